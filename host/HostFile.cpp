@@ -10,6 +10,7 @@
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/PlaneRows.h"
+#include "document/fileformat/formats/UnreadRawFormat.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 #include "document/fileformat/formats/png/PngSaveOptions.h"
@@ -335,7 +336,17 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
         break;
       }
     }
-    if (!known) return PhotoRead::NotOurs;
+    if (!known) {
+      // A camera RAW format the library knows by name only says that its
+      // files are not supported (rather than leaving them to Qt's readers).
+      const FF::FileFormatBase* named =
+          manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionLoad, 0, true);
+      if (const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(named)) {
+        *error = tr("Cannot read the image %1: %2").arg(path, unread->NotSupportedText());
+        return PhotoRead::Failed;
+      }
+      return PhotoRead::NotOurs;
+    }
   }
 
   DS::PixelPlane plane;

@@ -186,6 +186,8 @@ FileFormatBase* FileFormatManager::GetCodec(const QString& extension, eAction ac
 template <typename Op>
 bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, bool strict, Rule rule, Op op) const
 {
+    // The format the extension names (tried first), when one does.
+    const FileFormatBase* named = GetCodec(extension, actionLoad, 0, true);
     if (!GetCodec(extension, actionLoad, 0, strict)) {
         m_lastError = badFileFormatText();
         return false;
@@ -204,6 +206,11 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
             return false;
         device->seek(0);
     }
+    // No format took the data: the refusal of the format the extension
+    // names, which may say more than that (a format known by name only says
+    // that its files are not supported).
+    if (named && rule != Rule::None && !named->ErrorText().isEmpty())
+        m_lastError = named->ErrorText();
     return false;
 }
 

@@ -3,6 +3,8 @@
 // (identity at amount 0, inversion of every plane at 100) or the real
 // Corvanta; the written painting is checked with exiftool, ImageMagick and
 // QImage. The photos are in tests/data (made by make-fixtures.sh there).
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/UnreadRawFormat.h"
 #include "host/HostDocument.h"
 #include "host/HostFile.h"
 
@@ -20,6 +22,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -701,12 +704,15 @@ TEST_F(HostFile, FileThatIsNoImageIsRefused) {
 }
 
 // A camera RAW file of a format the library names but does not read (a
-// real Kodak KDC) is refused in one line, by --convert and by painting,
-// and nothing is written; the same bytes named .nef are refused alike.
+// real Kodak KDC) is refused in one line that says so, by --convert and by
+// painting, and nothing is written; the same bytes named .nef are refused
+// alike, as Nikon's.
 TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
   const QString kdc = data("Kodak_DC120_DC120IMG_P003914.KDC");
   ASSERT_TRUE(QFile::copy(kdc, path("photo.nef")));
   for (const QString& photo : {kdc, path("photo.nef")}) {
+    const QString why = photo == kdc ? "Kodak KDC camera RAW files are not supported"
+                                     : "Nikon NEF camera RAW files are not supported";
     SCOPED_TRACE(photo.toStdString());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -717,12 +723,12 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
-    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": Bad File Format");
+    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": " + why);
     EXPECT_FALSE(QFile::exists(path("out.png")));
 
     const HostResult r = host({}, photo, path("painted.png"));
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(r.err.startsWith("corvanta-host: Cannot read the image ") && r.err.contains(photo)) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed(), "corvanta-host: Cannot read the image " + photo + ": " + why);
     EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("painted.png")));
   }
@@ -733,6 +739,41 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
   ASSERT_TRUE(p.waitForFinished(60000));
   EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_EQ(QImage(path("out.png")).size(), QSize(64, 48));
+}
+
+// --help names every camera RAW format the program's registry holds: those
+// it reads among the files it opens, the ones known by name only among
+// those it does not read; each by every extension of its filter.
+TEST(HostHelp, NamesEveryCameraRawFormat) {
+  QProcess p;
+  p.start(kFileBin + "/corvanta-host", {"--help"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0);
+  const QString help = QString::fromLocal8Bit(p.readAllStandardOutput()).simplified();
+  const int opened = help.indexOf("Camera RAW files are opened");
+  ASSERT_GE(opened, 0) << help.toStdString();
+  const int end = help.indexOf('.', opened);
+  const int notRead = help.indexOf("files are not read", end);
+  ASSERT_GT(notRead, end) << help.toStdString();
+  const QString reads = help.mid(opened, end - opened), refuses = help.mid(end, notRead - end);
+  namespace FF = Nuvel::Document::FileFormat;
+  FF::FileFormatManager withRaw(false, false, true, true, false), withoutRaw(false, false, false, true, false);
+  int named = 0;
+  for (FF::FileFormatBase* format : withRaw.Formats()) {
+    bool plain = false;
+    for (FF::FileFormatBase* other : withoutRaw.Formats()) plain = plain || other->FileFormatType() == format->FileFormatType();
+    if (plain) continue;
+    const bool unread = dynamic_cast<FF::UnreadRawFormat*>(format) != nullptr;
+    const QString filter = QString::fromLatin1(format->SupportedExtensions());
+    for (int at = filter.indexOf("*."); at >= 0; at = filter.indexOf("*.", at + 2)) {
+      QString extension = filter.mid(at + 2);
+      extension.truncate(extension.indexOf(QRegularExpression("[ )]")));
+      const QRegularExpression word("\\b" + extension.toUpper() + "\\b");
+      EXPECT_TRUE((unread ? refuses : reads).contains(word)) << extension.toStdString() << ": " << help.toStdString();
+      ++named;
+    }
+  }
+  EXPECT_GE(named, 12);
 }
 
 // ------------------------------------------------------------ the real child

@@ -56,6 +56,10 @@
         <translation>Schreibfehler!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>Kamera-RAW-Dateien im Format %1 werden nicht unterstützt</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>Beschädigte Datei!</translation>
     </message>

@@ -56,6 +56,10 @@
         <translation>Write error!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>%1 camera RAW files are not supported</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>Damaged file!</translation>
     </message>

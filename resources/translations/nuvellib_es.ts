@@ -56,6 +56,10 @@
         <translation>¡Error de escritura!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>Los archivos RAW de cámara %1 no son compatibles</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>¡Archivo dañado!</translation>
     </message>

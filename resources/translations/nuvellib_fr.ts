@@ -56,6 +56,10 @@
         <translation>Erreur d'écriture !</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>Les fichiers RAW d’appareil photo %1 ne sont pas pris en charge</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>Fichier endommagé !</translation>
     </message>

@@ -56,6 +56,10 @@
         <translation>Errore di scrittura!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>I file RAW della fotocamera %1 non sono supportati</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>File danneggiato!</translation>
     </message>

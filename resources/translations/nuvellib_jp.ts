@@ -56,6 +56,10 @@
         <translation>書き込みエラーです。</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>%1 カメラRAWファイルには対応していません</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>ファイルが破損しています。</translation>
     </message>

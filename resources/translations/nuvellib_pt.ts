@@ -56,6 +56,10 @@
         <translation>Erro de gravação!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>Os arquivos RAW de câmera %1 não são suportados</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>Arquivo danificado!</translation>
     </message>

@@ -56,6 +56,10 @@
         <translation>Ошибка записи!</translation>
     </message>
     <message>
+        <source>%1 camera RAW files are not supported</source>
+        <translation>RAW-файлы камер %1 не поддерживаются</translation>
+    </message>
+    <message>
         <source>Damaged file!</source>
         <translation>Файл повреждён!</translation>
     </message>

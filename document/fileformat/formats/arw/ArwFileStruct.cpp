@@ -103,7 +103,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
     ColorPlanes = 3;
-    visibleWidth = visibleHeight = 0;
+    ActiveWidth = ActiveHeight = 0;
     BitsPerSample = 12;
     MosaicType = 5;
     CFARepeatRows = CFARepeatCols = 2;
@@ -124,11 +124,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     }
     auto resolution = [this](const ArwDir& d) {
         if (d.has("ResolutionUnit"))
-            resolutionUnit = d.u("ResolutionUnit");
+            ResolutionUnit = d.u("ResolutionUnit");
         if (d.has("XResolution"))
-            xResolution = d.d("XResolution");
+            XResolution = d.d("XResolution");
         if (d.has("YResolution"))
-            yResolution = d.d("YResolution");
+            YResolution = d.d("YResolution");
     };
     resolution(ifd0);
     if (ifd0.has("ImageWidth"))
@@ -147,6 +147,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             Width = raw.u("ImageWidth");
         if (raw.has("ImageLength"))
             Height = raw.u("ImageLength");
+        compression = raw.has("Compression") ? raw.u("Compression") : 1;
+        const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -155,6 +157,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
             unpacked = true;
             BitsPerSample = depth = raw.u("BitsPerSample");
+        } else if (compression == 1) {
+            // Uncompressed rows that are not two bytes a site: TIFF's
+            // packing of the depth the file gives (12 bits, high bits
+            // first), nothing else (SetCodec refuses the rest).
+            tiffPacked = bits == 12;
+            BitsPerSample = bits == 12 ? 12 : bits == 8 ? 8 : 0;
         }
         if (raw.count("CFARepeatPatternDIM") >= 2) {
             CFARepeatRows = raw.u("CFARepeatPatternDIM", 0);
@@ -285,7 +293,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         patternCode = 0x49494949u;
     }
 
-    WhiteLevel = static_cast<unsigned short>((1u << (depth % 32)) - 1u);
+    // The 8-bit blocks go through the curve to 14-bit values, halved: their
+    // white is that of 13 bits, whatever the knots (with or without them,
+    // as dcraw and LibRaw take it).
+    if (BitsPerSample == 8 && storageMethod != 0x52)
+        WhiteLevel = 8191;
+    else
+        WhiteLevel = static_cast<unsigned short>((1u << (depth % 32)) - 1u);
     if (CFAPattern.isEmpty()) {
         CFAPattern = QByteArray(16, '\0');
         for (int i = 0; i < 16; ++i)
@@ -296,9 +310,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     AsShotNeutral.assign(ColorPlanes, 1.0);
     for (unsigned i = 0; i < ColorPlanes; ++i)
         AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
-    // (Margins beyond the stored size are refused by ReadImage.)
-    visibleHeight = Height - TopMargin - BottomMargin;
-    visibleWidth = Width - LeftMargin - RightMargin;
+    // Margins that leave no image (a model's crop wider than the stored
+    // rows): no size can be reported. (Sizes the development cannot take
+    // are refused by ReadImage.)
+    if (std::uint64_t(LeftMargin) + RightMargin >= Width || std::uint64_t(TopMargin) + BottomMargin >= Height)
+        throw arwDamaged();
+    ActiveHeight = Height - TopMargin - BottomMargin;
+    ActiveWidth = Width - LeftMargin - RightMargin;
     stripOffsets.push_back(rawStart);
     rowsPerStrip = stripRow = Height;
     nextStrip = 0;
@@ -309,6 +327,10 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
 
 void ArwFileStruct::SetCodec()
 {
+    // Uncompressed rows are two-byte samples or TIFF's 12-bit packing; the
+    // Sony layouts belong to Sony's own compression.
+    if (storageMethod != 0x52 && compression == 1 && !unpacked && !tiffPacked)
+        throw arwDamaged();
     if (storageMethod == 0x52)
         m_codec.reset(new Codecs::SonyHuffmanCodec());
     else if (BitsPerSample == 8)
@@ -316,7 +338,12 @@ void ArwFileStruct::SetCodec()
     else if (unpacked)
         m_codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
     else
-        m_codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
+        m_codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
+}
+
+Codecs::StreamPackedCodec::Layout ArwFileStruct::packing() const
+{
+    return tiffPacked ? Codecs::StreamPackedCodec::Raw12Bit : Codecs::StreamPackedCodec::Raw12BitR;
 }
 
 bool ArwFileStruct::startStrip(std::size_t index)
@@ -363,8 +390,8 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
     if (Width > 65535 || Height > 65535 || std::uint64_t(LeftMargin) + RightMargin + 16 > Width ||
         std::uint64_t(TopMargin) + BottomMargin + 16 > Height || WhiteLevel < 255 || CFAPattern.size() < 16)
         throw arwDamaged();
-    ReaderLimits::current().checkPixels(visibleWidth, visibleHeight, "ARW image");
-    const unsigned w = visibleWidth, h = visibleHeight;
+    ReaderLimits::current().checkPixels(ActiveWidth, ActiveHeight, "ARW image");
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     // The stored rows must fit in what the file holds after the raw data's
     // start (the Huffman columns take at least two bits a sample), before
     // any plane is made: a short file is a read error, not a picture.
@@ -398,7 +425,7 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
             if (unpacked)
                 codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
             else
-                codec.reset(new Codecs::StreamPackedCodec(Codecs::StreamPackedCodec::Raw12BitR, !isLittleEndian()));
+                codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
             codec->Reset(m_strip.data() + std::size_t(y0) * rowBytes, std::size_t(y1 - y0) * rowBytes);
             std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
             std::vector<unsigned short> row(Width);
@@ -452,7 +479,7 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
 {
     std::vector<unsigned short> samples;
     decodeArea(samples, progress);
-    const unsigned w = visibleWidth, h = visibleHeight;
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                         DataStorage::chAlpha, DataStorage::chEnd};
     PixelPlane result(DataStorage::ChannelSet(ids), DataStorage::ChannelType_u16, ISize(int(w), int(h)),
@@ -479,17 +506,8 @@ void ArwFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     plane.swap(result);
 }
 
-void ArwFileStruct::DevelopMosaic(PixelPlane& plane, DataStorage::ProgressData* progress)
-{
-    developMosaic(plane, false, progress);
-}
-
-void ArwFileStruct::DevelopMosaicFinished(PixelPlane& plane, DataStorage::ProgressData* progress)
-{
-    developMosaic(plane, true, progress);
-}
-
-void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress)
+void ArwFileStruct::DevelopSensor(PixelPlane& plane, bool finish, DataStorage::ProgressData* progress,
+                                  const CameraRaw::Weigh& weigh)
 {
     // ReadImage, BuildLinearizationTable, Linearize, SetMatrix,
     // PreTransform, SetWhiteBalance and DeMosaic with the same arithmetic,
@@ -497,13 +515,15 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
     // demosaicing reads one flat mosaic (or, finished, the samples through
     // the tables, and Transform and SetToneCurve follow on each band).
     std::vector<unsigned short> samples;
+    weigh(0.44);
     decodeArea(samples, progress);
     BuildLinearizationTable();
+    weigh(0.03);
     if (WhiteLevel == 0 || LinearizationTable.empty() || BlackLevel.size() < 3)
         throw arwDamaged();
     SetMatrix();
     PreTransform();
-    const unsigned w = visibleWidth, h = visibleHeight;
+    const unsigned w = ActiveWidth, h = ActiveHeight;
     const float* table = LinearizationTable.data();
     const unsigned last = unsigned(std::min<std::size_t>(LinearizationTable.size() - 1, 65535));
     std::vector<float> lut[3];
@@ -515,6 +535,7 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
             lut[k][v] = std::min(std::max(0.0f, table[std::min(v, last)] - black) * factor, 1.0f);
     }
     if (finish) {
+        weigh(0.53);
         const RgbFinish finisher(CameraToPCS, ToneCurve);
         const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};
         PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
@@ -543,6 +564,8 @@ void ArwFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
         }
     });
     std::vector<unsigned short>().swap(samples);
+    weigh(0.03);
+    weigh(0.47);
     PixelPlane result(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
                       DataStorage::ChannelType_float, ISize(int(w), int(h)), PixelPlane::ProfilePtr());
     DataStorage::DataChannel* rgb[3] = {result.channelWriteOnly(DataStorage::chRed),
@@ -715,7 +738,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
                 BitsPerSample = 8;
         }
     }
-    // The crops are taken in signed arithmetic: a arwDamaged small width
+    // The crops are taken in signed arithmetic: a damaged small width
     // gives no size rather than a wrapped one.
     if (Model == QLatin1String("NEX-7"))
         vw -= 24;
@@ -728,8 +751,8 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
     const bool usable = vw > 0 && vh > 0 && vw <= 0xFFFFFFFFll && BitsPerSample != 0;
     vw = std::max(vw, 0ll);
     vh = std::max(vh, 0ll);
-    visibleWidth = unsigned(vw);
-    visibleHeight = unsigned(vh);
+    ActiveWidth = unsigned(vw);
+    ActiveHeight = unsigned(vh);
     const bool turned = Orientation >= 5;
     const long long iw = turned ? vh : vw, ih = turned ? vw : vh;
     info.width = int(std::min(iw, 0x7FFFFFFFll));

@@ -7,8 +7,10 @@
 // camera generation), the DNG private data, its enciphered SR2 sub-IFD and
 // the MRW information block; then it fills the sensor record from the
 // tree. SetCodec picks the row codec (the A100's Huffman columns, the 8-bit
-// curve blocks or 12-bit pairs), ReadImage reads the image area into a
-// 16-bit plane with one colour per site.
+// curve blocks or Sony's 12-bit pairs; uncompressed rows: two-byte samples
+// or TIFF's 12-bit packing, any other uncompressed depth refused),
+// ReadImage reads the image area into a 16-bit plane with one colour per
+// site.
 //
 // Every private block is walked with its offsets, counts and sizes checked
 // against the block and the file; a damaged block ends its own walk
@@ -19,6 +21,7 @@
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
@@ -30,7 +33,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class ArwFileStruct : public TagsFileStruct, public CameraSensor {
+class ArwFileStruct : public TagsFileStruct, public CameraSensor, public CameraRaw::BayerArea<ArwFileStruct> {
 public:
     // Reads the byte-order mark; "Can not create ArwFileStruct!" for a null
     // device or a mark other than "II" or "MM".
@@ -55,7 +58,7 @@ public:
     // and deciphers); trailing bytes of a last partial word are left alone.
     static void SonyDecipher(unsigned char* data, std::size_t n, unsigned int key);
 
-    // ---- sample reading
+    // ---- sample reading (what CameraRawFormat asks of a structure)
     void SetCodec();
     // Decodes the next stored row of `count` samples.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
@@ -63,17 +66,21 @@ public:
     // site), histograms, black levels when the file gave none, automatic
     // neutral.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+    {
+        ReadImage(plane, progress);
+    }
     // ReadImage, linearization, the model's matrices, white point, white
     // balance and Bayer demosaicing in one go into a float RGB plane (no
-    // alpha), with the same results as the steps one by one.
-    void DevelopMosaic(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
-    // The same, the demosaic reading the samples through the tables, then
-    // the colour transform (Transform) and the tone curve (SetToneCurve) on
-    // every band as it leaves the demosaic: a 16-bit RGB plane (no alpha,
-    // not turned), with the same results as the steps one by one, and no
-    // float plane at all.
-    void DevelopMosaicFinished(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
-
+    // alpha); with `finish`, the demosaic reads the samples through the
+    // tables, and the colour transform (Transform) and the tone curve
+    // (SetToneCurve) follow on every band as it leaves the demosaic: a
+    // 16-bit RGB plane (no alpha, not turned) and no float plane at all.
+    // The same results as the steps one by one; `weigh` is told the shares
+    // of the steps (reading 0.44, linearization 0.03, then white balance
+    // 0.03 and demosaicing 0.47, or the finished rest 0.53).
+    void DevelopSensor(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress,
+                       const CameraRaw::Weigh& weigh);
     // ---- per-model tables
     void SetMatrix();
     // Focal lengths and f-numbers of a lens number (empty when unknown).
@@ -83,13 +90,15 @@ public:
     bool LoadThumbnail(PContainerNode meta, DataStorage::PixelPlane& out, unsigned int size,
                        DataStorage::ProgressData* progress);
     bool GetImageInfo(ImageInfoStruct& info);
+    // The previews the tag engine finds (every kind).
+    std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root) { return TagsFileStruct::GetSizesOfImages(root, 3); }
 
     // ---- own fields (set by ReadMetaData)
-    unsigned visibleWidth = 0;
-    unsigned visibleHeight = 0;
-    double xResolution = 72;
-    double yResolution = 72;
-    unsigned resolutionUnit = 2;
+    unsigned ActiveWidth = 0;
+    unsigned ActiveHeight = 0;
+    double XResolution = 72;
+    double YResolution = 72;
+    unsigned ResolutionUnit = 2;
     std::vector<unsigned> sonyCurve;
     unsigned storageMethod = 0x59; // 0x59 packed, 0x52 Huffman columns (A100)
     std::vector<unsigned> stripOffsets;
@@ -98,13 +107,18 @@ public:
     unsigned nextStrip = 0;
     // Two-byte samples (set by ReadMetaData from the strip's byte count).
     bool unpacked = false;
+    // The raw image's Compression (1 uncompressed, 32767 Sony's layouts)
+    // and, uncompressed, whether its rows are TIFF's 12-bit packing.
+    unsigned compression = 32767;
+    bool tiffPacked = false;
 
 private:
     bool startStrip(std::size_t offset);
+    // The 12-bit pairs of the rows: TIFF's (high bits first) or Sony's.
+    Codecs::StreamPackedCodec::Layout packing() const;
     // The image area's samples row by row, with the histograms, the black
     // levels when the file gave none and the automatic neutral.
     void decodeArea(std::vector<unsigned short>& samples, DataStorage::ProgressData* progress);
-    void developMosaic(DataStorage::PixelPlane& plane, bool finish, DataStorage::ProgressData* progress);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;

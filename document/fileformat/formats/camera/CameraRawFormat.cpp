@@ -2,6 +2,8 @@
 
 #include "datastorage/DataChannel.h"
 
+#include <QCoreApplication>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -61,6 +63,8 @@ void AddOpaqueAlpha(PixelPlane& plane)
     const unsigned short opaque = 65535;
     plane.channelWriteOnly(DataStorage::chAlpha)->fillRect(plane.rect(), &opaque);
 }
+
+QString NotReadableText() { return QCoreApplication::translate("FileFormat", "Damaged file!"); }
 
 ProfilePtr DefaultRgbProfile() { return DefaultProfile(DataStorage::csRGB); }
 

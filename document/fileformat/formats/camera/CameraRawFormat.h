@@ -1,10 +1,11 @@
 #pragma once
 // The loading entries shared by the camera RAW formats whose file structure
-// is a TIFF tag engine with a CameraSensor record (Fujifilm RAF, Panasonic
-// RW2, Samsung SRW): one developed-loading pipeline, one sensor-data load,
-// and the metadata, image-information and thumbnail drivers. The format
-// classes derive from CameraRawFormat<Struct> and give only their identity
-// (CanLoadFile, extension, filter text, type, capabilities).
+// is a TIFF tag engine with a CameraSensor record (Sony ARW, Olympus ORF,
+// Pentax PEF, Fujifilm RAF, Panasonic RW2, Samsung SRW): one
+// developed-loading pipeline, one sensor-data load, and the metadata,
+// image-information and thumbnail drivers. The format classes derive from
+// CameraRawFormat<Struct> and give only their identity (CanLoadFile,
+// extension, filter text, type, capabilities, the "/TMP/FileHints" tag).
 //
 // What the pipeline asks of a file structure `Struct` (constructed on the
 // caller's device; every member may throw FileFormatError):
@@ -26,12 +27,25 @@
 //   bool PlainDemosaic() const;         DemosaicPlane is DeMosaic(plane,
 //                                       CFAPattern) and nothing else
 //   void ReportedSize(unsigned& w, unsigned& h) const;
-//                                       the size LoadMetaInfo reports
+//                                       the size LoadMetaInfo reports; w and
+//                                       h arrive holding Width and Height
 //   bool GetImageInfo(ImageInfoStruct&);
 //   std::list<SizeT<int>> GetSizesOfImages(PContainerNode);
 //   bool LoadThumbnail(PContainerNode, PixelPlane&, unsigned, ProgressData*);
-// and the fields Width, Height (active area), XResolution, YResolution,
-// ResolutionUnit next to the CameraSensor record.
+// and the fields Width, Height (CameraSensor's, or the structure's own),
+// XResolution, YResolution, ResolutionUnit next to the CameraSensor record.
+// A structure may also develop while it decodes, with no sensor plane:
+//   void DevelopSensor(PixelPlane&, bool finish, ProgressData*, const Weigh&);
+//                                       reading, linearization, the matrices
+//                                       (SetMatrix, PreTransform), white
+//                                       balance and the plain demosaic into
+//                                       a float RGB plane (no alpha), or,
+//                                       with `finish`, on to the colour
+//                                       transform and the tone curve into a
+//                                       16-bit RGB plane; not turned; the
+//                                       same arithmetic as the steps, the
+//                                       same progress shares
+// and then LoadPlane takes that way (ARW).
 //
 // Developed loading: identification, structure, Open, ReadMetaData,
 // SetCodec, sensor plane (weight 0.44 of the caller's progress), identity
@@ -44,13 +58,15 @@
 // default sRGB profile, the preview (160 pixels) and the uniform tiles.
 // Where the structure's demosaic is the plain one and no float image is
 // kept, the steps from linearization to the tone curve run fused with the
-// same arithmetic (DevelopMosaicFinished): the demosaic reads the 16-bit
-// samples through one table per colour (linearization and white balance)
-// and each band it makes is finished (colour transform, tone curve) into a
-// 16-bit RGB plane, which is then turned; no float plane is made.
+// same arithmetic (DevelopMosaicFinished, weight 0.53 after the 0.44 and
+// 0.03): the demosaic reads the 16-bit samples through one table per
+// colour (linearization and white balance) and each band it makes is
+// finished (colour transform, tone curve) into a 16-bit RGB plane, which
+// is then turned; no float plane is made.
 //
-// Failures: a device that is not of the format, or a file the structure's
-// ReadMetaData does not take, answers false without a message; every
+// Failures: a device that is not of the format answers false with the
+// identification's message; a file the structure's ReadMetaData does not
+// take answers false with "Damaged file!" (never without a reason); every
 // exception becomes the format's error text (LoadPlane and LoadRawData
 // also log it). A preview that cannot be decoded leaves the preview as it
 // was; the developed image still loads.
@@ -68,6 +84,8 @@
 #include <QMetaType>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 
 namespace Nuvel {
@@ -117,6 +135,39 @@ private:
     ProgressData* m_progress;
 };
 
+// "Damaged file!" (translated): the refusal of a file of the format whose
+// structure the reader does not take.
+QString NotReadableText();
+
+// Whether a structure develops while it decodes (DevelopSensor).
+template <class S, class = void> struct DevelopsWhileReading : std::false_type {};
+template <class S>
+struct DevelopsWhileReading<S, std::void_t<decltype(std::declval<S&>().DevelopSensor(
+                                   std::declval<PixelPlane&>(), true, std::declval<ProgressData*>(),
+                                   std::declval<const Weigh&>()))>> : std::true_type {};
+
+// The members of the pipeline that a structure of a plain Bayer sensor
+// whose readers give the active area (fields ActiveWidth, ActiveHeight)
+// shares: nothing to open, the plain demosaic (weight 0.47) and the active
+// size turned for orientations 5 and above. A structure takes them by
+// deriving from BayerArea<itself>.
+template <class Self> class BayerArea {
+public:
+    void Open() {}
+    void DemosaicPlane(PixelPlane& plane, ProgressData* progress, const Weigh& weigh)
+    {
+        weigh(0.47);
+        CameraSensor::DeMosaic(plane, static_cast<Self&>(*this).CFAPattern, progress);
+    }
+    bool PlainDemosaic() const { return true; }
+    void ReportedSize(unsigned& w, unsigned& h) const
+    {
+        const Self& s = static_cast<const Self&>(*this);
+        w = s.Orientation >= 5 ? s.ActiveHeight : s.ActiveWidth;
+        h = s.Orientation >= 5 ? s.ActiveWidth : s.ActiveHeight;
+    }
+};
+
 } // namespace CameraRaw
 
 template <class Struct> class CameraRawFormat : public FileFormatBase {
@@ -136,7 +187,7 @@ public:
     bool Save(const SaveOptionsPtr&, ProgressData*) const override { return false; }
 
 protected:
-    // The value of "/TMP/FileHints" "FileFormat" ("RAF", "RW2", "SRW").
+    // The value of "/TMP/FileHints" "FileFormat" ("ARW", "ORF", "RW2", ...).
     virtual const char* FormatTag() const = 0;
 
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
@@ -147,42 +198,54 @@ protected:
         return RunEntry("LoadPlane", true, [&] {
             Struct file(device);
             PContainerNode root;
-            file.Open();
-            if (!file.ReadMetaData(root))
+            if (!open(file, root))
                 return false;
             file.SetCodec();
             CameraRaw::ProgressScope scope(progress);
-            scope.weigh(0.44);
-            file.ReadSensorPlane(plane, progress);
+            const CameraRaw::Weigh weigh = [&scope](double share) { scope.weigh(share); };
             const bool keepRaw = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
-            // Without the float image kept, alpha joins after the tone curve
-            // (opaque either way); a float channel of ones before it would
-            // only cost memory.
-            if (!keepRaw && plane.hasChannel(DataStorage::chAlpha))
-                plane.dropChannel(DataStorage::chAlpha);
-            // Only the turn (which moves pixels, whatever their values) lies
-            // between the plain demosaic and the tone curve: one fused pass.
-            const bool fused = !keepRaw && file.PlainDemosaic() && CameraSensor::FusedMosaic(plane);
-            file.BuildLinearizationTable();
-            scope.weigh(0.03);
-            std::vector<float> tables;
-            if (fused)
-                tables = file.LinearTables(plane);
-            else
-                file.Linearize(plane, progress);
-            file.SetMatrix();
-            file.PreTransform();
-            if (fused) {
-                scope.weigh(0.53);
-                file.DevelopMosaicFinished(tables, plane, progress);
-                CameraSensor::Rotate(plane, file.Orientation);
+            // Whether the plane is already past the tone curve (16-bit RGB).
+            bool toned = false;
+            if constexpr (CameraRaw::DevelopsWhileReading<Struct>::value) {
+                toned = !keepRaw;
+                file.DevelopSensor(plane, toned, progress, weigh);
             } else {
+                scope.weigh(0.44);
+                file.ReadSensorPlane(plane, progress);
+                // Without the float image kept, alpha joins after the tone
+                // curve (opaque either way); a float channel of ones before
+                // it would only cost memory.
+                if (!keepRaw && plane.hasChannel(DataStorage::chAlpha))
+                    plane.dropChannel(DataStorage::chAlpha);
+                // Only the turn (which moves pixels, whatever their values)
+                // lies between the plain demosaic and the tone curve: one
+                // fused pass.
+                const bool fused = !keepRaw && file.PlainDemosaic() && CameraSensor::FusedMosaic(plane);
+                file.BuildLinearizationTable();
                 scope.weigh(0.03);
-                CameraSensor::SetWhiteBalance(plane, file.WhiteBalance, progress);
-                file.DemosaicPlane(plane, progress, [&scope](double share) { scope.weigh(share); });
-                CameraSensor::Rotate(plane, file.Orientation);
+                std::vector<float> tables;
+                if (fused)
+                    tables = file.LinearTables(plane);
+                else
+                    file.Linearize(plane, progress);
+                file.SetMatrix();
+                file.PreTransform();
+                if (fused) {
+                    scope.weigh(0.53);
+                    file.DevelopMosaicFinished(tables, plane, progress);
+                    toned = true;
+                } else {
+                    scope.weigh(0.03);
+                    CameraSensor::SetWhiteBalance(plane, file.WhiteBalance, progress);
+                    file.DemosaicPlane(plane, progress, weigh);
+                }
+            }
+            CameraSensor::Rotate(plane, file.Orientation);
+            if (!toned) {
                 CameraSensor::Transform(plane, file.CameraToPCS);
                 if (keepRaw) {
+                    if (!plane.hasChannel(DataStorage::chAlpha))
+                        plane.addChannel(DataStorage::chAlpha, DataStorage::ChannelType_float);
                     CameraRaw::FillAlpha(plane);
                     CameraRaw::StoreRawData(metadata, plane);
                 }
@@ -219,8 +282,7 @@ protected:
         return RunEntry("LoadRawData", true, [&] {
             Struct file(device);
             PContainerNode root;
-            file.Open();
-            if (!file.ReadMetaData(root))
+            if (!open(file, root))
                 return false;
             file.SetCodec();
             file.ReadSensorPlane(plane, progress);
@@ -228,8 +290,9 @@ protected:
             file.Linearize(plane, progress);
             file.SetMatrix();
             file.PreTransform();
+            // The plane is the active area, not turned.
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
-                                    file.Width, file.Height);
+                                    unsigned(plane.width()), unsigned(plane.height()));
             file.SetRawMetaData(root, true);
             if (metadata)
                 NodeContainerToMetaData(metadata, root);
@@ -244,13 +307,10 @@ protected:
         return RunEntry("LoadMetaInfo", false, [&] {
             Struct file(device);
             PContainerNode root;
-            file.Open();
-            if (!file.ReadMetaData(root))
+            if (!open(file, root))
                 return false;
             unsigned w = file.Width, h = file.Height;
             file.ReportedSize(w, h);
-            file.Width = w;
-            file.Height = h;
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit, w,
                                     h);
             file.SetRawMetaData(root, false);
@@ -278,8 +338,7 @@ protected:
         RunEntry("GetThumbnailSizes", false, [&] {
             Struct file(device);
             PContainerNode root;
-            file.Open();
-            if (!file.ReadMetaData(root))
+            if (!open(file, root))
                 return false;
             sizes = file.GetSizesOfImages(root);
             return true;
@@ -294,8 +353,7 @@ protected:
         return RunEntry("LoadThumbnail", false, [&] {
             Struct file(device);
             PContainerNode root;
-            file.Open();
-            if (!file.ReadMetaData(root))
+            if (!open(file, root))
                 return false;
             PixelPlane plane;
             if (!file.LoadThumbnail(root, plane, size, progress))
@@ -304,13 +362,24 @@ protected:
         });
     }
 
-private:
     // Previews are drawn in sRGB: a plane without a profile gets the default.
     static const PixelPlane& withProfile(PixelPlane& plane)
     {
         if (!plane.profile() && plane.width() > 0)
             plane.setProfile(CameraRaw::DefaultRgbProfile());
         return plane;
+    }
+
+private:
+    // Open and ReadMetaData; a structure the reader does not take is
+    // refused with "Damaged file!" (not logged).
+    bool open(Struct& file, PContainerNode& root) const
+    {
+        file.Open();
+        if (file.ReadMetaData(root))
+            return true;
+        SetError(ErrorKind::ReadError, CameraRaw::NotReadableText());
+        return false;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/camera/Signature.h"
 
 #include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/TagsFileStruct.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -34,6 +35,58 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
             if (device->peek(signature.size()) == signature)
                 return true;
     }
+    format.SetBadFileFormat();
+    return false;
+}
+
+bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix)
+{
+    if (!device)
+        return false;
+    if (!OpenForReading(format, device))
+        return false;
+    bool named = false, makerNote = false;
+    try {
+        TagsFileStruct tags(device, 0x4949);
+        tags.Seek(0);
+        const unsigned short order = tags.ReadFormat();
+        if ((order == 0x4949 || order == 0x4D4D) && tags.ReadWord() == 42 && tags.Seek(tags.ReadLong())) {
+            const unsigned n = tags.ReadWord();
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned id = tags.ReadWord();
+                if (id == tag) {
+                    tags.Skip(6);
+                    unsigned long long at = tags.ReadLong();
+                    const unsigned long long back = tags.Position();
+                    QByteArray value(prefix.size(), '\0');
+                    const long long got =
+                        tags.ReadBuffer(reinterpret_cast<unsigned char*>(value.data()), value.size(), at);
+                    named = named || (got == value.size() && value == prefix);
+                    tags.Seek(back);
+                } else if (id == 34665) {
+                    tags.Skip(6);
+                    const unsigned exif = tags.ReadLong();
+                    const unsigned long long back = tags.Position();
+                    if (tags.Seek(exif)) {
+                        const unsigned m = tags.ReadWord();
+                        for (unsigned k = 0; k < m && !makerNote; ++k) {
+                            makerNote = tags.ReadWord() == 37500;
+                            tags.Skip(10);
+                        }
+                    }
+                    tags.Seek(back);
+                } else {
+                    tags.Skip(10);
+                }
+            }
+        }
+    } catch (...) {
+        // a read past the end: not a file of the format
+        named = makerNote = false;
+    }
+    device->seek(0);
+    if (named && makerNote)
+        return true;
     format.SetBadFileFormat();
     return false;
 }

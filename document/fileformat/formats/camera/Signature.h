@@ -18,6 +18,12 @@ namespace CameraRaw {
 // format's error set to "Can not open file" or "Bad File Format"; a null
 // device answers false and leaves the error alone.
 bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initializer_list<QByteArray> signatures);
+// A TIFF file ("II" or "MM", 42) whose IFD0 entry `tag` has a value that
+// begins with `prefix` (read through the entry's offset, whatever its
+// count) and that links an EXIF IFD holding a maker note (tag 37500); every
+// IFD0 entry is walked, in either order. False as PeekSignature (a short or
+// broken structure is "Bad File Format"); the device is put back at 0.
+bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix);
 // Opens the device for reading when it is not; false (error set) when that fails.
 bool OpenForReading(const FileFormatBase& format, QIODevice* device);
 

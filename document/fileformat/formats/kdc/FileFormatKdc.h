@@ -12,6 +12,7 @@ class FileFormatKdc : public UnreadRawFormat {
 public:
     const char* Extension() const override { return "kdc"; }
     const char* SupportedExtensions() const override { return "Kodak raw format(*.kdc)"; }
+    const char* CameraFormatName() const override { return "Kodak KDC"; }
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(); }
     eFileType FileFormatType() const override { return ftKDC; }
 };

@@ -13,6 +13,7 @@ class FileFormatMos : public UnreadRawFormat {
 public:
     const char* Extension() const override { return "mos"; }
     const char* SupportedExtensions() const override { return "Mamiya RAW format(*.mos)"; }
+    const char* CameraFormatName() const override { return "Mamiya MOS"; }
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcExif); }
     eFileType FileFormatType() const override { return ftMOS; }
 };

@@ -14,6 +14,7 @@ class FileFormatNef : public UnreadRawFormat {
 public:
     const char* Extension() const override { return "nef"; }
     const char* SupportedExtensions() const override { return "Nikon raw format(*.nef *.nrw)"; }
+    const char* CameraFormatName() const override { return "Nikon NEF"; }
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcExif); }
     eFileType FileFormatType() const override { return ftNEF; }
 };

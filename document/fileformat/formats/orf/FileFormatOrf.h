@@ -10,44 +10,23 @@
 // development. The registry offers the format only when its camera RAW
 // switch is on.
 
-#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/orf/OrfFileStruct.h"
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class FileFormatOrf : public FileFormatBase {
+class FileFormatOrf : public CameraRawFormat<OrfFileStruct> {
 public:
-    int Priority() const override { return 0; }
     const char* Extension() const override { return "orf"; }
     const char* SupportedExtensions() const override { return "Olympus raw format(*.orf)"; }
     bool CanLoadFile(QIODevice* device) const override;
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcExif); }
     eFileType FileFormatType() const override { return ftORF; }
 
-    SaveOptionsPtr CreateNativeSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
-                                           LostFeaturesFlags) const override
-    {
-        return SaveOptionsPtr();
-    }
-    SaveOptionsPtr CreateSaveOptions(ColorSpace, ChannelType, const Detail::SizeT<int>&, BaseCapsFlags,
-                                     LostFeaturesFlags) const override
-    {
-        return SaveOptionsPtr();
-    }
-    bool Save(const SaveOptionsPtr&, ProgressData*) const override { return false; }
-
 protected:
-    bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
-                   QImage* preview, ProgressData* progress) const override;
-    bool ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const override;
-    bool ReadImageInfo(QIODevice* device, ImageInfoStruct& info) const override;
-    bool ReadRawData(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
-                     ProgressData* progress) const override;
-    // Half the active size (in display orientation), then the maker note's
-    // JPEG preview when it reads.
-    std::list<Detail::SizeT<int>> ReadThumbnailSizes(QIODevice* device) const override;
-    bool ReadThumbnail(QIODevice* device, QImage& image, unsigned int size, ProgressData* progress) const override;
+    const char* FormatTag() const override { return "ORF"; }
 };
 
 } // namespace FileFormat

@@ -418,6 +418,7 @@ void OrfFileStruct::SetCodec()
     else if (!m_codec)
         m_codec.reset(new Codecs::PackedCodec(16, bigEndian));
     m_stripLive = false;
+    m_codecStarted = false;
 }
 
 bool OrfFileStruct::enterStrip()
@@ -444,8 +445,12 @@ bool OrfFileStruct::enterStrip()
     if (offset < m_dataStart || offset >= m_dataStart + std::uint64_t(m_data.size()))
         return false;
     const std::size_t at = std::size_t(offset - m_dataStart);
-    m_stripLive = m_codec->Reset(reinterpret_cast<const unsigned char*>(m_data.constData()) + at,
-                                 std::size_t(m_data.size()) - at);
+    // The codec is not started again at a new strip: the rows run on (the
+    // Huffman rows are predicted from the rows above, across strips).
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_data.constData()) + at;
+    const std::size_t size = std::size_t(m_data.size()) - at;
+    m_stripLive = m_codecStarted ? m_codec->Continue(bytes, size) : m_codec->Reset(bytes, size);
+    m_codecStarted = true;
     return m_stripLive;
 }
 
@@ -467,6 +472,7 @@ void OrfFileStruct::Rewind()
     StripIndex = 0;
     RowInStrip = RowsPerStrip;
     m_stripLive = false;
+    m_codecStarted = false;
 }
 
 bool OrfFileStruct::skipRows(unsigned rows, std::vector<unsigned short>& buffer)

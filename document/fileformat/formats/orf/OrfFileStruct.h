@@ -18,13 +18,16 @@
 // them. The row codec follows the bit depth, the header signature and the
 // maker note: 12-bit samples in 32-bit words ("IIRO"/"MMOR"), 12-bit
 // triples, padded 12-bit triples, the Olympus Huffman scheme (its strips
-// start 7 bytes in), else 16-bit samples as stored. Rows that run short end
+// start 7 bytes in), else 16-bit samples as stored; one run of the codec
+// goes through all strips (it is not started over at a strip, so Huffman
+// rows are predicted across strips). Rows that run short end
 // a reader quietly (the rest of the plane stays blank); only cancellation
 // throws out of a reader.
 
 #include "base/Size.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QByteArray>
@@ -39,7 +42,7 @@ namespace FileFormat {
 
 struct ImageInfoStruct;
 
-class OrfFileStruct : public TagsFileStruct, public CameraSensor {
+class OrfFileStruct : public TagsFileStruct, public CameraSensor, public CameraRaw::BayerArea<OrfFileStruct> {
 public:
     // Throws "Can not create OrfFileStruct!" for a null device or a file
     // that does not begin "II" or "MM", "Read error!" below two bytes.
@@ -91,6 +94,14 @@ public:
     // in the channel of its colour), rows in order or in two fields.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ---- what CameraRawFormat asks of a structure
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+    {
+        if (PhotometricInterpretation == 2)
+            ReadImage2(plane, progress);
+        else
+            ReadImage(plane, progress);
+    }
     // Half size: one pixel per 2 x 2 block of sites.
     void ReadReducedImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
     void ReadReducedImage2(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
@@ -137,6 +148,9 @@ private:
     unsigned long long m_dataStart = 0;
     bool m_dataRead = false;
     bool m_stripLive = false;
+    // Whether the codec has started its run (strips after the first go on
+    // with it).
+    bool m_codecStarted = false;
 };
 
 } // namespace FileFormat

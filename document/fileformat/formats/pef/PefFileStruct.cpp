@@ -292,12 +292,21 @@ void PefFileStruct::SetMakerNoteDescription(PDataNode node)
 
 void PefFileStruct::SetCodec()
 {
-    if (Compression == 65535)
+    if (Compression == 65535) {
         m_codec = std::make_unique<Codecs::PentaxHuffmanCodec>(HuffmanBits, HuffmanValues);
-    else if (Compression == 32773)
+        return;
+    }
+    // Uncompressed (no tag: TIFF's default) and packed rows follow the
+    // depth: TIFF's 12-bit packing (high bits first), or 14 and 16 bits in
+    // two-byte samples; any other layout is refused.
+    if (Compression != 0 && Compression != 1 && Compression != 32773)
+        throw damaged();
+    if (BitsPerSample == 12)
         m_codec = std::make_unique<Codecs::StreamPackedCodec>(Codecs::StreamPackedCodec::Raw12Bit, !isLittleEndian());
-    else if (!m_codec)
+    else if (BitsPerSample == 14 || BitsPerSample == 16)
         m_codec = std::make_unique<Codecs::PackedCodec>(16, !isLittleEndian());
+    else
+        throw damaged();
 }
 
 std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
@@ -526,6 +535,7 @@ bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
     info.bitsPerSample = int(BitsPerSample);
     info.samplesPerPixel = 1;
     info.colorModel = 2;
+    info.channelType = DataStorage::ChannelType_u16;
     return ActiveWidth != 0 && ActiveHeight != 0;
 }
 

@@ -15,9 +15,11 @@
 // ("ModelID", else the CRC-32 of the model name), the lens ("LensType"
 // through the lens table) and the per-model margins.
 //
-// Sensor rows: compression 65535 is the Pentax Huffman scheme, 32773 two
-// 12-bit samples in three bytes (high bits first), anything else 16-bit
-// samples in the file's byte order; every strip restarts the codec.
+// Sensor rows: compression 65535 is the Pentax Huffman scheme; 1 (or no
+// tag) and 32773 follow the depth: 12 bits are TIFF's packing (two samples
+// in three bytes, high bits first), 14 and 16 bits two-byte samples in the
+// file's byte order; any other layout is refused ("Damaged file!"). Every
+// strip restarts the codec.
 // Thumbnails come only from the two embedded JPEG previews (IFD1, IFD2).
 //
 // Bounds: the maker note, its entries and the Huffman table are read within
@@ -32,6 +34,7 @@
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/formats/camera/CameraRawFormat.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
@@ -45,7 +48,7 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-class PefFileStruct : public TagsFileStruct, public CameraSensor {
+class PefFileStruct : public TagsFileStruct, public CameraSensor, public CameraRaw::BayerArea<PefFileStruct> {
 public:
     // Throws "Can not create PefFileStruct!" for a null device or a byte
     // order other than "II" / "MM", "Read error!" for fewer than 2 bytes.
@@ -62,8 +65,9 @@ public:
     void SetMakerNoteDescription(PDataNode node) override;
 
     // ---- sensor rows and images
-    // The row codec from the compression (65535 Huffman, 32773 packed
-    // 12-bit, else 16-bit samples).
+    // The row codec from the compression and the depth (65535 Huffman;
+    // uncompressed or 32773: 12-bit packing, 14 or 16 bits in two bytes);
+    // "Damaged file!" for any other layout.
     void SetCodec();
     // The next stored row of n samples; false when it cannot be read whole.
     bool ReadScanline(unsigned short* row, unsigned int n);
@@ -71,6 +75,11 @@ public:
     // sample in the channel of its colour; histograms, black levels (when
     // the file gave none) and the automatic white balance.
     void ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress);
+    // ---- what CameraRawFormat asks of a structure
+    void ReadSensorPlane(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
+    {
+        ReadImage(plane, progress);
+    }
     // The sizes of the embedded JPEG previews, IFD2's first.
     std::list<Detail::SizeT<int>> GetSizesOfImages(PContainerNode root);
     // IFD1's preview when it reaches `size`, else IFD2's, decoded by libjpeg

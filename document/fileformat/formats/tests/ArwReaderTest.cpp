@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -36,6 +37,7 @@ using namespace ArwTesting;
 const char* const kDcrawTool = "/usr/bin/dcraw";                 // dcraw
 const char* const kUnprocessedTool = "/usr/bin/unprocessed_raw"; // libraw-bin
 const char* const kRawIdentify = "/usr/bin/raw-identify";        // libraw-bin
+const char* const kDcrawEmuTool = "/usr/bin/dcraw_emu";          // libraw-bin
 
 QString writeArw(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
 {
@@ -172,6 +174,21 @@ TEST(ArwReader, RawLayoutsEqualDcrawAndLibRaw)
         c.o.height = 48;
         c.expected = randomSamples(std::size_t(c.o.width * c.o.height), 12, 1, 100);
         c.o.rawData = pack12(c.expected);
+        cases.push_back(c);
+    }
+    {
+        // Uncompressed 12-bit rows: TIFF's packing, high bits first.
+        Case c{"12-bit uncompressed", {}, {}, 0, 0};
+        c.o.model = "ILCE-7RM2";
+        c.o.width = 256;
+        c.o.height = 40;
+        c.o.compression = 1;
+        c.expected = randomSamples(std::size_t(c.o.width * c.o.height), 12, 3, 200);
+        for (std::size_t i = 0; i + 1 < c.expected.size(); i += 2) {
+            c.o.rawData.push_back(static_cast<unsigned char>(c.expected[i] >> 4));
+            c.o.rawData.push_back(static_cast<unsigned char>((c.expected[i] & 15) << 4 | c.expected[i + 1] >> 8));
+            c.o.rawData.push_back(static_cast<unsigned char>(c.expected[i + 1]));
+        }
         cases.push_back(c);
     }
     {
@@ -559,19 +576,19 @@ TEST(ArwReader, ModelRules)
         Opened f(smallArw([](ArwOptions& o) { o.model = "NEX-7  "; }));
         ASSERT_TRUE(f.read);
         EXPECT_EQ(f.arw->ModelId, 0x771339D2u);
-        EXPECT_EQ(f.arw->visibleWidth, 64u - 24);
-        EXPECT_EQ(f.arw->visibleHeight, 32u);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u - 24);
+        EXPECT_EQ(f.arw->ActiveHeight, 32u);
         EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 128));
     }
     {
         Opened f(smallArw([](ArwOptions& o) { o.model = "nex-7"; }));
         ASSERT_TRUE(f.read);
-        EXPECT_EQ(f.arw->visibleWidth, 64u);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u);
     }
     {
         Opened f(smallArw([](ArwOptions& o) { o.model = "DSC-RX10"; }));
         ASSERT_TRUE(f.read);
-        EXPECT_EQ(f.arw->visibleWidth, 64u - 16);
+        EXPECT_EQ(f.arw->ActiveWidth, 64u - 16);
         EXPECT_EQ(f.arw->BlackLevel, std::vector<unsigned short>(3, 400));
     }
     {
@@ -629,7 +646,84 @@ TEST(ArwReader, ModelRules)
         EXPECT_NEAR(f.arw->ExposureTime, 1.0f / 125, 1e-6f);
         EXPECT_EQ(f.arw->Temperature1, 2850.0);
         EXPECT_EQ(f.arw->Temperature2, 6500.0);
-        EXPECT_EQ(f.arw->xResolution, 350.0);
+        EXPECT_EQ(f.arw->XResolution, 350.0);
+    }
+}
+
+// The white level of an 8-bit curve file, measured from a reference's
+// scaled output: with black 0, no white balance and no interpolation a
+// sample v below white comes out as v * 65535 / white.
+double impliedWhite(const std::vector<std::uint16_t>& raw, const std::vector<std::uint16_t>& scaled, int channels)
+{
+    std::vector<double> whites;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        unsigned out = 0;
+        for (int c = 0; c < channels; ++c)
+            out = std::max<unsigned>(out, scaled[i * std::size_t(channels) + std::size_t(c)]);
+        if (raw[i] > 500 && out > 0 && out < 65535)
+            whites.push_back(double(raw[i]) * 65535.0 / out);
+    }
+    if (whites.empty())
+        return 0;
+    std::nth_element(whites.begin(), whites.begin() + std::ptrdiff_t(whites.size() / 2), whites.end());
+    return whites[whites.size() / 2];
+}
+
+// The white level of the 8-bit curve blocks is that of the samples' scale,
+// as dcraw's and LibRaw's (whose samples are half and twice ours): samples
+// past the curve's nominal top are clipped by both; without a curve the
+// samples are the coded 11-bit values.
+TEST(ArwReader, EightBitWhiteLevelEqualsDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawTool, kUnprocessedTool, kDcrawEmuTool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const std::vector<std::vector<unsigned>> curves = {
+        {}, {8000, 10400, 12900, 14100}, {4000, 6000, 8000, 10000}, {2000, 3000, 4000, 5000}};
+    int k = 0;
+    for (const auto& curve : curves) {
+        ArwOptions o;
+        o.width = 256;
+        o.height = 32;
+        o.bits = 8;
+        o.sonyCurve = curve;
+        std::vector<std::uint16_t> coded;
+        RawTesting::EncodeSony8(o.width, o.height, 8, o.rawData, coded);
+        const std::vector<unsigned char> file = ArwWriter::write(o);
+        Opened f(file);
+        ASSERT_TRUE(f.read) << k;
+        const unsigned ours = f.arw->WhiteLevel;
+        const Sensor samples = readSensor(file);
+        ASSERT_TRUE(samples.ok);
+        const QString path = writeArw(dir->path(), QString("white%1.arw").arg(++k), file);
+        bool ok = false;
+        const std::vector<std::uint16_t> dcrawRaw =
+            pnm16(parsePnm(runTool(kDcrawTool, {"-D", "-4", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        const std::vector<std::uint16_t> dcrawScaled = pnm16(parsePnm(runTool(
+            kDcrawTool, {"-d", "-4", "-t", "0", "-k", "0", "-r", "1", "1", "1", "1", "-o", "0", "-H", "0", "-c", path},
+            &ok)));
+        ASSERT_TRUE(ok);
+        runTool(kUnprocessedTool, {path}, &ok, dir->path());
+        ASSERT_TRUE(ok);
+        QFile raw(path + ".pgm");
+        ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+        const std::vector<std::uint16_t> librawRaw = pnm16(parsePnm(raw.readAll()));
+        const std::vector<std::uint16_t> librawScaled = pnm16(parsePnm(runTool(
+            kDcrawEmuTool, {"-disinterp", "-c", "0", "-4", "-t", "0", "-k", "0", "-r", "1", "1", "1", "1", "-o", "0",
+                            "-H", "0", "-Z", "-", path},
+            &ok)));
+        ASSERT_TRUE(ok);
+        const double dcrawWhite = impliedWhite(dcrawRaw, dcrawScaled, 1);
+        const double librawWhite = impliedWhite(librawRaw, librawScaled, 3);
+        EXPECT_NEAR(double(ours), librawWhite / 2, 1.0) << k;
+        EXPECT_NEAR(double(ours), dcrawWhite * 2, 2.0) << k;
+        // As many samples lie above white as the references clip.
+        std::size_t above = 0, clippedLibRaw = 0;
+        for (std::size_t i = 0; i < samples.samples.size(); ++i) {
+            above += samples.samples[i] > ours;
+            clippedLibRaw += librawRaw[i] > 16383;
+        }
+        EXPECT_EQ(above, clippedLibRaw) << k;
     }
 }
 
@@ -1301,11 +1395,21 @@ TEST(ArwReader, DamagedFilesAreRefused)
         cases.push_back({"raw data cut short", ArwWriter::write(a.o), "Read error!"});
     }
     {
-        // A tall image claimed by a few kilobytes (found by fuzzing).
+        // A tall image claimed by a few kilobytes (found by fuzzing): its
+        // uncompressed 14-bit rows would take more than two bytes a site.
         QFile f(QStringLiteral(CORVANTA_TEST_DATA "/crash-arw-tall-image-from-few-bytes.arw"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
-        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Read error!"});
+        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Damaged file!"});
+    }
+    // Uncompressed rows of a depth that is neither TIFF's 12-bit packing nor
+    // two-byte samples.
+    for (const int bits : {8, 10, 14}) {
+        cases.push_back({"uncompressed rows of another depth", smallArw([bits](ArwOptions& o) {
+                             o.compression = 1;
+                             o.bits = bits;
+                         }),
+                         "Damaged file!"});
     }
     for (const Case& c : cases) {
         const LoadResult r = loadArw(c.file);
@@ -1315,6 +1419,99 @@ TEST(ArwReader, DamagedFilesAreRefused)
         else
             EXPECT_FALSE(r.error.isEmpty()) << c.name;
     }
+}
+
+// Every entry that refuses a file says why: a raw image in IFD0 (no
+// SubIFD), a model's crop wider than the stored image (whose width would
+// wrap), and cut and mutated copies of every layout.
+TEST(ArwReader, EveryRefusalNamesItsReason)
+{
+    auto refusals = [](const std::vector<unsigned char>& file) {
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        std::vector<std::pair<bool, QString>> r;
+        FileFormatArw format;
+        auto run = [&](const std::function<bool(QBuffer&)>& entry) {
+            QBuffer buffer(&bytes);
+            format.SetError(ErrorKind::Generic, QString());
+            const bool ok = entry(buffer);
+            r.emplace_back(ok, format.ErrorText());
+        };
+        run([&](QBuffer& b) {
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            return format.LoadPlane(&b, plane, profile, metadata, nullptr, nullptr);
+        });
+        run([&](QBuffer& b) {
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            return format.LoadRawData(&b, plane, profile, metadata, nullptr);
+        });
+        run([&](QBuffer& b) {
+            shared_ptr<MetaData> metadata(new MetaData);
+            const bool ok = format.LoadMetaInfo(&b, metadata);
+            // A size read is one of the stored image, never a wrapped one.
+            if (ok && metadata->GetSection("/STD")->GetValue("Width").toUInt() > 65535u)
+                return false;
+            return ok;
+        });
+        run([&](QBuffer& b) {
+            QImage image;
+            return format.LoadThumbnail(&b, image, 400, nullptr);
+        });
+        return r;
+    };
+    {
+        // IFD0's SubIFDs entry (330) renamed: the raw image is IFD0's own.
+        std::vector<unsigned char> f = smallArw();
+        const unsigned char entry[4] = {0x4A, 0x01, 4, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 4);
+        ASSERT_NE(at, f.end());
+        at[0] = 0xFE;
+        at[1] = 0xFE;
+        for (const auto& r : refusals(f)) {
+            EXPECT_FALSE(r.first);
+            EXPECT_EQ(r.second, QStringLiteral("Damaged file!"));
+        }
+    }
+    {
+        const std::vector<unsigned char> f = smallArw([](ArwOptions& o) {
+            o.model = "ILCE-QX1"; // a right crop of 32 on a width of 24
+            o.width = 24;
+            o.rawData = pack12(randomSamples(24 * 32, 12, 1));
+        });
+        const auto r = refusals(f);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_FALSE(r[k].first) << k;
+            EXPECT_EQ(r[k].second, QStringLiteral("Damaged file!")) << k;
+        }
+    }
+    std::mt19937 rng(91);
+    std::size_t refused = 0;
+    for (const auto& seed : fuzzSeeds(false)) {
+        const std::vector<unsigned char>& file = seed.second;
+        std::vector<std::vector<unsigned char>> copies;
+        for (std::size_t cut = 0; cut < file.size(); cut += 1 + file.size() / 16)
+            copies.emplace_back(file.begin(), file.begin() + std::ptrdiff_t(cut));
+        for (int k = 0; k < 16; ++k) {
+            std::vector<unsigned char> f = file;
+            for (int m = 0; m < 4; ++m)
+                f[rng() % f.size()] = static_cast<unsigned char>(rng());
+            copies.push_back(f);
+        }
+        for (const auto& f : copies) {
+            // The loading entries (a file without a preview of the size
+            // asked gives no thumbnail, and that is no refusal).
+            const auto r = refusals(f);
+            for (std::size_t k = 0; k < 3; ++k)
+                if (!r[k].first) {
+                    ++refused;
+                    EXPECT_FALSE(r[k].second.isEmpty()) << seed.first.toStdString() << " entry " << k;
+                }
+        }
+    }
+    EXPECT_GT(refused, 100u);
 }
 
 // Cut and mutated files of every layout load or fail cleanly.
@@ -1356,7 +1553,7 @@ TEST(ArwDevelop, FusedDevelopmentEqualsTheSteps)
         ASSERT_TRUE(f.read);
         f.arw->SetCodec();
         PixelPlane plane;
-        f.arw->DevelopMosaic(plane, nullptr);
+        f.arw->DevelopSensor(plane, false, nullptr, [](double) {});
         CameraSensor::Rotate(plane, f.arw->Orientation);
         CameraSensor::Transform(plane, f.arw->CameraToPCS);
         ASSERT_EQ(plane.width(), steps.width) << k;
@@ -1456,6 +1653,17 @@ TEST(ArwDevelop, KeepsTheLinearPlaneOnRequest)
     EXPECT_EQ(linear.channelType(DataStorage::chRed), DataStorage::ChannelType_float);
     EXPECT_TRUE(linear.hasChannel(DataStorage::chAlpha));
     EXPECT_EQ(plane.channelType(DataStorage::chRed), DataStorage::ChannelType_u16);
+    // The caller's metadata is made its own before the plane goes in: a
+    // state that shares it (an undo step) keeps what it had.
+    {
+        shared_ptr<MetaData> shared(new MetaData);
+        shared->rwGetSection("/TMP/FILTER_Raw")->SetValue("rawData", QVariant(7));
+        shared_ptr<MetaData> state = shared;
+        QBuffer again(&bytes);
+        ASSERT_TRUE(format.LoadPlane(&again, plane, profile, shared, nullptr, nullptr));
+        EXPECT_TRUE(shared->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>().width() > 0);
+        EXPECT_EQ(state->GetSection("/TMP/FILTER_Raw")->GetValue("rawData"), QVariant(7));
+    }
 }
 
 } // namespace ArwReaderTests

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Corpus{"corpusarw", "arw/fuzz/corpus", {"crash-arw-*"}, &ArwFuzz::runOnce},
                       Corpus{"corpusarwblocks", "arw/fuzz/corpus-blocks", {"crash-arwblocks-*"}, &ArwFuzz::runBlocks},
                       Corpus{"corpusorf", "orf/fuzz/corpus", {"crash-orf-*", "slow-*.orf"}, &OrfFuzz::runOnce},
+                      Corpus{"corpusorfmakernote", "orf/fuzz/corpus-makernote", {"crash-orfmakernote-*"},
+                             &OrfFuzz::runMakerNote},
                       Corpus{"corpuspef", "pef/fuzz/corpus", {"crash-pef-*", "slow-*.pef"}, &PefFuzz::runOnce},
                       Corpus{"corpuspefmakernote", "pef/fuzz/corpus-makernote", {"crash-pefmakernote-*"},
                              &PefFuzz::runMakerNote}),

@@ -5,6 +5,7 @@
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
@@ -235,6 +236,83 @@ std::vector<std::uint16_t> halfSize(const std::vector<unsigned char>& file)
 }
 
 } // namespace orftest
+
+// Huffman rows in several strips are one run of the codec: the rows of a
+// strip are predicted from the rows above it in the strip before. The
+// writer places each strip where its first row's bits begin (a seed whose
+// strip ends fall on byte boundaries), so that the references, which read
+// the rows as one stream from the first strip, take the same file.
+TEST(OrfReader, HuffmanRowsInSeveralStripsRunOn)
+{
+    ASSERT_TRUE(toolsPresent({orftest::kDcraw, orftest::kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    OrfOptions o;
+    o.layout = Layout::Huffman;
+    o.model = "E-PL2";
+    o.rowsPerStrip = 16; // three strips of 16 rows
+    std::vector<std::uint16_t> s;
+    std::vector<unsigned char> file;
+    for (unsigned seed = 1; seed < 5000 && file.empty(); ++seed) {
+        s = orftest::mosaic(o.width, o.height, 12, seed);
+        file = OrfWriter::write(s, o);
+    }
+    ASSERT_FALSE(file.empty());
+    {
+        orftest::Read r(file);
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.orf->StripOffsets.size(), 3u);
+        ASSERT_EQ(r.orf->RowsPerStrip, 16u);
+    }
+    const QString path = orftest::writeFile(dir->path(), "strips.orf", file);
+    int width = 0;
+    const std::vector<std::uint16_t> ours = orftest::decodeFile(path, &width);
+    EXPECT_EQ(ours, orftest::crop(s, o.width, o.height, width));
+    bool ok = false;
+    const Pnm d = parsePnm(runTool(orftest::kDcraw, {"-D", "-4", "-t", "0", "-c", path}, &ok));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(orftest::crop(orftest::pnmSamples(d), d.width, d.height, width), ours) << "dcraw";
+    runTool(orftest::kUnprocessedRaw, {path}, &ok, dir->path());
+    ASSERT_TRUE(ok);
+    QFile out(path + ".pgm");
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const Pnm l = parsePnm(out.readAll());
+    EXPECT_EQ(orftest::crop(orftest::pnmSamples(l), l.width, l.height, width), ours) << "LibRaw";
+}
+
+// The maker-note target's fixed file around a note of the writer (from its
+// "OLYMPUS" header to the end of its file): the note is read whole, its
+// sub-directories with it, so that the fuzzer starts inside the reader.
+TEST(OrfReader, MakerNoteFuzzWrapperCarriesTheNote)
+{
+    for (const bool bigEndian : {false, true}) {
+        OrfOptions o;
+        o.makerNoteBigEndian = bigEndian;
+        o.wbLevels = {640, 320};
+        const std::vector<unsigned char> file = OrfWriter::write(orftest::mosaic(o.width, o.height, 12, 5), o);
+        const QByteArray bytes = orftest::bytesOf(file);
+        const int at = bytes.indexOf(QByteArray("OLYMPUS\0", 8));
+        ASSERT_GT(at, 0);
+        const QByteArray note = bytes.mid(at);
+        const QByteArray wrapped =
+            OrfFuzz::WrapMakerNote(reinterpret_cast<const std::uint8_t*>(note.constData()), std::size_t(note.size()));
+        orftest::Read r(std::vector<unsigned char>(wrapped.begin(), wrapped.end()));
+        ASSERT_TRUE(r.ok) << bigEndian;
+        EXPECT_EQ(r.orf->Model, QStringLiteral("E-510"));
+        EXPECT_FLOAT_EQ(r.orf->WhiteBalance[0], 640 / 256.0f) << bigEndian;
+        EXPECT_FLOAT_EQ(r.orf->WhiteBalance[2], 320 / 256.0f) << bigEndian;
+        EXPECT_FALSE(r.root.FindContainer("/TMP/MakerNote/ImageProcessingTags").IsEmpty()) << bigEndian;
+        // The whole file develops.
+        OrfFuzz::runMakerNote(reinterpret_cast<const std::uint8_t*>(note.constData()), std::size_t(note.size()));
+        QBuffer buffer;
+        buffer.setData(wrapped);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 16);
+    }
+}
 
 TEST(OrfReader, RowsInTwoFields)
 {

@@ -27,7 +27,8 @@ struct OrfOptions {
     bool roSignature = true;          // "IIRO"/"MMOR", else "IIRS"/"MMSR"
     int bits = -1;                    // BitsPerSample; -1: 12 (16 for Plain16 and Huffman)
     bool twoFields = false;           // photometric 2: even rows, gap, odd rows
-    int rowsPerStrip = 0;             // two fields: rows of each strip (0: one strip per field)
+    int rowsPerStrip = 0;             // two fields: rows of each strip (0: one strip per field); one
+                                      // field of Huffman rows: strips of that many rows (0: one strip)
     int claimedHeight = 0;            // when set, the ImageLength stored instead of the height
     std::uint32_t oddFieldOffset = 0; // two fields: when set, every odd-field strip's stored offset
     std::string make = "OLYMPUS IMAGING CORP.", model = "E-510";
@@ -298,7 +299,26 @@ private:
             return r;
         };
         int rowsPerStrip = h;
-        if (!o.twoFields) {
+        // Huffman rows in strips: one run of the codec, each strip starting
+        // where its first row's bits do (a byte boundary; otherwise the
+        // writer gives up and writes nothing), its stored offset 7 bytes
+        // before (as the first strip's 7 bytes before the rows). One stream
+        // then, as a reader that ignores strips takes it too.
+        std::vector<std::uint32_t> runOffsets;
+        if (!o.twoFields && o.layout == Layout::Huffman && o.rowsPerStrip > 0 && o.rowsPerStrip < h) {
+            std::vector<std::size_t> ends;
+            std::vector<unsigned char> run(7, 0);
+            const auto coded = RawTesting::EncodeOlympus(samples, w, h, &ends);
+            run.insert(run.end(), coded.begin(), coded.end());
+            rowsPerStrip = o.rowsPerStrip;
+            runOffsets.push_back(0);
+            for (int y = rowsPerStrip; y < h; y += rowsPerStrip) {
+                if (ends[std::size_t(y - 1)] % 8 != 0)
+                    return {};
+                runOffsets.push_back(std::uint32_t(ends[std::size_t(y - 1)] / 8));
+            }
+            strips.push_back(run);
+        } else if (!o.twoFields) {
             strips.push_back(encode(samples, w, h, o));
             stripRows.push_back(std::uint32_t(h));
         } else {
@@ -326,6 +346,15 @@ private:
             offsets.push_back(dataStart + std::uint32_t(data.size()));
             counts.push_back(std::uint32_t(strips[i].size()));
             data.insert(data.end(), strips[i].begin(), strips[i].end());
+        }
+        if (!runOffsets.empty()) {
+            offsets.clear();
+            counts.clear();
+            for (std::size_t k = 0; k < runOffsets.size(); ++k) {
+                const std::uint32_t end = k + 1 < runOffsets.size() ? runOffsets[k + 1] : std::uint32_t(data.size());
+                offsets.push_back(dataStart + runOffsets[k]);
+                counts.push_back(end - runOffsets[k]);
+            }
         }
         if (o.twoFields && o.oddFieldOffset)
             for (std::size_t i = (stripRows.size() + 1) / 2; i < offsets.size(); ++i)

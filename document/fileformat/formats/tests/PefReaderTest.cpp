@@ -140,6 +140,16 @@ std::vector<Shape> shapes()
     sixteen.bits = 16;
     sixteen.rowsPerStrip = 16;
     list.push_back({"16bit-strips", sixteen});
+    // Uncompressed 12-bit rows are TIFF's packing, 14-bit ones two-byte
+    // samples, as dcraw and LibRaw read them.
+    PefOptions uncompressed12;
+    uncompressed12.compression = 1;
+    uncompressed12.bits = 12;
+    list.push_back({"uncompressed12", uncompressed12});
+    PefOptions uncompressed14;
+    uncompressed14.compression = 1;
+    uncompressed14.bits = 14;
+    list.push_back({"uncompressed14", uncompressed14});
     PefOptions longHeader = huffman;
     longHeader.longHeader = true;
     longHeader.bigEndian = false;
@@ -1077,6 +1087,20 @@ TEST(PefReader, DamagedFilesFailClearly)
     const Loaded noPattern = loadRaw(with([](PefOptions& o) { o.exif = true; o.cfa = {}; }));
     EXPECT_FALSE(noPattern.ok);
     EXPECT_EQ(noPattern.error, QStringLiteral("Damaged file!"));
+    // Layouts that neither TIFF's packing nor two-byte samples describe: an
+    // uncompressed or packed depth other than 12, 14 and 16 bits, and a
+    // compression the reader has no codec for.
+    for (const auto& layout : std::vector<std::pair<int, int>>{{1, 10}, {1, 8}, {32773, 10}, {7, 12}, {34713, 12}}) {
+        for (const bool raw : {false, true}) {
+            auto change = [&](PefOptions& o) {
+                o.compression = layout.first;
+                o.bits = layout.second;
+            };
+            const Loaded r = raw ? loadRaw(with(change)) : loadPlane(with(change));
+            EXPECT_FALSE(r.ok) << layout.first << " " << layout.second;
+            EXPECT_EQ(r.error, QStringLiteral("Damaged file!")) << layout.first << " " << layout.second;
+        }
+    }
     // A few bytes that declare a huge image (a 16-bit file of 64 rows
     // claiming 40000): refused before the planes are made.
     const Loaded tall = loadRaw(with([](PefOptions& o) {

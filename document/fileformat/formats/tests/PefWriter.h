@@ -21,7 +21,7 @@ namespace PefTesting {
 
 struct PefOptions {
     int width = 96, height = 64;  // stored raw size
-    int compression = 65535;      // 65535 Huffman, 32773 packed 12-bit, 1 16-bit samples
+    int compression = 65535;      // 65535 Huffman, 32773 packed 12-bit, 1 uncompressed (12-bit packed, else 16-bit samples)
     int bits = 12;                // BitsPerSample (0: no tag)
     bool bigEndian = true;
     bool longHeader = false;      // "PENTAX \0" + order, offsets from the maker note
@@ -219,6 +219,9 @@ private:
         std::copy(b.begin(), b.end(), file.begin() + long(at));
     }
 
+    // TIFF's 12-bit packing: compression 32773, or uncompressed 12-bit rows.
+    bool packed() const { return m_o.compression == 32773 || (m_o.compression == 1 && m_o.bits == 12); }
+
     std::vector<unsigned char> sensorData(const std::vector<std::uint16_t>& s)
     {
         std::vector<unsigned char> out;
@@ -235,7 +238,7 @@ private:
             }
             return out;
         }
-        if (m_o.compression == 32773) {
+        if (packed()) {
             for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
                 out.push_back(static_cast<unsigned char>(s[i] >> 4));
                 out.push_back(static_cast<unsigned char>((s[i] & 15) << 4 | s[i + 1] >> 8));
@@ -262,7 +265,7 @@ private:
         file.insert(file.end(), data.begin(), data.end());
         const int rps = m_o.rowsPerStrip > 0 ? m_o.rowsPerStrip : m_o.height;
         std::vector<std::uint32_t> offsets, counts;
-        const std::size_t rowBytes = m_o.compression == 32773 ? std::size_t(m_o.width) * 3 / 2 : std::size_t(m_o.width) * 2;
+        const std::size_t rowBytes = packed() ? std::size_t(m_o.width) * 3 / 2 : std::size_t(m_o.width) * 2;
         if (m_o.compression == 65535) {
             std::uint32_t at = dataStart;
             for (std::uint32_t n : m_huffmanStrips) {

@@ -1,7 +1,8 @@
 // The camera RAW formats that are known by name and not read (KDC, MOS,
 // NEF): their identities and places in the registry, and that every
-// loading entry refuses with "Bad File Format" without reading the data, so
-// that the manager moves on; a real Kodak KDC file is refused cleanly.
+// loading entry refuses, saying that the format's files are not supported,
+// without reading the data and with the kind that lets the manager move on;
+// a real Kodak KDC file is refused cleanly, with that text.
 
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/TagsFileStruct.h"
@@ -127,7 +128,7 @@ TEST(UnreadRawFormats, TakeTheirSlotsWithTheCameraRawSwitch)
 }
 
 // Every entry, on a real KDC file and on data of no format: false (or no
-// sizes) with "Bad File Format", and not one byte read.
+// sizes) with the format's refusal, and not one byte read.
 TEST(UnreadRawFormats, EveryEntryRefusesWithoutReading)
 {
     const std::function<bool(FileFormatBase&, QIODevice*)> entries[] = {
@@ -170,8 +171,11 @@ TEST(UnreadRawFormats, EveryEntryRefusesWithoutReading)
     FileFormatKdc kdcFormat;
     FileFormatMos mos;
     FileFormatNef nef;
-    for (FileFormatBase* f : {static_cast<FileFormatBase*>(&kdcFormat), static_cast<FileFormatBase*>(&mos),
-                              static_cast<FileFormatBase*>(&nef)})
+    EXPECT_EQ(kdcFormat.NotSupportedText(), QStringLiteral("Kodak KDC camera RAW files are not supported"));
+    EXPECT_EQ(mos.NotSupportedText(), QStringLiteral("Mamiya MOS camera RAW files are not supported"));
+    EXPECT_EQ(nef.NotSupportedText(), QStringLiteral("Nikon NEF camera RAW files are not supported"));
+    for (UnreadRawFormat* f : {static_cast<UnreadRawFormat*>(&kdcFormat), static_cast<UnreadRawFormat*>(&mos),
+                               static_cast<UnreadRawFormat*>(&nef)})
         for (const QByteArray& data : {kdc, QByteArray("no image at all")})
             for (std::size_t e = 0; e < std::size(entries); ++e) {
                 ReadCountingBuffer device;
@@ -179,7 +183,7 @@ TEST(UnreadRawFormats, EveryEntryRefusesWithoutReading)
                 ASSERT_TRUE(device.open(QIODevice::ReadOnly));
                 f->SetError(ErrorKind::Generic, QString());
                 EXPECT_FALSE(entries[e](*f, &device)) << f->Extension() << " entry " << e;
-                EXPECT_EQ(f->ErrorText(), kBad) << f->Extension() << " entry " << e;
+                EXPECT_EQ(f->ErrorText(), f->NotSupportedText()) << f->Extension() << " entry " << e;
                 EXPECT_EQ(f->LastErrorKind(), ErrorKind::BadFileFormat) << f->Extension() << " entry " << e;
                 EXPECT_EQ(device.bytesRead, 0) << f->Extension() << " entry " << e;
                 EXPECT_EQ(device.pos(), 0) << f->Extension() << " entry " << e;
@@ -188,16 +192,19 @@ TEST(UnreadRawFormats, EveryEntryRefusesWithoutReading)
 
 // Through the manager, as the editor and corvanta-host open a file by its
 // path: the KDC format is tried first, refuses, and so does every other
-// format; the manager reports "Bad File Format".
+// format; the manager reports the KDC format's refusal (without the camera
+// RAW formats, "Bad File Format"). The same bytes named .nef are the NEF
+// format's; named .png, no unread format's.
 TEST(UnreadRawFormats, RealKdcFileIsRefusedThroughTheManager)
 {
     for (bool raw : {true, false}) {
         FileFormatManager manager(false, false, raw, true, false);
         manager.SetSilentMode(true);
+        const QString expected = raw ? QStringLiteral("Kodak KDC camera RAW files are not supported") : kBad;
         PixelPlane plane;
         shared_ptr<MetaData> meta(new MetaData);
         EXPECT_FALSE(manager.LoadPlane(kKdc, plane, meta, nullptr, nullptr)) << raw;
-        EXPECT_EQ(manager.LastErrorText(), kBad) << raw;
+        EXPECT_EQ(manager.LastErrorText(), expected) << raw;
         EXPECT_EQ(plane.width(), 0) << raw;
         if (raw) {
             ASSERT_FALSE(manager.Formats().empty());
@@ -205,11 +212,23 @@ TEST(UnreadRawFormats, RealKdcFileIsRefusedThroughTheManager)
         }
         snapshots_t snapshots;
         EXPECT_FALSE(manager.LoadData(kKdc, snapshots, nullptr)) << raw;
-        EXPECT_EQ(manager.LastErrorText(), kBad) << raw;
+        EXPECT_EQ(manager.LastErrorText(), expected) << raw;
         EXPECT_TRUE(snapshots.snapshots.empty()) << raw;
         PixelPlane rawPlane;
         EXPECT_FALSE(manager.LoadRawData(kKdc, rawPlane, meta, nullptr)) << raw;
-        EXPECT_EQ(manager.LastErrorText(), kBad) << raw;
+        EXPECT_EQ(manager.LastErrorText(), expected) << raw;
+    }
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const auto& named : {std::make_pair(QStringLiteral("photo.nef"), QStringLiteral("Nikon NEF camera RAW files are not supported")),
+                              std::make_pair(QStringLiteral("photo.png"), kBad)}) {
+        const QString path = dir->path() + "/" + named.first;
+        ASSERT_TRUE(QFile::copy(kKdc, path));
+        FileFormatManager manager(false, false, true, true, false);
+        manager.SetSilentMode(true);
+        PixelPlane plane;
+        shared_ptr<MetaData> meta(new MetaData);
+        EXPECT_FALSE(manager.LoadPlane(path, plane, meta, nullptr, nullptr));
+        EXPECT_EQ(manager.LastErrorText(), named.second) << named.first.toStdString();
     }
 }
 

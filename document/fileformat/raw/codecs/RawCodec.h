@@ -25,6 +25,10 @@ public:
     virtual ~RawCodec() = default;
     // Starts a strip or tile; false when its header is unusable (error()).
     virtual bool Reset(const unsigned char* data, std::size_t size) = 0;
+    // Goes on with the next strip's bytes as one run with the rows decoded
+    // so far: a codec whose rows depend on the rows before keeps them (the
+    // next strip starts on a byte boundary). The others start afresh.
+    virtual bool Continue(const unsigned char* data, std::size_t size) { return Reset(data, size); }
     // The next n samples; answers how many were delivered.
     virtual int DecodeRow(unsigned short* out, int n) = 0;
     const QString& error() const { return m_error; }

@@ -31,6 +31,14 @@ bool OlympusHuffmanCodec::Reset(const unsigned char* data, std::size_t size)
     return true;
 }
 
+bool OlympusHuffmanCodec::Continue(const unsigned char* data, std::size_t size)
+{
+    if (m_twoUp.empty())
+        return Reset(data, size);
+    m_bits.reset(data, size, false);
+    return !m_failed;
+}
+
 int OlympusHuffmanCodec::DecodeRow(unsigned short* out, int n)
 {
     if (m_failed || m_twoUp.empty())

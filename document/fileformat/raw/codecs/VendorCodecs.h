@@ -139,6 +139,8 @@ class OlympusHuffmanCodec : public RawCodec {
 public:
     explicit OlympusHuffmanCodec(int width);
     bool Reset(const unsigned char* data, std::size_t size) override;
+    // The rows above stay: the next strip's rows are predicted from them.
+    bool Continue(const unsigned char* data, std::size_t size) override;
     int DecodeRow(unsigned short* out, int n) override;
 
 private:

@@ -580,7 +580,10 @@ inline CrwEncoded EncodeCrw(const std::vector<unsigned short>& s, int width, int
 // the sample predicted from its neighbours two to the left and two rows up.
 // Rows follow each other in one bit stream.
 
-inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows)
+// The same run; `rowEnds`, when given, receives the bits written after each
+// row (no padding between rows).
+inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows,
+                                                std::vector<std::size_t>* rowEnds)
 {
     BitWriter w;
     std::vector<unsigned short> zero(std::size_t(width), 0);
@@ -623,8 +626,15 @@ inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short
             average[p] = (diff * 3 + average[p]) >> 5;
             smallRun[p] = mag <= 16 ? smallRun[p] + 1 : 0;
         }
+        if (rowEnds)
+            rowEnds->push_back(w.bitCount());
     }
     return w.finish();
+}
+
+inline std::vector<unsigned char> EncodeOlympus(const std::vector<unsigned short>& s, int width, int rows)
+{
+    return EncodeOlympus(s, width, rows, nullptr);
 }
 
 } // namespace RawTesting
