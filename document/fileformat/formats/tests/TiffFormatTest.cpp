@@ -21,11 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <tiffio.h>
+
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -648,6 +652,165 @@ TEST(TiffWriterFaults, UnsupportedColourSpaceFailsInsteadOfWritingNothing)
                                                          idWhole, 1, 0x4949, false},
                           &error));
     EXPECT_EQ(error.toStdString(), "Unsupported color space!");
+}
+
+// The directories of a file as tiffdump reads them: for each directory, the
+// tag numbers with their type and values as tiffdump prints them.
+struct DumpEntry {
+    QString type;
+    QString values;
+};
+std::vector<std::map<int, DumpEntry>> tiffdumpDirectories(const QString& path)
+{
+    std::vector<std::map<int, DumpEntry>> dirs;
+    const ToolRun r = run(QStringLiteral("/usr/bin/tiffdump"), {path});
+    EXPECT_TRUE(r.ok) << r.err.toStdString();
+    // "Name (tag) TYPE (code) count<values>", or "tag (0xhex) TYPE ..." for
+    // a tag tiffdump has no name for
+    const QRegularExpression entry(
+        QStringLiteral("(?:\\((\\d+)\\)|^(\\d+) \\(0x[0-9a-f]+\\)) (\\S+) \\(\\d+\\) \\d+<(.*)>\\s*$"));
+    for (const QString& line : QString::fromLatin1(r.out).split('\n')) {
+        if (line.startsWith(QLatin1String("Directory "))) {
+            dirs.emplace_back();
+            continue;
+        }
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch() && !dirs.empty())
+            dirs.back()[(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt()] = {m.captured(3),
+                                                                                             m.captured(4)};
+    }
+    return dirs;
+}
+
+struct TagCase {
+    const char* name;
+    WriteCase write;
+    const char* rowsPerStrip; // IFD0's value, null when the tag must be absent
+    const char* tileWidth;    // null when the tag must be absent
+    const char* tileLength;
+    const char* photometric;
+    const char* extraSamples; // null when absent
+    const char* sampleFormat; // null when absent
+};
+
+class TiffWriterTags : public ::testing::TestWithParam<TagCase> {};
+
+// The tags of both directories against tiffdump: what each division, colour
+// space, compression and alpha writes, and the preview directory.
+TEST_P(TiffWriterTags, DirectoriesHoldTheirTags)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump");
+    const TagCase& c = GetParam();
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+    const PixelPlane plane = makePlane(c.write.cs, c.write.type, 45, 37, 3);
+    QString error;
+    ASSERT_TRUE(saveTiff(plane, path, c.write, &error)) << error.toStdString();
+    const auto dirs = tiffdumpDirectories(path);
+    ASSERT_EQ(dirs.size(), 2u);
+    const auto& ifd0 = dirs[0];
+    auto value = [](const std::map<int, DumpEntry>& d, int tag) -> std::string {
+        const auto it = d.find(tag);
+        return it == d.end() ? std::string("(absent)") : it->second.values.toStdString();
+    };
+    auto expectTag = [&](const std::map<int, DumpEntry>& d, int tag, const char* want) {
+        EXPECT_EQ(value(d, tag), want ? std::string(want) : std::string("(absent)")) << "tag " << tag;
+    };
+    expectTag(ifd0, 254, "0");
+    expectTag(ifd0, 256, "45");
+    expectTag(ifd0, 257, "37");
+    expectTag(ifd0, 259, QByteArray::number(c.write.compression).constData());
+    expectTag(ifd0, 262, c.photometric);
+    expectTag(ifd0, 274, "1");
+    expectTag(ifd0, 278, c.rowsPerStrip);
+    expectTag(ifd0, 284, QByteArray::number(c.write.planar).constData());
+    expectTag(ifd0, 322, c.tileWidth);
+    expectTag(ifd0, 323, c.tileLength);
+    expectTag(ifd0, 338, c.extraSamples);
+    expectTag(ifd0, 339, c.sampleFormat);
+    EXPECT_EQ(ifd0.count(305), 1u) << "Software";
+    EXPECT_EQ(ifd0.count(306), 1u) << "DateTime";
+    EXPECT_EQ(ifd0.count(34675), 1u) << "ICC profile";
+
+    // The preview: one Deflate strip of 8-bit RGB, at most 256 pixels.
+    const auto& ifd1 = dirs[1];
+    expectTag(ifd1, 254, "1");
+    expectTag(ifd1, 258, c.write.alpha ? "8 8 8 8" : "8 8 8");
+    expectTag(ifd1, 259, "8");
+    expectTag(ifd1, 262, "2");
+    expectTag(ifd1, 274, "1");
+    expectTag(ifd1, 277, c.write.alpha ? "4" : "3");
+    expectTag(ifd1, 278, nullptr);
+    expectTag(ifd1, 284, "1");
+    expectTag(ifd1, 338, c.extraSamples);
+    EXPECT_EQ(value(ifd1, 273).find(' '), std::string::npos) << "one strip: " << value(ifd1, 273);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TiffWriterTags,
+    ::testing::Values(
+        TagCase{"whole", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 1, idWhole, 1, 0x4949, false},
+                nullptr, nullptr, nullptr, "2", nullptr, nullptr},
+        TagCase{"strips", {"", DataStorage::csGray, DataStorage::ChannelType_u16, 5, idStrips, 1, 0x4D4D, true},
+                "7", nullptr, nullptr, "1", "2", nullptr},
+        TagCase{"tiles", {"", DataStorage::csCMYK, DataStorage::ChannelType_u8, 8, idTiles, 2, 0x4949, false},
+                nullptr, "32", "16", "5", nullptr, nullptr},
+        TagCase{"jpeg", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 7, idWhole, 1, 0x4949, false},
+                nullptr, nullptr, nullptr, "6", nullptr, nullptr},
+        TagCase{"float", {"", DataStorage::csLab, DataStorage::ChannelType_float, 1, idStrips, 1, 0x4949, true},
+                "7", nullptr, nullptr, "8", "2", "3 3 3 3"}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+
+// The sample type of each BitsPerSample value.
+TEST(TiffStructure, ChannelTypeOfEveryDepth)
+{
+    const struct {
+        unsigned short bits;
+        ChannelType type;
+    } cases[] = {{0, DataStorage::ChannelType_u8},     {1, DataStorage::ChannelType_u8},
+                 {8, DataStorage::ChannelType_u8},     {9, DataStorage::ChannelType_u16},
+                 {16, DataStorage::ChannelType_u16},   {17, DataStorage::ChannelType_float},
+                 {32, DataStorage::ChannelType_float}, {64, DataStorage::ChannelType_float},
+                 {65, ChannelType(0)},                 {0xFFFF, ChannelType(0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TiffFileStruct::GetChannelType(c.bits), c.type) << c.bits;
+}
+
+// A write handle knows the private directory tag, so a writer can set it;
+// WriteProfile stores the given bytes as the ICC profile. Read by tiffdump.
+TEST(TiffStructure, WriteHandleTakesThePrivateDirectoryAndAProfile)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump");
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath("private.tif");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        TiffFileStruct tiff(&file, 0x4D4D);
+        TIFF* tif = tiff.Handle();
+        const TIFFField* field = TIFFFindField(tif, TiffFileStruct::kPrivateDirectoryTag, ::TIFF_ANY);
+        ASSERT_NE(field, nullptr);
+        EXPECT_STREQ(TIFFFieldName(field), "NuvelPrivateDirectory");
+        EXPECT_EQ(TIFFFieldDataType(field), ::TIFF_IFD);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1u), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK), 1);
+        ASSERT_EQ(TIFFSetField(tif, TiffFileStruct::kPrivateDirectoryTag, 1234u), 1);
+        const unsigned char icc[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        ASSERT_EQ(tiff.WriteProfile(icc, sizeof icc), 1);
+        unsigned char row[2] = {10, 20};
+        ASSERT_EQ(TIFFWriteScanline(tif, row, 0, 0), 1);
+        tiff.Finish();
+    }
+    const auto dirs = tiffdumpDirectories(path);
+    ASSERT_EQ(dirs.size(), 1u);
+    ASSERT_EQ(dirs[0].count(51071), 1u);
+    EXPECT_EQ(dirs[0].at(51071).type.toStdString(), "IFD");
+    EXPECT_EQ(dirs[0].at(51071).values.toStdString(), "0x4d2"); // 1234
+    ASSERT_EQ(dirs[0].count(34675), 1u);
+    EXPECT_EQ(dirs[0].at(34675).values.toStdString(), "0x1 0x2 0x3 0x4 0x5 0x6 0x7 0x8");
 }
 
 TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
