@@ -813,6 +813,87 @@ TEST(TiffStructure, WriteHandleTakesThePrivateDirectoryAndAProfile)
     EXPECT_EQ(dirs[0].at(34675).values.toStdString(), "0x1 0x2 0x3 0x4 0x5 0x6 0x7 0x8");
 }
 
+// The samples as stored: Lab a* and b* turned from the plane's offset form
+// into TIFF's signed form, floats clamped to 0..1; and 64 x 64 tiles over a
+// 100 x 100 image, four of them. Read back with libtiff itself.
+TEST(TiffWriterSamples, StoredSamplesAndTiles)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    FileFormatTiff format;
+    auto save = [&](const PixelPlane& plane, ChannelType type, const QString& path, ImageDivision division) {
+        const ColorSpace cs = plane.channelSet(DataStorage::cfColor).colorSpace();
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(cs, type,
+                                                                ISize(plane.width(), plane.height()),
+                                                                BaseCapsFlags(bcProfile), {});
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+        to->compression = 1;
+        to->planar = 1;
+        to->format = 0x4949;
+        to->division = division;
+        to->tileWidth = to->tileHeight = 64;
+        options->plane = plane;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        EXPECT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    };
+    auto firstRow = [](const QString& path, std::vector<unsigned char>& row) {
+        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        row.assign(std::size_t(TIFFScanlineSize(tif)), 0);
+        EXPECT_EQ(TIFFReadScanline(tif, row.data(), 0, 0), 1);
+        TIFFClose(tif);
+    };
+
+    // Lab 8-bit: L 100, a 128, b 128 (neutral) is stored as 100, 0, 0.
+    {
+        PixelPlane lab(ChannelSet::standardChannels(DataStorage::csLab, false), DataStorage::ChannelType_u8,
+                       ISize(2, 1), DefaultProfile(DataStorage::csLab));
+        const unsigned char px[] = {100, 128, 128, 200, 0, 255};
+        DataStorage::setData(lab, lab.rect(), px, sizeof px, lab.pixelFormat(DataStorage::cfColor));
+        const QString path = dir->filePath("lab8.tif");
+        save(lab, DataStorage::ChannelType_u8, path, idWhole);
+        std::vector<unsigned char> row;
+        firstRow(path, row);
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_EQ(std::vector<unsigned char>(row.begin(), row.end()),
+                  (std::vector<unsigned char>{100, 0, 0, 200, 0x80, 0x7F}));
+    }
+    // Floats: -0.5 stored as 0, 1.7 as 1, 0.25 as it is.
+    {
+        PixelPlane grey(ChannelSet::standardChannels(DataStorage::csGray, false), DataStorage::ChannelType_float,
+                        ISize(3, 1), DefaultProfile(DataStorage::csGray));
+        const float px[] = {-0.5f, 1.7f, 0.25f};
+        DataStorage::setData(grey, grey.rect(), px, sizeof px, grey.pixelFormat(DataStorage::cfColor));
+        const QString path = dir->filePath("float.tif");
+        save(grey, DataStorage::ChannelType_float, path, idWhole);
+        std::vector<unsigned char> row;
+        firstRow(path, row);
+        ASSERT_EQ(row.size(), sizeof px);
+        float got[3];
+        std::memcpy(got, row.data(), sizeof got);
+        EXPECT_EQ(got[0], 0.0f);
+        EXPECT_EQ(got[1], 1.0f);
+        EXPECT_EQ(got[2], 0.25f);
+    }
+    // Tiles: 100 x 100 in 64 x 64 tiles is 2 x 2 tiles.
+    {
+        const PixelPlane rgb = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 100, 100, 5);
+        const QString path = dir->filePath("tiles.tif");
+        save(rgb, DataStorage::ChannelType_u8, path, idTiles);
+        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        EXPECT_TRUE(TIFFIsTiled(tif));
+        EXPECT_EQ(TIFFNumberOfTiles(tif), 4u);
+        std::uint32_t tw = 0, tl = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tl);
+        EXPECT_EQ(tw, 64u);
+        EXPECT_EQ(tl, 64u);
+        TIFFClose(tif);
+    }
+}
+
 TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
 {
     QScopedPointer<QTemporaryDir> dir(workDir());
