@@ -937,6 +937,85 @@ TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
     EXPECT_FALSE(v.out.contains("Error")) << v.out.toStdString();
 }
 
+// What the metadata switch decides: the descriptive tags of "/TMP/IFD0" and
+// "/STD" (the author before IFD0's artist), Software and DateTime always;
+// the EXIF directory only when metadata is written. EXIF ColorSpace: sRGB
+// for RGB without a written profile, uncalibrated for CMYK. Read by tiffdump
+// and exiftool.
+TEST(TiffWriterMetadata, MetadataSwitchAndExifColourSpace)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump", kExiftool);
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    shared_ptr<MetaData> metadata(new MetaData);
+    auto& ifd0 = metadata->rwGetSection("/TMP/IFD0");
+    if (!ifd0)
+        ifd0.reset(new MetaDataSection("/TMP/IFD0"));
+    ifd0->SetValue("DocumentName", QStringLiteral("doc"));
+    ifd0->SetValue("Make", QStringLiteral("Maker"));
+    ifd0->SetValue("HostComputer", QStringLiteral("host"));
+    ifd0->SetValue("Artist", QStringLiteral("ifd0 artist"));
+    ifd0->SetValue("Copyright", QStringLiteral("c0"));
+    metadata->rwGetSection("/STD").reset(new MetaDataSection);
+    metadata->rwGetSection("/STD")->SetValue("Author", QStringLiteral("std author"));
+    metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
+    metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
+
+    const struct {
+        const char* name;
+        ColorSpace cs;
+        BaseCapsFlags used;
+        bool exif;
+        const char* colorSpace; // EXIF ColorSpace, null without EXIF
+    } cases[] = {{"off", DataStorage::csRGB, BaseCapsFlags(bcProfile), false, nullptr},
+                 {"rgb", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1"},
+                 {"cmyk", DataStorage::csCMYK, BaseCapsFlags(bcExif), true, "65535"}};
+    for (const auto& c : cases) {
+        const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+        FileFormatTiff format;
+        const PixelPlane plane = makePlane(c.cs, DataStorage::ChannelType_u8, 20, 10, 1);
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8, ISize(20, 10),
+                                                                BaseCapsFlags(bcProfile | bcExif), {});
+        options->usedFeatures = c.used;
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+        to->compression = 1;
+        to->division = idWhole;
+        to->planar = 1;
+        options->plane = plane;
+        options->metadata = metadata;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+        file.close();
+
+        const auto dirs = tiffdumpDirectories(path);
+        ASSERT_GE(dirs.size(), 1u) << c.name;
+        const auto& d = dirs[0];
+        auto text = [&](int tag) {
+            const auto it = d.find(tag);
+            if (it == d.end())
+                return std::string("(absent)");
+            QString v = it->second.values;
+            if (v.endsWith(QLatin1String("\\0")))
+                v.chop(2);
+            return v.toStdString();
+        };
+        EXPECT_EQ(text(269), "doc") << c.name;
+        EXPECT_EQ(text(271), "Maker") << c.name;
+        EXPECT_EQ(text(316), "host") << c.name;
+        EXPECT_EQ(text(315), "std author") << c.name;
+        EXPECT_EQ(text(33432), "c0") << c.name;
+        EXPECT_EQ(d.count(305), 1u) << c.name;
+        EXPECT_EQ(d.count(306), 1u) << c.name;
+        EXPECT_EQ(d.count(34675), 1u) << c.name << ": a profile always";
+        EXPECT_EQ(d.count(34665), c.exif ? 1u : 0u) << c.name;
+        if (!c.exif)
+            EXPECT_EQ(d.count(33723), 0u) << c.name;
+        const ToolRun r = run(kExiftool, {"-n", "-s3", "-ExifIFD:ColorSpace", path});
+        EXPECT_EQ(r.out.trimmed().toStdString(), c.colorSpace ? c.colorSpace : "") << c.name;
+    }
+}
+
 // ---------------------------------------------------------------- previews
 
 TEST(TiffThumbnails, SmallestLargeEnoughImageIsDecoded)
