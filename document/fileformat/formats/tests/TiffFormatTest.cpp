@@ -1239,6 +1239,36 @@ TEST(TiffPanel, StoredJpegOnEightBitsKeepsInterleavedStripsOfSixteen)
     EXPECT_EQ(f.options->minRowsPerStrip, 16u);
 }
 
+TEST(TiffPanel, JpegOnAnImageTooWideForSixteenRowsLeavesTheRowsToTheSpinBox)
+{
+    // 600,000 pixels wide, 8-bit RGB: a strip holds at most 13 rows.
+    std::unique_ptr<FileFormatTiff> format(new FileFormatTiff);
+    SmartPtr<FileSaveOptionsTiff> options(new FileSaveOptionsTiff(
+        format.get(), DataStorage::csRGB, DataStorage::ChannelType_u8, ISize(600000, 2), {}, {}, false));
+    ASSERT_EQ(options->maxRowsPerStrip, 13u);
+    options->compression = 1;
+    options->compressionMask = 0x1F;
+    SaveOptionsTiff panel(options.get());
+    auto* spin = panel.findChild<QSpinBox*>(QStringLiteral("spinBoxRPS"));
+    auto* stripped = panel.findChild<QRadioButton*>(QStringLiteral("radioButtonS"));
+    auto* jpeg = panel.findChild<QRadioButton*>(QStringLiteral("radioButtonJPEG"));
+    ASSERT_TRUE(spin && stripped && jpeg);
+    spin->setValue(5);
+    EXPECT_EQ(options->rowsPerStrip, 5u);
+    jpeg->click();
+    EXPECT_EQ(options->compression, 7);
+    EXPECT_FALSE(stripped->isEnabled());
+    EXPECT_EQ(spin->value(), 16);
+    EXPECT_EQ(options->minRowsPerStrip, 16u);
+    EXPECT_EQ(options->rowsPerStrip, 13u);
+    // back to LZW: the spin box takes single rows again
+    panel.findChild<QRadioButton*>(QStringLiteral("radioButtonLZW"))->click();
+    EXPECT_EQ(options->compression, 5);
+    EXPECT_EQ(options->minRowsPerStrip, 1u);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_TRUE(stripped->isEnabled());
+}
+
 TEST(TiffPanel, WritingTransparencyRulesJpegOut)
 {
     PanelFixture f(DataStorage::csRGB, DataStorage::ChannelType_u8, BaseCapsFlags(bcAlpha), 7, false);
