@@ -153,7 +153,11 @@ TEST(TiffDirectory, UnreadableDirectoriesAreRefusedWithTheirMessage)
          4, "Unsupported color space!"},
         {"gray9.tif", 1, 9, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK); }, 1,
          "Unsupported color space!"},
-        {"logluv.tif", 3, 8, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ITULAB); }, 0,
+        {"itulab.tif", 3, 8, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ITULAB); }, 0,
+         "Unsupported color space!"},
+        {"icclab.tif", 3, 8, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ICCLAB); }, 0,
+         "Unsupported color space!"},
+        {"gray7.tif", 1, 7, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK); }, 1,
          "Unsupported color space!"},
     };
     for (const RefusedCase& c : cases) {
