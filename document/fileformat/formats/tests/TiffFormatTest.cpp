@@ -21,11 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <tiffio.h>
+
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -650,6 +654,246 @@ TEST(TiffWriterFaults, UnsupportedColourSpaceFailsInsteadOfWritingNothing)
     EXPECT_EQ(error.toStdString(), "Unsupported color space!");
 }
 
+// The directories of a file as tiffdump reads them: for each directory, the
+// tag numbers with their type and values as tiffdump prints them.
+struct DumpEntry {
+    QString type;
+    QString values;
+};
+std::vector<std::map<int, DumpEntry>> tiffdumpDirectories(const QString& path)
+{
+    std::vector<std::map<int, DumpEntry>> dirs;
+    const ToolRun r = run(QStringLiteral("/usr/bin/tiffdump"), {path});
+    EXPECT_TRUE(r.ok) << r.err.toStdString();
+    // "Name (tag) TYPE (code) count<values>", or "tag (0xhex) TYPE ..." for
+    // a tag tiffdump has no name for
+    const QRegularExpression entry(
+        QStringLiteral("(?:\\((\\d+)\\)|^(\\d+) \\(0x[0-9a-f]+\\)) (\\S+) \\(\\d+\\) \\d+<(.*)>\\s*$"));
+    for (const QString& line : QString::fromLatin1(r.out).split('\n')) {
+        if (line.startsWith(QLatin1String("Directory "))) {
+            dirs.emplace_back();
+            continue;
+        }
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch() && !dirs.empty())
+            dirs.back()[(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt()] = {m.captured(3),
+                                                                                             m.captured(4)};
+    }
+    return dirs;
+}
+
+struct TagCase {
+    const char* name;
+    WriteCase write;
+    const char* rowsPerStrip; // IFD0's value, null when the tag must be absent
+    const char* tileWidth;    // null when the tag must be absent
+    const char* tileLength;
+    const char* photometric;
+    const char* extraSamples; // null when absent
+    const char* sampleFormat; // null when absent
+};
+
+class TiffWriterTags : public ::testing::TestWithParam<TagCase> {};
+
+// The tags of both directories against tiffdump: what each division, colour
+// space, compression and alpha writes, and the preview directory.
+TEST_P(TiffWriterTags, DirectoriesHoldTheirTags)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump");
+    const TagCase& c = GetParam();
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+    const PixelPlane plane = makePlane(c.write.cs, c.write.type, 45, 37, 3);
+    QString error;
+    ASSERT_TRUE(saveTiff(plane, path, c.write, &error)) << error.toStdString();
+    const auto dirs = tiffdumpDirectories(path);
+    ASSERT_EQ(dirs.size(), 2u);
+    const auto& ifd0 = dirs[0];
+    auto value = [](const std::map<int, DumpEntry>& d, int tag) -> std::string {
+        const auto it = d.find(tag);
+        return it == d.end() ? std::string("(absent)") : it->second.values.toStdString();
+    };
+    auto expectTag = [&](const std::map<int, DumpEntry>& d, int tag, const char* want) {
+        EXPECT_EQ(value(d, tag), want ? std::string(want) : std::string("(absent)")) << "tag " << tag;
+    };
+    expectTag(ifd0, 254, "0");
+    expectTag(ifd0, 256, "45");
+    expectTag(ifd0, 257, "37");
+    expectTag(ifd0, 259, QByteArray::number(c.write.compression).constData());
+    expectTag(ifd0, 262, c.photometric);
+    expectTag(ifd0, 274, "1");
+    expectTag(ifd0, 278, c.rowsPerStrip);
+    expectTag(ifd0, 284, QByteArray::number(c.write.planar).constData());
+    expectTag(ifd0, 322, c.tileWidth);
+    expectTag(ifd0, 323, c.tileLength);
+    expectTag(ifd0, 338, c.extraSamples);
+    expectTag(ifd0, 339, c.sampleFormat);
+    EXPECT_EQ(ifd0.count(305), 1u) << "Software";
+    EXPECT_EQ(ifd0.count(306), 1u) << "DateTime";
+    EXPECT_EQ(ifd0.count(34675), 1u) << "ICC profile";
+
+    // The preview: one Deflate strip of 8-bit RGB, at most 256 pixels.
+    const auto& ifd1 = dirs[1];
+    expectTag(ifd1, 254, "1");
+    expectTag(ifd1, 258, c.write.alpha ? "8 8 8 8" : "8 8 8");
+    expectTag(ifd1, 259, "8");
+    expectTag(ifd1, 262, "2");
+    expectTag(ifd1, 274, "1");
+    expectTag(ifd1, 277, c.write.alpha ? "4" : "3");
+    expectTag(ifd1, 278, nullptr);
+    expectTag(ifd1, 284, "1");
+    expectTag(ifd1, 338, c.extraSamples);
+    EXPECT_EQ(value(ifd1, 273).find(' '), std::string::npos) << "one strip: " << value(ifd1, 273);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TiffWriterTags,
+    ::testing::Values(
+        TagCase{"whole", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 1, idWhole, 1, 0x4949, false},
+                nullptr, nullptr, nullptr, "2", nullptr, nullptr},
+        TagCase{"strips", {"", DataStorage::csGray, DataStorage::ChannelType_u16, 5, idStrips, 1, 0x4D4D, true},
+                "7", nullptr, nullptr, "1", "2", nullptr},
+        TagCase{"tiles", {"", DataStorage::csCMYK, DataStorage::ChannelType_u8, 8, idTiles, 2, 0x4949, false},
+                nullptr, "32", "16", "5", nullptr, nullptr},
+        TagCase{"jpeg", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 7, idWhole, 1, 0x4949, false},
+                nullptr, nullptr, nullptr, "6", nullptr, nullptr},
+        TagCase{"float", {"", DataStorage::csLab, DataStorage::ChannelType_float, 1, idStrips, 1, 0x4949, true},
+                "7", nullptr, nullptr, "8", "2", "3 3 3 3"}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+
+// The sample type of each BitsPerSample value.
+TEST(TiffStructure, ChannelTypeOfEveryDepth)
+{
+    const struct {
+        unsigned short bits;
+        ChannelType type;
+    } cases[] = {{0, DataStorage::ChannelType_u8},     {1, DataStorage::ChannelType_u8},
+                 {8, DataStorage::ChannelType_u8},     {9, DataStorage::ChannelType_u16},
+                 {16, DataStorage::ChannelType_u16},   {17, DataStorage::ChannelType_float},
+                 {32, DataStorage::ChannelType_float}, {64, DataStorage::ChannelType_float},
+                 {65, ChannelType(0)},                 {0xFFFF, ChannelType(0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TiffFileStruct::GetChannelType(c.bits), c.type) << c.bits;
+}
+
+// A write handle knows the private directory tag, so a writer can set it;
+// WriteProfile stores the given bytes as the ICC profile. Read by tiffdump.
+TEST(TiffStructure, WriteHandleTakesThePrivateDirectoryAndAProfile)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump");
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath("private.tif");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        TiffFileStruct tiff(&file, 0x4D4D);
+        TIFF* tif = tiff.Handle();
+        const TIFFField* field = TIFFFindField(tif, TiffFileStruct::kPrivateDirectoryTag, ::TIFF_ANY);
+        ASSERT_NE(field, nullptr);
+        EXPECT_STREQ(TIFFFieldName(field), "NuvelPrivateDirectory");
+        EXPECT_EQ(TIFFFieldDataType(field), ::TIFF_IFD);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1u), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1), 1);
+        ASSERT_EQ(TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK), 1);
+        ASSERT_EQ(TIFFSetField(tif, TiffFileStruct::kPrivateDirectoryTag, 1234u), 1);
+        const unsigned char icc[] = {1, 2, 3, 4, 5, 6, 7, 8};
+        ASSERT_EQ(tiff.WriteProfile(icc, sizeof icc), 1);
+        unsigned char row[2] = {10, 20};
+        ASSERT_EQ(TIFFWriteScanline(tif, row, 0, 0), 1);
+        tiff.Finish();
+    }
+    const auto dirs = tiffdumpDirectories(path);
+    ASSERT_EQ(dirs.size(), 1u);
+    ASSERT_EQ(dirs[0].count(51071), 1u);
+    EXPECT_EQ(dirs[0].at(51071).type.toStdString(), "IFD");
+    EXPECT_EQ(dirs[0].at(51071).values.toStdString(), "0x4d2"); // 1234
+    ASSERT_EQ(dirs[0].count(34675), 1u);
+    EXPECT_EQ(dirs[0].at(34675).values.toStdString(), "0x1 0x2 0x3 0x4 0x5 0x6 0x7 0x8");
+}
+
+// The samples as stored: Lab a* and b* turned from the plane's offset form
+// into TIFF's signed form, floats clamped to 0..1; and 64 x 64 tiles over a
+// 100 x 100 image, four of them. Read back with libtiff itself.
+TEST(TiffWriterSamples, StoredSamplesAndTiles)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    FileFormatTiff format;
+    auto save = [&](const PixelPlane& plane, ChannelType type, const QString& path, ImageDivision division) {
+        const ColorSpace cs = plane.channelSet(DataStorage::cfColor).colorSpace();
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(cs, type,
+                                                                ISize(plane.width(), plane.height()),
+                                                                BaseCapsFlags(bcProfile), {});
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+        to->compression = 1;
+        to->planar = 1;
+        to->format = 0x4949;
+        to->division = division;
+        to->tileWidth = to->tileHeight = 64;
+        options->plane = plane;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        EXPECT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    };
+    auto firstRow = [](const QString& path, std::vector<unsigned char>& row) {
+        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        row.assign(std::size_t(TIFFScanlineSize(tif)), 0);
+        EXPECT_EQ(TIFFReadScanline(tif, row.data(), 0, 0), 1);
+        TIFFClose(tif);
+    };
+
+    // Lab 8-bit: L 100, a 128, b 128 (neutral) is stored as 100, 0, 0.
+    {
+        PixelPlane lab(ChannelSet::standardChannels(DataStorage::csLab, false), DataStorage::ChannelType_u8,
+                       ISize(2, 1), DefaultProfile(DataStorage::csLab));
+        const unsigned char px[] = {100, 128, 128, 200, 0, 255};
+        DataStorage::setData(lab, lab.rect(), px, sizeof px, lab.pixelFormat(DataStorage::cfColor));
+        const QString path = dir->filePath("lab8.tif");
+        save(lab, DataStorage::ChannelType_u8, path, idWhole);
+        std::vector<unsigned char> row;
+        firstRow(path, row);
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_EQ(std::vector<unsigned char>(row.begin(), row.end()),
+                  (std::vector<unsigned char>{100, 0, 0, 200, 0x80, 0x7F}));
+    }
+    // Floats: -0.5 stored as 0, 1.7 as 1, 0.25 as it is.
+    {
+        PixelPlane grey(ChannelSet::standardChannels(DataStorage::csGray, false), DataStorage::ChannelType_float,
+                        ISize(3, 1), DefaultProfile(DataStorage::csGray));
+        const float px[] = {-0.5f, 1.7f, 0.25f};
+        DataStorage::setData(grey, grey.rect(), px, sizeof px, grey.pixelFormat(DataStorage::cfColor));
+        const QString path = dir->filePath("float.tif");
+        save(grey, DataStorage::ChannelType_float, path, idWhole);
+        std::vector<unsigned char> row;
+        firstRow(path, row);
+        ASSERT_EQ(row.size(), sizeof px);
+        float got[3];
+        std::memcpy(got, row.data(), sizeof got);
+        EXPECT_EQ(got[0], 0.0f);
+        EXPECT_EQ(got[1], 1.0f);
+        EXPECT_EQ(got[2], 0.25f);
+    }
+    // Tiles: 100 x 100 in 64 x 64 tiles is 2 x 2 tiles.
+    {
+        const PixelPlane rgb = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 100, 100, 5);
+        const QString path = dir->filePath("tiles.tif");
+        save(rgb, DataStorage::ChannelType_u8, path, idTiles);
+        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        EXPECT_TRUE(TIFFIsTiled(tif));
+        EXPECT_EQ(TIFFNumberOfTiles(tif), 4u);
+        std::uint32_t tw = 0, tl = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tl);
+        EXPECT_EQ(tw, 64u);
+        EXPECT_EQ(tl, 64u);
+        TIFFClose(tif);
+    }
+}
+
 TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
 {
     QScopedPointer<QTemporaryDir> dir(workDir());
@@ -691,6 +935,85 @@ TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
     EXPECT_TRUE(r.out.contains("sRGB")) << r.out.toStdString();
     const ToolRun v = run(kExiftool, {"-validate", "-warning", "-error", "-a", path});
     EXPECT_FALSE(v.out.contains("Error")) << v.out.toStdString();
+}
+
+// What the metadata switch decides: the descriptive tags of "/TMP/IFD0" and
+// "/STD" (the author before IFD0's artist), Software and DateTime always;
+// the EXIF directory only when metadata is written. EXIF ColorSpace: sRGB
+// for RGB without a written profile, uncalibrated for CMYK. Read by tiffdump
+// and exiftool.
+TEST(TiffWriterMetadata, MetadataSwitchAndExifColourSpace)
+{
+    REQUIRE_TOOLS("/usr/bin/tiffdump", kExiftool);
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    shared_ptr<MetaData> metadata(new MetaData);
+    auto& ifd0 = metadata->rwGetSection("/TMP/IFD0");
+    if (!ifd0)
+        ifd0.reset(new MetaDataSection("/TMP/IFD0"));
+    ifd0->SetValue("DocumentName", QStringLiteral("doc"));
+    ifd0->SetValue("Make", QStringLiteral("Maker"));
+    ifd0->SetValue("HostComputer", QStringLiteral("host"));
+    ifd0->SetValue("Artist", QStringLiteral("ifd0 artist"));
+    ifd0->SetValue("Copyright", QStringLiteral("c0"));
+    metadata->rwGetSection("/STD").reset(new MetaDataSection);
+    metadata->rwGetSection("/STD")->SetValue("Author", QStringLiteral("std author"));
+    metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
+    metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
+
+    const struct {
+        const char* name;
+        ColorSpace cs;
+        BaseCapsFlags used;
+        bool exif;
+        const char* colorSpace; // EXIF ColorSpace, null without EXIF
+    } cases[] = {{"off", DataStorage::csRGB, BaseCapsFlags(bcProfile), false, nullptr},
+                 {"rgb", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1"},
+                 {"cmyk", DataStorage::csCMYK, BaseCapsFlags(bcExif), true, "65535"}};
+    for (const auto& c : cases) {
+        const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+        FileFormatTiff format;
+        const PixelPlane plane = makePlane(c.cs, DataStorage::ChannelType_u8, 20, 10, 1);
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8, ISize(20, 10),
+                                                                BaseCapsFlags(bcProfile | bcExif), {});
+        options->usedFeatures = c.used;
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+        to->compression = 1;
+        to->division = idWhole;
+        to->planar = 1;
+        options->plane = plane;
+        options->metadata = metadata;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+        file.close();
+
+        const auto dirs = tiffdumpDirectories(path);
+        ASSERT_GE(dirs.size(), 1u) << c.name;
+        const auto& d = dirs[0];
+        auto text = [&](int tag) {
+            const auto it = d.find(tag);
+            if (it == d.end())
+                return std::string("(absent)");
+            QString v = it->second.values;
+            if (v.endsWith(QLatin1String("\\0")))
+                v.chop(2);
+            return v.toStdString();
+        };
+        EXPECT_EQ(text(269), "doc") << c.name;
+        EXPECT_EQ(text(271), "Maker") << c.name;
+        EXPECT_EQ(text(316), "host") << c.name;
+        EXPECT_EQ(text(315), "std author") << c.name;
+        EXPECT_EQ(text(33432), "c0") << c.name;
+        EXPECT_EQ(d.count(305), 1u) << c.name;
+        EXPECT_EQ(d.count(306), 1u) << c.name;
+        EXPECT_EQ(d.count(34675), 1u) << c.name << ": a profile always";
+        EXPECT_EQ(d.count(34665), c.exif ? 1u : 0u) << c.name;
+        if (!c.exif)
+            EXPECT_EQ(d.count(33723), 0u) << c.name;
+        const ToolRun r = run(kExiftool, {"-n", "-s3", "-ExifIFD:ColorSpace", path});
+        EXPECT_EQ(r.out.trimmed().toStdString(), c.colorSpace ? c.colorSpace : "") << c.name;
+    }
 }
 
 // ---------------------------------------------------------------- previews
@@ -914,6 +1237,36 @@ TEST(TiffPanel, StoredJpegOnEightBitsKeepsInterleavedStripsOfSixteen)
     EXPECT_EQ(f.options->planar, 1);
     EXPECT_EQ(f.options->rowsPerStrip, 16u);
     EXPECT_EQ(f.options->minRowsPerStrip, 16u);
+}
+
+TEST(TiffPanel, JpegOnAnImageTooWideForSixteenRowsLeavesTheRowsToTheSpinBox)
+{
+    // 600,000 pixels wide, 8-bit RGB: a strip holds at most 13 rows.
+    std::unique_ptr<FileFormatTiff> format(new FileFormatTiff);
+    SmartPtr<FileSaveOptionsTiff> options(new FileSaveOptionsTiff(
+        format.get(), DataStorage::csRGB, DataStorage::ChannelType_u8, ISize(600000, 2), {}, {}, false));
+    ASSERT_EQ(options->maxRowsPerStrip, 13u);
+    options->compression = 1;
+    options->compressionMask = 0x1F;
+    SaveOptionsTiff panel(options.get());
+    auto* spin = panel.findChild<QSpinBox*>(QStringLiteral("spinBoxRPS"));
+    auto* stripped = panel.findChild<QRadioButton*>(QStringLiteral("radioButtonS"));
+    auto* jpeg = panel.findChild<QRadioButton*>(QStringLiteral("radioButtonJPEG"));
+    ASSERT_TRUE(spin && stripped && jpeg);
+    spin->setValue(5);
+    EXPECT_EQ(options->rowsPerStrip, 5u);
+    jpeg->click();
+    EXPECT_EQ(options->compression, 7);
+    EXPECT_FALSE(stripped->isEnabled());
+    EXPECT_EQ(spin->value(), 16);
+    EXPECT_EQ(options->minRowsPerStrip, 16u);
+    EXPECT_EQ(options->rowsPerStrip, 13u);
+    // back to LZW: the spin box takes single rows again
+    panel.findChild<QRadioButton*>(QStringLiteral("radioButtonLZW"))->click();
+    EXPECT_EQ(options->compression, 5);
+    EXPECT_EQ(options->minRowsPerStrip, 1u);
+    EXPECT_EQ(spin->minimum(), 1);
+    EXPECT_TRUE(stripped->isEnabled());
 }
 
 TEST(TiffPanel, WritingTransparencyRulesJpegOut)

@@ -146,6 +146,13 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
     if (!m_tif)
         throw FileFormatError(ErrorKind::WriteError,
                               m_error.isEmpty() ? tr("Can not create TiffFileStruct!") : m_error);
+    // The program's private directory (an IFD offset) is known to every
+    // write handle, so that a writer may set it like any other tag.
+    static const TIFFFieldInfo privateDirectory[] = {
+        {TiffFileStruct::kPrivateDirectoryTag, 1, 1, ::TIFF_IFD, FIELD_CUSTOM, 1, 0,
+         const_cast<char*>("NuvelPrivateDirectory")}};
+    Require(TIFFMergeFieldInfo(m_tif, privateDirectory, 1) == 0, ErrorKind::WriteError,
+            tr("Can not create TiffFileStruct!"));
 }
 
 void TiffFileStruct::open(const char* mode)
@@ -232,6 +239,22 @@ void TiffFileStruct::Require(bool ok, ErrorKind kind, const QString& fallback)
 }
 
 // ---------------------------------------------------------------- queries
+
+ChannelType TiffFileStruct::GetChannelType(unsigned short bitsPerSample)
+{
+    if (bitsPerSample <= 8)
+        return DataStorage::ChannelType_u8;
+    if (bitsPerSample <= 16)
+        return DataStorage::ChannelType_u16;
+    if (bitsPerSample <= 64)
+        return DataStorage::ChannelType_float;
+    return ChannelType(0);
+}
+
+int TiffFileStruct::WriteProfile(const unsigned char* data, std::uint32_t size)
+{
+    return TIFFSetField(m_tif, TIFFTAG_ICCPROFILE, size, data);
+}
 
 unsigned short TiffFileStruct::GetPhotometric() const
 {

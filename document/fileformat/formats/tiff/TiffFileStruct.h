@@ -55,6 +55,9 @@ public:
     TiffFileStruct& operator=(const TiffFileStruct&) = delete;
 
     tiff* Handle() const { return m_tif; }
+    // The tag of the program's private directory, registered on every
+    // write handle as "NuvelPrivateDirectory" (one IFD offset).
+    static constexpr std::uint32_t kPrivateDirectoryTag = 51071;
     // The device's size in bytes: taken once when opened for reading (the
     // file does not change while it is read), asked each time when writing.
     qint64 DeviceSize() const { return m_readSize >= 0 ? m_readSize : device->size(); }
@@ -71,6 +74,13 @@ public:
     static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
+
+    // The plane sample type of a BitsPerSample value: up to 8 bits 8-bit,
+    // up to 16 bits 16-bit, up to 64 bits float, more none (0).
+    static ChannelType GetChannelType(unsigned short bitsPerSample);
+    // Sets the ICCProfile tag of the handle to `size` bytes at `data`;
+    // libtiff's result (1 on success).
+    int WriteProfile(const unsigned char* data, std::uint32_t size);
 
     // ---- queries on the current directory
     // The PhotometricInterpretation tag, or a guess from the samples per
