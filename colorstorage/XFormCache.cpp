@@ -50,6 +50,8 @@ cManagerCMM_XForm::cManagerCMM_XForm()
 cManagerCMM_XForm::~cManagerCMM_XForm()
 {
     QMutexLocker lock(&CMMLock());
+    if (cManagerCMM_Profile* reg = ManagerCMM_Profile())
+        QObject::disconnect(reg, nullptr, this, nullptr);
     disconnect();
     delete m_entries;
 }

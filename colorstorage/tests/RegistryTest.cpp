@@ -202,3 +202,90 @@ TEST(Registry, ScreenProfileNoteIsQuietUnlessEnabled)
     EXPECT_TRUE(g_debug[0].startsWith(QStringLiteral("corvanta.cmm|Profile: "))) << g_debug[0].toStdString();
     EXPECT_FALSE(g_debug[0].endsWith(QLatin1Char('\n')));
 }
+
+// A name made on first use that is replaced before anyone asked for it has
+// no holder to tell: no announcement, and so no complaint of the transform
+// cache about a null old profile.
+TEST(Registry, ReplacingAnUnmadeProfileAnnouncesNothing)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB")), lab = reg->Get(QStringLiteral("*Lab"));
+    const icRenderingIntent def = icRenderingIntent(-1);
+    cXForm::ptr_t held = cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, XFormFlags(0xFFFFFFFFu));
+    ASSERT_TRUE(held);
+    reg->RegisterOnDemand("*TestOnDemand", [] { return cProfile::Create_sRGB(); });
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    cProfile::ptr_t mine = cProfile::Create_sRGB();
+    Messages m;
+    reg->Register("*TestOnDemand", mine);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(g_msgs.isEmpty()) << g_msgs.join(QString()).toStdString();
+    EXPECT_EQ(reg->Get(QStringLiteral("*TestOnDemand")), mine);
+    reg->Unregister("*TestOnDemand");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1).value<cProfile::ptr_t>(), mine);
+}
+
+TEST(Registry, UnregisteringACachedFileProfileAnnouncesIt)
+{
+    auto* reg = ManagerCMM_Profile();
+    const QString path = Fixture("Gray.icc");
+    cProfile::ptr_t p = reg->Get(path);
+    ASSERT_TRUE(p);
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    reg->Unregister(path.toLocal8Bit().constData());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).value<cProfile::ptr_t>());
+    EXPECT_EQ(spy.at(0).at(1).value<cProfile::ptr_t>(), p);
+    // The name is gone: the next Get loads the file again.
+    EXPECT_NE(reg->Get(path), p);
+}
+
+// Profiles of the cache's own (never registered) so that the entries of
+// other tests do not count.
+TEST(XFormCache, DefaultsKeysAndNullOldProfile)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    const icRenderingIntent def = icRenderingIntent(-1);
+    const XFormFlags defFlags = XFormFlags(0xFFFFFFFFu);
+    cProfile::ptr_t lab = reg->Get(QStringLiteral("*Lab"));
+    cProfile::ptr_t one = cProfile::Create_sRGB(), two = cProfile::Create_sRGB();
+    cXForm::ptr_t a = cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    cXForm::ptr_t b = cache->Get(two, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    cXForm::ptr_t x = cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), icPerceptual, def, defFlags);
+    ASSERT_TRUE(a && b && x);
+    EXPECT_NE(a, b) << "the same profile in two objects makes two transforms";
+    EXPECT_NE(a, x) << "an explicit intent equal to the default is another key";
+
+    // One XFormChanged(t, t) per entry that took the default intent.
+    QSignalSpy spy(cache, &Nuvel::DataStorage::cManagerCMM_XForm::XFormChanged);
+    cache->SetDefaultIntent(icSaturation);
+    int forA = 0, forB = 0, forX = 0;
+    for (const QList<QVariant>& args : spy) {
+        const cXForm::ptr_t n = args.at(0).value<cXForm::ptr_t>(), o = args.at(1).value<cXForm::ptr_t>();
+        forA += n == a && o == a;
+        forB += n == b && o == b;
+        forX += n == x || o == x;
+    }
+    EXPECT_EQ(forA, 1);
+    EXPECT_EQ(forB, 1);
+    EXPECT_EQ(forX, 0);
+    EXPECT_EQ(a->Intent(), icSaturation);
+    EXPECT_EQ(x->Intent(), icPerceptual);
+    EXPECT_EQ(cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
+    cache->SetDefaultIntent(icPerceptual);
+
+    // An announcement whose old profile is null matches the missing
+    // proofing profile of every entry: it is logged and changes nothing.
+    spy.clear();
+    Messages m;
+    cache->ProfileChanged(cProfile::Create_sRGB(), cProfile::ptr_t());
+    EXPECT_TRUE(g_msgs.contains(QStringLiteral("fnXForm_Profiles: proofing profile is null\n")));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
+    EXPECT_EQ(cache->Get(two, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), b);
+}
