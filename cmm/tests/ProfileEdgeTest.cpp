@@ -455,6 +455,23 @@ TEST(TagTypes, MalformedTagsAreRefusedWithTheirMessage)
         { "mft2 data past tag", icSigAToB0Tag,
             BE32(icSigLut16Type) + BE32(0) + QByteArray("\x03\x03\x21\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
             "Invalid LUT structure\n" },
+        // "mAB " whose only element is a grid at offset 32.
+        { "mAB grid of precision 3", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x02\x02", 3) + QByteArray(13, '\0') + QByteArray("\x03\x00\x00\x00", 4)
+                + QByteArray(48, '\0'),
+            "Unknow CLUT precission of '3'\n" },
+        { "mAB grid header cut short", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x02\x02", 3) + QByteArray(9, '\0'),
+            "Invalid CLUT structure\n" },
+        // One point count serves every dimension: a grid of different
+        // counts would be read with the wrong number of values.
+        { "mAB grid of unequal dimensions", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x03\x02", 3) + QByteArray(13, '\0') + QByteArray("\x02\x00\x00\x00", 4)
+                + QByteArray(2 * 36, '\0'),
+            "Invalid CLUT structure\n" },
     };
     for (const Case& c : cases) {
         MessageScope scope;
@@ -478,6 +495,13 @@ TEST(TagTypes, CurveForms)
     QByteArray saved = Save(p);
     int off = TagOffset(saved, icSigGrayTRCTag);
     EXPECT_EQ(saved.mid(off, 14), g);
+    // A gamma stays a one-entry "curv" in version 4 too.
+    cProfile g4;
+    g4.SetTag(icSigGrayTRCTag, *c);
+    g4.SetFormatVersion(0x04000000);
+    QByteArray v4g = Save(g4);
+    off = TagOffset(v4g, icSigGrayTRCTag);
+    EXPECT_EQ(v4g.mid(off, 14), g);
 
     // An sRGB-type curve: "para" in version 4, a sampled "curv" in version 2.
     const float srgb[5] = { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f };
@@ -605,4 +629,32 @@ TEST(TagTypes, RawTagRoundTrip)
     int off = TagOffset(saved, icMakeSig('m', 'e', 'a', 's'), &size);
     EXPECT_EQ(size, 100u);
     EXPECT_EQ(saved.mid(off, 100), meas);
+}
+
+// "mft1" holds 256-entry curves only: a LUT with other curves cannot be
+// written in it, and the save says why.
+TEST(TagTypes, Lut8RefusesCurvesOfAnotherLength)
+{
+    struct Case {
+        int side; // 1 input curves, 2 output curves
+        const char* message;
+    } cases[] = {
+        { 1, "LUT8 needs 256 entries on prelinearization\n" },
+        { 2, "LUT8 needs 256 entries on postlinearization\n" },
+    };
+    for (const Case& c : cases) {
+        cLUT lut(2, 3, 3);
+        cGammaTable curves[3];
+        const float g[1] = { 1.8f };
+        for (auto& k : curves)
+            k.Build(1024, 1, g);
+        lut.SetLinearTable(c.side, curves);
+        lut.SetTagType(icSigLut8Type);
+        cProfile p;
+        p.SetTag(icSigAToB0Tag, lut);
+        MessageScope scope;
+        QBuffer buf;
+        EXPECT_FALSE(p.Save(buf)) << c.message;
+        EXPECT_TRUE(g_edgeMessages.contains(QString(c.message))) << g_edgeMessages.join(QString()).toStdString();
+    }
 }
