@@ -289,3 +289,67 @@ TEST(XFormCache, DefaultsKeysAndNullOldProfile)
     EXPECT_EQ(cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
     EXPECT_EQ(cache->Get(two, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), b);
 }
+
+// The screen names on a registry of their own: every screen without an entry
+// shares "*SCREEN0"; a name whose eighth character is '0' is no fallback.
+TEST(Registry, ScreenNamesFallBackToTheMainDisplay)
+{
+    Nuvel::DataStorage::cManagerCMM_Profile reg;
+    {
+        Messages m;
+        EXPECT_FALSE(reg.Get(QStringLiteral("*SCREEN0")));
+        EXPECT_FALSE(reg.Get(QStringLiteral("*SCREEN3")));
+        EXPECT_EQ(g_msgs, (QStringList{ "Constant profile *SCREEN0 not found\n", "Constant profile *SCREEN0 not found\n" }));
+    }
+    cProfile::ptr_t screen = cProfile::Create_sRGB();
+    reg.Register("*SCREEN0", screen);
+    struct Case {
+        const char* name;
+        bool shared;
+    } cases[] = {
+        { "*SCREEN0", true },
+        { "*SCREEN3", true },
+        { "*SCREEN12", true },
+        { "*SCREEN", true },
+        { "*SCREEN05", false },
+        { "*Screen3", false },
+    };
+    for (const Case& c : cases) {
+        Messages m;
+        const cProfile::ptr_t p = reg.Get(QString::fromLatin1(c.name));
+        if (c.shared) {
+            EXPECT_EQ(p, screen) << c.name;
+            EXPECT_TRUE(g_msgs.isEmpty()) << c.name;
+        } else {
+            EXPECT_FALSE(p) << c.name;
+            EXPECT_EQ(g_msgs, QStringList{ QStringLiteral("Constant profile %1 not found\n").arg(QLatin1String(c.name)) })
+                << c.name;
+        }
+    }
+}
+
+// The white points of the built-in Lab profiles: D50 for "*Lab", the
+// daylight of 6504 K (the chromaticity of D65) for "*LabD65".
+TEST(Registry, LabBuiltinsWhitePoints)
+{
+    auto* reg = ManagerCMM_Profile();
+    struct Case {
+        const char* name;
+        float x, y;
+    } cases[] = {
+        { "*Lab", 0.9642f / (0.9642f + 1.f + 0.8249f), 1.f / (0.9642f + 1.f + 0.8249f) },
+        { "*LabD65", 0.3127f, 0.3290f },
+        { "*Gray22", 0.9642f / (0.9642f + 1.f + 0.8249f), 1.f / (0.9642f + 1.f + 0.8249f) },
+    };
+    for (const Case& c : cases) {
+        const cProfile::ptr_t p = reg->Get(QString::fromLatin1(c.name));
+        ASSERT_TRUE(p) << c.name;
+        const sCIEXYZ w = p->MediaWhitePoint();
+        const float sum = w.X + w.Y + w.Z;
+        EXPECT_NEAR(w.X / sum, c.x, 0.0015f) << c.name;
+        EXPECT_NEAR(w.Y / sum, c.y, 0.0015f) << c.name;
+    }
+    EXPECT_EQ(reg->Get(QStringLiteral("*Lab"))->ColorSpace(), icSigLabData);
+    EXPECT_EQ(reg->Get(QStringLiteral("*XYZ"))->ColorSpace(), icSigXYZData);
+    EXPECT_EQ(reg->Get(QStringLiteral("*Gray22"))->ColorSpace(), icSigGrayData);
+}
