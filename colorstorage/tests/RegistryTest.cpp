@@ -260,6 +260,10 @@ TEST(XFormCache, DefaultsKeysAndNullOldProfile)
     ASSERT_TRUE(a && b && x);
     EXPECT_NE(a, b) << "the same profile in two objects makes two transforms";
     EXPECT_NE(a, x) << "an explicit intent equal to the default is another key";
+    const int count = cache->Count();
+    EXPECT_FALSE(cache->Get(cProfile::ptr_t(), RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags));
+    EXPECT_FALSE(cache->Get(one, RGB_8, cProfile::ptr_t(), Lab_16, cProfile::ptr_t(), def, def, defFlags));
+    EXPECT_EQ(cache->Count(), count);
 
     // One XFormChanged(t, t) per entry that took the default intent.
     QSignalSpy spy(cache, &Nuvel::DataStorage::cManagerCMM_XForm::XFormChanged);
