@@ -658,3 +658,31 @@ TEST(TagTypes, Lut8RefusesCurvesOfAnotherLength)
         EXPECT_TRUE(g_edgeMessages.contains(QString(c.message))) << g_edgeMessages.join(QString()).toStdString();
     }
 }
+
+// XYZ numbers that are all above 2.0 (profiles that store them times 10 or
+// 100) are divided by 10 until one is not: divided, not multiplied by the
+// inexact 0.1, so that 2.00006 becomes exactly the float 2.00006 / 10.
+TEST(TagTypes, XYZRepairDividesByTen)
+{
+    struct Case {
+        int32_t raw[3];
+        float expected[3];
+    } cases[] = {
+        { { 0x20004, 0x20004, 0x20004 }, { float(0x20004) / 65536.f / 10.f, float(0x20004) / 65536.f / 10.f,
+                                             float(0x20004) / 65536.f / 10.f } },
+        { { 0x20004, 0x10000, 0x20004 }, { float(0x20004) / 65536.f, 1.f, float(0x20004) / 65536.f } },
+        { { int32_t(96.42 * 65536), 100 * 65536, int32_t(82.49 * 65536) },
+            { float(int32_t(96.42 * 65536)) / 65536.f / 10.f / 10.f, 1.f,
+                float(int32_t(82.49 * 65536)) / 65536.f / 10.f / 10.f } },
+    };
+    for (const Case& c : cases) {
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p, MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag,
+            XYZTag(c.raw[0], c.raw[1], c.raw[2]) } })));
+        const sCIEXYZ* v = p.Tag<sCIEXYZ>(icSigRedColorantTag);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->X, c.expected[0]) << std::hex << c.raw[0];
+        EXPECT_EQ(v->Y, c.expected[1]) << std::hex << c.raw[1];
+        EXPECT_EQ(v->Z, c.expected[2]) << std::hex << c.raw[2];
+    }
+}
