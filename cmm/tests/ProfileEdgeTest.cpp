@@ -686,3 +686,44 @@ TEST(TagTypes, XYZRepairDividesByTen)
         EXPECT_EQ(v->Z, c.expected[2]) << std::hex << c.raw[2];
     }
 }
+
+// Version 4 "mAB " and "mBA " tables hold Lab in the version 4 encoding:
+// a side of the table is converted exactly when it holds Lab, which follows
+// from the tag (A2Bn: colour space to PCS; B2An: PCS to colour space; preview:
+// PCS to PCS; gamut: PCS to a gamut value).
+TEST(TagTypes, V4LabSidesAreConvertedWhereTheyHoldLab)
+{
+    auto table = [](uint32_t type, int in, int out) {
+        QByteArray b = BE32(type) + BE32(0) + QByteArray(1, char(in)) + QByteArray(1, char(out)) + BE16(0) + BE32(32)
+            + BE32(0) + BE32(0) + BE32(0) + BE32(0);
+        const int curves = type == icSigLutAtoBType ? out : in;
+        for (int i = 0; i < curves; ++i)
+            b += BE32(icSigCurveType) + BE32(0) + BE32(0);
+        return b;
+    };
+    const uint32_t v4 = 0x04200000, v2 = 0x02100000;
+    struct Case {
+        const char* what;
+        uint32_t version, space, pcs, sig, type;
+        int in, out;
+        bool inputConverted, outputConverted;
+    } cases[] = {
+        { "RGB A2B0", v4, icSigRgbData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, true },
+        { "RGB B2A0", v4, icSigRgbData, icSigLabData, icSigBToA0Tag, icSigLutBtoAType, 3, 3, true, false },
+        { "RGB gamt", v4, icSigRgbData, icSigLabData, icSigGamutTag, icSigLutBtoAType, 3, 1, true, false },
+        { "RGB pre0", v4, icSigRgbData, icSigLabData, icSigPreview0Tag, icSigLutBtoAType, 3, 3, true, true },
+        { "Lab A2B0", v4, icSigLabData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, true, true },
+        { "Lab B2A1", v4, icSigLabData, icSigLabData, icSigBToA1Tag, icSigLutBtoAType, 3, 3, true, true },
+        { "RGB A2B0, XYZ PCS", v4, icSigRgbData, icSigXYZData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, false },
+        { "RGB A2B0, version 2", v2, icSigRgbData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, false },
+    };
+    for (const Case& c : cases) {
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p, MakeProfile({ { c.sig, table(c.type, c.in, c.out) } }, c.version, c.space, c.pcs)))
+            << c.what;
+        const cLUT* lut = p.Tag<cLUT>(c.sig);
+        ASSERT_NE(lut, nullptr) << c.what;
+        EXPECT_EQ(bool(lut->Flags() & InputV2ToV4), c.inputConverted) << c.what;
+        EXPECT_EQ(bool(lut->Flags() & OutputV4ToV2), c.outputConverted) << c.what;
+    }
+}
