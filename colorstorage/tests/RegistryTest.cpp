@@ -357,3 +357,24 @@ TEST(Registry, LabBuiltinsWhitePoints)
     EXPECT_EQ(reg->Get(QStringLiteral("*XYZ"))->ColorSpace(), icSigXYZData);
     EXPECT_EQ(reg->Get(QStringLiteral("*Gray22"))->ColorSpace(), icSigGrayData);
 }
+
+// Re-reading the display profile when the display publishes none falls back
+// to the sRGB object: once that is registered, a re-read announces nothing.
+TEST(Registry, DisplayWithoutProfileReReadsQuietly)
+{
+    auto* reg = ManagerCMM_Profile();
+    const cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB"));
+    const QByteArray display = qgetenv("DISPLAY");
+    const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    qunsetenv("DISPLAY");
+    reg->NotifyDisplayChanged();
+    EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), srgb);
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    reg->NotifyDisplayChanged();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), srgb);
+    if (hadDisplay) {
+        qputenv("DISPLAY", display);
+        reg->NotifyDisplayChanged();
+    }
+}
