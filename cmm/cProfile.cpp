@@ -49,9 +49,9 @@ sCIEXYZ XYZFromS15Fixed16(const int32_t v[3])
 {
     sCIEXYZ r(float(v[0]) / 65536.f, float(v[1]) / 65536.f, float(v[2]) / 65536.f);
     while (r.X > 2.f && r.Y > 2.f && r.Z > 2.f) {
-        r.X *= 0.1f;
-        r.Y *= 0.1f;
-        r.Z *= 0.1f;
+        r.X /= 10.f;
+        r.Y /= 10.f;
+        r.Z /= 10.f;
     }
     return r;
 }

@@ -210,7 +210,14 @@ void cManagerCMM_Profile::Register(const char* name, const cProfile::ptr_t& prof
         (*m_entries)[key] = sProfileCacheEntry{ key, profile, true };
         return;
     }
-    it->second.make = nullptr;
+    if (it->second.make) {
+        // The built-in was never made, so nobody can hold it: nothing to
+        // announce (an announcement of a null old profile would reach every
+        // cached transform that has no proofing profile).
+        it->second.make = nullptr;
+        it->second.profile = profile;
+        return;
+    }
     if (it->second.profile == profile)
         return;
     cProfile::ptr_t previous = it->second.profile;

@@ -50,6 +50,8 @@ cManagerCMM_XForm::cManagerCMM_XForm()
 cManagerCMM_XForm::~cManagerCMM_XForm()
 {
     QMutexLocker lock(&CMMLock());
+    if (cManagerCMM_Profile* reg = ManagerCMM_Profile())
+        QObject::disconnect(reg, nullptr, this, nullptr);
     disconnect();
     delete m_entries;
 }
@@ -91,6 +93,8 @@ cXForm::ptr_t cManagerCMM_XForm::Get(const cProfile::ptr_t& input, unsigned inpu
             && e.flags == key.flags && e.proof == key.proof && (!e.proof || e.proofIntent == key.proofIntent))
             return e.transform;
     }
+    // A missing profile is no transform: the transform's constructor would
+    // end the program on it.
     if (!input || (!output && input->DeviceClass() != CMM::icSigLinkClass))
         return cXForm::ptr_t();
     key.transform = new cXForm(input.get(), key.inputFormat, output.get(), key.outputFormat, key.intent, key.flags,

@@ -224,6 +224,45 @@ TEST(Processing, RunLoopExtras)
     }
 }
 
+// Alpha through real profiles, on the precalculated path and the per-pixel
+// one: a gray's alpha lands in the RGB output's alpha, an output alpha the
+// input lacks is opaque on every pixel.
+TEST(Processing, AlphaCarriedAndFilled)
+{
+    const float g22 = 2.2f;
+    cGammaTable curve;
+    curve.Build(256, 1, &g22);
+    sCIExyY white;
+    white.Set(D50XYZ());
+    cProfile::ptr_t gray = cProfile::CreateGray(&white, &curve), srgb = cProfile::Create_sRGB();
+    for (XFormFlags flags : { XFormFlags(), XFormFlags(NoDeviceLink) }) {
+        {
+            cXForm x(gray.get(), GrayA_8, srgb.get(), RGBA_8, icPerceptual, flags);
+            ASSERT_TRUE(x.IsValid());
+            cInternalProcessing p(&x);
+            const uint8_t in[6] = { 0, 17, 128, 200, 255, 255 };
+            uint8_t out[12] = {};
+            p.Do(in, out, 3);
+            EXPECT_EQ(out[3], 17);
+            EXPECT_EQ(out[7], 200);
+            EXPECT_EQ(out[11], 255);
+            // Gray stays neutral.
+            EXPECT_NEAR(out[4], out[5], 1);
+            EXPECT_NEAR(out[5], out[6], 1);
+        }
+        {
+            cXForm x(srgb.get(), RGB_8, srgb.get(), RGBA_16, icPerceptual, flags);
+            ASSERT_TRUE(x.IsValid());
+            cInternalProcessing p(&x);
+            const uint8_t in[9] = { 10, 20, 30, 255, 0, 128, 1, 2, 3 };
+            uint16_t out[12] = {};
+            p.Do(in, out, 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(out[4 * i + 3], 0xFFFF) << "pixel " << i;
+        }
+    }
+}
+
 // Gray through XYZ and back is the identity (within the curves' rounding).
 TEST(MatrixShaper, GrayRoundTrip)
 {

@@ -455,6 +455,23 @@ TEST(TagTypes, MalformedTagsAreRefusedWithTheirMessage)
         { "mft2 data past tag", icSigAToB0Tag,
             BE32(icSigLut16Type) + BE32(0) + QByteArray("\x03\x03\x21\x00", 4) + QByteArray(36, '\0') + BE16(2) + BE16(2),
             "Invalid LUT structure\n" },
+        // "mAB " whose only element is a grid at offset 32.
+        { "mAB grid of precision 3", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x02\x02", 3) + QByteArray(13, '\0') + QByteArray("\x03\x00\x00\x00", 4)
+                + QByteArray(48, '\0'),
+            "Unknow CLUT precission of '3'\n" },
+        { "mAB grid header cut short", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x02\x02", 3) + QByteArray(9, '\0'),
+            "Invalid CLUT structure\n" },
+        // One point count serves every dimension: a grid of different
+        // counts would be read with the wrong number of values.
+        { "mAB grid of unequal dimensions", icSigAToB0Tag,
+            BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(0) + BE32(0) + BE32(0) + BE32(32)
+                + BE32(0) + QByteArray("\x02\x03\x02", 3) + QByteArray(13, '\0') + QByteArray("\x02\x00\x00\x00", 4)
+                + QByteArray(2 * 36, '\0'),
+            "Invalid CLUT structure\n" },
     };
     for (const Case& c : cases) {
         MessageScope scope;
@@ -478,6 +495,13 @@ TEST(TagTypes, CurveForms)
     QByteArray saved = Save(p);
     int off = TagOffset(saved, icSigGrayTRCTag);
     EXPECT_EQ(saved.mid(off, 14), g);
+    // A gamma stays a one-entry "curv" in version 4 too.
+    cProfile g4;
+    g4.SetTag(icSigGrayTRCTag, *c);
+    g4.SetFormatVersion(0x04000000);
+    QByteArray v4g = Save(g4);
+    off = TagOffset(v4g, icSigGrayTRCTag);
+    EXPECT_EQ(v4g.mid(off, 14), g);
 
     // An sRGB-type curve: "para" in version 4, a sampled "curv" in version 2.
     const float srgb[5] = { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f };
@@ -605,4 +629,101 @@ TEST(TagTypes, RawTagRoundTrip)
     int off = TagOffset(saved, icMakeSig('m', 'e', 'a', 's'), &size);
     EXPECT_EQ(size, 100u);
     EXPECT_EQ(saved.mid(off, 100), meas);
+}
+
+// "mft1" holds 256-entry curves only: a LUT with other curves cannot be
+// written in it, and the save says why.
+TEST(TagTypes, Lut8RefusesCurvesOfAnotherLength)
+{
+    struct Case {
+        int side; // 1 input curves, 2 output curves
+        const char* message;
+    } cases[] = {
+        { 1, "LUT8 needs 256 entries on prelinearization\n" },
+        { 2, "LUT8 needs 256 entries on postlinearization\n" },
+    };
+    for (const Case& c : cases) {
+        cLUT lut(2, 3, 3);
+        cGammaTable curves[3];
+        const float g[1] = { 1.8f };
+        for (auto& k : curves)
+            k.Build(1024, 1, g);
+        lut.SetLinearTable(c.side, curves);
+        lut.SetTagType(icSigLut8Type);
+        cProfile p;
+        p.SetTag(icSigAToB0Tag, lut);
+        MessageScope scope;
+        QBuffer buf;
+        EXPECT_FALSE(p.Save(buf)) << c.message;
+        EXPECT_TRUE(g_edgeMessages.contains(QString(c.message))) << g_edgeMessages.join(QString()).toStdString();
+    }
+}
+
+// XYZ numbers that are all above 2.0 (profiles that store them times 10 or
+// 100) are divided by 10 until one is not: divided, not multiplied by the
+// inexact 0.1, so that 2.00006 becomes exactly the float 2.00006 / 10.
+TEST(TagTypes, XYZRepairDividesByTen)
+{
+    struct Case {
+        int32_t raw[3];
+        float expected[3];
+    } cases[] = {
+        { { 0x20004, 0x20004, 0x20004 }, { float(0x20004) / 65536.f / 10.f, float(0x20004) / 65536.f / 10.f,
+                                             float(0x20004) / 65536.f / 10.f } },
+        { { 0x20004, 0x10000, 0x20004 }, { float(0x20004) / 65536.f, 1.f, float(0x20004) / 65536.f } },
+        { { int32_t(96.42 * 65536), 100 * 65536, int32_t(82.49 * 65536) },
+            { float(int32_t(96.42 * 65536)) / 65536.f / 10.f / 10.f, 1.f,
+                float(int32_t(82.49 * 65536)) / 65536.f / 10.f / 10.f } },
+    };
+    for (const Case& c : cases) {
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p, MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag,
+            XYZTag(c.raw[0], c.raw[1], c.raw[2]) } })));
+        const sCIEXYZ* v = p.Tag<sCIEXYZ>(icSigRedColorantTag);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->X, c.expected[0]) << std::hex << c.raw[0];
+        EXPECT_EQ(v->Y, c.expected[1]) << std::hex << c.raw[1];
+        EXPECT_EQ(v->Z, c.expected[2]) << std::hex << c.raw[2];
+    }
+}
+
+// Version 4 "mAB " and "mBA " tables hold Lab in the version 4 encoding:
+// a side of the table is converted exactly when it holds Lab, which follows
+// from the tag (A2Bn: colour space to PCS; B2An: PCS to colour space; preview:
+// PCS to PCS; gamut: PCS to a gamut value).
+TEST(TagTypes, V4LabSidesAreConvertedWhereTheyHoldLab)
+{
+    auto table = [](uint32_t type, int in, int out) {
+        QByteArray b = BE32(type) + BE32(0) + QByteArray(1, char(in)) + QByteArray(1, char(out)) + BE16(0) + BE32(32)
+            + BE32(0) + BE32(0) + BE32(0) + BE32(0);
+        const int curves = type == icSigLutAtoBType ? out : in;
+        for (int i = 0; i < curves; ++i)
+            b += BE32(icSigCurveType) + BE32(0) + BE32(0);
+        return b;
+    };
+    const uint32_t v4 = 0x04200000, v2 = 0x02100000;
+    struct Case {
+        const char* what;
+        uint32_t version, space, pcs, sig, type;
+        int in, out;
+        bool inputConverted, outputConverted;
+    } cases[] = {
+        { "RGB A2B0", v4, icSigRgbData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, true },
+        { "RGB B2A0", v4, icSigRgbData, icSigLabData, icSigBToA0Tag, icSigLutBtoAType, 3, 3, true, false },
+        { "RGB gamt", v4, icSigRgbData, icSigLabData, icSigGamutTag, icSigLutBtoAType, 3, 1, true, false },
+        { "RGB pre0", v4, icSigRgbData, icSigLabData, icSigPreview0Tag, icSigLutBtoAType, 3, 3, true, true },
+        { "Lab A2B0", v4, icSigLabData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, true, true },
+        { "Lab B2A1", v4, icSigLabData, icSigLabData, icSigBToA1Tag, icSigLutBtoAType, 3, 3, true, true },
+        { "RGB A2B0, XYZ PCS", v4, icSigRgbData, icSigXYZData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, false },
+        { "RGB A2B0, version 2", v2, icSigRgbData, icSigLabData, icSigAToB0Tag, icSigLutAtoBType, 3, 3, false, false },
+    };
+    for (const Case& c : cases) {
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p, MakeProfile({ { c.sig, table(c.type, c.in, c.out) } }, c.version, c.space, c.pcs)))
+            << c.what;
+        const cLUT* lut = p.Tag<cLUT>(c.sig);
+        ASSERT_NE(lut, nullptr) << c.what;
+        EXPECT_EQ(bool(lut->Flags() & InputV2ToV4), c.inputConverted) << c.what;
+        EXPECT_EQ(bool(lut->Flags() & OutputV4ToV2), c.outputConverted) << c.what;
+    }
 }

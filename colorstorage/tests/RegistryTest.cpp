@@ -202,3 +202,179 @@ TEST(Registry, ScreenProfileNoteIsQuietUnlessEnabled)
     EXPECT_TRUE(g_debug[0].startsWith(QStringLiteral("corvanta.cmm|Profile: "))) << g_debug[0].toStdString();
     EXPECT_FALSE(g_debug[0].endsWith(QLatin1Char('\n')));
 }
+
+// A name made on first use that is replaced before anyone asked for it has
+// no holder to tell: no announcement, and so no complaint of the transform
+// cache about a null old profile.
+TEST(Registry, ReplacingAnUnmadeProfileAnnouncesNothing)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB")), lab = reg->Get(QStringLiteral("*Lab"));
+    const icRenderingIntent def = icRenderingIntent(-1);
+    cXForm::ptr_t held = cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, XFormFlags(0xFFFFFFFFu));
+    ASSERT_TRUE(held);
+    reg->RegisterOnDemand("*TestOnDemand", [] { return cProfile::Create_sRGB(); });
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    cProfile::ptr_t mine = cProfile::Create_sRGB();
+    Messages m;
+    reg->Register("*TestOnDemand", mine);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(g_msgs.isEmpty()) << g_msgs.join(QString()).toStdString();
+    EXPECT_EQ(reg->Get(QStringLiteral("*TestOnDemand")), mine);
+    reg->Unregister("*TestOnDemand");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(1).value<cProfile::ptr_t>(), mine);
+}
+
+TEST(Registry, UnregisteringACachedFileProfileAnnouncesIt)
+{
+    auto* reg = ManagerCMM_Profile();
+    const QString path = Fixture("Gray.icc");
+    cProfile::ptr_t p = reg->Get(path);
+    ASSERT_TRUE(p);
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    reg->Unregister(path.toLocal8Bit().constData());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).value<cProfile::ptr_t>());
+    EXPECT_EQ(spy.at(0).at(1).value<cProfile::ptr_t>(), p);
+    // The name is gone: the next Get loads the file again.
+    EXPECT_NE(reg->Get(path), p);
+}
+
+// Profiles of the cache's own (never registered) so that the entries of
+// other tests do not count.
+TEST(XFormCache, DefaultsKeysAndNullOldProfile)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    const icRenderingIntent def = icRenderingIntent(-1);
+    const XFormFlags defFlags = XFormFlags(0xFFFFFFFFu);
+    cProfile::ptr_t lab = reg->Get(QStringLiteral("*Lab"));
+    cProfile::ptr_t one = cProfile::Create_sRGB(), two = cProfile::Create_sRGB();
+    cXForm::ptr_t a = cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    cXForm::ptr_t b = cache->Get(two, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags);
+    cXForm::ptr_t x = cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), icPerceptual, def, defFlags);
+    ASSERT_TRUE(a && b && x);
+    EXPECT_NE(a, b) << "the same profile in two objects makes two transforms";
+    EXPECT_NE(a, x) << "an explicit intent equal to the default is another key";
+    const int count = cache->Count();
+    EXPECT_FALSE(cache->Get(cProfile::ptr_t(), RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags));
+    EXPECT_FALSE(cache->Get(one, RGB_8, cProfile::ptr_t(), Lab_16, cProfile::ptr_t(), def, def, defFlags));
+    EXPECT_EQ(cache->Count(), count);
+
+    // One XFormChanged(t, t) per entry that took the default intent.
+    QSignalSpy spy(cache, &Nuvel::DataStorage::cManagerCMM_XForm::XFormChanged);
+    cache->SetDefaultIntent(icSaturation);
+    int forA = 0, forB = 0, forX = 0;
+    for (const QList<QVariant>& args : spy) {
+        const cXForm::ptr_t n = args.at(0).value<cXForm::ptr_t>(), o = args.at(1).value<cXForm::ptr_t>();
+        forA += n == a && o == a;
+        forB += n == b && o == b;
+        forX += n == x || o == x;
+    }
+    EXPECT_EQ(forA, 1);
+    EXPECT_EQ(forB, 1);
+    EXPECT_EQ(forX, 0);
+    EXPECT_EQ(a->Intent(), icSaturation);
+    EXPECT_EQ(x->Intent(), icPerceptual);
+    EXPECT_EQ(cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
+    cache->SetDefaultIntent(icPerceptual);
+
+    // An announcement whose old profile is null matches the missing
+    // proofing profile of every entry: it is logged and changes nothing.
+    spy.clear();
+    Messages m;
+    cache->ProfileChanged(cProfile::Create_sRGB(), cProfile::ptr_t());
+    EXPECT_TRUE(g_msgs.contains(QStringLiteral("fnXForm_Profiles: proofing profile is null\n")));
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(cache->Get(one, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), a);
+    EXPECT_EQ(cache->Get(two, RGB_8, lab, Lab_16, cProfile::ptr_t(), def, def, defFlags), b);
+}
+
+// The screen names on a registry of their own: every screen without an entry
+// shares "*SCREEN0"; a name whose eighth character is '0' is no fallback.
+TEST(Registry, ScreenNamesFallBackToTheMainDisplay)
+{
+    Nuvel::DataStorage::cManagerCMM_Profile reg;
+    {
+        Messages m;
+        EXPECT_FALSE(reg.Get(QStringLiteral("*SCREEN0")));
+        EXPECT_FALSE(reg.Get(QStringLiteral("*SCREEN3")));
+        EXPECT_EQ(g_msgs, (QStringList{ "Constant profile *SCREEN0 not found\n", "Constant profile *SCREEN0 not found\n" }));
+    }
+    cProfile::ptr_t screen = cProfile::Create_sRGB();
+    reg.Register("*SCREEN0", screen);
+    struct Case {
+        const char* name;
+        bool shared;
+    } cases[] = {
+        { "*SCREEN0", true },
+        { "*SCREEN3", true },
+        { "*SCREEN12", true },
+        { "*SCREEN", true },
+        { "*SCREEN05", false },
+        { "*Screen3", false },
+    };
+    for (const Case& c : cases) {
+        Messages m;
+        const cProfile::ptr_t p = reg.Get(QString::fromLatin1(c.name));
+        if (c.shared) {
+            EXPECT_EQ(p, screen) << c.name;
+            EXPECT_TRUE(g_msgs.isEmpty()) << c.name;
+        } else {
+            EXPECT_FALSE(p) << c.name;
+            EXPECT_EQ(g_msgs, QStringList{ QStringLiteral("Constant profile %1 not found\n").arg(QLatin1String(c.name)) })
+                << c.name;
+        }
+    }
+}
+
+// The white points of the built-in Lab profiles: D50 for "*Lab", the
+// daylight of 6504 K (the chromaticity of D65) for "*LabD65".
+TEST(Registry, LabBuiltinsWhitePoints)
+{
+    auto* reg = ManagerCMM_Profile();
+    struct Case {
+        const char* name;
+        float x, y;
+    } cases[] = {
+        { "*Lab", 0.9642f / (0.9642f + 1.f + 0.8249f), 1.f / (0.9642f + 1.f + 0.8249f) },
+        { "*LabD65", 0.3127f, 0.3290f },
+        { "*Gray22", 0.9642f / (0.9642f + 1.f + 0.8249f), 1.f / (0.9642f + 1.f + 0.8249f) },
+    };
+    for (const Case& c : cases) {
+        const cProfile::ptr_t p = reg->Get(QString::fromLatin1(c.name));
+        ASSERT_TRUE(p) << c.name;
+        const sCIEXYZ w = p->MediaWhitePoint();
+        const float sum = w.X + w.Y + w.Z;
+        EXPECT_NEAR(w.X / sum, c.x, 0.0015f) << c.name;
+        EXPECT_NEAR(w.Y / sum, c.y, 0.0015f) << c.name;
+    }
+    EXPECT_EQ(reg->Get(QStringLiteral("*Lab"))->ColorSpace(), icSigLabData);
+    EXPECT_EQ(reg->Get(QStringLiteral("*XYZ"))->ColorSpace(), icSigXYZData);
+    EXPECT_EQ(reg->Get(QStringLiteral("*Gray22"))->ColorSpace(), icSigGrayData);
+}
+
+// Re-reading the display profile when the display publishes none falls back
+// to the sRGB object: once that is registered, a re-read announces nothing.
+TEST(Registry, DisplayWithoutProfileReReadsQuietly)
+{
+    auto* reg = ManagerCMM_Profile();
+    const cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB"));
+    const QByteArray display = qgetenv("DISPLAY");
+    const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    qunsetenv("DISPLAY");
+    reg->NotifyDisplayChanged();
+    EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), srgb);
+    QSignalSpy spy(reg, &Nuvel::DataStorage::cManagerCMM_Profile::ProfileChanged);
+    reg->NotifyDisplayChanged();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), srgb);
+    if (hadDisplay) {
+        qputenv("DISPLAY", display);
+        reg->NotifyDisplayChanged();
+    }
+}

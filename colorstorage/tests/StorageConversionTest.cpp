@@ -1,6 +1,7 @@
 #include "colorstorage/CMMPixelFormat.h"
 #include "colorstorage/GetProcessingCMM.h"
 #include "colorstorage/ProfileRegistry.h"
+#include "colorstorage/StorageConverters.h"
 #include "colorstorage/XFormCache.h"
 
 #include <QStringList>
@@ -279,6 +280,160 @@ void FillRandom(CMM_PF code, std::vector<uint8_t>& buf, int pixels, std::mt19937
 
 } // namespace
 
+// The per-sample rules that the kernels and the storage's run-time
+// converters share, at the values where a wrong constant, rounding or bound
+// shows.
+TEST(StaticKernels, SampleRuleValues)
+{
+    using DataStorage::Detail::SampleRule;
+    typedef SampleRule<uint8_t> R8;
+    typedef SampleRule<uint16_t> R16;
+    typedef SampleRule<float> RF;
+    auto bits = [](float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, 4);
+        return b;
+    };
+    struct U {
+        const char* what;
+        uint16_t got, expected;
+    } unpacks[] = {
+        { "u8 255", R8::Unpack(255), 65535 },
+        { "u8 128", R8::Unpack(128), 32896 },
+        { "Lab u8 255", R8::UnpackLab(255), 0xFF00 },
+        { "Lab u8 128", R8::UnpackLab(128), 0x8000 },
+        { "Lab u16 0xFFFF", R16::UnpackLab(0xFFFF), 0xFF00 },
+        { "Lab u16 0x8080", R16::UnpackLab(0x8080), 0x8000 },
+        { "Lab u16 255", R16::UnpackLab(255), 254 },
+        { "Lab u16 0xFF00", R16::UnpackLab(0xFF00), 0xFE02 },
+        { "float 0.5", RF::Unpack(0.5f), 32768 },
+        { "float 1/65535", RF::Unpack(1.f / 65535.f), 1 },
+        { "float 1.5/65535", RF::Unpack(1.5f / 65535.f), 2 },
+        { "float -0.0", RF::Unpack(-0.0f), 0 },
+        { "float -0.1", RF::Unpack(-0.1f), 0 },
+        { "float 2.0", RF::Unpack(2.f), 65535 },
+        { "float +inf", RF::Unpack(std::numeric_limits<float>::infinity()), 65535 },
+        { "float NaN", RF::Unpack(std::numeric_limits<float>::quiet_NaN()), 0 },
+        { "Lab float 1.0", RF::UnpackLab(1.f), 0xFF00 },
+        { "Lab float 0.5", RF::UnpackLab(0.5f), 32640 },
+        { "Lab float 1.0039", RF::UnpackLab(1.0039f), 65535 },
+        { "Lab float 1.004", RF::UnpackLab(1.004f), 65535 },
+        { "Lab float -0.001", RF::UnpackLab(-0.001f), 0 },
+        { "u16 pack 0xFF00", R16::PackLab(0xFF00), 0xFFFF },
+        { "Lab u16 pack 0xFF01", R16::PackLab(0xFF01), 0xFFFF },
+        { "Lab u16 pack 0xFFFF", R16::PackLab(0xFFFF), 0xFFFF },
+        { "Lab u16 pack 0x8000", R16::PackLab(0x8000), 0x8080 },
+        { "Lab u16 pack 0x80", R16::PackLab(0x80), 0x81 },
+        { "u8 pack 128", R8::Pack(128), 0 },
+        { "u8 pack 129", R8::Pack(129), 0 },
+        { "u8 pack 130", R8::Pack(130), 1 },
+        { "u8 pack 0x8000", R8::Pack(0x8000), 127 },
+        { "u8 pack 0x8080", R8::Pack(0x8080), 128 },
+        { "u8 pack 65407", R8::Pack(65407), 254 },
+        { "u8 pack 65408", R8::Pack(65408), 255 },
+        { "u8 pack 65535", R8::Pack(65535), 255 },
+        { "Lab u8 pack 0x80", R8::PackLab(0x80), 0 },
+        { "Lab u8 pack 0x81", R8::PackLab(0x81), 1 },
+        { "Lab u8 pack 0x8000", R8::PackLab(0x8000), 128 },
+        { "Lab u8 pack 0xFF00", R8::PackLab(0xFF00), 255 },
+        { "Lab u8 pack 0xFF80", R8::PackLab(0xFF80), 255 },
+        { "Lab u8 pack 0xFF81", R8::PackLab(0xFF81), 255 },
+        { "Lab u8 pack 0xFFFF", R8::PackLab(0xFFFF), 255 },
+    };
+    for (const U& u : unpacks)
+        EXPECT_EQ(u.got, u.expected) << u.what;
+    struct F {
+        const char* what;
+        float got;
+        uint32_t expectedBits;
+    } floats[] = {
+        { "pack 65535", RF::Pack(65535), 0x3F800000u },
+        { "pack 32768", RF::Pack(32768), 0x3F000080u },
+        { "pack 1", RF::Pack(1), 0x37800080u },
+        { "Lab pack 0xFF00", RF::PackLab(0xFF00), 0x3F800000u },
+        { "Lab pack 0xFF01", RF::PackLab(0xFF01), 0x3F800000u },
+        { "Lab pack 0xFFFF", RF::PackLab(0xFFFF), 0x3F800000u },
+        { "Lab pack 0x7F80", RF::PackLab(0x7F80), 0x3F000000u },
+    };
+    for (const F& f : floats)
+        EXPECT_EQ(bits(f.got), f.expectedBits) << f.what;
+}
+
+// The kernels' working pixel and extra samples, through the converters of
+// the pair and through a kernel.
+TEST(StaticKernels, WorkingPixelAndExtras)
+{
+    // GrayA_8 (10, 200): 2570 three times, the alpha in slot 3.
+    uint16_t v[16] = {};
+    const uint8_t ga[2] = { 10, 200 };
+    DataStorage::Detail::tStaticInput<C::GrayA_8>::Unpack(ga, v);
+    EXPECT_EQ(v[0], 2570);
+    EXPECT_EQ(v[1], 2570);
+    EXPECT_EQ(v[2], 2570);
+    EXPECT_EQ(v[3], 200 * 257);
+    const uint16_t outSlots[16] = { 2570, 200 * 257 };
+    uint8_t gaBack[2] = {};
+    DataStorage::Detail::tStaticOutput<C::GrayA_8>::Pack(outSlots, gaBack);
+    EXPECT_EQ(gaBack[0], 10);
+    EXPECT_EQ(gaBack[1], 200);
+    // CMYK is not inverted.
+    const uint8_t cmyk[4] = { 255, 0, 128, 255 };
+    DataStorage::Detail::tStaticInput<C::CMYK_8>::Unpack(cmyk, v);
+    EXPECT_EQ(v[0], 65535);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[3], 65535);
+    // (0xFFFF, 0x8080, 0) into BGR_8 is stored blue first.
+    const uint16_t rgb[16] = { 0xFFFF, 0x8080, 0, 32768 };
+    uint8_t bgr[4] = {};
+    DataStorage::Detail::tStaticOutput<C::BGR_8>::Pack(rgb, bgr);
+    EXPECT_EQ(bgr[0], 0x00);
+    EXPECT_EQ(bgr[1], 0x80);
+    EXPECT_EQ(bgr[2], 0xFF);
+    DataStorage::Detail::tStaticOutput<C::BGRA_8>::Pack(rgb, bgr);
+    EXPECT_EQ(bgr[3], 127) << "a float extra of 0.5 reaches BGRA_8 as 127";
+
+    // Through kernels between sRGB objects.
+    struct Case {
+        CMM_PF in, out;
+        uint16_t alpha;    // the input's alpha, 0 when it has none
+        int expectedAlpha; // -1 when the output has none
+    } cases[] = {
+        { C::RGB_16, C::RGBA_8, 0, 255 },
+        { C::RGBA_16, C::RGBA_8, 4000, 16 },
+        { C::RGBA_16, C::RGB_8, 4000, -1 },
+    };
+    for (const Case& c : cases) {
+        const C::cXForm::ptr_t x = TransformFor(c.in, c.out);
+        ASSERT_TRUE(x);
+        SmartPtr<C::cProcessing> k(NewStaticProcessing(c.in, c.out, x.get()));
+        ASSERT_TRUE(k);
+        const int ni = int(C::PF_Channels(c.in) + C::PF_Extra(c.in));
+        uint16_t in[8] = {};
+        for (int p = 0; p < 2; ++p) {
+            const uint16_t px[4] = { 1000, 30000, 65535, c.alpha };
+            std::memcpy(in + p * ni, px, sizeof(uint16_t) * size_t(ni));
+        }
+        uint8_t out[10];
+        std::memset(out, 0xCD, sizeof out);
+        k->Do(in, out, 2);
+        const int no = int(C::PF_Channels(c.out) + C::PF_Extra(c.out));
+        if (c.expectedAlpha >= 0) {
+            EXPECT_EQ(out[3], c.expectedAlpha) << std::hex << c.in << " -> " << c.out;
+            EXPECT_EQ(out[7], c.expectedAlpha) << std::hex << c.in << " -> " << c.out;
+        }
+        EXPECT_EQ(out[2 * no], 0xCD) << "written past the run";
+        // Both pixels are the same colour.
+        EXPECT_EQ(0, std::memcmp(out, out + no, size_t(no)));
+        // A count of 0 or less writes nothing.
+        uint8_t untouched[10];
+        std::memset(untouched, 0xAB, sizeof untouched);
+        k->Do(in, untouched, 0);
+        k->Do(in, untouched, -1);
+        for (uint8_t b : untouched)
+            EXPECT_EQ(b, 0xAB);
+    }
+}
+
 TEST(StaticKernels, FamilyAgreesWithRunTimeConverters)
 {
     std::mt19937 rng(8);
@@ -352,6 +507,58 @@ TEST(RunTimeConverters, BGRAToRGBA16KeepsEveryPixelAndAlpha)
     EXPECT_EQ(out[7], 20 * 257);
     EXPECT_GT(out[10], 65000);
     EXPECT_EQ(out[11], 30 * 257);
+}
+
+// A reversed 8-bit Lab run (b, a, L) goes through the run-time converters:
+// each pixel is read from its own position and comes out in L, a, b order.
+TEST(RunTimeConverters, ReversedLab8RunKeepsEveryPixel)
+{
+    const C::cProfile::ptr_t lab = ProfileOf(4);
+    const CMM_PF labRev8 = 0x40419;
+    C::cXForm::ptr_t xf(new C::cXForm(lab.get(), labRev8, lab.get(), C::Lab_8, C::icRelativeColorimetric,
+        C::XFormFlags(C::NoDeviceLink)));
+    SmartPtr<C::cProcessing> p = GetXFormProcessing(xf.get());
+    ASSERT_TRUE(p);
+    EXPECT_NE(dynamic_cast<cDefCMMProcessing*>(p.get()), nullptr);
+    const uint8_t in[9] = { 100, 150, 200, 128, 128, 255, 30, 60, 90 }; // b, a, L
+    uint8_t out[10];
+    std::memset(out, 0xCD, sizeof out);
+    p->Do(in, out, 3);
+    for (int px = 0; px < 3; ++px)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(out[3 * px + c], in[3 * px + 2 - c], 1) << "pixel " << px << " sample " << c;
+    EXPECT_EQ(out[9], 0xCD);
+}
+
+// Alpha through the run-time converters: dropped when the output has none,
+// opaque when the input has none.
+TEST(RunTimeConverters, AlphaDroppedOrOpaque)
+{
+    const C::cProfile::ptr_t gray = ProfileOf(5), srgb = ProfileOf(6);
+    {
+        C::cXForm::ptr_t xf(new C::cXForm(gray.get(), C::GrayA_8, srgb.get(), C::BGR_8, C::icPerceptual, C::XFormFlags()));
+        C::tDynamicProcessor<DataStorage::Detail::StorageInput, DataStorage::Detail::StorageOutput> dyn(C::GrayA_8, C::BGR_8);
+        const uint8_t in[4] = { 255, 7, 0, 9 };
+        uint8_t out[7];
+        std::memset(out, 0xCD, sizeof out);
+        dyn._Do(in, out, 2, xf.get());
+        EXPECT_EQ(out[0], 255);
+        EXPECT_EQ(out[3], 0);
+        EXPECT_EQ(out[6], 0xCD);
+    }
+    {
+        C::cXForm::ptr_t xf(new C::cXForm(srgb.get(), C::BGR_8, gray.get(), C::GrayA_8, C::icPerceptual, C::XFormFlags()));
+        SmartPtr<C::cProcessing> p = GetXFormProcessing(xf.get());
+        ASSERT_TRUE(p);
+        EXPECT_NE(dynamic_cast<cDefCMMProcessing*>(p.get()), nullptr);
+        const uint8_t in[6] = { 255, 255, 255, 0, 0, 0 };
+        uint8_t out[4] = {};
+        p->Do(in, out, 2);
+        EXPECT_EQ(out[0], 255);
+        EXPECT_EQ(out[1], 255);
+        EXPECT_EQ(out[2], 0);
+        EXPECT_EQ(out[3], 255);
+    }
 }
 
 // A storage format with the alpha before the gray (a swap-first gray code)
