@@ -268,7 +268,8 @@ namespace Thunk {
 
 std::string GetVersionInfo() {
   const RPC::Bundle* bundle = RPC::Bundle::own();
-  if (appSym == 'M')
+  // The plug-in writes as 'M', or as 'A' in its automation entry.
+  if (appSym != 'S')
     return "[M] Product: \t" + CopyBundleInfo(bundle, "CFBundleExecutable") + "\nVersion: \t\t" +
            CopyBundleInfo(bundle, "CFBundleVersion") + "\n";
   return "[S] Product: \t" + CopyBundleInfo(RPC::Bundle::main(), "CFBundleName") +

@@ -17,11 +17,13 @@
 namespace Nuvel {
 namespace Thunk {
 // One character naming the writing process in every log line: 'S' in the
-// application (the default), 'M' in the plug-in.
+// application (the default), 'M' in the plug-in ('A' in its automation
+// entry).
 extern char appSym;
 
 // "[S] Product: \t<name>\nVersion: \t\t<version>\n" for the application,
-// "[M] Product: \t<executable>\nVersion: \t\t<version>\n" for the plug-in,
+// "[M] Product: \t<executable>\nVersion: \t\t<version>\n" for the plug-in
+// (whether appSym is 'M' or 'A'),
 // read from the Info.plist of the bundle that holds the running code.
 std::string GetVersionInfo();
 

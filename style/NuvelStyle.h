@@ -137,6 +137,9 @@ public:
     static QColor defaultColor(Skin::ColorId id);
 
 protected:
+    // The style's own timers (the busy-bar tick) reach timerEvent here;
+    // QProxyStyle would hand every event to the base style instead.
+    bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

@@ -178,6 +178,17 @@ bool NuvelStyle::eventFilter(QObject* object, QEvent* event)
     return false;
 }
 
+bool NuvelStyle::event(QEvent* event)
+{
+    // A timer is delivered to the object that started it: one that arrives
+    // here is this style's.
+    if (event->type() == QEvent::Timer) {
+        timerEvent(static_cast<QTimerEvent*>(event));
+        return true;
+    }
+    return NuvelOldStyle::event(event);
+}
+
 void NuvelStyle::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_animationTimerId && m_animationTimerId) {

@@ -181,6 +181,22 @@ TEST_F(LogFixture, ShowErrorToUserLogsVersionAndHandsTextToPresenter) {
   EXPECT_EQ(shown + "\n", readFile(log));
 }
 
+// The header names the application in the child and the plug-in in the
+// plug-in, its automation entry ('A') included.
+TEST_F(LogFixture, VersionHeaderNamesTheWritingSide) {
+  struct Row {
+    char sym;
+    const char* header;
+  } const rows[] = {{'S', "[S] Product: \t"}, {'M', "[M] Product: \t"}, {'A', "[M] Product: \t"}};
+  for (const Row& row : rows) {
+    Nuvel::Thunk::appSym = row.sym;
+    const std::string info = Nuvel::Thunk::GetVersionInfo();
+    EXPECT_EQ(0u, info.find(row.header)) << row.sym << ": " << info;
+    EXPECT_NE(std::string::npos, info.find("\nVersion: \t\t")) << row.sym;
+  }
+  Nuvel::Thunk::appSym = 'S';
+}
+
 TEST_F(LogFixture, RotationKeepsFortyNineAndNumbersTheNextRun) {
   for (int i = 1; i <= 30; ++i) {
     touch(dir_ + "/NuvelRPC_" + std::to_string(i) + ".log");

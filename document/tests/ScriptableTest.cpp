@@ -92,3 +92,22 @@ TEST(ScriptableTest, ScratchBlocksAreSharedAcrossElementTypes)
     EXPECT_EQ(buffers.BlockCount(), 1u);
     EXPECT_THROW(buffers.Get<float>(QStringLiteral("huge"), SIZE_MAX / 2), std::bad_alloc);
 }
+
+// A raw block grows to exactly the bytes asked for, keeps its content and
+// never shrinks.
+TEST(ScriptableTest, RawBlockGrowsExactlyAndNeverShrinks)
+{
+    Scriptable::sBuffer block;
+    EXPECT_EQ(block.capacity(), 0u);
+    EXPECT_EQ(block.data(), nullptr);
+    auto* first = static_cast<unsigned char*>(block.reserve(40));
+    for (int i = 0; i < 40; ++i)
+        first[i] = static_cast<unsigned char>(i + 1);
+    EXPECT_EQ(block.capacity(), 40u);
+    EXPECT_EQ(block.reserve(8), static_cast<void*>(first)) << "a smaller request keeps the memory";
+    EXPECT_EQ(block.capacity(), 40u);
+    auto* grown = static_cast<unsigned char*>(block.reserve(60));
+    EXPECT_EQ(block.capacity(), 60u);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(grown[i], static_cast<unsigned char>(i + 1)) << i;
+}

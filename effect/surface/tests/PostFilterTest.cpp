@@ -201,3 +201,54 @@ TEST_F(SurfacePostFilterTest, DisconnectReleasesTheMapsAndResetsBothOptionCopies
     ASSERT_TRUE(filter.MakeData(IRect(0, 0, W, H)));
     EXPECT_GT(filter.height_channel.size().width, 0);
 }
+
+// With the texture kept, a call lights the region's bounding box grown by
+// the integer part of distortion + 1, clipped to the image, into the working
+// plane; everything else of the working plane is the result as it was.
+TEST_F(SurfacePostFilterTest, WorkRectangleIsTheBoxPlusTheDistortionMargin)
+{
+    ASSERT_TRUE(filter.MakeData(IRect(0, 0, 1, 1))) << "makes the texture";
+    struct Case {
+        float distortion;
+        IRect region, work;
+    };
+    const Case cases[] = {
+        {12.5f, IRect(100, 100, 150, 140), IRect(87, 87, 163, 153)},
+        {0.0f, IRect(100, 100, 150, 140), IRect(99, 99, 151, 141)},
+        {3.0f, IRect(0, 270, 40, 280), IRect(0, 266, 44, 280)},
+        {12.5f, IRect(290, 0, 300, 5), IRect(277, 0, 300, 18)},
+    };
+    for (const Case& c : cases) {
+        filter.option.distortion = c.distortion;
+        PixelPlane whole(source);
+        ASSERT_TRUE(SurfaceMakeResult(filter.option, IRect(0, 0, W, H), ISize(W, H), whole, nullptr));
+        const auto expected = planePixels(whole);
+        const auto before = levelPixels(*result);
+        ASSERT_TRUE(filter.MakeData(c.region));
+        const auto work = planePixels(filter.work_plane);
+        const auto got = levelPixels(*result);
+        int lit = 0;
+        for (int ch = 0; ch < 4; ++ch)
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const size_t o = size_t(ch) * W * H + size_t(y) * W + x;
+                    const bool inWork = c.work.contains(IPoint(x, y));
+                    const bool inRegion = c.region.contains(IPoint(x, y));
+                    ASSERT_EQ(work[o], inWork ? expected[o] : before[o]) << c.distortion << " " << x << "," << y;
+                    ASSERT_EQ(got[o], inRegion ? expected[o] : before[o]) << c.distortion << " " << x << "," << y;
+                    lit += inWork && expected[o] != before[o];
+                }
+        EXPECT_GT(lit, c.work.width() * c.work.height()) << "the relief differs from the old result";
+    }
+}
+
+TEST_F(SurfacePostFilterTest, EmptySourceIsRefused)
+{
+    PixelPlane empty(rgba(), ChannelType_u8, ISize(0, 0), PixelPlane::ProfilePtr());
+    DataPyramid none(rgba(), ChannelType_u8, ISize(0, 0), PixelPlane::ProfilePtr());
+    filter.ConnectData(empty, none);
+    EXPECT_FALSE(filter.MakeData(IRect(0, 0, 10, 10)));
+    PixelPlane row(rgba(), ChannelType_u8, ISize(W, 0), PixelPlane::ProfilePtr());
+    filter.ConnectData(row, *result);
+    EXPECT_FALSE(filter.MakeData(IRect(0, 0, 10, 10)));
+}
