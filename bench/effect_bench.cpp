@@ -7,6 +7,7 @@
 // -paint 4 and OpenCV's xphoto.oilPainting (when installed).
 //
 //   build/bin/bench_effect [--benchmark_filter=...]
+//   CORVANTA_BENCH_PHOTO=bench/data/retina.jpg build/bin/bench_effect   (another photo)
 
 #include "effect/Multigrid.h"
 #include "effect/detail/OilRender.h"
@@ -31,7 +32,12 @@ using namespace Nuvel::Effect;
 
 namespace {
 
-std::string const kPhoto = CORVANTA_BENCH_DATA "/coffee.png";
+// The photo: bench/data/coffee.png, or the file CORVANTA_BENCH_PHOTO names.
+std::string photoPath()
+{
+    char const* const chosen = std::getenv("CORVANTA_BENCH_PHOTO");
+    return chosen && *chosen ? std::string(chosen) : std::string(CORVANTA_BENCH_DATA "/coffee.png");
+}
 double const kMegaPixel = 1048576.0;
 
 struct Picture
@@ -43,9 +49,10 @@ struct Picture
 // The photo scaled to `megaPixels`, keeping its aspect ratio.
 Picture picture(double megaPixels)
 {
-    QImage img(QString::fromStdString(kPhoto));
+    std::string const path = photoPath();
+    QImage img(QString::fromStdString(path));
     if (img.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", kPhoto.c_str());
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
         std::exit(1);
     }
     double const f = std::sqrt(megaPixels * kMegaPixel / (double(img.width()) * img.height()));
