@@ -134,9 +134,9 @@ private:
     }
 
     // The full rule in W for one sample; the backdrop sample itself (straight
-    // into R) where the combined alpha is zero. A float combined alpha below
-    // zero (only reachable with samples outside 0..1) counts as zero too, so
-    // the division never yields an unbounded value from a negative coverage.
+    // into R) where the combined alpha is zero (in float: compares equal to
+    // zero, -0 included; a NaN or, from alphas outside 0..1, a negative
+    // combined alpha is divided by like any other).
     static Ops::SampleT<R> over(Ops::SampleT<X1> x1, Ops::SampleT<A1> a1, Ops::SampleT<X2> x2, TW as)
     {
         using namespace Ops;
@@ -151,7 +151,7 @@ private:
             return conv<-2, R>(static_cast<uint16_t>((65535u * n) / ao));
         } else {
             const float ao = (a1w + as) - (a1w * as + 0.0f);
-            if (ao <= 0.0f)
+            if (ao == 0.0f)
                 return conv<X1, R>(x1);
             const float n = (((x1w * a1w) * (1.0f - as)) + 0.0f) + (x2w * as + 0.0f);
             return conv<-3, R>(n / ao + 0.0f);

@@ -173,19 +173,24 @@ void recursiveBlur(int w, int h, const unsigned char* src, int srcStride, unsign
         if (!go)
             return;
         // Vertical pass: work buffer columns, kLanes side by side, into the
-        // destination. With progress, each column of a block counts a step.
+        // destination.
+        auto filterBlock = [&](int b, double* lines) {
+            const int x0 = b * kLanes;
+            const int lanes = std::min(kLanes, w - x0);
+            for (int y = 0; y < h; ++y) {
+                const float* in = work + size_t(y) * w + x0;
+                double* l = lines + size_t(y) * kLanes;
+                for (int j = 0; j < lanes; ++j)
+                    l[j] = double(in[j]);
+            }
+            filterLines<kLanes>(lines, lanes, h, h + e, coeff);
+            return lanes;
+        };
         auto columns = [&](int b0, int b1) {
             std::unique_ptr<double[]> lines(new double[size_t(h + e) * kLanes]());
             for (int b = b0; b < b1; ++b) {
                 const int x0 = b * kLanes;
-                const int lanes = std::min(kLanes, w - x0);
-                for (int y = 0; y < h; ++y) {
-                    const float* in = work + size_t(y) * w + x0;
-                    double* l = lines.get() + size_t(y) * kLanes;
-                    for (int j = 0; j < lanes; ++j)
-                        l[j] = double(in[j]);
-                }
-                filterLines<kLanes>(lines.get(), lanes, h, h + e, coeff);
+                const int lanes = filterBlock(b, lines.get());
                 for (int y = 0; y < h; ++y) {
                     unsigned char* d = dst + size_t(y) * dstStride + size_t(x0) * N + c;
                     const double* l = lines.get() + size_t(y) * kLanes;
@@ -195,12 +200,19 @@ void recursiveBlur(int w, int h, const unsigned char* src, int srcStride, unsign
             }
         };
         if (progress) {
+            // Each column is written, then counted: a cancel leaves the
+            // columns after it as they were.
+            std::unique_ptr<double[]> lines(new double[size_t(h + e) * kLanes]());
             for (int b = 0; b < blocks; ++b) {
-                columns(b, b + 1);
-                const int lanes = std::min(kLanes, w - b * kLanes);
-                for (int j = 0; j < lanes; ++j)
+                const int x0 = b * kLanes;
+                const int lanes = filterBlock(b, lines.get());
+                for (int j = 0; j < lanes; ++j) {
+                    unsigned char* d = dst + size_t(x0 + j) * N + c;
+                    for (int y = 0; y < h; ++y)
+                        d[size_t(y) * dstStride] = storeClamped(lines[size_t(y) * kLanes + size_t(j)]);
                     if (!progressStepOrStop(progress))
                         return;
+                }
             }
         } else if (parallel) {
             parallelFor(blocks, 1, columns);

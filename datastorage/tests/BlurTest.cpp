@@ -337,13 +337,15 @@ TEST(Blur, CancelDuringTheVerticalPassKeepsFinishedColumns)
         ProgressRecorder progress;
         progress.cancelAfter(h + 3); // three columns counted
         const std::vector<uint8_t> dst = blurFast(src, w, h, sigma, &progress);
+        // The column after the third is written before its step finds the
+        // cancel; every later column is untouched (also inside a block of
+        // columns the recursive path filters together).
         for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(dst[size_t(y) * w + x], full[size_t(y) * w + x]);
-            // The recursive path filters columns 16 at a time, so columns
-            // 3..15 of that block are done too; the rest is untouched.
-            for (int x = 16; x < w; ++x)
-                EXPECT_EQ(dst[size_t(y) * w + x], 7);
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dst[size_t(y) * w + x], full[size_t(y) * w + x]) << sigma << " " << x;
+            for (int x = 4; x < w; ++x)
+                EXPECT_EQ(dst[size_t(y) * w + x], 7) << sigma << " " << x;
         }
+        EXPECT_EQ(progress.counted, h + 3) << sigma;
     }
 }

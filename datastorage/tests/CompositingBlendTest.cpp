@@ -171,10 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormRow{B::General, -1, -1, -1, -1, 0.5f, 123, 77, 5, 0, 123},
         FormRow{B::General, -2, -2, -2, -2, 0.5f, 60236, 65534, 5, 0, 60235},
         FormRow{B::General, -2, -2, -2, -2, 0.5f, 40000, 1, 5, 0, 65535},
-        // float: a combined alpha of zero keeps the backdrop; one below zero
-        // (alphas outside 0..1) does too instead of dividing by it
+        // float: a combined alpha of zero (+0 or -0) keeps the backdrop; one
+        // below zero (alphas outside 0..1) is divided by, unclamped:
+        // ao = -1 - 0.25, n = -0.225 - 0.45, out = 0.54
         FormRow{B::FullCoeff, -3, -3, -3, -3, 1.0f, 0.3, 0.0, 0.9, -0.0, 0.3},
-        FormRow{B::FullCoeff, -3, -3, -3, -3, 1.0f, 0.3, -0.5, 0.9, -0.5, 0.3},
+        FormRow{B::FullCoeff, -3, -3, -3, -3, 1.0f, 0.3, -0.0, 0.9, -0.0, 0.3},
+        FormRow{B::FullCoeff, -3, -3, -3, -3, 1.0f, 0.3, -0.5, 0.9, -0.5, 0.54},
         FormRow{B::FullCoeff, -3, -3, -3, -3, 1.0f, 0.5, 1.0, 1.0, 0.5, 0.75}));
 
 TEST(BlendForms, ZeroCoefficientOnTheFullRuleNeedNotReturnTheBackdrop)
