@@ -334,42 +334,51 @@ TEST(Cr2Format, AMakerNotePastTheEndIsLeftOut)
     EXPECT_EQ(cr2.ModelId, o.modelId);
 }
 
-TEST(Cr2Format, ColourMatricesEqualLibRawsForTheModelsBothKnow)
+// For each camera, the matrices SetMatrix gives a generated file of its
+// model id and name against the XYZ to camera matrix raw-identify prints
+// for the same file: the 6500 K matrix, and with `bothIlluminants` the
+// 2850 K one too.
+struct Cr2Model {
+    unsigned id;
+    const char* model;
+};
+template <std::size_t N> void expectLibRawsMatrices(const Cr2Model (&models)[N], bool bothIlluminants)
 {
     ASSERT_TRUE(toolsPresent({kRawIdentifyCr2}));
     std::unique_ptr<QTemporaryDir> dir(workDir());
-    const struct {
-        unsigned id;
-        const char* model;
-    } models[] = {{0x80000190, "Canon EOS 40D"},       {0x80000169, "Canon EOS-1D Mark III"},
-                  {0x80000218, "Canon EOS 5D Mark II"}, {0x80000250, "Canon EOS 7D"},
-                  {0x80000285, "Canon EOS 5D Mark III"}, {0x80000326, "Canon EOS 700D"},
-                  {0x80000325, "Canon EOS 70D"},        {0x80000401, "Canon EOS 5DS R"},
-                  {0x02230000, "Canon PowerShot G9"},   {0x03640000, "Canon PowerShot G1 X Mark II"},
-                  {0x03740000, "Canon EOS M3"},         {0x80000327, "Canon EOS 1200D"}};
-    for (const auto& m : models) {
+    for (const Cr2Model& m : models) {
         Cr2Options o;
         o.modelId = m.id;
         o.model = m.model;
         const std::vector<unsigned char> bytes = cr2File(o);
         const QString path = Cr2Testing::writeFile(dir->path(), QString("m%1.cr2").arg(m.id, 0, 16), bytes);
-        bool ok = false;
-        const QString out = QString::fromLatin1(runTool(kRawIdentifyCr2, {"-v", path}, &ok));
-        ASSERT_TRUE(ok);
-        const int at = out.indexOf("XYZ->CamRGB matrix:");
-        ASSERT_GE(at, 0) << m.model;
-        const QStringList numbers =
-            out.mid(at + 19).simplified().split(' ').mid(0, 9);
+        const std::vector<double> theirs = libRawXyzToCamera(path, 3, m.model);
+        ASSERT_EQ(theirs.size(), 9u) << m.model;
         QBuffer buffer;
         buffer.setData(Cr2Testing::bytes(bytes));
         buffer.open(QIODevice::ReadOnly);
         Cr2FileStruct cr2(&buffer);
         PContainerNode root;
-        ASSERT_TRUE(cr2.ReadMetaData(root));
+        ASSERT_TRUE(cr2.ReadMetaData(root)) << m.model;
         cr2.SetMatrix();
-        for (int i = 0; i < 9; ++i)
-            EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
+        for (int i = 0; i < 9; ++i) {
+            if (bothIlluminants) {
+                EXPECT_NEAR(cr2.ColorMatrix1[std::size_t(i)], theirs[std::size_t(i)], 0.5e-4) << m.model << " " << i;
+            }
+            EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], theirs[std::size_t(i)], 0.5e-4) << m.model << " " << i;
+        }
     }
+}
+
+TEST(Cr2Format, ColourMatricesEqualLibRawsForTheModelsBothKnow)
+{
+    const Cr2Model models[] = {{0x80000190, "Canon EOS 40D"},       {0x80000169, "Canon EOS-1D Mark III"},
+                  {0x80000218, "Canon EOS 5D Mark II"}, {0x80000250, "Canon EOS 7D"},
+                  {0x80000285, "Canon EOS 5D Mark III"}, {0x80000326, "Canon EOS 700D"},
+                  {0x80000325, "Canon EOS 70D"},        {0x80000401, "Canon EOS 5DS R"},
+                  {0x02230000, "Canon PowerShot G9"},   {0x03640000, "Canon PowerShot G1 X Mark II"},
+                  {0x03740000, "Canon EOS M3"},         {0x80000327, "Canon EOS 1200D"}};
+    expectLibRawsMatrices(models, false);
 }
 
 TEST(Cr2Format, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
@@ -378,12 +387,7 @@ TEST(Cr2Format, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
     // give were taken from LibRaw's daylight (D65) matrices, which serve for
     // both illuminants: each one, for one camera it serves, equals what
     // raw-identify prints for that camera, in both colour matrices.
-    ASSERT_TRUE(toolsPresent({kRawIdentifyCr2}));
-    std::unique_ptr<QTemporaryDir> dir(workDir());
-    const struct {
-        unsigned id;
-        const char* model;
-    } models[] = {
+    const Cr2Model models[] = {
         {0x02460000, "Canon PowerShot SX1 IS"},   {0x02490000, "Canon PowerShot G10"},
         {0x02700000, "Canon PowerShot G11"},      {0x02720000, "Canon PowerShot S90"},
         {0x02920000, "Canon PowerShot G12"},      {0x02950000, "Canon PowerShot S95"},
@@ -406,31 +410,7 @@ TEST(Cr2Format, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
         {0x80000289, "Canon EOS 7D Mark II"},     {0x80000302, "Canon EOS 6D"},
         {0x80000382, "Canon EOS 5DS"}};
     EXPECT_EQ(std::size(models), 41u);
-    for (const auto& m : models) {
-        Cr2Options o;
-        o.modelId = m.id;
-        o.model = m.model;
-        const std::vector<unsigned char> bytes = cr2File(o);
-        const QString path = Cr2Testing::writeFile(dir->path(), QString("e%1.cr2").arg(m.id, 0, 16), bytes);
-        bool ok = false;
-        const QString out = QString::fromLatin1(runTool(kRawIdentifyCr2, {"-v", path}, &ok));
-        ASSERT_TRUE(ok) << m.model;
-        const int at = out.indexOf("XYZ->CamRGB matrix:");
-        ASSERT_GE(at, 0) << m.model;
-        const QStringList numbers = out.mid(at + 19).simplified().split(' ').mid(0, 9);
-        ASSERT_EQ(numbers.size(), 9) << m.model;
-        QBuffer buffer;
-        buffer.setData(Cr2Testing::bytes(bytes));
-        buffer.open(QIODevice::ReadOnly);
-        Cr2FileStruct cr2(&buffer);
-        PContainerNode root;
-        ASSERT_TRUE(cr2.ReadMetaData(root)) << m.model;
-        cr2.SetMatrix();
-        for (int i = 0; i < 9; ++i) {
-            EXPECT_NEAR(cr2.ColorMatrix1[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
-            EXPECT_NEAR(cr2.ColorMatrix2[std::size_t(i)], numbers[i].toDouble(), 0.5e-4) << m.model << " " << i;
-        }
-    }
+    expectLibRawsMatrices(models, true);
 }
 
 TEST(Cr2Format, MatrixTableRulesAndAnalogBalance)

@@ -220,23 +220,6 @@ TEST(CrwReader, HeaderlessDumpsByTheirExactSize)
     }
 }
 
-// The numbers raw-identify prints as the camera's XYZ to camera matrix
-// (`rows` rows of three).
-std::vector<double> libRawMatrix(const QString& path, int rows, const char* what)
-{
-    bool ok = false;
-    const QString out = QString::fromLatin1(runTool("/usr/bin/raw-identify", {"-v", path}, &ok));
-    EXPECT_TRUE(ok) << what;
-    const int at = out.indexOf("XYZ->CamRGB matrix:");
-    EXPECT_GE(at, 0) << what;
-    std::vector<double> v;
-    if (at < 0)
-        return v;
-    for (const QString& n : out.mid(at + 19).simplified().split(' ').mid(0, 3 * rows))
-        v.push_back(n.toDouble());
-    return v;
-}
-
 TEST(CrwReader, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
 {
     // The 19 entries whose numbers the program's own camera table does not
@@ -290,13 +273,13 @@ TEST(CrwReader, EveryMatrixNotFromTheCameraTableEqualsLibRawsDaylightMatrix)
         const Bytes bytes = cameraFile(sensorSamples(std::size_t(c.width) * c.height, 10, unsigned(70 + k)), c);
         const QString path = writeBytes(dir->path(), QStringLiteral("heap%1.crw").arg(++k), bytes);
         const Crw::ColourMatrices ours = Crw::MatricesOf(h.id);
-        expectEqual(ours, libRawMatrix(path, ours.rows, h.model), h.model);
+        expectEqual(ours, libRawXyzToCamera(path, ours.rows, h.model), h.model);
     }
     for (const auto& d : dumps) {
         const Bytes bytes(d.size, 0);
         const QString path = writeBytes(dir->path(), QStringLiteral("dump%1.raw").arg(++k), bytes);
         const Crw::ColourMatrices ours = Crw::MatricesOf(ModelKey(QString::fromLatin1(d.model)));
-        expectEqual(ours, libRawMatrix(path, ours.rows, d.model), d.model);
+        expectEqual(ours, libRawXyzToCamera(path, ours.rows, d.model), d.model);
     }
     EXPECT_EQ(std::size(heaps) + std::size(dumps), 19u);
 }

@@ -1009,8 +1009,9 @@ TEST(TiffWriterMetadata, MetadataSwitchAndExifColourSpace)
         EXPECT_EQ(d.count(306), 1u) << c.name;
         EXPECT_EQ(d.count(34675), 1u) << c.name << ": a profile always";
         EXPECT_EQ(d.count(34665), c.exif ? 1u : 0u) << c.name;
-        if (!c.exif)
+        if (!c.exif) {
             EXPECT_EQ(d.count(33723), 0u) << c.name;
+        }
         const ToolRun r = run(kExiftool, {"-n", "-s3", "-ExifIFD:ColorSpace", path});
         EXPECT_EQ(r.out.trimmed().toStdString(), c.colorSpace ? c.colorSpace : "") << c.name;
     }

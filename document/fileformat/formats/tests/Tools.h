@@ -66,6 +66,25 @@ inline QByteArray runTool(const QString& program, const QStringList& args, bool*
 }
 
 // A fresh folder inside the build tree.
+// The XYZ to camera matrix that LibRaw's raw-identify -v prints for a
+// file: `rows` rows of three numbers, empty (with a failure) when it prints
+// none.
+inline std::vector<double> libRawXyzToCamera(const QString& path, int rows, const char* what)
+{
+    bool ok = false;
+    const QString out = QString::fromLatin1(runTool("/usr/bin/raw-identify", {"-v", path}, &ok));
+    EXPECT_TRUE(ok) << what;
+    const int at = out.indexOf("XYZ->CamRGB matrix:");
+    EXPECT_GE(at, 0) << what;
+    std::vector<double> v;
+    if (at < 0)
+        return v;
+    for (const QString& n : out.mid(at + 19).simplified().split(' ').mid(0, 3 * rows))
+        v.push_back(n.toDouble());
+    EXPECT_EQ(v.size(), std::size_t(3 * rows)) << what;
+    return v;
+}
+
 inline QTemporaryDir* workDir()
 {
     return new QTemporaryDir(QStringLiteral(CORVANTA_FORMATS_WORK "/formats-XXXXXX"));
