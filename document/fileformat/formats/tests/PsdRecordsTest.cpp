@@ -245,6 +245,14 @@ TEST(PsdRecords, FieldsOfOneRecord)
              EXPECT_FALSE(l.compositeRanges.isDefault());
              EXPECT_TRUE(l.channelRanges[0].isDefault());
          }},
+        {"blending ranges of 4 bytes: skipped, all default",
+         [](RecordBytes& r) { r.ranges = rangeBytes({10, 20, 30, 40}); },
+         [](const PSDLayerStruct& l) {
+             EXPECT_TRUE(l.compositeRanges.isDefault());
+             ASSERT_EQ(4u, l.channelRanges.size());
+             EXPECT_TRUE(l.channelRanges[0].isDefault());
+             EXPECT_EQ(QStringLiteral("Layer"), l.name);
+         }},
         {"name of 8 characters in 12 bytes",
          [](RecordBytes& r) { r.name = QByteArray("\x08" "Eight ch\0\0\0", 12); },
          [](const PSDLayerStruct& l) { EXPECT_EQ(QStringLiteral("Eight ch"), l.name); }},
@@ -255,6 +263,18 @@ TEST(PsdRecords, FieldsOfOneRecord)
              r.blocks = block("luni", luni.data);
          },
          [](const PSDLayerStruct& l) { EXPECT_EQ(QString::fromUtf8("\xc3\x9cn\xc3\xaf"), l.name); }},
+        {"section divider of 4 bytes sets only the section type",
+         [](RecordBytes& r) {
+             r.key = "mul ";
+             Writer s;
+             s.u32(2);
+             r.blocks = block("lsct", s.data) + block("lnsr", QByteArray("grp ", 4));
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(2u, l.sectionType);
+             EXPECT_EQ(int(LayerCombiner::Multiply), l.blendMode);
+             EXPECT_EQ(fourCC("grp "), l.nameSource);
+         }},
         {"section divider of 12 bytes sets pass through",
          [](RecordBytes& r) {
              Writer s;
@@ -425,5 +445,41 @@ TEST(PsdRecords, ChannelIdsByColourSpace)
     for (const auto& c : cases) {
         psd.colorSpace = c.cs;
         EXPECT_EQ(c.channel, psd.GetChannelId(c.id)) << int(c.cs) << " " << c.id;
+    }
+}
+
+TEST(PsdRecords, LayerGroupIdsOneForEachWholeWordOfTheStatedSize)
+{
+    const struct {
+        QByteArray payload;
+        std::vector<unsigned short> ids;
+    } cases[] = {
+        {QByteArray::fromHex("00010002"), {1, 2}},
+        // An odd size: its pad byte (here 0x07 in place of the usual 0) makes
+        // no further id.
+        {QByteArray::fromHex("0001000203"), {1, 2}},
+        {QByteArray::fromHex("05"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.toHex().toStdString());
+        QByteArray block = resource(1026, c.payload);
+        if (c.payload.size() & 1)
+            block[block.size() - 1] = '\x07';
+        QByteArray bytes = section(block);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        ASSERT_TRUE(psd.ReadImageResources(0, PContainerNode()));
+        EXPECT_EQ(c.ids, psd.layerGroupIds);
+    }
+}
+
+TEST(PsdRecords, StructureWithoutADeviceIsRefused)
+{
+    try {
+        PsdFileStruct psd(nullptr, 1);
+        FAIL() << "no error";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(QStringLiteral("Can not create PsdFileStruct!"), e.message());
     }
 }
