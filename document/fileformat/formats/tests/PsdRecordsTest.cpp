@@ -405,6 +405,59 @@ TEST(PsdRecords, RecordsOfAnLr16BlockAndPsbWidths)
     }
 }
 
+TEST(PsdRecords, GlobalBlocksOfBothLengthWidthsBeforeTheRecords)
+{
+    // Global blocks before an "Lr16" block: in PSB "lnk2" has an 8-byte
+    // length and "Patt" a 4-byte one; both lengths are rounded up to a
+    // multiple of 4 (5 -> 8, 6 -> 8). In PSD every length is 4 bytes. The
+    // record inside keeps 4-byte block lengths in both ("luni").
+    for (const bool psb : {false, true}) {
+        SCOPED_TRACE(psb ? "psb" : "psd");
+        RecordBytes r;
+        r.psb = psb;
+        r.channels = {{-1, rawChannel(QByteArray("\xff\xff", 2))},
+                      {0, rawChannel(QByteArray("\x12\x34", 2))},
+                      {1, rawChannel(QByteArray("\x00\x01", 2))},
+                      {2, rawChannel(QByteArray("\xab\xcd", 2))}};
+        Writer luni;
+        luni.u32(2).u16('O').u16('k');
+        r.blocks = block("luni", luni.data);
+        const QByteArray lr16 = layerInfoBody({r}, 1, psb);
+        Writer global;
+        global.key("8BIM").key("lnk2");
+        if (psb)
+            global.u64(5);
+        else
+            global.u32(5);
+        global.bytes("abcde").fill(3, 0);
+        global.key("8BIM").key("Patt").u32(6).bytes("fghijk").fill(2, 0);
+        global.key("8B64").key("Lr16");
+        if (psb)
+            global.u64(std::uint64_t(lr16.size()));
+        else
+            global.u32(std::uint32_t(lr16.size()));
+        global.bytes(lr16);
+        while (global.data.size() % 4)
+            global.u8(0);
+        Writer info;
+        if (psb)
+            info.u64(0);
+        else
+            info.u32(0);
+        const QByteArray body = info.data + section(QByteArray()) + global.data;
+        const QByteArray bytes = file(header(psb ? 2 : 1, 3, 1, 1, 16, 3), QByteArray(), QByteArray(), body,
+                                      rawMerged(QByteArray(6, '\0')));
+        bool complete = false;
+        const auto records = readRecords(bytes, &complete);
+        EXPECT_TRUE(complete);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(QStringLiteral("Ok"), records[0].name);
+        ASSERT_EQ(4u, records[0].channels.size());
+        const auto blue = channelBytes(records[0].channels[3]);
+        EXPECT_EQ(0xabcd, blue[0] | (blue[1] << 8));
+    }
+}
+
 TEST(PsdRecords, BlendKeysTable)
 {
     const struct {
