@@ -788,7 +788,7 @@ bool psdToolsPresentForTextLayer()
 TEST(PsdTextLayer, TextLayerWrittenByPsdToolsLoadsAsText)
 {
     if (!psdToolsPresentForTextLayer())
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("point-text.psd"));
     bool ok = false;
