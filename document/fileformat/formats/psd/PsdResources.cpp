@@ -107,8 +107,10 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                     targetLayer = ReadWord();
                 break;
             case resLayerGroups:
-                layerGroupIds.reserve(layerGroupIds.size() + padded / 2);
-                for (unsigned long long i = 0; i < padded / 2; ++i)
+                // One id per whole word of the stated size: an odd size's
+                // pad byte is no part of an id.
+                layerGroupIds.reserve(layerGroupIds.size() + size / 2);
+                for (unsigned int i = 0; i < size / 2; ++i)
                     layerGroupIds.push_back(ReadWord());
                 break;
             case resIPTC:

@@ -248,8 +248,13 @@ QFont MatchPsdFont(const QString& name)
                     it = names.insert(font.family(), FontPostScriptName(font));
                 ps = *it;
             }
+            // The name is that of the face the family designates: the font
+            // is the family's, without the style's name, weight and slant
+            // (the style found first may be any face of the family, and a
+            // style name would outweigh the synthetic weight and slant set
+            // later).
             if (ps == name)
-                return font;
+                return QFont(font.family(), font.pointSize());
             break; // the other styles of the family give the same name
         }
     }
@@ -369,17 +374,18 @@ bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& 
         cursor.setBlockCharFormat(styles[std::min(s, styles.size() - 1)]);
         paragraphEnd += paragraphLengths[p];
         for (std::int64_t e; (e = std::min(styleEnd, paragraphEnd)) > position;) {
-            if (position < textLength) {
-                const QString piece = text.mid(int(position), int(std::min(e, textLength) - position));
-                if (p == 0) {
-                    const QFontMetricsF metrics(styles[s].font(), &holder.layoutDevice);
-                    double value = metrics.ascent() + metrics.leading();
-                    if (box)
-                        value -= metrics.tightBoundingRect(QStringLiteral("^")).height();
-                    measure = std::max(measure, value);
-                }
-                cursor.insertText(piece, styles[s]);
+            // The first line's height counts every style run of the first
+            // paragraph, the one of its closing line break (dropped from
+            // the text) included.
+            if (p == 0) {
+                const QFontMetricsF metrics(styles[s].font(), &holder.layoutDevice);
+                double value = metrics.ascent() + metrics.leading();
+                if (box)
+                    value -= metrics.tightBoundingRect(QStringLiteral("^")).height();
+                measure = std::max(measure, value);
             }
+            if (position < textLength)
+                cursor.insertText(text.mid(int(position), int(std::min(e, textLength) - position)), styles[s]);
             if (styleEnd <= e) {
                 ++s;
                 if (s < styleLengths.size())

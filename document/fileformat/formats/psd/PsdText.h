@@ -23,7 +23,9 @@ namespace FileFormat {
 // no installed face has that family.
 QString FontPostScriptName(const QFont& font);
 
-// The installed font whose PostScript name is `name`; else a font derived
+// The installed family whose face carries the PostScript name `name`, as a
+// font of that family alone (no style name, normal weight, upright: the
+// face the family designates); else a font derived
 // from the name ("Arial-BoldMT" -> family "Arial", bold), or the
 // application's font when the system resolves that family to nothing.
 QFont MatchPsdFont(const QString& name);

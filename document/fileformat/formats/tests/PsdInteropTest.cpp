@@ -3,7 +3,7 @@
 // wrote, read by them. psd-tools decodes each file and tests/data/psd-compare.py
 // compares its reading with a description of our document (merged image,
 // layers bottom-most first with blend key, opacity, visibility, pixels and
-// mask). Without psd-tools (python3-psd-tools) these tests skip.
+// mask). Without psd-tools (python3-psd-tools) these tests fail.
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -102,7 +102,7 @@ TEST(PsdInterop, FilesOfPsdToolsAndImageMagickReadAsPsdToolsReadsThem)
 {
     QString why;
     if (!psdToolsPresent(&why))
-        GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
     if (!toolsPresent({kConvert}))
         return;
     std::unique_ptr<QTemporaryDir> dir(workDir());
@@ -135,7 +135,7 @@ TEST(PsdInterop, FilesOfGimpReadAsPsdToolsReadsThem)
 {
     QString why;
     if (!psdToolsPresent(&why))
-        GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
     struct GimpCase {
         const char* name;
         ColorSpace colours;
@@ -318,7 +318,7 @@ TEST(PsdInterop, WrittenFilesReadInPsdToolsImageMagickAndExiftool)
 {
     QString why;
     if (!psdToolsPresent(&why))
-        GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
     if (!toolsPresent({kConvert, kExiftool}))
         return;
     std::unique_ptr<QTemporaryDir> dir(workDir());

@@ -245,6 +245,14 @@ TEST(PsdRecords, FieldsOfOneRecord)
              EXPECT_FALSE(l.compositeRanges.isDefault());
              EXPECT_TRUE(l.channelRanges[0].isDefault());
          }},
+        {"blending ranges of 4 bytes: skipped, all default",
+         [](RecordBytes& r) { r.ranges = rangeBytes({10, 20, 30, 40}); },
+         [](const PSDLayerStruct& l) {
+             EXPECT_TRUE(l.compositeRanges.isDefault());
+             ASSERT_EQ(4u, l.channelRanges.size());
+             EXPECT_TRUE(l.channelRanges[0].isDefault());
+             EXPECT_EQ(QStringLiteral("Layer"), l.name);
+         }},
         {"name of 8 characters in 12 bytes",
          [](RecordBytes& r) { r.name = QByteArray("\x08" "Eight ch\0\0\0", 12); },
          [](const PSDLayerStruct& l) { EXPECT_EQ(QStringLiteral("Eight ch"), l.name); }},
@@ -255,6 +263,18 @@ TEST(PsdRecords, FieldsOfOneRecord)
              r.blocks = block("luni", luni.data);
          },
          [](const PSDLayerStruct& l) { EXPECT_EQ(QString::fromUtf8("\xc3\x9cn\xc3\xaf"), l.name); }},
+        {"section divider of 4 bytes sets only the section type",
+         [](RecordBytes& r) {
+             r.key = "mul ";
+             Writer s;
+             s.u32(2);
+             r.blocks = block("lsct", s.data) + block("lnsr", QByteArray("grp ", 4));
+         },
+         [](const PSDLayerStruct& l) {
+             EXPECT_EQ(2u, l.sectionType);
+             EXPECT_EQ(int(LayerCombiner::Multiply), l.blendMode);
+             EXPECT_EQ(fourCC("grp "), l.nameSource);
+         }},
         {"section divider of 12 bytes sets pass through",
          [](RecordBytes& r) {
              Writer s;
@@ -385,6 +405,59 @@ TEST(PsdRecords, RecordsOfAnLr16BlockAndPsbWidths)
     }
 }
 
+TEST(PsdRecords, GlobalBlocksOfBothLengthWidthsBeforeTheRecords)
+{
+    // Global blocks before an "Lr16" block: in PSB "lnk2" has an 8-byte
+    // length and "Patt" a 4-byte one; both lengths are rounded up to a
+    // multiple of 4 (5 -> 8, 6 -> 8). In PSD every length is 4 bytes. The
+    // record inside keeps 4-byte block lengths in both ("luni").
+    for (const bool psb : {false, true}) {
+        SCOPED_TRACE(psb ? "psb" : "psd");
+        RecordBytes r;
+        r.psb = psb;
+        r.channels = {{-1, rawChannel(QByteArray("\xff\xff", 2))},
+                      {0, rawChannel(QByteArray("\x12\x34", 2))},
+                      {1, rawChannel(QByteArray("\x00\x01", 2))},
+                      {2, rawChannel(QByteArray("\xab\xcd", 2))}};
+        Writer luni;
+        luni.u32(2).u16('O').u16('k');
+        r.blocks = block("luni", luni.data);
+        const QByteArray lr16 = layerInfoBody({r}, 1, psb);
+        Writer global;
+        global.key("8BIM").key("lnk2");
+        if (psb)
+            global.u64(5);
+        else
+            global.u32(5);
+        global.bytes("abcde").fill(3, 0);
+        global.key("8BIM").key("Patt").u32(6).bytes("fghijk").fill(2, 0);
+        global.key("8B64").key("Lr16");
+        if (psb)
+            global.u64(std::uint64_t(lr16.size()));
+        else
+            global.u32(std::uint32_t(lr16.size()));
+        global.bytes(lr16);
+        while (global.data.size() % 4)
+            global.u8(0);
+        Writer info;
+        if (psb)
+            info.u64(0);
+        else
+            info.u32(0);
+        const QByteArray body = info.data + section(QByteArray()) + global.data;
+        const QByteArray bytes = file(header(psb ? 2 : 1, 3, 1, 1, 16, 3), QByteArray(), QByteArray(), body,
+                                      rawMerged(QByteArray(6, '\0')));
+        bool complete = false;
+        const auto records = readRecords(bytes, &complete);
+        EXPECT_TRUE(complete);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(QStringLiteral("Ok"), records[0].name);
+        ASSERT_EQ(4u, records[0].channels.size());
+        const auto blue = channelBytes(records[0].channels[3]);
+        EXPECT_EQ(0xabcd, blue[0] | (blue[1] << 8));
+    }
+}
+
 TEST(PsdRecords, BlendKeysTable)
 {
     const struct {
@@ -425,5 +498,41 @@ TEST(PsdRecords, ChannelIdsByColourSpace)
     for (const auto& c : cases) {
         psd.colorSpace = c.cs;
         EXPECT_EQ(c.channel, psd.GetChannelId(c.id)) << int(c.cs) << " " << c.id;
+    }
+}
+
+TEST(PsdRecords, LayerGroupIdsOneForEachWholeWordOfTheStatedSize)
+{
+    const struct {
+        QByteArray payload;
+        std::vector<unsigned short> ids;
+    } cases[] = {
+        {QByteArray::fromHex("00010002"), {1, 2}},
+        // An odd size: its pad byte (here 0x07 in place of the usual 0) makes
+        // no further id.
+        {QByteArray::fromHex("0001000203"), {1, 2}},
+        {QByteArray::fromHex("05"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload.toHex().toStdString());
+        QByteArray block = resource(1026, c.payload);
+        if (c.payload.size() & 1)
+            block[block.size() - 1] = '\x07';
+        QByteArray bytes = section(block);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        ASSERT_TRUE(psd.ReadImageResources(0, PContainerNode()));
+        EXPECT_EQ(c.ids, psd.layerGroupIds);
+    }
+}
+
+TEST(PsdRecords, StructureWithoutADeviceIsRefused)
+{
+    try {
+        PsdFileStruct psd(nullptr, 1);
+        FAIL() << "no error";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(QStringLiteral("Can not create PsdFileStruct!"), e.message());
     }
 }

@@ -129,7 +129,7 @@ PContainerNode typedContainerInterop(const QByteArray& key, const char (&type)[5
 TEST(PsdTextInterop, TypeToolDataWrittenByPsdToolsReadsAsPsdToolsReadsIt)
 {
     if (!psdToolsPresent())
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("text-layer.psd"));
     bool ok = false;
@@ -198,7 +198,7 @@ TEST(PsdTextInterop, TypeToolDataWrittenByPsdToolsReadsAsPsdToolsReadsIt)
 TEST(PsdTextInterop, WholeFileWithTextAndLayerStyleLoads)
 {
     if (!psdToolsPresent())
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("text-layer.psd"));
     bool ok = false;
@@ -262,7 +262,7 @@ TEST(PsdTextInterop, WholeFileWithTextAndLayerStyleLoads)
 TEST(PsdTextInterop, PsdToolsReadsOurDescriptorsAsWeDo)
 {
     if (!psdToolsPresent())
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     PContainerNode root("TxLr");
     root.AddNode(typedInterop("Txt ", "TEXT", QStringLiteral("Oil (paint) \\ \u00e9\u4e2d\r")));
     root.AddNode(typedInterop("Empty", "TEXT", QString()));

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -226,6 +227,14 @@ TEST(PsdTextLayer, FontNamesResolveThroughFontconfig)
 
     const QFont found = MatchPsdFont(QStringLiteral("DejaVuSans"));
     EXPECT_EQ(found.family(), QStringLiteral("DejaVu Sans"));
+    // The matched font is the face the name designates (the database lists
+    // the family's oblique face first), and weight and slant set later take.
+    EXPECT_TRUE(found.styleName().isEmpty());
+    EXPECT_EQ(QFontInfo(found).styleName(), QStringLiteral("Book"));
+    EXPECT_FALSE(QFontInfo(found).italic());
+    QFont synthetic = found;
+    synthetic.setWeight(75);
+    EXPECT_EQ(QFontInfo(synthetic).styleName(), QStringLiteral("Bold"));
     const QFont derived = MatchPsdFont(QStringLiteral("NoSuchFace-BoldItalic"));
     EXPECT_EQ(derived.family(), QStringLiteral("No Such Face"));
     EXPECT_EQ(derived.weight(), 75);
@@ -467,6 +476,83 @@ TEST(PsdTextLayer, PlacementByAnchorAndBaseline)
 
 }
 
+TEST(PsdTextLayer, FirstLineHeightCountsTheStyleOfTheClosingBreak)
+{
+    // "ab" and its closing carriage return, which has a larger font of its
+    // own: the dropped break still sets the first line's height, as when
+    // the whole line has that font.
+    TextCase split, whole;
+    split.text = whole.text = QStringLiteral("ab\r");
+    split.paragraphs = whole.paragraphs = {{3, "/Justification 0"}};
+    split.styles = {{2, "/Font 0 /FontSize 10.0"}, {1, "/Font 0 /FontSize 60.0"}};
+    whole.styles = {{3, "/Font 0 /FontSize 60.0"}};
+    TextCase small = split;
+    small.styles = {{3, "/Font 0 /FontSize 10.0"}};
+    for (TextCase* c : {&split, &whole, &small})
+        c->transform = {1, 0, 0, 1, 100, 200};
+    const TextLayer* a = asText(loadTextLayerFile(textFile(split.block())));
+    const TextLayer* b = asText(loadTextLayerFile(textFile(whole.block())));
+    const TextLayer* c = asText(loadTextLayerFile(textFile(small.block())));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->DataHolder()->text->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(a->Offset().y, b->Offset().y);
+    EXPECT_LT(a->Offset().y, c->Offset().y - 20);
+}
+
+TEST(PsdTextLayer, AlignmentsCapitalsAndScriptsByTable)
+{
+    struct Row {
+        const char* what;
+        QByteArray paragraph, style;
+        std::function<void(const QTextBlockFormat&, const QTextCharFormat&)> check;
+    };
+    const auto unaligned = [](const QTextBlockFormat& b, const QTextCharFormat&) {
+        EXPECT_FALSE(b.hasProperty(QTextFormat::BlockAlignment));
+    };
+    const std::vector<Row> rows = {
+        {"justified, last line left", "/Justification 3", "/Font 0", unaligned},
+        {"justified, last line right", "/Justification 4", "/Font 0", unaligned},
+        {"justified, last line centred", "/Justification 5", "/Font 0", unaligned},
+        {"unknown justification", "/Justification 9", "/Font 0", unaligned},
+        {"justified", "/Justification 6", "/Font 0",
+         [](const QTextBlockFormat& b, const QTextCharFormat&) { EXPECT_EQ(b.alignment(), Qt::AlignJustify); }},
+        {"centred", "/Justification 2", "/Font 0",
+         [](const QTextBlockFormat& b, const QTextCharFormat&) { EXPECT_EQ(b.alignment(), Qt::AlignHCenter); }},
+        {"small capitals read as mixed case", "/Justification 0", "/Font 0 /FontCaps 1",
+         [](const QTextBlockFormat&, const QTextCharFormat& f) {
+             EXPECT_TRUE(f.hasProperty(QTextFormat::FontCapitalization));
+             EXPECT_EQ(f.fontCapitalization(), QFont::MixedCase);
+         }},
+        {"no caps given: mixed case set", "/Justification 0", "/Font 0",
+         [](const QTextBlockFormat&, const QTextCharFormat& f) {
+             EXPECT_TRUE(f.hasProperty(QTextFormat::FontCapitalization));
+             EXPECT_EQ(f.fontCapitalization(), QFont::MixedCase);
+         }},
+        {"subscript and faux italic", "/Justification 0", "/Font 0 /FontBaseline 2 /FauxItalic true",
+         [](const QTextBlockFormat&, const QTextCharFormat& f) {
+             EXPECT_EQ(f.verticalAlignment(), QTextCharFormat::AlignSubScript);
+             EXPECT_TRUE(f.fontItalic());
+         }},
+        {"other baselines leave it unset", "/Justification 0", "/Font 0 /FontBaseline 3 /FauxItalic false",
+         [](const QTextBlockFormat&, const QTextCharFormat& f) {
+             EXPECT_FALSE(f.hasProperty(QTextFormat::TextVerticalAlignment));
+             EXPECT_FALSE(f.fontItalic());
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextCase c;
+        c.paragraphs = {{10, r.paragraph}};
+        c.styles = {{10, r.style}};
+        const TextLayer* text = asText(loadTextLayerFile(textFile(c.block())));
+        ASSERT_NE(text, nullptr);
+        const QTextDocument& doc = *text->DataHolder()->text;
+        const auto parts = fragmentsOf(doc);
+        ASSERT_FALSE(parts.empty());
+        r.check(doc.begin().blockFormat(), parts[0].second);
+    }
+}
+
 TEST(PsdTextLayer, BoxTextWrapsAtTheBox)
 {
     TextCase c;
@@ -702,7 +788,7 @@ bool psdToolsPresentForTextLayer()
 TEST(PsdTextLayer, TextLayerWrittenByPsdToolsLoadsAsText)
 {
     if (!psdToolsPresentForTextLayer())
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("point-text.psd"));
     bool ok = false;

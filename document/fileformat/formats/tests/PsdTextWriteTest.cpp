@@ -1001,7 +1001,7 @@ TEST(PsdTextWrite, WrittenFileReadsInPsdToolsImageMagickAndOurReader)
     QProcess probe;
     probe.start(QString::fromLatin1(kTextWritePython), {"-c", "import psd_tools"});
     if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
-        GTEST_SKIP() << "psd-tools is not installed (python3-psd-tools, scripts/install-deps.sh)";
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
     const char* script = R"PY(
 import sys
 from psd_tools import PSDImage
