@@ -740,7 +740,7 @@ TEST_P(TiffWriterTags, DirectoriesHoldTheirTags)
     expectTag(ifd1, 262, "2");
     expectTag(ifd1, 274, "1");
     expectTag(ifd1, 277, c.write.alpha ? "4" : "3");
-    expectTag(ifd1, 278, nullptr);
+    expectTag(ifd1, 278, "37"); // one strip of the preview's rows
     expectTag(ifd1, 284, "1");
     expectTag(ifd1, 338, c.extraSamples);
     EXPECT_EQ(value(ifd1, 273).find(' '), std::string::npos) << "one strip: " << value(ifd1, 273);
@@ -750,13 +750,13 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, TiffWriterTags,
     ::testing::Values(
         TagCase{"whole", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 1, idWhole, 1, 0x4949, false},
-                nullptr, nullptr, nullptr, "2", nullptr, nullptr},
+                "37", nullptr, nullptr, "2", nullptr, nullptr},
         TagCase{"strips", {"", DataStorage::csGray, DataStorage::ChannelType_u16, 5, idStrips, 1, 0x4D4D, true},
                 "7", nullptr, nullptr, "1", "2", nullptr},
         TagCase{"tiles", {"", DataStorage::csCMYK, DataStorage::ChannelType_u8, 8, idTiles, 2, 0x4949, false},
                 nullptr, "32", "16", "5", nullptr, nullptr},
         TagCase{"jpeg", {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 7, idWhole, 1, 0x4949, false},
-                nullptr, nullptr, nullptr, "6", nullptr, nullptr},
+                "37", nullptr, nullptr, "6", nullptr, nullptr},
         TagCase{"float", {"", DataStorage::csLab, DataStorage::ChannelType_float, 1, idStrips, 1, 0x4949, true},
                 "7", nullptr, nullptr, "8", "2", "3 3 3 3"}),
     [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });

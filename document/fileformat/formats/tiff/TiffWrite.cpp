@@ -157,11 +157,8 @@ void TiffFileStruct::SaveProcessing(const PixelPlane& plane, bool alpha, int div
         return;
     }
 
-    // The whole image is one strip: without a RowsPerStrip tag libtiff
-    // writes, and readers take, a single strip.
     const std::uint32_t rps = division == idStrips ? std::max<std::uint32_t>(1, rowsPerStrip) : h;
-    if (division == idStrips)
-        set(TIFFTAG_ROWSPERSTRIP, rps);
+    set(TIFFTAG_ROWSPERSTRIP, rps); // idWhole: the whole image in one strip
     const unsigned stored = separate ? 1u : spp; // samples a pixel in one strip
     // the samples of all channels of one strip's rows
     const std::uint64_t bandBytes = std::uint64_t(w) * spp * sizeof(T) * std::min(rps, h);
@@ -450,6 +447,7 @@ void TiffFileStruct::WriteThumbnail(const FileSaveOptionsTiff&, const PixelPlane
     set(TIFFTAG_YRESOLUTION, float(yResolution));
     set(TIFFTAG_RESOLUTIONUNIT, std::uint16_t(resolutionUnit));
     set(TIFFTAG_PLANARCONFIG, std::uint16_t(PLANARCONFIG_CONTIG));
+    set(TIFFTAG_ROWSPERSTRIP, std::uint32_t(image.height()));
     if (alpha) {
         const std::uint16_t kind = EXTRASAMPLE_UNASSALPHA;
         set(TIFFTAG_EXTRASAMPLES, std::uint16_t(1), &kind);
