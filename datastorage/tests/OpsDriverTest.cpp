@@ -474,6 +474,33 @@ TEST_F(OpsDriverTest, EstimateCountsTileVisitsPerRectangle)
     EXPECT_EQ(progress.steps, 6);
 }
 
+TEST_F(OpsDriverTest, EmptyRegionTestsOnlyTheResultTypeAndTouchesNothing)
+{
+    // The inputs are u16 while the operation expects u8 everywhere: with an
+    // empty region the driver returns before it looks at them.
+    DataChannel in16(ISize(64, 64), -2), out(ISize(64, 64), -1);
+    const auto before = randomBytes(64 * 64, 13);
+    setDriverSamples(out, before);
+    CountingProgress progress;
+    progress.setEstimate(42);
+    DataProcessingResult res = resultOf(out, IRect(0, 0, 64, 64), true, 200);
+    res.region = Region();
+    for (int n : {1, 2, 3, 5}) {
+        Probe op(n);
+        op.force = true;
+        switch (n) {
+        case 1: DataProcessing(op, res, arg(in16), &progress); break;
+        case 2: DataProcessing(op, res, arg(in16), arg(in16), &progress); break;
+        case 3: DataProcessing(op, res, arg(in16), arg(in16), arg(in16), &progress); break;
+        default: DataProcessing(op, res, arg(in16), arg(in16), arg(in16), arg(in16), arg(in16), &progress); break;
+        }
+        EXPECT_TRUE(op.calls.empty()) << n;
+    }
+    EXPECT_EQ(progress.estimate(), 42); // no new estimate
+    EXPECT_EQ(progress.steps, 0);
+    EXPECT_EQ(driverSamplesOf<uint8_t>(out), before); // no outside fill either
+}
+
 using OpsDriverDeathTest = OpsDriverTest;
 
 TEST_F(OpsDriverDeathTest, TypeMismatchEndsTheProgram)
