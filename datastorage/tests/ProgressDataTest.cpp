@@ -144,6 +144,23 @@ TEST(ProgressData, UnweightedIsolationOfAFreshScopeStartsOver)
     EXPECT_DOUBLE_EQ(p.done(), 0.25);
 }
 
+TEST(ProgressData, IsolationRightAfterAnotherStartsAtTheLastComputedDone)
+{
+    // No step after the first pair: done is still the inner scope's 1.0,
+    // and that is where the next inner scope begins.
+    ProgressData p;
+    p.startIsolation();
+    steps(p, 3, 3);
+    p.endIsolation();
+    p.startIsolation();
+    steps(p, 2, 1);
+    EXPECT_DOUBLE_EQ(p.done(), 1.5);
+    p.endIsolation();
+    // Once a step is counted in the outer scope, done is recomputed from it.
+    steps(p, 4, 2);
+    EXPECT_DOUBLE_EQ(p.done(), 0.5);
+}
+
 TEST(ProgressData, ResetKeepsTheBar)
 {
     ProgressData p;
