@@ -332,6 +332,47 @@ TEST_F(JobContextTest, EnableFromInsideHandOverDoesNotDeadlock)
     EXPECT_TRUE(waitFor([&] { return c.evaluated == 1; }));
 }
 
+// Records, from inside its own hand-over, whether the context reports a job
+// in processing then.
+class InFillContext : public SumContext {
+public:
+    ~InFillContext() override { StopJobContext(); }
+    std::atomic<int> seenInFill{-1};
+
+protected:
+    void DoFillJobData(const void* data) override
+    {
+        seenInFill = JobInProcessing() ? 1 : 0;
+        SumContext::DoFillJobData(data);
+    }
+};
+
+// A hand-over in progress is not a job: while DoFillJobData runs and the
+// worker evaluates nothing, JobInProcessing() is false; once the hand-over
+// has ended, the job is pending and then evaluated.
+TEST_F(JobContextTest, HandOverInProgressIsNotProcessing)
+{
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        ReportSink localSink;
+        InFillContext c;
+        c.InitJobContext(&localSink, SLOT(onReport(int, const void*)), enabled);
+        ASSERT_TRUE(waitFor([&] { return c.workerIdle(); }));
+        const int job = 5;
+        c.FillJobData(&job);
+        EXPECT_EQ(c.seenInFill.load(), 0);
+        if (enabled) {
+            EXPECT_TRUE(waitFor([&] { return c.evaluated == 1; }));
+            EXPECT_EQ(c.sum.load(), 5);
+        } else {
+            // Kept in the store and picked up after enabling.
+            EXPECT_EQ(c.evaluated.load(), 0);
+            c.SetEnableJobContext(true);
+            EXPECT_TRUE(waitFor([&] { return c.evaluated == 1; }));
+        }
+    }
+}
+
 } // namespace
 } // namespace Document
 } // namespace Nuvel

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -122,6 +123,54 @@ TEST(HistoryBrush, MissingSourceRestoresNothing)
     rig.attach(history);
     rig.stroke(brushtest::line(IPoint(5, 48), IPoint(90, 48), 5));
     EXPECT_EQ(brushtest::differingPixels(rig.target, rig.original), 0);
+}
+
+// Columns [first, last] of the track that hold coverage (-1, -1 when none).
+std::pair<int, int> coveredColumns(const DataStorage::DataChannel& track)
+{
+    const int w = track.width(), h = track.height();
+    std::vector<uint16_t> v(size_t(w) * size_t(h));
+    DataStorage::getData(track, track.rect(), v.data(), unsigned(w * 2));
+    int first = -1, last = -1;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            if (v[size_t(y) * size_t(w) + size_t(x)] != 0) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// Dabs fall every s pixels along the whole path (s = 0.2 x size at hardness
+// 0, here 8): segments shorter than s draw no dab of their own, but their
+// lengths add up, so three moves of 5 pixels give one dab 8 pixels after the
+// press. A click places the press dab alone; the release adds none.
+TEST(HistoryBrush, DabSpacingCarriesAcrossShortSegments)
+{
+    struct Case {
+        const char* name;
+        std::vector<IPoint> path;
+        int lastMin, lastMax;
+    };
+    // The press dab at x = 20 reaches column 39 at most (radius 20); the
+    // carried dab at x = 28 reaches 47.
+    for (const Case& c : {Case{"click", {{20, 32}}, 36, 40}, Case{"short moves", {{20, 32}, {25, 32}, {30, 32}, {35, 32}}, 44, 49},
+             Case{"one long move", {{20, 32}, {35, 32}}, 44, 49}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig(160, 64);
+        HistoryTool history;
+        history.setBrushSize(40);
+        history.setInnerSize(0);
+        rig.attach(history);
+        rig.stroke(c.path);
+        const std::pair<int, int> cols = coveredColumns(history.maskTrack());
+        EXPECT_GE(cols.first, 0);
+        EXPECT_LE(cols.first, 4);
+        EXPECT_GE(cols.second, c.lastMin);
+        EXPECT_LE(cols.second, c.lastMax);
+    }
 }
 
 TEST(HistoryBrush, SlotsClampAndPanelCancelRestores)
