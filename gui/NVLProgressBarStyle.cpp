@@ -1,12 +1,12 @@
 #include "gui/NVLProgressBarStyle.h"
 
+#include "style/StyleManager.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QPainter>
 #include <QProgressBar>
-#include <QSettings>
 #include <QStyleOptionProgressBar>
 #include <QTimerEvent>
 
@@ -17,16 +17,8 @@ int g_barHeight = 20;
 int g_leftWidth = 5;
 int g_rightWidth = 5;
 
-QString defaultLookup(QString const& name)
-{
-    QString const root = QSettings().value(QStringLiteral("SkinPath")).toString();
-    if (!root.isEmpty()) {
-        QString const path = root + QLatin1Char('/') + name;
-        if (QFile::exists(path))
-            return path;
-    }
-    return QStringLiteral(":/") + name;
-}
+// The current skin's file: the application style's skin root before the name.
+QString defaultLookup(QString const& name) { return Nuvel::Style::StyleManager::realName(name); }
 
 std::function<QString(QString const&)>& lookup()
 {

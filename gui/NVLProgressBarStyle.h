@@ -31,8 +31,8 @@ public:
                      QWidget const* widget = nullptr) const override;
 
     // How skin file names ("skin/progress_bar_left.png") become paths; by
-    // default the application's skin folder (setting "SkinPath") or the
-    // built-in skin under ":/".
+    // default the current skin's file (StyleManager::realName: the
+    // application style's skin root, property "ResourcePath", before the name).
     static void setSkinLookup(std::function<QString(QString const&)> lookup);
 
     // The process-wide sizes the last constructed style set.

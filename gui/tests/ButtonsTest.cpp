@@ -685,15 +685,31 @@ TEST_F(Skinned, OneOfSeveralDocumentsAsksTheOneDocumentQuestion)
 
 // ------------------------------------------------------------ GUI utilities
 
+// Every catalogue of the library holds the texts of both save questions.
+TEST(GuiUtils, SaveQuestionsAreInEveryCatalogue)
+{
+    const char* const texts[] = { "Attention", "&Don't apply", "&Apply", "Cancel",
+        "Do you want to apply the changes to %1?", "Do you want to apply the changes?", "&Don't save",
+        "&Save", "Do you want to save the changes?" };
+    for (const char* language : { "de", "en", "es", "fr", "it", "jp", "pt", "ru" }) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(
+            QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language))))
+            << language;
+        for (const char* text : texts)
+            EXPECT_FALSE(catalogue.translate("QuitDialog", text).isEmpty()) << language << ": " << text;
+    }
+}
+
 TEST(GuiUtils, ButtonImagesPreferTheResourcesFolder)
 {
     struct Case {
         const char* name;
         QRgb colour; // 0: null
     } const cases[] = {
-        {"both.png", qRgb(255, 0, 0)},
-        {"only.png", qRgb(0, 255, 0)},
-        {"missing.png", 0},
+        { "both.png", qRgb(255, 0, 0) },
+        { "only.png", qRgb(0, 255, 0) },
+        { "missing.png", 0 },
     };
     for (const Case& c : cases) {
         const QPixmap p = Nuvel::GUI::loadPixmapForButton(QLatin1String(c.name));

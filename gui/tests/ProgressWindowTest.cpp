@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstdlib>
 
@@ -73,6 +75,38 @@ struct Skin {
     ~Skin() { NVLProgressBarStyle::setSkinLookup(nullptr); }
     QTemporaryDir dir;
 };
+
+// Without a lookup of its own the style takes the images of the current
+// skin: the application style's skin root before the file name.
+TEST(SkinnedBar, TakesItsImagesFromTheCurrentSkin)
+{
+    Skin skin;
+    NVLProgressBarStyle::setSkinLookup(nullptr);
+    QImage wide(9, 14, QImage::Format_ARGB32);
+    wide.fill(Qt::blue);
+    ASSERT_TRUE(wide.save(skin.dir.filePath(QStringLiteral("skin/progress_bar_left.png"))));
+    QImage tall(3, 16, QImage::Format_ARGB32);
+    tall.fill(Qt::gray);
+    ASSERT_TRUE(tall.save(skin.dir.filePath(QStringLiteral("skin/progress_bar_no_bar.png"))));
+    QStyle* appStyle = QApplication::style();
+    QVariant const saved = appStyle->property("ResourcePath");
+    appStyle->setProperty("ResourcePath", skin.dir.path() + QLatin1Char('/'));
+    {
+        NVLProgressBarStyle style;
+        EXPECT_EQ(NVLProgressBarStyle::barHeight(), 16);
+        EXPECT_EQ(NVLProgressBarStyle::leftWidth(), 9);
+        EXPECT_EQ(NVLProgressBarStyle::rightWidth(), 5);
+    }
+    // Another skin root: images that are not there count as 0.
+    appStyle->setProperty("ResourcePath", skin.dir.filePath(QStringLiteral("nothing")) + QLatin1Char('/'));
+    {
+        NVLProgressBarStyle style;
+        EXPECT_EQ(NVLProgressBarStyle::barHeight(), 0);
+        EXPECT_EQ(NVLProgressBarStyle::leftWidth(), 0);
+        EXPECT_EQ(NVLProgressBarStyle::rightWidth(), 0);
+    }
+    appStyle->setProperty("ResourcePath", saved);
+}
 
 struct FillCase {
     int value;
