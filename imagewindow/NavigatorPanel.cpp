@@ -172,7 +172,15 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
     setFocusPolicy(Qt::WheelFocus);
     setMouseTracking(true);
 
-    m_viewport->SetChessboard(QColor(214, 214, 214), QColor(255, 255, 255), 4);
+    // The small view keeps the pattern colours at half the cell size.
+    {
+        SpecialScheme scheme;
+        m_viewport->Schemes().GetSchemeTransparent(scheme);
+        m_viewport->SetChessboard(scheme.first, scheme.second, 4);
+        m_viewport->Schemes().GetSchemeProtect(scheme);
+        scheme.size = 4;
+        m_viewport->Schemes().SetSchemeProtect(scheme);
+    }
 
     m_frame.BeginConstruct(DrawEffectOverlay, 1.0f, false, GPU::Decoration::PriorityCursor);
     m_frame.DrawArea(0, 0, -1, -1, false, true, -1);
@@ -402,23 +410,28 @@ void NavigatorPanel::OnSyncViewportEffectSchemeChanged(int kind)
     GPU::FastViewport* master = m_sync->Viewport(SplitIndexMaster);
     if (!master)
         return;
-    auto* window = qobject_cast<ImageWindowWidget*>(master->parentWidget());
+    SpecialScheme scheme;
     switch (kind) {
     case 0:
         m_viewport->SetBackgroundColour(master->BackgroundColour());
         break;
     case 1:
-        if (window) {
-            SpecialScheme s;
-            window->GetSchemeTransparent(s);
-            m_viewport->SetChessboard(s.first, s.second, 4);
-        }
+        master->Schemes().GetSchemeTransparent(scheme);
+        m_viewport->SetChessboard(scheme.first, scheme.second, 4);
+        break;
+    case 2:
+        master->Schemes().GetSchemeProtect(scheme);
+        scheme.size = 4;
+        m_viewport->Schemes().SetSchemeProtect(scheme);
         break;
     case 3:
         m_viewport->SetMaskColour(master->MaskColour());
         break;
+    case 4:
+        master->Schemes().GetSchemeAnts(scheme);
+        m_viewport->Schemes().SetSchemeAnts(scheme);
+        break;
     default:
-        // The viewport draws no protected-area or ants pattern of its own.
         break;
     }
 }
