@@ -4,6 +4,7 @@
 #include "gpu/ImageScale.h"
 #include "gui/GuiUtils.h"
 #include "gui/NVLProgressBarStyle.h"
+#include "gui/NuvelToolButtonStyle.h"
 #include "gui/SkinnedSlider.h"
 #include "imagewindow/ImageWindowWidget.h"
 #include "imagewindow/MultiViewport.h"
@@ -103,6 +104,9 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
     } else {
         m_zoomOut->setIcon(GUI::iconByPrefix(QStringLiteral("minus")));
         m_zoomIn->setIcon(GUI::iconByPrefix(QStringLiteral("plus")));
+        m_buttonStyle.reset(new NuvelToolButtonStyle);
+        m_zoomOut->setStyle(m_buttonStyle.get());
+        m_zoomIn->setStyle(m_buttonStyle.get());
         m_zoomOut->setFixedSize(16, 16);
         m_zoomIn->setFixedSize(16, 16);
     }
@@ -216,6 +220,11 @@ NavigatorPanel::~NavigatorPanel()
         disconnect(m_sync, nullptr, this, nullptr);
     m_sync = nullptr;
     m_viewport->removeEventFilter(this);
+    // The buttons go with the frame, after the style they use.
+    if (m_buttonStyle) {
+        m_zoomOut->setStyle(nullptr);
+        m_zoomIn->setStyle(nullptr);
+    }
     m_surface.reset();
     delete m_viewport;
     m_viewport = nullptr;

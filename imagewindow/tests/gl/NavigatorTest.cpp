@@ -4,6 +4,8 @@
 
 #include "gpu/DecoShapes.h"
 #include "gpu/ImageScale.h"
+#include "gui/NVLProgressBarStyle.h"
+#include "gui/NuvelToolButtonStyle.h"
 #include "gui/SkinnedSlider.h"
 #include "imagewindow/Assistant.h"
 #include "imagewindow/GuideTool.h"
@@ -273,6 +275,23 @@ TEST(NavigatorGL, CopiesTheWindowsSchemesAtHalfTheCellSize)
     other.NavigatorViewport()->Schemes().GetSchemeAnts(s);
     EXPECT_EQ(s, ants);
     other.SetSyncViewport(nullptr);
+}
+
+TEST(NavigatorGL, WithoutTheOwnStyleTheButtonsTakeTheToolButtonStyle)
+{
+    const bool saved = NVLProgressBarStyle::usingNuvelStyle;
+    NVLProgressBarStyle::usingNuvelStyle = false;
+    {
+        NavigatorPanel plain;
+        for (QToolButton* b : {plain.ZoomOutButton(), plain.ZoomInButton()}) {
+            EXPECT_NE(dynamic_cast<NuvelToolButtonStyle*>(b->style()), nullptr);
+            EXPECT_EQ(b->minimumSize(), QSize(16, 16));
+            EXPECT_EQ(b->maximumSize(), QSize(16, 16));
+        }
+    }
+    NVLProgressBarStyle::usingNuvelStyle = saved;
+    NavigatorPanel own;
+    EXPECT_EQ(dynamic_cast<NuvelToolButtonStyle*>(own.ZoomOutButton()->style()), nullptr);
 }
 
 TEST(NavigatorGL, UnlinkedPanelIsDisabledAndToolsHearOfIt)
