@@ -708,7 +708,6 @@ void ImageWindowWidget::SetSchemeTransparent(const SpecialScheme& scheme)
     for (int i = 0; i < 2; ++i)
         if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
             v->SetChessboard(scheme.first, scheme.second, scheme.size);
-    m_transparent = scheme;
     m_multi->OnEffectSchemeChanged(1);
 }
 
@@ -717,7 +716,6 @@ void ImageWindowWidget::SetSchemeProtect(const SpecialScheme& scheme)
     for (int i = 0; i < 2; ++i)
         if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
             v->Schemes().SetSchemeProtect(scheme);
-    m_protect = scheme;
     m_multi->OnEffectSchemeChanged(2);
 }
 
@@ -726,7 +724,6 @@ void ImageWindowWidget::SetSchemeAnts(const SpecialScheme& scheme)
     for (int i = 0; i < 2; ++i)
         if (GPU::FastViewport* v = m_multi->Viewport(eSplitIndex(i)))
             v->Schemes().SetSchemeAnts(scheme);
-    m_ants = scheme;
     m_multi->OnEffectSchemeChanged(4);
 }
 
@@ -748,20 +745,20 @@ void ImageWindowWidget::SetBgrColor(const QColor& colour)
 
 void ImageWindowWidget::GetSchemeTransparent(SpecialScheme& scheme) const
 {
-    if (MasterViewport())
-        scheme = m_transparent;
+    if (GPU::FastViewport* master = MasterViewport())
+        master->Schemes().GetSchemeTransparent(scheme);
 }
 
 void ImageWindowWidget::GetSchemeProtect(SpecialScheme& scheme) const
 {
-    if (MasterViewport())
-        scheme = m_protect;
+    if (GPU::FastViewport* master = MasterViewport())
+        master->Schemes().GetSchemeProtect(scheme);
 }
 
 void ImageWindowWidget::GetSchemeAnts(SpecialScheme& scheme) const
 {
-    if (MasterViewport())
-        scheme = m_ants;
+    if (GPU::FastViewport* master = MasterViewport())
+        master->Schemes().GetSchemeAnts(scheme);
 }
 
 QColor ImageWindowWidget::BgrColor() const

@@ -288,9 +288,6 @@ private:
     IPoint m_lastDragPos;
     QCursor m_savedCursor;
     QButtonGroup* m_tabGroup = nullptr;
-    SpecialScheme m_transparent{QColor(214, 214, 214), QColor(255, 255, 255), 8};
-    SpecialScheme m_protect;
-    SpecialScheme m_ants;
 };
 
 } // namespace DataView

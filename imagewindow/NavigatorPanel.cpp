@@ -4,6 +4,7 @@
 #include "gpu/ImageScale.h"
 #include "gui/GuiUtils.h"
 #include "gui/NVLProgressBarStyle.h"
+#include "gui/NuvelToolButtonStyle.h"
 #include "gui/SkinnedSlider.h"
 #include "imagewindow/ImageWindowWidget.h"
 #include "imagewindow/MultiViewport.h"
@@ -103,6 +104,9 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
     } else {
         m_zoomOut->setIcon(GUI::iconByPrefix(QStringLiteral("minus")));
         m_zoomIn->setIcon(GUI::iconByPrefix(QStringLiteral("plus")));
+        m_buttonStyle.reset(new NuvelToolButtonStyle);
+        m_zoomOut->setStyle(m_buttonStyle.get());
+        m_zoomIn->setStyle(m_buttonStyle.get());
         m_zoomOut->setFixedSize(16, 16);
         m_zoomIn->setFixedSize(16, 16);
     }
@@ -172,7 +176,15 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
     setFocusPolicy(Qt::WheelFocus);
     setMouseTracking(true);
 
-    m_viewport->SetChessboard(QColor(214, 214, 214), QColor(255, 255, 255), 4);
+    // The small view keeps the pattern colours at half the cell size.
+    {
+        SpecialScheme scheme;
+        m_viewport->Schemes().GetSchemeTransparent(scheme);
+        m_viewport->SetChessboard(scheme.first, scheme.second, 4);
+        m_viewport->Schemes().GetSchemeProtect(scheme);
+        scheme.size = 4;
+        m_viewport->Schemes().SetSchemeProtect(scheme);
+    }
 
     m_frame.BeginConstruct(DrawEffectOverlay, 1.0f, false, GPU::Decoration::PriorityCursor);
     m_frame.DrawArea(0, 0, -1, -1, false, true, -1);
@@ -208,6 +220,11 @@ NavigatorPanel::~NavigatorPanel()
         disconnect(m_sync, nullptr, this, nullptr);
     m_sync = nullptr;
     m_viewport->removeEventFilter(this);
+    // The buttons go with the frame, after the style they use.
+    if (m_buttonStyle) {
+        m_zoomOut->setStyle(nullptr);
+        m_zoomIn->setStyle(nullptr);
+    }
     m_surface.reset();
     delete m_viewport;
     m_viewport = nullptr;
@@ -402,23 +419,28 @@ void NavigatorPanel::OnSyncViewportEffectSchemeChanged(int kind)
     GPU::FastViewport* master = m_sync->Viewport(SplitIndexMaster);
     if (!master)
         return;
-    auto* window = qobject_cast<ImageWindowWidget*>(master->parentWidget());
+    SpecialScheme scheme;
     switch (kind) {
     case 0:
         m_viewport->SetBackgroundColour(master->BackgroundColour());
         break;
     case 1:
-        if (window) {
-            SpecialScheme s;
-            window->GetSchemeTransparent(s);
-            m_viewport->SetChessboard(s.first, s.second, 4);
-        }
+        master->Schemes().GetSchemeTransparent(scheme);
+        m_viewport->SetChessboard(scheme.first, scheme.second, 4);
+        break;
+    case 2:
+        master->Schemes().GetSchemeProtect(scheme);
+        scheme.size = 4;
+        m_viewport->Schemes().SetSchemeProtect(scheme);
         break;
     case 3:
         m_viewport->SetMaskColour(master->MaskColour());
         break;
+    case 4:
+        master->Schemes().GetSchemeAnts(scheme);
+        m_viewport->Schemes().SetSchemeAnts(scheme);
+        break;
     default:
-        // The viewport draws no protected-area or ants pattern of its own.
         break;
     }
 }

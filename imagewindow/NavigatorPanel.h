@@ -21,6 +21,8 @@
 
 #include <memory>
 
+class NuvelToolButtonStyle;
+
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -122,6 +124,8 @@ private:
     NuvelSlider* m_slider = nullptr;
     QToolButton* m_zoomOut = nullptr;
     QToolButton* m_zoomIn = nullptr;
+    // The buttons' style without the application's own style.
+    std::unique_ptr<NuvelToolButtonStyle> m_buttonStyle;
 };
 
 } // namespace DataView

@@ -15,6 +15,9 @@ namespace DataView {
 namespace {
 // A drag shorter than this in both directions is a click.
 constexpr double kBandThreshold = 20.0;
+
+// Whole pixels as the window's integer mappings give them.
+int roundHalfAway(double v) { return int(v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5)); }
 } // namespace
 
 ZoomTool::ZoomTool()
@@ -186,13 +189,16 @@ void ZoomTool::OnMouseRelease(const IPt& pos, Qt::MouseButtons, Qt::KeyboardModi
             const IRect image = window->BaseImageRect();
             const DPoint i1 = window->Image2Viewport(DPoint(image.left, image.top));
             const DPoint i2 = window->Image2Viewport(DPoint(image.right, image.bottom));
-            const Detail::RectT<double> c(std::max(b.left, i1.x), std::max(b.top, i1.y), std::min(b.right, i2.x),
-                                          std::min(b.bottom, i2.y));
+            const Detail::RectT<double> c(std::max(b.left, double(roundHalfAway(i1.x))),
+                                          std::max(b.top, double(roundHalfAway(i1.y))),
+                                          std::min(b.right, double(roundHalfAway(i2.x))),
+                                          std::min(b.bottom, double(roundHalfAway(i2.y))));
             // A band that misses the image has nothing to fit.
             if (!c.isEmpty()) {
                 const DPoint a = window->Viewport2Image(DPoint(std::floor(c.left), std::floor(c.top)));
                 const DPoint e = window->Viewport2Image(DPoint(std::ceil(c.right), std::ceil(c.bottom)));
-                window->FitRect2Viewport(IRect(int(a.x), int(a.y), int(e.x), int(e.y)), true);
+                window->FitRect2Viewport(
+                    IRect(roundHalfAway(a.x), roundHalfAway(a.y), roundHalfAway(e.x), roundHalfAway(e.y)), true);
                 window->EmitDefferedUpdate(false);
             }
         }

@@ -101,6 +101,20 @@ TEST(ZoomTool, BandPartlyOutsideTheImageFitsOnlyThePartOverIt)
     EXPECT_EQ(f.window.fitted[0], IRect(0, 0, 50, 100));
 }
 
+TEST(ZoomTool, BandCornersBetweenImagePixelsRoundToTheNearest)
+{
+    // At zoom 3 a viewport pixel is a third of an image pixel: the band's
+    // corners land between image pixels and go to the nearest one.
+    ZoomFixture f(3.0);
+    f.window.master->transform.SetImagePivot(DPoint(500, 400), false);
+    ASSERT_EQ(f.t().Viewport2Image(DPoint(100, 100)), DPoint(500, 400));
+    // Left 20 -> 473.33, top 30 -> 376.67, right 123 -> 507.67, bottom
+    // 80 -> 393.33 image pixels.
+    dragAlong(f.view(), {QPoint(20, 30), QPoint(123, 80)});
+    ASSERT_EQ(f.window.fitted.size(), 1u);
+    EXPECT_EQ(f.window.fitted[0], IRect(473, 377, 508, 393));
+}
+
 TEST(ZoomTool, BandBesideTheImageFitsNothing)
 {
     ZoomFixture f(1.0, ISize(100, 100));

@@ -690,3 +690,38 @@ TEST(ImageWindowGL, ColoursGoToBothViewports)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageWindowGL, SchemeQueriesReadTheMasterViewport)
+{
+    WindowFixture f;
+    // Before anything is set, the answers are the viewport's own defaults.
+    SpecialScheme protect, ants;
+    f.window->GetSchemeProtect(protect);
+    f.window->GetSchemeAnts(ants);
+    SpecialScheme expected;
+    f.master()->Schemes().GetSchemeProtect(expected);
+    EXPECT_EQ(protect, expected);
+    EXPECT_EQ(protect, SpecialScheme(QColor(240, 240, 200), QColor(15, 15, 15), 4));
+    f.master()->Schemes().GetSchemeAnts(expected);
+    EXPECT_EQ(ants, expected);
+
+    // A scheme set on the master directly is what the window reports.
+    const SpecialScheme chess(QColor(1, 2, 3), QColor(4, 5, 6), 12);
+    f.master()->SetChessboard(chess.first, chess.second, chess.size);
+    SpecialScheme transparent;
+    f.window->GetSchemeTransparent(transparent);
+    EXPECT_EQ(transparent, chess);
+
+    // And the window's setters reach both viewports.
+    f.window->SetSplitMode(SplitModeSideBySide, SplitLeftRight);
+    const SpecialScheme stripes(QColor(9, 9, 9), QColor(200, 100, 0), 6);
+    f.window->SetSchemeAnts(stripes);
+    f.window->GetSchemeAnts(ants);
+    EXPECT_EQ(ants, stripes);
+    f.window->SlaveViewport()->Schemes().GetSchemeAnts(ants);
+    EXPECT_EQ(ants, stripes);
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 
 #include "gpu/DecoShapes.h"
 #include "gpu/ImageScale.h"
+#include "gui/NVLProgressBarStyle.h"
+#include "gui/NuvelToolButtonStyle.h"
 #include "gui/SkinnedSlider.h"
 #include "imagewindow/Assistant.h"
 #include "imagewindow/GuideTool.h"
@@ -238,6 +240,58 @@ TEST(NavigatorGL, ShadeDependsOnTheOutColoursAlpha)
     f.nav.UpdateDecoration();
     for (int id = 1; id <= 4; ++id)
         EXPECT_FALSE(f.nav.Shade().IsVisible(id)) << id;
+}
+
+TEST(NavigatorGL, CopiesTheWindowsSchemesAtHalfTheCellSize)
+{
+    NavigatorFixture f;
+    // Linked: the small view has the window's patterns with cells of 4.
+    SpecialScheme s, master;
+    f.small()->Schemes().GetSchemeProtect(s);
+    f.master()->Schemes().GetSchemeProtect(master);
+    EXPECT_EQ(s.first, master.first);
+    EXPECT_EQ(s.second, master.second);
+    EXPECT_EQ(s.size, 4);
+
+    // Later changes of the window follow, each kind as it is sent.
+    const SpecialScheme chess(QColor(30, 30, 30), QColor(90, 90, 90), 16);
+    const SpecialScheme protect(QColor(250, 0, 0), QColor(0, 0, 250), 10);
+    const SpecialScheme ants(QColor(0, 255, 0), QColor(0, 0, 0), 7);
+    f.window->SetSchemeTransparent(chess);
+    f.window->SetSchemeProtect(protect);
+    f.window->SetSchemeAnts(ants);
+    f.small()->Schemes().GetSchemeTransparent(s);
+    EXPECT_EQ(s, SpecialScheme(chess.first, chess.second, 4));
+    f.small()->Schemes().GetSchemeProtect(s);
+    EXPECT_EQ(s, SpecialScheme(protect.first, protect.second, 4));
+    f.small()->Schemes().GetSchemeAnts(s);
+    EXPECT_EQ(s, ants); // the ants keep their size
+
+    // A panel linked afterwards copies them at once.
+    NavigatorPanel other;
+    other.SetSyncViewport(f.multi());
+    other.NavigatorViewport()->Schemes().GetSchemeProtect(s);
+    EXPECT_EQ(s, SpecialScheme(protect.first, protect.second, 4));
+    other.NavigatorViewport()->Schemes().GetSchemeAnts(s);
+    EXPECT_EQ(s, ants);
+    other.SetSyncViewport(nullptr);
+}
+
+TEST(NavigatorGL, WithoutTheOwnStyleTheButtonsTakeTheToolButtonStyle)
+{
+    const bool saved = NVLProgressBarStyle::usingNuvelStyle;
+    NVLProgressBarStyle::usingNuvelStyle = false;
+    {
+        NavigatorPanel plain;
+        for (QToolButton* b : {plain.ZoomOutButton(), plain.ZoomInButton()}) {
+            EXPECT_NE(dynamic_cast<NuvelToolButtonStyle*>(b->style()), nullptr);
+            EXPECT_EQ(b->minimumSize(), QSize(16, 16));
+            EXPECT_EQ(b->maximumSize(), QSize(16, 16));
+        }
+    }
+    NVLProgressBarStyle::usingNuvelStyle = saved;
+    NavigatorPanel own;
+    EXPECT_EQ(dynamic_cast<NuvelToolButtonStyle*>(own.ZoomOutButton()->style()), nullptr);
 }
 
 TEST(NavigatorGL, UnlinkedPanelIsDisabledAndToolsHearOfIt)
