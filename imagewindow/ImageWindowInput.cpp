@@ -394,6 +394,11 @@ bool ImageWindowWidget::viewportEvent(eSplitIndex index, QObject* object, QEvent
             m_tabSwitchState = 1;
             m_tabSwitchTime = now;
             pressToCompare();
+            // As for a press: told of the release even where Qt would not
+            // deliver it.
+            g_compareViewport = m_multi->ActiveViewport();
+            g_compareWindow = this;
+            GUI::catch_mouse_release(&ImageWindowWidget::mouse_release, this);
             return true;
         }
         return false;

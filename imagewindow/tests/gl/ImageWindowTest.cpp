@@ -558,6 +558,21 @@ TEST(ImageWindowGL, PressToCompareCatchesTheReleaseQtMayNotDeliver)
         EXPECT_FALSE(Nuvel::GUI::mouse_release_armed());
         EXPECT_FALSE(deliverLeftRelease());
 
+        // A double click that starts the compare arms the catcher too.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(slave, &dbl);
+        }
+        EXPECT_EQ(w.TabSwitchState(), 1);
+        EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexMaster);
+        EXPECT_TRUE(Nuvel::GUI::mouse_release_armed());
+        EXPECT_TRUE(deliverLeftRelease());
+        EXPECT_EQ(w.TabSwitchState(), 0);
+        EXPECT_EQ(w.SplitTabbedIndex(), SplitIndexSlave);
+        EXPECT_FALSE(Nuvel::GUI::mouse_release_armed());
+
         // Armed again (past the double-click time, else the press counts as
         // a double click), then the window goes before the release.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
