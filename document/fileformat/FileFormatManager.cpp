@@ -375,14 +375,22 @@ bool FileFormatManager::LoadMetaInfo(const QString& path, shared_ptr<MetaData>& 
     QFile file;
     if (!openForReading(file, path, m_lastError))
         return false;
-    return LoadMetaInfo(&file, extensionOf(path), metadata);
+    return loadMetaInfo(&file, extensionOf(path), metadata, false);
 }
 
 bool FileFormatManager::LoadMetaInfo(QIODevice* device, const QString& extension,
                                      shared_ptr<MetaData>& metadata) const
 {
+    // A device names its data by the extension alone: one that no format
+    // takes is refused, as the other device loads refuse it.
+    return loadMetaInfo(device, extension, metadata, true);
+}
+
+bool FileFormatManager::loadMetaInfo(QIODevice* device, const QString& extension, shared_ptr<MetaData>& metadata,
+                                     bool strict) const
+{
     // Every format is tried until one succeeds, whatever the failure.
-    return tryFormats(device, extension, false, Rule::None,
+    return tryFormats(device, extension, strict, Rule::None,
                       [&](FileFormatBase* f) { return f->LoadMetaInfo(device, metadata); });
 }
 

@@ -171,6 +171,8 @@ private:
     void afterDataLoad(snapshots_t& snapshots, const QString* path, const FileFormatBase* format) const;
     void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                         const QString* path) const;
+    bool loadMetaInfo(QIODevice* device, const QString& extension, shared_ptr<MetaData>& metadata,
+                      bool strict) const;
     void showError() const;
 
     bool m_silent = false;

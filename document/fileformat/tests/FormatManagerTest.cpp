@@ -180,6 +180,33 @@ TEST(FormatManager, DeviceLoadsShowTheirErrorOnce)
     EXPECT_EQ(info->GetSection("/STD")->GetValue("Width").toInt(), 2);
 }
 
+TEST(FormatManager, MetadataFromADeviceNeedsAKnownExtension)
+{
+    // A device is named by its extension alone: metadata is read from it
+    // only when a format takes that extension; a path tries every format.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.gif");
+    writeManagedFile(path, "BMP!");
+    TestManager m;
+    m.addImageFormats();
+    QSignalSpy spy(&m, &FileFormatManager::ShowWarning);
+    QByteArray data("BMP!");
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    shared_ptr<MetaData> metadata;
+    EXPECT_FALSE(m.LoadMetaInfo(&buffer, "gif", metadata));
+    EXPECT_EQ(m.LastErrorText(), "Bad File Format");
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_TRUE(m.LoadMetaInfo(&buffer, "BMP", metadata));
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width").toInt(), 2);
+
+    shared_ptr<MetaData> fromPath;
+    EXPECT_TRUE(m.LoadMetaInfo(path, fromPath));
+    ASSERT_TRUE(fromPath);
+    EXPECT_EQ(fromPath->GetSection("/STD")->GetValue("Width").toInt(), 2);
+}
+
 TEST(FormatManager, TimeTagsPreferEmbeddedDates)
 {
     const QDateTime created(QDate(2020, 1, 1), QTime(1, 1, 1));
