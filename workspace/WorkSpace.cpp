@@ -5,6 +5,7 @@
 #include "workspace/WorkSpaceHosts.h"
 
 #include "colorstorage/ProfileRegistry.h"
+#include "document/LayerCombiner.h"
 #include "document/MetaData.h"
 #include "document/scene/SceneGraph.h"
 #include "document/scene/ThumbnailThread.h"
@@ -32,6 +33,7 @@ void registerWorkspaceTypes()
     qRegisterMetaType<DataStorage::ChannelSet>("Nuvel::DataStorage::ChannelSet");
     qRegisterMetaType<shared_ptr<DocumentData>>("Nuvel::Document::DocumentData::ptr_t");
     qRegisterMetaType<const void*>("const void*");
+    qRegisterMetaType<LayerCombiner>("Nuvel::Document::LayerCombiner");
 }
 
 bool resolutionDiffers(const DocumentData* a, const DocumentData* b)

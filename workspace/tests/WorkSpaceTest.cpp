@@ -119,6 +119,26 @@ struct WorkSpaceFixture : ::testing::Test {
     }
 };
 
+TEST_F(WorkSpaceFixture, LayerCombinerIsAMetaTypeThatCopiesItsSettings)
+{
+    const int id = QMetaType::type("Nuvel::Document::LayerCombiner");
+    ASSERT_NE(id, int(QMetaType::UnknownType));
+
+    void* made = QMetaType::create(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<LayerCombiner*>(made)->Mode(), LayerCombiner::Normal);
+    EXPECT_EQ(static_cast<LayerCombiner*>(made)->OpacityCoeff(), 1.0f);
+    QMetaType::destroy(id, made);
+
+    LayerCombiner original;
+    original.SetMode(LayerCombiner::Screen);
+    original.SetOpacityCoeff(0.25f);
+    void* copy = QMetaType::create(id, &original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(static_cast<LayerCombiner*>(copy)->IsEqualParameters(&original));
+    QMetaType::destroy(id, copy);
+}
+
 TEST_F(WorkSpaceFixture, SetDocumentsAnnouncesEverything)
 {
     SmartPtr<WorkSpace> other(new WorkSpace);
