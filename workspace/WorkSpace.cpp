@@ -406,6 +406,25 @@ int WorkSpace::buildMode(eWorkSpaceChanges flags) const
 }
 
 
+// Working channels or the selection overlay changed: the view follows now
+// when the scene graph is validated, else once it reports that it is.
+void WorkSpace::updateViewForChannels(eWorkSpaceChanges flags)
+{
+    if (!(flags & (WorkingChannelsChanged | SelectionOverlayChanged)))
+        return;
+    NormalizeVisibleChannels(false);
+    if (m_sceneGraph->state != 4) {
+        if (flags & WorkingChannelsChanged)
+            m_postponed |= PostponedDrawMode;
+        if (flags & SelectionOverlayChanged)
+            m_postponed |= PostponedSelectionOverlay;
+    } else if (flags & WorkingChannelsChanged) {
+        InitDrawModeFromWorkingChannels();
+    } else {
+        ConnectSelectionPyramid();
+    }
+}
+
 void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
 {
     // Resolution and guides go to a bound image window; without one the
@@ -448,19 +467,7 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
             if (m_imageWindow)
                 SnapLayersToImageWindow();
         }
-        if (acc & (WorkingChannelsChanged | SelectionOverlayChanged)) {
-            NormalizeVisibleChannels(false);
-            if (m_sceneGraph->state != 4) {
-                if (acc & WorkingChannelsChanged)
-                    m_postponed |= PostponedDrawMode;
-                if (acc & SelectionOverlayChanged)
-                    m_postponed |= PostponedSelectionOverlay;
-            } else if (acc & WorkingChannelsChanged) {
-                InitDrawModeFromWorkingChannels();
-            } else {
-                ConnectSelectionPyramid();
-            }
-        }
+        updateViewForChannels(acc);
         deliverToHosts(acc);
         emit WorkSpaceChanges(int(acc));
         return;
@@ -470,15 +477,7 @@ void WorkSpace::SendWorkSpaceChanges(eWorkSpaceChanges flags)
         if ((acc & (LayerTreeChanged | LayerNodesChanged)) && m_document)
             m_pending |= eWorkSpaceChanges(
                 m_sceneGraph->BuildTree(m_document, m_activeSelection, m_activeLayers, buildMode(acc) + 8));
-        if (m_pending & (WorkingChannelsChanged | SelectionOverlayChanged)) {
-            NormalizeVisibleChannels(false);
-            if (m_sceneGraph->state != 4) {
-                if (m_pending & WorkingChannelsChanged)
-                    m_postponed |= PostponedDrawMode;
-                if (m_pending & SelectionOverlayChanged)
-                    m_postponed |= PostponedSelectionOverlay;
-            }
-        }
+        updateViewForChannels(m_pending);
         m_pending &= ~eWorkSpaceChanges(LayerTreeChanged | LayerNodesChanged | SmartRestore | PreviewUpdate);
     }
 }

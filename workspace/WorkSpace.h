@@ -390,6 +390,7 @@ private:
     void updateViewportChannels();
     void setDrawExtraMode(int kind, int mode);
     int buildMode(eWorkSpaceChanges flags) const;
+    void updateViewForChannels(eWorkSpaceChanges flags);
     void markLayerDirty(unsigned id, const DataStorage::ChannelSet& channels, bool dirty);
     void markSelectionDirty(unsigned id, bool dirty);
     bool updateHistoryThumbnails(const DocumentData* jobDocument, bool& found, const UndoRedo* group,

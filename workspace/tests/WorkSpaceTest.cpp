@@ -321,6 +321,27 @@ TEST_F(WorkSpaceFixture, PreviewRebuildsSceneAtOnceButAnnouncesLater)
     EXPECT_TRUE(announced[0] & LayerPropertiesChanged);
 }
 
+TEST_F(WorkSpaceFixture, PreviewOfWorkingChannelsRedrawsAtOnceWhenValidated)
+{
+    ws->SceneGraph()->state = 3; // built, not yet validated
+    ws->SendWorkSpaceChanges(eWorkSpaceChanges(WorkingChannelsChanged | DeliverNow));
+    ASSERT_TRUE(ws->PostponedWork() & WorkSpace::PostponedDrawMode) << "not validated: the draw mode waits";
+    // The report of the validation is still on its way: the postponed work
+    // stays, and the preview below is what must draw.
+    QObject::disconnect(ws->SceneGraph(), nullptr, ws.get(), nullptr);
+    ws->SceneGraph()->Validate(true);
+    ASSERT_EQ(ws->SceneGraph()->state, 4);
+    ASSERT_TRUE(ws->PostponedWork() & WorkSpace::PostponedDrawMode);
+    ws->BeginTransaction(QStringLiteral("Panel"), QString(), BusyPanel);
+    announced.clear();
+    ws->SendWorkSpaceChanges(eWorkSpaceChanges(WorkingChannelsChanged | PreviewUpdate));
+    EXPECT_EQ(ws->PostponedWork() & WorkSpace::PostponedDrawMode, 0u)
+        << "a validated scene graph gives the preview its draw mode at once";
+    EXPECT_TRUE(announced.empty());
+    EXPECT_TRUE(ws->PendingChanges() & WorkingChannelsChanged) << "hosts hear of it at the next delivery";
+    ws->Rollback();
+}
+
 TEST_F(WorkSpaceFixture, UndoAcrossMaskEditingAnnouncesWorkingChannels)
 {
     ActiveLayers maskEditing;
