@@ -163,20 +163,8 @@ public:
     }
     void draw(const std::vector<Nuvel::DPoint>& path)
     {
-        NodeInfo prev, cur;
-        prev.kind = NodeInfo::Press;
-        prev.pos = path[0];
-        DrawOne(prev);
-        for (size_t i = 1; i < path.size(); ++i) {
-            cur.kind = NodeInfo::Move;
-            cur.pos = path[i];
-            DrawPair(prev, cur);
-            prev = cur;
-        }
-        cur.kind = NodeInfo::Release;
-        DrawOne(cur);
-        Apply();
-        strokeRegion_.clear();
+        drawOnly(path);
+        applyOnly();
     }
     // The two halves of draw: the bristles' deposits, then the lighting and
     // composition of what they painted.
