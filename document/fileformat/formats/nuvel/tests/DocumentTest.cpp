@@ -502,6 +502,47 @@ TEST(NuvelDocument, ThumbnailIsStoredAtMost256AndRenderedBeyond)
     }
 }
 
+// The stored thumbnail is a JPEG of its own fixed settings: quality 100
+// (every quantiser 1), a JFIF density of 72 x 72 dots per inch, the Adobe
+// marker and nothing else before the image (no EXIF, no profile).
+TEST(NuvelDocument, StoredThumbnailHasQuality100At72DpiWithTheAdobeMarkerOnly)
+{
+    const PlanePtr composite = PlaneOfDoc(ISize(300, 200), 10);
+    const QByteArray bytes = SaveDoc(MakeDoc(DocTable[0]), true, true, true, composite.get());
+    // The thumbnail is the document's first child: behind the signature and
+    // the u16 index.
+    const QByteArray jpeg = bytes.mid(10);
+    ASSERT_EQ(jpeg.left(2).toHex(), QByteArray("ffd8"));
+    QList<int> markers;
+    bool jfif72 = false;
+    QList<int> quantisers;
+    int at = 2;
+    while (at + 4 <= jpeg.size()) {
+        ASSERT_EQ(uchar(jpeg[at]), 0xFF) << at;
+        const int code = uchar(jpeg[at + 1]);
+        const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+        const QByteArray body = jpeg.mid(at + 4, length - 2);
+        markers << code;
+        if (code == 0xE0 && body.startsWith(QByteArray("JFIF\0", 5)))
+            jfif72 = body[7] == 1 && body.mid(8, 4) == QByteArray::fromHex("00480048");
+        if (code == 0xDB)
+            for (int i = 0; i + 65 <= body.size(); i += 65)
+                for (int k = 1; k < 65; ++k)
+                    quantisers << uchar(body[i + k]);
+        if (code == 0xDA)
+            break;
+        at += 2 + length;
+    }
+    EXPECT_TRUE(jfif72);
+    EXPECT_TRUE(markers.contains(0xEE));
+    for (int code : markers)
+        EXPECT_TRUE(code == 0xE0 || code == 0xEE || code == 0xDB || code == 0xC0 || code == 0xC4 || code == 0xDA)
+            << std::hex << code;
+    ASSERT_FALSE(quantisers.isEmpty());
+    for (int q : quantisers)
+        ASSERT_EQ(q, 1);
+}
+
 TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
 {
     const QByteArray good = SaveDoc(MakeDoc(DocTable[2]));
