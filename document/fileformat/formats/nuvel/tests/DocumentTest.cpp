@@ -759,6 +759,42 @@ TEST(NuvelDocument, DamagedTileDataIsRefusedThroughTheManager)
 
 // A profile with 8-bit LUT tables, opened and saved five times in the
 // layered format, stays byte for byte the profile first written.
+// A tool built on the library has no settings store: its saves keep the
+// profile and the metadata instead of dropping them.
+TEST(NuvelDocument, WithoutTheProgramsSettingsEveryFeatureIsWritten)
+{
+    FileFormatNuvel format;
+    const BaseCapsFlags wanted(bcAlpha | bcProfile | bcExif | bcLayers);
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(csRGB, ChannelType_u8, ISize(64, 64), format.BaseCaps(),
+        LostFeaturesFlags());
+    EXPECT_EQ(options->usedFeatures & wanted, wanted);
+
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray press = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    ASSERT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()));
+    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
+    QBuffer first;
+    ASSERT_TRUE(profile->Save(first));
+    const snapshots_t doc = NoiseDoc(profile);
+    const PlanePtr plane = PlaneOfDoc(ISize(64, 64), 200);
+    format.FinalizeSaveOptions(options, doc, *plane);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    snapshots_t back;
+    QString error;
+    ASSERT_TRUE(LoadThroughManager(bytes, back, &error)) << error.toStdString();
+    const ProfilePtr p = back.snapshots.at(0).document->Profile();
+    ASSERT_TRUE(p);
+    QBuffer again;
+    ASSERT_TRUE(p->Save(again));
+    EXPECT_EQ(again.data(), first.data());
+}
+
 TEST(NuvelDocument, ProfileWithEightBitTablesSurvivesGenerations)
 {
     QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
