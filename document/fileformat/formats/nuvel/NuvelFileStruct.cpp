@@ -3,8 +3,7 @@
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/nuvel/NuvelMetaTypes.h"
-#include "document/fileformat/formats/PlaneRows.h"
-#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
+#include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/nuvel/NuvelTags.h"
 
 #include "colorstorage/ColorExchange.h"
@@ -405,8 +404,20 @@ long long NuvelFileStruct::WriteTiles(eCodecType codec, ProgressData* progress)
 long long NuvelFileStruct::WriteJpegImage(const PixelPlane& plane)
 {
     const unsigned long long before = Position();
-    PlaneRowReader rows(plane, {chRed, chGreen, chBlue}, 1);
-    Jpeg::WriteRgbThumbnail(Device(), plane.width(), plane.height(), 100, [&](int y) { return rows.row(y); });
+    FileFormatJpeg jpeg;
+    BaseCapsFlags features;
+    LostFeaturesFlags lost;
+    shared_ptr<MetaData> metadata(new MetaData());
+    jpeg.CollectFeatures(plane, plane.profile(), metadata, features, lost);
+    SaveOptionsPtr options = jpeg.CreateNativeSaveOptions(plane.channelSet(cfColor).colorSpace(),
+        plane.colorChannelType(), plane.size(), features, lost);
+    options->SetUsedProfile(false);
+    options->device = Device();
+    options->OptionsToLostFeatures();
+    jpeg.FinalizeSaveOptions(options, plane, plane.profile(), metadata);
+    jpeg.ConvertDataToCaps(options);
+    if (!jpeg.Save(options, nullptr))
+        throw FileFormatError(jpeg.LastErrorKind(), jpeg.ErrorText());
     return static_cast<long long>(Position() - before);
 }
 

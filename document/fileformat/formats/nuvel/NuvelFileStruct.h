@@ -74,9 +74,8 @@ public:
     long long WriteImage(const DataStorage::PixelPlane& plane) { return WritePixelPlane(plane); }
     long long WriteSelection(const shared_ptr<Selection>& selection);
     long long WriteTiles(eCodecType codec, DataStorage::ProgressData* progress);
-    // The 8-bit RGB plane as one complete JPEG stream at the current
-    // position: quality 100, 72 x 72 dots per inch, the Adobe marker and no
-    // other marker, whatever the JPEG save settings say; throws with the
+    // The plane as one complete JPEG stream at the current position, through
+    // the JPEG format and its save settings (no profile); throws with the
     // JPEG writer's message when it fails.
     long long WriteJpegImage(const DataStorage::PixelPlane& plane);
 
