@@ -211,6 +211,12 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
                 ProfilePtr profile;
                 shared_ptr<MetaData> read(new MetaData());
                 doc.window->OpenChild(e, base)->ReadSnapshot(*dump, profile, read);
+                // The document's size from the snapshot's header, as the
+                // other loads give it.
+                ImageInfoStruct info;
+                doc.window->OpenChild(e, base)->ReadSnapshotInfo(info);
+                read.ExclusiveData();
+                setStandardValues(read, ISize(info.width, info.height));
                 metadata = read;
                 break;
             }

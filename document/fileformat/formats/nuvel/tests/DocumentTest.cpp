@@ -597,6 +597,42 @@ TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
     EXPECT_EQ(loaded.CurrentIndex(), 1);
 }
 
+// The metadata-only load gives the current snapshot's metadata (the first
+// one's when the stored index is beyond the snapshots) with the values every
+// load of the format adds: resolution, the snapshot's size and the format.
+TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardValues)
+{
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    struct Case {
+        unsigned char index;
+        int count;
+        unsigned width;
+    };
+    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 10, 60u } }) {
+        SCOPED_TRACE(int(c.index));
+        QByteArray bytes = saved;
+        bytes[8] = char(c.index); // the u16 current index right after the signature
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        shared_ptr<MetaData> metadata;
+        ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
+        ASSERT_TRUE(metadata);
+        const auto sub = metadata->GetSection("/NUVEL/Sub");
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(sub->GetValue("Count").toInt(), c.count);
+        const auto std = metadata->GetSection("/STD");
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetValue("XResolution"), QVariant(72.0));
+        EXPECT_EQ(std->GetValue("YResolution"), QVariant(72.0));
+        EXPECT_EQ(std->GetValue("ResolutionUnit"), QVariant(2));
+        EXPECT_EQ(std->GetValue("Width"), QVariant(c.width));
+        EXPECT_EQ(std->GetValue("Height"), QVariant(40u));
+        const auto hints = metadata->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(hints);
+        EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
+}
+
 TEST(NuvelDocument, OptionsPanelShowsTheDepthAndReportsLostFeatures)
 {
     FileFormatNuvel format;
