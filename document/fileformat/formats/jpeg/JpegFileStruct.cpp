@@ -794,6 +794,36 @@ void JpegWriter::writeProfile(const QByteArray& profile)
         writeMarker(JPEG_APP0 + 2, chunk);
 }
 
+void WriteRgbThumbnail(QIODevice* device, int width, int height, int quality,
+    const std::function<const unsigned char*(int)>& row)
+{
+    JpegWriter w(device);
+    jpeg_compress_struct& c = w.m_cinfo;
+    guarded(w.m_err, [&] {
+        c.image_width = JDIMENSION(width);
+        c.image_height = JDIMENSION(height);
+        c.input_components = 3;
+        c.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, quality, TRUE);
+        for (int i = 0; i < c.num_components; ++i)
+            c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+        c.optimize_coding = TRUE;
+        c.write_JFIF_header = TRUE;
+        c.density_unit = 1;
+        c.X_density = c.Y_density = 72;
+        c.write_Adobe_marker = TRUE;
+        jpeg_start_compress(&c, TRUE);
+    });
+    for (int y = 0; y < height; ++y) {
+        JSAMPROW r = const_cast<JSAMPROW>(row(y));
+        guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &r, 1); });
+    }
+    guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
+    if (w.m_dest.failed)
+        throw FileFormatError::writeError();
+}
+
 bool openForReading(QIODevice* device)
 {
     if (!device)

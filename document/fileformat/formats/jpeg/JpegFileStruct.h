@@ -23,6 +23,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <list>
 #include <utility>
 #include <vector>
@@ -227,6 +228,14 @@ public:
 
 // Opens the device for reading when it is not readable yet.
 bool openForReading(QIODevice* device);
+
+// Writes a small 8-bit RGB picture (a thumbnail) as one complete baseline
+// JPEG stream to the device: the given quality without chroma subsampling,
+// optimised Huffman tables, a JFIF header of 72 x 72 dots per inch and the
+// Adobe marker, no other marker. `row(y)` gives row y as interleaved RGB.
+// FileFormatError when libjpeg or the device fails.
+void WriteRgbThumbnail(QIODevice* device, int width, int height, int quality,
+    const std::function<const unsigned char*(int)>& row);
 
 } // namespace Jpeg
 } // namespace FileFormat

@@ -187,31 +187,8 @@ QByteArray FileFormatJpeg::MakeThumbnail(const PixelPlane& plane)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    {
-        JpegWriter w(&buffer);
-        jpeg_compress_struct& c = w.m_cinfo;
-        c.image_width = JDIMENSION(small.width());
-        c.image_height = JDIMENSION(small.height());
-        c.input_components = 3;
-        c.in_color_space = JCS_RGB;
-        guarded(w.m_err, [&] {
-            jpeg_set_defaults(&c);
-            c.write_Adobe_marker = TRUE;
-            c.density_unit = 1;
-            c.X_density = 72;
-            c.Y_density = 72;
-            c.optimize_coding = TRUE;
-            jpeg_set_quality(&c, 90, TRUE);
-            c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
-            jpeg_start_compress(&c, TRUE);
-        });
-        PlaneRowReader rows(small, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
-        for (int y = 0; y < small.height(); ++y) {
-            JSAMPROW row = const_cast<JSAMPROW>(rows.row(y));
-            guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
-        }
-        guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
-    }
+    PlaneRowReader rows(small, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
+    WriteRgbThumbnail(&buffer, small.width(), small.height(), 90, [&](int y) { return rows.row(y); });
     buffer.close();
     return bytes;
 }

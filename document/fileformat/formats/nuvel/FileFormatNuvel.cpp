@@ -84,14 +84,19 @@ FileSaveOptionsNuvel::~FileSaveOptionsNuvel()
 
 void FileSaveOptionsNuvel::LoadOptions()
 {
-    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-    if (!settings)
-        return;
-    SetUsedProfile(settings->value(QStringLiteral("FileOptions/Nuvel/UsedProfile"), true).toBool());
-    SetUsedExif(settings->value(QStringLiteral("FileOptions/Nuvel/UsedExif"), true).toBool());
     SetUsedLayers(true);
     SetUsedNuvelSpecific(true);
     SetUsedAlpha(true);
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    if (!settings) {
+        // Without the program's settings (a tool on the library) the
+        // profile and the metadata are written too.
+        SetUsedProfile(true);
+        SetUsedExif(true);
+        return;
+    }
+    SetUsedProfile(settings->value(QStringLiteral("FileOptions/Nuvel/UsedProfile"), true).toBool());
+    SetUsedExif(settings->value(QStringLiteral("FileOptions/Nuvel/UsedExif"), true).toBool());
 }
 
 void FileSaveOptionsNuvel::SaveOptions()
@@ -206,6 +211,12 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
                 ProfilePtr profile;
                 shared_ptr<MetaData> read(new MetaData());
                 doc.window->OpenChild(e, base)->ReadSnapshot(*dump, profile, read);
+                // The document's size from the snapshot's header, as the
+                // other loads give it.
+                ImageInfoStruct info;
+                doc.window->OpenChild(e, base)->ReadSnapshotInfo(info);
+                read.ExclusiveData();
+                setStandardValues(read, ISize(info.width, info.height));
                 metadata = read;
                 break;
             }

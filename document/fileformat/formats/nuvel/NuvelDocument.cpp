@@ -4,7 +4,9 @@
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
+#include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
 #include "colorstorage/ProfileRegistry.h"
 #include "colorstorage/QImageBridge.h"
@@ -100,7 +102,12 @@ long long NuvelFileStruct::WriteThumbnail(const PixelPlane& plane)
     if (!QImage2DataStorage(rgb, image.convertToFormat(QImage::Format_ARGB32), false, true))
         throw FileFormatError::writeError();
     FileFormatBase::UniteWithWhite(rgb);
-    return WriteJpegImage(rgb);
+    // Fixed settings of its own: quality 100, 72 x 72 dots per inch, the
+    // Adobe marker, nothing else, whatever the JPEG save settings say.
+    const unsigned long long before = Position();
+    PlaneRowReader rows(rgb, { chRed, chGreen, chBlue }, 1);
+    Jpeg::WriteRgbThumbnail(Device(), rgb.width(), rgb.height(), 100, [&](int y) { return rows.row(y); });
+    return static_cast<long long>(Position() - before);
 }
 
 long long NuvelFileStruct::WriteProfile(const SmartPtr<CMM::cProfile>& profile)

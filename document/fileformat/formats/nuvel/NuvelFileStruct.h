@@ -74,8 +74,9 @@ public:
     long long WriteImage(const DataStorage::PixelPlane& plane) { return WritePixelPlane(plane); }
     long long WriteSelection(const shared_ptr<Selection>& selection);
     long long WriteTiles(eCodecType codec, DataStorage::ProgressData* progress);
-    // The plane as one complete JPEG stream at the current position (no
-    // profile); throws with the JPEG writer's message when it fails.
+    // The plane as one complete JPEG stream at the current position, through
+    // the JPEG format and its save settings (no profile); throws with the
+    // JPEG writer's message when it fails.
     long long WriteJpegImage(const DataStorage::PixelPlane& plane);
 
     // Colour and font records.

@@ -487,33 +487,8 @@ void PsdFileStruct::MakeThumbnail(const PixelPlane& plane)
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    {
-        Jpeg::JpegWriter w(&buffer);
-        jpeg_compress_struct& c = w.m_cinfo;
-        Jpeg::guarded(w.m_err, [&] {
-            c.image_width = JDIMENSION(flat.width());
-            c.image_height = JDIMENSION(flat.height());
-            c.input_components = 3;
-            c.in_color_space = JCS_RGB;
-            jpeg_set_defaults(&c);
-            jpeg_set_quality(&c, 100, TRUE);
-            for (int i = 0; i < c.num_components; ++i)
-                c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-            c.optimize_coding = TRUE;
-            c.write_JFIF_header = TRUE;
-            c.density_unit = 1;
-            c.X_density = c.Y_density = 72;
-            c.write_Adobe_marker = TRUE;
-            jpeg_start_compress(&c, TRUE);
-        });
-        for (int y = 0; y < flat.height(); ++y) {
-            JSAMPROW row = const_cast<JSAMPROW>(flat.constScanLine(y));
-            Jpeg::guarded(w.m_err, [&] { jpeg_write_scanlines(&c, &row, 1); });
-        }
-        Jpeg::guarded(w.m_err, [&] { jpeg_finish_compress(&c); });
-        if (w.m_dest.failed)
-            throw FileFormatError::writeError();
-    }
+    Jpeg::WriteRgbThumbnail(&buffer, flat.width(), flat.height(), 100,
+        [&](int y) { return flat.constScanLine(y); });
     thumbnailData = data;
     thumbnailFormat = 1;
     thumbnailWidth = unsigned(flat.width());

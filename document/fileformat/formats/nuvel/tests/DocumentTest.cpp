@@ -502,6 +502,47 @@ TEST(NuvelDocument, ThumbnailIsStoredAtMost256AndRenderedBeyond)
     }
 }
 
+// The stored thumbnail is a JPEG of its own fixed settings: quality 100
+// (every quantiser 1), a JFIF density of 72 x 72 dots per inch, the Adobe
+// marker and nothing else before the image (no EXIF, no profile).
+TEST(NuvelDocument, StoredThumbnailHasQuality100At72DpiWithTheAdobeMarkerOnly)
+{
+    const PlanePtr composite = PlaneOfDoc(ISize(300, 200), 10);
+    const QByteArray bytes = SaveDoc(MakeDoc(DocTable[0]), true, true, true, composite.get());
+    // The thumbnail is the document's first child: behind the signature and
+    // the u16 index.
+    const QByteArray jpeg = bytes.mid(10);
+    ASSERT_EQ(jpeg.left(2).toHex(), QByteArray("ffd8"));
+    QList<int> markers;
+    bool jfif72 = false;
+    QList<int> quantisers;
+    int at = 2;
+    while (at + 4 <= jpeg.size()) {
+        ASSERT_EQ(uchar(jpeg[at]), 0xFF) << at;
+        const int code = uchar(jpeg[at + 1]);
+        const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+        const QByteArray body = jpeg.mid(at + 4, length - 2);
+        markers << code;
+        if (code == 0xE0 && body.startsWith(QByteArray("JFIF\0", 5)))
+            jfif72 = body[7] == 1 && body.mid(8, 4) == QByteArray::fromHex("00480048");
+        if (code == 0xDB)
+            for (int i = 0; i + 65 <= body.size(); i += 65)
+                for (int k = 1; k < 65; ++k)
+                    quantisers << uchar(body[i + k]);
+        if (code == 0xDA)
+            break;
+        at += 2 + length;
+    }
+    EXPECT_TRUE(jfif72);
+    EXPECT_TRUE(markers.contains(0xEE));
+    for (int code : markers)
+        EXPECT_TRUE(code == 0xE0 || code == 0xEE || code == 0xDB || code == 0xC0 || code == 0xC4 || code == 0xDA)
+            << std::hex << code;
+    ASSERT_FALSE(quantisers.isEmpty());
+    for (int q : quantisers)
+        ASSERT_EQ(q, 1);
+}
+
 TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
 {
     const QByteArray good = SaveDoc(MakeDoc(DocTable[2]));
@@ -554,6 +595,42 @@ TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
     EXPECT_EQ(loaded.snapshots.size(), 2u);
     EXPECT_EQ(loaded.current, -1);
     EXPECT_EQ(loaded.CurrentIndex(), 1);
+}
+
+// The metadata-only load gives the current snapshot's metadata (the first
+// one's when the stored index is beyond the snapshots) with the values every
+// load of the format adds: resolution, the snapshot's size and the format.
+TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardValues)
+{
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    struct Case {
+        unsigned char index;
+        int count;
+        unsigned width;
+    };
+    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 10, 60u } }) {
+        SCOPED_TRACE(int(c.index));
+        QByteArray bytes = saved;
+        bytes[8] = char(c.index); // the u16 current index right after the signature
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        shared_ptr<MetaData> metadata;
+        ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
+        ASSERT_TRUE(metadata);
+        const auto sub = metadata->GetSection("/NUVEL/Sub");
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(sub->GetValue("Count").toInt(), c.count);
+        const auto std = metadata->GetSection("/STD");
+        ASSERT_TRUE(std);
+        EXPECT_EQ(std->GetValue("XResolution"), QVariant(72.0));
+        EXPECT_EQ(std->GetValue("YResolution"), QVariant(72.0));
+        EXPECT_EQ(std->GetValue("ResolutionUnit"), QVariant(2));
+        EXPECT_EQ(std->GetValue("Width"), QVariant(c.width));
+        EXPECT_EQ(std->GetValue("Height"), QVariant(40u));
+        const auto hints = metadata->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(hints);
+        EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
 }
 
 TEST(NuvelDocument, OptionsPanelShowsTheDepthAndReportsLostFeatures)
@@ -718,6 +795,42 @@ TEST(NuvelDocument, DamagedTileDataIsRefusedThroughTheManager)
 
 // A profile with 8-bit LUT tables, opened and saved five times in the
 // layered format, stays byte for byte the profile first written.
+// A tool built on the library has no settings store: its saves keep the
+// profile and the metadata instead of dropping them.
+TEST(NuvelDocument, WithoutTheProgramsSettingsEveryFeatureIsWritten)
+{
+    FileFormatNuvel format;
+    const BaseCapsFlags wanted(bcAlpha | bcProfile | bcExif | bcLayers);
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(csRGB, ChannelType_u8, ISize(64, 64), format.BaseCaps(),
+        LostFeaturesFlags());
+    EXPECT_EQ(options->usedFeatures & wanted, wanted);
+
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray press = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    ASSERT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()));
+    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
+    QBuffer first;
+    ASSERT_TRUE(profile->Save(first));
+    const snapshots_t doc = NoiseDoc(profile);
+    const PlanePtr plane = PlaneOfDoc(ISize(64, 64), 200);
+    format.FinalizeSaveOptions(options, doc, *plane);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    options->device = &buffer;
+    ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    snapshots_t back;
+    QString error;
+    ASSERT_TRUE(LoadThroughManager(bytes, back, &error)) << error.toStdString();
+    const ProfilePtr p = back.snapshots.at(0).document->Profile();
+    ASSERT_TRUE(p);
+    QBuffer again;
+    ASSERT_TRUE(p->Save(again));
+    EXPECT_EQ(again.data(), first.data());
+}
+
 TEST(NuvelDocument, ProfileWithEightBitTablesSurvivesGenerations)
 {
     QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
