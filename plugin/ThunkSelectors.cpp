@@ -35,15 +35,24 @@ struct SuiteEntry {
 };
 std::map<std::pair<std::string, std::int64_t>, SuiteEntry> g_acquiredSuites;
 
-// Shows the text and ends the exchange.
+// A failure's text and the place of the caller that reports it.
+struct Failure {
+  Failure(const char* text, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+      : text(text), file(file), line(line) {}
+  const char* text;
+  const char* file;
+  int line;
+};
+
+// Shows the text and ends the exchange; the exception names the caller.
 template <class... A>
-[[noreturn]] void fail(const char* format, A... args) {
-  showErrorToUser(format, args...);
-  throw silent_exception();
+[[noreturn]] void fail(Failure format, A... args) {
+  showErrorToUser(format.text, args...);
+  throw silent_exception(format.file, format.line);
 }
-[[noreturn]] void fail(const char* text) {
-  showErrorToUser("%s", text);
-  throw silent_exception();
+[[noreturn]] void fail(Failure text) {
+  showErrorToUser("%s", text.text);
+  throw silent_exception(text.file, text.line);
 }
 
 // A reply whose loss means the child has gone: the loop meets 316 next.
@@ -473,7 +482,7 @@ void checkRect(RectRequest& q, bool get) {
   if (q.bottom < q.top || q.right < q.left) {
     showErrorToUser("Bad rectangle request\n%s [rNum=%d] [%d,%d,%d,%d] [%d:%d]\n", what, q.which,
                     q.left, q.top, q.right, q.bottom, q.lo, q.hi);
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   q.b = q.which == 2 ? 1 : bytesPerChannel(fr.depth, fr.imageMode);
   q.n = q.hi - q.lo + 1;
@@ -493,7 +502,7 @@ void checkRect(RectRequest& q, bool get) {
   if (!rectOk || !planesOk || !sizeOk) {
     showErrorToUser("Nuvel::Thunk::processSelector() : %s refused (rNum: %d, [%d,%d,%d,%d] [%d:%d])\n",
                     what, q.which, q.left, q.top, q.right, q.bottom, q.lo, q.hi);
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   q.rowSize = static_cast<size_t>(row);
 }
@@ -1068,7 +1077,7 @@ const void* GetSuite(const std::string& name, std::int64_t version) {
   if (it == g_acquiredSuites.end() || !it->second.suite) {
     writeError("***Fatal error*** GetSuite: '%s' version:%ld - not acquired\n", name.c_str(),
                static_cast<long>(version));
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   return it->second.suite;
 }
@@ -1168,7 +1177,7 @@ void processSelector() {
           break;
         }
         if (childIsRunning()) showErrorToUser("Nuvel::Thunk::processSelector(): Unexpected message ID = %d", id);
-        throw silent_exception();
+        throw silent_exception(__FILE__, __LINE__);
     }
   }
 }

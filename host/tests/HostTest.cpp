@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -439,6 +440,35 @@ TEST_F(HostRun, UnknownMessageIdEndsTheCall) {
   EXPECT_EQ(r.status, 5);
   EXPECT_TRUE(r.err.contains("Unexpected message ID = 280")) << r.err.toStdString();
   EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// An error the request server has shown ends the call with an exception that
+// names the place it was thrown; the thunk log keeps that place.
+TEST_F(HostRun, ShownErrorsNameWhereTheyWereRaisedInTheLog) {
+  struct Case {
+    const char* mode;
+    const char* shown;
+  };
+  const Case cases[] = {{"badid", "Unexpected message ID = 280"},
+                        {"badrect:rectnumber", "Unexpected rect number 7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QDir(path("data")).removeRecursively();
+    ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+    QProcessEnvironment env = environment(c.mode);
+    env.insert("NUVEL_RPC_LOG", "1");
+    const RunResult r = run({path("in.png"), path("out.png")}, env);
+    EXPECT_EQ(r.status, 5);
+    const QString logs = path("data") + "/NUVEL/Logs";
+    const QStringList names = QDir(logs).entryList({"NuvelRPC_*.log"});
+    ASSERT_EQ(names.size(), 1) << r.err.toStdString();
+    QFile f(logs + "/" + names[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLocal8Bit(f.readAll());
+    EXPECT_TRUE(log.contains(c.shown)) << log.toStdString();
+    const QRegularExpression where("silent_exception: EXCEPTION: at \\S*ThunkSelectors\\.cpp, [1-9][0-9]*\\n");
+    EXPECT_TRUE(log.contains(where)) << log.toStdString();
+  }
 }
 
 TEST_F(HostRun, RefusedHandleSizeIsAnsweredAndTheCallGoesOn) {
