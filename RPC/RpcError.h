@@ -3,6 +3,7 @@
 // std::runtime_error with a fixed text; a peer that breaks the protocol gives
 // protocol_error, a runtime_error whose text is the failed condition.
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -23,10 +24,18 @@ public:
 }  // namespace RPC
 
 namespace Thunk {
-// An error that was already shown to the user.
+// An error that was already shown to the user. Its text names where it was
+// thrown: "EXCEPTION: at <source file>, <line>" (at most 2047 characters).
 class silent_exception : public std::runtime_error {
 public:
-  silent_exception() : std::runtime_error("silent exception") {}
+  silent_exception(const char* file, int line) : std::runtime_error(where(file, line)) {}
+
+private:
+  static std::string where(const char* file, int line) {
+    char text[2048];
+    std::snprintf(text, sizeof text, "EXCEPTION: at %s, %d", file ? file : "", line);
+    return text;
+  }
 };
 }  // namespace Thunk
 }  // namespace Nuvel

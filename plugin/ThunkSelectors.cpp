@@ -35,15 +35,24 @@ struct SuiteEntry {
 };
 std::map<std::pair<std::string, std::int64_t>, SuiteEntry> g_acquiredSuites;
 
-// Shows the text and ends the exchange.
+// A failure's text and the place of the caller that reports it.
+struct Failure {
+  Failure(const char* text, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+      : text(text), file(file), line(line) {}
+  const char* text;
+  const char* file;
+  int line;
+};
+
+// Shows the text and ends the exchange; the exception names the caller.
 template <class... A>
-[[noreturn]] void fail(const char* format, A... args) {
-  showErrorToUser(format, args...);
-  throw silent_exception();
+[[noreturn]] void fail(Failure format, A... args) {
+  showErrorToUser(format.text, args...);
+  throw silent_exception(format.file, format.line);
 }
-[[noreturn]] void fail(const char* text) {
-  showErrorToUser("%s", text);
-  throw silent_exception();
+[[noreturn]] void fail(Failure text) {
+  showErrorToUser("%s", text.text);
+  throw silent_exception(text.file, text.line);
 }
 
 // A reply whose loss means the child has gone: the loop meets 316 next.
@@ -473,7 +482,7 @@ void checkRect(RectRequest& q, bool get) {
   if (q.bottom < q.top || q.right < q.left) {
     showErrorToUser("Bad rectangle request\n%s [rNum=%d] [%d,%d,%d,%d] [%d:%d]\n", what, q.which,
                     q.left, q.top, q.right, q.bottom, q.lo, q.hi);
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   q.b = q.which == 2 ? 1 : bytesPerChannel(fr.depth, fr.imageMode);
   q.n = q.hi - q.lo + 1;
@@ -493,7 +502,7 @@ void checkRect(RectRequest& q, bool get) {
   if (!rectOk || !planesOk || !sizeOk) {
     showErrorToUser("Nuvel::Thunk::processSelector() : %s refused (rNum: %d, [%d,%d,%d,%d] [%d:%d])\n",
                     what, q.which, q.left, q.top, q.right, q.bottom, q.lo, q.hi);
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   q.rowSize = static_cast<size_t>(row);
 }
@@ -1041,8 +1050,11 @@ void serveSuiteRequest(int id) {
   }
 }
 
+// The name of a message the child may send here, or null for an id the
+// loop does not serve.
 const char* requestName(int id) {
   switch (id) {
+    case S2M_Return: return "S2M_Return";
     case S2M_Progress: return "S2M_Progress";
     case S2M_TestAbort: return "S2M_TestAbort";
     case S2M_NewPIHandle: return "S2M_NewPIHandle";
@@ -1053,14 +1065,49 @@ const char* requestName(int id) {
     case S2M_LoadHandleMemory: return "S2M_LoadHandleMemory";
     case S2M_StoreHandleMemory: return "S2M_StoreHandleMemory";
     case S2M_ColorServicesReq: return "S2M_ColorServicesReq";
+    case S2M_CountPIResources: return "S2M_CountPIResources";
+    case S2M_GetPIResource: return "S2M_GetPIResource";
+    case S2M_DeletePIResource: return "S2M_DeletePIResource";
+    case S2M_AddPIResource: return "S2M_AddPIResource";
+    case S2M_GetProperty: return "S2M_GetProperty";
+    case S2M_SetProperty: return "S2M_SetProperty";
     case S2M_GetRectData: return "S2M_GetRectData";
     case S2M_SetRectData: return "S2M_SetRectData";
+    case S2M_AutomationFinish: return "S2M_AutomationFinish";
+    case S2M_AcquireOrReleaseSuite: return "S2M_AcquireOrReleaseSuite";
+    case S2M_ActionDescriptorProcs_Make: return "S2M_ActionDescriptorProcs_Make";
+    case S2M_ActionDescriptorProcs_Free: return "S2M_ActionDescriptorProcs_Free";
+    case S2M_ActionDescriptorProcs_HasKey: return "S2M_ActionDescriptorProcs_HasKey";
+    case S2M_ActionDescriptorProcs_PutInteger: return "S2M_ActionDescriptorProcs_PutInteger";
+    case S2M_ActionDescriptorProcs_PutDouble: return "S2M_ActionDescriptorProcs_PutDouble";
+    case S2M_ActionDescriptorProcs_PutUnitDouble: return "S2M_ActionDescriptorProcs_PutUnitDouble";
+    case S2M_ActionDescriptorProcs_PutEnumerated: return "S2M_ActionDescriptorProcs_PutEnumerated";
+    case S2M_ActionDescriptorProcs_GetInteger: return "S2M_ActionDescriptorProcs_GetInteger";
+    case S2M_ActionDescriptorProcs_GetDouble: return "S2M_ActionDescriptorProcs_GetDouble";
+    case S2M_ActionDescriptorProcs_PutGetStringLength: return "S2M_ActionDescriptorProcs_PutGetStringLength";
+    case S2M_ActionDescriptorProcs_GetString: return "S2M_ActionDescriptorProcs_GetString";
+    case S2M_ActionDescriptorProcs_GetEnumerated: return "S2M_ActionDescriptorProcs_GetEnumerated";
+    case S2M_ActionDescriptorProcs_GetZString: return "S2M_ActionDescriptorProcs_GetZString";
+    case S2M_ActionDescriptorProcs_PutString: return "S2M_ActionDescriptorProcs_PutString";
+    case S2M_UIHooksSuite_GetPluginName: return "S2M_UIHooksSuite_GetPluginName";
+    case S2M_ASZStringSuite_Release: return "S2M_ASZStringSuite_Release";
+    case S2M_ActionReferenceProcs_Make: return "S2M_ActionReferenceProcs_Make";
+    case S2M_ActionReferenceProcs_Free: return "S2M_ActionReferenceProcs_Free";
+    case S2M_ActionReferenceProcs_PutIndex: return "S2M_ActionReferenceProcs_PutIndex";
+    case S2M_ActionReferenceProcs_PutProperty: return "S2M_ActionReferenceProcs_PutProperty";
+    case S2M_ActionReferenceProcs_PutEnumerated: return "S2M_ActionReferenceProcs_PutEnumerated";
+    case S2M_ActionControlProcs_Play: return "S2M_ActionControlProcs_Play";
+    case S2M_ActionControlProcs_Get: return "S2M_ActionControlProcs_Get";
+    case S2M_ActionControlProcs_StringIDToTypeID: return "S2M_ActionControlProcs_StringIDToTypeID";
+    case S2M_ActionControlProcs_SuspendHistory: return "S2M_ActionControlProcs_SuspendHistory";
+    case S2M_ActionControlProcs_SuspendHistoryCallbackReturn: return "S2M_ActionControlProcs_SuspendHistoryCallbackReturn";
+    case S2M_ChildGone: return "S2M_ChildGone";
     case S2M_ReadParameters: return "S2M_ReadParameters";
     case S2M_WriteParameters: return "S2M_WriteParameters";
-    default: return "request";
+    case S2M_ActionDescriptorProcs_PutBoolean: return "S2M_ActionDescriptorProcs_PutBoolean";
+    default: return nullptr;
   }
 }
-
 }  // namespace
 
 const void* GetSuite(const std::string& name, std::int64_t version) {
@@ -1068,7 +1115,7 @@ const void* GetSuite(const std::string& name, std::int64_t version) {
   if (it == g_acquiredSuites.end() || !it->second.suite) {
     writeError("***Fatal error*** GetSuite: '%s' version:%ld - not acquired\n", name.c_str(),
                static_cast<long>(version));
-    throw silent_exception();
+    throw silent_exception(__FILE__, __LINE__);
   }
   return it->second.suite;
 }
@@ -1079,7 +1126,10 @@ void processSelector() {
   for (;;) {
     if (machine_terminated()) fail("### Nuvel::Thunk::processSelector(): machine_terminated() ###\n");
     const int id = Broker::message_code();
-    writeDebugLog("processSelector() : %s (%d)\n", requestName(id), id);
+    if (const char* name = requestName(id))
+      writeDebugLog("processSelector() : %s\n", name);
+    else
+      writeDebugLog("processSelector() : message %d\n", id);
     switch (id) {
       case S2M_Return: {
         unsigned size = 0;
@@ -1109,7 +1159,6 @@ void processSelector() {
         return;
       }
       case S2M_ActionControlProcs_SuspendHistoryCallbackReturn:
-        writeDebugLog("processSelector() : S2M_ActionControlProcs_SuspendHistoryCallbackReturn\n");
         return;
       case S2M_ChildGone:
         fail("Internal error. Plugin is not running anymore");
@@ -1168,7 +1217,7 @@ void processSelector() {
           break;
         }
         if (childIsRunning()) showErrorToUser("Nuvel::Thunk::processSelector(): Unexpected message ID = %d", id);
-        throw silent_exception();
+        throw silent_exception(__FILE__, __LINE__);
     }
   }
 }

@@ -116,7 +116,7 @@ void glueDisposeRegularHandlePIHandle(Handle h) {
 
 std::int32_t glueGetPIHandleSize(Handle h) {
   if (reinterpret_cast<std::uintptr_t>(h) == SPD_TextHandle) {
-    RPC_ASSERT(g_curText);
+    RPC_ASSERT_MSG(g_curText, "cur_text");
     return static_cast<std::int32_t>(g_curText->size());
   }
   MsgRecord<16> r;
@@ -128,7 +128,7 @@ std::int32_t glueGetPIHandleSize(Handle h) {
 
 OSErr glueSetPIHandleSize(Handle h, std::int32_t size) {
   if (reinterpret_cast<std::uintptr_t>(h) == SPD_TextHandle) {
-    RPC_ASSERT(g_curText);
+    RPC_ASSERT_MSG(g_curText, "cur_text");
     if (size < 0) return paramErr;
     g_curText->resize(static_cast<size_t>(size));
     return noErr;
@@ -143,7 +143,7 @@ OSErr glueSetPIHandleSize(Handle h, std::int32_t size) {
 
 Ptr glueLockPIHandle(Handle h, Boolean) {
   if (reinterpret_cast<std::uintptr_t>(h) == SPD_TextHandle) {
-    RPC_ASSERT(g_curText);
+    RPC_ASSERT_MSG(g_curText, "cur_text");
     return &(*g_curText)[0];
   }
   auto it = findLocked(h);

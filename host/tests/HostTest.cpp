@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -374,6 +375,44 @@ TEST_P(RequestsTest, EveryHostServiceAnswers) {
   EXPECT_EQ(maxError(QImage(path("in.png")), QImage(path("out.png")), 100), 0);
 }
 
+// With debug lines on, the request server names each message it serves,
+// exactly as the message is called.
+TEST_F(HostRun, DebugLogNamesEveryServedRequest) {
+  struct Case {
+    const char* mode;
+    std::vector<const char*> served;
+  };
+  const Case cases[] = {
+      {"requests",
+       {"S2M_Progress", "S2M_TestAbort", "S2M_NewPIHandle", "S2M_GetPIHandleSize", "S2M_LoadHandleMemory",
+        "S2M_StoreHandleMemory", "S2M_ColorServicesReq", "S2M_GetProperty", "S2M_GetRectData", "S2M_SetRectData",
+        "S2M_Return"}},
+      {"suites",
+       {"S2M_AcquireOrReleaseSuite", "S2M_ActionDescriptorProcs_Make", "S2M_ActionDescriptorProcs_PutInteger",
+        "S2M_ActionDescriptorProcs_GetString", "S2M_ActionReferenceProcs_PutIndex", "S2M_ActionControlProcs_Play",
+        "S2M_ActionDescriptorProcs_PutBoolean"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QDir(path("data")).removeRecursively();
+    ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+    QProcessEnvironment env = environment(c.mode);
+    env.insert("NUVEL_RPC_LOG", "1");
+    const RunResult r = run({path("in.png"), path("out.png")}, env);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QString logs = path("data") + "/NUVEL/Logs";
+    const QStringList names = QDir(logs).entryList({"NuvelRPC_*.log"});
+    ASSERT_EQ(names.size(), 1);
+    QFile f(logs + "/" + names[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLocal8Bit(f.readAll());
+    for (const char* name : c.served)
+      EXPECT_TRUE(log.contains(QString("[M]: processSelector() : %1\n").arg(name))) << name;
+    // Every message served here has its name: none is logged by number.
+    EXPECT_FALSE(log.contains(QRegularExpression("processSelector\\(\\) : [^S]"))) << log.toStdString();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RequestsTest,
                          ::testing::Combine(::testing::Values("requests", "suites"), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& i) {
@@ -439,6 +478,35 @@ TEST_F(HostRun, UnknownMessageIdEndsTheCall) {
   EXPECT_EQ(r.status, 5);
   EXPECT_TRUE(r.err.contains("Unexpected message ID = 280")) << r.err.toStdString();
   EXPECT_TRUE(leftovers().isEmpty());
+}
+
+// An error the request server has shown ends the call with an exception that
+// names the place it was thrown; the thunk log keeps that place.
+TEST_F(HostRun, ShownErrorsNameWhereTheyWereRaisedInTheLog) {
+  struct Case {
+    const char* mode;
+    const char* shown;
+  };
+  const Case cases[] = {{"badid", "Unexpected message ID = 280"},
+                        {"badrect:rectnumber", "Unexpected rect number 7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QDir(path("data")).removeRecursively();
+    ASSERT_TRUE(makeImage(false, false).save(path("in.png")));
+    QProcessEnvironment env = environment(c.mode);
+    env.insert("NUVEL_RPC_LOG", "1");
+    const RunResult r = run({path("in.png"), path("out.png")}, env);
+    EXPECT_EQ(r.status, 5);
+    const QString logs = path("data") + "/NUVEL/Logs";
+    const QStringList names = QDir(logs).entryList({"NuvelRPC_*.log"});
+    ASSERT_EQ(names.size(), 1) << r.err.toStdString();
+    QFile f(logs + "/" + names[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLocal8Bit(f.readAll());
+    EXPECT_TRUE(log.contains(c.shown)) << log.toStdString();
+    const QRegularExpression where("silent_exception: EXCEPTION: at \\S*ThunkSelectors\\.cpp, [1-9][0-9]*\\n");
+    EXPECT_TRUE(log.contains(where)) << log.toStdString();
+  }
 }
 
 TEST_F(HostRun, RefusedHandleSizeIsAnsweredAndTheCallGoesOn) {

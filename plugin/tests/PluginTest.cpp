@@ -1,6 +1,7 @@
 // In-process tests of the plug-in: host checks, channel decision, the child's
 // end (reaped, channel removed), the debug dump.
 #include "RPC/RpcBroker.h"
+#include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
 #include "host/HostDocument.h"
 #include "plugin/DumpImage.h"
@@ -346,6 +347,28 @@ TEST_F(PluginTest, AutomationRefusesOverlongNames) {
   EXPECT_EQ(Thunk::do_automation_entry(longName.c_str(), "Reload", nullptr), parm);
   EXPECT_EQ(Thunk::do_automation_entry("caller", longName.c_str(), nullptr), parm);
   EXPECT_EQ(Thunk::getChildPID(), 0);
+}
+
+// An error already shown ends the call with an exception that names the
+// place it was raised, in at most 2047 characters.
+TEST(PluginErrors, SilentExceptionNamesWhereItWasRaised) {
+  const std::string longName(3000, 'x');
+  struct Case {
+    const char* file;
+    int line;
+    std::string text;
+  } const cases[] = {
+      {"ThunkSelectors.cpp", 1180, "EXCEPTION: at ThunkSelectors.cpp, 1180"},
+      {"", 0, "EXCEPTION: at , 0"},
+      {longName.c_str(), 7, ("EXCEPTION: at " + longName).substr(0, 2047)},
+  };
+  for (const Case& c : cases) {
+    try {
+      throw Thunk::silent_exception(c.file, c.line);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(c.text, e.what());
+    }
+  }
 }
 
 TEST(DumpImageTest, SwitchValues) {

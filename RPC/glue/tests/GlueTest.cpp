@@ -13,8 +13,12 @@
 
 #include <algorithm>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Nuvel;
 using namespace Nuvel::RPC;
@@ -544,6 +548,46 @@ TEST(RectHolder, BufferLayoutAndTokens) {
   Glue::filterRecord = nullptr;
   EXPECT_TRUE(Glue::isToken(Glue::tokenHandle(Glue::SPD_TextHandle)));
   EXPECT_FALSE(Glue::isToken(Glue::tokenHandle(Glue::SPD_Token)));
+}
+
+// The text handle without a text read is a broken invariant of the child:
+// each operation on it ends the process with the assertion naming cur_text.
+TEST(TextHandleDeathTest, WithoutATextReadEndsTheChildNamingTheText) {
+  // Forked, so that the dying process writes to this test's log.
+  ::testing::FLAGS_gtest_death_test_style = "fast";
+  struct Case {
+    const char* name;
+    void (*use)();
+  };
+  const Case cases[] = {
+      {"size", [] { Glue::glueGetPIHandleSize(Glue::tokenHandle(Glue::SPD_TextHandle)); }},
+      {"resize", [] { Glue::glueSetPIHandleSize(Glue::tokenHandle(Glue::SPD_TextHandle), 3); }},
+      {"lock", [] { Glue::glueLockPIHandle(Glue::tokenHandle(Glue::SPD_TextHandle), 0); }},
+  };
+  char folder[] = "/tmp/glue-textXXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(folder));
+  const std::string log = std::string(folder) + "/thunk.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(log.c_str());
+    EXPECT_DEATH(
+        {
+          SetupLogFiles(log.c_str(), nullptr);
+          Glue::curText() = nullptr;
+          c.use();
+        },
+        "");
+    std::FILE* f = std::fopen(log.c_str(), "r");
+    ASSERT_NE(nullptr, f);
+    char line[512] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    const std::string text(line, n);
+    EXPECT_NE(std::string::npos, text.find("ASSERTION FAILED: ")) << text;
+    EXPECT_NE(std::string::npos, text.find(": cur_text\n")) << text;
+  }
+  std::remove(log.c_str());
+  ::rmdir(folder);
 }
 
 // A rectangle not written whole is read back as zeros where nothing was
