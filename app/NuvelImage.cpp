@@ -221,7 +221,7 @@ void NuvelImage::mousePressEvent(QMouseEvent* event)
         return;
     int const answer = WarningDlg::MsgBox(this,
         QCoreApplication::translate("Quorbel", "Texture will be clean, you certain?"),
-        QCoreApplication::translate("Corvanta", "Warning"));
+        QCoreApplication::translate("Nuvel::GUI::NuvelImage", "Warning"));
     if (answer != QDialogButtonBox::Yes)
         return;
     m_image = m_default;

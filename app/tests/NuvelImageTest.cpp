@@ -6,11 +6,13 @@
 #include "document/fileformat/dialogs/PlainLoadFileDialog.h"
 #include "gui/WarningDlg.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,39 @@ TEST_F(ImageWell, ResetAsksAndYesRestoresTheDefault)
     EXPECT_EQ(well.url(), QStringLiteral("osfile://") + kLogo);
     EXPECT_EQ(well.image().text(QStringLiteral("Url")), well.url());
     EXPECT_EQ(well.image().size(), QImage(kLogo).size());
+}
+
+// The question's title is the well's own text, the message the shared one:
+// a catalogue that gives each its own translation shows both.
+TEST_F(ImageWell, ResetQuestionTakesItsTextsFromTheirContexts)
+{
+    struct Catalogue : QTranslator {
+        QString translate(char const* context, char const* source, char const* = nullptr, int = -1) const override
+        {
+            if (qstrcmp(context, "Nuvel::GUI::NuvelImage") == 0 && qstrcmp(source, "Warning") == 0)
+                return QStringLiteral("Well title");
+            if (qstrcmp(context, "Quorbel") == 0 && qstrcmp(source, "Texture will be clean, you certain?") == 0)
+                return QStringLiteral("Well question");
+            return QString();
+        }
+        bool isEmpty() const override { return false; }
+    } catalogue;
+    QCoreApplication::installTranslator(&catalogue);
+    ASSERT_TRUE(well.myClicked(red));
+    QString title;
+    QString text;
+    {
+        DialogPlayer<WarningDlg> user{[&](WarningDlg* d) {
+            title = d->windowTitle();
+            for (QLabel* label : d->findChildren<QLabel*>())
+                text += label->text();
+            d->buttonBox()->button(QDialogButtonBox::No)->click();
+        }};
+        QTest::mouseClick(&well, Qt::RightButton);
+    }
+    QCoreApplication::removeTranslator(&catalogue);
+    EXPECT_EQ(title, QStringLiteral("Well title"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Well question"))) << text.toStdString();
 }
 
 TEST_F(ImageWell, OtherPressesNeitherAskNorChange)

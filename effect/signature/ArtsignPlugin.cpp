@@ -1,5 +1,8 @@
 #include "effect/signature/ArtsignPlugin.h"
 
+#include "cmm/CIE.h"
+#include "colorstorage/ColorExchange.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <QtGlobal>
@@ -30,25 +33,6 @@ int component(QString const& s)
     return ok ? std::clamp(v, 0, 255) : 0;
 }
 
-// sRGB from CIE Lab under D50 (the colour engine's working white), by
-// the Bradford adaptation to D65 and the sRGB curve.
-QColor labToRgb(float L, float a, float b)
-{
-    auto finv = [](double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); };
-    const double fy = (L + 16.0) / 116.0, fx = fy + a / 500.0, fz = fy - b / 200.0;
-    const double X = 0.9642 * finv(fx), Y = finv(fy), Z = 0.8249 * finv(fz);
-    // D50 XYZ to linear sRGB (Bradford-adapted matrix).
-    const double r = 3.1338561 * X - 1.6168667 * Y - 0.4906146 * Z;
-    const double g = -0.9787684 * X + 1.9161415 * Y + 0.0334540 * Z;
-    const double bl = 0.0719453 * X - 0.2289914 * Y + 1.4052427 * Z;
-    auto enc = [](double v) {
-        v = std::clamp(v, 0.0, 1.0);
-        v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-        return int(v * 255.0 + 0.5);
-    };
-    return QColor(enc(r), enc(g), enc(bl), 255);
-}
-
 } // namespace
 
 QColor StrToColor(QString const& text)
@@ -70,7 +54,13 @@ QColor StrToColor(QString const& text)
                 const double d = parts[i].toDouble(&ok);
                 v[i] = ok ? float(d) : 0.0f;
             }
-            out = labToRgb(v[0], v[1], v[2]);
+            // Through the colour engine into its default RGB; a conversion
+            // the engine cannot build leaves the transparent start value.
+            CMM::sCIELab lab;
+            lab.L = v[0];
+            lab.a = v[1];
+            lab.b = v[2];
+            DataStorage::CIELabToQColor(lab, out, nullptr);
         }
     }
     return out;

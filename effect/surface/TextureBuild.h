@@ -17,7 +17,8 @@ namespace Surface {
 // (srcW x srcH). Preconditions: 1 <= blockW <= srcW, 1 <= blockH <= srcH,
 // 0 <= overlapW < blockW, 0 <= overlapH < blockH, levels >= 0; calls that
 // break them return false with dst untouched. progress may be null; one step
-// per block; the cancel flag is not read.
+// per block; a cancelled progress stops the synthesis between waves of
+// blocks with false (dst then partly written).
 template <class T>
 bool TextureBuild(DataStorage::ProgressData* progress, int srcW, int srcH, int dstW, int dstH, int blockW,
                   int blockH, int overlapW, int overlapH, int levels, T const* src, T* dst);

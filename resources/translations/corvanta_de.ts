@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Vorschaurahmen: über das Foto ziehen, um diesen Teil gemalt zu sehen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Schnellvorschau&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Vorschaurahmen: über das Foto ziehen, um diesen Teil gemalt zu sehen.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Strichrichtung: Linien auf das Foto zeichnen, denen die Striche folgen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Strichrichtung&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Strichrichtung: Linien auf das Foto zeichnen, denen die Striche folgen.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Radierer: Linien der Strichrichtung entfernen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Radiergummi&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Radierer: Linien der Strichrichtung entfernen.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Linien der Strichrichtung zeigen oder verbergen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Striche zeigen/verbergen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Linien der Strichrichtung zeigen oder verbergen.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Wischpinsel: die Farbe des Gemäldes verwischen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Wischfinger&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wischpinsel: die Farbe des Gemäldes verwischen.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Öffnen: Vorgaben oder Linien der Strichrichtung importieren.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dateien laden&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Öffnen: Vorgaben oder Linien der Strichrichtung importieren.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Speichern: Vorgaben oder Linien der Strichrichtung exportieren.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dateien speichern&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Speichern: Vorgaben oder Linien der Strichrichtung exportieren.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Malen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Öl: wie die Striche gesetzt werden: Länge, Dicke, Sättigung und Krümmung.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Text: das Gemälde mit einem Text oder Bild signieren.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Text: das Gemälde mit einem Text oder Bild signieren.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Leinwand: eine Leinwandstruktur unter die Farbe legen, aus der gewählten Richtung beleuchtet.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Leinwand&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Leinwand: eine Leinwandstruktur unter die Farbe legen, aus der gewählten Richtung beleuchtet.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Farbe des Ölpinsels; klicken, dann ins Bild klicken, um dort eine Farbe aufzunehmen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Farbe des Ölpinsels&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Farbe des Ölpinsels; klicken, dann ins Bild klicken, um dort eine Farbe aufzunehmen.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Vorgaben: einen gespeicherten Satz aller Einstellungen wählen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorgabenliste&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Vorgaben: einen gespeicherten Satz aller Einstellungen wählen.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Die aktuellen Einstellungen als Vorgabe speichern.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorgabe speichern&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die aktuellen Einstellungen als Vorgabe speichern.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Die gewählte Vorgabe löschen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorgabe löschen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die gewählte Vorgabe löschen.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Die Werte der gewählten Vorgabe wiederherstellen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vorgabe zurücksetzen&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Werte der gewählten Vorgabe wiederherstellen.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Vorgaben oder Linien der Strichrichtung öffnen</translation>
+        <translation>Laden</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Vorgaben oder Linien der Strichrichtung speichern</translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Vorschau</translation>
+        <translation>Schnellvorschau</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Striche zeigen</translation>
+        <translation>Striche zeigen/verbergen (Strichrichtungswerkzeug)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

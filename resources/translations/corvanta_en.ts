@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Preview frame: drag it over the photo to see that part painted.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Quick Preview&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Drag the preview frame over the photo to see that part painted.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Stroke direction: draw lines on the photo that the strokes follow.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Stroke Direction&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Draw lines on the photo that the strokes follow.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Eraser: remove stroke direction lines.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Eraser&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Removes stroke direction lines.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Show or hide the stroke direction lines.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Show/Hide Strokes&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Shows or hides the stroke direction lines.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Smudge brush: smear the paint of the painting.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Smudge&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Smears the paint of the painting.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Open: import presets or stroke direction lines.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Load Files&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Import presets or stroke direction lines.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Save: export presets or stroke direction lines.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Save Files&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Export presets or stroke direction lines.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Oil: how the strokes are laid: their length, thickness, saturation and curvature.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Painting&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;How the strokes are laid: their length, thickness, saturation and curvature.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Text: sign the painting with a text or a picture.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Text&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Sign the painting with a text or a picture.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Canvas: lay a canvas texture under the paint, lit from the direction you choose.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Canvas&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lay a canvas texture under the paint, lit from the direction you choose.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Colour of the oil brush; click, then click the image to pick a colour from it.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Oil Brush Color&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The colour of the oil brush: click it, then click the image to pick a colour from it.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Presets: choose a stored set of all settings.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Preset List&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose a stored set of all settings.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Store the current settings as a preset.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Save Preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Stores the current settings as a preset.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Delete the chosen preset.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Delete Preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Deletes the chosen preset.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Put back the values of the chosen preset.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Reset Preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Puts back the values of the chosen preset.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Open presets or stroke direction lines</translation>
+        <translation>Load</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Save presets or stroke direction lines</translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Preview</translation>
+        <translation>Quick Preview</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,11 +262,11 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Show Stroke</translation>
+        <translation>Show/Hide Strokes (Stroke Direction Tool)</translation>
     </message>
     <message>
         <source>Smudge tool</source>
-        <translation>Smudge tool</translation>
+        <translation>Smudge</translation>
     </message>
     <message>
         <source>Stroke Direction</source>

@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Marco de vista previa: arrástrelo sobre la foto para ver esa parte pintada.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Vista previa rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Marco de vista previa: arrástrelo sobre la foto para ver esa parte pintada.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Dirección de trazo: dibuje líneas en la foto que los trazos seguirán.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dirección del trazo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Dirección de trazo: dibuje líneas en la foto que los trazos seguirán.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Borrador: quite líneas de dirección de trazo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Borrador&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Borrador: quite líneas de dirección de trazo.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostrar u ocultar las líneas de dirección de trazo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mostrar/ocultar trazos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostrar u ocultar las líneas de dirección de trazo.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Pincel difuminar: extienda la pintura del cuadro.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Dedo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pincel difuminar: extienda la pintura del cuadro.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Abrir: importar ajustes o líneas de dirección de trazo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cargar archivos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abrir: importar ajustes o líneas de dirección de trazo.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Guardar: exportar ajustes o líneas de dirección de trazo.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Guardar archivos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Guardar: exportar ajustes o líneas de dirección de trazo.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pintura&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Óleo: cómo se aplican los trazos: longitud, grosor, saturación y curvatura.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Texto: firme la pintura con un texto o una imagen.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Texto: firme la pintura con un texto o una imagen.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Lienzo: ponga una textura de lienzo bajo la pintura, iluminada desde la dirección elegida.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lienzo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Lienzo: ponga una textura de lienzo bajo la pintura, iluminada desde la dirección elegida.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Color del pincel de óleo; haga clic y luego en la imagen para tomar un color.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Color del pincel de óleo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Color del pincel de óleo; haga clic y luego en la imagen para tomar un color.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Ajustes: elija un conjunto guardado de todos los ajustes.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lista de ajustes preestablecidos&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ajustes: elija un conjunto guardado de todos los ajustes.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Guardar los ajustes actuales como un ajuste preestablecido.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Guardar ajuste preestablecido&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Guardar los ajustes actuales como un ajuste preestablecido.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Eliminar el ajuste elegido.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Eliminar ajuste preestablecido&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Eliminar el ajuste elegido.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Restablecer los valores del ajuste elegido.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Restablecer ajuste preestablecido&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Restablecer los valores del ajuste elegido.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Abrir ajustes o líneas de dirección de trazo</translation>
+        <translation>Cargar</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Guardar ajustes o líneas de dirección de trazo</translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Vista previa</translation>
+        <translation>Vista previa rápida</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Mostrar trazos</translation>
+        <translation>Mostrar/ocultar trazos (herramienta Dirección del trazo)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

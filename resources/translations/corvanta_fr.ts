@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Cadre d’aperçu : faites-le glisser sur la photo pour voir cette partie peinte.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Aperçu rapide&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cadre d’aperçu : faites-le glisser sur la photo pour voir cette partie peinte.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Direction des touches : tracez sur la photo des lignes que les touches suivront.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Direction des traits&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Direction des touches : tracez sur la photo des lignes que les touches suivront.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Gomme : effacez des lignes de direction des touches.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Gomme&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Gomme : effacez des lignes de direction des touches.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Afficher ou masquer les lignes de direction des touches.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Afficher/masquer les traits&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Afficher ou masquer les lignes de direction des touches.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Pinceau estompe : étalez la peinture du tableau.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Doigt&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pinceau estompe : étalez la peinture du tableau.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Ouvrir : importer des préréglages ou des lignes de direction.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Charger des fichiers&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ouvrir : importer des préréglages ou des lignes de direction.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Enregistrer : exporter des préréglages ou des lignes de direction.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Enregistrer des fichiers&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enregistrer : exporter des préréglages ou des lignes de direction.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Peinture&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Huile : comment les touches sont posées : longueur, épaisseur, saturation et courbure.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Texte : signez la peinture d’un texte ou d’une image.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texte&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Texte : signez la peinture d’un texte ou d’une image.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Toile : placez une texture de toile sous la peinture, éclairée dans la direction choisie.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Toile&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Toile : placez une texture de toile sous la peinture, éclairée dans la direction choisie.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Couleur du pinceau à huile ; cliquez, puis cliquez dans l’image pour y prendre une couleur.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Couleur du pinceau à huile&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Couleur du pinceau à huile ; cliquez, puis cliquez dans l’image pour y prendre une couleur.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Préréglages : choisissez un jeu enregistré de tous les réglages.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Liste des préréglages&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Préréglages : choisissez un jeu enregistré de tous les réglages.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Enregistrer les réglages actuels comme préréglage.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Enregistrer le préréglage&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Enregistrer les réglages actuels comme préréglage.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Supprimer le préréglage choisi.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Supprimer le préréglage&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Supprimer le préréglage choisi.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Rétablir les valeurs du préréglage choisi.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Réinitialiser le préréglage&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Rétablir les valeurs du préréglage choisi.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Ouvrir des préréglages ou des lignes de direction</translation>
+        <translation>Charger</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Enregistrer des préréglages ou des lignes de direction</translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Aperçu</translation>
+        <translation>Aperçu rapide</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Afficher les traits</translation>
+        <translation>Afficher/masquer les traits (outil Direction des traits)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

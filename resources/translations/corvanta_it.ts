@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Cornice di anteprima: trascinala sulla foto per vedere quella parte dipinta.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Anteprima rapida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cornice di anteprima: trascinala sulla foto per vedere quella parte dipinta.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Direzione delle pennellate: disegna sulla foto linee che le pennellate seguiranno.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Direzione dei tratti&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Direzione delle pennellate: disegna sulla foto linee che le pennellate seguiranno.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Gomma: cancella le linee di direzione delle pennellate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Gomma&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Gomma: cancella le linee di direzione delle pennellate.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostra o nascondi le linee di direzione delle pennellate.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mostra/nascondi tratti&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostra o nascondi le linee di direzione delle pennellate.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Pennello sfumino: spalma il colore del dipinto.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Sfumino&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pennello sfumino: spalma il colore del dipinto.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Apri: importa preimpostazioni o linee di direzione.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Carica file&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Apri: importa preimpostazioni o linee di direzione.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Salva: esporta preimpostazioni o linee di direzione.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Salva file&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Salva: esporta preimpostazioni o linee di direzione.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pittura&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Olio: come vengono stese le pennellate: lunghezza, spessore, saturazione e curvatura.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Testo: firma il dipinto con un testo o un’immagine.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Testo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Testo: firma il dipinto con un testo o un’immagine.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Tela: stendi una trama di tela sotto il colore, illuminata dalla direzione scelta.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tela&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Tela: stendi una trama di tela sotto il colore, illuminata dalla direzione scelta.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Colore del pennello a olio; fai clic, poi clic sull’immagine per prelevarne un colore.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Colore del pennello a olio&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Colore del pennello a olio; fai clic, poi clic sull’immagine per prelevarne un colore.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Preimpostazioni: scegli un insieme salvato di tutte le impostazioni.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Elenco dei preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Preimpostazioni: scegli un insieme salvato di tutte le impostazioni.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Salva le impostazioni attuali come preimpostazione.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Salva preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Salva le impostazioni attuali come preimpostazione.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Elimina la preimpostazione scelta.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Elimina preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Elimina la preimpostazione scelta.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Ripristina i valori della preimpostazione scelta.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ripristina preset&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ripristina i valori della preimpostazione scelta.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Apri preimpostazioni o linee di direzione</translation>
+        <translation>Carica</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Salva preimpostazioni o linee di direzione</translation>
+        <translation>Salva</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Anteprima</translation>
+        <translation>Anteprima rapida</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Mostra tratti</translation>
+        <translation>Mostra/nascondi tratti (strumento Direzione dei tratti)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

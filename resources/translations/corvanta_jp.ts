@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>プレビュー枠: 写真の上でドラッグすると、その部分が描かれます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;クイックプレビュー&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プレビュー枠: 写真の上でドラッグすると、その部分が描かれます。</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>ストロークの方向: ストロークが沿う線を写真に描きます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの方向&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの方向: ストロークが沿う線を写真に描きます。</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>消しゴム: ストロークの方向線を消します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;消しゴム&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;消しゴム: ストロークの方向線を消します。</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>ストロークの方向線を表示または非表示にします。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ストロークの表示/非表示&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;ストロークの方向線を表示または非表示にします。</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>指先ブラシ: 絵の絵の具をこすってぼかします。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;指先ツール&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;指先ブラシ: 絵の絵の具をこすってぼかします。</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>開く: プリセットまたはストロークの方向線を読み込みます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ファイルの読み込み&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;開く: プリセットまたはストロークの方向線を読み込みます。</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>保存: プリセットまたはストロークの方向線を書き出します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ファイルの保存&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;保存: プリセットまたはストロークの方向線を書き出します。</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;ペイント&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;油彩: ストロークの長さ、太さ、彩度、曲がり具合を設定します。</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>テキスト: 文字または画像で絵に署名します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;テキスト&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;テキスト: 文字または画像で絵に署名します。</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>キャンバス: 選んだ方向から照らしたキャンバスの質感を絵の具の下に敷きます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;キャンバス&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;キャンバス: 選んだ方向から照らしたキャンバスの質感を絵の具の下に敷きます。</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>油彩ブラシの色。クリックしてから画像をクリックすると、その色を取り込みます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;油彩ブラシの色&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;油彩ブラシの色。クリックしてから画像をクリックすると、その色を取り込みます。</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>プリセット: 保存したすべての設定の組を選びます。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;プリセット一覧&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プリセット: 保存したすべての設定の組を選びます。</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>現在の設定をプリセットとして保存します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;プリセットを保存&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;現在の設定をプリセットとして保存します。</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>選んだプリセットを削除します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;プリセットを削除&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;選んだプリセットを削除します。</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>選んだプリセットの値に戻します。</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;プリセットをリセット&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;選んだプリセットの値に戻します。</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>プリセットまたはストロークの方向線を開く</translation>
+        <translation>読み込み</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>プリセットまたはストロークの方向線を保存</translation>
+        <translation>保存</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>プレビュー</translation>
+        <translation>クイックプレビュー</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>ストロークを表示</translation>
+        <translation>ストロークの表示/非表示（ストロークの方向ツール）</translation>
     </message>
     <message>
         <source>Smudge tool</source>

@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Moldura de pré-visualização: arraste-a sobre a foto para ver essa parte pintada.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pré-visualização rápida&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Moldura de pré-visualização: arraste-a sobre a foto para ver essa parte pintada.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Direção dos traços: desenhe linhas na foto que os traços seguirão.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Direção dos traços&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Direção dos traços: desenhe linhas na foto que os traços seguirão.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Borracha: remova linhas de direção dos traços.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Borracha&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Borracha: remova linhas de direção dos traços.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Mostrar ou ocultar as linhas de direção dos traços.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Mostrar/ocultar traços&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Mostrar ou ocultar as linhas de direção dos traços.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Pincel esfumar: espalhe a tinta da pintura.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Borrar&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Pincel esfumar: espalhe a tinta da pintura.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Abrir: importar predefinições ou linhas de direção.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Carregar ficheiros&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Abrir: importar predefinições ou linhas de direção.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Salvar: exportar predefinições ou linhas de direção.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Guardar ficheiros&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Salvar: exportar predefinições ou linhas de direção.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Pintura&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Óleo: como os traços são aplicados: comprimento, espessura, saturação e curvatura.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Texto: assine a pintura com um texto ou uma imagem.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Texto&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Texto: assine a pintura com um texto ou uma imagem.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Tela: coloque uma textura de tela sob a tinta, iluminada na direção escolhida.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Tela&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Tela: coloque uma textura de tela sob a tinta, iluminada na direção escolhida.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Cor do pincel a óleo; clique e depois clique na imagem para tirar uma cor dela.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Cor do pincel a óleo&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Cor do pincel a óleo; clique e depois clique na imagem para tirar uma cor dela.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Predefinições: escolha um conjunto guardado de todas as definições.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Lista de predefinições&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Predefinições: escolha um conjunto guardado de todas as definições.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Guardar as definições atuais como predefinição.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Guardar predefinição&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Guardar as definições atuais como predefinição.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Eliminar a predefinição escolhida.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Eliminar predefinição&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Eliminar a predefinição escolhida.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Repor os valores da predefinição escolhida.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Repor predefinição&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Repor os valores da predefinição escolhida.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Abrir predefinições ou linhas de direção</translation>
+        <translation>Carregar</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Guardar predefinições ou linhas de direção</translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Pré-visualização</translation>
+        <translation>Pré-visualização rápida</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Mostrar traços</translation>
+        <translation>Mostrar/ocultar traços (ferramenta Direção dos traços)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

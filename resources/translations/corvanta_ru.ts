@@ -146,71 +146,71 @@
     </message>
     <message>
         <source>BTN_MOVETOOL_HINT</source>
-        <translation>Рамка просмотра: перетащите её по фото, чтобы увидеть эту часть написанной.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Быстрый просмотр&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Рамка просмотра: перетащите её по фото, чтобы увидеть эту часть написанной.</translation>
     </message>
     <message>
         <source>BTN_LINEPEN_HINT</source>
-        <translation>Направление мазков: нарисуйте на фото линии, по которым пойдут мазки.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Направление штрихов&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Направление мазков: нарисуйте на фото линии, по которым пойдут мазки.</translation>
     </message>
     <message>
         <source>BTN_LINEDROP_HINT</source>
-        <translation>Ластик: удалите линии направления мазков.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ластик&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ластик: удалите линии направления мазков.</translation>
     </message>
     <message>
         <source>BTN_SHOWSTROKES_HINT</source>
-        <translation>Показать или скрыть линии направления мазков.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Показать/скрыть штрихи&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Показать или скрыть линии направления мазков.</translation>
     </message>
     <message>
         <source>BTN_SMUDGE_HINT</source>
-        <translation>Кисть-растушёвка: размажьте краску картины.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Палец&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Кисть-растушёвка: размажьте краску картины.</translation>
     </message>
     <message>
         <source>HINT_LoadMenuBtn</source>
-        <translation>Открыть: импорт наборов или линий направления мазков.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Загрузка файлов&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Открыть: импорт наборов или линий направления мазков.</translation>
     </message>
     <message>
         <source>HINT_SaveMenuBtn</source>
-        <translation>Сохранить: экспорт наборов или линий направления мазков.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сохранение файлов&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сохранить: экспорт наборов или линий направления мазков.</translation>
     </message>
     <message>
         <source>HINT_OilstrTab</source>
-        <translation>Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Живопись&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Масло: как кладутся мазки: длина, толщина, насыщенность и изгиб.</translation>
     </message>
     <message>
         <source>HINT_SignTab</source>
-        <translation>Подпись: подпишите картину текстом или изображением.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Текст&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Подпись: подпишите картину текстом или изображением.</translation>
     </message>
     <message>
         <source>HINT_SurfaceTab</source>
-        <translation>Холст: подложите под краску фактуру холста, освещённую с выбранной стороны.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Холст&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Холст: подложите под краску фактуру холста, освещённую с выбранной стороны.</translation>
     </message>
     <message>
         <source>HINT_oilBrushColor</source>
-        <translation>Цвет масляной кисти; щёлкните, затем щёлкните по изображению, чтобы взять цвет.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Цвет масляной кисти&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Цвет масляной кисти; щёлкните, затем щёлкните по изображению, чтобы взять цвет.</translation>
     </message>
     <message>
         <source>button preset list TEXT hint</source>
-        <translation>Наборы: выберите сохранённый набор всех настроек.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Список наборов&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Наборы: выберите сохранённый набор всех настроек.</translation>
     </message>
     <message>
         <source>button save preset TEXT hint</source>
-        <translation>Сохранить текущие настройки как набор.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сохранить набор&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Сохранить текущие настройки как набор.</translation>
     </message>
     <message>
         <source>button delete preset TEXT hint</source>
-        <translation>Удалить выбранный набор.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Удалить набор&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Удалить выбранный набор.</translation>
     </message>
     <message>
         <source>button reset preset TEXT hint</source>
-        <translation>Вернуть значения выбранного набора.</translation>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Сбросить набор&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Вернуть значения выбранного набора.</translation>
     </message>
     <message>
         <source>load files, presets or outlines</source>
-        <translation>Открыть наборы или линии направления</translation>
+        <translation>Загрузить</translation>
     </message>
     <message>
         <source>save files, presets or outlines</source>
-        <translation>Сохранить наборы или линии направления</translation>
+        <translation>Сохранить</translation>
     </message>
     <message>
         <source>Before</source>
@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Preview</source>
-        <translation>Просмотр</translation>
+        <translation>Быстрый просмотр</translation>
     </message>
     <message>
         <source>Eraser</source>
@@ -262,7 +262,7 @@
     </message>
     <message>
         <source>Show Stroke</source>
-        <translation>Показать штрихи</translation>
+        <translation>Показать/скрыть штрихи (инструмент «Направление штрихов»)</translation>
     </message>
     <message>
         <source>Smudge tool</source>

@@ -215,3 +215,45 @@ TEST(PluginUIHints, TheHintPaneCanBeReadInEverySkin)
             << p.color(QPalette::Text).name().toStdString() << " on " << p.color(QPalette::Base).name().toStdString();
     }
 }
+
+// The form's tool tips and hints as the English catalogue gives them: each
+// hint a bold title in the hint colour, two line breaks, then its text.
+TEST(PluginUIHints, TheFormsTipsAndHintsReadAsTheEnglishCatalogueGivesThem)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    app->switchLanguage(QStringLiteral("en"));
+    short code = 0;
+    auto w = hintsWindow(&code, 0);
+    auto const& ui = w->ui;
+
+    struct Tip {
+        QWidget* widget;
+        char const* text;
+    };
+    for (Tip const& t : {Tip{ui.btnMenuLoad, "Load"}, Tip{ui.btnMenuSave, "Save"},
+                         Tip{ui.btnShowStroke, "Show/Hide Strokes (Stroke Direction Tool)"},
+                         Tip{ui.btnMoveTool, "Quick Preview"}, Tip{ui.btnLinePen, "Stroke Direction"},
+                         Tip{ui.btnLineDrop, "Eraser"}, Tip{ui.btnSmudgeTool, "Smudge"}})
+        EXPECT_EQ(t.widget->toolTip().toStdString(), std::string(t.text)) << t.widget->objectName().toStdString();
+
+    struct Hint {
+        QWidget* widget;
+        char const* title;
+    };
+    for (Hint const& h :
+         {Hint{ui.btnMenuLoad, "Load Files"}, Hint{ui.btnMenuSave, "Save Files"},
+          Hint{ui.btnShowStroke, "Show/Hide Strokes"}, Hint{ui.btnMoveTool, "Quick Preview"},
+          Hint{ui.btnLinePen, "Stroke Direction"}, Hint{ui.btnLineDrop, "Eraser"}, Hint{ui.btnSmudgeTool, "Smudge"},
+          Hint{ui.currentColorBtn, "Oil Brush Color"}, Hint{ui.pageOilstr, "Painting"}, Hint{ui.pageSign, "Text"},
+          Hint{ui.pageSurface, "Canvas"}, Hint{ui.comboPresets, "Preset List"}, Hint{ui.savePreset, "Save Preset"},
+          Hint{ui.deletePreset, "Delete Preset"}, Hint{ui.resetParam, "Reset Preset"}}) {
+        SCOPED_TRACE(h.widget->objectName().toStdString());
+        QString const head = QStringLiteral("<b><font color=\"#18115A\">%1</font></b><br><br>")
+                                 .arg(QString::fromUtf8(h.title));
+        QString const tip = h.widget->statusTip();
+        EXPECT_TRUE(tip.startsWith(head, Qt::CaseInsensitive)) << tip.toStdString();
+        EXPECT_GT(tip.size(), head.size() + 10) << tip.toStdString();
+    }
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lcms2.h>
+
 #include <cstring>
 #include <string>
 
@@ -139,6 +141,32 @@ INSTANTIATE_TEST_SUITE_P(Table, ColorText,
                                            ColorCase{"RGB(300/-5/x)", QColor(255, 0, 0)},
                                            ColorCase{"Lab(100/0/0)", QColor(255, 255, 255)},
                                            ColorCase{"Lab(0/0/0)", QColor(0, 0, 0)}));
+
+// A Lab colour text goes through the colour engine into its default RGB
+// (sRGB): Little CMS's D50 Lab to sRGB is the reference, within one level.
+TEST(ColorText, LabAgreesWithLittleCms)
+{
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    ASSERT_TRUE(lab && srgb);
+    cmsHTRANSFORM t = cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    ASSERT_TRUE(t);
+    const double cases[][3] = {{50, 20, -30}, {75, -40, 60}, {30, 50, 10}, {90, 5, 80}, {60, 0, 0}, {20.5, -10, -40}};
+    for (const auto& c : cases) {
+        const cmsCIELab in{c[0], c[1], c[2]};
+        unsigned char ref[3];
+        cmsDoTransform(t, &in, ref, 1);
+        const QString text = QStringLiteral("Lab(%1/%2/%3)").arg(c[0]).arg(c[1]).arg(c[2]);
+        const QColor got = StrToColor(text);
+        EXPECT_EQ(got.alpha(), 255) << text.toStdString();
+        EXPECT_NEAR(got.red(), ref[0], 1) << text.toStdString();
+        EXPECT_NEAR(got.green(), ref[1], 1) << text.toStdString();
+        EXPECT_NEAR(got.blue(), ref[2], 1) << text.toStdString();
+    }
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(lab);
+}
 
 TEST(ColorText, Writes)
 {
