@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -37,9 +39,17 @@ NuvelFileInfoGatherer::NuvelFileInfoGatherer()
       iconProvider_(&defaultProvider_),
       watcher_(new QFileSystemWatcher(this)),
       formats_(std::make_unique<FileFormatManager>()),
-      userId_(::getuid()),
-      groupId_(::getgid())
+      userId_(::getuid())
 {
+    groupIds_.append(uint(::getgid()));
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        std::vector<gid_t> groups(static_cast<size_t>(count));
+        const int got = ::getgroups(count, groups.data());
+        for (int i = 0; i < got; ++i)
+            if (!groupIds_.contains(uint(groups[size_t(i)])))
+                groupIds_.append(uint(groups[size_t(i)]));
+    }
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &NuvelFileInfoGatherer::OnDirectoryChanged);
     formats_->SetSilentMode(true);
     InitJobContext(this, SLOT(SignalFromWorkThread(int, const void*)), true);
@@ -62,19 +72,24 @@ PFileExtInfo NuvelFileInfoGatherer::getInfo(const QFileInfo& info) const
     return record;
 }
 
-QFile::Permissions NuvelFileInfoGatherer::translatePermissions(const QFileInfo& info) const
+QFile::Permissions TranslatePermissions(QFile::Permissions p, uint owner, uint group, uint userId,
+                                        const QVector<uint>& groupIds)
 {
-    const QFile::Permissions p = info.permissions();
     QFile::Permissions out = p & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    const bool owner = info.ownerId() == userId_;
-    const bool group = info.groupId() == groupId_;
-    if ((p & QFile::ReadOther) || (owner && (p & QFile::ReadOwner)) || (group && (p & QFile::ReadGroup)))
+    const bool isOwner = owner == userId;
+    const bool isMember = groupIds.contains(group);
+    if ((p & QFile::ReadOther) || (isOwner && (p & QFile::ReadOwner)) || (isMember && (p & QFile::ReadGroup)))
         out |= QFile::ReadUser;
-    if ((p & QFile::WriteOther) || (owner && (p & QFile::WriteOwner)) || (group && (p & QFile::WriteGroup)))
+    if ((p & QFile::WriteOther) || (isOwner && (p & QFile::WriteOwner)) || (isMember && (p & QFile::WriteGroup)))
         out |= QFile::WriteUser;
-    if ((p & QFile::ExeOther) || (owner && (p & QFile::ExeOwner)) || (group && (p & QFile::ExeGroup)))
+    if ((p & QFile::ExeOther) || (isOwner && (p & QFile::ExeOwner)) || (isMember && (p & QFile::ExeGroup)))
         out |= QFile::ExeUser;
     return out;
+}
+
+QFile::Permissions NuvelFileInfoGatherer::translatePermissions(const QFileInfo& info) const
+{
+    return TranslatePermissions(info.permissions(), info.ownerId(), info.groupId(), userId_, groupIds_);
 }
 
 void NuvelFileInfoGatherer::QueuePath(const QString& path)

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <utility>
@@ -132,8 +133,18 @@ private:
     QStringList imageQueue_;
     QString currentImage_;
     uint userId_;
-    uint groupId_;
+    // The process's group and its further groups: a member of an entry's
+    // group has the group's rights, whichever of them it is.
+    QVector<uint> groupIds_;
 };
+
+// The current user's rights of an entry with permissions `p`, owner `owner`
+// and group `group`, as QFile::ReadUser, WriteUser and ExeUser (the other
+// bits unchanged): a right is granted by the others' bit, by the owner's
+// bit when `userId` owns the entry, or by the group's bit when the entry's
+// group is among `groupIds`.
+QFile::Permissions TranslatePermissions(QFile::Permissions p, uint owner, uint group, uint userId,
+                                        const QVector<uint>& groupIds);
 
 } // namespace FileFormat
 } // namespace Document

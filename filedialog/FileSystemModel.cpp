@@ -34,18 +34,9 @@ QString qt_translate(const char* context, const char* text, const char* comment)
 
 bool EqualFiles(const QString& name, const QString& other, bool caseSensitive)
 {
-    if (!caseSensitive)
-        return name.compare(other, Qt::CaseInsensitive) == 0;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return name == other;
-    const QString base = name.left(dot);
-    const QString ext = name.mid(dot + 1);
-    if (other.size() != name.size() || other.count(QLatin1Char('.')) != name.count(QLatin1Char('.')))
-        return false;
-    if (!other.startsWith(base))
-        return false;
-    return other.endsWith(ext, dot == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    // On a file system that tells letter case apart, a.jpg and a.JPG are two
+    // files: both are listed, and choosing one never gives the other.
+    return name.compare(other, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
 }
 
 // ---- nodes
@@ -70,12 +61,7 @@ QString NuvelFileSystemModel::NuvelFileSystemNode::FileName() const
 
 QString NuvelFileSystemModel::NuvelFolderNode::key(const QString& name) const
 {
-    if (!caseSensitive())
-        return name.toCaseFolded();
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return name;
-    return name.left(dot + 1) + name.mid(dot + 1).toCaseFolded();
+    return caseSensitive() ? name : name.toCaseFolded();
 }
 
 NuvelFileSystemModel::NuvelFileSystemNode* NuvelFileSystemModel::NuvelFolderNode::Child(const QString& name) const

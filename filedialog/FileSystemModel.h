@@ -36,9 +36,9 @@ QString CleanPath(const QString& path);
 QString qt_translate(const char* context, const char* text, const char* comment = nullptr);
 
 // Whether `name` denotes the same entry as `other` in a folder of the given
-// case sensitivity. On a case-sensitive file system a name with an
-// extension matches regardless of the extension's case: IMG_01.JPG and
-// IMG_01.jpg are one entry.
+// case sensitivity: equal names, ignoring letter case only where the file
+// system does (IMG_01.JPG and IMG_01.jpg are two entries on a disk that
+// tells them apart).
 bool EqualFiles(const QString& name, const QString& other, bool caseSensitive);
 
 class NuvelFileSystemModel : public QAbstractItemModel {

@@ -238,12 +238,12 @@ void TwitterPublisher::OnReplyFinished(QNetworkReply* reply)
     const QString text = QString::fromLatin1(zero >= 0 ? data.left(zero) : data);
 
     // A reply that never arrived (timeout, too large, TLS refused, no
-    // network, cancelled) ends the step with its reason.
-    if (status == 0) {
+    // network, cancelled) ends the step with its reason; only the
+    // configuration is not needed to go on (it falls back below).
+    if (status == 0 && m_state != eGettingConfiguration) {
         const QString failure = ReplyFailure(reply);
         switch (m_state) {
         case eCheckingLogin:
-        case eGettingConfiguration:
         case eGettingRequestToken:
         case eGettingAccessToken:
         case eUploading:

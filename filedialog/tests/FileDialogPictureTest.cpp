@@ -15,6 +15,7 @@
 
 #include "gui/NVLProgressBarStyle.h"
 
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,8 +65,12 @@ QImage GrabOpenDialogPicture(const QString& folder, int files, const QSize& size
 
 TEST(FileDialogPicture, OpenDialogOnASmallFolderMatchesItsGolden)
 {
-    // A fixed path keeps the look-in box's text the same on every run.
+    // A fixed path keeps the look-in box's text the same on every run; runs
+    // from other checkouts on the same machine take their turn with it.
     const QString d = QDir::tempPath() + QStringLiteral("/corvanta-filedialog-picture");
+    QLockFile turn(d + QStringLiteral(".lock"));
+    turn.setStaleLockTime(0);
+    ASSERT_TRUE(turn.tryLock(120000)) << "another run kept " << d.toStdString();
     QDir(d).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(d + "/subfolder"));
     WritePng(d + "/forest.png", 160, 120, QImage::Format_RGB888, QColor(40, 140, 60));

@@ -194,6 +194,34 @@ TEST(FileInfoGatherer, TranslatesPermissionsForTheCurrentUser)
     }
 }
 
+TEST(FileInfoGatherer, GroupRightsCountForEveryGroupOfTheUser)
+{
+    // User 1000, whose own group is 100 and who is also in 27 and 44.
+    const QVector<uint> groups{100, 27, 44};
+    const QFile::Permissions userBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    const QFile::Permissions rwx = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+    struct Case {
+        QFile::Permissions set;
+        uint owner;
+        uint group;
+        QFile::Permissions user;
+    };
+    const Case cases[] = {
+        {rwx, 0, 100, userBits},                                   // the user's own group
+        {rwx, 0, 44, userBits},                                    // a further group of the user
+        {QFile::ReadGroup | QFile::WriteGroup, 0, 27, QFile::ReadUser | QFile::WriteUser},
+        {rwx, 0, 45, QFile::Permissions()},                        // not one of the user's groups
+        {QFile::ReadOwner | QFile::WriteOwner, 1000, 45, QFile::ReadUser | QFile::WriteUser},
+        {QFile::ReadOwner | QFile::WriteOwner, 1001, 44, QFile::Permissions()},
+        {QFile::ReadOther, 1001, 45, QFile::ReadUser},
+    };
+    for (const Case& c : cases) {
+        const QFile::Permissions got = TranslatePermissions(c.set, c.owner, c.group, 1000, groups);
+        EXPECT_EQ(int(got & userBits), int(c.user)) << int(c.set) << " group " << c.group;
+        EXPECT_EQ(int(got & ~userBits), int(c.set)) << int(c.set);
+    }
+}
+
 TEST(FileInfoGatherer, DestroyedWhileListingABigFolderEndsPromptly)
 {
     QTemporaryDir tmp;

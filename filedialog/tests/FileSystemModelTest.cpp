@@ -46,7 +46,7 @@ void SetModified(const QString& path, const QDateTime& when)
 
 } // namespace
 
-TEST(FileSystemModel, EqualFilesMatchesTheExtensionIgnoringCaseOnlyOnCaseSensitiveSystems)
+TEST(FileSystemModel, EqualFilesIgnoresLetterCaseOnlyWhereTheFileSystemDoes)
 {
     struct Case {
         const char* name;
@@ -55,11 +55,12 @@ TEST(FileSystemModel, EqualFilesMatchesTheExtensionIgnoringCaseOnlyOnCaseSensiti
         bool equal;
     };
     const Case cases[] = {
-        {"IMG_01.JPG", "IMG_01.jpg", true, true},
-        {"a.jpg", "a.JPG", true, true},
-        {"A.jpg", "a.jpg", true, false},       // the base keeps its case
+        {"IMG_01.JPG", "IMG_01.jpg", true, false}, // two files on this disk
+        {"a.jpg", "a.JPG", true, false},
+        {"A.jpg", "a.jpg", true, false},
         {"b.Tar.GZ", "B.tar.gz", true, false},
-        {"b.tar.GZ", "b.tar.gz", true, true},
+        {"b.tar.GZ", "b.tar.gz", true, false},
+        {"b.tar.gz", "b.tar.gz", true, true},
         {"b.tar.gz", "b.tar", true, false},
         {"abc", "ABC", true, false},           // no extension: exact
         {"abc", "abc", true, true},
@@ -447,36 +448,40 @@ TEST(FileSystemModel, MergeKeepsTheChildOnTheWayToTheShownFolder)
     EXPECT_EQ(model.rowCount(model.index(d + "/sub/deeper")), 1);
 }
 
-TEST(FileSystemModel, ListingWithAnExtensionInAnotherCaseReplacesTheEntry)
+TEST(FileSystemModel, NamesThatDifferInLetterCaseAreTwoEntries)
 {
     QTemporaryDir tmp;
     const QString d = tmp.path();
-    WriteBytes(d + "/a.jpg", 1);
-    WriteBytes(d + "/b.Tar.GZ", 1);
-    WriteBytes(d + "/B.tar.gz", 1);
+    for (const char* name : {"a.jpg", "a.JPG", "b.Tar.GZ", "B.tar.gz"})
+        WriteBytes(d + "/" + name, 1);
     NuvelFileSystemModel model;
     bool listed = false;
     QObject::connect(&model.Gatherer(), &NuvelFileInfoGatherer::newListOfFiles,
                      [&](const QString& path, const QFileInfoList&) { listed = listed || path == d; });
-    LookUpInOrder(model, d, {"a.jpg", "b.Tar.GZ", "B.tar.gz"});
-    QModelIndex root = ShowFolder(model, d, 3);
-    // The real listing is in before the made-up ones below.
+    LookUpInOrder(model, d, {"a.jpg", "a.JPG", "b.Tar.GZ", "B.tar.gz"});
+    QModelIndex root = ShowFolder(model, d, 4);
+    // The real listing is in before the made-up one below.
     ASSERT_TRUE(WaitUntil([&] { return listed; }));
     Settle();
     Folder* folder = FolderOf(model, d);
-    EXPECT_EQ(folder->Child("a.JPG"), folder->Child("a.jpg"));
-    EXPECT_NE(folder->Child("b.Tar.GZ"), folder->Child("B.tar.gz"));
-    const QFileInfoList others = {QFileInfo(d + "/b.Tar.GZ"), QFileInfo(d + "/B.tar.gz")};
+    ASSERT_NE(folder->Child("a.jpg"), nullptr);
+    ASSERT_NE(folder->Child("a.JPG"), nullptr);
+    EXPECT_NE(folder->Child("a.JPG"), folder->Child("a.jpg"));
+    EXPECT_EQ(folder->Child("A.JPG"), nullptr);
+    EXPECT_EQ(RowNames(model, root), QStringList({"a.jpg", "a.JPG", "b.Tar.GZ", "B.tar.gz"}));
+    // Each name gives its own file.
+    EXPECT_EQ(model.filePath(model.index(d + "/a.JPG")), d + "/a.JPG");
+    EXPECT_EQ(model.filePath(model.index(d + "/a.jpg")), d + "/a.jpg");
 
-    // The renamed extension matches the pair, so nothing is added, yet the
-    // old name is stale and goes.
-    emit model.Gatherer().newListOfFiles(d, QFileInfoList(others) << QFileInfo(d + "/a.JPG"));
-    EXPECT_EQ(folder->Child("a.jpg"), nullptr);
+    // a.JPG renamed to a.Jpg on disk: one listing adds the new name and
+    // drops the old one.
+    emit model.Gatherer().newListOfFiles(d, QFileInfoList{QFileInfo(d + "/a.jpg"), QFileInfo(d + "/a.Jpg"),
+                                                           QFileInfo(d + "/b.Tar.GZ"), QFileInfo(d + "/B.tar.gz")});
+    EXPECT_EQ(folder->Child("a.JPG"), nullptr);
+    ASSERT_NE(folder->Child("a.Jpg"), nullptr);
     Settle();
-    EXPECT_EQ(model.rowCount(root), 2);
-    emit model.Gatherer().newListOfFiles(d, QFileInfoList(others) << QFileInfo(d + "/a.JPG"));
-    Settle();
-    EXPECT_EQ(RowNames(model, root), QStringList({"a.JPG", "b.Tar.GZ", "B.tar.gz"}));
+    // Equal names ignoring case keep the order the listings gave them.
+    EXPECT_EQ(RowNames(model, root), QStringList({"a.jpg", "a.Jpg", "b.Tar.GZ", "B.tar.gz"}));
 }
 
 TEST(FileSystemModel, ImagePropertiesAndThumbnailsAnnounceTheirItems)

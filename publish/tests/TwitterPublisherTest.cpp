@@ -256,6 +256,25 @@ TEST_F(TwitterScenario, GarbageConfigurationStillReachesReadyWithTheFallbackLimi
     settings->endGroup();
 }
 
+TEST_F(TwitterScenario, ConfigurationWithoutAReplyStillReachesReadyWithTheFallbackLimit)
+{
+    start("slow_config");
+    TwitterPublisher& d = open();
+    // The configuration outlasts the dialog's wait for a reply.
+    ASSERT_TRUE(reaches(TwitterPublisher::eReady, 10000)) << d.error().toStdString();
+    EXPECT_TRUE(d.error().isEmpty());
+    EXPECT_EQ(d.uploadSizeLimit(), QSize(1024, 2048));
+    EXPECT_EQ(d.reservedCharacters(), 25);
+    QSettings* settings = d.GetSettings();
+    settings->beginGroup(QStringLiteral("Twitter"));
+    EXPECT_FALSE(settings->contains(QStringLiteral("last_update")));
+    EXPECT_FALSE(settings->contains(QStringLiteral("size_limit")));
+    settings->endGroup();
+    // The picture is encoded for the fallback limit and goes out.
+    d.form()->btnUpload->click();
+    ASSERT_TRUE(reaches(TwitterPublisher::ePublished)) << d.error().toStdString();
+}
+
 TEST_F(TwitterScenario, SlowAndUntrustedServicesEndWithAMessage)
 {
     start("slow");

@@ -7,7 +7,8 @@ file as one JSON line: method, path, query, headers, body (base64).
 
 Answers come from, in order:
   1. the optional --module: a Python file defining handle(request, state)
-     that returns (status, headers, body) or None; `request` is the logged
+     that returns (status, headers, body), or (status, headers, body, delay)
+     to answer after that many seconds, or None; `request` is the logged
      dict plus "body_bytes"; `state` is a dict kept for the server's life.
      Publishers put their service's contract here (sign-in pages that
      redirect to the callback, token checks, uploads, ...).
@@ -83,10 +84,13 @@ def main():
                 with lock:
                     answer = module.handle(request, state)
             if answer is not None:
-                status, headers, payload = answer
+                # A contract may add a delay, waited outside the lock so
+                # that other requests are answered meanwhile.
+                status, headers, payload = answer[:3]
+                delay = answer[3] if len(answer) > 3 else 0
                 if isinstance(payload, str):
                     payload = payload.encode()
-                self.answer(status, headers, payload, 0, 1, 0)
+                self.answer(status, headers, payload, delay, 1, 0)
                 return
             for route in routes:
                 if route.get("method", "GET") != self.command or route.get("path") != parsed.path:

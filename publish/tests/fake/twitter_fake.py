@@ -10,6 +10,7 @@ The environment variable TWITTER_FAKE_MODE changes the service:
   plain_reply   the status reply has no entities
   garbage_config the configuration reply is not JSON
   slow          the account check answers after two seconds
+  slow_config   the configuration answers after four seconds
 """
 import json
 import os
@@ -78,8 +79,11 @@ def handle(request, state):
             return 401, JSON, "{}"
         if _mode() == "garbage_config":
             return 200, JSON, "<html><body>maintenance"
-        return 200, JSON, json.dumps({"characters_reserved_per_media": 23,
-                                      "photo_sizes": {"large": {"w": 2048, "h": 1536, "resize": "fit"}}})
+        answer = (200, JSON, json.dumps({"characters_reserved_per_media": 23,
+                                         "photo_sizes": {"large": {"w": 2048, "h": 1536, "resize": "fit"}}}))
+        if _mode() == "slow_config":
+            return answer + (4,)
+        return answer
     if path == "/1.1/statuses/update_with_media.json" and method == "POST":
         if not _access_ok(request, state):
             return 401, JSON, "{}"
