@@ -28,19 +28,6 @@ PixelPlane* newWorkingPlane(const ISize& size)
     return new PixelPlane(ChannelSet::standardChannels(DataStorage::csRGB, true), -1, size, PixelPlane::ProfilePtr());
 }
 
-// Float results of the bicubic resampling held within 0..1.
-void clampUnit(DataChannel& channel)
-{
-    if (channel.type() != -3 || channel.width() < 1 || channel.height() < 1)
-        return;
-    const IRect all = channel.rect();
-    std::vector<float> values(size_t(all.width()) * size_t(all.height()));
-    DataStorage::getData(channel, all, values.data(), unsigned(all.width()) * 4u);
-    for (float& v : values)
-        v = std::min(1.f, std::max(0.f, v));
-    DataStorage::setData(channel, all, values.data(), unsigned(all.width()) * 4u);
-}
-
 } // namespace
 
 // ---- the holder
@@ -114,11 +101,9 @@ void ArtisticLayer::sDataHolder::UpdateInternal(const sDataHolder& source, const
         if (progress)
             progress->setComplexity(1.0 / n);
         ChannelPtr made(new DataChannel(size, from->type()));
-        TransformChannelResampled(*from, *made.data(), rect, matrix, code, progress);
+        TransformChannelResampled(*from, *made.data(), rect, matrix, code, progress, clamp);
         if (cancelled())
             return false;
-        if (clamp && code == ipBicubic)
-            clampUnit(*made.data());
         to = made;
         return true;
     };

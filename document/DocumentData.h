@@ -74,6 +74,9 @@ public:
     unsigned MakeSelectionId() const;
     unsigned AddSelection(shared_ptr<Selection>& selection, unsigned siblingId, int mode);
     shared_ptr<Selection> UnlinkSelection(unsigned id);
+    // Makes id the active selection when a selection has it, else changes
+    // nothing; id 0 clears the active selection (the workspace's deselect
+    // relies on it).
     void SetActiveSelection(unsigned id);
     const shared_ptr<Selection>& GetSelection(unsigned id, bool nonEmptyOnly) const;
 

@@ -134,13 +134,14 @@ namespace {
 
 template <class T>
 bool resampleChannel(const DataStorage::DataChannel& source, DataStorage::DataChannel& target, const IRect& rect,
-                     const tAffineTransform<double>& matrix, int interpolation, DataStorage::ProgressData* progress)
+                     const tAffineTransform<double>& matrix, int interpolation, DataStorage::ProgressData* progress,
+                     bool clampFloat)
 {
     switch (interpolation) {
     case ipBilinear:
         return DataStorage::bilinearTransform<T>(source, target, rect, matrix, progress, T(0));
     case ipBicubic:
-        return DataStorage::bicubicTransform<T>(source, target, rect, matrix, progress, T(0), true);
+        return DataStorage::bicubicTransform<T>(source, target, rect, matrix, progress, T(0), clampFloat);
     default:
         return DataStorage::nearestTransform<T>(source, target, rect, matrix, progress, T(0));
     }
@@ -165,17 +166,17 @@ bool resamplePlane(const DataStorage::PixelPlane& source, DataStorage::PixelPlan
 
 bool TransformChannelResampled(const DataStorage::DataChannel& source, DataStorage::DataChannel& target,
                                const IRect& rect, const tAffineTransform<double>& matrix, int interpolation,
-                               DataStorage::ProgressData* progress)
+                               DataStorage::ProgressData* progress, bool clampFloat)
 {
     if (!finiteMatrix(matrix) || &source == &target)
         return false;
     switch (source.type()) {
     case -1:
-        return resampleChannel<uint8_t>(source, target, rect, matrix, interpolation, progress);
+        return resampleChannel<uint8_t>(source, target, rect, matrix, interpolation, progress, clampFloat);
     case -2:
-        return resampleChannel<uint16_t>(source, target, rect, matrix, interpolation, progress);
+        return resampleChannel<uint16_t>(source, target, rect, matrix, interpolation, progress, clampFloat);
     case -3:
-        return resampleChannel<float>(source, target, rect, matrix, interpolation, progress);
+        return resampleChannel<float>(source, target, rect, matrix, interpolation, progress, clampFloat);
     default:
         return false;
     }

@@ -45,9 +45,11 @@ enum eInterpolation { ipNearest = 0, ipBilinear = 1, ipBicubic = 2 };
 // Resamples source into rect of target through matrix (target to source),
 // background 0. False when cancelled, or when the sample type (8-bit,
 // 16-bit or float) is not one the resampler takes, or the matrix is not finite.
+// Bicubic float results are held within [0, 1] when clampFloat is on (masks,
+// selections); a height field keeps its range with it off.
 bool TransformChannelResampled(const DataStorage::DataChannel& source, DataStorage::DataChannel& target,
                                const IRect& rect, const tAffineTransform<double>& matrix, int interpolation,
-                               DataStorage::ProgressData* progress);
+                               DataStorage::ProgressData* progress, bool clampFloat = true);
 bool TransformPlaneResampled(const DataStorage::PixelPlane& source, DataStorage::PixelPlane& target,
                              const IRect& rect, const tAffineTransform<double>& matrix, int interpolation,
                              DataStorage::ProgressData* progress);

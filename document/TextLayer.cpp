@@ -69,6 +69,27 @@ void setLayoutDevice(QTextDocument* text, QImage* device)
 
 QThreadStorage<Private::cTextPaintStorage*> g_paintStorage;
 
+// The parent of a holder's text, serving what the text does not hold
+// itself. A text that finds a resource neither in itself nor through its
+// parent reads the file its name points at, unless that parent is a text
+// document; and an image that still comes back empty is read from its
+// name as a path. So this parent answers every image named by a path or
+// URL with a blank one, and nothing else: a text from a file cannot pull
+// the machine's files into its raster. Images embedded in the text as
+// data: URLs are decoded by the text itself.
+class TextResourceGuard : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource ||
+            name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            return QVariant();
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(0);
+        return blank;
+    }
+};
+
 } // namespace
 
 QString BundledTextFontFamily()
@@ -121,7 +142,8 @@ QImage& GetTextPaintStorage(const ISize& size, bool clear)
 
 // ---- the holder
 
-TextLayer::sDataHolder::sDataHolder() : layoutDevice(1, 1, QImage::Format_Mono), text(new QTextDocument)
+TextLayer::sDataHolder::sDataHolder()
+    : layoutDevice(1, 1, QImage::Format_Mono), textOwner(new TextResourceGuard), text(new QTextDocument(textOwner))
 {
     setLayoutDevice(text, &layoutDevice);
     const QString family = BundledTextFontFamily();
@@ -136,7 +158,8 @@ TextLayer::sDataHolder::sDataHolder(const sDataHolder& other)
     : RefCounted<MultiThreadedLocks>(), antialias(other.antialias), boxWidth(other.boxWidth),
       boxHeight(other.boxHeight), angle(other.angle), scaleX(other.scaleX), scaleY(other.scaleY),
       shearX(other.shearX), shearY(other.shearY), resolutionX(other.resolutionX), resolutionY(other.resolutionY),
-      layoutDevice(other.layoutDevice.copy()), text(other.text->clone(nullptr)), raster(other.raster)
+      layoutDevice(other.layoutDevice.copy()), textOwner(new TextResourceGuard), text(other.text->clone(textOwner)),
+      raster(other.raster)
 {
     text->setUndoRedoEnabled(false);
     setLayoutDevice(text, &layoutDevice);
@@ -145,7 +168,11 @@ TextLayer::sDataHolder::sDataHolder(const sDataHolder& other)
     text->setUndoRedoEnabled(other.text->isUndoRedoEnabled());
 }
 
-TextLayer::sDataHolder::~sDataHolder() { delete text; }
+TextLayer::sDataHolder::~sDataHolder()
+{
+    delete text;
+    delete textOwner;
+}
 
 void TextLayer::sDataHolder::swap(sDataHolder& other)
 {
@@ -160,6 +187,7 @@ void TextLayer::sDataHolder::swap(sDataHolder& other)
     std::swap(resolutionX, other.resolutionX);
     std::swap(resolutionY, other.resolutionY);
     layoutDevice.swap(other.layoutDevice);
+    std::swap(textOwner, other.textOwner);
     std::swap(text, other.text);
     raster.swap(other.raster);
     // Each text lays out on the device of the holder that now owns it.

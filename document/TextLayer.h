@@ -72,6 +72,10 @@ public:
         double shearX = 0.0, shearY = 0.0;
         double resolutionX = 0.0, resolutionY = 0.0;
         QImage layoutDevice;
+        // The parent of text, owned with it: it answers images named by a
+        // path or URL with a blank one, so a text reads no file of the
+        // machine; images embedded in the text as data: URLs are drawn.
+        QObject* textOwner = nullptr;
         QTextDocument* text = nullptr;
         PixelPlane raster;
     };

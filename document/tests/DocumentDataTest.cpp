@@ -225,6 +225,12 @@ TEST(DocumentDataTest, SelectionsAreInsertedUnlinkedAndFound)
     EXPECT_EQ(document.ActiveSelection(), 40u);
     EXPECT_FALSE(document.GetSelection(40, false));
     EXPECT_FALSE(document.UnlinkSelection(40));
+
+    // Id 0 deselects.
+    document.SetActiveSelection(third);
+    EXPECT_EQ(document.ActiveSelection(), third);
+    document.SetActiveSelection(0);
+    EXPECT_EQ(document.ActiveSelection(), 0u);
 }
 
 TEST(DocumentDataTest, CopySharesRootUntilMadeExclusive)

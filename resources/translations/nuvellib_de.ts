@@ -401,6 +401,46 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>PefFileStruct kann nicht erstellt werden!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Ungültige Bildgröße!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Ungültige Auflösungszeile!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>JpegFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Beschädigte BMP-Datei: Der Infoheader von %1 Bytes reicht über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Beschädigte JPEG-Datei: %1 Bytes können die Scans von %2 x %3 Pixeln nicht enthalten</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>Die Datei ist sequenziell!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>Die Datei endet, bevor das Bild vollständig ist (ein Scan seiner %1 Zeilen bricht ab)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>Die Datei endet, bevor das Bild vollständig ist (die Zeilen %1 bis %2 von %2 fehlen)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>Nicht unterstützter BMP-Header!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Nicht unterstützte Kompression!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -401,6 +401,46 @@ Please verify the correct file name was given.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>Can not create PefFileStruct!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Bad image size!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Bad resolution line!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>Can not create JpegFileStruct!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>File is sequential!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>The file ends before the image is complete (a scan of its %1 rows is cut short)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>Unsupported BMP header!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Unsupported compression!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -401,6 +401,46 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>¡No se puede crear PefFileStruct!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>¡Tamaño de imagen incorrecto!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>¡Línea de resolución incorrecta!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>¡No se puede crear JpegFileStruct!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Archivo BMP dañado: el encabezado de información de %1 bytes va más allá del final del archivo</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Archivo JPEG dañado: %1 bytes no pueden contener los barridos de %2 x %3 píxeles</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>¡El archivo es secuencial!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>El archivo termina antes de que la imagen esté completa (un barrido de sus %1 filas está cortado)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>El archivo termina antes de que la imagen esté completa (faltan las filas %1 a %2 de %2)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>¡Encabezado BMP no admitido!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>¡Compresión no admitida!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

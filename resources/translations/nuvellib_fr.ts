@@ -401,6 +401,46 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>Impossible de créer PefFileStruct !</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Taille d’image incorrecte !</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Ligne de résolution incorrecte !</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>Impossible de créer JpegFileStruct !</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Fichier BMP endommagé : l’en-tête d’informations de %1 octets dépasse la fin du fichier</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Fichier JPEG endommagé : %1 octets ne peuvent pas contenir les balayages de %2 x %3 pixels</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>Le fichier est séquentiel !</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>Le fichier se termine avant que l’image soit complète (un balayage de ses %1 lignes est tronqué)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>Le fichier se termine avant que l’image soit complète (les lignes %1 à %2 sur %2 manquent)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>En-tête BMP non pris en charge !</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Compression non prise en charge !</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

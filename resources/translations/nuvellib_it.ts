@@ -401,6 +401,46 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>Impossibile creare PefFileStruct!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Dimensione dell’immagine errata!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Riga della risoluzione errata!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>Impossibile creare JpegFileStruct!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>File BMP danneggiato: l’intestazione informativa di %1 byte va oltre la fine del file</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>File JPEG danneggiato: %1 byte non possono contenere le scansioni di %2 x %3 pixel</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>Il file è sequenziale!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>Il file termina prima che l’immagine sia completa (una scansione delle sue %1 righe è troncata)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>Il file termina prima che l’immagine sia completa (mancano le righe da %1 a %2 di %2)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>Intestazione BMP non supportata!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Compressione non supportata!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

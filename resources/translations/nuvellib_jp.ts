@@ -401,6 +401,46 @@ Please verify the correct file name was given.</source>
         <source>Can not create PefFileStruct!</source>
         <translation>PefFileStruct を作成できません。</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>画像サイズが正しくありません。</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>解像度の行が正しくありません。</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>JpegFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>BMP ファイルが破損しています: %1 バイトの情報ヘッダーがファイルの末尾を越えています</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>JPEG ファイルが破損しています: %1 バイトでは %2 x %3 ピクセルのスキャンを格納できません</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>ファイルがシーケンシャルです。</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>画像が完成する前にファイルが終わっています (%1 行のスキャンが途中で切れています)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>画像が完成する前にファイルが終わっています (%2 行中 %1 行目から %2 行目までがありません)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>サポートされていない BMP ヘッダーです。</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>サポートされていない圧縮方式です。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -401,6 +401,46 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Can not create PefFileStruct!</source>
         <translation>Não é possível criar PefFileStruct!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Tamanho de imagem incorreto!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Linha de resolução incorreta!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>Não é possível criar JpegFileStruct!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Arquivo BMP danificado: o cabeçalho de informações de %1 bytes ultrapassa o fim do arquivo</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Arquivo JPEG danificado: %1 bytes não comportam as varreduras de %2 x %3 pixels</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>O arquivo é sequencial!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>O arquivo termina antes de a imagem estar completa (uma varredura das suas %1 linhas está cortada)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>O arquivo termina antes de a imagem estar completa (faltam as linhas %1 a %2 de %2)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>Cabeçalho BMP não suportado!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Compressão não suportada!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

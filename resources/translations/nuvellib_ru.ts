@@ -401,6 +401,46 @@ Please verify the correct file name was given.</source>
         <source>Can not create PefFileStruct!</source>
         <translation>Не удалось создать PefFileStruct!</translation>
     </message>
+    <message>
+        <source>Bad image size!</source>
+        <translation>Неверный размер изображения!</translation>
+    </message>
+    <message>
+        <source>Bad resolution line!</source>
+        <translation>Неверная строка разрешения!</translation>
+    </message>
+    <message>
+        <source>Can not create JpegFileStruct!</source>
+        <translation>Не удаётся создать JpegFileStruct!</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</source>
+        <translation>Повреждённый файл BMP: информационный заголовок размером %1 байт выходит за конец файла</translation>
+    </message>
+    <message>
+        <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
+        <translation>Повреждённый файл JPEG: %1 байт не могут вместить сканы изображения %2 x %3 пикселей</translation>
+    </message>
+    <message>
+        <source>File is sequential!</source>
+        <translation>Файл последовательный!</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (a scan of its %1 rows is cut short)</source>
+        <translation>Файл заканчивается раньше, чем изображение (скан из %1 строк обрывается)</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
+        <translation>Файл заканчивается раньше, чем изображение (отсутствуют строки с %1 по %2 из %2)</translation>
+    </message>
+    <message>
+        <source>Unsupported BMP header!</source>
+        <translation>Неподдерживаемый заголовок BMP!</translation>
+    </message>
+    <message>
+        <source>Unsupported compression!</source>
+        <translation>Неподдерживаемое сжатие!</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::Document;
@@ -278,6 +280,38 @@ TEST(ArtisticLayer, ResamplingThePaint)
     EXPECT_FALSE(target.paintPlane);
     EXPECT_FALSE(target.paintHeight);
     EXPECT_FALSE(target.paintAux);
+}
+
+TEST(ArtisticLayer, BicubicResamplingClampsOnlyTheAuxiliaryChannel)
+{
+    // Heights of 3 with a step down to 0, and an auxiliary channel stepping
+    // from 0 to 1: the bicubic kernel overshoots at both steps.
+    ArtisticLayer::HolderPtr source = makeArtisticHolder(ISize(64, 64));
+    addArtisticPaint(*source.data(), IRect(0, 0, 64, 64), Px{ 50, 60, 70, 255 });
+    Holder& s = *source.data();
+    const float zero = 0.f, one = 1.f;
+    s.paintHeight = ChannelPtr(newHeights(ISize(64, 64), 3.f));
+    s.paintHeight.data()->fillRect(IRect(32, 0, 64, 64), &zero);
+    s.paintAux.data()->fillRect(IRect(0, 0, 32, 64), &zero);
+    s.paintAux.data()->fillRect(IRect(32, 0, 64, 64), &one);
+
+    const tAffineTransform<double> half = tAffineTransform<double>::scaling(0.5, 0.5);
+    Holder target;
+    target.UpdateInternal(s, ISize(128, 128), IRect(0, 0, 128, 128), half, 2, nullptr);
+    ASSERT_TRUE(target.paintHeight);
+    ASSERT_TRUE(target.paintAux);
+
+    std::vector<float> heights(128 * 128), aux(128 * 128);
+    DataStorage::getData(*target.paintHeight, IRect(0, 0, 128, 128), heights.data(), 128 * 4);
+    DataStorage::getData(*target.paintAux, IRect(0, 0, 128, 128), aux.data(), 128 * 4);
+    EXPECT_FLOAT_EQ(heights[size_t(64) * 128 + 20], 3.f) << "heights keep their range";
+    const auto [hMin, hMax] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_GT(*hMax, 3.f) << "the height field is not clamped";
+    EXPECT_LT(*hMin, 0.f) << "the height field is not clamped";
+    const auto [aMin, aMax] = std::minmax_element(aux.begin(), aux.end());
+    EXPECT_GE(*aMin, 0.f);
+    EXPECT_LE(*aMax, 1.f);
+    EXPECT_FLOAT_EQ(aux[size_t(64) * 128 + 100], 1.f);
 }
 
 TEST(ArtisticLayer, CancelledResamplingKeepsTheOldPaint)

@@ -9,12 +9,17 @@
 #include "document/TextLayer.h"
 
 #include <QFontDatabase>
+#include <QBuffer>
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -373,4 +378,64 @@ TEST(TextLayer, ValidationConvertsTheRasterFormat)
     EXPECT_EQ(layer->RasterPlane().commonType(), -2);
     EXPECT_EQ(layer->RasterPlane().size(), size) << "the size stays";
     EXPECT_GT(sum8, 0);
+}
+
+// A text from a file may name images by path or URL: only images embedded
+// in the text itself are drawn, never files of the machine.
+TEST(TextLayer, ImagesAreNeverReadFromFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("private.png"));
+    QImage secret(40, 20, QImage::Format_ARGB32);
+    secret.fill(qRgba(255, 0, 0, 255));
+    ASSERT_TRUE(secret.save(path));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        secret.save(&buffer, "PNG");
+    }
+    const QString embedded = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+
+    // The image covers (0, 0, 30, 15) at 72 dpi; look well inside it.
+    const auto isRed = [](const PixelPlane& raster) {
+        const IRect inside(2, 2, 26, 13);
+        const std::vector<uint8_t> reds = channelBytes(raster, DataStorage::chRed, inside);
+        const std::vector<uint8_t> greens = channelBytes(raster, DataStorage::chGreen, inside);
+        return !reds.empty() && std::all_of(reds.begin(), reds.end(), [](uint8_t v) { return v == 255; }) &&
+               std::all_of(greens.begin(), greens.end(), [](uint8_t v) { return v == 0; }) &&
+               alphaSum(raster, inside) == 255 * int64_t(reds.size());
+    };
+    const struct {
+        const char* what;
+        QString source;
+        bool inWorkingFolder;
+        bool drawn;
+    } cases[] = {
+        { "an absolute path", path, false, false },
+        { "a file URL", QUrl::fromLocalFile(path).toString(), false, false },
+        { "a path relative to the document's base", QStringLiteral("private.png"), false, false },
+        { "a path relative to the working folder", QStringLiteral("private.png"), true, false },
+        { "an embedded image", embedded, false, true },
+    };
+    const QString workingFolder = QDir::currentPath();
+    for (const auto& c : cases) {
+        QDir::setCurrent(c.inWorkingFolder ? dir.path() : workingFolder);
+        TextLayer::HolderPtr holder(new TextHolder);
+        TextHolder& h = *holder.data();
+        h.SetDPI(::Nuvel::Detail::PointT<double>(72, 72));
+        h.text->setDocumentMargin(0);
+        if (!c.inWorkingFolder)
+            h.text->setBaseUrl(QUrl::fromLocalFile(dir.path() + QLatin1Char('/')));
+        h.text->setHtml(QStringLiteral("<img src=\"%1\" width=\"40\" height=\"20\">").arg(c.source));
+        renderAll(h);
+        EXPECT_EQ(isRed(h.raster), c.drawn) << c.what;
+        // A copy of the holder keeps to the same rule.
+        TextHolder copy(h);
+        copy.raster = PixelPlane();
+        renderAll(copy);
+        EXPECT_EQ(isRed(copy.raster), c.drawn) << c.what;
+    }
+    QDir::setCurrent(workingFolder);
 }

@@ -540,7 +540,9 @@ ImageInfoStruct JpegReader::imageInfo(PContainerNode tree) const
     ImageInfoStruct info;
     info.width = int(m_cinfo.image_width);
     info.height = int(m_cinfo.image_height);
-    if (orientation > 4)
+    // Only the orientations that turn the plane by a quarter (5 to 8)
+    // exchange the sides; a value beyond 8 leaves the plane as stored.
+    if (orientation >= 5 && orientation <= 8)
         std::swap(info.width, info.height);
     info.bitsPerSample = 8;
     info.samplesPerPixel = m_cinfo.num_components;

@@ -573,7 +573,8 @@ TEST(JpegFormat, PlaneHeaderTellsWhatTheDecodeGives)
                           Case{"turned", {QStringLiteral("-density"), QStringLiteral("118"), QStringLiteral("-units"),
                                           QStringLiteral("PixelsPerCentimeter")}, 6},
                           Case{"grey", {QStringLiteral("-colorspace"), QStringLiteral("Gray")}, 8},
-                          Case{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 1}}) {
+                          Case{"cmyk", {QStringLiteral("-colorspace"), QStringLiteral("CMYK")}, 1},
+                          Case{"orientation beyond 8", {}, 9}}) {
         SCOPED_TRACE(c.name);
         const QString path = dir->filePath(QStringLiteral("%1.jpg").arg(QLatin1String(c.name)));
         QStringList args = {QStringLiteral("-size"), QStringLiteral("70x30"), QStringLiteral("plasma:fractal")};
