@@ -153,6 +153,58 @@ QByteArray SaveTiffTags(const PContainerNode& ifd0, const PContainerNode& ifd1)
     return bytes;
 }
 
+QByteArray XmpPacketUpright(const QByteArray& packet)
+{
+    static const QByteArray name("tiff:Orientation");
+    static const QByteArray close("</tiff:Orientation>");
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    QByteArray out = packet;
+    for (int at = out.indexOf(name); at >= 0; at = out.indexOf(name, at + 1)) {
+        int p = at + name.size();
+        int first = -1, end = -1;
+        // Attribute form: tiff:Orientation = "6" (either quote).
+        int q = p;
+        while (q < out.size() && blank(out[q]))
+            ++q;
+        if (q < out.size() && out[q] == '=') {
+            ++q;
+            while (q < out.size() && blank(out[q]))
+                ++q;
+            if (q < out.size() && (out[q] == '"' || out[q] == '\'')) {
+                const char quote = out[q];
+                int d = q + 1;
+                while (d < out.size() && blank(out[d]))
+                    ++d;
+                first = d;
+                while (d < out.size() && digit(out[d]))
+                    ++d;
+                end = d;
+                while (d < out.size() && blank(out[d]))
+                    ++d;
+                if (d >= out.size() || out[d] != quote)
+                    first = -1;
+            }
+        } else if (q < out.size() && out[q] == '>' && (at == 0 || out[at - 1] == '<')) {
+            // Element form: <tiff:Orientation>6</tiff:Orientation>.
+            int d = q + 1;
+            while (d < out.size() && blank(out[d]))
+                ++d;
+            first = d;
+            while (d < out.size() && digit(out[d]))
+                ++d;
+            end = d;
+            while (d < out.size() && blank(out[d]))
+                ++d;
+            if (out.mid(d, close.size()) != close)
+                first = -1;
+        }
+        if (first >= 0 && end > first)
+            out.replace(first, end - first, "1");
+    }
+    return out;
+}
+
 QByteArray ExifPayload(const PContainerNode& ifd0, const PContainerNode& ifd1)
 {
     const QByteArray payload = QByteArray("Exif\0\0", 6) + SaveTiffTags(ifd0, ifd1);

@@ -61,6 +61,10 @@ unsigned ExifColorSpace(const SmartPtr<CMM::cProfile>& planeProfile, int jpegCol
 QByteArray SaveTiffTags(const PContainerNode& ifd0, const PContainerNode& ifd1);
 // "Exif", 0, 0 and the TIFF block; empty when longer than kMaxExifPayload.
 QByteArray ExifPayload(const PContainerNode& ifd0, const PContainerNode& ifd1);
+// An XMP packet as it is written beside an EXIF block of orientation 1:
+// every tiff:Orientation value (attribute or element) becomes 1, since the
+// pixels written are upright. Every other byte stays as it was.
+QByteArray XmpPacketUpright(const QByteArray& packet);
 // The APP13 payload of the "IPTC" section; empty when there are no records.
 QByteArray IptcPayload(const shared_ptr<MetaData>& metadata);
 // The APP2 payloads of a serialised profile; none for an empty profile and

@@ -138,7 +138,8 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
                 w.writeMarker(JPEG_APP0 + 1, exif);
             auto x = options->metadata->GetSection("/XMP");
             if (x) {
-                const QByteArray packet = x->GetValue("XMP").toByteArray();
+                // The pixels are written upright and the EXIF block says so.
+                const QByteArray packet = XmpPacketUpright(x->GetValue("XMP").toByteArray());
                 if (!packet.isEmpty() && packet.size() + 29 <= 65533)
                     w.writeMarker(JPEG_APP0 + 1, QByteArray(kXmpId, 29) + packet);
             }

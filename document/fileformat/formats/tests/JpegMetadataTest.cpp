@@ -201,6 +201,59 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
 
 // Rows far below the first band of rows: what djpeg decodes of our file is
 // the plane, read sample by sample through the channel API.
+// A photo turned upright on reading is written with orientation 1, in its
+// XMP packet as in its EXIF block, so no reader turns it a second time.
+TEST_F(JpegMetadata, XmpOrientationOfAnUprightPhotoIsOne)
+{
+    const QString source = file("turned.jpg"), written = file("upright.jpg");
+    writePlain(source, solidPlane(120, 80, 30, 90, 160));
+    runTool(kExiftool, {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"),
+                           QStringLiteral("-XMP-tiff:Orientation#=6"), QStringLiteral("-XMP-dc:Title=Tower"), source});
+    ASSERT_EQ(exif(source).value(QStringLiteral("XMP-tiff:Orientation")).toString(),
+        QStringLiteral("Rotate 90 CW"));
+
+    FileFormatJpeg format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+    {
+        QFile in(source);
+        ASSERT_TRUE(format.LoadPlane(&in, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
+    }
+    ASSERT_EQ(plane.width(), 80);
+    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+    options->plane = plane;
+    options->metadata = metadata;
+    ASSERT_TRUE(saveTo(format, options, written)) << format.ErrorText().toStdString();
+
+    const QJsonObject after = exif(written);
+    EXPECT_EQ(after.value(QStringLiteral("IFD0:Orientation")).toString(), QStringLiteral("Horizontal (normal)"));
+    EXPECT_EQ(after.value(QStringLiteral("XMP-tiff:Orientation")).toString(), QStringLiteral("Horizontal (normal)"));
+    EXPECT_EQ(after.value(QStringLiteral("XMP-dc:Title")).toString(), QStringLiteral("Tower"));
+}
+
+TEST(JpegXmp, OrientationValuesBecomeOneAndNothingElseChanges)
+{
+    const struct {
+        const char* packet;
+        const char* upright;
+    } cases[] = {
+        {"<rdf:Description tiff:Orientation=\"6\"/>", "<rdf:Description tiff:Orientation=\"1\"/>"},
+        {"<d tiff:Orientation = '8' x='2'/>", "<d tiff:Orientation = '1' x='2'/>"},
+        {"<tiff:Orientation>3</tiff:Orientation>", "<tiff:Orientation>1</tiff:Orientation>"},
+        {"<tiff:Orientation> 12 </tiff:Orientation>", "<tiff:Orientation> 1 </tiff:Orientation>"},
+        {"<d tiff:Orientation=\"6\"/><tiff:Orientation>6</tiff:Orientation>",
+            "<d tiff:Orientation=\"1\"/><tiff:Orientation>1</tiff:Orientation>"},
+        {"<d exif:Orientation=\"6\" tiff:ImageWidth=\"6\"/>", "<d exif:Orientation=\"6\" tiff:ImageWidth=\"6\"/>"},
+        {"<d tiff:Orientation=\"six\"/>", "<d tiff:Orientation=\"six\"/>"},
+        {"<d tiff:Orientation=\"6/>", "<d tiff:Orientation=\"6/>"},
+        {"tiff:Orientation", "tiff:Orientation"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XmpPacketUpright(QByteArray(c.packet)), QByteArray(c.upright)) << c.packet;
+}
+
 TEST_F(JpegMetadata, TallPlanesAreWrittenAndReadRowByRow)
 {
     const int w = 21, h = 300;
