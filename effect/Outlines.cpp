@@ -151,8 +151,11 @@ bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)
 QString makeOutlinesFilePath()
 {
     QString result;
-    if (QCoreApplication::instance()) {
-        QSettings settings(QStringLiteral("NUVEL"), QStringLiteral("Corvanta"));
+    // Only the program's own application object keeps the remembered path;
+    // another program using this library starts from the default folder.
+    QCoreApplication const* app = QCoreApplication::instance();
+    if (app && app->inherits("NuvelApplication")) {
+        QSettings settings(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("Corvanta"));
         result = settings.value(QStringLiteral("outlinesFilePath")).toString();
     }
     if (result.isEmpty()) {

@@ -52,8 +52,9 @@ constexpr qint64 kMaxOutlinesFileBytes = 64 * 1024 * 1024;
 // device at the path is refused at once, never waited on).
 bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines);
 // The folder for outline files: the remembered "outlinesFilePath" (the
-// folder of a remembered file), or the application's data folder, created
-// when missing.
+// folder of a remembered file), read only when the running application is
+// the program's own (NuvelApplication), or the application's data folder,
+// created when missing.
 QString makeOutlinesFilePath();
 
 } // namespace Effect

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -220,4 +222,34 @@ TEST(Outlines, DefaultFolderIsCreated)
     EXPECT_EQ(folder, home.path() + QStringLiteral("/NUVEL/Corvanta"));
     EXPECT_TRUE(QDir(folder).exists());
     qunsetenv("XDG_DATA_HOME");
+}
+
+// A remembered path belongs to the program's own application object: under
+// any other application (this test's plain one) the default folder is used,
+// whatever the settings hold.
+TEST(Outlines, RememberedPathOnlyForTheProgramsOwnApplication)
+{
+    static int argc = 1;
+    static char name[] = "effect_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    QTemporaryDir config, home;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+    QString const remembered = home.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(remembered));
+    QFile file(remembered + QStringLiteral("/lines.direction"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    {
+        QSettings settings(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("Corvanta"));
+        settings.setValue(QStringLiteral("outlinesFilePath"), file.fileName());
+        settings.sync();
+        ASSERT_EQ(settings.status(), QSettings::NoError);
+    }
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QString const folder = makeOutlinesFilePath();
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(folder.toStdString(), (home.path() + QStringLiteral("/NUVEL/Corvanta")).toStdString());
+    QSettings(QSettings::UserScope, QStringLiteral("NUVEL"), QStringLiteral("Corvanta")).clear();
 }
