@@ -503,7 +503,9 @@ void FastViewport::SetDrawEffect(const DataStorage::DataPyramid* pyramid, DataVi
                     other->SetVisible(true);
                     break;
                 }
-        if (effect == DataView::DrawEffectBase && basePyramid())
+        // Behind a shown base image a new main-effect item waits hidden.
+        const bool behindBase = effect == DataView::DrawEffectBase && basePyramid();
+        if (behindBase)
             owned->SetVisible(false);
         if (old == DataView::DrawEffectAnts || effect == DataView::DrawEffectAnts) {
             // Another kind of draw item: settings carry over.
@@ -523,7 +525,7 @@ void FastViewport::SetDrawEffect(const DataStorage::DataPyramid* pyramid, DataVi
             owned->SetDrawEffect(effect);
         }
         insertSource(std::move(owned));
-        if (wasBase || effect == DataView::DrawEffectBase)
+        if (wasBase || (effect == DataView::DrawEffectBase && !behindBase))
             refreshBaseSize();
     }
     if (visible) {
