@@ -119,6 +119,11 @@ FastViewport::FastViewport(QWidget* parent) : GPUWidget(parent)
         return true;
     }();
     (void)registered;
+    // Windowed, double-buffered and synchronised (the base's defaults), with
+    // a depth buffer for the clip masks.
+    sDisplayMode mode = DisplayModeGPU();
+    mode.depthBits = 24;
+    SetDisplayModeGPU(mode);
     InstallHooks();
     observer_.viewport = this;
     view_.SetObserver(&observer_);
@@ -498,7 +503,9 @@ void FastViewport::SetDrawEffect(const DataStorage::DataPyramid* pyramid, DataVi
                     other->SetVisible(true);
                     break;
                 }
-        if (effect == DataView::DrawEffectBase && basePyramid())
+        // Behind a shown base image a new main-effect item waits hidden.
+        const bool behindBase = effect == DataView::DrawEffectBase && basePyramid();
+        if (behindBase)
             owned->SetVisible(false);
         if (old == DataView::DrawEffectAnts || effect == DataView::DrawEffectAnts) {
             // Another kind of draw item: settings carry over.
@@ -518,7 +525,7 @@ void FastViewport::SetDrawEffect(const DataStorage::DataPyramid* pyramid, DataVi
             owned->SetDrawEffect(effect);
         }
         insertSource(std::move(owned));
-        if (wasBase || effect == DataView::DrawEffectBase)
+        if (wasBase || (effect == DataView::DrawEffectBase && !behindBase))
             refreshBaseSize();
     }
     if (visible) {
@@ -1399,6 +1406,8 @@ bool FastViewport::DoTestDrawCaps()
 void FastViewport::OnInitializeGPU(bool reinitialise)
 {
     GPUWidget::OnInitializeGPU(reinitialise);
+    // Where a pass turns the alpha test on, texels of alpha 0 are dropped.
+    glAlphaFunc(GL_GREATER, 0.0f);
     baseTiles_.clear();
     baseDirty_ = true;
     fullRepaint_ = true;
@@ -1423,6 +1432,9 @@ void FastViewport::OnResizeGPU(int width, int height)
     view_.SetViewSize(ISize(width, height));
     view_.RefreshImageTransform();
     fullRepaint_ = true;
+    // The widget may have come onto a screen of another profile.
+    if (DataStorage::cManagerCMM_Profile* profiles = DataStorage::ManagerCMM_Profile())
+        MonitorProfileChanged(profiles->Get(this), screenProfile_);
     schemes_->AlignTitleDecoration();
     if (!view_.BaseImageSize().isEmpty())
         emit ViewportSized(ISize(width, height));

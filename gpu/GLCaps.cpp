@@ -545,6 +545,25 @@ OGL::Extensions DrawCapsWanted()
            ARB_texture_env_combine | EXT_texture_env_combine | APPLE_texture_storage_hint;
 }
 
+// The pieces of the capability report, marked so that lupdate finds them;
+// the report keeps each piece untranslated for the log and translated for
+// the widget.
+namespace {
+const char* const kCapsHeader =
+    QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", "Videocard <%1> not supported required caps:\n");
+const char* const kCapsTextureSize = QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", " Too small texture size: %1x%1\n");
+const char* const kCapsUnits = QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", " Not enough blend stages: %1\n");
+const char* const kCapsFormat = QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", " Not supported texture format: %1\n");
+const char* const kCapsMultitexture = QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", " ARB_multitexture\n");
+const char* const kCapsCombine = QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", " XXX_texture_env_combine\n");
+const char* const kCapsNoInit =
+    QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", "Can't initialize hardware accelerator:\n");
+const char* const kCapsNoDriver =
+    QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", "No graphic 3d accelerator has been found.\n");
+const char* const kCapsSendLog =
+    QT_TRANSLATE_NOOP("Nuvel::GPU::FastViewport", "Please send the log file \"%1\" to %2.\n");
+} // namespace
+
 bool DrawCapsReport(const tGPUCaps& caps, bool initialised, OGL::Extensions wanted, QString* translated,
                     QString* plain)
 {
@@ -552,55 +571,55 @@ bool DrawCapsReport(const tGPUCaps& caps, bool initialised, OGL::Extensions want
     const QString driver = caps.version.isEmpty()
                                ? QString()
                                : QStringLiteral(" %1 ( %2 : %3 ) ").arg(caps.vendor, caps.renderer, caps.version);
-    auto tr = [](const char* text) { return QCoreApplication::translate("Nuvel::GPU::FastViewport", text); };
 
     // The report as pieces, each kept untranslated and translated.
     QString untranslatedText, translatedText;
     auto add = [&](const char* text, const QString& argument) {
         untranslatedText += QString::fromLatin1(text).arg(argument);
-        translatedText += tr(text).arg(argument);
+        translatedText += QCoreApplication::translate("Nuvel::GPU::FastViewport", text).arg(argument);
     };
     auto addLine = [&](const char* text) {
         untranslatedText += QString::fromLatin1(text);
-        translatedText += tr(text);
+        translatedText += QCoreApplication::translate("Nuvel::GPU::FastViewport", text);
     };
     bool failed = false;
     if (initialised) {
-        add("Videocard <%1> not supported required caps:\n", driver);
+        add(kCapsHeader, driver);
         if (caps.maxTextureSize < 128) {
-            add(" Too small texture size: %1x%1\n", QString::number(caps.maxTextureSize));
+            add(kCapsTextureSize, QString::number(caps.maxTextureSize));
             failed = true;
         }
         if (caps.textureUnits < 2) {
-            add(" Not enough blend stages: %1\n", QString::number(caps.textureUnits));
+            add(kCapsUnits, QString::number(caps.textureUnits));
             failed = true;
         }
         if (!caps.formatSupported[TEX_A8R8G8B8]) {
-            add(" Not supported texture format: %1\n", QStringLiteral("32BGRA"));
+            add(kCapsFormat, QStringLiteral("32BGRA"));
             failed = true;
         }
         if (!(caps.extensions & ARB_multitexture)) {
-            addLine(" ARB_multitexture\n");
+            addLine(kCapsMultitexture);
             failed = true;
         }
         if (!(caps.extensions & (ARB_texture_env_combine | EXT_texture_env_combine))) {
-            addLine(" XXX_texture_env_combine\n");
+            addLine(kCapsCombine);
             failed = true;
         }
         if (!failed)
             return true;
     } else if (!driver.isEmpty()) {
-        addLine("Can't initialize hardware accelerator:\n");
+        addLine(kCapsNoInit);
         untranslatedText += driver;
         translatedText += driver;
     } else {
-        addLine("No graphic 3d accelerator has been found.\n");
+        addLine(kCapsNoDriver);
     }
     // Only the limits failed and every requested extension was found: no
     // request to send the log.
     const bool allFound = initialised && (caps.extensions & wanted) == wanted;
     if (!allFound)
-        translatedText += tr("Please send the log file \"%1\" to %2.\n").arg(QStringLiteral("NUVEL.log"), SupportAddress());
+        translatedText += QCoreApplication::translate("Nuvel::GPU::FastViewport", kCapsSendLog)
+                              .arg(QStringLiteral("NUVEL.log"), SupportAddress());
     if (translated)
         *translated = translatedText;
     if (plain)

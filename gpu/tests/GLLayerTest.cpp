@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <QtGlobal>
+
+// The imaging library's catalogues (resources/translations/nuvellib_*.ts).
+static void initLibraryCatalogues() { Q_INIT_RESOURCE(NuvelLib); }
 
 using namespace Nuvel::GPU;
 using namespace Nuvel::GPU::OGL;
@@ -299,6 +304,52 @@ TEST(GLCapsReport, FailedInitialisation)
     caps.version.clear(); // no driver at all
     ASSERT_FALSE(DrawCapsReport(caps, false, DrawCapsWanted(), &translated, &plain));
     EXPECT_EQ(plain, QStringLiteral("No graphic 3d accelerator has been found.\n"));
+}
+
+// The widget shows the report in the interface language: every piece of it
+// is in the library's catalogues (German here), while the log keeps the
+// report as the program writes it.
+TEST(GLCapsReport, TranslatedInTheInterfaceLanguage)
+{
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "gpu_tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+    initLibraryCatalogues();
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    tGPUCaps caps = forgedCaps();
+    caps.maxTextureSize = 64;
+    caps.textureUnits = 1;
+    caps.formatSupported[TEX_A8R8G8B8] = false;
+    caps.extensions = Extensions(NV_blend_square);
+    QString translated, plain;
+    const bool enough = DrawCapsReport(caps, true, DrawCapsWanted(), &translated, &plain);
+    QString notStarted, noDriver;
+    DrawCapsReport(caps, false, DrawCapsWanted(), &notStarted, nullptr);
+    caps.version.clear();
+    DrawCapsReport(caps, false, DrawCapsWanted(), &noDriver, nullptr);
+    QCoreApplication::removeTranslator(&german);
+    ASSERT_FALSE(enough);
+    const QString send = QStringLiteral("Bitte senden Sie die Protokolldatei \"NUVEL.log\" an ") + SupportAddress() +
+                         QStringLiteral(".\n");
+    EXPECT_EQ(translated, QStringLiteral("Die Grafikkarte < Forged ( Test Renderer : 1.1 Mesa ) > bietet nicht, "
+                                         "was die Ansicht braucht:\n"
+                                         " Zu kleine Texturgröße: 64x64\n"
+                                         " Zu wenige Textureinheiten: 1\n"
+                                         " Texturformat nicht unterstützt: 32BGRA\n"
+                                         " ARB_multitexture\n"
+                                         " XXX_texture_env_combine\n") +
+                              send);
+    EXPECT_TRUE(plain.startsWith(QStringLiteral("Videocard < Forged")));
+    EXPECT_EQ(notStarted, QStringLiteral("Der Grafikbeschleuniger lässt sich nicht starten:\n"
+                                         " Forged ( Test Renderer : 1.1 Mesa ) ") +
+                              send);
+    EXPECT_EQ(noDriver, QStringLiteral("Es wurde kein 3D-Grafikbeschleuniger gefunden.\n") + send);
 }
 
 TEST(GLCapsReport, ErrorReportOfARecord)

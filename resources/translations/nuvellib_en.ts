@@ -2031,6 +2031,54 @@ Delete it for good? This cannot be undone.</translation>
         <translation>The graphics card &lt;%1&gt; lacks what the viewport needs:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Textures too small: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Too few texture units: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Texture format not supported: %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>The graphics accelerator cannot be started:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>No 3D graphics accelerator was found.
+</translation>
+    </message>
+    <message>
+        <source>Please send the log file &quot;%1&quot; to %2.
+</source>
+        <translation>Please send the log file &quot;%1&quot; to %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>

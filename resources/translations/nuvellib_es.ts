@@ -2031,6 +2031,54 @@ Delete it for good? This cannot be undone.</source>
         <translation>La tarjeta gráfica &lt;%1&gt; no ofrece lo que la vista necesita:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Tamaño de textura demasiado pequeño: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Unidades de textura insuficientes: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Formato de textura no admitido: %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>No se puede inicializar el acelerador gráfico:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>No se ha encontrado ningún acelerador gráfico 3D.
+</translation>
+    </message>
+    <message>
+        <source>Please send the log file &quot;%1&quot; to %2.
+</source>
+        <translation>Envíe el archivo de registro &quot;%1&quot; a %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>

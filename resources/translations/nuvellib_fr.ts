@@ -2031,6 +2031,54 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
         <translation>La carte graphique &lt;%1&gt; n'offre pas ce dont la vue a besoin :
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Taille de texture trop petite : %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Pas assez d&apos;unités de texture : %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Format de texture non pris en charge : %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Impossible d&apos;initialiser l&apos;accélérateur graphique :
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>Aucun accélérateur graphique 3D n&apos;a été trouvé.
+</translation>
+    </message>
+    <message>
+        <source>Please send the log file &quot;%1&quot; to %2.
+</source>
+        <translation>Veuillez envoyer le fichier journal &quot;%1&quot; à %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>

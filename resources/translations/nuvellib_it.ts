@@ -2031,6 +2031,54 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
         <translation>La scheda grafica &lt;%1&gt; non offre ciò che serve alla vista:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> Dimensione delle texture troppo piccola: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> Unità di texture insufficienti: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> Formato di texture non supportato: %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>Impossibile inizializzare l&apos;acceleratore grafico:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>Non è stato trovato alcun acceleratore grafico 3D.
+</translation>
+    </message>
+    <message>
+        <source>Please send the log file &quot;%1&quot; to %2.
+</source>
+        <translation>Invia il file di registro &quot;%1&quot; a %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>

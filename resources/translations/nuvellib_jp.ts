@@ -2030,6 +2030,54 @@ Delete it for good? This cannot be undone.</source>
         <translation>グラフィックス カード &lt;%1&gt; には、表示に必要な機能がありません:
 </translation>
     </message>
+    <message>
+        <source> Too small texture size: %1x%1
+</source>
+        <translation> テクスチャ サイズが小さすぎます: %1x%1
+</translation>
+    </message>
+    <message>
+        <source> Not enough blend stages: %1
+</source>
+        <translation> テクスチャ ユニットが足りません: %1
+</translation>
+    </message>
+    <message>
+        <source> Not supported texture format: %1
+</source>
+        <translation> このテクスチャ形式には対応していません: %1
+</translation>
+    </message>
+    <message>
+        <source> ARB_multitexture
+</source>
+        <translation> ARB_multitexture
+</translation>
+    </message>
+    <message>
+        <source> XXX_texture_env_combine
+</source>
+        <translation> XXX_texture_env_combine
+</translation>
+    </message>
+    <message>
+        <source>Can&apos;t initialize hardware accelerator:
+</source>
+        <translation>グラフィックス アクセラレータを初期化できません:
+</translation>
+    </message>
+    <message>
+        <source>No graphic 3d accelerator has been found.
+</source>
+        <translation>3D グラフィックス アクセラレータが見つかりません。
+</translation>
+    </message>
+    <message>
+        <source>Please send the log file &quot;%1&quot; to %2.
+</source>
+        <translation>ログ ファイル &quot;%1&quot; を %2 に送ってください。
+</translation>
+    </message>
 </context>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>

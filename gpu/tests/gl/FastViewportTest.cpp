@@ -5,6 +5,7 @@
 // signals, and the line-style, ants-shift and repaint-coalescing tables.
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
+#include "colorstorage/ProfileRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -650,6 +651,54 @@ TEST(ViewportPhoto, DecorationsOverAPhoto)
     EXPECT_NEAR(qRed(p), (255 + qRed(under)) / 2, 2);
     EXPECT_NEAR(qGreen(p), qGreen(under) / 2, 2);
     v.DisconnectDecoration(&deco);
+}
+
+// What the viewport asks of its context and sets up in it: a windowed,
+// double-buffered, synchronised mode with a 24-bit depth buffer for the clip
+// masks, and the alpha test passing only texels above 0 unless a pass says
+// otherwise.
+TEST(ViewportContext, ModeAndInitialState)
+{
+    FastViewport v;
+    const sDisplayMode asked = v.DisplayModeGPU();
+    EXPECT_TRUE(asked.windowed);
+    EXPECT_TRUE(asked.doubleBuffered);
+    EXPECT_TRUE(asked.verticalSync);
+    EXPECT_EQ(asked.depthBits, 24);
+    showViewport(v, 96, 64);
+    v.grabFramebuffer();
+    EXPECT_GE(v.DisplayModeGPU().depthBits, 24);
+    v.makeCurrent();
+    GLint function = 0;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &function);
+    v.doneCurrent();
+    EXPECT_EQ(function, GL_GREATER);
+}
+
+// Every resize of the drawable takes the profile of the widget's screen
+// again: a view that ends up on a screen of another profile shows its
+// colours for that screen, and a resize on the same screen keeps the
+// profile object.
+TEST(ViewportResize, TakesTheScreenProfileAgain)
+{
+    DataStorage::cManagerCMM_Profile* profiles = DataStorage::ManagerCMM_Profile();
+    ASSERT_NE(profiles, nullptr);
+    FastViewport v;
+    showViewport(v, 128, 96);
+    const CMM::cProfile::ptr_t screen = profiles->Get(&v);
+    ASSERT_TRUE(screen.get());
+    EXPECT_EQ(v.ScreenProfile(), screen);
+    // The profile of the screen it was on before.
+    const CMM::cProfile::ptr_t before = profiles->GetDefault(DataStorage::csGray);
+    ASSERT_TRUE(before.get());
+    ASSERT_NE(before, screen);
+    v.SetScreenProfile(before);
+    v.resize(160, 120);
+    v.grabFramebuffer();
+    EXPECT_EQ(v.ScreenProfile(), screen);
+    v.resize(140, 100);
+    v.grabFramebuffer();
+    EXPECT_EQ(v.ScreenProfile(), screen);
 }
 
 } // namespace

@@ -1151,6 +1151,41 @@ TEST(ViewportSources, BaseImageWhileHiddenWaitsForTheShow)
     EXPECT_EQ(v.View().BaseImageSize(), ISize(0, 0));
 }
 
+// A source that takes the main effect while another base image is shown
+// waits hidden behind it: the base image stays and nothing is announced.
+// When the shown base image takes another effect, the first other source
+// of the main effect is shown and announced; a source that takes the main
+// effect while none is shown becomes the base image.
+TEST(ViewportSources, TakingTheMainEffectBehindAShownBase)
+{
+    auto base = makeSourcePyramid("ramp", ChannelType_u8, 200, 100);
+    auto other = makeSourcePyramid("checker", ChannelType_u8, 40, 30);
+    FastViewport v;
+    v.resize(240, 160);
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    v.ConnectImage(base.get());
+    v.ConnectImage(other.get(), DataView::DrawEffectOverlay);
+    QSignalSpy announced(&v, QOverload<>::of(&FastViewport::SetBaseImage));
+    v.SetDrawEffect(other.get(), DataView::DrawEffectBase);
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_FALSE(v.IsVisible(other.get()));
+    EXPECT_TRUE(v.IsVisible(base.get()));
+    EXPECT_EQ(v.BaseImageSize(), ISize(200, 100));
+    v.SetDrawEffect(base.get(), DataView::DrawEffectOverlay);
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_TRUE(v.IsVisible(other.get()));
+    EXPECT_EQ(v.BaseImageSize(), ISize(40, 30));
+    v.DisconnectImage(other.get());
+    EXPECT_EQ(announced.count(), 2);
+    EXPECT_EQ(v.BaseImageSize(), ISize(0, 0));
+    v.SetDrawEffect(base.get(), DataView::DrawEffectBase);
+    EXPECT_EQ(announced.count(), 3);
+    EXPECT_TRUE(v.IsVisible(base.get()));
+    EXPECT_EQ(v.BaseImageSize(), ISize(200, 100));
+    v.DisconnectImage(base.get());
+}
+
 // ---- the title -----------------------------------------------------------------
 
 // The title is drawn as an overlay at the top, centred, in the title
