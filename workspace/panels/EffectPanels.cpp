@@ -77,7 +77,8 @@ void EffectPanelBase::acceptEdit(bool ok)
 
 void EffectPanelBase::loadMode(QComboBox* combo, const shared_ptr<LayerCombiner>& combiner)
 {
-    LayerCombiner::ModesToComboBox(combo, false, combiner ? combiner->Mode() : LayerCombiner::Normal);
+    // No Pass Through, no Dissolve.
+    LayerCombiner::ModesToComboBox(combo, false, true, combiner ? combiner->Mode() : LayerCombiner::Normal);
 }
 
 void EffectPanelBase::loadOpacity(GUI::Param* slider, const shared_ptr<LayerCombiner>& combiner)

@@ -1,6 +1,7 @@
 // Satin and colour overlay on synthetic alphas at pyramid levels 0 to 2.
 
 #include "document/effects/ColorOverlay.h"
+#include "document/effects/GaussianBlur.h"
 #include "document/effects/Satin.h"
 
 #include "EffectTestSupport.h"
@@ -10,6 +11,8 @@
 #include <QColor>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
@@ -78,6 +81,72 @@ TEST(SatinTest, UnblurredCopiesAtEachLevel)
                 ASSERT_EQ(sampleAt(a, x, y), inA == inB ? 1.0f : 0.0f) << x;
             }
         }
+}
+
+// The kernel of the three box passes of a blur, built by convolution.
+std::vector<double> satinBlurKernel(float sigma)
+{
+    Nuvel::DataStorage::ns_cltBlur::TB_AlgData d;
+    Nuvel::DataStorage::ns_cltBlur::TB_AlgData2D::MakeValues(sigma, 3, d);
+    std::vector<double> k(1, 1.0);
+    for (int p = 0; p < 3; ++p) {
+        std::vector<double> next(k.size() + 2 * d.radius, 0.0);
+        for (size_t i = 0; i < k.size(); ++i)
+            for (int j = -d.radius; j <= d.radius; ++j)
+                next[i + j + d.radius] += k[i] * (d.outerWeight + (std::abs(j) < d.radius ? d.innerWeight : 0.0f));
+        k.swap(next);
+    }
+    return k;
+}
+
+// The blurred alpha at (x, y), transparent beyond the plane.
+double satinBlurredAt(const std::vector<float>& alpha, int w, int h, const std::vector<double>& k, int x, int y)
+{
+    const int R = int(k.size() / 2);
+    double v = 0;
+    for (int j = -R; j <= R; ++j)
+        for (int i = -R; i <= R; ++i) {
+            const int sx = x + i, sy = y + j;
+            if (sx >= 0 && sy >= 0 && sx < w && sy < h)
+                v += k[i + R] * k[j + R] * alpha[size_t(sy) * w + sx];
+        }
+    return v;
+}
+
+TEST(SatinTest, DefaultsMatchSlowPipeline)
+{
+    // A disc and a half-opaque bar, well inside the plane.
+    const DataChannel alpha = makeChannel(200, 200, -3, [](int x, int y) {
+        const float dx = x - 95.0f, dy = y - 100.0f;
+        return dx * dx + dy * dy < 45.0f * 45.0f ? 1.0f : (x > 60 && x < 150 && y > 150 && y < 165 ? 0.5f : 0.0f);
+    });
+    const std::vector<float> input = readChannel(alpha, alpha.rect());
+    Satin satin; // distance 10, angle 45, size 10
+    const IPoint d = Satin::Offset(satin.Params());
+    ASSERT_EQ(d, IPoint(7, 7));
+    const std::vector<double> k = satinBlurKernel(10.0f / 3.0f);
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert);
+        satin.rwParams().invert = invert;
+        satin.rwParams().color = ColorExchange(QColor(0, 255, 0));
+        const IRect dirtyRect(50, 120, 90, 160);
+        const SatinRender r = renderSatin(satin, alpha, dirtySatin(dirtyRect), alpha.rect(), 1.0f, 0.25f);
+        const DataChannel& a = *r.out.channelReadOnly(chAlpha);
+        EXPECT_EQ(r.bounds, alpha.rect());
+        // Every pixel of the dirty area grown by the size is rendered.
+        for (int y = dirtyRect.top - 10; y < dirtyRect.bottom + 10; y += 3)
+            for (int x = dirtyRect.left - 10; x < dirtyRect.right + 10; x += 2) {
+                const double va = satinBlurredAt(input, 200, 200, k, x + d.x, y + d.y);
+                const double vb = satinBlurredAt(input, 200, 200, k, x - d.x, y - d.y);
+                const double diff = std::fabs(va - vb);
+                ASSERT_NEAR(sampleAt(a, x, y), invert ? diff : 1.0 - diff, 1e-4) << x << "," << y;
+            }
+        EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chGreen), dirtyRect.left, dirtyRect.top), 1.0f);
+        EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chRed), dirtyRect.left, dirtyRect.top), 0.0f);
+        // Beyond the reach of the three copies nothing is written.
+        EXPECT_EQ(sampleAt(a, 150, 40), 0.25f);
+        EXPECT_EQ(sampleAt(a, dirtyRect.right + 7 + 11, dirtyRect.top + 20), 0.25f);
+    }
 }
 
 TEST(SatinTest, DistanceZeroAndInvert)

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
@@ -448,6 +450,39 @@ TEST(InnerGlowTest, HardGlowInsideASquareAtEachLevel)
         // Outside the shape the inverted mask is full as well (the scene
         // graph composes it into the layer's own pixels only).
         EXPECT_EQ(alphaAt(out, sq.left - 2, y), 1.0f);
+    }
+}
+
+TEST(ShadowGlowTest, StaleAreaOutsideTheOutputRegion)
+{
+    // The dirty area reaches beyond the content's bounds: what each effect
+    // does with the part of its reach that lies outside its output region.
+    struct Case {
+        const char* what;
+        std::function<LayerEffect*()> make;
+        IPoint stale;   // in the reach, outside the output region
+        float alpha;    // its alpha afterwards (0.5 = untouched)
+        float red;      // its first colour channel afterwards (0.7 = untouched)
+    } cases[] = {
+        {"outer glow clears every channel", [] { return new OuterGlow; }, IPoint(70, 120), 0.0f, 0.0f},
+        {"drop shadow clears the alpha only", [] { return new DropShadow; }, IPoint(80, 120), 0.0f, 0.7f},
+        {"inner shadow clears nothing", [] { return new InnerShadow; }, IPoint(80, 120), 0.5f, 0.7f},
+        {"inner glow clears nothing", [] { return new InnerGlow; }, IPoint(80, 120), 0.5f, 0.7f},
+    };
+    const DataChannel alpha = squareAlphaShadow(256, IRect(100, 100, 150, 150), -3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<LayerEffect> effect(c.make());
+        Render r{resultPlaneShadow(alpha, 0.5f), IRect(100, 100, 150, 150)};
+        r.out.addChannel(chRed, makeChannel(256, 256, -3, [](int, int) { return 0.7f; }));
+        LayerEffect::BufferMgr buffers;
+        std::atomic<int> cancel(0);
+        effect->Apply(dirtyOverShadow(IRect(60, 60, 190, 190)), alpha, 1.0f, r.out, r.bounds, cancel, buffers);
+        EXPECT_EQ(alphaAt(r, c.stale.x, c.stale.y), c.alpha);
+        EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chRed), c.stale.x, c.stale.y), c.red);
+        // Beyond the reach of the dirty area nothing changes.
+        EXPECT_EQ(alphaAt(r, 30, 120), 0.5f);
+        EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chRed), 30, 120), 0.7f);
     }
 }
 

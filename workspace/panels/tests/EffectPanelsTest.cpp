@@ -225,6 +225,29 @@ TEST_F(PanelFixture, EachKindLoadsItsParametersAndGivesThemBackUnchanged)
     }
 }
 
+TEST_F(PanelFixture, BlendModeListHasNeitherPassThroughNorDissolve)
+{
+    // Separators carry no item data.
+    const std::vector<int> expected{2, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 40, 41, 42, 43};
+    for (const KindCase& c : kindCases()) {
+        SCOPED_TRACE(c.name);
+        open(c.make());
+        auto* mode = panel->findChild<QComboBox*>(QStringLiteral("cbBlendMode"));
+        ASSERT_TRUE(mode);
+        std::vector<int> modes;
+        int separators = 0;
+        for (int i = 0; i < mode->count(); ++i) {
+            const QVariant data = mode->itemData(i, Qt::UserRole);
+            if (data.isValid())
+                modes.push_back(data.toInt());
+            else
+                ++separators;
+        }
+        EXPECT_EQ(modes, expected);
+        EXPECT_EQ(separators, 4);
+    }
+}
+
 TEST_F(PanelFixture, EffectsMakeTheirPanelsThroughMakePropertyUI)
 {
     InstallLayerEffectPanels();
@@ -313,10 +336,10 @@ TEST_F(PanelFixture, OpacityAndModeGoThroughTheCombiner)
     slider("slOpacity")->setValue(30);
     ASSERT_TRUE(paramsNow<DropShadow>().combiner);
     EXPECT_EQ(paramsNow<DropShadow>().combiner->OpacityCoeff(), 30.0f / 100.0f);
-    const int other = mode->findData(3);
+    const int other = mode->findData(int(LayerCombiner::Multiply));
     ASSERT_GE(other, 0);
     mode->setCurrentIndex(other);
-    EXPECT_EQ(int(paramsNow<DropShadow>().combiner->Mode()), 3);
+    EXPECT_EQ(paramsNow<DropShadow>().combiner->Mode(), LayerCombiner::Multiply);
     accept(true);
     EXPECT_FALSE(ws->IsInTransaction());
     EXPECT_TRUE(ws->CanUndo());
