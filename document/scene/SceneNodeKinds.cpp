@@ -443,8 +443,10 @@ void cAdjustLayerSG::RestoreDirty(const cAdjustLayerSG* old, bool moved)
     if (r == 0) {
         const Adjustment* now = adjustmentOf(layer);
         const Adjustment* before = adjustmentOf(previousLayer(old));
+        // The base comparison of parameters knows no kinds (it calls every
+        // two adjustments equal): an adjustment of another kind is redone.
         if (now != before)
-            whole = !now || !before || !now->IsEqualParameters(before);
+            whole = !now || !before || now->Type() != before->Type() || !now->IsEqualParameters(before);
     } else if (r == -1 && moved) {
         whole = true;
     }
