@@ -119,6 +119,7 @@ const ExampleRow kRows[] = {
     {M::Divide, exF, 1, true, 0.5, 1, 0.25, 1, 0.33333331},
     {M::Subtract, {U8, U8, F32, F32}, 1, false, 0, 0, -0.5, 1.0, 128},
     {M::Subtract, {U8, U8, F32, F32}, 1, false, 0, 0, -1.0, 1.0, 1},
+    {M::Subtract, {U16, U8, F32, U16}, 1, false, 0, 0, -0.3, 30000, 45875},
 
     // ---- overlay and hard light, 8-bit domain
     {M::Overlay, ex8, 1, false, 77, 0, 200, 0, 77},
@@ -330,6 +331,8 @@ const ExampleRow kRows[] = {
     {M::Screen, exF, 1, false, 0.25, 1, 0.5, 0.5, 0.4375},
     {M::Screen, exF, 1, false, 0.25, 0.5, 0.5, 0.5, 0.45833334},
     {M::Screen, exFto8, 1, false, 0.25, 0.5, 0.5, 0.5, 117},
+    {M::Screen, exFto8, 1, false, 0.25, 1, 0.5, 1, 159},
+    {M::Screen, exFto16, 1, false, 0.25, 1, 0.5, 1, 40959},
     {M::Screen, exF, 1, false, 1, 1, 0.3, 1, 0.99999994},
     {M::Screen, exFto8, 1, false, 1, 1, 0.3, 1, 255},
     {M::Screen, exF, 1, false, 0.01, 0.05, 9, 0, 0.010000001},

@@ -52,17 +52,19 @@ void dissolveAlpha(PixelPlane& own, const Region& area, float opacity)
 }
 
 // The own plane composited into the target with the combiner, the own
-// Alpha as coverage.
+// Alpha as coverage: over the whole area of `areas` within clip, in the
+// blend channels that `requested` names (a set whose regions were cut
+// still names every channel the caller asked for).
 void compositeOwn(const shared_ptr<LayerCombiner>& combiner, const ChannelSet& blendChannels, PixelPlane& target,
-    const ChannelsDirty& dirty, const IRect& clip, const PixelPlane& own)
+    const ChannelsDirty& areas, const ChannelSet& requested, const IRect& clip, const PixelPlane& own)
 {
     if (!combiner)
         return;
-    Region area = dirty.TotalDirty();
+    Region area = areas.TotalDirty();
     area.ClipTo(clip);
     if (area.isEmpty())
         return;
-    const ChannelSet channels = blendChannels & dirty.channels();
+    const ChannelSet channels = blendChannels & requested;
     if (combiner->OpacityCoeff() > 0 && !channels.isEmpty())
         combiner->Apply(target, area, own, IPoint(0, 0), channels, own.channelReadOnly(chAlpha), false);
 }
@@ -184,7 +186,7 @@ void cBaseRasterLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty
     if (IsCancelled(cancel))
         return;
     own.dirty.Exclude(work);
-    compositeOwn(combiner, blendChannels, target.plane, dirty, layerRect, ownPlane);
+    compositeOwn(combiner, blendChannels, target.plane, dirty, dirty.channels(), layerRect, ownPlane);
     ApplyEffects(LayerEffect::eTop, LayerEffect::eTop, target, dirty, layerRect, cancel, buffers);
     if (IsCancelled(cancel))
         return;
@@ -400,7 +402,7 @@ void cGroupLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& dir
         if (IsCancelled(cancel))
             return;
         own.dirty.Exclude(work);
-        compositeOwn(combiner, blendChannels, target.plane, dirty, local, ownPlane);
+        compositeOwn(combiner, blendChannels, target.plane, dirty, dirty.channels(), local, ownPlane);
         ApplyEffects(LayerEffect::eTop, LayerEffect::eTop, target, dirty, local, cancel, buffers);
         if (IsCancelled(cancel))
             return;
@@ -441,8 +443,10 @@ void cAdjustLayerSG::RestoreDirty(const cAdjustLayerSG* old, bool moved)
     if (r == 0) {
         const Adjustment* now = adjustmentOf(layer);
         const Adjustment* before = adjustmentOf(previousLayer(old));
+        // The base comparison of parameters knows no kinds (it calls every
+        // two adjustments equal): an adjustment of another kind is redone.
         if (now != before)
-            whole = !now || !before || !now->IsEqualParameters(before);
+            whole = !now || !before || now->Type() != before->Type() || !now->IsEqualParameters(before);
     } else if (r == -1 && moved) {
         whole = true;
     }
@@ -513,7 +517,9 @@ void cAdjustLayerSG::BuildResult(PyramidLevelPP& target, const ChannelsDirty& di
         if (IsCancelled(cancel))
             return;
     }
-    compositeOwn(combiner, blendChannels, target.plane, request, bounds, ownPlane);
+    // The area is the request's, cut to the mask; the channels are all those
+    // asked for, also those whose region lay wholly outside the mask.
+    compositeOwn(combiner, blendChannels, target.plane, request, dirty.channels(), bounds, ownPlane);
 }
 
 } // namespace Detail

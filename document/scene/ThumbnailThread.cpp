@@ -62,7 +62,6 @@ void ThumbnailThread::EvalJob()
         if (!job)
             return;
         plane = job->plane;
-        queued = jobs.size();
     }
     QImage image;
     bool ok = plane.width() >= 1 && plane.height() >= 1 && ThumbnailToQImage(image, plane, ThumbnailSize);
@@ -80,7 +79,10 @@ void ThumbnailThread::EvalJob()
         job->document = nullptr;
         job->target = nullptr;
         current = nullptr;
+        // Jobs queued while this one rendered count too.
+        queued = jobs.size();
     }
+    // More work waiting: leave the processor to the editing for a while.
     if (queued >= 2)
         QThread::msleep(100);
 }

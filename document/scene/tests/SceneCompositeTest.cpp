@@ -180,6 +180,48 @@ TEST(SceneComposite, AdjustmentWithMaskOnlyRightHalf)
     expectPixel(p, 100, 10, Rgba{245, 235, 225, 255}, 0, "right inverted");
 }
 
+// A request whose colour lies outside the mask and whose alpha lies inside:
+// cutting the request to the mask empties its colour region, yet the
+// composite over what remains (the right half) still takes every channel
+// that was asked for.
+TEST(SceneComposite, AdjustmentCompositesEveryRequestedChannelOverTheMaskedArea)
+{
+    auto doc = makeDocument(kCompositeDoc);
+    addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{10, 20, 30, 255}));
+    shared_ptr<Layer> adj = makeAdjustment(new Adjustment_Invert);
+    adj->SetMask(makeMask(kCompositeDoc, IRect(64, 0, 128, 96)));
+    ChannelSet blend = rgba();
+    blend.add(DataStorage::chMask);
+    adj->SetBlendChannels(blend);
+    const unsigned id = addOnTop(*doc, adj);
+    TestGraph g;
+    g.build(doc);
+    g.composeLevel(0); // the node's own plane now holds the inverted right half
+    Detail::cBaseNodeSG* node = g.LayerNode(id);
+    ASSERT_NE(node, nullptr);
+    // The masked-away left half is never built; the right half is clean.
+    ASSERT_FALSE(node->result.levels[0].dirty.TotalDirty().intersects(IRect(64, 0, 128, 96)));
+
+    DataStorage::PyramidLevelPP target;
+    target.Init(nullptr, 0, kCompositeDoc, DataStorage::PixelFormat(rgba(), -1), DataStorage::PixelPlane::ProfilePtr());
+    const uint8_t zero = 0, full = 255;
+    for (DataStorage::Channel c : rgb())
+        target.plane.channelReadWrite(c)->fillRect(IRect(kCompositeDoc), &zero);
+    target.plane.channelReadWrite(DataStorage::chAlpha)->fillRect(IRect(kCompositeDoc), &full);
+
+    DataStorage::ChannelsDirty request;
+    request.Include(rgb(), IRect(0, 0, 64, 96));
+    request.Include(DataStorage::chAlpha, IRect(64, 0, 128, 96));
+    IRect bounds(kCompositeDoc);
+    Detail::Cancel cancel{0};
+    Scriptable::BufferMgr buffers;
+    node->BuildResult(target, request, false, bounds, cancel, buffers);
+
+    expectPixel(target.plane, 100, 10, Rgba{245, 235, 225, 255}, 0, "masked area: colour composited too");
+    expectPixel(target.plane, 10, 10, Rgba{0, 0, 0, 255}, 0, "outside the mask: untouched");
+    EXPECT_EQ(bounds, IRect(kCompositeDoc)) << "bounds are only read";
+}
+
 TEST(SceneComposite, DissolveIsTwoValuedAndRepeatable)
 {
     auto doc = makeDocument(kCompositeDoc);

@@ -399,6 +399,70 @@ TEST(SceneTakeOver, RepointingKeepsTheTreeAndComparesWithThePreviousState)
     EXPECT_EQ(sample(got, chRed, 205, 30), 220) << "and shows at the new one";
 }
 
+// A layer object replaced under an adjustment node that takes over its
+// caches: the node is redone whole only when its adjustment differs (or it
+// moved), and the composite then equals a fresh graph's.
+TEST(SceneTakeOver, AdjustmentNodeIsRedoneWhenItsAdjustmentDiffers)
+{
+    using Change = std::function<void(DocumentData&, unsigned adjust, unsigned raster)>;
+    auto withAdjustment = [](Adjustment* a) -> Change {
+        return [a](DocumentData& d, unsigned adjust, unsigned) {
+            shared_ptr<Layer>& l = d.rwRoot()->rwGetChild(adjust);
+            l.ExclusiveData();
+            static_cast<AdjustLayer*>(l.get())->SetAdjustment(shared_ptr<Adjustment>(a));
+        };
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"layer copied, same adjustment object",
+            [](DocumentData& d, unsigned adjust, unsigned) { d.rwRoot()->rwGetChild(adjust).ExclusiveData(); }, false},
+        {"a new adjustment with equal parameters", withAdjustment(new Adjustment_Invert), false},
+        {"an adjustment of another kind", withAdjustment(new Adjustment_Threshold), true},
+        {"moved beneath the raster layer",
+            [](DocumentData& d, unsigned adjust, unsigned raster) {
+                shared_ptr<Layer> a = d.rwRoot()->UnlinkChild(adjust);
+                d.rwRoot()->AddChild(a, raster, imAfter);
+            },
+            true},
+    };
+    const ISize size(128, 96);
+    for (const Case& c : cases) {
+        auto doc = makeDocument(size);
+        addOnTop(*doc, makeRaster(size, IRect(size), Rgba{40, 100, 220, 255}));
+        const unsigned raster = addOnTop(*doc, makeRaster(size, IRect(0, 0, 64, 96), Rgba{200, 50, 10, 255}));
+        const unsigned adjust = addOnTop(*doc, makeAdjustment(new Adjustment_Invert));
+        TestGraph g;
+        g.build(doc);
+        g.composeLevel(0);
+
+        shared_ptr<DocumentData> next(new DocumentData(*doc));
+        next->rwRoot().ExclusiveData();
+        c.change(*next, adjust, raster);
+        g.BuildTree(next, 0, ActiveLayers(), Detail::bmBuild);
+        const Detail::cBaseNodeSG* node = g.LayerNode(adjust);
+        ASSERT_NE(node, nullptr) << c.name;
+        if (c.whole)
+            EXPECT_EQ(node->pendingDirty[chRed].BoundsBox(), IRect(size)) << c.name;
+        else
+            EXPECT_TRUE(node->pendingDirty.isEmpty()) << c.name;
+
+        TestGraph fresh;
+        fresh.build(next);
+        const PixelPlane& want = fresh.composeLevel(0);
+        const PixelPlane& got = g.composeLevel(0);
+        for (IPoint p : {IPoint(10, 10), IPoint(100, 10)}) {
+            const Rgba a = pixel(got, p.x, p.y), b = pixel(want, p.x, p.y);
+            EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+                << c.name << " at " << p.x << "," << p.y << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                << " against " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+        }
+    }
+}
+
 TEST(SceneTakeOver, ChangedKindStartsFresh)
 {
     const ISize size(64, 64);
