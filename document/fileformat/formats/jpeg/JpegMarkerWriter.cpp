@@ -157,49 +157,32 @@ QByteArray XmpPacketUpright(const QByteArray& packet)
 {
     static const QByteArray name("tiff:Orientation");
     static const QByteArray close("</tiff:Orientation>");
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     QByteArray out = packet;
+    const auto blanksFrom = [&out](int i) {
+        while (i < out.size() && (out[i] == ' ' || out[i] == '\t' || out[i] == '\r' || out[i] == '\n'))
+            ++i;
+        return i;
+    };
     for (int at = out.indexOf(name); at >= 0; at = out.indexOf(name, at + 1)) {
-        int p = at + name.size();
-        int first = -1, end = -1;
-        // Attribute form: tiff:Orientation = "6" (either quote).
-        int q = p;
-        while (q < out.size() && blank(out[q]))
-            ++q;
+        int q = blanksFrom(at + name.size());
+        QByteArray ending; // what must follow the number and its blanks
         if (q < out.size() && out[q] == '=') {
-            ++q;
-            while (q < out.size() && blank(out[q]))
-                ++q;
-            if (q < out.size() && (out[q] == '"' || out[q] == '\'')) {
-                const char quote = out[q];
-                int d = q + 1;
-                while (d < out.size() && blank(out[d]))
-                    ++d;
-                first = d;
-                while (d < out.size() && digit(out[d]))
-                    ++d;
-                end = d;
-                while (d < out.size() && blank(out[d]))
-                    ++d;
-                if (d >= out.size() || out[d] != quote)
-                    first = -1;
-            }
-        } else if (q < out.size() && out[q] == '>' && (at == 0 || out[at - 1] == '<')) {
+            // Attribute form: tiff:Orientation = "6" (either quote).
+            q = blanksFrom(q + 1);
+            if (q >= out.size() || (out[q] != '"' && out[q] != '\''))
+                continue;
+            ending = QByteArray(1, out[q]);
+        } else if (q < out.size() && out[q] == '>' && at > 0 && out[at - 1] == '<') {
             // Element form: <tiff:Orientation>6</tiff:Orientation>.
-            int d = q + 1;
-            while (d < out.size() && blank(out[d]))
-                ++d;
-            first = d;
-            while (d < out.size() && digit(out[d]))
-                ++d;
-            end = d;
-            while (d < out.size() && blank(out[d]))
-                ++d;
-            if (out.mid(d, close.size()) != close)
-                first = -1;
+            ending = close;
+        } else {
+            continue;
         }
-        if (first >= 0 && end > first)
+        const int first = blanksFrom(q + 1);
+        int end = first;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9')
+            ++end;
+        if (end > first && out.mid(blanksFrom(end), ending.size()) == ending)
             out.replace(first, end - first, "1");
     }
     return out;

@@ -114,6 +114,26 @@ protected:
         options->plane = plane;
         ASSERT_TRUE(saveTo(format, options, path)) << format.ErrorText().toStdString();
     }
+    // Loads a file with its profile and metadata and writes them again.
+    void loadAndSave(const QString& from, const QString& to, int& width)
+    {
+        FileFormatJpeg format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
+        {
+            QFile in(from);
+            ASSERT_TRUE(format.LoadPlane(&in, plane, profile, metadata, nullptr, nullptr))
+                << format.ErrorText().toStdString();
+        }
+        ASSERT_TRUE(profile);
+        width = plane.width();
+        plane.setProfile(profile);
+        SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
+        options->plane = plane;
+        options->metadata = metadata;
+        ASSERT_TRUE(saveTo(format, options, to)) << format.ErrorText().toStdString();
+    }
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -137,21 +157,9 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
              QStringLiteral("-IPTC:Keywords=river"), QStringLiteral("-IPTC:Keywords=stone"),
              QStringLiteral("-IPTC:City=Paris"), QStringLiteral("-IPTC:By-line=Ada"), source});
 
-    FileFormatJpeg format;
-    PixelPlane plane;
-    ProfilePtr profile;
-    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
-    {
-        QFile in(source);
-        ASSERT_TRUE(format.LoadPlane(&in, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
-    }
-    ASSERT_EQ(plane.width(), 80); // turned upright by orientation 6
-    ASSERT_TRUE(profile);
-    plane.setProfile(profile);
-    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
-    options->plane = plane;
-    options->metadata = metadata;
-    ASSERT_TRUE(saveTo(format, options, written)) << format.ErrorText().toStdString();
+    int width = 0;
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(source, written, width));
+    ASSERT_EQ(width, 80); // turned upright by orientation 6
 
     const QJsonObject before = exif(source), after = exif(written);
     const char* const same[] = {
@@ -191,6 +199,8 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
     }
 
     // And we read back what we wrote.
+    FileFormatJpeg format;
+    ProfilePtr profile;
     shared_ptr<MetaData> again = shared_ptr<MetaData>(new MetaData);
     QFile back(written);
     PixelPlane plane2;
@@ -199,8 +209,6 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
     EXPECT_EQ(again->GetSection("/TMP/IFD0")->GetValue("Make").toString(), QStringLiteral("Acme"));
 }
 
-// Rows far below the first band of rows: what djpeg decodes of our file is
-// the plane, read sample by sample through the channel API.
 // A photo turned upright on reading is written with orientation 1, in its
 // XMP packet as in its EXIF block, so no reader turns it a second time.
 TEST_F(JpegMetadata, XmpOrientationOfAnUprightPhotoIsOne)
@@ -212,19 +220,9 @@ TEST_F(JpegMetadata, XmpOrientationOfAnUprightPhotoIsOne)
     ASSERT_EQ(exif(source).value(QStringLiteral("XMP-tiff:Orientation")).toString(),
         QStringLiteral("Rotate 90 CW"));
 
-    FileFormatJpeg format;
-    PixelPlane plane;
-    ProfilePtr profile;
-    shared_ptr<MetaData> metadata = shared_ptr<MetaData>(new MetaData);
-    {
-        QFile in(source);
-        ASSERT_TRUE(format.LoadPlane(&in, plane, profile, metadata, nullptr, nullptr)) << format.ErrorText().toStdString();
-    }
-    ASSERT_EQ(plane.width(), 80);
-    SaveOptionsPtr options = jpegOptions(format, DataStorage::csRGB, BaseCapsFlags(bcProfile | bcExif));
-    options->plane = plane;
-    options->metadata = metadata;
-    ASSERT_TRUE(saveTo(format, options, written)) << format.ErrorText().toStdString();
+    int width = 0;
+    ASSERT_NO_FATAL_FAILURE(loadAndSave(source, written, width));
+    ASSERT_EQ(width, 80);
 
     const QJsonObject after = exif(written);
     EXPECT_EQ(after.value(QStringLiteral("IFD0:Orientation")).toString(), QStringLiteral("Horizontal (normal)"));
@@ -254,6 +252,8 @@ TEST(JpegXmp, OrientationValuesBecomeOneAndNothingElseChanges)
         EXPECT_EQ(XmpPacketUpright(QByteArray(c.packet)), QByteArray(c.upright)) << c.packet;
 }
 
+// Rows far below the first band of rows: what djpeg decodes of our file is
+// the plane, read sample by sample through the channel API.
 TEST_F(JpegMetadata, TallPlanesAreWrittenAndReadRowByRow)
 {
     const int w = 21, h = 300;

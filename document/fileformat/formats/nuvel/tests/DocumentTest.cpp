@@ -795,6 +795,29 @@ TEST(NuvelDocument, DamagedTileDataIsRefusedThroughTheManager)
 
 // A profile with 8-bit LUT tables, opened and saved five times in the
 // layered format, stays byte for byte the profile first written.
+namespace {
+
+// A press profile of 8-bit tables with a description of its own, and its
+// bytes as this engine saves them (null when it cannot be read).
+ProfilePtr PressProfile(QByteArray& saved)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    if (!f.open(QIODevice::ReadOnly))
+        return ProfilePtr();
+    const QByteArray press = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    if (!profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()))
+        return ProfilePtr();
+    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
+    QBuffer buffer;
+    if (!profile->Save(buffer))
+        return ProfilePtr();
+    saved = buffer.data();
+    return profile;
+}
+
+} // namespace
+
 // A tool built on the library has no settings store: its saves keep the
 // profile and the metadata instead of dropping them.
 TEST(NuvelDocument, WithoutTheProgramsSettingsEveryFeatureIsWritten)
@@ -805,14 +828,9 @@ TEST(NuvelDocument, WithoutTheProgramsSettingsEveryFeatureIsWritten)
         LostFeaturesFlags());
     EXPECT_EQ(options->usedFeatures & wanted, wanted);
 
-    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray press = f.readAll();
-    ProfilePtr profile(new CMM::cProfile);
-    ASSERT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()));
-    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
-    QBuffer first;
-    ASSERT_TRUE(profile->Save(first));
+    QByteArray first;
+    const ProfilePtr profile = PressProfile(first);
+    ASSERT_TRUE(profile);
     const snapshots_t doc = NoiseDoc(profile);
     const PlanePtr plane = PlaneOfDoc(ISize(64, 64), 200);
     format.FinalizeSaveOptions(options, doc, *plane);
@@ -828,19 +846,14 @@ TEST(NuvelDocument, WithoutTheProgramsSettingsEveryFeatureIsWritten)
     ASSERT_TRUE(p);
     QBuffer again;
     ASSERT_TRUE(p->Save(again));
-    EXPECT_EQ(again.data(), first.data());
+    EXPECT_EQ(again.data(), first);
 }
 
 TEST(NuvelDocument, ProfileWithEightBitTablesSurvivesGenerations)
 {
-    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray press = f.readAll();
-    ProfilePtr profile(new CMM::cProfile);
-    ASSERT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(press.constData()), (unsigned long)press.size()));
-    profile->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("Press of its own"));
-    QBuffer first;
-    ASSERT_TRUE(profile->Save(first));
+    QByteArray first;
+    const ProfilePtr profile = PressProfile(first);
+    ASSERT_TRUE(profile);
     snapshots_t doc = NoiseDoc(profile);
     for (int generation = 1; generation <= 5; ++generation) {
         SCOPED_TRACE(generation);
@@ -852,7 +865,7 @@ TEST(NuvelDocument, ProfileWithEightBitTablesSurvivesGenerations)
         ASSERT_TRUE(p);
         QBuffer again;
         ASSERT_TRUE(p->Save(again));
-        EXPECT_EQ(again.data(), first.data());
+        EXPECT_EQ(again.data(), first);
         doc = back;
     }
 }
