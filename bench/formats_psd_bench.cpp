@@ -3,6 +3,9 @@
 // reader, with and without the 512-pixel preview, and with ImageMagick
 // converting the same file to PPM (linked into bench_formats).
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/psd/PsdFileStruct.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +66,34 @@ void magickPsd(benchmark::State& state, const QString& input)
             state.SkipWithError("convert failed");
 }
 
+// Writing that merged image back as run-length coded PSD data (the
+// composite section: compression word, row counts, rows) into memory.
+void BM_OurPsdWriteMergedRle(benchmark::State& state)
+{
+    if (!preparePsd()) {
+        state.SkipWithError("ImageMagick missing");
+        return;
+    }
+    QFile f(psdPath("24mp.psd"));
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    if (!FileFormatPSD().LoadPlane(&f, plane, profile, metadata, nullptr, nullptr)) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    QByteArray out;
+    out.reserve(3 * 6000 * 4000 + (1 << 20));
+    for (auto _ : state) {
+        out.resize(0);
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        psd.WriteImage(plane, false, psdRLE, nullptr);
+        benchmark::DoNotOptimize(out.size());
+    }
+}
+
 void BM_OurPsdMerged(benchmark::State& s) { oursPsd(s, false); }
 void BM_OurPsdMergedWithPreview(benchmark::State& s) { oursPsd(s, true); }
 // "convert x.psd x.ppm": ImageMagick reads the merged image and the layer.
@@ -72,6 +103,7 @@ void BM_MagickPsdMergedToPpm(benchmark::State& s) { magickPsd(s, psdPath("24mp.p
 
 BENCHMARK(BM_OurPsdMerged)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OurPsdMergedWithPreview)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OurPsdWriteMergedRle)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MagickPsdToPpm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MagickPsdMergedToPpm)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -658,6 +658,18 @@ bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long 
 
 // ---------------------------------------------------------------- writing
 
+// The byte counts of run-length coded rows, 2 bytes each in PSD, 4 in PSB.
+// A PSD row that packs to more than 65535 bytes (a layer wider than about
+// 65000 pixels) cannot be stored: the save fails instead of writing a
+// count that readers would take for another.
+void PsdFileStruct::writeRowCounts(const std::vector<unsigned>& counts, unsigned entry)
+{
+    if (entry == 2 && std::any_of(counts.begin(), counts.end(), [](unsigned c) { return c > 0xFFFFu; }))
+        throw FileFormatError::writeError();
+    for (unsigned c : counts)
+        entry == 4 ? WriteLong(c) : WriteWord(static_cast<unsigned short>(c));
+}
+
 template <typename T>
 void PsdFileStruct::writeImageRows(const PixelPlane& plane, const std::vector<Channel>& order, bool invert,
                                    std::vector<unsigned>& counts, ProgressHelper& helper)
@@ -714,8 +726,7 @@ void PsdFileStruct::WriteImage(const PixelPlane& plane, bool withAlpha, ePSDComp
         const unsigned long long end = Position();
         if (!Seek(table))
             throw FileFormatError::seekError();
-        for (unsigned c : counts)
-            entry == 4 ? WriteLong(c) : WriteWord(static_cast<unsigned short>(c));
+        writeRowCounts(counts, entry);
         if (!Seek(end))
             throw FileFormatError::seekError();
     }
@@ -769,8 +780,7 @@ unsigned long long PsdFileStruct::WriteChannel(const DataChannel& channel, Chann
         const unsigned long long end = Position();
         if (!Seek(table))
             throw FileFormatError::seekError();
-        for (unsigned c : counts)
-            entry == 4 ? WriteLong(c) : WriteWord(static_cast<unsigned short>(c));
+        writeRowCounts(counts, entry);
         if (!Seek(end))
             throw FileFormatError::seekError();
         total += std::uint64_t(h) * entry;

@@ -290,6 +290,7 @@ private:
                                               bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
     template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,
                                                                std::vector<unsigned>& counts);
+    void writeRowCounts(const std::vector<unsigned>& counts, unsigned entry);
     unsigned currentCompression = 0; // of the run of channel data being read or written
 
     // resources

@@ -177,6 +177,78 @@ TEST(PsdMerged, ReducedReadingTakesEveryFactorthRowOfEachChannel)
         EXPECT_EQ(f.factor, PsdFileStruct::PreviewFactor(f.w, f.h, f.min)) << f.w << "x" << f.h;
 }
 
+namespace {
+
+// A progress object that the user cancels once the first step is reported.
+class CancelAfterFirstStep : public DataStorage::ProgressData {
+public:
+    void addStep(int n) override
+    {
+        ProgressData::addStep(n);
+        ++steps;
+        setCanceled();
+    }
+    void incStep() override { addStep(1); }
+    int steps = 0;
+};
+
+} // namespace
+
+// A cancel stops the merged image, a layer channel and the composite
+// writing at the next row with the user's word, and the load says so.
+TEST(PsdMerged, CancelStopsReadingAndWritingAtTheNextRow)
+{
+    QByteArray planar;
+    for (int i = 0; i < 3 * 40 * 8; ++i)
+        planar.append(char(i));
+    const QByteArray bytes = file(header(1, 3, 40, 8, 8, 3), {}, {}, {}, rawMerged(planar));
+    {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        CancelAfterFirstStep progress;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> md(new MetaData);
+        FileFormatPSD format;
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, md, nullptr, &progress));
+        EXPECT_EQ(QStringLiteral("Canceled by user"), format.ErrorText());
+        EXPECT_GE(progress.steps, 1);
+    }
+    {
+        // One layer channel of 40 raw rows read straight from the stream.
+        QByteArray copy = QByteArray::fromHex("0000") + planar.left(8 * 40);
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.colorSpace = DataStorage::csRGB;
+        CancelAfterFirstStep progress;
+        psd.StartProgress(&progress);
+        DataStorage::DataChannel channel(ISize(8, 40), DataStorage::ChannelType_u8);
+        try {
+            psd.ReadChannel(channel, DataStorage::chRed);
+            ADD_FAILURE() << "the channel read on";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(QStringLiteral("Canceled by user"), e.message());
+        }
+        EXPECT_LT(buffer.pos(), copy.size());
+    }
+    const PixelPlane plane = makePlane<std::uint8_t>(DataStorage::csRGB, DataStorage::ChannelType_u8, 8, 40,
+                                                     [](int c, int x, int y) { return std::uint8_t(c + x + y); });
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 1);
+    CancelAfterFirstStep progress;
+    try {
+        psd.WriteImage(plane, false, psdRaw, &progress);
+        ADD_FAILURE() << "the composite was written whole";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(QStringLiteral("Canceled by user"), e.message());
+    }
+    EXPECT_EQ(1, progress.steps);
+    EXPECT_EQ(2 + 2 * 8, out.size()); // the code and two rows of the first channel
+}
+
 TEST(PsdMerged, ChannelWriterByteLayout)
 {
     DataStorage::DataChannel channel(ISize(4, 3), DataStorage::ChannelType_u8);
@@ -207,6 +279,48 @@ TEST(PsdMerged, ChannelWriterByteLayout)
     PsdFileStruct psd(&buffer, 1);
     EXPECT_EQ(2u, psd.WriteChannel(DataStorage::DataChannel(ISize(4, 0), DataStorage::ChannelType_u8),
                                    DataStorage::chRed, psdRLE));
+}
+
+// A row that packs to more than 65535 bytes has no 2-byte count: a PSD save
+// fails with "Write error!" instead of storing the count's low bits, while
+// PSB stores the whole count.
+TEST(PsdMerged, RowCountsBeyondTwoBytesFailInPsdAndFitInPsb)
+{
+    const int width = 66000; // no two neighbours equal: literal packets, 66516 bytes
+    DataStorage::DataChannel channel(ISize(width, 1), DataStorage::ChannelType_u8);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        row[std::size_t(x)] = static_cast<unsigned char>(x * 7);
+    setData(channel, channel.rect(), row.data(), unsigned(width));
+    const unsigned packed = unsigned(width) + (unsigned(width) + 127) / 128;
+    {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::ReadWrite);
+        PsdFileStruct psd(&buffer, 1);
+        try {
+            psd.WriteChannel(channel, DataStorage::chRed, psdRLE);
+            ADD_FAILURE() << "a count of " << packed << " was written in 2 bytes";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(QStringLiteral("Write error!"), e.message());
+        }
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    PsdFileStruct psd(&buffer, 2);
+    EXPECT_EQ(2ull + 4 + packed, psd.WriteChannel(channel, DataStorage::chRed, psdRLE));
+    EXPECT_EQ(QByteArray::fromHex("0001") + Writer().u32(packed).data, out.left(6));
+
+    // The merged image: the same row in a PSD file.
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false), DataStorage::ChannelType_u8,
+                     ISize(width, 1), ProfilePtr());
+    setData(*plane.channelWriteOnly(DataStorage::chGray), plane.rect(), row.data(), unsigned(width));
+    QByteArray merged;
+    QBuffer mergedBuffer(&merged);
+    mergedBuffer.open(QIODevice::ReadWrite);
+    PsdFileStruct image(&mergedBuffer, 1);
+    EXPECT_THROW(image.WriteImage(plane, false, psdRLE, nullptr), FileFormatError);
 }
 
 TEST(PsdMerged, ChannelsRoundTripInEveryCompressionAndDepth)

@@ -123,6 +123,51 @@ std::vector<std::uint8_t> channelBytes(const ChannelStruct& c)
 
 } // namespace
 
+// A default record, and what copies of a record share: the sample data
+// and the text tree, never copied, freed with the last reference.
+TEST(PsdRecords, DefaultRecordAndSharingCopies)
+{
+    const PSDLayerStruct fresh;
+    EXPECT_TRUE(fresh.channels.empty());
+    EXPECT_EQ(4u, fresh.channelRanges.size());
+    for (const BlendingRanges& r : fresh.channelRanges)
+        EXPECT_TRUE(r.isDefault());
+    EXPECT_TRUE(fresh.compositeRanges.isDefault());
+    EXPECT_EQ(int(LayerCombiner::Normal), fresh.blendMode);
+    EXPECT_EQ(1.0f, fresh.opacity);
+    EXPECT_TRUE(fresh.descriptor.IsEmpty());
+
+    auto* samples = new DataStorage::DataChannel(ISize(2, 2), DataStorage::ChannelType_u8);
+    {
+        PSDLayerStruct record;
+        ChannelStruct entry;
+        entry.id = 0;
+        entry.data = SharedPtr<DataStorage::DataChannel>(samples);
+        record.channels.push_back(entry);
+        EXPECT_EQ(2, samples->refCount()); // the entry and the record's copy of it
+
+        PSDLayerStruct copy(record);
+        PSDLayerStruct assigned;
+        assigned = record;
+        const PSDLayerStruct& alias = assigned;
+        assigned = alias; // changes nothing
+        EXPECT_EQ(samples, copy.channels[0].data.get());
+        EXPECT_EQ(samples, assigned.channels[0].data.get());
+        EXPECT_EQ(4, samples->refCount());
+
+        copy.descriptor.AddNode(PDataNode("Transform", QVariant(1.0)));
+        EXPECT_EQ(1, record.descriptor.DataNodeCount());
+        EXPECT_EQ(1, assigned.descriptor.DataNodeCount());
+        EXPECT_EQ(0, PSDLayerStruct().descriptor.DataNodeCount());
+
+        ChannelStruct& self = record.channels[0];
+        self = record.channels[0];
+        EXPECT_EQ(samples, self.data.get());
+        entry.data = SharedPtr<DataStorage::DataChannel>();
+        EXPECT_EQ(3, samples->refCount());
+    }
+}
+
 TEST(PsdRecords, FieldsOfOneRecord)
 {
     using Check = std::function<void(const PSDLayerStruct&)>;
