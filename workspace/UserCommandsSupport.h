@@ -10,10 +10,12 @@
 namespace Nuvel {
 namespace Document {
 
-// A command's text translated in the "UserCommands" context.
+// A command's undo name: its source text marked with its translation context
+// "UserCommands". The history keeps it untranslated and translates it when
+// it shows it (UndoRedo::Translate), so it follows a change of language.
 inline QString CommandText(const char* source)
 {
-    return QCoreApplication::translate("UserCommands", source);
+    return QString::fromUtf8(source) + QStringLiteral("{TC}UserCommands");
 }
 
 // The id of a set that holds exactly one id; 0 otherwise.

@@ -1033,11 +1033,14 @@ namespace Nuvel {
 namespace Document {
 namespace {
 
+// The current state's name without the context marker of the commands' own
+// names (the command tests check the marker).
 QString currentNameClipCmd(const WorkSpace& ws)
 {
     const UndoRedo* group = ws.UndoTree().ActiveGroup();
     const int p = group->position;
-    return p >= 0 && p < int(group->entries.size()) ? group->entries[size_t(p)].infoText : QString();
+    const QString name = p >= 0 && p < int(group->entries.size()) ? group->entries[size_t(p)].infoText : QString();
+    return QString(name).remove(QStringLiteral("{TC}UserCommands"));
 }
 
 size_t entriesClipCmd(const WorkSpace& ws)

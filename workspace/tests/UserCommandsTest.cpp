@@ -191,12 +191,17 @@ struct CmdFixture : ::testing::Test {
     }
     const Selection* selection(unsigned id) const { return doc().GetSelection(id, false).get(); }
     size_t entries() const { return ws->UndoTree().ActiveGroup()->entries.size(); }
-    QString currentName() const
+    // The current state's name as stored, untranslated.
+    QString storedName() const
     {
         const UndoRedo* group = ws->UndoTree().ActiveGroup();
         const int p = group->position;
         return p >= 0 && p < int(group->entries.size()) ? group->entries[size_t(p)].infoText : QString();
     }
+    // The same without the context marker of the commands' own names
+    // (UndoNamesAreStoredUntranslatedAndShownInTheLanguageOfTheMoment checks
+    // the marker), so that the tables read as the names shown in English.
+    QString currentName() const { return QString(storedName()).remove(QStringLiteral("{TC}UserCommands")); }
     // Runs a transaction of test setup (not a command under test).
     void prepare(const std::function<void()>& edit)
     {
@@ -1138,7 +1143,7 @@ TEST(UserCommandsAlone, ClearChannelsWritesFullValueOfEachSampleType)
         }
         const DataChannel* red = ws->Get<RasterLayer>(id)->Plane()->channelReadOnly(DataStorage::chRed);
         EXPECT_TRUE(red->isMonotone(nullptr));
-        EXPECT_EQ(ws->UndoTree().ActiveGroup()->entries.back().infoText, QStringLiteral("Clear Channels"));
+        EXPECT_EQ(ws->UndoTree().ActiveGroup()->entries.back().infoText, QStringLiteral("Clear Channels{TC}UserCommands"));
     }
 }
 
@@ -1288,20 +1293,33 @@ TEST(UserCommandsAlone, PlaceThumbnailToCenter)
 
 // ---- translated texts
 
-TEST_F(CmdFixture, UndoNamesComeFromTheCatalogues)
+// Commands store their names untranslated, with their translation context,
+// and the history translates them only when it shows them: a change of
+// language after the command changes what is shown.
+TEST_F(CmdFixture, UndoNamesAreStoredUntranslatedAndShownInTheLanguageOfTheMoment)
 {
     initCommandCatalogues();
     QTranslator german;
     ASSERT_TRUE(german.load(QStringLiteral(":/translate/Translations/nuvellib_de.qm")));
+    const auto shown = [this] { return UndoRedo::Translate(UndoRedo::DataHolder::ParseInfoText(storedName(), true)); };
     QCoreApplication::installTranslator(&german);
     UC::SelectAll(ws.get());
-    EXPECT_EQ(currentName(), QStringLiteral("Alles auswählen"));
+    EXPECT_EQ(storedName(), QStringLiteral("Select All{TC}UserCommands"));
+    EXPECT_EQ(shown(), QStringLiteral("Alles auswählen"));
     UC::SetLayersCommonVisible(ws.get(), setOf({b}), false, QString());
-    EXPECT_EQ(currentName(), QStringLiteral("Ebene ausblenden{UT}4LayerVisible"));
-    UC::CreateAdjustLayer(ws.get(), Adjustment::Invert, imBefore);
-    EXPECT_EQ(currentName(), QStringLiteral("Neue Ebene „%1“{TT1}Invert{TC1}Adjustments{/TT1}"));
+    EXPECT_EQ(storedName(), QStringLiteral("Hide Layer{TC}UserCommands{UT}4LayerVisible"));
+    EXPECT_EQ(shown(), QStringLiteral("Ebene ausblenden"));
+    ASSERT_TRUE(UC::CreateLayerEffect(ws.get(), 2, -1));
+    EXPECT_EQ(storedName(),
+        QStringLiteral("Add Layer Effect \"%1\"{TC}UserCommands{TT1}Drop Shadow{TC1}LayerEffects{/TT1}"));
+    EXPECT_EQ(shown(), QStringLiteral("Ebeneneffekt „Schlagschatten“ hinzufügen"));
     EXPECT_EQ(QCoreApplication::translate("Document", "Group Only"), QStringLiteral("Nur Gruppe"));
     QCoreApplication::removeTranslator(&german);
+    // The same state, shown after the language changed back.
+    EXPECT_EQ(shown(), QStringLiteral("Add Layer Effect \"Drop Shadow\""));
+    ws->Undo();
+    ws->Undo();
+    EXPECT_EQ(shown(), QStringLiteral("Select All"));
 }
 
 // ---- a long random run of commands, undos and redos
