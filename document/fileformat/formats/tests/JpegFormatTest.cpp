@@ -706,8 +706,9 @@ TEST(JpegFormat, PreviewIsDrawnThroughTheProfile)
         EXPECT_NEAR(qRed(got), qRed(want), 2);
         EXPECT_NEAR(qGreen(got), qGreen(want), 2);
         EXPECT_NEAR(qBlue(got), qBlue(want), 2);
-        if (c.cs == DataStorage::csCMYK)
+        if (c.cs == DataStorage::csCMYK) {
             EXPECT_GT(std::abs(qGreen(want) - 255), 20) << "the profile's cyan is no plain (0, 255, 255)";
+        }
     }
 }
 
