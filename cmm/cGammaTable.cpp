@@ -25,7 +25,9 @@ inline uint16_t NodeValue(int i, int n)
 float Formula(int type, const float* P, float R)
 {
     const float g = P[0], a = P[1], b = P[2], c = P[3], d = P[4], e = P[5], f = P[6];
-    auto pw = [](float base, float ex) { return base > 0 ? std::pow(base, ex) : 0.f; };
+    // powf, except that a negative base (no real power) gives 0; a zero base
+    // keeps powf's results: 0^0 = 1, 0^g = infinity for g < 0.
+    auto pw = [](float base, float ex) { return base >= 0 ? std::pow(base, ex) : 0.f; };
     switch (type) {
     case 1:
         return pw(R, g);
@@ -37,10 +39,12 @@ float Formula(int type, const float* P, float R)
         if (R < -b / a)
             return c;
         return pw(a * R + b, g) + c;
-    case 4:
+    case 4: {
         if (R < d)
             return c * R;
-        return pw(a * R + b, g);
+        const float t = a * R + b;
+        return t > 0 ? std::pow(t, g) : 0.f;
+    }
     case 5:
         if (R < d)
             return c * R + f;

@@ -43,6 +43,39 @@ TEST(Curve, BuildSRGBAndType2Cutoff)
     EXPECT_GT(g.Table()[60], 0);
 }
 
+// A power of a zero base follows powf (0^0 = 1, 0^g infinite for g < 0, so
+// full scale), as Little CMS evaluates it; where the formula itself says
+// "else 0" (type 4 below its base's zero) a zero base still gives 0. A curv
+// tag of one entry 0 is the gamma 0: the constant 1.
+TEST(Curve, ZeroBaseFollowsPowf)
+{
+    struct Case {
+        int type;
+        float p[7];
+        uint16_t first; // entry 0
+        uint16_t last;  // entry 255
+    };
+    const Case cases[] = {
+        { 1, { 0.f }, 65535, 65535 },
+        { 1, { -1.f }, 65535, 65535 },
+        { 1, { 2.2f }, 0, 65535 },
+        { -1, { -1.f }, 65535, 65535 },
+        { 3, { 0.f, 1.f, 0.f, 0.f }, 65535, 65535 },
+        { 4, { 0.f, 1.f, 0.f, 1.f, -1.f }, 0, 65535 },
+    };
+    for (const Case& c : cases) {
+        cGammaTable g;
+        g.Build(256, c.type, c.p);
+        EXPECT_EQ(g.Table().front(), c.first) << "type " << c.type << " g " << c.p[0];
+        EXPECT_EQ(g.Table().back(), c.last) << "type " << c.type << " g " << c.p[0];
+    }
+    double zero[10] = {};
+    cmsToneCurve* ref = cmsBuildParametricToneCurve(nullptr, 1, zero);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(cmsEvalToneCurve16(ref, 0), 65535);
+    cmsFreeToneCurve(ref);
+}
+
 struct ParamCase {
     int type;
     float p[7];

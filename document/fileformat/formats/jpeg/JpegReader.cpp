@@ -103,7 +103,6 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         readHeaderAndMetaData(reader, tree);
         reader.readScaledImage(plane, 1, true, reader.orientation, progress);
-        const ColorSpace cs = reader.colorSpace();
         profile = ImageProfile(reader.imageInfo(tree));
         if (metadata) {
             addHints(tree, reader);
@@ -117,47 +116,20 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             *preview = QImage();
             DataStorage::ThumbnailToQImage(*preview, thumbnail, 256);
         } else if (preview) {
+            // The image decoded again at the largest of 1/8, 1/4 and 1/2
+            // that keeps a side of TwoMaxThumbnailSize, else at full size,
+            // and drawn through its profile like any thumbnail of a plane.
             *preview = QImage();
             unsigned d = 8;
             while (d > 1 && unsigned(plane.width()) / d < TwoMaxThumbnailSize &&
                    unsigned(plane.height()) / d < TwoMaxThumbnailSize)
                 d /= 2;
             PixelPlane small;
-            if (d == 1) {
-                small = plane;
-            } else {
-                reader.rewind();
-                reader.readHeader(true, false);
-                reader.readScaledImage(small, d, false, reader.orientation, nullptr);
-            }
-            QImage image(small.width(), small.height(), QImage::Format_RGB32);
-            std::vector<DataStorage::Channel> order =
-                cs == DataStorage::csGray ? std::vector<DataStorage::Channel>{DataStorage::chGray}
-                                          : cs == DataStorage::csCMYK
-                                                ? std::vector<DataStorage::Channel>{DataStorage::chCyan,
-                                                                                    DataStorage::chMagenta,
-                                                                                    DataStorage::chYellow,
-                                                                                    DataStorage::chBlack}
-                                                : std::vector<DataStorage::Channel>{DataStorage::chRed,
-                                                                                    DataStorage::chGreen,
-                                                                                    DataStorage::chBlue};
-            PlaneRowReader rows(small, order, 1);
-            for (int y = 0; y < small.height(); ++y) {
-                const std::uint8_t* s = rows.row(y);
-                QRgb* d2 = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < small.width(); ++x) {
-                    if (order.size() == 1)
-                        d2[x] = qRgb(s[x], s[x], s[x]);
-                    else if (order.size() == 3)
-                        d2[x] = qRgb(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
-                    else {
-                        const int k = 255 - s[4 * x + 3];
-                        d2[x] = qRgb((255 - s[4 * x]) * k / 255, (255 - s[4 * x + 1]) * k / 255,
-                                     (255 - s[4 * x + 2]) * k / 255);
-                    }
-                }
-            }
-            *preview = image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            reader.rewind();
+            reader.readHeader(true, false);
+            reader.readScaledImage(small, d, false, reader.orientation, nullptr);
+            small.setProfile(profile);
+            DataStorage::ThumbnailToQImage(*preview, small, 256);
         }
         CheckMonotone(plane);
         return true;

@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegBands.h"
 #include "document/fileformat/formats/Software.h"
+#include "colorstorage/QImageBridge.h"
 #include "Tools.h"
 
 #include "cmm/CIE.h"
@@ -644,6 +645,71 @@ TEST(JpegFormat, EmbeddedProfileIsLoaded)
     ASSERT_TRUE(load(path, plane, profile, metadata));
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->ColorSpace(), CMM::icSigGrayData);
+}
+
+// Without an embedded thumbnail the preview of a load is the image drawn
+// through its profile, as every thumbnail of a plane is: a CMYK cyan shows
+// as the press profile's cyan, not as the (0, 255, 255) of a formula that
+// ignores the profile; decoded at full size and at 1/2.
+TEST(JpegFormat, PreviewIsDrawnThroughTheProfile)
+{
+    struct Case {
+        const char* name;
+        ColorSpace cs;
+        int w, h;
+        std::vector<int> value;
+    };
+    const Case cases[] = {
+        {"cmyk at full size", DataStorage::csCMYK, 90, 70, {255, 0, 0, 0}},
+        {"cmyk at 1/2", DataStorage::csCMYK, 1200, 900, {255, 0, 0, 0}},
+        {"rgb at 1/2", DataStorage::csRGB, 1200, 900, {200, 40, 90}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFormatJpeg format;
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8,
+                                                                Detail::SizeT<int>(c.w, c.h), BaseCapsFlags(),
+                                                                LostFeaturesFlags());
+        options->plane = PixelPlane(DataStorage::ChannelSet::standardChannels(c.cs, false),
+                                    DataStorage::ChannelType_u8, ISize(c.w, c.h), ProfilePtr());
+        {
+            PlaneRowWriter writer(options->plane, c.cs == DataStorage::csCMYK ? kCmyk : kRgb, 1);
+            for (int y = 0; y < c.h; ++y) {
+                std::uint8_t* r = writer.row();
+                for (int x = 0; x < c.w; ++x)
+                    for (std::size_t k = 0; k < c.value.size(); ++k)
+                        r[std::size_t(x) * c.value.size() + k] = std::uint8_t(c.value[k]);
+                writer.commit();
+            }
+        }
+        QByteArray bytes;
+        {
+            QBuffer out(&bytes);
+            out.open(QIODevice::WriteOnly);
+            options->device = &out;
+            ASSERT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+        }
+        QBuffer in(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> none;
+        QImage preview;
+        ASSERT_TRUE(format.LoadPlane(&in, plane, profile, none, &preview, nullptr)) << format.ErrorText().toStdString();
+        ASSERT_TRUE(profile);
+        PixelPlane drawn = plane;
+        drawn.setProfile(profile);
+        QImage expected;
+        DataStorage::ThumbnailToQImage(expected, drawn, 256);
+        ASSERT_EQ(preview.size(), expected.size());
+        const QRgb got = preview.pixel(preview.width() / 2, preview.height() / 2);
+        const QRgb want = expected.pixel(expected.width() / 2, expected.height() / 2);
+        EXPECT_NEAR(qRed(got), qRed(want), 2);
+        EXPECT_NEAR(qGreen(got), qGreen(want), 2);
+        EXPECT_NEAR(qBlue(got), qBlue(want), 2);
+        if (c.cs == DataStorage::csCMYK) {
+            EXPECT_GT(std::abs(qGreen(want) - 255), 20) << "the profile's cyan is no plain (0, 255, 255)";
+        }
+    }
 }
 
 // Damaged and foreign data: a clear error, never a crash.
