@@ -26,6 +26,8 @@ namespace Effect {
 
 namespace {
 
+std::atomic<long long> g_deepParts{0};
+
 // Rounds halves away from zero; NaN and out-of-range values give `fallback`.
 inline int roundToInt(float v, int fallback)
 {
@@ -1071,8 +1073,10 @@ private:
     {
         Clip const& box = b.box;
         double const area = double(std::max(0, box.x1 - box.x0)) * double(std::max(0, box.y1 - box.y0));
-        if (double(b.dots) >= kDeepDots * area)
+        if (double(b.dots) >= kDeepDots * area) {
+            g_deepParts.fetch_add(1, std::memory_order_relaxed);
             paintTiles(b, clip);
+        }
         else
             paintInOrder(b, clip);
     }
@@ -1676,6 +1680,11 @@ BandObserver g_bandObserver = nullptr;
 void* g_bandObserverContext = nullptr;
 
 } // namespace
+
+long long deepPartsPainted()
+{
+    return g_deepParts.load(std::memory_order_relaxed);
+}
 
 void setBandObserver(BandObserver observer, void* context)
 {
