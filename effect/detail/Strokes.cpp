@@ -100,11 +100,15 @@ int const kTile = 1 << kTileShift;
 std::size_t const kFullCell = 256;
 // Without live frames the placement puts all its strokes into one batch
 // (within kDeepSamples) when the first of every kProbe of its steps lay
-// kDeepDots dots a pixel of the picture or more, projected over all its
+// kDeepProbe dots a pixel of the picture or more, projected over all its
 // steps (where strokes run long and wide over flat fields, the later ones
 // overwrite most of what the earlier ones paint); else into batches of
-// kBatchDots, painted while the next ones are decided.
-long long const kProbe = 16;
+// kBatchDots, painted while the next ones are decided. The first strokes,
+// laid where nothing is painted yet, are the largest: at 24 megapixels the
+// projection is 31-33 on close-up textures and foliage (13.5 dots a pixel
+// in the end), 120-170 on smooth photos (22 and more).
+long long const kProbe = 64;
+double const kDeepProbe = 64.0;
 
 // Four floats in one SSE register (GCC vector extension), and four ints.
 using Float4 = float __attribute__((vector_size(16)));
@@ -155,6 +159,7 @@ struct StrokeColours
 struct Entry
 {
     int half;
+    int run;  // its one run listed here, -1: all of them
     int prev; // the cell's entry before, -1 at its start
 };
 
@@ -476,20 +481,33 @@ public:
         h.runs = int(B.runs.size()) - h.run0;
         h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
                  std::min(m_in.w, int(std::ceil(bx1)) + 1), std::min(m_in.h, int(std::ceil(by1)) + 1)};
-        if (grid && h.box.x0 < h.box.x1 && h.box.y0 < h.box.y1) {
-            int const cx0 = h.box.x0 >> kCellShift, cx1 = (h.box.x1 - 1) >> kCellShift;
-            int const cy0 = h.box.y0 >> kCellShift, cy1 = (h.box.y1 - 1) >> kCellShift;
+        // Small batches list each run in the cells of its box; a deep one
+        // the half in the cells of the half's (a wide stroke's run would
+        // be listed in a thousand cells).
+        auto list = [&](int run, Clip const& box) {
+            if (box.x0 >= box.x1 || box.y0 >= box.y1)
+                return;
+            int const cx0 = box.x0 >> kCellShift, cx1 = (box.x1 - 1) >> kCellShift;
+            int const cy0 = box.y0 >> kCellShift, cy1 = (box.y1 - 1) >> kCellShift;
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     int const cell = cy * m_cellsW + cx;
-                    Cell& list = B.cells[std::size_t(cell)];
-                    if (list.count == 0)
+                    Cell& c = B.cells[std::size_t(cell)];
+                    if (c.count == 0)
                         B.touched.push_back(cell);
-                    B.entries.push_back({index, list.count ? list.tail : -1});
-                    list.tail = int(B.entries.size()) - 1;
-                    if (++list.count >= kFullCell)
+                    B.entries.push_back({index, run, c.count ? c.tail : -1});
+                    c.tail = int(B.entries.size()) - 1;
+                    if (++c.count >= kFullCell)
                         B.fullCell = true;
                 }
+        };
+        if (grid && m_byRun) {
+            for (int n = h.run0; n < h.run0 + h.runs; ++n) {
+                Run const& r = B.runs[std::size_t(n)];
+                list(n, {r.x0, r.y0, r.x1 + 1, r.y1 + 1});
+            }
+        } else if (grid) {
+            list(-1, h.box);
         }
         B.box = {std::min(B.box.x0, h.box.x0), std::min(B.box.y0, h.box.y0), std::max(B.box.x1, h.box.x1),
                  std::max(B.box.y1, h.box.y1)};
@@ -498,7 +516,12 @@ public:
         m_laid += dots;
     }
 
-    void setBatchDots(long long batchDots) { m_batchDots = batchDots; }
+    // From here on, batches of `batchDots` dots whose grid lists runs.
+    void smallBatches(long long batchDots)
+    {
+        m_batchDots = batchDots;
+        m_byRun = true;
+    }
     // The dots of every stroke decided so far.
     long long laid() const { return m_laid; }
 
@@ -901,9 +924,9 @@ private:
         b.box = {m_in.w, m_in.h, 0, 0};
     }
 
-    // `a` with the dots of the batch's halves listed in `cell` over (x, y):
-    // from the newest half back to the last one that sets the pixel
-    // outright (or the first), then forward.
+    // `a` with the dots of the batch's runs listed in `cell` over (x, y):
+    // from the newest back to the last one that sets the pixel outright (or
+    // the first), then forward.
     float batchAlpha(Batch const& b, std::size_t cell, int x, int y, float a)
     {
         Cell const& list = b.cells[cell];
@@ -913,14 +936,19 @@ private:
         from.clear();
         for (int i = list.count ? list.tail : -1; i >= 0; i = b.entries[std::size_t(i)].prev) {
             std::size_t const start = dists.size();
-            halfAt(b, b.halves[std::size_t(b.entries[std::size_t(i)].half)], x, y, dists);
+            Entry const& e = b.entries[std::size_t(i)];
+            Half const& h = b.halves[std::size_t(e.half)];
+            if (e.run < 0)
+                runsAt(b, h, h.run0, h.run0 + h.runs, x, y, dists);
+            else
+                runsAt(b, h, e.run, e.run + 1, x, y, dists);
             if (dists.size() == start)
                 continue;
             from.push_back(start);
             if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; }))
                 break;
         }
-        // The halves met, oldest first.
+        // The runs met, oldest first.
         std::size_t end = dists.size();
         for (std::size_t n = from.size(); n-- > 0;) {
             for (std::size_t k = from[n]; k < end; ++k)
@@ -931,8 +959,9 @@ private:
     }
 
     // Appends to `dists` the distances from (x, y) of the centres of the
-    // half's dots that cover the pixel, in the order they are painted.
-    void halfAt(Batch const& b, Half const& h, int x, int y, std::vector<float>& dists) const
+    // dots of the half's runs [run0, run1) that cover the pixel, in the
+    // order they are painted.
+    void runsAt(Batch const& b, Half const& h, int run0, int run1, int x, int y, std::vector<float>& dists) const
     {
         if (x < h.box.x0 || x >= h.box.x1 || y < h.box.y0 || y >= h.box.y1)
             return;
@@ -941,7 +970,7 @@ private:
         int const* ended = b.ended.data() + h.ended;
         int const last = int(m_bristles) - 2;
         Clip const whole{0, 0, m_in.w, m_in.h};
-        for (int n = h.run0; n < h.run0 + h.runs; ++n) {
+        for (int n = run0; n < run1; ++n) {
             Run const& r = b.runs[std::size_t(n)];
             if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
                 continue;
@@ -1541,6 +1570,7 @@ private:
     std::size_t m_bristles; // profile and ended-at entries of one stroke
     long long m_batchDots;
     std::size_t m_batchSamples; // or this many samples
+    bool m_byRun = false; // the grid lists the runs of new halves, else the halves
     long long m_laid = 0;
     int m_queriesPerStroke;
     long long m_parallelDots; // fewer are painted on this thread
@@ -1839,6 +1869,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
     long long const probe = placementBatch == LLONG_MAX ? std::max(1LL, sp.strokeCount / kProbe) : -1;
     Pending pending(in, canvas, samples, bristles, placementBatch, kDeepSamples * std::size_t(scale),
                     std::max(1, o.randomLimit));
+    if (probe < 0)
+        pending.smallBatches(placementBatch);
     pending.observe(g_bandObserver, g_bandObserverContext);
     Painter painter{in, sp.curvature, rng, pending, samples, std::vector<float>(bristles), std::vector<int>(bristles)};
 
@@ -1919,8 +1951,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             }
             if (i + 1 == probe) {
                 double const projected = double(pending.laid()) * double(sp.strokeCount) / double(probe);
-                if (projected < kDeepDots * double(w) * double(h))
-                    pending.setBatchDots(kBatchDots * scale);
+                if (projected < kDeepProbe * double(w) * double(h))
+                    pending.smallBatches(kBatchDots * scale);
             }
             scope.step();
             StrokeOutcome const r = next(check());
