@@ -67,8 +67,8 @@ long long const kBatchDots = 1LL << 20;
 // them busier (and fewer dots are cut by the bands' edges).
 long long const kBatchPixels = 12000000;
 // A batch of more samples than this for every kBatchPixels is painted
-// before more strokes are decided (at 24 megapixels the placement lays 2 to
-// 8 million).
+// before more strokes are decided (at 24 megapixels the placement of the
+// bench's photos lays 1 to 2.1 million).
 std::size_t const kDeepSamples = std::size_t(1) << 23;
 // The filling pass's strokes are few and short (at 2 megapixels about a
 // million dots in all): smaller batches keep the workers painting while
@@ -87,15 +87,16 @@ double const kDeepDots = 16.0;
 // this are expected on its cells while it is painted.
 double const kCopyWhenQueries = 4.0;
 
-// Grid of the pending strokes: cells of 16 x 16 pixels list the halves
-// whose dots may touch them; a half's samples are grouped in runs of
-// kChunk, each with the box of the pixels its dots may touch.
+// Grid of the pending strokes: cells of 16 x 16 pixels list the runs of up
+// to kChunk samples of a half whose dots may touch them, or, in a deep
+// batch, the halves (a wide stroke's run would be listed in a thousand
+// cells).
 int const kCellShift = 4;
 int const kChunk = 8;
 // A deep batch is painted in tiles of 64 x 64 pixels.
 int const kTileShift = 6;
 int const kTile = 1 << kTileShift;
-// A batch one of whose cells lists this many halves is full: the queries
+// A batch one of whose cells lists this many entries is full: the queries
 // there would go through many of them.
 std::size_t const kFullCell = 256;
 // Without live frames the placement puts all its strokes into one batch
@@ -155,7 +156,7 @@ struct StrokeColours
     std::size_t profile; // bristle 0 in the profile array
 };
 
-// A half listed in a grid cell.
+// A half, or one of its runs, listed in a grid cell.
 struct Entry
 {
     int half;
@@ -225,7 +226,7 @@ inline bool dotCovers(Dot const& d, float X0, float Y0, float nx, float ny, floa
     return !(k > last || endedAt[std::size_t(k)] <= sample);
 }
 
-// Each cell's halves in the order they were added, linked back from the
+// Each cell's entries in the order they were added, linked back from the
 // newest through Entry::prev.
 struct Cell
 {
@@ -272,7 +273,7 @@ struct Batch
     std::vector<int> ended;
     std::size_t used = 0;
     long long dots = 0;
-    bool fullCell = false; // a cell lists kFullCell halves
+    bool fullCell = false; // a cell lists kFullCell entries
     Clip box{0, 0, 0, 0};
 
     // The painting's split: `parts` bands of the box's rows (else its
@@ -481,9 +482,8 @@ public:
         h.runs = int(B.runs.size()) - h.run0;
         h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
                  std::min(m_in.w, int(std::ceil(bx1)) + 1), std::min(m_in.h, int(std::ceil(by1)) + 1)};
-        // Small batches list each run in the cells of its box; a deep one
-        // the half in the cells of the half's (a wide stroke's run would
-        // be listed in a thousand cells).
+        // Small batches list each run in the cells of its box, a deep one
+        // the half in the cells of the half's.
         auto list = [&](int run, Clip const& box) {
             if (box.x0 >= box.x1 || box.y0 >= box.y1)
                 return;
@@ -1095,7 +1095,6 @@ private:
         }
     }
 
-
     // Paints the batch's dots inside `clip`: tile by tile when they lie
     // deep, else one after the other.
     void paintClip(Batch const& b, Clip const& clip) const
@@ -1105,9 +1104,9 @@ private:
         if (double(b.dots) >= kDeepDots * area) {
             g_deepParts.fetch_add(1, std::memory_order_relaxed);
             paintTiles(b, clip);
-        }
-        else
+        } else {
             paintInOrder(b, clip);
+        }
     }
 
     // Paints the batch's dots inside `clip` one after the other.
@@ -1158,9 +1157,10 @@ private:
         }
     }
 
-    // Paints the batch's dots inside `clip` tile by tile. A dot's pixel within 0.4 of its centre takes the dot's colour
-    // and an alpha of 1 whatever it held, so a pixel's value is made by its
-    // last such write and the dots after it. A tile's dots are met from the
+    // Paints the batch's dots inside `clip` tile by tile. A dot's pixel
+    // within 0.4 of its centre takes the dot's colour and an alpha of 1
+    // whatever it held, so a pixel's value is made by its last such write
+    // and the dots after it. A tile's dots are met from the
     // newest back, noting for each pixel the dot that last sets it, until
     // every pixel is set (or the dots run out); then they are painted
     // forward from the oldest of those, each on the pixels where it comes
