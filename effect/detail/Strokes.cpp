@@ -297,6 +297,13 @@ struct Batch
 
     int partStart(int p) const { return cuts[std::size_t(p)]; }
 
+    // Whether its dots lie deep: it is painted tile by tile.
+    bool deep() const
+    {
+        double const area = double(std::max(0, box.x1 - box.x0)) * double(std::max(0, box.y1 - box.y0));
+        return double(dots) >= kDeepDots * area;
+    }
+
     // The part whose band holds pixel (x, y), -1 when none does.
     int partOf(int x, int y) const
     {
@@ -737,6 +744,16 @@ private:
         b.span = b.rows ? box.y1 - box.y0 : box.x1 - box.x0;
         int const want = bands > 1 ? bands * kBandsPerWorker : 1;
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
+        if (b.parts > 1 && b.deep()) {
+            // A deep batch's work follows its tiles, not its dots: a part
+            // for each row (column) of tiles.
+            int const first = b.origin >> kTileShift;
+            b.parts = ((b.origin + b.span - 1) >> kTileShift) - first + 1;
+            b.cuts.resize(std::size_t(b.parts) + 1);
+            for (int p = 0; p <= b.parts; ++p)
+                b.cuts[std::size_t(p)] = std::min(b.origin + b.span, std::max(b.origin, (first + p) << kTileShift));
+            return;
+        }
         b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
         b.cuts[std::size_t(b.parts)] = b.origin + b.span;
         if (b.parts == 1)
@@ -1099,9 +1116,7 @@ private:
     // deep, else one after the other.
     void paintClip(Batch const& b, Clip const& clip) const
     {
-        Clip const& box = b.box;
-        double const area = double(std::max(0, box.x1 - box.x0)) * double(std::max(0, box.y1 - box.y0));
-        if (double(b.dots) >= kDeepDots * area) {
+        if (b.deep()) {
             g_deepParts.fetch_add(1, std::memory_order_relaxed);
             paintTiles(b, clip);
         } else {
