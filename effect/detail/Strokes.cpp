@@ -87,18 +87,18 @@ double const kDeepDots = 16.0;
 // this are expected on its cells while it is painted.
 double const kCopyWhenQueries = 4.0;
 
-// Grid of the pending strokes: cells of 16 x 16 pixels list the runs of up
+// Grid of the pending strokes: cells of 64 x 64 pixels list the runs of up
 // to kChunk samples of a half whose dots may touch them, or, in a deep
-// batch, the halves (a wide stroke's run would be listed in a thousand
+// batch, the halves (a wide stroke's run would be listed in a hundred
 // cells).
-int const kCellShift = 4;
+int const kCellShift = 6;
 int const kChunk = 8;
 // A deep batch is painted in tiles of 64 x 64 pixels.
 int const kTileShift = 6;
 int const kTile = 1 << kTileShift;
 // A batch one of whose cells lists this many entries is full: the queries
 // there would go through many of them.
-std::size_t const kFullCell = 256;
+std::size_t const kFullCell = 1024;
 // Without live frames the placement puts all its strokes into one batch
 // (within kDeepSamples) when the first of every kProbe of its steps lay
 // kDeepProbe dots a pixel of the picture or more, projected over all its
