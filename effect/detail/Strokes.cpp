@@ -165,12 +165,15 @@ struct Entry
 };
 
 // A run of samples [first, last) of one half and the pixels [x0, x1] x
-// [y0, y1] its dots can touch.
+// [y0, y1] its dots can touch. A pixel that one of its dots covers lies
+// within `slab` of the line through its first sample (sx, sy) along that
+// sample's normal: (tx, ty) is the direction across that line.
 struct Run
 {
     int half;
     int first, last;
     int x0, y0, x1, y1;
+    float sx, sy, tx, ty, slab;
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
@@ -484,7 +487,7 @@ public:
             double const perRow = double(runDots) / double(py1 - py0 + 1);
             B.rowDots[std::size_t(py0)] += perRow;
             B.rowDots[std::size_t(py1) + 1] -= perRow;
-            B.runs.push_back({index, a, e, px0, py0, px1, py1});
+            B.runs.push_back(runOf(B, b, index, a, e, px0, py0, px1, py1));
         }
         h.runs = int(B.runs.size()) - h.run0;
         h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
@@ -521,6 +524,30 @@ public:
         B.halves.push_back(h);
         B.dots += dots;
         m_laid += dots;
+    }
+
+    // A run of the half traced at `base` with its slab: a sample's dot
+    // covers a pixel only within 2 of the sample's normal line and hw + 4
+    // along it (runsAt's tests), that is within hw + 6 of the sample; the
+    // samples lie within `along` of the first one and their directions
+    // within `turn` of its, so such a pixel lies within 2 + along +
+    // (hw + 6) turn of the first sample's normal line (and a margin wide of
+    // the rounding). Without finite directions, every pixel.
+    static Run runOf(Batch const& B, std::size_t base, int half, int a, int e, int x0, int y0, int x1, int y1)
+    {
+        std::size_t const f = base + std::size_t(a);
+        float const sx = B.X[f], sy = B.Y[f], tx = B.NY[f], ty = -B.NX[f];
+        float along = 0.0f, turn = 0.0f, reach = 0.0f;
+        for (int i = a; i < e; ++i) {
+            std::size_t const s = base + std::size_t(i);
+            along = std::max(along, std::hypot(B.X[s] - sx, B.Y[s] - sy));
+            turn = std::max(turn, std::hypot(B.NY[s] - tx, -B.NX[s] - ty));
+            reach = std::max(reach, B.HW[s] + 6.0f);
+        }
+        float const slab = 2.5f + along + reach * turn;
+        if (!(std::isfinite(slab) && std::isfinite(tx) && std::isfinite(ty)))
+            return {half, a, e, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, 0.0f, INFINITY};
+        return {half, a, e, x0, y0, x1, y1, sx, sy, tx, ty, slab * 1.001f};
     }
 
     // From here on, batches of `batchDots` dots whose grid lists runs.
@@ -990,6 +1017,8 @@ private:
         for (int n = run0; n < run1; ++n) {
             Run const& r = b.runs[std::size_t(n)];
             if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
+                continue;
+            if (!(std::fabs((fx - r.sx) * r.tx + (fy - r.sy) * r.ty) <= r.slab))
                 continue;
             for (int i = r.first; i < r.last; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
