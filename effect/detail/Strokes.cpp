@@ -540,10 +540,13 @@ public:
         float along = 0.0f, turn = 0.0f, reach = 0.0f;
         for (int i = a; i < e; ++i) {
             std::size_t const s = base + std::size_t(i);
-            along = std::max(along, std::hypot(B.X[s] - sx, B.Y[s] - sy));
-            turn = std::max(turn, std::hypot(B.NY[s] - tx, -B.NX[s] - ty));
+            float const dx = B.X[s] - sx, dy = B.Y[s] - sy, ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            along = std::max(along, dx * dx + dy * dy);
+            turn = std::max(turn, ex * ex + ey * ey);
             reach = std::max(reach, B.HW[s] + 6.0f);
         }
+        along = std::sqrt(along);
+        turn = std::sqrt(turn);
         float const slab = 2.5f + along + reach * turn;
         if (!(std::isfinite(slab) && std::isfinite(tx) && std::isfinite(ty)))
             return {half, a, e, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, 0.0f, INFINITY};
