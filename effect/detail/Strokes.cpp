@@ -26,6 +26,8 @@ namespace Effect {
 
 namespace {
 
+std::atomic<long long> g_deepParts{0};
+
 // Rounds halves away from zero; NaN and out-of-range values give `fallback`.
 inline int roundToInt(float v, int fallback)
 {
@@ -64,6 +66,10 @@ long long const kBatchDots = 1LL << 20;
 // the workers waiting for its last band, so fewer, larger batches keep
 // them busier (and fewer dots are cut by the bands' edges).
 long long const kBatchPixels = 12000000;
+// A batch of more samples than this for every kBatchPixels is painted
+// before more strokes are decided (at 24 megapixels the placement of the
+// bench's photos lays 1 to 2.1 million).
+std::size_t const kDeepSamples = std::size_t(1) << 23;
 // The filling pass's strokes are few and short (at 2 megapixels about a
 // million dots in all): smaller batches keep the workers painting while
 // the rest are decided.
@@ -74,17 +80,36 @@ long long const kParallelDots = 1LL << 14;
 int const kBandsPerWorker = 3;
 // The sample whose pixels are fetched into the caches while one is painted.
 int const kPrefetchAhead = 3;
+// A batch with this many dots a pixel of its box is painted tile by tile:
+// most of its dots' writes are overwritten by later dots of the batch.
+double const kDeepDots = 16.0;
 // A batch in flight has its coverage copied aside when more queries than
 // this are expected on its cells while it is painted.
 double const kCopyWhenQueries = 4.0;
 
-// Grid of the pending strokes: cells of 16 x 16 pixels list runs of up to
-// kChunk samples whose dots may touch them. A query over a cell listing
-// more than kCrowded runs paints the pending strokes first (the filling
-// pass lays its strokes close together, right where it asks next).
-int const kCellShift = 4;
+// Grid of the pending strokes: cells of 64 x 64 pixels list the runs of up
+// to kChunk samples of a half whose dots may touch them, or, in a deep
+// batch, the halves (a wide stroke's run would be listed in a hundred
+// cells).
+int const kCellShift = 6;
 int const kChunk = 8;
-std::size_t const kCrowded = 256;
+// A deep batch is painted in tiles of 64 x 64 pixels.
+int const kTileShift = 6;
+int const kTile = 1 << kTileShift;
+// A batch one of whose cells lists this many entries is full: the queries
+// there would go through many of them.
+std::size_t const kFullCell = 1024;
+// Without live frames the placement puts all its strokes into one batch
+// (within kDeepSamples) when the first of every kProbe of its steps lay
+// kDeepProbe dots a pixel of the picture or more, projected over all its
+// steps (where strokes run long and wide over flat fields, the later ones
+// overwrite most of what the earlier ones paint); else into batches of
+// kBatchDots, painted while the next ones are decided. The first strokes,
+// laid where nothing is painted yet, are the largest: at 24 megapixels the
+// projection is 31-33 on close-up textures and foliage (13.5 dots a pixel
+// in the end), 120-170 on smooth photos (22 and more).
+long long const kProbe = 64;
+double const kDeepProbe = 64.0;
 
 // Four floats in one SSE register (GCC vector extension), and four ints.
 using Float4 = float __attribute__((vector_size(16)));
@@ -121,6 +146,7 @@ struct Half
     std::size_t base;  // sample 0 in the sample arrays
     std::size_t ended; // bristle 0 in the ended-at array
     Clip box;          // every pixel its dots can touch
+    int run0, runs;    // its runs in the batch's run array
 };
 
 struct StrokeColours
@@ -130,26 +156,36 @@ struct StrokeColours
     std::size_t profile; // bristle 0 in the profile array
 };
 
-// A run of samples [first, last) of one half and the box of the pixels its
-// dots can touch.
+// A half, or one of its runs, listed in a grid cell.
 struct Entry
 {
     int half;
+    int run;  // its one run listed here, -1: all of them
+    int prev; // the cell's entry before, -1 at its start
+};
+
+// A run of samples [first, last) of one half and the pixels [x0, x1] x
+// [y0, y1] its dots can touch. A pixel that one of its dots covers lies
+// within `slab` of the line through its first sample (sx, sy) along that
+// sample's normal: (tx, ty) is the direction across that line.
+struct Run
+{
+    int half;
     int first, last;
-    float x0, y0, x1, y1;
-    int next; // the cell's next entry, -1 at its end
+    int x0, y0, x1, y1;
+    float sx, sy, tx, ty, slab;
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
-// paint inside `clip`. False when it paints nothing (outside, or its centre
-// is off the image or too far from the stroke's colour).
+// paint inside `clip`. dotBox is false when the box is empty, dotAt also
+// when the dot paints nothing (its centre is off the image or too far from
+// the stroke's colour).
 struct Dot
 {
     float cx, cy;
     int xa, xb, ya, yb;
 };
-inline bool dotAt(StrokeInput const& in, float X0, float Y0, float nx, float ny, int j, float const* ref,
-                  Clip const& clip, Dot& d)
+inline bool dotBox(StrokeInput const& in, float X0, float Y0, float nx, float ny, int j, Clip const& clip, Dot& d)
 {
     d.cx = X0 + float(j) * nx;
     d.cy = Y0 + float(j) * ny;
@@ -159,12 +195,19 @@ inline bool dotAt(StrokeInput const& in, float X0, float Y0, float nx, float ny,
         return false;
     d.xa = std::max(clip.x0, std::max(0, truncToInt(d.cx - 1.4f, 0)));
     d.xb = std::min(clip.x1 - 1, std::min(in.w - 1, truncToInt(d.cx + 1.4f, in.w - 1)));
-    if (d.xa > d.xb)
-        return false;
+    return d.xa <= d.xb;
+}
+inline bool dotPaints(StrokeInput const& in, Dot const& d, float const* ref)
+{
     int const rx = roundToInt(d.cx, -1), ry = roundToInt(d.cy, -1);
     if (rx < 0 || ry < 0 || rx >= in.w || ry >= in.h)
         return false;
     return closeColour(workAt(in, rx, ry), ref);
+}
+inline bool dotAt(StrokeInput const& in, float X0, float Y0, float nx, float ny, int j, float const* ref,
+                  Clip const& clip, Dot& d)
+{
+    return dotBox(in, X0, Y0, nx, ny, j, clip, d) && dotPaints(in, d, ref);
 }
 
 // Whether the dot covers pixel (px, py) of the box: its squared distance
@@ -186,11 +229,11 @@ inline bool dotCovers(Dot const& d, float X0, float Y0, float nx, float ny, floa
     return !(k > last || endedAt[std::size_t(k)] <= sample);
 }
 
-// Each cell's runs in the order they were added, linked through
-// Entry::next.
+// Each cell's entries in the order they were added, linked back from the
+// newest through Entry::prev.
 struct Cell
 {
-    int head = -1, tail = -1;
+    int tail = -1;
     std::size_t count = 0;
 };
 
@@ -225,6 +268,7 @@ struct Batch
     std::vector<float> X, Y, NX, NY, HW;
     std::vector<Cell> cells;
     std::vector<Entry> entries;
+    std::vector<Run> runs; // every half's runs, in painting order
     std::vector<int> touched; // cells with entries
     std::vector<Half> halves;
     std::vector<StrokeColours> strokes;
@@ -232,6 +276,7 @@ struct Batch
     std::vector<int> ended;
     std::size_t used = 0;
     long long dots = 0;
+    bool fullCell = false; // a cell lists kFullCell entries
     Clip box{0, 0, 0, 0};
 
     // The painting's split: `parts` bands of the box's rows (else its
@@ -254,6 +299,13 @@ struct Batch
     long long serial = 0; // batches launched before this one
 
     int partStart(int p) const { return cuts[std::size_t(p)]; }
+
+    // Whether its dots lie deep: it is painted tile by tile.
+    bool deep() const
+    {
+        double const area = double(std::max(0, box.x1 - box.x0)) * double(std::max(0, box.y1 - box.y0));
+        return double(dots) >= kDeepDots * area;
+    }
 
     // The part whose band holds pixel (x, y), -1 when none does.
     int partOf(int x, int y) const
@@ -328,8 +380,9 @@ class Pending
 {
 public:
     Pending(StrokeInput const& in, float* canvas, std::size_t samples, std::size_t bristles, long long batchDots,
-            int queriesPerStroke)
+            std::size_t batchSamples, int queriesPerStroke)
         : m_in(in), m_canvas(canvas), m_samples(samples), m_bristles(bristles), m_batchDots(batchDots),
+          m_batchSamples(batchSamples),
           m_queriesPerStroke(queriesPerStroke),
           m_parallelDots(std::min(kParallelDots, batchDots / 4)), m_cellsW(((in.w - 1) >> kCellShift) + 1),
           m_cellsH(((in.h - 1) >> kCellShift) + 1)
@@ -398,7 +451,7 @@ public:
         B.used += std::size_t(std::max(count, 0));
         if (count - first <= 0)
             return;
-        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}};
+        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}, int(B.runs.size()), 0};
         B.ended.insert(B.ended.end(), endedAt, endedAt + m_bristles);
         int const index = int(B.halves.size());
         // The coverage plane answers the filling pass: no grid then.
@@ -434,40 +487,84 @@ public:
             double const perRow = double(runDots) / double(py1 - py0 + 1);
             B.rowDots[std::size_t(py0)] += perRow;
             B.rowDots[std::size_t(py1) + 1] -= perRow;
-            if (!grid)
-                continue;
-            int const cx0 = px0 >> kCellShift, cx1 = px1 >> kCellShift;
-            int const cy0 = py0 >> kCellShift, cy1 = py1 >> kCellShift;
+            B.runs.push_back(runOf(B, b, index, a, e, px0, py0, px1, py1));
+        }
+        h.runs = int(B.runs.size()) - h.run0;
+        h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
+                 std::min(m_in.w, int(std::ceil(bx1)) + 1), std::min(m_in.h, int(std::ceil(by1)) + 1)};
+        // Small batches list each run in the cells of its box, a deep one
+        // the half in the cells of the half's.
+        auto list = [&](int run, Clip const& box) {
+            if (box.x0 >= box.x1 || box.y0 >= box.y1)
+                return;
+            int const cx0 = box.x0 >> kCellShift, cx1 = (box.x1 - 1) >> kCellShift;
+            int const cy0 = box.y0 >> kCellShift, cy1 = (box.y1 - 1) >> kCellShift;
             for (int cy = cy0; cy <= cy1; ++cy)
                 for (int cx = cx0; cx <= cx1; ++cx) {
                     int const cell = cy * m_cellsW + cx;
-                    Cell& list = B.cells[std::size_t(cell)];
-                    int const at = int(B.entries.size());
-                    B.entries.push_back({index, a, e, x0, y0, x1, y1, -1});
-                    if (list.count == 0) {
+                    Cell& c = B.cells[std::size_t(cell)];
+                    if (c.count == 0)
                         B.touched.push_back(cell);
-                        list.head = at;
-                    } else {
-                        B.entries[std::size_t(list.tail)].next = at;
-                    }
-                    list.tail = at;
-                    ++list.count;
+                    B.entries.push_back({index, run, c.count ? c.tail : -1});
+                    c.tail = int(B.entries.size()) - 1;
+                    if (++c.count >= kFullCell)
+                        B.fullCell = true;
                 }
+        };
+        if (grid && m_byRun) {
+            for (int n = h.run0; n < h.run0 + h.runs; ++n) {
+                Run const& r = B.runs[std::size_t(n)];
+                list(n, {r.x0, r.y0, r.x1 + 1, r.y1 + 1});
+            }
+        } else if (grid) {
+            list(-1, h.box);
         }
-        h.box = {std::max(0, int(std::floor(bx0))), std::max(0, int(std::floor(by0))),
-                 std::min(m_in.w, int(std::ceil(bx1)) + 1), std::min(m_in.h, int(std::ceil(by1)) + 1)};
         B.box = {std::min(B.box.x0, h.box.x0), std::min(B.box.y0, h.box.y0), std::max(B.box.x1, h.box.x1),
                  std::max(B.box.y1, h.box.y1)};
         B.halves.push_back(h);
         B.dots += dots;
+        m_laid += dots;
     }
 
-    bool full() const { return m_cur->dots >= m_batchDots; }
-
-    // Whether answering a query at (x, y) would go through many runs.
-    bool crowded(int x, int y) const
+    // A run of the half traced at `base` with its slab: a sample's dot
+    // covers a pixel only within 2 of the sample's normal line and hw + 4
+    // along it (runsAt's tests), that is within hw + 6 of the sample; the
+    // samples lie within `along` of the first one and their directions
+    // within `turn` of its, so such a pixel lies within 2 + along +
+    // (hw + 6) turn of the first sample's normal line (and a margin wide of
+    // the rounding). Without finite directions, every pixel.
+    static Run runOf(Batch const& B, std::size_t base, int half, int a, int e, int x0, int y0, int x1, int y1)
     {
-        return m_cur->cells[std::size_t((y >> kCellShift) * m_cellsW + (x >> kCellShift))].count > kCrowded;
+        std::size_t const f = base + std::size_t(a);
+        float const sx = B.X[f], sy = B.Y[f], tx = B.NY[f], ty = -B.NX[f];
+        float along = 0.0f, turn = 0.0f, reach = 0.0f;
+        for (int i = a; i < e; ++i) {
+            std::size_t const s = base + std::size_t(i);
+            float const dx = B.X[s] - sx, dy = B.Y[s] - sy, ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            along = std::max(along, dx * dx + dy * dy);
+            turn = std::max(turn, ex * ex + ey * ey);
+            reach = std::max(reach, B.HW[s] + 6.0f);
+        }
+        along = std::sqrt(along);
+        turn = std::sqrt(turn);
+        float const slab = 2.5f + along + reach * turn;
+        if (!(std::isfinite(slab) && std::isfinite(tx) && std::isfinite(ty)))
+            return {half, a, e, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, 0.0f, INFINITY};
+        return {half, a, e, x0, y0, x1, y1, sx, sy, tx, ty, slab * 1.001f};
+    }
+
+    // From here on, batches of `batchDots` dots whose grid lists runs.
+    void smallBatches(long long batchDots)
+    {
+        m_batchDots = batchDots;
+        m_byRun = true;
+    }
+    // The dots of every stroke decided so far.
+    long long laid() const { return m_laid; }
+
+    bool full() const
+    {
+        return m_cur->dots >= m_batchDots || m_cur->used >= m_batchSamples || m_cur->fullCell;
     }
 
     // The canvas's alpha at (x, y) once every stroke decided so far is
@@ -492,7 +589,7 @@ public:
                     break;
                 }
                 if (s == kPainting && f.copied) {
-                    a = entriesAlpha(f, cell, x, y, m_copy[pixel]);
+                    a = batchAlpha(f, cell, x, y, m_copy[pixel]);
                     break;
                 }
                 if ((s == kFree || s == kCopying) &&
@@ -500,7 +597,7 @@ public:
                                                   std::memory_order_relaxed)) {
                     a = m_canvas[pixel * 4 + 3];
                     state.store(s, std::memory_order_release);
-                    a = entriesAlpha(f, cell, x, y, a);
+                    a = batchAlpha(f, cell, x, y, a);
                     break;
                 }
                 // A painter is painting a part of a batch that copies
@@ -508,7 +605,7 @@ public:
                 std::this_thread::yield();
             }
         }
-        return entriesAlpha(*m_cur, cell, x, y, a);
+        return batchAlpha(*m_cur, cell, x, y, a);
     }
 
     // From here on the strokes are decided on a coverage plane of their
@@ -677,6 +774,16 @@ private:
         b.span = b.rows ? box.y1 - box.y0 : box.x1 - box.x0;
         int const want = bands > 1 ? bands * kBandsPerWorker : 1;
         b.parts = b.dots < m_parallelDots ? 1 : std::max(1, std::min(want, b.span));
+        if (b.parts > 1 && b.deep()) {
+            // A deep batch's work follows its tiles, not its dots: a part
+            // for each row (column) of tiles.
+            int const first = b.origin >> kTileShift;
+            b.parts = ((b.origin + b.span - 1) >> kTileShift) - first + 1;
+            b.cuts.resize(std::size_t(b.parts) + 1);
+            for (int p = 0; p <= b.parts; ++p)
+                b.cuts[std::size_t(p)] = std::min(b.origin + b.span, std::max(b.origin, (first + p) << kTileShift));
+            return;
+        }
         b.cuts.assign(std::size_t(b.parts) + 1, b.origin);
         b.cuts[std::size_t(b.parts)] = b.origin + b.span;
         if (b.parts == 1)
@@ -846,12 +953,13 @@ private:
     void clear(Batch& b)
     {
         for (int cell : b.touched)
-            b.cells[std::size_t(cell)].count = 0;
+            b.cells[std::size_t(cell)] = Cell();
         if (b.box.x0 < b.box.x1 && b.box.y0 < b.box.y1) {
             std::fill(b.rowDots.begin() + b.box.y0, b.rowDots.begin() + b.box.y1 + 1, 0.0);
             std::fill(b.columnDots.begin() + b.box.x0, b.columnDots.begin() + b.box.x1 + 1, 0.0);
         }
         b.entries.clear();
+        b.runs.clear();
         b.touched.clear();
         b.halves.clear();
         b.strokes.clear();
@@ -859,65 +967,100 @@ private:
         b.ended.clear();
         b.used = 0;
         b.dots = 0;
+        b.fullCell = false;
         b.box = {m_in.w, m_in.h, 0, 0};
     }
 
-    // `a` with the dots of the batch's runs listed in `cell` over (x, y).
-    float entriesAlpha(Batch const& b, std::size_t cell, int x, int y, float a) const
+    // `a` with the dots of the batch's runs listed in `cell` over (x, y):
+    // from the newest back to the last one that sets the pixel outright (or
+    // the first), then forward.
+    float batchAlpha(Batch const& b, std::size_t cell, int x, int y, float a)
     {
         Cell const& list = b.cells[cell];
-        for (int i = list.count ? list.head : -1; i >= 0; i = b.entries[std::size_t(i)].next)
-            a = entryAlpha(b, b.entries[std::size_t(i)], x, y, a);
+        std::vector<float>& dists = m_dists;
+        std::vector<std::size_t>& from = m_from;
+        dists.clear();
+        from.clear();
+        for (int i = list.count ? list.tail : -1; i >= 0; i = b.entries[std::size_t(i)].prev) {
+            std::size_t const start = dists.size();
+            Entry const& e = b.entries[std::size_t(i)];
+            Half const& h = b.halves[std::size_t(e.half)];
+            if (e.run < 0)
+                runsAt(b, h, h.run0, h.run0 + h.runs, x, y, dists);
+            else
+                runsAt(b, h, e.run, e.run + 1, x, y, dists);
+            if (dists.size() == start)
+                continue;
+            from.push_back(start);
+            if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; }))
+                break;
+        }
+        // The runs met, oldest first.
+        std::size_t end = dists.size();
+        for (std::size_t n = from.size(); n-- > 0;) {
+            for (std::size_t k = from[n]; k < end; ++k)
+                coverPixel(a, dists[k]);
+            end = from[n];
+        }
         return a;
     }
-    float entryAlpha(Batch const& b, Entry const& e, int x, int y, float a) const
+
+    // Appends to `dists` the distances from (x, y) of the centres of the
+    // dots of the half's runs [run0, run1) that cover the pixel, in the
+    // order they are painted.
+    void runsAt(Batch const& b, Half const& h, int run0, int run1, int x, int y, std::vector<float>& dists) const
     {
+        if (x < h.box.x0 || x >= h.box.x1 || y < h.box.y0 || y >= h.box.y1)
+            return;
         float const fx = float(x), fy = float(y);
-        if (fx < e.x0 || fx > e.x1 || fy < e.y0 || fy > e.y1)
-            return a;
-        Half const& h = b.halves[std::size_t(e.half)];
         StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
         int const* ended = b.ended.data() + h.ended;
         int const last = int(m_bristles) - 2;
         Clip const whole{0, 0, m_in.w, m_in.h};
-        for (int i = e.first; i < e.last; ++i) {
-            std::size_t const s = h.base + std::size_t(i);
-            float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
-            if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
+        for (int n = run0; n < run1; ++n) {
+            Run const& r = b.runs[std::size_t(n)];
+            if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
                 continue;
-            auto dot = [&](int j) {
-                // A dot touches pixels at most 2.4 from its centre.
-                if (std::fabs(X0 + float(j) * nx - fx) > 2.5f || std::fabs(Y0 + float(j) * ny - fy) > 2.5f)
-                    return;
-                Dot d;
-                if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, whole, d))
-                    return;
-                if (x < d.xa || x > d.xb || y < d.ya || y > d.yb)
-                    return;
-                float d2, u;
-                int k;
-                if (!dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k))
-                    return;
-                coverPixel(a, std::sqrt(d2));
-            };
-            // A dot covers only pixels within 1.4 of its centre, and the
-            // centres lie on the line through the sample along its unit
-            // normal: the pixel must lie within 1.4 of that line, and the
-            // dot's offset j within 1.4 of the pixel's place t along it
-            // (both tests with a margin far wide of the rounding). Same
-            // order as painted.
-            float const t = (fx - X0) * nx + (fy - Y0) * ny;
-            if (!(std::fabs(t) <= hw + 4.0f))
-                continue; // also a NaN normal, whose dots paint nothing
-            if (!(std::fabs((fx - X0) * ny - (fy - Y0) * nx) <= 2.0f))
+            if (!(std::fabs((fx - r.sx) * r.tx + (fy - r.sy) * r.ty) <= r.slab))
                 continue;
-            int const lo = int(std::floor(t - 2.0f)), hi = int(std::ceil(t + 2.0f));
-            for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
-                dot(j);
-            for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
-                dot(j);
+            for (int i = r.first; i < r.last; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
+                    continue;
+                auto dot = [&](int j) {
+                    // A dot touches pixels at most 2.4 from its centre.
+                    if (std::fabs(X0 + float(j) * nx - fx) > 2.5f || std::fabs(Y0 + float(j) * ny - fy) > 2.5f)
+                        return;
+                    Dot d;
+                    if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, whole, d))
+                        return;
+                    if (x < d.xa || x > d.xb || y < d.ya || y > d.yb)
+                        return;
+                    float d2, u;
+                    int k;
+                    if (!dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k))
+                        return;
+                    dists.push_back(std::sqrt(d2));
+                };
+                // A dot covers only pixels within 1.4 of its centre, and the
+                // centres lie on the line through the sample along its unit
+                // normal: the pixel must lie within 1.4 of that line, and the
+                // dot's offset j within 1.4 of the pixel's place t along it
+                // (both tests with a margin far wide of the rounding). Same
+                // order as painted.
+                float const t = (fx - X0) * nx + (fy - Y0) * ny;
+                if (!(std::fabs(t) <= hw + 4.0f))
+                    continue; // also a NaN normal, whose dots paint nothing
+                if (!(std::fabs((fx - X0) * ny - (fy - Y0) * nx) <= 2.0f))
+                    continue;
+                int const lo = int(std::floor(t - 2.0f)), hi = int(std::ceil(t + 2.0f));
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
+                    dot(j);
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
+                    dot(j);
+            }
         }
-        return a;
     }
 
     // The offsets [lo, hi] of a sample's dots that may touch the clip: a
@@ -948,53 +1091,6 @@ private:
         }
         lo = int(std::max(first, -bound));
         hi = int(std::min(end, bound));
-    }
-
-    void paintClip(Batch const& b, Clip const& clip) const
-    {
-        int const last = int(m_bristles) - 2;
-        for (Half const& h : b.halves) {
-            if (h.box.x1 <= clip.x0 || h.box.x0 >= clip.x1 || h.box.y1 <= clip.y0 || h.box.y0 >= clip.y1)
-                continue;
-            StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
-            float const* profile = b.profile.data() + c.profile;
-            int const* ended = b.ended.data() + h.ended;
-            for (int i = h.first; i < h.count; ++i) {
-                std::size_t const s = h.base + std::size_t(i);
-                float const X0 = b.X[s], Y0 = b.Y[s], hw = b.HW[s];
-                float const r = hw + kDotReach;
-                if (X0 + r < float(clip.x0) || X0 - r > float(clip.x1) || Y0 + r < float(clip.y0) ||
-                    Y0 - r > float(clip.y1))
-                    continue;
-                if (i + kPrefetchAhead < h.count)
-                    prefetchSample(b, s + kPrefetchAhead, clip);
-                int lo, hi;
-                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
-                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
-                    paintDot(b, c, profile, ended, last, s, i, j, clip);
-                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
-                    paintDot(b, c, profile, ended, last, s, i, j, clip);
-            }
-        }
-    }
-
-    // Asks the caches for the pixels under the centres of a sample's dots
-    // (and two beyond each end of its cross-section), of the working image
-    // and the canvas: a stroke lands anywhere on planes far larger than the
-    // caches, and the samples ahead of the one painted sweep over all the
-    // pixels its dots will touch.
-    void prefetchSample(Batch const& b, std::size_t s, Clip const& clip) const
-    {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
-        int const n = truncToInt(hw, 0) + 2;
-        for (int j = -n; j <= n; ++j) {
-            int const x = truncToInt(X0 + float(j) * nx, -1), y = truncToInt(Y0 + float(j) * ny, -1);
-            if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1 || x >= m_in.w || y >= m_in.h)
-                continue;
-            std::size_t const pixel = std::size_t(y) * std::size_t(m_in.w) + std::size_t(x);
-            __builtin_prefetch(m_in.working + pixel * 3, 0);
-            __builtin_prefetch(m_canvas + pixel * 4, 1);
-        }
     }
 
     // Calls pixel(x, y, k, f, dist) for every pixel of the dot's box that
@@ -1045,6 +1141,383 @@ private:
                     continue;
                 pixel(d.xa + lane, py, k, f4[lane], dist4[lane]);
             } while (bits);
+        }
+    }
+
+    // Paints the batch's dots inside `clip`: tile by tile when they lie
+    // deep, else one after the other.
+    void paintClip(Batch const& b, Clip const& clip) const
+    {
+        if (b.deep()) {
+            g_deepParts.fetch_add(1, std::memory_order_relaxed);
+            paintTiles(b, clip);
+        } else {
+            paintInOrder(b, clip);
+        }
+    }
+
+    // Paints the batch's dots inside `clip` one after the other.
+    void paintInOrder(Batch const& b, Clip const& clip) const
+    {
+        int const last = int(m_bristles) - 2;
+        for (Half const& h : b.halves) {
+            if (h.box.x1 <= clip.x0 || h.box.x0 >= clip.x1 || h.box.y1 <= clip.y0 || h.box.y0 >= clip.y1)
+                continue;
+            StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
+            float const* profile = b.profile.data() + c.profile;
+            int const* ended = b.ended.data() + h.ended;
+            for (int i = h.first; i < h.count; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                float const X0 = b.X[s], Y0 = b.Y[s], hw = b.HW[s];
+                float const r = hw + kDotReach;
+                if (X0 + r < float(clip.x0) || X0 - r > float(clip.x1) || Y0 + r < float(clip.y0) ||
+                    Y0 - r > float(clip.y1))
+                    continue;
+                if (i + kPrefetchAhead < h.count)
+                    prefetchSample(b, s + kPrefetchAhead, clip);
+                int lo, hi;
+                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
+                for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
+                    paintDot(b, c, profile, ended, last, s, i, j, clip);
+                for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
+                    paintDot(b, c, profile, ended, last, s, i, j, clip);
+            }
+        }
+    }
+
+    // Asks the caches for the pixels under the centres of a sample's dots
+    // (and two beyond each end of its cross-section), of the working image
+    // and the canvas: a stroke lands anywhere on planes far larger than the
+    // caches, and the samples ahead of the one painted sweep over all the
+    // pixels its dots will touch.
+    void prefetchSample(Batch const& b, std::size_t s, Clip const& clip) const
+    {
+        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        int const n = truncToInt(hw, 0) + 2;
+        for (int j = -n; j <= n; ++j) {
+            int const x = truncToInt(X0 + float(j) * nx, -1), y = truncToInt(Y0 + float(j) * ny, -1);
+            if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1 || x >= m_in.w || y >= m_in.h)
+                continue;
+            std::size_t const pixel = std::size_t(y) * std::size_t(m_in.w) + std::size_t(x);
+            __builtin_prefetch(m_in.working + pixel * 3, 0);
+            __builtin_prefetch(m_canvas + pixel * 4, 1);
+        }
+    }
+
+    // Paints the batch's dots inside `clip` tile by tile. A dot's pixel
+    // within 0.4 of its centre takes the dot's colour and an alpha of 1
+    // whatever it held, so a pixel's value is made by its last such write
+    // and the dots after it. A tile's dots are met from the
+    // newest back, noting for each pixel the dot that last sets it, until
+    // every pixel is set (or the dots run out); then they are painted
+    // forward from the oldest of those, each on the pixels where it comes
+    // at or after that dot, in the order they were laid.
+    void paintTiles(Batch const& b, Clip const& clip) const
+    {
+        Clip const area{std::max(clip.x0, b.box.x0), std::max(clip.y0, b.box.y0), std::min(clip.x1, b.box.x1),
+                        std::min(clip.y1, b.box.y1)};
+        if (area.x0 >= area.x1 || area.y0 >= area.y1)
+            return;
+        TileWork& t = tileWork();
+        // The runs meeting each tile, in painting order (counted, then
+        // listed).
+        int const tx0 = area.x0 >> kTileShift, ty0 = area.y0 >> kTileShift;
+        int const tw = ((area.x1 - 1) >> kTileShift) - tx0 + 1, th = ((area.y1 - 1) >> kTileShift) - ty0 + 1;
+        t.start.assign(std::size_t(tw) * std::size_t(th) + 1, 0);
+        auto tilesOf = [&](Run const& r, int& x0, int& y0, int& x1, int& y1) {
+            x0 = (std::max(r.x0, area.x0) >> kTileShift) - tx0;
+            y0 = (std::max(r.y0, area.y0) >> kTileShift) - ty0;
+            x1 = (std::min(r.x1, area.x1 - 1) >> kTileShift) - tx0;
+            y1 = (std::min(r.y1, area.y1 - 1) >> kTileShift) - ty0;
+            return r.x0 < area.x1 && r.x1 >= area.x0 && r.y0 < area.y1 && r.y1 >= area.y0;
+        };
+        for (Run const& r : b.runs) {
+            int x0, y0, x1, y1;
+            if (tilesOf(r, x0, y0, x1, y1))
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        ++t.start[std::size_t(y * tw + x) + 1];
+        }
+        for (std::size_t i = 1; i < t.start.size(); ++i)
+            t.start[i] += t.start[i - 1];
+        t.runs.resize(std::size_t(t.start.back()));
+        t.fill.assign(t.start.begin(), t.start.end() - 1);
+        for (std::size_t n = 0; n < b.runs.size(); ++n) {
+            int x0, y0, x1, y1;
+            if (tilesOf(b.runs[n], x0, y0, x1, y1))
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x)
+                        t.runs[std::size_t(t.fill[std::size_t(y * tw + x)]++)] = int(n);
+        }
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) {
+                std::size_t const tile = std::size_t(ty * tw + tx);
+                if (t.start[tile] == t.start[tile + 1])
+                    continue;
+                int const x0 = (tx0 + tx) << kTileShift, y0 = (ty0 + ty) << kTileShift;
+                Clip const tc{std::max(area.x0, x0), std::max(area.y0, y0), std::min(area.x1, x0 + kTile),
+                              std::min(area.y1, y0 + kTile)};
+                paintTile(b, tc, t.runs.data() + t.start[tile], t.start[tile + 1] - t.start[tile], t);
+            }
+    }
+
+    // A painter's scratch for one tile: the pixels set outright (a bit a
+    // pixel, a word a row) and, for each, the dot that last sets it, as the
+    // count of the tile's dots after it (INT_MAX: none); the same by blocks
+    // of 8 x 8 pixels (whether each is set whole, the latest dot that sets
+    // one of its pixels, and the unset pixels left); for each run of the
+    // tile, the count of dots after its last one, and its dots.
+    struct TileWork
+    {
+        std::uint64_t set[kTile] = {};
+        int setBy[kTile * kTile];
+        std::uint64_t whole = 0; // blocks set whole, bit 8 by + bx
+        int latest[64];
+        int left[64];
+        // The latest dot needed within two pixels of each pixel, on the
+        // tile and two pixels around it (a dot's box lies within two of
+        // the pixel nearest its centre), and its scratch.
+        int near[(kTile + 4) * (kTile + 4)];
+        int rows[(kTile + 4) * kTile];
+        std::vector<int> after, dots;
+        std::vector<int> start, fill, runs; // the runs of each tile of a clip
+        TileWork() { std::fill(setBy, setBy + kTile * kTile, INT_MAX); }
+    };
+    static TileWork& tileWork()
+    {
+        thread_local std::unique_ptr<TileWork> work;
+        if (!work)
+            work = std::make_unique<TileWork>();
+        return *work;
+    }
+
+    // The dots of one sample that may touch a tile: offsets [a1, b1] left
+    // of the centre line (painted from -1 outwards), then [a2, b2].
+    struct SampleDots
+    {
+        int a1, b1, a2, b2;
+        int count() const { return std::max(0, b1 - a1 + 1) + std::max(0, b2 - a2 + 1); }
+    };
+    // False when sample s has no dot that may touch the tile. `blocks`: the
+    // bits of the tile's blocks its dots may touch.
+    bool sampleDots(Batch const& b, std::size_t s, Clip const& tc, SampleDots& sd, std::uint64_t& blocks) const
+    {
+        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        float const reach = hw + kDotReach;
+        if (X0 + reach < float(tc.x0) || X0 - reach > float(tc.x1) || Y0 + reach < float(tc.y0) ||
+            Y0 - reach > float(tc.y1))
+            return false;
+        // The painting's loops stop at the first offset beyond the half-width
+        // (none for a NaN or negative one).
+        if (!(hw >= 0.0f))
+            return false;
+        int lo, hi;
+        dotsInClip(X0, Y0, nx, ny, hw, tc, lo, hi);
+        int const f = truncToInt(hw, 0);
+        sd = {std::max(lo, -f), std::min(-1, hi), std::max(0, lo), std::min(hi, f)};
+        if (sd.count() == 0)
+            return false;
+        // The pixels within 1.4 of the centres of the first and last dots,
+        // and between.
+        int const jl = sd.a1 <= sd.b1 ? sd.a1 : sd.a2, jh = sd.a2 <= sd.b2 ? sd.b2 : sd.b1;
+        float const xa = X0 + float(jl) * nx, xb = X0 + float(jh) * nx;
+        float const ya = Y0 + float(jl) * ny, yb = Y0 + float(jh) * ny;
+        int const x0 = std::max(tc.x0, truncToInt(std::floor(std::min(xa, xb) - 1.5f), tc.x0));
+        int const x1 = std::min(tc.x1 - 1, truncToInt(std::ceil(std::max(xa, xb) + 1.5f), tc.x1 - 1));
+        int const y0 = std::max(tc.y0, truncToInt(std::floor(std::min(ya, yb) - 1.5f), tc.y0));
+        int const y1 = std::min(tc.y1 - 1, truncToInt(std::ceil(std::max(ya, yb) + 1.5f), tc.y1 - 1));
+        blocks = 0;
+        if (x0 > x1 || y0 > y1)
+            return true; // only off the tile: its dots paint nothing here
+        int const bx0 = (x0 - tc.x0) >> 3, bx1 = (x1 - tc.x0) >> 3;
+        std::uint64_t const row = ((std::uint64_t(2) << (bx1 - bx0)) - 1) << bx0;
+        for (int by = (y0 - tc.y0) >> 3; by <= (y1 - tc.y0) >> 3; ++by)
+            blocks |= row << (8 * by);
+        return true;
+    }
+
+    // Calls dot(j) for the sample's dots, in painting order (forward) or the
+    // other way round.
+    template <class DotFn>
+    static void forSampleDots(SampleDots const& sd, bool forward, DotFn&& dot)
+    {
+        if (forward) {
+            for (int j = sd.b1; j >= sd.a1; --j)
+                dot(j);
+            for (int j = sd.a2; j <= sd.b2; ++j)
+                dot(j);
+        } else {
+            for (int j = sd.b2; j >= sd.a2; --j)
+                dot(j);
+            for (int j = sd.a1; j <= sd.b1; ++j)
+                dot(j);
+        }
+    }
+
+    void paintTile(Batch const& b, Clip const& tc, int const* runs, int count, TileWork& t) const
+    {
+        int const last = int(m_bristles) - 2;
+        int const tw = tc.x1 - tc.x0, th = tc.y1 - tc.y0;
+        // The tile's blocks, and their pixels.
+        std::uint64_t all = 0;
+        for (int by = 0; by < (th + 7) >> 3; ++by)
+            for (int bx = 0; bx < (tw + 7) >> 3; ++bx) {
+                all |= std::uint64_t(1) << (8 * by + bx);
+                t.left[8 * by + bx] = (std::min(8, tw - 8 * bx)) * (std::min(8, th - 8 * by));
+            }
+        t.whole = 0;
+        t.after.resize(std::size_t(count));
+        t.dots.resize(std::size_t(count));
+        // Newest first: which dot last sets each pixel.
+        int seen = 0, n = count - 1;
+        for (; n >= 0 && t.whole != all; --n) {
+            Run const& r = b.runs[std::size_t(runs[n])];
+            Half const& h = b.halves[std::size_t(r.half)];
+            float const* ref = b.strokes[std::size_t(h.stroke)].ref;
+            int const* ended = b.ended.data() + h.ended;
+            t.after[std::size_t(n)] = seen;
+            for (int i = r.last - 1; i >= r.first; --i) {
+                std::size_t const s = h.base + std::size_t(i);
+                SampleDots sd;
+                std::uint64_t blocks;
+                if (!sampleDots(b, s, tc, sd, blocks))
+                    continue;
+                if ((blocks & ~t.whole) == 0) {
+                    seen += sd.count();
+                    continue;
+                }
+                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                forSampleDots(sd, false, [&](int j) {
+                    int const at = seen++;
+                    // A dot sets at most one pixel: the nearest to its
+                    // centre, when within 0.4 of it (the margin here is wide
+                    // of the rounding; dotCovers decides).
+                    Dot d;
+                    d.cx = X0 + float(j) * nx;
+                    d.cy = Y0 + float(j) * ny;
+                    int const x = roundToInt(d.cx, -1), y = roundToInt(d.cy, -1);
+                    if (x < tc.x0 || x >= tc.x1 || y < tc.y0 || y >= tc.y1)
+                        return;
+                    if (!(std::fabs(float(x) - d.cx) <= 0.45f && std::fabs(float(y) - d.cy) <= 0.45f))
+                        return;
+                    int const lx = x - tc.x0, ly = y - tc.y0;
+                    std::uint64_t const bit = std::uint64_t(1) << lx;
+                    if (t.set[ly] & bit)
+                        return;
+                    if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d) || !dotPaints(m_in, d, ref))
+                        return;
+                    float d2, u;
+                    int k;
+                    if (x < d.xa || x > d.xb || y < d.ya || y > d.yb ||
+                        !dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k) || !(std::sqrt(d2) <= 0.4f))
+                        return;
+                    t.set[ly] |= bit;
+                    t.setBy[ly * kTile + lx] = at;
+                    int const block = 8 * (ly >> 3) + (lx >> 3);
+                    if (--t.left[block] == 0)
+                        t.whole |= std::uint64_t(1) << block;
+                });
+            }
+            t.dots[std::size_t(n)] = seen - t.after[std::size_t(n)];
+        }
+        // The latest dot each block needs: the oldest that sets one of its
+        // pixels, or every dot where one is not set.
+        for (int by = 0; by < (th + 7) >> 3; ++by)
+            for (int bx = 0; bx < (tw + 7) >> 3; ++bx) {
+                int const block = 8 * by + bx;
+                int latest = 0;
+                if (t.left[block] > 0) {
+                    latest = INT_MAX;
+                } else {
+                    for (int y = 8 * by; y < std::min(th, 8 * by + 8); ++y)
+                        for (int x = 8 * bx; x < std::min(tw, 8 * bx + 8); ++x)
+                            latest = std::max(latest, t.setBy[y * kTile + x]);
+                }
+                t.latest[block] = latest;
+            }
+        // The latest dot needed near each pixel: the maximum over five
+        // columns, then five rows.
+        int const pw = tw + 4, ph = th + 4;
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < pw; ++x) {
+                int v = -1;
+                for (int k = std::max(0, x - 4); k <= std::min(tw - 1, x); ++k)
+                    v = std::max(v, t.setBy[y * kTile + k]);
+                t.rows[y * pw + x] = v;
+            }
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                int v = -1;
+                for (int k = std::max(0, y - 4); k <= std::min(th - 1, y); ++k)
+                    v = std::max(v, t.rows[k * pw + x]);
+                t.near[y * pw + x] = v;
+            }
+        // Forward from the oldest run met: a dot paints the pixels where it
+        // does not come before the dot that sets them.
+        std::size_t const w = std::size_t(m_in.w);
+        float const* workEnd = m_in.working + w * std::size_t(m_in.h) * 3;
+        for (int m = n + 1; m < count; ++m) {
+            Run const& r = b.runs[std::size_t(runs[m])];
+            Half const& h = b.halves[std::size_t(r.half)];
+            StrokeColours const& c = b.strokes[std::size_t(h.stroke)];
+            float const* profile = b.profile.data() + c.profile;
+            int const* ended = b.ended.data() + h.ended;
+            Float4 const paint = {c.paint[0], c.paint[1], c.paint[2], 0.0f};
+            int at = t.after[std::size_t(m)] + t.dots[std::size_t(m)];
+            for (int i = r.first; i < r.last; ++i) {
+                std::size_t const s = h.base + std::size_t(i);
+                SampleDots sd;
+                std::uint64_t blocks;
+                if (!sampleDots(b, s, tc, sd, blocks))
+                    continue;
+                int const oldest = at - sd.count();
+                bool needed = false;
+                for (std::uint64_t bits = blocks; bits && !needed; bits &= bits - 1)
+                    needed = t.latest[__builtin_ctzll(bits)] >= oldest;
+                if (!needed) {
+                    at = oldest;
+                    continue;
+                }
+                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                forSampleDots(sd, true, [&](int j) {
+                    int const here = --at;
+                    // Far from the tile (or a NaN centre, which paints
+                    // nothing), or before every dot that sets a pixel near.
+                    int const rx = roundToInt(X0 + float(j) * nx, -(1 << 30)) - tc.x0 + 2;
+                    int const ry = roundToInt(Y0 + float(j) * ny, -(1 << 30)) - tc.y0 + 2;
+                    if (rx < 0 || rx >= pw || ry < 0 || ry >= ph || t.near[ry * pw + rx] < here)
+                        return;
+                    Dot d;
+                    if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d))
+                        return;
+                    bool wanted = false;
+                    for (int y = d.ya; y <= d.yb && !wanted; ++y)
+                        for (int x = d.xa; x <= d.xb; ++x)
+                            wanted = wanted || here <= t.setBy[(y - tc.y0) * kTile + (x - tc.x0)];
+                    if (!wanted || !dotPaints(m_in, d, c.ref))
+                        return;
+                    forCoveredPixels(d, X0, Y0, nx, ny, hw, i, ended, last, [&](int x, int y, int k, float f, float dist) {
+                        if (here > t.setBy[(y - tc.y0) * kTile + (x - tc.x0)])
+                            return;
+                        float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
+                        std::size_t const pixel = std::size_t(y) * w + std::size_t(x);
+                        float const* wp = m_in.working + pixel * 3;
+                        Float4 wc;
+                        if (wp + 4 <= workEnd) {
+                            std::memcpy(&wc, wp, sizeof wc);
+                            wc[3] = 0.0f;
+                        } else {
+                            wc = Float4{wp[0], wp[1], wp[2], 0.0f};
+                        }
+                        blend(m_canvas + pixel * 4, wc * pv + paint * (1.0f - pv), dist);
+                    });
+                });
+            }
+        }
+        // The scratch is left clear.
+        for (int y = 0; y < th; ++y) {
+            t.set[y] = 0;
+            std::fill(t.setBy + y * kTile, t.setBy + y * kTile + tw, INT_MAX);
         }
     }
 
@@ -1143,6 +1616,9 @@ private:
     std::size_t m_samples;  // capacity of one trace
     std::size_t m_bristles; // profile and ended-at entries of one stroke
     long long m_batchDots;
+    std::size_t m_batchSamples; // or this many samples
+    bool m_byRun = false; // the grid lists the runs of new halves, else the halves
+    long long m_laid = 0;
     int m_queriesPerStroke;
     long long m_parallelDots; // fewer are painted on this thread
     int m_cellsW, m_cellsH;
@@ -1158,6 +1634,10 @@ private:
     PartBody m_bodies[2];
     PartStates m_states[3];
     PostedJob m_job; // paints m_flight
+    // A query's scratch: the distances of the dots over its pixel, and
+    // where each half's begin.
+    std::vector<float> m_dists;
+    std::vector<std::size_t> m_from;
     BandObserver m_observer = nullptr;
     void* m_observerContext = nullptr;
     // Painters of a launched batch that sleep until a part of the batch
@@ -1277,6 +1757,11 @@ BandObserver g_bandObserver = nullptr;
 void* g_bandObserverContext = nullptr;
 
 } // namespace
+
+long long deepPartsPainted()
+{
+    return g_deepParts.load(std::memory_order_relaxed);
+}
 
 void setBandObserver(BandObserver observer, void* context)
 {
@@ -1423,9 +1908,16 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
         + 3;
     if (bands <= 0)
         bands = workerCount(1 << 20, 1);
-    long long const placementBatch
-        = batchDots > 0 ? batchDots : kBatchDots * std::max(1LL, (long long)w * (long long)h / kBatchPixels);
-    Pending pending(in, canvas, samples, bristles, placementBatch, std::max(1, o.randomLimit));
+    // Shown live, the placement's strokes go in batches that the frames
+    // show one after the other; else they are decided into one batch until
+    // the probe says whether they lie deep.
+    long long const scale = std::max(1LL, (long long)w * (long long)h / kBatchPixels);
+    long long const placementBatch = batchDots > 0 ? batchDots : frame ? kBatchDots * scale : LLONG_MAX;
+    long long const probe = placementBatch == LLONG_MAX ? std::max(1LL, sp.strokeCount / kProbe) : -1;
+    Pending pending(in, canvas, samples, bristles, placementBatch, kDeepSamples * std::size_t(scale),
+                    std::max(1, o.randomLimit));
+    if (probe < 0)
+        pending.smallBatches(placementBatch);
     pending.observe(g_bandObserver, g_bandObserverContext);
     Painter painter{in, sp.curvature, rng, pending, samples, std::vector<float>(bristles), std::vector<int>(bristles)};
 
@@ -1475,8 +1967,6 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             for (int c = 0; c < candidates; ++c) {
                 int const x = rng() % w;
                 int const y = rng() % h;
-                if (pending.crowded(x, y))
-                    pending.paint(bands);
                 float const score = 1.0f - pending.alphaAt(x, y);
                 if (score > best) {
                     bx = x;
@@ -1505,6 +1995,11 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 }
                 float const L = float(m) * sp.lengthScale;
                 painter.LayStroke(paint, ref, bx, by, dx, dy, L, truncToInt(L, 0), halfW);
+            }
+            if (i + 1 == probe) {
+                double const projected = double(pending.laid()) * double(sp.strokeCount) / double(probe);
+                if (projected < kDeepProbe * double(w) * double(h))
+                    pending.smallBatches(kBatchDots * scale);
             }
             scope.step();
             StrokeOutcome const r = next(check());

@@ -7,8 +7,10 @@
 // scores, the filling test, source-over blending), so strokes are decided
 // one after the other; their painting is put off and done in bands on all
 // cores while the next strokes are decided, each pixel receiving its dots
-// in the sequential order. The canvas is the same to the bit for any number
-// of bands.
+// in the sequential order. Where the placement's strokes lie deep (long and
+// wide over flat fields), they are all painted together at its end, tile by
+// tile, each pixel from the last dot that sets it outright. The canvas is
+// the same to the bit for any number of bands and batches.
 
 #include "effect/OilstrOption.h"
 #include "effect/detail/Progress.h"
@@ -67,6 +69,10 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
 // call) and the part's index. Set while no strokeStage runs; null: none.
 using BandObserver = void (*)(void* context, long long batch, int part, bool painted);
 void setBandObserver(BandObserver observer, void* context);
+
+// For tests: the parts of batches painted tile by tile from the newest
+// dot back (the deep batches), by every strokeStage call so far.
+long long deepPartsPainted();
 
 // Canvas over white into 8-bit R, G, B (alpha bytes untouched).
 void CanvasToRGBA8(float const* canvas, std::uint8_t* out, int w, int h);

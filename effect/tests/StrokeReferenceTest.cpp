@@ -582,6 +582,53 @@ TEST(StrokeReference, CanvasEqualsTheSlowReferenceBitForBit)
     }
 }
 
+// Where the placement's strokes lie deep, they are painted together tile by
+// tile, each pixel from the last dot that sets it outright: on pictures
+// larger than a tile, with long, wide strokes that cross the tiles'
+// borders, overlap each other many times and run off the picture's edges,
+// the canvas is the one that painting every dot after the other gives (in
+// small batches), to the bit, on one band and several.
+TEST(StrokeReference, DeepStrokesPaintedByTilesEqualOneDotAfterAnother)
+{
+    struct Row
+    {
+        char const* what;
+        int w, h, W, H;
+        int thickness, length, curvature, intensity, mult, candidates;
+        int hue, sat, lum;
+    };
+    Row const rows[] = {
+        {"tiles of a wide picture", 150, 110, 3000, 2000, 20, 60, 10, 20, 3, 10, 0, 0, 0},
+        {"a tall picture, strong bend, bristles and colour jitter", 70, 200, 2500, 3000, 20, 60, 60, 60, 3, 20, 20, 30,
+         40},
+        {"a picture of one tile and a column", 65, 64, 4000, 4000, 20, 50, 0, 15, 3, 5, 0, 0, 0},
+    };
+    unsigned seed = 200;
+    for (Row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        Scene const scene(r.w, r.h, r.mult, seed++);
+        OilstrOption const o = optionsOf(r.thickness, r.length, r.curvature, r.intensity, r.mult, r.candidates, r.hue,
+                                         r.sat, r.lum);
+        StrokeParams const sp = strokeParams(o, r.w, r.h, r.W, r.H);
+        long long const before = deepPartsPainted();
+        std::vector<float> const oneByOne = fastCanvas(scene, o, sp, 1, 2000);
+        EXPECT_EQ(deepPartsPainted(), before) << "small batches are painted one dot after the other";
+        bool painted = false;
+        for (std::size_t i = 3; i < oneByOne.size(); i += 4)
+            painted = painted || oneByOne[i] > 0.0f;
+        EXPECT_TRUE(painted);
+        for (int bands : {1, 3, 0}) {
+            long long const start = deepPartsPainted();
+            std::vector<float> const tiled = fastCanvas(scene, o, sp, bands, 0);
+            EXPECT_GT(deepPartsPainted(), start) << bands << " bands: the strokes lie deep";
+            long long const at = firstDifference(tiled, oneByOne);
+            EXPECT_EQ(at, -1) << bands << " bands: pixel " << at / 4 << " channel " << at % 4 << " is "
+                              << (at >= 0 ? tiled[std::size_t(at)] : 0.0f) << ", painted in order "
+                              << (at >= 0 ? oneByOne[std::size_t(at)] : 0.0f);
+        }
+    }
+}
+
 // The filling pass decides its strokes on a coverage plane of its own and
 // paints them later in batches, on the workers: on pictures where it lays
 // many strokes, over many batches, the canvas is still the reference's.
