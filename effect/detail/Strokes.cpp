@@ -1499,17 +1499,7 @@ private:
                     forCoveredPixels(d, X0, Y0, nx, ny, hw, i, ended, last, [&](int x, int y, int k, float f, float dist) {
                         if (here > t.setBy[(y - tc.y0) * kTile + (x - tc.x0)])
                             return;
-                        float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-                        std::size_t const pixel = std::size_t(y) * w + std::size_t(x);
-                        float const* wp = m_in.working + pixel * 3;
-                        Float4 wc;
-                        if (wp + 4 <= workEnd) {
-                            std::memcpy(&wc, wp, sizeof wc);
-                            wc[3] = 0.0f;
-                        } else {
-                            wc = Float4{wp[0], wp[1], wp[2], 0.0f};
-                        }
-                        blend(m_canvas + pixel * 4, wc * pv + paint * (1.0f - pv), dist);
+                        paintPixel(profile, paint, workEnd, x, y, k, f, dist);
                     });
                 });
             }
@@ -1519,6 +1509,24 @@ private:
             t.set[y] = 0;
             std::fill(t.setBy + y * kTile, t.setBy + y * kTile + tw, INT_MAX);
         }
+    }
+
+    // One pixel under a dot: the working picture's colour mixed with the
+    // paint by the bristle profile at (k, f), blended into the canvas.
+    [[gnu::always_inline]] void paintPixel(float const* profile, Float4 const& paint, float const* workEnd, int x, int y,
+                                           int k, float f, float dist) const
+    {
+        float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
+        std::size_t const pixel = std::size_t(y) * std::size_t(m_in.w) + std::size_t(x);
+        float const* wp = m_in.working + pixel * 3;
+        Float4 wc;
+        if (wp + 4 <= workEnd) {
+            std::memcpy(&wc, wp, sizeof wc);
+            wc[3] = 0.0f;
+        } else {
+            wc = Float4{wp[0], wp[1], wp[2], 0.0f};
+        }
+        blend(m_canvas + pixel * 4, wc * pv + paint * (1.0f - pv), dist);
     }
 
     // One soft dot; only pixels inside the clip rectangle are touched. The
@@ -1537,17 +1545,7 @@ private:
         std::size_t const w = std::size_t(m_in.w);
         float const* workEnd = m_in.working + w * std::size_t(m_in.h) * 3;
         forCoveredPixels(d, X0, Y0, nx, ny, hw, sample, ended, last, [&](int x, int y, int k, float f, float dist) {
-            float const pv = (1.0f - f) * profile[std::size_t(k)] + f * profile[std::size_t(k) + 1];
-            std::size_t const pixel = std::size_t(y) * w + std::size_t(x);
-            float const* wp = m_in.working + pixel * 3;
-            Float4 wc;
-            if (wp + 4 <= workEnd) {
-                std::memcpy(&wc, wp, sizeof wc);
-                wc[3] = 0.0f;
-            } else {
-                wc = Float4{wp[0], wp[1], wp[2], 0.0f};
-            }
-            blend(m_canvas + pixel * 4, wc * pv + paint * (1.0f - pv), dist);
+            paintPixel(profile, paint, workEnd, x, y, k, f, dist);
         });
     }
 
