@@ -168,7 +168,8 @@ inline bool runOnce(const std::uint8_t* data, std::size_t size)
 }
 
 // The whole-file loads of the format object over the bytes: the layered
-// load, the flat load, the image information and both thumbnail paths. The
+// load, the flat load, the metadata alone, the image information and both
+// thumbnail paths. The
 // format object turns every error into a false result; true when the
 // layered load succeeded.
 inline bool runWholeFile(const std::uint8_t* data, std::size_t size)
@@ -188,6 +189,11 @@ inline bool runWholeFile(const std::uint8_t* data, std::size_t size)
         shared_ptr<MetaData> metadata;
         QImage thumbnail;
         format.LoadPlane(&buffer, plane, profile, metadata, &thumbnail, nullptr);
+    }
+    {
+        QBuffer buffer(&bytes);
+        shared_ptr<MetaData> metadata(new MetaData);
+        format.LoadMetaInfo(&buffer, metadata);
     }
     {
         QBuffer buffer(&bytes);
