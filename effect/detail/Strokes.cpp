@@ -1032,14 +1032,18 @@ private:
                     // A dot touches pixels at most 2.4 from its centre.
                     if (std::fabs(X0 + float(j) * nx - fx) > 2.5f || std::fabs(Y0 + float(j) * ny - fy) > 2.5f)
                         return;
+                    // The colour test, a read of the photo far from the
+                    // others, last.
                     Dot d;
-                    if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, whole, d))
+                    if (!dotBox(m_in, X0, Y0, nx, ny, j, whole, d))
                         return;
                     if (x < d.xa || x > d.xb || y < d.ya || y > d.yb)
                         return;
                     float d2, u;
                     int k;
                     if (!dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k))
+                        return;
+                    if (!dotPaints(m_in, d, c.ref))
                         return;
                     dists.push_back(std::sqrt(d2));
                 };
@@ -1404,12 +1408,16 @@ private:
                     std::uint64_t const bit = std::uint64_t(1) << lx;
                     if (t.set[ly] & bit)
                         return;
-                    if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d) || !dotPaints(m_in, d, ref))
+                    if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d))
                         return;
                     float d2, u;
                     int k;
                     if (x < d.xa || x > d.xb || y < d.ya || y > d.yb ||
                         !dotCovers(d, X0, Y0, nx, ny, hw, i, ended, last, x, y, d2, u, k) || !(std::sqrt(d2) <= 0.4f))
+                        return;
+                    // The colour test, a read of the photo far from the
+                    // tile's, last.
+                    if (!dotPaints(m_in, d, ref))
                         return;
                     t.set[ly] |= bit;
                     t.setBy[ly * kTile + lx] = at;
