@@ -15,15 +15,9 @@ set -eu
 build=${1:-build}
 base=${2:-}
 tool=$build/bin/bench_demosaic_tool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-measure() { # LABEL COMMAND...
-  local label=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
-  read -r seconds kb <"$work/time"
-  printf '%-52s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
-}
+MEASURE_LABEL_WIDTH=52
+# shellcheck source=bench/measure_common.sh
+. "$(dirname "$0")/measure_common.sh"
 for kind in bayer gcmy; do
   echo "== $kind, 6000 x 4000"
   for round in 1 2 3; do

@@ -10,15 +10,8 @@
 set -eu
 build=${1:-build}
 tool=$build/bin/bench_fuji_tool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-measure() { # LABEL COMMAND...
-  local label=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
-  read -r seconds kb <"$work/time"
-  printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
-}
+# shellcheck source=bench/measure_common.sh
+. "$(dirname "$0")/measure_common.sh"
 echo "== ours, in process"
 # A diagonal plane of 24 MP: 6928 x 3464 sites turn into about 4899 x 4899.
 "$tool" time diagonal 6928 3464

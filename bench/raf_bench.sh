@@ -11,18 +11,8 @@ set -eu
 build=${1:-build}
 base=${2:-}
 tool=$build/bin/bench_raf_tool
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-measure() { # LABEL COMMAND...
-  local label=$1
-  shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "$label: failed"; return; }
-  read -r seconds kb <"$work/time"
-  printf '%-44s %7.2f s %8d MB\n' "$label" "$seconds" "$((kb / 1024))"
-}
-same() { # A.tif B.tif: the same tags and samples (tiffcmp), the time of writing aside
-  [ -z "$(tiffcmp "$1" "$2" | grep -v -e '^DateTime:' -e '^Directory ')" ]
-}
+# shellcheck source=bench/measure_common.sh
+. "$(dirname "$0")/measure_common.sh"
 for kind in bayer sixbysix; do
   f=$work/bench-$kind.raf
   "$tool" write "$f" 6000 4000 $([ $kind = sixbysix ] && echo sixbysix)
