@@ -33,14 +33,20 @@ inline int roundToInt(float v, int fallback)
 {
     if (!(v > -1.0e9f && v < 1.0e9f))
         return fallback;
-    // Halves away from zero, exactly (v - trunc(v) is exact in float).
-    int i = int(v);
+    // Halves away from zero, exactly (v - trunc(v) is exact in float),
+    // without a branch on the fraction (it is as often above a half as
+    // below: a branch would miss half the time).
+    int const i = int(v);
     float const f = v - float(i);
-    if (f >= 0.5f)
-        ++i;
-    else if (f <= -0.5f)
-        --i;
-    return i;
+    return i + int(f >= 0.5f) - int(f <= -0.5f);
+}
+
+// Rounds to the nearest integer, ties to even (the processor's rounding);
+// NaN and values beyond the int range give INT_MIN. For the tile painter's
+// tests, which take any integer within a half of v.
+inline int nearestInt(float v)
+{
+    return _mm_cvtss_si32(_mm_set_ss(v));
 }
 
 inline int truncToInt(float v, int fallback)
@@ -93,6 +99,9 @@ double const kCopyWhenQueries = 4.0;
 // cells).
 int const kCellShift = 6;
 int const kChunk = 8;
+// A deep batch's query passes over a listed half's runs in groups of this
+// many.
+int const kGroupRuns = 8;
 // A deep batch is painted in tiles of 64 x 64 pixels.
 int const kTileShift = 6;
 int const kTile = 1 << kTileShift;
@@ -147,6 +156,7 @@ struct Half
     std::size_t ended; // bristle 0 in the ended-at array
     Clip box;          // every pixel its dots can touch
     int run0, runs;    // its runs in the batch's run array
+    int group0, groups; // its groups of runs (listed whole in a deep batch)
 };
 
 struct StrokeColours
@@ -174,6 +184,17 @@ struct Run
     int first, last;
     int x0, y0, x1, y1;
     float sx, sy, tx, ty, slab;
+};
+
+// Runs [run0, run1) of a half taken together for the queries of a deep
+// batch, which list whole halves: the pixels their dots can touch lie in
+// the box [x0, x1] x [y0, y1], and their place along the direction (tx, ty)
+// of the group's middle sample (rx, ry) lies in [lo, hi].
+struct RunGroup
+{
+    int run0, run1;
+    int x0, y0, x1, y1;
+    float rx, ry, tx, ty, lo, hi;
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
@@ -269,6 +290,7 @@ struct Batch
     std::vector<Cell> cells;
     std::vector<Entry> entries;
     std::vector<Run> runs; // every half's runs, in painting order
+    std::vector<RunGroup> groups; // the halves' groups of runs, when listed whole
     std::vector<int> touched; // cells with entries
     std::vector<Half> halves;
     std::vector<StrokeColours> strokes;
@@ -451,7 +473,8 @@ public:
         B.used += std::size_t(std::max(count, 0));
         if (count - first <= 0)
             return;
-        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}, int(B.runs.size()), 0};
+        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}, int(B.runs.size()), 0,
+               int(B.groups.size()), 0};
         B.ended.insert(B.ended.end(), endedAt, endedAt + m_bristles);
         int const index = int(B.halves.size());
         // The coverage plane answers the filling pass: no grid then.
@@ -518,6 +541,9 @@ public:
             }
         } else if (grid) {
             list(-1, h.box);
+            for (int n = h.run0; n < h.run0 + h.runs; n += kGroupRuns)
+                B.groups.push_back(groupOf(B, b, n, std::min(h.run0 + h.runs, n + kGroupRuns)));
+            h.groups = int(B.groups.size()) - h.group0;
         }
         B.box = {std::min(B.box.x0, h.box.x0), std::min(B.box.y0, h.box.y0), std::max(B.box.x1, h.box.x1),
                  std::max(B.box.y1, h.box.y1)};
@@ -551,6 +577,45 @@ public:
         if (!(std::isfinite(slab) && std::isfinite(tx) && std::isfinite(ty)))
             return {half, a, e, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, 0.0f, INFINITY};
         return {half, a, e, x0, y0, x1, y1, sx, sy, tx, ty, slab * 1.001f};
+    }
+
+    // The group of runs [run0, run1) of the half traced at `base`. A pixel
+    // that a dot of sample s covers lies within 2 of s's normal line and
+    // hw + 4 along it (runsAt's tests), so along a direction t its place
+    // differs from s's by at most 2 + (hw + 4) |t - t_s| (t_s the
+    // direction at s): the group's samples' places along the middle one's
+    // direction, widened by that (with runOf's margins and a margin wide
+    // of the rounding of the places), bound the pixels' places. Without
+    // finite directions, every pixel.
+    static RunGroup groupOf(Batch const& B, std::size_t base, int run0, int run1)
+    {
+        Run const& r0 = B.runs[std::size_t(run0)];
+        Run const& r1 = B.runs[std::size_t(run1 - 1)];
+        RunGroup g{run0, run1, r0.x0, r0.y0, r0.x1, r0.y1, 0.0f, 0.0f, 0.0f, 0.0f, -INFINITY, INFINITY};
+        for (int n = run0 + 1; n < run1; ++n) {
+            Run const& r = B.runs[std::size_t(n)];
+            g.x0 = std::min(g.x0, r.x0), g.y0 = std::min(g.y0, r.y0);
+            g.x1 = std::max(g.x1, r.x1), g.y1 = std::max(g.y1, r.y1);
+        }
+        int const a = r0.first, e = r1.last;
+        std::size_t const m = base + std::size_t(a + (e - a) / 2);
+        float const rx = B.X[m], ry = B.Y[m], tx = B.NY[m], ty = -B.NX[m];
+        float lo = INFINITY, hi = -INFINITY, turn = 0.0f, reach = 0.0f;
+        for (int i = a; i < e; ++i) {
+            std::size_t const s = base + std::size_t(i);
+            float const place = (B.X[s] - rx) * tx + (B.Y[s] - ry) * ty;
+            float const ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            lo = std::min(lo, place);
+            hi = std::max(hi, place);
+            turn = std::max(turn, ex * ex + ey * ey);
+            reach = std::max(reach, B.HW[s] + 6.0f);
+        }
+        float const margin = (2.5f + reach * std::sqrt(turn)) * 1.001f + 0.05f;
+        lo -= margin;
+        hi += margin;
+        if (std::isfinite(lo) && std::isfinite(hi) && std::isfinite(tx) && std::isfinite(ty))
+            g.rx = rx, g.ry = ry, g.tx = tx, g.ty = ty, g.lo = lo, g.hi = hi;
+        return g;
     }
 
     // From here on, batches of `batchDots` dots whose grid lists runs.
@@ -960,6 +1025,7 @@ private:
         }
         b.entries.clear();
         b.runs.clear();
+        b.groups.clear();
         b.touched.clear();
         b.halves.clear();
         b.strokes.clear();
@@ -986,7 +1052,7 @@ private:
             Entry const& e = b.entries[std::size_t(i)];
             Half const& h = b.halves[std::size_t(e.half)];
             if (e.run < 0)
-                runsAt(b, h, h.run0, h.run0 + h.runs, x, y, dists);
+                groupsAt(b, h, x, y, dists);
             else
                 runsAt(b, h, e.run, e.run + 1, x, y, dists);
             if (dists.size() == start)
@@ -1003,6 +1069,24 @@ private:
             end = from[n];
         }
         return a;
+    }
+
+    // runsAt for all of the half's runs, passing over the groups of runs
+    // whose dots cannot reach the pixel.
+    void groupsAt(Batch const& b, Half const& h, int x, int y, std::vector<float>& dists) const
+    {
+        if (x < h.box.x0 || x >= h.box.x1 || y < h.box.y0 || y >= h.box.y1)
+            return;
+        float const fx = float(x), fy = float(y);
+        for (int n = h.group0; n < h.group0 + h.groups; ++n) {
+            RunGroup const& g = b.groups[std::size_t(n)];
+            if (x < g.x0 || x > g.x1 || y < g.y0 || y > g.y1)
+                continue;
+            float const place = (fx - g.rx) * g.tx + (fy - g.ry) * g.ty;
+            if (!(place >= g.lo && place <= g.hi))
+                continue;
+            runsAt(b, h, g.run0, g.run1, x, y, dists);
+        }
     }
 
     // Appends to `dists` the distances from (x, y) of the centres of the
@@ -1274,7 +1358,8 @@ private:
     struct TileWork
     {
         std::uint64_t set[kTile] = {};
-        int setBy[kTile * kTile];
+        // (Four more: a row's test reads four at a time.)
+        int setBy[kTile * kTile + 4];
         std::uint64_t whole = 0; // blocks set whole, bit 8 by + bx
         int latest[64];
         int left[64];
@@ -1285,7 +1370,7 @@ private:
         int rows[(kTile + 4) * kTile];
         std::vector<int> after, dots;
         std::vector<int> start, fill, runs; // the runs of each tile of a clip
-        TileWork() { std::fill(setBy, setBy + kTile * kTile, INT_MAX); }
+        TileWork() { std::fill(setBy, setBy + kTile * kTile + 4, INT_MAX); }
     };
     static TileWork& tileWork()
     {
@@ -1358,6 +1443,29 @@ private:
         }
     }
 
+    // Whether a pixel of the dot's box (inside tile tc) is set by dot
+    // `here` or a later one: four pixels of a row at a time (the boxes
+    // dotAt makes span at most four columns).
+    static bool wantedIn(TileWork const& t, Dot const& d, Clip const& tc, int here)
+    {
+        int const* row = t.setBy + (d.ya - tc.y0) * kTile + (d.xa - tc.x0);
+        if (d.xb - d.xa >= 4) {
+            for (int y = d.ya; y <= d.yb; ++y, row += kTile)
+                for (int x = 0; x <= d.xb - d.xa; ++x)
+                    if (here <= row[x])
+                        return true;
+            return false;
+        }
+        __m128i const lanes = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(d.xb - d.xa + 1));
+        __m128i const before = _mm_set1_epi32(here - 1);
+        for (int y = d.ya; y <= d.yb; ++y, row += kTile) {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi32(v, before), lanes)))
+                return true;
+        }
+        return false;
+    }
+
     void paintTile(Batch const& b, Clip const& tc, int const* runs, int count, TileWork& t) const
     {
         int const last = int(m_bristles) - 2;
@@ -1399,7 +1507,7 @@ private:
                     Dot d;
                     d.cx = X0 + float(j) * nx;
                     d.cy = Y0 + float(j) * ny;
-                    int const x = roundToInt(d.cx, -1), y = roundToInt(d.cy, -1);
+                    int const x = nearestInt(d.cx), y = nearestInt(d.cy);
                     if (x < tc.x0 || x >= tc.x1 || y < tc.y0 || y >= tc.y1)
                         return;
                     if (!(std::fabs(float(x) - d.cx) <= 0.45f && std::fabs(float(y) - d.cy) <= 0.45f))
@@ -1491,18 +1599,14 @@ private:
                     int const here = --at;
                     // Far from the tile (or a NaN centre, which paints
                     // nothing), or before every dot that sets a pixel near.
-                    int const rx = roundToInt(X0 + float(j) * nx, -(1 << 30)) - tc.x0 + 2;
-                    int const ry = roundToInt(Y0 + float(j) * ny, -(1 << 30)) - tc.y0 + 2;
-                    if (rx < 0 || rx >= pw || ry < 0 || ry >= ph || t.near[ry * pw + rx] < here)
+                    int const cx = nearestInt(X0 + float(j) * nx), cy = nearestInt(Y0 + float(j) * ny);
+                    if (cx < tc.x0 - 2 || cx >= tc.x0 - 2 + pw || cy < tc.y0 - 2 || cy >= tc.y0 - 2 + ph ||
+                        t.near[(cy - tc.y0 + 2) * pw + (cx - tc.x0 + 2)] < here)
                         return;
                     Dot d;
                     if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d))
                         return;
-                    bool wanted = false;
-                    for (int y = d.ya; y <= d.yb && !wanted; ++y)
-                        for (int x = d.xa; x <= d.xb; ++x)
-                            wanted = wanted || here <= t.setBy[(y - tc.y0) * kTile + (x - tc.x0)];
-                    if (!wanted || !dotPaints(m_in, d, c.ref))
+                    if (!wantedIn(t, d, tc, here) || !dotPaints(m_in, d, c.ref))
                         return;
                     forCoveredPixels(d, X0, Y0, nx, ny, hw, i, ended, last, [&](int x, int y, int k, float f, float dist) {
                         if (here > t.setBy[(y - tc.y0) * kTile + (x - tc.x0)])
