@@ -1355,6 +1355,14 @@ private:
     // of 8 x 8 pixels (whether each is set whole, the latest dot that sets
     // one of its pixels, and the unset pixels left); for each run of the
     // tile, the count of dots after its last one, and its dots.
+    // The dots of one sample that may touch a tile: offsets [a1, b1] left
+    // of the centre line (painted from -1 outwards), then [a2, b2].
+    struct SampleDots
+    {
+        int a1, b1, a2, b2;
+        int count() const { return std::max(0, b1 - a1 + 1) + std::max(0, b2 - a2 + 1); }
+    };
+
     struct TileWork
     {
         std::uint64_t set[kTile] = {};
@@ -1369,6 +1377,15 @@ private:
         int near[(kTile + 4) * (kTile + 4)];
         int rows[(kTile + 4) * kTile];
         std::vector<int> after, dots;
+        // The backward pass's sampleDots of each sample it met, newest
+        // first, for the forward pass (which meets the same samples).
+        struct Met
+        {
+            SampleDots sd;
+            std::uint64_t blocks;
+            bool dots;
+        };
+        std::vector<Met> met;
         std::vector<int> start, fill, runs; // the runs of each tile of a clip
         TileWork() { std::fill(setBy, setBy + kTile * kTile + 4, INT_MAX); }
     };
@@ -1380,13 +1397,6 @@ private:
         return *work;
     }
 
-    // The dots of one sample that may touch a tile: offsets [a1, b1] left
-    // of the centre line (painted from -1 outwards), then [a2, b2].
-    struct SampleDots
-    {
-        int a1, b1, a2, b2;
-        int count() const { return std::max(0, b1 - a1 + 1) + std::max(0, b2 - a2 + 1); }
-    };
     // False when sample s has no dot that may touch the tile. `blocks`: the
     // bits of the tile's blocks its dots may touch.
     bool sampleDots(Batch const& b, std::size_t s, Clip const& tc, SampleDots& sd, std::uint64_t& blocks) const
@@ -1480,6 +1490,7 @@ private:
         t.whole = 0;
         t.after.resize(std::size_t(count));
         t.dots.resize(std::size_t(count));
+        t.met.clear();
         // Newest first: which dot last sets each pixel.
         int seen = 0, n = count - 1;
         for (; n >= 0 && t.whole != all; --n) {
@@ -1490,9 +1501,11 @@ private:
             t.after[std::size_t(n)] = seen;
             for (int i = r.last - 1; i >= r.first; --i) {
                 std::size_t const s = h.base + std::size_t(i);
-                SampleDots sd;
-                std::uint64_t blocks;
-                if (!sampleDots(b, s, tc, sd, blocks))
+                SampleDots sd{0, -1, 0, -1};
+                std::uint64_t blocks = 0;
+                bool const dots = sampleDots(b, s, tc, sd, blocks);
+                t.met.push_back({sd, blocks, dots});
+                if (!dots)
                     continue;
                 if ((blocks & ~t.whole) == 0) {
                     seen += sd.count();
@@ -1572,6 +1585,7 @@ private:
         // does not come before the dot that sets them.
         std::size_t const w = std::size_t(m_in.w);
         float const* workEnd = m_in.working + w * std::size_t(m_in.h) * 3;
+        std::size_t metAt = t.met.size();
         for (int m = n + 1; m < count; ++m) {
             Run const& r = b.runs[std::size_t(runs[m])];
             Half const& h = b.halves[std::size_t(r.half)];
@@ -1582,10 +1596,11 @@ private:
             int at = t.after[std::size_t(m)] + t.dots[std::size_t(m)];
             for (int i = r.first; i < r.last; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                SampleDots sd;
-                std::uint64_t blocks;
-                if (!sampleDots(b, s, tc, sd, blocks))
+                TileWork::Met const& met = t.met[--metAt];
+                if (!met.dots)
                     continue;
+                SampleDots const& sd = met.sd;
+                std::uint64_t const blocks = met.blocks;
                 int const oldest = at - sd.count();
                 bool needed = false;
                 for (std::uint64_t bits = blocks; bits && !needed; bits &= bits - 1)
