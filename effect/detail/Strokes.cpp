@@ -146,6 +146,12 @@ inline float const* workAt(StrokeInput const& in, int x, int y)
     return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 3;
 }
 
+// A sample of a stroke's trace: its centre, unit normal and half-width.
+struct Sample
+{
+    float x, y, nx, ny, hw;
+};
+
 // One half of a stroke: samples [first, count) of its trace, each painted
 // as a cross-section of dots.
 struct Half
@@ -170,8 +176,19 @@ struct StrokeColours
 struct Entry
 {
     int half;
-    int run;  // its one run listed here, -1: all of them
-    int prev; // the cell's entry before, -1 at its start
+    int run; // its one run listed here, -1: all of them
+};
+
+// A cell's entries go into blocks of this many, side by side in memory: a
+// query reads them newest first, one block after the other.
+int const kBlockEntries = 15;
+// How many entries ahead a query fetches their halves.
+int const kPrefetchEntries = 3;
+struct EntryBlock
+{
+    int prev;  // the cell's block before, -1 at its start
+    int count; // entries used
+    Entry entry[kBlockEntries];
 };
 
 // A run of samples [first, last) of one half and the pixels [x0, x1] x
@@ -250,11 +267,11 @@ inline bool dotCovers(Dot const& d, float X0, float Y0, float nx, float ny, floa
     return !(k > last || endedAt[std::size_t(k)] <= sample);
 }
 
-// Each cell's entries in the order they were added, linked back from the
-// newest through Entry::prev.
+// Each cell's entries in the order they were added, in blocks linked back
+// from the newest through EntryBlock::prev.
 struct Cell
 {
-    int tail = -1;
+    int tail = -1; // its newest block
     std::size_t count = 0;
 };
 
@@ -285,10 +302,11 @@ struct PartStates
 // ended bristles, and a grid of the cells their dots may touch.
 struct Batch
 {
-    // Sample arrays of the traces (centre, unit normal, half-width).
-    std::vector<float> X, Y, NX, NY, HW;
+    // The traces' samples, side by side in memory: a query or a tile
+    // reads all five values of a few samples in a row.
+    std::vector<Sample> S;
     std::vector<Cell> cells;
-    std::vector<Entry> entries;
+    std::vector<EntryBlock> blocks; // the cells' entries
     std::vector<Run> runs; // every half's runs, in painting order
     std::vector<RunGroup> groups; // the halves' groups of runs, when listed whole
     std::vector<int> touched; // cells with entries
@@ -454,13 +472,8 @@ public:
     {
         Batch& b = *m_cur;
         std::size_t const need = b.used + m_samples;
-        if (b.X.size() < need) {
-            b.X.resize(need);
-            b.Y.resize(need);
-            b.NX.resize(need);
-            b.NY.resize(need);
-            b.HW.resize(need);
-        }
+        if (b.S.size() < need)
+            b.S.resize(need);
         return b.used;
     }
 
@@ -482,16 +495,16 @@ public:
         float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         for (int a = first; a < count; a += kChunk) {
             int const e = std::min(count, a + kChunk);
-            float x0 = B.X[b + std::size_t(a)], x1 = x0, y0 = B.Y[b + std::size_t(a)], y1 = y0, r = 0.0f;
+            float x0 = B.S[b + std::size_t(a)].x, x1 = x0, y0 = B.S[b + std::size_t(a)].y, y1 = y0, r = 0.0f;
             long long runDots = 0;
             for (int i = a; i < e; ++i) {
                 std::size_t const s = b + std::size_t(i);
-                x0 = std::min(x0, B.X[s]);
-                x1 = std::max(x1, B.X[s]);
-                y0 = std::min(y0, B.Y[s]);
-                y1 = std::max(y1, B.Y[s]);
-                r = std::max(r, B.HW[s]);
-                runDots += 2 * (long long)B.HW[s] + 1;
+                x0 = std::min(x0, B.S[s].x);
+                x1 = std::max(x1, B.S[s].x);
+                y0 = std::min(y0, B.S[s].y);
+                y1 = std::max(y1, B.S[s].y);
+                r = std::max(r, B.S[s].hw);
+                runDots += 2 * (long long)B.S[s].hw + 1;
             }
             r += kDotReach;
             x0 -= r, x1 += r, y0 -= r, y1 += r;
@@ -528,8 +541,12 @@ public:
                     Cell& c = B.cells[std::size_t(cell)];
                     if (c.count == 0)
                         B.touched.push_back(cell);
-                    B.entries.push_back({index, run, c.count ? c.tail : -1});
-                    c.tail = int(B.entries.size()) - 1;
+                    if (c.count % std::size_t(kBlockEntries) == 0) {
+                        B.blocks.push_back({c.count ? c.tail : -1, 0, {}});
+                        c.tail = int(B.blocks.size()) - 1;
+                    }
+                    EntryBlock& block = B.blocks[std::size_t(c.tail)];
+                    block.entry[block.count++] = {index, run};
                     if (++c.count >= kFullCell)
                         B.fullCell = true;
                 }
@@ -562,14 +579,14 @@ public:
     static Run runOf(Batch const& B, std::size_t base, int half, int a, int e, int x0, int y0, int x1, int y1)
     {
         std::size_t const f = base + std::size_t(a);
-        float const sx = B.X[f], sy = B.Y[f], tx = B.NY[f], ty = -B.NX[f];
+        float const sx = B.S[f].x, sy = B.S[f].y, tx = B.S[f].ny, ty = -B.S[f].nx;
         float along = 0.0f, turn = 0.0f, reach = 0.0f;
         for (int i = a; i < e; ++i) {
             std::size_t const s = base + std::size_t(i);
-            float const dx = B.X[s] - sx, dy = B.Y[s] - sy, ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            float const dx = B.S[s].x - sx, dy = B.S[s].y - sy, ex = B.S[s].ny - tx, ey = -B.S[s].nx - ty;
             along = std::max(along, dx * dx + dy * dy);
             turn = std::max(turn, ex * ex + ey * ey);
-            reach = std::max(reach, B.HW[s] + 6.0f);
+            reach = std::max(reach, B.S[s].hw + 6.0f);
         }
         along = std::sqrt(along);
         turn = std::sqrt(turn);
@@ -599,16 +616,16 @@ public:
         }
         int const a = r0.first, e = r1.last;
         std::size_t const m = base + std::size_t(a + (e - a) / 2);
-        float const rx = B.X[m], ry = B.Y[m], tx = B.NY[m], ty = -B.NX[m];
+        float const rx = B.S[m].x, ry = B.S[m].y, tx = B.S[m].ny, ty = -B.S[m].nx;
         float lo = INFINITY, hi = -INFINITY, turn = 0.0f, reach = 0.0f;
         for (int i = a; i < e; ++i) {
             std::size_t const s = base + std::size_t(i);
-            float const place = (B.X[s] - rx) * tx + (B.Y[s] - ry) * ty;
-            float const ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            float const place = (B.S[s].x - rx) * tx + (B.S[s].y - ry) * ty;
+            float const ex = B.S[s].ny - tx, ey = -B.S[s].nx - ty;
             lo = std::min(lo, place);
             hi = std::max(hi, place);
             turn = std::max(turn, ex * ex + ey * ey);
-            reach = std::max(reach, B.HW[s] + 6.0f);
+            reach = std::max(reach, B.S[s].hw + 6.0f);
         }
         float const margin = (2.5f + reach * std::sqrt(turn)) * 1.001f + 0.05f;
         lo -= margin;
@@ -718,11 +735,11 @@ public:
             int const* ended = b.ended.data() + h.ended;
             for (int i = h.first; i < h.count; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const hw = b.HW[s];
-                if (b.Y[s] + hw + kDotReach < float(fromRow))
+                float const hw = b.S[s].hw;
+                if (b.S[s].y + hw + kDotReach < float(fromRow))
                     continue;
                 int lo, hi;
-                dotsInClip(b.X[s], b.Y[s], b.NX[s], b.NY[s], hw, clip, lo, hi);
+                dotsInClip(b.S[s].x, b.S[s].y, b.S[s].nx, b.S[s].ny, hw, clip, lo, hi);
                 for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     coverDot(b, c, ended, last, s, i, j, clip);
                 for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
@@ -1023,7 +1040,7 @@ private:
             std::fill(b.rowDots.begin() + b.box.y0, b.rowDots.begin() + b.box.y1 + 1, 0.0);
             std::fill(b.columnDots.begin() + b.box.x0, b.columnDots.begin() + b.box.x1 + 1, 0.0);
         }
-        b.entries.clear();
+        b.blocks.clear();
         b.runs.clear();
         b.groups.clear();
         b.touched.clear();
@@ -1047,19 +1064,35 @@ private:
         std::vector<std::size_t>& from = m_from;
         dists.clear();
         from.clear();
-        for (int i = list.count ? list.tail : -1; i >= 0; i = b.entries[std::size_t(i)].prev) {
-            std::size_t const start = dists.size();
-            Entry const& e = b.entries[std::size_t(i)];
-            Half const& h = b.halves[std::size_t(e.half)];
-            if (e.run < 0)
-                groupsAt(b, h, x, y, dists);
-            else
-                runsAt(b, h, e.run, e.run + 1, x, y, dists);
-            if (dists.size() == start)
-                continue;
-            from.push_back(start);
-            if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; }))
-                break;
+        // Each entry's half is fetched into the caches a few entries
+        // ahead (and the next block one block ahead).
+        auto ahead = [&](Entry const& e) { __builtin_prefetch(&b.halves[std::size_t(e.half)]); };
+        bool set = false;
+        for (int i = list.count ? list.tail : -1; i >= 0 && !set;) {
+            EntryBlock const& block = b.blocks[std::size_t(i)];
+            if (block.prev >= 0)
+                __builtin_prefetch(&b.blocks[std::size_t(block.prev)]);
+            for (int k = block.count - 1; k >= block.count - 1 - kPrefetchEntries && k >= 0; --k)
+                ahead(block.entry[k]);
+            for (int k = block.count - 1; k >= 0; --k) {
+                if (k > kPrefetchEntries)
+                    ahead(block.entry[k - 1 - kPrefetchEntries]);
+                std::size_t const start = dists.size();
+                Entry const& e = block.entry[k];
+                Half const& h = b.halves[std::size_t(e.half)];
+                if (e.run < 0)
+                    groupsAt(b, h, x, y, dists);
+                else
+                    runsAt(b, h, e.run, e.run + 1, x, y, dists);
+                if (dists.size() == start)
+                    continue;
+                from.push_back(start);
+                if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; })) {
+                    set = true;
+                    break;
+                }
+            }
+            i = block.prev;
         }
         // The runs met, oldest first.
         std::size_t end = dists.size();
@@ -1109,7 +1142,8 @@ private:
                 continue;
             for (int i = r.first; i < r.last; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
                     continue;
                 auto dot = [&](int j) {
@@ -1256,7 +1290,7 @@ private:
             int const* ended = b.ended.data() + h.ended;
             for (int i = h.first; i < h.count; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const X0 = b.X[s], Y0 = b.Y[s], hw = b.HW[s];
+                float const X0 = b.S[s].x, Y0 = b.S[s].y, hw = b.S[s].hw;
                 float const r = hw + kDotReach;
                 if (X0 + r < float(clip.x0) || X0 - r > float(clip.x1) || Y0 + r < float(clip.y0) ||
                     Y0 - r > float(clip.y1))
@@ -1264,7 +1298,7 @@ private:
                 if (i + kPrefetchAhead < h.count)
                     prefetchSample(b, s + kPrefetchAhead, clip);
                 int lo, hi;
-                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
+                dotsInClip(X0, Y0, b.S[s].nx, b.S[s].ny, hw, clip, lo, hi);
                 for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
                 for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
@@ -1280,7 +1314,8 @@ private:
     // pixels its dots will touch.
     void prefetchSample(Batch const& b, std::size_t s, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         int const n = truncToInt(hw, 0) + 2;
         for (int j = -n; j <= n; ++j) {
             int const x = truncToInt(X0 + float(j) * nx, -1), y = truncToInt(Y0 + float(j) * ny, -1);
@@ -1401,7 +1436,8 @@ private:
     // bits of the tile's blocks its dots may touch.
     bool sampleDots(Batch const& b, std::size_t s, Clip const& tc, SampleDots& sd, std::uint64_t& blocks) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         float const reach = hw + kDotReach;
         if (X0 + reach < float(tc.x0) || X0 - reach > float(tc.x1) || Y0 + reach < float(tc.y0) ||
             Y0 - reach > float(tc.y1))
@@ -1511,7 +1547,8 @@ private:
                     seen += sd.count();
                     continue;
                 }
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 forSampleDots(sd, false, [&](int j) {
                     int const at = seen++;
                     // A dot sets at most one pixel: the nearest to its
@@ -1609,7 +1646,8 @@ private:
                     at = oldest;
                     continue;
                 }
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 forSampleDots(sd, true, [&](int j) {
                     int const here = --at;
                     // Far from the tile (or a NaN centre, which paints
@@ -1664,7 +1702,8 @@ private:
     void paintDot(Batch const& b, StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
                   int j, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
@@ -1681,7 +1720,8 @@ private:
     void coverDot(Batch const& b, StrokeColours const& c, int const* ended, int last, std::size_t s, int sample,
                   int j, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
@@ -1798,10 +1838,7 @@ struct Painter
         int count = 0;
         nmax = std::min(nmax, int(samples));
         Batch& batch = pending.current();
-        float* X = batch.X.data() + base;
-        float* Y = batch.Y.data() + base;
-        float* NX = batch.NX.data() + base;
-        float* NY = batch.NY.data() + base;
+        Sample* S = batch.S.data() + base;
         for (double t = 0.0; t <= 1.0 && count < nmax; t += dt) {
             float const tf = float(t);
             float const bend = tf * (1.0f - tf) * c;
@@ -1818,10 +1855,10 @@ struct Painter
                 nnx = -ty / tl;
                 nny = tx / tl;
             }
-            X[count] = px;
-            Y[count] = py;
-            NX[count] = nnx;
-            NY[count] = nny;
+            S[count].x = px;
+            S[count].y = py;
+            S[count].nx = nnx;
+            S[count].ny = nny;
             int const ix = roundToInt(px, -1), iy = roundToInt(py, -1);
             if (ix < 0 || iy < 0 || ix >= in.w || iy >= in.h)
                 break;
@@ -1838,7 +1875,7 @@ struct Painter
         // draws, in stroke order).
         std::fill(endedAt.begin(), endedAt.begin() + std::min<std::size_t>(endedAt.size(), std::size_t(2 * halfW + 3)),
                   INT_MAX);
-        float* HW = pending.current().HW.data() + base;
+        Sample* S = pending.current().S.data() + base;
         long long dots = 0;
         for (int i = forward; i < count; ++i) {
             float const s = float(i) / float(count);
@@ -1857,7 +1894,7 @@ struct Painter
                 if (s >= 0.93f)
                     hw *= std::min(1.0f, (204.08f * s - 175.51f) * (1.0f - s));
             }
-            HW[i] = hw;
+            S[i].hw = hw;
             dots += 2 * (long long)hw + 1;
         }
         pending.addHalf(forward, count, endedAt.data(), dots);
