@@ -635,6 +635,25 @@ public:
         return g;
     }
 
+    // Room in the current batch for `times` as many strokes as it holds
+    // (within its samples' cap), so that a batch growing to all strokes
+    // is not copied as it grows.
+    void reserve(double times)
+    {
+        Batch& b = *m_cur;
+        double const room =
+            std::min(times * 1.1, double(m_batchSamples + m_samples) / double(std::max<std::size_t>(1, b.used)));
+        auto more = [&](auto& v) { v.reserve(std::size_t(double(v.size()) * room) + 16); };
+        more(b.S);
+        more(b.blocks);
+        more(b.runs);
+        more(b.groups);
+        more(b.halves);
+        more(b.strokes);
+        more(b.profile);
+        more(b.ended);
+    }
+
     // From here on, batches of `batchDots` dots whose grid lists runs.
     void smallBatches(long long batchDots)
     {
@@ -2162,6 +2181,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 double const projected = double(pending.laid()) * double(sp.strokeCount) / double(probe);
                 if (projected < kDeepProbe * double(w) * double(h))
                     pending.smallBatches(kBatchDots * scale);
+                else
+                    pending.reserve(double(sp.strokeCount) / double(probe));
             }
             scope.step();
             StrokeOutcome const r = next(check());
