@@ -787,6 +787,26 @@ public:
         split(b, bands);
         if (b.parts == 1) {
             paintClip(b, {0, 0, m_in.w, m_in.h});
+        } else if (b.deep()) {
+            // Its rows of tiles are painted apart from each other: the ones
+            // with the most dots first, so that the workers end together.
+            std::vector<int>& order = m_order;
+            std::vector<double>& dots = b.weight;
+            order.resize(std::size_t(b.parts));
+            dots.assign(std::size_t(b.parts), 0.0);
+            std::vector<double> const& diff = b.rows ? b.rowDots : b.columnDots;
+            double run = 0.0;
+            for (int p = 0, v = b.origin; p < b.parts; ++p) {
+                order[std::size_t(p)] = p;
+                for (; v < b.partStart(p + 1); ++v) {
+                    run += diff[std::size_t(v)];
+                    dots[std::size_t(p)] += run;
+                }
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int p, int q) { return dots[std::size_t(p)] > dots[std::size_t(q)]; });
+            Nuvel::parallelFor(b.parts,
+                               [&](int k) { paintClip(b, b.partClip(order[std::size_t(k)], m_in.w, m_in.h)); });
         } else {
             Nuvel::parallelFor(b.parts, [&](int p) { paintClip(b, b.partClip(p, m_in.w, m_in.h)); });
         }
@@ -1820,6 +1840,7 @@ private:
     PostedJob m_job; // paints m_flight
     // A query's scratch: the distances of the dots over its pixel, and
     // where each half's begin.
+    std::vector<int> m_order; // the parts of a deep batch, in painting order
     std::vector<float> m_dists;
     std::vector<std::size_t> m_from;
     BandObserver m_observer = nullptr;
