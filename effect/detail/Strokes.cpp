@@ -33,14 +33,20 @@ inline int roundToInt(float v, int fallback)
 {
     if (!(v > -1.0e9f && v < 1.0e9f))
         return fallback;
-    // Halves away from zero, exactly (v - trunc(v) is exact in float).
-    int i = int(v);
+    // Halves away from zero, exactly (v - trunc(v) is exact in float),
+    // without a branch on the fraction (it is as often above a half as
+    // below: a branch would miss half the time).
+    int const i = int(v);
     float const f = v - float(i);
-    if (f >= 0.5f)
-        ++i;
-    else if (f <= -0.5f)
-        --i;
-    return i;
+    return i + int(f >= 0.5f) - int(f <= -0.5f);
+}
+
+// Rounds to the nearest integer, ties to even (the processor's rounding);
+// NaN and values beyond the int range give INT_MIN. For the tile painter's
+// tests, which take any integer within a half of v.
+inline int nearestInt(float v)
+{
+    return _mm_cvtss_si32(_mm_set_ss(v));
 }
 
 inline int truncToInt(float v, int fallback)
@@ -93,6 +99,9 @@ double const kCopyWhenQueries = 4.0;
 // cells).
 int const kCellShift = 6;
 int const kChunk = 8;
+// A deep batch's query passes over a listed half's runs in groups of this
+// many.
+int const kGroupRuns = 8;
 // A deep batch is painted in tiles of 64 x 64 pixels.
 int const kTileShift = 6;
 int const kTile = 1 << kTileShift;
@@ -137,6 +146,12 @@ inline float const* workAt(StrokeInput const& in, int x, int y)
     return in.working + (std::size_t(y) * std::size_t(in.w) + std::size_t(x)) * 3;
 }
 
+// A sample of a stroke's trace: its centre, unit normal and half-width.
+struct Sample
+{
+    float x, y, nx, ny, hw;
+};
+
 // One half of a stroke: samples [first, count) of its trace, each painted
 // as a cross-section of dots.
 struct Half
@@ -147,6 +162,7 @@ struct Half
     std::size_t ended; // bristle 0 in the ended-at array
     Clip box;          // every pixel its dots can touch
     int run0, runs;    // its runs in the batch's run array
+    int group0, groups; // its groups of runs (listed whole in a deep batch)
 };
 
 struct StrokeColours
@@ -160,8 +176,19 @@ struct StrokeColours
 struct Entry
 {
     int half;
-    int run;  // its one run listed here, -1: all of them
-    int prev; // the cell's entry before, -1 at its start
+    int run; // its one run listed here, -1: all of them
+};
+
+// A cell's entries go into blocks of this many, side by side in memory: a
+// query reads them newest first, one block after the other.
+int const kBlockEntries = 15;
+// How many entries ahead a query fetches their halves.
+int const kPrefetchEntries = 3;
+struct EntryBlock
+{
+    int prev;  // the cell's block before, -1 at its start
+    int count; // entries used
+    Entry entry[kBlockEntries];
 };
 
 // A run of samples [first, last) of one half and the pixels [x0, x1] x
@@ -174,6 +201,17 @@ struct Run
     int first, last;
     int x0, y0, x1, y1;
     float sx, sy, tx, ty, slab;
+};
+
+// Runs [run0, run1) of a half taken together for the queries of a deep
+// batch, which list whole halves: the pixels their dots can touch lie in
+// the box [x0, x1] x [y0, y1], and their place along the direction (tx, ty)
+// of the group's middle sample (rx, ry) lies in [lo, hi].
+struct RunGroup
+{
+    int run0, run1;
+    int x0, y0, x1, y1;
+    float rx, ry, tx, ty, lo, hi;
 };
 
 // The dot at offset j of a sample: its centre and the pixel box it may
@@ -229,11 +267,11 @@ inline bool dotCovers(Dot const& d, float X0, float Y0, float nx, float ny, floa
     return !(k > last || endedAt[std::size_t(k)] <= sample);
 }
 
-// Each cell's entries in the order they were added, linked back from the
-// newest through Entry::prev.
+// Each cell's entries in the order they were added, in blocks linked back
+// from the newest through EntryBlock::prev.
 struct Cell
 {
-    int tail = -1;
+    int tail = -1; // its newest block
     std::size_t count = 0;
 };
 
@@ -264,11 +302,13 @@ struct PartStates
 // ended bristles, and a grid of the cells their dots may touch.
 struct Batch
 {
-    // Sample arrays of the traces (centre, unit normal, half-width).
-    std::vector<float> X, Y, NX, NY, HW;
+    // The traces' samples, side by side in memory: a query or a tile
+    // reads all five values of a few samples in a row.
+    std::vector<Sample> S;
     std::vector<Cell> cells;
-    std::vector<Entry> entries;
+    std::vector<EntryBlock> blocks; // the cells' entries
     std::vector<Run> runs; // every half's runs, in painting order
+    std::vector<RunGroup> groups; // the halves' groups of runs, when listed whole
     std::vector<int> touched; // cells with entries
     std::vector<Half> halves;
     std::vector<StrokeColours> strokes;
@@ -432,13 +472,8 @@ public:
     {
         Batch& b = *m_cur;
         std::size_t const need = b.used + m_samples;
-        if (b.X.size() < need) {
-            b.X.resize(need);
-            b.Y.resize(need);
-            b.NX.resize(need);
-            b.NY.resize(need);
-            b.HW.resize(need);
-        }
+        if (b.S.size() < need)
+            b.S.resize(need);
         return b.used;
     }
 
@@ -451,7 +486,8 @@ public:
         B.used += std::size_t(std::max(count, 0));
         if (count - first <= 0)
             return;
-        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}, int(B.runs.size()), 0};
+        Half h{int(B.strokes.size()) - 1, first, count, b, B.ended.size(), {0, 0, 0, 0}, int(B.runs.size()), 0,
+               int(B.groups.size()), 0};
         B.ended.insert(B.ended.end(), endedAt, endedAt + m_bristles);
         int const index = int(B.halves.size());
         // The coverage plane answers the filling pass: no grid then.
@@ -459,16 +495,16 @@ public:
         float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
         for (int a = first; a < count; a += kChunk) {
             int const e = std::min(count, a + kChunk);
-            float x0 = B.X[b + std::size_t(a)], x1 = x0, y0 = B.Y[b + std::size_t(a)], y1 = y0, r = 0.0f;
+            float x0 = B.S[b + std::size_t(a)].x, x1 = x0, y0 = B.S[b + std::size_t(a)].y, y1 = y0, r = 0.0f;
             long long runDots = 0;
             for (int i = a; i < e; ++i) {
                 std::size_t const s = b + std::size_t(i);
-                x0 = std::min(x0, B.X[s]);
-                x1 = std::max(x1, B.X[s]);
-                y0 = std::min(y0, B.Y[s]);
-                y1 = std::max(y1, B.Y[s]);
-                r = std::max(r, B.HW[s]);
-                runDots += 2 * (long long)B.HW[s] + 1;
+                x0 = std::min(x0, B.S[s].x);
+                x1 = std::max(x1, B.S[s].x);
+                y0 = std::min(y0, B.S[s].y);
+                y1 = std::max(y1, B.S[s].y);
+                r = std::max(r, B.S[s].hw);
+                runDots += 2 * (long long)B.S[s].hw + 1;
             }
             r += kDotReach;
             x0 -= r, x1 += r, y0 -= r, y1 += r;
@@ -505,8 +541,12 @@ public:
                     Cell& c = B.cells[std::size_t(cell)];
                     if (c.count == 0)
                         B.touched.push_back(cell);
-                    B.entries.push_back({index, run, c.count ? c.tail : -1});
-                    c.tail = int(B.entries.size()) - 1;
+                    if (c.count % std::size_t(kBlockEntries) == 0) {
+                        B.blocks.push_back({c.count ? c.tail : -1, 0, {}});
+                        c.tail = int(B.blocks.size()) - 1;
+                    }
+                    EntryBlock& block = B.blocks[std::size_t(c.tail)];
+                    block.entry[block.count++] = {index, run};
                     if (++c.count >= kFullCell)
                         B.fullCell = true;
                 }
@@ -518,6 +558,9 @@ public:
             }
         } else if (grid) {
             list(-1, h.box);
+            for (int n = h.run0; n < h.run0 + h.runs; n += kGroupRuns)
+                B.groups.push_back(groupOf(B, b, n, std::min(h.run0 + h.runs, n + kGroupRuns)));
+            h.groups = int(B.groups.size()) - h.group0;
         }
         B.box = {std::min(B.box.x0, h.box.x0), std::min(B.box.y0, h.box.y0), std::max(B.box.x1, h.box.x1),
                  std::max(B.box.y1, h.box.y1)};
@@ -536,14 +579,14 @@ public:
     static Run runOf(Batch const& B, std::size_t base, int half, int a, int e, int x0, int y0, int x1, int y1)
     {
         std::size_t const f = base + std::size_t(a);
-        float const sx = B.X[f], sy = B.Y[f], tx = B.NY[f], ty = -B.NX[f];
+        float const sx = B.S[f].x, sy = B.S[f].y, tx = B.S[f].ny, ty = -B.S[f].nx;
         float along = 0.0f, turn = 0.0f, reach = 0.0f;
         for (int i = a; i < e; ++i) {
             std::size_t const s = base + std::size_t(i);
-            float const dx = B.X[s] - sx, dy = B.Y[s] - sy, ex = B.NY[s] - tx, ey = -B.NX[s] - ty;
+            float const dx = B.S[s].x - sx, dy = B.S[s].y - sy, ex = B.S[s].ny - tx, ey = -B.S[s].nx - ty;
             along = std::max(along, dx * dx + dy * dy);
             turn = std::max(turn, ex * ex + ey * ey);
-            reach = std::max(reach, B.HW[s] + 6.0f);
+            reach = std::max(reach, B.S[s].hw + 6.0f);
         }
         along = std::sqrt(along);
         turn = std::sqrt(turn);
@@ -551,6 +594,64 @@ public:
         if (!(std::isfinite(slab) && std::isfinite(tx) && std::isfinite(ty)))
             return {half, a, e, x0, y0, x1, y1, 0.0f, 0.0f, 0.0f, 0.0f, INFINITY};
         return {half, a, e, x0, y0, x1, y1, sx, sy, tx, ty, slab * 1.001f};
+    }
+
+    // The group of runs [run0, run1) of the half traced at `base`. A pixel
+    // that a dot of sample s covers lies within 2 of s's normal line and
+    // hw + 4 along it (runsAt's tests), so along a direction t its place
+    // differs from s's by at most 2 + (hw + 4) |t - t_s| (t_s the
+    // direction at s): the group's samples' places along the middle one's
+    // direction, widened by that (with runOf's margins and a margin wide
+    // of the rounding of the places), bound the pixels' places. Without
+    // finite directions, every pixel.
+    static RunGroup groupOf(Batch const& B, std::size_t base, int run0, int run1)
+    {
+        Run const& r0 = B.runs[std::size_t(run0)];
+        Run const& r1 = B.runs[std::size_t(run1 - 1)];
+        RunGroup g{run0, run1, r0.x0, r0.y0, r0.x1, r0.y1, 0.0f, 0.0f, 0.0f, 0.0f, -INFINITY, INFINITY};
+        for (int n = run0 + 1; n < run1; ++n) {
+            Run const& r = B.runs[std::size_t(n)];
+            g.x0 = std::min(g.x0, r.x0), g.y0 = std::min(g.y0, r.y0);
+            g.x1 = std::max(g.x1, r.x1), g.y1 = std::max(g.y1, r.y1);
+        }
+        int const a = r0.first, e = r1.last;
+        std::size_t const m = base + std::size_t(a + (e - a) / 2);
+        float const rx = B.S[m].x, ry = B.S[m].y, tx = B.S[m].ny, ty = -B.S[m].nx;
+        float lo = INFINITY, hi = -INFINITY, turn = 0.0f, reach = 0.0f;
+        for (int i = a; i < e; ++i) {
+            std::size_t const s = base + std::size_t(i);
+            float const place = (B.S[s].x - rx) * tx + (B.S[s].y - ry) * ty;
+            float const ex = B.S[s].ny - tx, ey = -B.S[s].nx - ty;
+            lo = std::min(lo, place);
+            hi = std::max(hi, place);
+            turn = std::max(turn, ex * ex + ey * ey);
+            reach = std::max(reach, B.S[s].hw + 6.0f);
+        }
+        float const margin = (2.5f + reach * std::sqrt(turn)) * 1.001f + 0.05f;
+        lo -= margin;
+        hi += margin;
+        if (std::isfinite(lo) && std::isfinite(hi) && std::isfinite(tx) && std::isfinite(ty))
+            g.rx = rx, g.ry = ry, g.tx = tx, g.ty = ty, g.lo = lo, g.hi = hi;
+        return g;
+    }
+
+    // Room in the current batch for `times` as many strokes as it holds
+    // (within its samples' cap), so that a batch growing to all strokes
+    // is not copied as it grows.
+    void reserve(double times)
+    {
+        Batch& b = *m_cur;
+        double const room =
+            std::min(times * 1.1, double(m_batchSamples + m_samples) / double(std::max<std::size_t>(1, b.used)));
+        auto more = [&](auto& v) { v.reserve(std::size_t(double(v.size()) * room) + 16); };
+        more(b.S);
+        more(b.blocks);
+        more(b.runs);
+        more(b.groups);
+        more(b.halves);
+        more(b.strokes);
+        more(b.profile);
+        more(b.ended);
     }
 
     // From here on, batches of `batchDots` dots whose grid lists runs.
@@ -653,11 +754,11 @@ public:
             int const* ended = b.ended.data() + h.ended;
             for (int i = h.first; i < h.count; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const hw = b.HW[s];
-                if (b.Y[s] + hw + kDotReach < float(fromRow))
+                float const hw = b.S[s].hw;
+                if (b.S[s].y + hw + kDotReach < float(fromRow))
                     continue;
                 int lo, hi;
-                dotsInClip(b.X[s], b.Y[s], b.NX[s], b.NY[s], hw, clip, lo, hi);
+                dotsInClip(b.S[s].x, b.S[s].y, b.S[s].nx, b.S[s].ny, hw, clip, lo, hi);
                 for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     coverDot(b, c, ended, last, s, i, j, clip);
                 for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
@@ -686,6 +787,26 @@ public:
         split(b, bands);
         if (b.parts == 1) {
             paintClip(b, {0, 0, m_in.w, m_in.h});
+        } else if (b.deep()) {
+            // Its rows of tiles are painted apart from each other: the ones
+            // with the most dots first, so that the workers end together.
+            std::vector<int>& order = m_order;
+            std::vector<double>& dots = b.weight;
+            order.resize(std::size_t(b.parts));
+            dots.assign(std::size_t(b.parts), 0.0);
+            std::vector<double> const& diff = b.rows ? b.rowDots : b.columnDots;
+            double run = 0.0;
+            for (int p = 0, v = b.origin; p < b.parts; ++p) {
+                order[std::size_t(p)] = p;
+                for (; v < b.partStart(p + 1); ++v) {
+                    run += diff[std::size_t(v)];
+                    dots[std::size_t(p)] += run;
+                }
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int p, int q) { return dots[std::size_t(p)] > dots[std::size_t(q)]; });
+            Nuvel::parallelFor(b.parts,
+                               [&](int k) { paintClip(b, b.partClip(order[std::size_t(k)], m_in.w, m_in.h)); });
         } else {
             Nuvel::parallelFor(b.parts, [&](int p) { paintClip(b, b.partClip(p, m_in.w, m_in.h)); });
         }
@@ -958,8 +1079,9 @@ private:
             std::fill(b.rowDots.begin() + b.box.y0, b.rowDots.begin() + b.box.y1 + 1, 0.0);
             std::fill(b.columnDots.begin() + b.box.x0, b.columnDots.begin() + b.box.x1 + 1, 0.0);
         }
-        b.entries.clear();
+        b.blocks.clear();
         b.runs.clear();
+        b.groups.clear();
         b.touched.clear();
         b.halves.clear();
         b.strokes.clear();
@@ -981,19 +1103,35 @@ private:
         std::vector<std::size_t>& from = m_from;
         dists.clear();
         from.clear();
-        for (int i = list.count ? list.tail : -1; i >= 0; i = b.entries[std::size_t(i)].prev) {
-            std::size_t const start = dists.size();
-            Entry const& e = b.entries[std::size_t(i)];
-            Half const& h = b.halves[std::size_t(e.half)];
-            if (e.run < 0)
-                runsAt(b, h, h.run0, h.run0 + h.runs, x, y, dists);
-            else
-                runsAt(b, h, e.run, e.run + 1, x, y, dists);
-            if (dists.size() == start)
-                continue;
-            from.push_back(start);
-            if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; }))
-                break;
+        // Each entry's half is fetched into the caches a few entries
+        // ahead (and the next block one block ahead).
+        auto ahead = [&](Entry const& e) { __builtin_prefetch(&b.halves[std::size_t(e.half)]); };
+        bool set = false;
+        for (int i = list.count ? list.tail : -1; i >= 0 && !set;) {
+            EntryBlock const& block = b.blocks[std::size_t(i)];
+            if (block.prev >= 0)
+                __builtin_prefetch(&b.blocks[std::size_t(block.prev)]);
+            for (int k = block.count - 1; k >= block.count - 1 - kPrefetchEntries && k >= 0; --k)
+                ahead(block.entry[k]);
+            for (int k = block.count - 1; k >= 0; --k) {
+                if (k > kPrefetchEntries)
+                    ahead(block.entry[k - 1 - kPrefetchEntries]);
+                std::size_t const start = dists.size();
+                Entry const& e = block.entry[k];
+                Half const& h = b.halves[std::size_t(e.half)];
+                if (e.run < 0)
+                    groupsAt(b, h, x, y, dists);
+                else
+                    runsAt(b, h, e.run, e.run + 1, x, y, dists);
+                if (dists.size() == start)
+                    continue;
+                from.push_back(start);
+                if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; })) {
+                    set = true;
+                    break;
+                }
+            }
+            i = block.prev;
         }
         // The runs met, oldest first.
         std::size_t end = dists.size();
@@ -1003,6 +1141,24 @@ private:
             end = from[n];
         }
         return a;
+    }
+
+    // runsAt for all of the half's runs, passing over the groups of runs
+    // whose dots cannot reach the pixel.
+    void groupsAt(Batch const& b, Half const& h, int x, int y, std::vector<float>& dists) const
+    {
+        if (x < h.box.x0 || x >= h.box.x1 || y < h.box.y0 || y >= h.box.y1)
+            return;
+        float const fx = float(x), fy = float(y);
+        for (int n = h.group0; n < h.group0 + h.groups; ++n) {
+            RunGroup const& g = b.groups[std::size_t(n)];
+            if (x < g.x0 || x > g.x1 || y < g.y0 || y > g.y1)
+                continue;
+            float const place = (fx - g.rx) * g.tx + (fy - g.ry) * g.ty;
+            if (!(place >= g.lo && place <= g.hi))
+                continue;
+            runsAt(b, h, g.run0, g.run1, x, y, dists);
+        }
     }
 
     // Appends to `dists` the distances from (x, y) of the centres of the
@@ -1025,7 +1181,8 @@ private:
                 continue;
             for (int i = r.first; i < r.last; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 if (std::fabs(fx - X0) > hw + kDotReach || std::fabs(fy - Y0) > hw + kDotReach)
                     continue;
                 auto dot = [&](int j) {
@@ -1172,7 +1329,7 @@ private:
             int const* ended = b.ended.data() + h.ended;
             for (int i = h.first; i < h.count; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                float const X0 = b.X[s], Y0 = b.Y[s], hw = b.HW[s];
+                float const X0 = b.S[s].x, Y0 = b.S[s].y, hw = b.S[s].hw;
                 float const r = hw + kDotReach;
                 if (X0 + r < float(clip.x0) || X0 - r > float(clip.x1) || Y0 + r < float(clip.y0) ||
                     Y0 - r > float(clip.y1))
@@ -1180,7 +1337,7 @@ private:
                 if (i + kPrefetchAhead < h.count)
                     prefetchSample(b, s + kPrefetchAhead, clip);
                 int lo, hi;
-                dotsInClip(X0, Y0, b.NX[s], b.NY[s], hw, clip, lo, hi);
+                dotsInClip(X0, Y0, b.S[s].nx, b.S[s].ny, hw, clip, lo, hi);
                 for (int j = std::min(-1, hi); j >= lo && float(j) >= -hw; --j)
                     paintDot(b, c, profile, ended, last, s, i, j, clip);
                 for (int j = std::max(0, lo); j <= hi && float(j) <= hw; ++j)
@@ -1196,7 +1353,8 @@ private:
     // pixels its dots will touch.
     void prefetchSample(Batch const& b, std::size_t s, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         int const n = truncToInt(hw, 0) + 2;
         for (int j = -n; j <= n; ++j) {
             int const x = truncToInt(X0 + float(j) * nx, -1), y = truncToInt(Y0 + float(j) * ny, -1);
@@ -1271,10 +1429,19 @@ private:
     // of 8 x 8 pixels (whether each is set whole, the latest dot that sets
     // one of its pixels, and the unset pixels left); for each run of the
     // tile, the count of dots after its last one, and its dots.
+    // The dots of one sample that may touch a tile: offsets [a1, b1] left
+    // of the centre line (painted from -1 outwards), then [a2, b2].
+    struct SampleDots
+    {
+        int a1, b1, a2, b2;
+        int count() const { return std::max(0, b1 - a1 + 1) + std::max(0, b2 - a2 + 1); }
+    };
+
     struct TileWork
     {
         std::uint64_t set[kTile] = {};
-        int setBy[kTile * kTile];
+        // (Four more: a row's test reads four at a time.)
+        int setBy[kTile * kTile + 4];
         std::uint64_t whole = 0; // blocks set whole, bit 8 by + bx
         int latest[64];
         int left[64];
@@ -1284,8 +1451,17 @@ private:
         int near[(kTile + 4) * (kTile + 4)];
         int rows[(kTile + 4) * kTile];
         std::vector<int> after, dots;
+        // The backward pass's sampleDots of each sample it met, newest
+        // first, for the forward pass (which meets the same samples).
+        struct Met
+        {
+            SampleDots sd;
+            std::uint64_t blocks;
+            bool dots;
+        };
+        std::vector<Met> met;
         std::vector<int> start, fill, runs; // the runs of each tile of a clip
-        TileWork() { std::fill(setBy, setBy + kTile * kTile, INT_MAX); }
+        TileWork() { std::fill(setBy, setBy + kTile * kTile + 4, INT_MAX); }
     };
     static TileWork& tileWork()
     {
@@ -1295,18 +1471,12 @@ private:
         return *work;
     }
 
-    // The dots of one sample that may touch a tile: offsets [a1, b1] left
-    // of the centre line (painted from -1 outwards), then [a2, b2].
-    struct SampleDots
-    {
-        int a1, b1, a2, b2;
-        int count() const { return std::max(0, b1 - a1 + 1) + std::max(0, b2 - a2 + 1); }
-    };
     // False when sample s has no dot that may touch the tile. `blocks`: the
     // bits of the tile's blocks its dots may touch.
     bool sampleDots(Batch const& b, std::size_t s, Clip const& tc, SampleDots& sd, std::uint64_t& blocks) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         float const reach = hw + kDotReach;
         if (X0 + reach < float(tc.x0) || X0 - reach > float(tc.x1) || Y0 + reach < float(tc.y0) ||
             Y0 - reach > float(tc.y1))
@@ -1358,6 +1528,29 @@ private:
         }
     }
 
+    // Whether a pixel of the dot's box (inside tile tc) is set by dot
+    // `here` or a later one: four pixels of a row at a time (the boxes
+    // dotAt makes span at most four columns).
+    static bool wantedIn(TileWork const& t, Dot const& d, Clip const& tc, int here)
+    {
+        int const* row = t.setBy + (d.ya - tc.y0) * kTile + (d.xa - tc.x0);
+        if (d.xb - d.xa >= 4) {
+            for (int y = d.ya; y <= d.yb; ++y, row += kTile)
+                for (int x = 0; x <= d.xb - d.xa; ++x)
+                    if (here <= row[x])
+                        return true;
+            return false;
+        }
+        __m128i const lanes = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(d.xb - d.xa + 1));
+        __m128i const before = _mm_set1_epi32(here - 1);
+        for (int y = d.ya; y <= d.yb; ++y, row += kTile) {
+            __m128i const v = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row));
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi32(v, before), lanes)))
+                return true;
+        }
+        return false;
+    }
+
     void paintTile(Batch const& b, Clip const& tc, int const* runs, int count, TileWork& t) const
     {
         int const last = int(m_bristles) - 2;
@@ -1372,6 +1565,7 @@ private:
         t.whole = 0;
         t.after.resize(std::size_t(count));
         t.dots.resize(std::size_t(count));
+        t.met.clear();
         // Newest first: which dot last sets each pixel.
         int seen = 0, n = count - 1;
         for (; n >= 0 && t.whole != all; --n) {
@@ -1382,15 +1576,18 @@ private:
             t.after[std::size_t(n)] = seen;
             for (int i = r.last - 1; i >= r.first; --i) {
                 std::size_t const s = h.base + std::size_t(i);
-                SampleDots sd;
-                std::uint64_t blocks;
-                if (!sampleDots(b, s, tc, sd, blocks))
+                SampleDots sd{0, -1, 0, -1};
+                std::uint64_t blocks = 0;
+                bool const dots = sampleDots(b, s, tc, sd, blocks);
+                t.met.push_back({sd, blocks, dots});
+                if (!dots)
                     continue;
                 if ((blocks & ~t.whole) == 0) {
                     seen += sd.count();
                     continue;
                 }
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 forSampleDots(sd, false, [&](int j) {
                     int const at = seen++;
                     // A dot sets at most one pixel: the nearest to its
@@ -1399,7 +1596,7 @@ private:
                     Dot d;
                     d.cx = X0 + float(j) * nx;
                     d.cy = Y0 + float(j) * ny;
-                    int const x = roundToInt(d.cx, -1), y = roundToInt(d.cy, -1);
+                    int const x = nearestInt(d.cx), y = nearestInt(d.cy);
                     if (x < tc.x0 || x >= tc.x1 || y < tc.y0 || y >= tc.y1)
                         return;
                     if (!(std::fabs(float(x) - d.cx) <= 0.45f && std::fabs(float(y) - d.cy) <= 0.45f))
@@ -1464,6 +1661,7 @@ private:
         // does not come before the dot that sets them.
         std::size_t const w = std::size_t(m_in.w);
         float const* workEnd = m_in.working + w * std::size_t(m_in.h) * 3;
+        std::size_t metAt = t.met.size();
         for (int m = n + 1; m < count; ++m) {
             Run const& r = b.runs[std::size_t(runs[m])];
             Half const& h = b.halves[std::size_t(r.half)];
@@ -1474,10 +1672,11 @@ private:
             int at = t.after[std::size_t(m)] + t.dots[std::size_t(m)];
             for (int i = r.first; i < r.last; ++i) {
                 std::size_t const s = h.base + std::size_t(i);
-                SampleDots sd;
-                std::uint64_t blocks;
-                if (!sampleDots(b, s, tc, sd, blocks))
+                TileWork::Met const& met = t.met[--metAt];
+                if (!met.dots)
                     continue;
+                SampleDots const& sd = met.sd;
+                std::uint64_t const blocks = met.blocks;
                 int const oldest = at - sd.count();
                 bool needed = false;
                 for (std::uint64_t bits = blocks; bits && !needed; bits &= bits - 1)
@@ -1486,23 +1685,20 @@ private:
                     at = oldest;
                     continue;
                 }
-                float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+                Sample const& q = b.S[s];
+                float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
                 forSampleDots(sd, true, [&](int j) {
                     int const here = --at;
                     // Far from the tile (or a NaN centre, which paints
                     // nothing), or before every dot that sets a pixel near.
-                    int const rx = roundToInt(X0 + float(j) * nx, -(1 << 30)) - tc.x0 + 2;
-                    int const ry = roundToInt(Y0 + float(j) * ny, -(1 << 30)) - tc.y0 + 2;
-                    if (rx < 0 || rx >= pw || ry < 0 || ry >= ph || t.near[ry * pw + rx] < here)
+                    int const cx = nearestInt(X0 + float(j) * nx), cy = nearestInt(Y0 + float(j) * ny);
+                    if (cx < tc.x0 - 2 || cx >= tc.x0 - 2 + pw || cy < tc.y0 - 2 || cy >= tc.y0 - 2 + ph ||
+                        t.near[(cy - tc.y0 + 2) * pw + (cx - tc.x0 + 2)] < here)
                         return;
                     Dot d;
                     if (!dotBox(m_in, X0, Y0, nx, ny, j, tc, d))
                         return;
-                    bool wanted = false;
-                    for (int y = d.ya; y <= d.yb && !wanted; ++y)
-                        for (int x = d.xa; x <= d.xb; ++x)
-                            wanted = wanted || here <= t.setBy[(y - tc.y0) * kTile + (x - tc.x0)];
-                    if (!wanted || !dotPaints(m_in, d, c.ref))
+                    if (!wantedIn(t, d, tc, here) || !dotPaints(m_in, d, c.ref))
                         return;
                     forCoveredPixels(d, X0, Y0, nx, ny, hw, i, ended, last, [&](int x, int y, int k, float f, float dist) {
                         if (here > t.setBy[(y - tc.y0) * kTile + (x - tc.x0)])
@@ -1545,7 +1741,8 @@ private:
     void paintDot(Batch const& b, StrokeColours const& c, float const* profile, int const* ended, int last, std::size_t s, int sample,
                   int j, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
@@ -1562,7 +1759,8 @@ private:
     void coverDot(Batch const& b, StrokeColours const& c, int const* ended, int last, std::size_t s, int sample,
                   int j, Clip const& clip) const
     {
-        float const X0 = b.X[s], Y0 = b.Y[s], nx = b.NX[s], ny = b.NY[s], hw = b.HW[s];
+        Sample const& q = b.S[s];
+        float const X0 = q.x, Y0 = q.y, nx = q.nx, ny = q.ny, hw = q.hw;
         Dot d;
         if (!dotAt(m_in, X0, Y0, nx, ny, j, c.ref, clip, d))
             return;
@@ -1642,6 +1840,7 @@ private:
     PostedJob m_job; // paints m_flight
     // A query's scratch: the distances of the dots over its pixel, and
     // where each half's begin.
+    std::vector<int> m_order; // the parts of a deep batch, in painting order
     std::vector<float> m_dists;
     std::vector<std::size_t> m_from;
     BandObserver m_observer = nullptr;
@@ -1679,10 +1878,7 @@ struct Painter
         int count = 0;
         nmax = std::min(nmax, int(samples));
         Batch& batch = pending.current();
-        float* X = batch.X.data() + base;
-        float* Y = batch.Y.data() + base;
-        float* NX = batch.NX.data() + base;
-        float* NY = batch.NY.data() + base;
+        Sample* S = batch.S.data() + base;
         for (double t = 0.0; t <= 1.0 && count < nmax; t += dt) {
             float const tf = float(t);
             float const bend = tf * (1.0f - tf) * c;
@@ -1699,10 +1895,10 @@ struct Painter
                 nnx = -ty / tl;
                 nny = tx / tl;
             }
-            X[count] = px;
-            Y[count] = py;
-            NX[count] = nnx;
-            NY[count] = nny;
+            S[count].x = px;
+            S[count].y = py;
+            S[count].nx = nnx;
+            S[count].ny = nny;
             int const ix = roundToInt(px, -1), iy = roundToInt(py, -1);
             if (ix < 0 || iy < 0 || ix >= in.w || iy >= in.h)
                 break;
@@ -1719,7 +1915,7 @@ struct Painter
         // draws, in stroke order).
         std::fill(endedAt.begin(), endedAt.begin() + std::min<std::size_t>(endedAt.size(), std::size_t(2 * halfW + 3)),
                   INT_MAX);
-        float* HW = pending.current().HW.data() + base;
+        Sample* S = pending.current().S.data() + base;
         long long dots = 0;
         for (int i = forward; i < count; ++i) {
             float const s = float(i) / float(count);
@@ -1738,7 +1934,7 @@ struct Painter
                 if (s >= 0.93f)
                     hw *= std::min(1.0f, (204.08f * s - 175.51f) * (1.0f - s));
             }
-            HW[i] = hw;
+            S[i].hw = hw;
             dots += 2 * (long long)hw + 1;
         }
         pending.addHalf(forward, count, endedAt.data(), dots);
@@ -2006,6 +2202,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                 double const projected = double(pending.laid()) * double(sp.strokeCount) / double(probe);
                 if (projected < kDeepProbe * double(w) * double(h))
                     pending.smallBatches(kBatchDots * scale);
+                else
+                    pending.reserve(double(sp.strokeCount) / double(probe));
             }
             scope.step();
             StrokeOutcome const r = next(check());
