@@ -598,12 +598,12 @@ public:
 
     // The group of runs [run0, run1) of the half traced at `base`. A pixel
     // that a dot of sample s covers lies within 2 of s's normal line and
-    // hw + 4 along it (runsAt's tests), so along a direction t its place
-    // differs from s's by at most 2 + (hw + 4) |t - t_s| (t_s the
-    // direction at s): the group's samples' places along the middle one's
-    // direction, widened by that (with runOf's margins and a margin wide
-    // of the rounding of the places), bound the pixels' places. Without
-    // finite directions, every pixel.
+    // hw + 4 along it (runsAt's tests), within hw + 6 of s, so along a
+    // direction t its place differs from s's by at most 2 + (hw + 6)
+    // |t - t_s| (t_s the direction at s): the group's samples' places along
+    // the middle one's direction, widened by that (with runOf's margins and
+    // a margin wide of the rounding of the places), bound the pixels'
+    // places. Without finite directions, every pixel.
     static RunGroup groupOf(Batch const& B, std::size_t base, int run0, int run1)
     {
         Run const& r0 = B.runs[std::size_t(run0)];
@@ -630,8 +630,14 @@ public:
         float const margin = (2.5f + reach * std::sqrt(turn)) * 1.001f + 0.05f;
         lo -= margin;
         hi += margin;
-        if (std::isfinite(lo) && std::isfinite(hi) && std::isfinite(tx) && std::isfinite(ty))
-            g.rx = rx, g.ry = ry, g.tx = tx, g.ty = ty, g.lo = lo, g.hi = hi;
+        if (std::isfinite(lo) && std::isfinite(hi) && std::isfinite(tx) && std::isfinite(ty)) {
+            g.rx = rx;
+            g.ry = ry;
+            g.tx = tx;
+            g.ty = ty;
+            g.lo = lo;
+            g.hi = hi;
+        }
         return g;
     }
 
@@ -1126,10 +1132,10 @@ private:
                 if (dists.size() == start)
                     continue;
                 from.push_back(start);
-                if (std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(), [](float d) { return d <= 0.4f; })) {
-                    set = true;
+                set = std::any_of(dists.begin() + std::ptrdiff_t(start), dists.end(),
+                                  [](float d) { return d <= 0.4f; });
+                if (set)
                     break;
-                }
             }
             i = block.prev;
         }
