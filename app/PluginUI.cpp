@@ -381,6 +381,27 @@ void PluginUI::buildPanels()
     ui.btnAfter->setStyle(&pushBTabStyle);
     ui.PLtextInfo->setFrameShape(QFrame::NoFrame);
     ui.PLtextInfo2->setFrameShape(QFrame::NoFrame);
+
+    // Pictures named by the settings or by options that cannot be read any
+    // more: said once the window is there.
+    auto dropped = [this] {
+        if (shownOnce)
+            QTimer::singleShot(0, this, &PluginUI::showDroppedPictures);
+    };
+    connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::picturesDropped, this, dropped);
+    connect(ui.artsignPanel, &ArtsignPanelUI::picturesDropped, this, dropped);
+}
+
+void PluginUI::showDroppedPictures()
+{
+    QStringList notes = ui.surfacePanel->takeDroppedNotes();
+    notes << ui.artsignPanel->takeDroppedNotes();
+    if (notes.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Corvanta"), notes.join(QStringLiteral("\n\n")),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void PluginUI::buildTools()
@@ -735,6 +756,7 @@ void PluginUI::showEvent(QShowEvent* event)
     if (shownOnce)
         return;
     shownOnce = true;
+    QTimer::singleShot(0, this, &PluginUI::showDroppedPictures);
     if (!loadOnFirstShow)
         return;
     loadHostImage();

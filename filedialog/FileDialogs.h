@@ -6,6 +6,7 @@
 // (document/fileformat/FileDialogHooks.h).
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,25 @@ const FileDialogSettings& InstalledFileDialogSettings();
 
 // The user's choice of the system dialog over the program's own.
 bool UseSystemFileDialog();
+
+// The documents folder of the installed settings (the desktop's when not
+// set); the home folder when there is none: where a dialog with nothing
+// better to start at opens.
+QString DocumentsFolder();
+
+// Files of the program's own kinds (presets, outlines) through the same
+// dialog as pictures: the program's own (or the system's, by
+// "SystemFileDialog"), titled `caption`, offering `filters` ("Outlines
+// (*.direction)"). `start` is a file (its folder is shown with its name
+// proposed), a folder, or empty (the documents folder); a start in a folder
+// that does not exist starts in the documents folder too. The chosen
+// absolute path, or an empty text when the user cancels.
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters);
+// The same for a file to write: `defaultSuffix` (no dot) is appended to a
+// typed name without one; an existing file is asked about first, as the
+// installed settings say.
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
+                        const QString& defaultSuffix);
 
 } // namespace FileFormat
 } // namespace Document
