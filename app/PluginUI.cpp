@@ -1,4 +1,5 @@
 #include "app/PluginUI.h"
+#include "RPC/glue/HostDocument.h"
 
 #include "app/AppVars.h"
 #include "app/HostLoadThread.h"
@@ -390,6 +391,13 @@ void PluginUI::buildPanels()
     };
     connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::picturesDropped, this, dropped);
     connect(ui.artsignPanel, &ArtsignPanelUI::picturesDropped, this, dropped);
+}
+
+void PluginUI::showPhotoScale()
+{
+    Nuvel::IRect const photo = Nuvel::Host::documentBounds();
+    int const shown = DataUtils::fullSize(dataUtils.sourcePyramid()).width;
+    ui.mainNavigator->SetDisplayScale(photo.width() > 0 && shown > 0 ? double(shown) / double(photo.width()) : 1.0);
 }
 
 void PluginUI::showDroppedPictures()
@@ -804,6 +812,7 @@ void PluginUI::hostLoadFinishEvent()
     }
     dataUtils.effectPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
     dataUtils.workPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
+    showPhotoScale();
     brushUndoRedo.clear();
     dataUtils.initStroke();
     if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))

@@ -129,6 +129,10 @@ public:
     // when there are none. Runs once the window is shown, and again for
     // each note that comes later.
     void showDroppedPictures();
+    // The zoom box shows the photo's scale: a photo past the working size
+    // is shown as its smaller working copy (run when the host's image has
+    // come).
+    void showPhotoScale();
 
     // Size and place of the preview rectangle (see previewRectangle).
     Nuvel::IRect recalcPreviewSize(Nuvel::IRect r, bool centre) const;
