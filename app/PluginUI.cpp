@@ -1,5 +1,6 @@
 #include "app/PluginUI.h"
 #include "RPC/glue/HostDocument.h"
+#include "filedialog/FileDialogs.h"
 
 #include "app/AppVars.h"
 #include "app/HostLoadThread.h"
@@ -245,6 +246,12 @@ PluginUI::~PluginUI()
         filterThread.setCancel();
         filterThread.wait();
     }
+    // What the workers posted is for a window that goes: dropped. The file
+    // dialog the window's boxes and menus share, when it lives in the
+    // window, goes now while the window is whole (its listing thread stops
+    // with events flowing).
+    QCoreApplication::removePostedEvents(this);
+    Nuvel::Document::FileFormat::ReleaseFileDialogOf(this);
     if (qobject_cast<NuvelApplication*>(qApp)) {
         QSettings& s = settings();
         s.setValue(QStringLiteral("geometry"), saveGeometry());

@@ -50,8 +50,12 @@ void PluginUI::my_btnSaveOutlines_clicked()
     QString why;
     if (!Nuvel::Effect::saveOutlinesToFile(path, DataUtils::fullSize(dataUtils.sourcePyramid()), dataUtils.lines(),
                                            &why))
+        // With the system's reason when there is one (a full disk, no
+        // permission); without (no picture to relate the lines to) as ever.
         QMessageBox::critical(this, QStringLiteral("Corvanta"),
-                              QCoreApplication::translate("Corvanta", "Write error of file:\n %1\n%2").arg(path, why),
+                              why.isEmpty() ? QStringLiteral("Write error of file:\n %1").arg(path)
+                                            : QCoreApplication::translate("Corvanta", "Write error of file:\n %1\n%2")
+                                                  .arg(path, why),
                               QMessageBox::Ok);
 }
 

@@ -63,6 +63,13 @@ void ReleaseFileDialog()
         delete shared.data();
 }
 
+void ReleaseFileDialogOf(QWidget* window)
+{
+    QPointer<NuvelFileDialog>& shared = sharedDialog();
+    if (shared && window && window->isAncestorOf(shared.data()))
+        delete shared.data();
+}
+
 bool UseSystemFileDialog()
 {
     QSettings settings(QSettings::UserScope, installedSettings().company, QString());

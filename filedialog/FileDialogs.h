@@ -38,6 +38,11 @@ NuvelFileDialog* GetFileDialog(QWidget* parent);
 // listing thread ends before the process does. Called when the application
 // is about to quit, and by programs that leave main() without its loop.
 void ReleaseFileDialog();
+// Deletes the shared dialog now when it lives inside `window` (made as a
+// child of one of its widgets). A window calls it in its destructor while
+// it is still whole: the dialog's listing thread is stopped with events
+// flowing, which must not reach a window half taken apart.
+void ReleaseFileDialogOf(QWidget* window);
 
 // Installs the dialogs into the format manager.
 void InstallFileDialogs(const FileDialogSettings& settings = FileDialogSettings());
