@@ -269,6 +269,9 @@ public:
             QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
         signBackground->setStatusTip(
             QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
+        // The outline's width, in its spin box and its slider alike.
+        signGlowBox->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signGlowSize"));
+        signGlowSize->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signGlowSize"));
         signFontBox->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontBox"));
         labelFont->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Font"));
         signFontFamily->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontName"));

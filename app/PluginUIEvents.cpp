@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 void PluginUI::clickedColorButton()
@@ -95,6 +97,24 @@ bool PluginUI::eventFilter(QObject* o, QEvent* e)
     case QEvent::Shortcut:
         if (QApplication::mouseButtons() != Qt::NoButton)
             return true;
+        break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        // The tab under the pointer shows the hint of its page: the tab bar
+        // has no hint of its own, and the tab widget's would stay.
+        if (o == ui.tabWidget->tabBar()) {
+            int const tab = ui.tabWidget->tabBar()->tabAt(static_cast<QHoverEvent*>(e)->pos());
+            QWidget* page = tab >= 0 ? ui.tabWidget->widget(tab) : nullptr;
+            if (page && !page->statusTip().isEmpty() && page != hintedTab) {
+                hintedTab = page;
+                QStatusTipEvent tip(page->statusTip());
+                QCoreApplication::sendEvent(ui.tabWidget->tabBar(), &tip);
+            }
+        }
+        break;
+    case QEvent::HoverLeave:
+        if (o == ui.tabWidget->tabBar())
+            hintedTab = nullptr;
         break;
     case QEvent::MouseButtonPress:
         if (ui.mainView->Tool() == &eyeDropTool && eyeDropperActive) {
