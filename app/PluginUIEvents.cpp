@@ -98,12 +98,15 @@ bool PluginUI::eventFilter(QObject* o, QEvent* e)
         if (QApplication::mouseButtons() != Qt::NoButton)
             return true;
         break;
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove:
+    case QEvent::Enter:
+    case QEvent::MouseMove:
         // The tab under the pointer shows the hint of its page: the tab bar
-        // has no hint of its own, and the tab widget's would stay.
+        // has no hint of its own, and the tab widget's would stay. (The tab
+        // bar follows the pointer without hover events.)
         if (o == ui.tabWidget->tabBar()) {
-            int const tab = ui.tabWidget->tabBar()->tabAt(static_cast<QHoverEvent*>(e)->pos());
+            QPoint const at = e->type() == QEvent::Enter ? static_cast<QEnterEvent*>(e)->pos()
+                                                          : static_cast<QMouseEvent*>(e)->pos();
+            int const tab = ui.tabWidget->tabBar()->tabAt(at);
             QWidget* page = tab >= 0 ? ui.tabWidget->widget(tab) : nullptr;
             if (page && !page->statusTip().isEmpty() && page != hintedTab) {
                 hintedTab = page;
@@ -112,7 +115,7 @@ bool PluginUI::eventFilter(QObject* o, QEvent* e)
             }
         }
         break;
-    case QEvent::HoverLeave:
+    case QEvent::Leave:
         if (o == ui.tabWidget->tabBar())
             hintedTab = nullptr;
         break;
