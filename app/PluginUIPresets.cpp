@@ -392,6 +392,8 @@ void PluginUI::my_btnSavePresets_clicked()
                           "(Save under the list of presets)."));
         box.buttonBox()->setStandardButtons(QDialogButtonBox::Ok);
         box.buttonBox()->setCenterButtons(true);
+        box.setMinimumWidth(420);
+        box.adjustSize();
         box.exec();
         return;
     }
