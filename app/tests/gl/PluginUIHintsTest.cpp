@@ -230,7 +230,7 @@ QWidget* hintOwner(QWidget* control)
 
 // Every control of the right-hand column, tab by tab, shows its own hint
 // when the pointer comes to it from the control before it (so that no
-// hint of a box around it stands in), in English and in German; each tab
+// hint of a box around it stands in), in every language; each tab
 // of the tab bar shows its own page's hint, and the three differ.
 TEST(PluginUIHints, EveryControlOfEveryTabShowsItsOwnHint)
 {
@@ -243,7 +243,8 @@ TEST(PluginUIHints, EveryControlOfEveryTabShowsItsOwnHint)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     putPicture(*w, 64, 48);
     auto const& ui = w->ui;
-    for (QString const& lang : {QStringLiteral("de"), QStringLiteral("en")}) {
+    for (char const* code : {"de", "fr", "es", "it", "pt", "jp", "ru", "en"}) {
+        QString const lang = QString::fromLatin1(code);
         SCOPED_TRACE(lang.toStdString());
         app->switchLanguage(lang);
         QCoreApplication::processEvents();
