@@ -6,6 +6,7 @@
 #include "app/AppVars.h"
 #include "app/HostImage.h"
 #include "app/HostWidgets.h"
+#include "app/NuvelApplication.h"
 #include "app/OptionsBlock.h"
 #include "app/PluginUIRun.h"
 #include "app/SkinSetting.h"
@@ -427,6 +428,12 @@ void start(FilterRecord* fr, std::int16_t* result)
         return;
     }
     *result = kCancelled;
+    // What the host is told (a refused action, a display that cannot be
+    // opened, a run without the window) is read on the terminal: in the
+    // locale's language. Only the window speaks the language chosen in it.
+    auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+    if (app)
+        app->useTerminalLanguage();
     OptionsBlock* block = nullptr;
     try {
         block = fr->parameters ? reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false)) : nullptr;
@@ -444,6 +451,17 @@ void start(FilterRecord* fr, std::int16_t* result)
             applyProductStyle();
             applyUserStyle();
             if (editorWindowCanBeShown()) {
+                if (app)
+                    app->useWindowLanguage();
+                struct BackToTerminal
+                {
+                    NuvelApplication* app;
+                    ~BackToTerminal()
+                    {
+                        if (app)
+                            app->useTerminalLanguage();
+                    }
+                } const backToTerminal{app};
                 runEditorWindow(fr, *block, result);
             } else {
                 // A window nobody can see would wait for ever: the call

@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -97,8 +98,14 @@ protected:
   // Runs corvanta-host with the test child at `amount` (0: the image comes
   // back as it went), or with the real Corvanta when `amount` is negative
   // (then `options` should name a preset).
-  HostResult host(const QStringList& options, const QString& input, const QString& output, int amount = 0) {
+  HostResult host(const QStringList& options, const QString& input, const QString& output, int amount = 0,
+                  const QMap<QString, QString>& locale = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The messages follow the locale: the plain C one with UTF-8 unless the
+    // test gives its own.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
+    for (auto it = locale.cbegin(); it != locale.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("XDG_DATA_HOME", path("data"));
     env.insert("XDG_CONFIG_HOME", path("config"));
     env.insert("XDG_RUNTIME_DIR", path("run"));
@@ -841,6 +848,47 @@ TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
     for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: "}) {
       EXPECT_FALSE(r.err.contains(QLatin1String(noise))) << noise << ": " << r.err.toStdString();
     }
+  }
+}
+
+// What the host prints for a refused run follows the terminal's locale, not
+// the language chosen in the window (stored as Japanese here), and with no
+// language chosen the same. The plug-in's child reads the locale from the
+// environment the host hands it.
+TEST_F(HostFile, RealChainTellsTheTerminalInItsOwnLanguage) {
+  QFile action(path("action.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  action.write("kOLn long 500\n");
+  action.close();
+  struct Case {
+    const char* chosen;  // "LangNo", null: none
+    const char* language;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"jp", nullptr, "The recorded action's Max Stroke Length (kOLn) is 500: it must be within 1..100"},
+      {"jp", "de", "Der Wert Max Stroke Length (kOLn) der aufgezeichneten Aktion ist 500: er muss im Bereich 1..100"},
+      {nullptr, "fr", "La valeur Max Stroke Length (kOLn) de l'action enregistrée vaut 500"},
+      {nullptr, nullptr, "The recorded action's Max Stroke Length (kOLn) is 500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen ? c.chosen : "-") + " " + (c.language ? c.language : "-"));
+    {
+      QSettings s(path("config/NUVEL/Corvanta.conf"), QSettings::IniFormat);
+      if (c.chosen)
+        s.setValue("LangNo", QLatin1String(c.chosen));
+      else
+        s.remove("LangNo");
+    }
+    QMap<QString, QString> locale;
+    if (c.language) locale.insert("LANGUAGE", QLatin1String(c.language));
+    const HostResult r = host({"--descriptor", path("action.txt")}, data("tiny-photo.png"), path("told.png"), -1, locale);
+    EXPECT_EQ(r.status, 5) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+    for (const char* japanese : {"記録", "範囲"}) EXPECT_FALSE(r.err.contains(QString::fromUtf8(japanese)));
+    // The window's choice stays as it was.
+    QSettings s(path("config/NUVEL/Corvanta.conf"), QSettings::IniFormat);
+    EXPECT_EQ(s.value("LangNo").toString(), QLatin1String(c.chosen ? c.chosen : ""));
   }
 }
 

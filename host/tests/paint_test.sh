@@ -8,6 +8,10 @@
 #
 #   paint_test.sh SOURCE_DIR BIN_DIR
 set -u
+# The plain C locale with UTF-8, whatever the machine's: the messages the
+# chain prints follow the locale.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 src=$1
 realBin=$2
 paint=$src/scripts/paint.sh

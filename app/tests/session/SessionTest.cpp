@@ -497,6 +497,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "app_session_tests: no X display for the editor window: the tests were not run\n");
         return 77;
     }
+    // The plain C locale with UTF-8, whatever the machine's: with no
+    // language chosen the window speaks the locale's.
+    for (char const* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
