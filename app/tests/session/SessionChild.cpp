@@ -19,6 +19,9 @@
 //              closing and its question's Apply, the folder goes, Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
+//   stops      runs stopped with the progress bar's Stop at several moments
+//              (first from the After button, then Run), a whole run, two
+//              more stopped runs over it, Apply: reports "NAME.WHAT VALUE"
 //   brushes    as "brush", then every tool of the tool column that paints
 //              or picks (see brushCase, lineCase, eyeDropCase): reports are
 //              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
@@ -38,6 +41,7 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GLCaps.h"
+#include "gui/EvalProgressBar.h"
 #include "gui/NuvelParam.h"
 
 #include <QAbstractButton>
@@ -53,6 +57,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTabBar>
@@ -868,6 +873,72 @@ void scriptLost(PluginUI& w)
     QDir().mkpath(outputPath());
 }
 
+// Starts a whole-image run with `start` and presses the progress bar's Stop
+// once the bar shows `fraction` of the run done (0: as soon as the run's
+// thread works; the bar's scale). Reports, under `name`: whether Stop was pressed while the
+// run was busy, whether the run was taken, whether a result is ready after
+// it, which view is shown, and whether the After image is the one it was
+// before the run (no stroke of the stopped run left in it).
+void stopCase(PluginUI& w, QAbstractButton* start, double fraction, QByteArray const& name)
+{
+    QByteArray const shownBefore = resultDigest(w);
+    bool finished = false, taken = true, pressed = false;
+    QMetaObject::Connection const c = QObject::connect(&w, &PluginUI::runFinished, [&](bool t) {
+        finished = true;
+        taken = t;
+    });
+    auto* stopper = new QTimer(&w);
+    QObject::connect(stopper, &QTimer::timeout, &w, [&w, stopper, fraction, &pressed] {
+        auto* bar = qobject_cast<Nuvel::Document::EvalProgressBar*>(w.ui.mainView->ProgressWidget());
+        if (!w.effectThread().isRunning() || !bar || !bar->isVisible() || !bar->commitButton()->isVisible())
+            return;
+        // The run's progress as the bar shows it, read at once (the bar
+        // itself follows every 50 ms).
+        QProgressBar const* shown = bar->progressBar();
+        int const range = std::max(1, shown->maximum() - shown->minimum());
+        int const done = w.effectThread().progress().progressBarDone() - shown->minimum();
+        if (double(done) / range < fraction)
+            return;
+        stopper->stop();
+        pressed = true;
+        click(bar->commitButton());
+    });
+    stopper->start(5);
+    click(start);
+    waitFor([&] { return finished; });
+    QObject::disconnect(c);
+    stopper->stop();
+    stopper->deleteLater();
+    QTest::qWait(100);
+    report(name + ".pressed", pressed ? 1 : 0);
+    report(name + ".taken", taken ? 1 : 0);
+    report(name + ".ready", w.isResultReady() ? 1 : 0);
+    report(name + ".before", w.ui.btnBefore->isChecked() ? 1 : 0);
+    report(name + ".unchanged", resultDigest(w) == shownBefore ? 1 : 0);
+    report(name + ".enabled", w.ui.serviceTopPanel->isEnabled() ? 1 : 0);
+    screenshot(w, QStringLiteral("stopped-") + QString::fromLatin1(name));
+}
+
+void scriptStops(PluginUI& w)
+{
+    // No painting yet: the After button starts the run, then Run itself,
+    // stopped before the strokes (the canvas is then blank), while the
+    // direction field is solved, and early and late among the strokes
+    // (which take the bar from about 30 to 90 percent).
+    stopCase(w, w.ui.btnAfter, 0.3, "after");
+    double const moments[] = {0.0, 0.2, 0.45, 0.65};
+    for (int i = 0; i < 4; ++i)
+        stopCase(w, w.ui.btnRun, moments[i], "first-" + QByteArray::number(i));
+    // A whole run, then Run again over its painting, stopped twice.
+    report("run", runWhole(w) ? 1 : 0);
+    report("painted-shown", w.ui.btnAfter->isChecked() ? 1 : 0);
+    screenshot(w, QStringLiteral("painted"));
+    stopCase(w, w.ui.btnRun, 0.1, "again-0");
+    stopCase(w, w.ui.btnRun, 0.6, "again-1");
+    // Apply writes the painting of the current settings.
+    click(w.ui.btnOK);
+}
+
 void scriptDiscard(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1014,6 +1085,8 @@ void runScript()
         scriptRetouch(*w);
     else if (g_script == QLatin1String("discard"))
         scriptDiscard(*w);
+    else if (g_script == QLatin1String("stops"))
+        scriptStops(*w);
     else if (g_script == QLatin1String("blocked"))
         scriptBlocked(*w);
     else if (g_script == QLatin1String("lost"))

@@ -192,6 +192,54 @@ TEST_F(Session, ScriptedSessionAppliesAndItsRecordedActionReplaysBitForBit)
     EXPECT_EQ(differing, 0) << "pixels differ between the window's Apply and the replay";
 }
 
+// A run stopped with the progress bar's Stop is no painting, whenever it is
+// stopped: the views go back to the last complete painting (or the photo),
+// no result is taken, and Apply writes what a complete run of the same
+// settings paints (the replay of its recorded action, bit for bit). The
+// photo is large enough for the run to be stopped at several moments.
+TEST_F(Session, AStoppedRunIsNeverShownOrWrittenAsThePainting)
+{
+    QString const photo = path(QStringLiteral("photo.png"));
+    ASSERT_TRUE(pixels(examplePhoto()).scaled(1600, 1064, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(photo));
+    QString const output = path(QStringLiteral("window.png"));
+    HostRun const r = window(QStringLiteral("stops"), photo, output);
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    struct Case {
+        char const* name;
+        char const* ready;  // a result of the current settings after the stop
+        char const* before; // the Before view is shown
+    };
+    Case const cases[] = {{"after", "0", "1"},   {"first-0", "0", "1"}, {"first-1", "0", "1"}, {"first-2", "0", "1"},
+                          {"first-3", "0", "1"}, {"again-0", "1", "0"}, {"again-1", "1", "0"}};
+    for (Case const& c : cases) {
+        auto at = [&](char const* what) { return seen.value(QLatin1String(c.name) + '.' + QLatin1String(what)); };
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(at("pressed"), QStringLiteral("1")) << "the run ended before Stop could be pressed";
+        EXPECT_EQ(at("taken"), QStringLiteral("0"));
+        EXPECT_EQ(at("ready"), QLatin1String(c.ready));
+        EXPECT_EQ(at("before"), QLatin1String(c.before));
+        EXPECT_EQ(at("unchanged"), QStringLiteral("1")) << "the After image holds strokes of the stopped run";
+        EXPECT_EQ(at("enabled"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("painted-shown")), QStringLiteral("1"));
+
+    QImage const painted = pixels(output);
+    ASSERT_EQ(painted.size(), QSize(1600, 1064));
+    EXPECT_NE(painted, pixels(photo));
+    HostRun const again = replay(photo, path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    QImage const replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "Apply wrote something else than a complete run of its settings paints";
+}
+
 // What a replay reproduces is what the recorded action holds: the options
 // of the three stages. The stroke-direction lines drawn in the window and
 // the brush retouching are in the window's painting but not in the action
