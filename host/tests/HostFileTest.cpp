@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -670,6 +671,74 @@ TEST_F(HostFile, TransparencyFlattenedIntoJpegIsAnnounced) {
   ASSERT_EQ(painting.size(), QSize(48, 32));
   // The transparent left edge lies on white.
   EXPECT_GT(qGray(painting.pixel(0, 16)), 240);
+}
+
+// ------------------------------------------------------------ protected outputs
+
+// What is at OUTPUT decides whether a painting may replace it: a symbolic
+// link (also one to nowhere) or a read-only file only with --force, which
+// then replaces the link itself, never what it points to. The same answer
+// serves the window's question at Apply (outputProblem).
+TEST_F(HostFile, LinksAndReadOnlyFilesAreReplacedOnlyWithForce) {
+  auto write = [](const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto bytesOf = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString target = path("target.png");
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* why;  // what outputProblem says without --force ("" nothing)
+  };
+  const Case cases[] = {
+      {"new", [](const QString&) {}, ""},
+      {"writable", [&](const QString& out) { write(out, "old"); }, ""},
+      {"read-only",
+       [&](const QString& out) {
+         write(out, "old");
+         ::chmod(QFile::encodeName(out).constData(), 0444);
+       },
+       " is read-only"},
+      {"link", [&](const QString& out) { ASSERT_TRUE(QFile::link(target, out)); }, " is a symbolic link to "},
+      {"dangling link", [&](const QString& out) { ASSERT_TRUE(QFile::link(path("nowhere.png"), out)); },
+       " is a symbolic link to "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(target, "target");
+    const QString out = path(QStringLiteral("out-%1.png").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+    c.make(out);
+    const QString why = CorvantaHost::outputProblem(out, false);
+    EXPECT_EQ(CorvantaHost::protectedOutput(out), why);
+    if (*c.why)
+      EXPECT_TRUE(why.startsWith(out + QLatin1String(c.why))) << why.toStdString();
+    else
+      EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(CorvantaHost::outputProblem(out, true).isEmpty());
+
+    // Through the host: refused before anything is painted, the file and
+    // the link's target left as they were; with --force replaced.
+    const QByteArray before = bytesOf(out);
+    const HostResult refused = host({}, data("tiny-photo.png"), out);
+    if (*c.why) {
+      EXPECT_EQ(refused.status, 7);
+      EXPECT_TRUE(refused.err.contains(out + QLatin1String(c.why))) << refused.err.toStdString();
+      EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
+      EXPECT_EQ(bytesOf(out), before);
+    } else {
+      EXPECT_EQ(refused.status, 0) << refused.err.toStdString();
+    }
+    const HostResult forced = host({"--force"}, data("tiny-photo.png"), out);
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    EXPECT_FALSE(QImage(out).isNull());
+    EXPECT_EQ(bytesOf(target), QByteArray("target"));
+  }
 }
 
 // ------------------------------------------------------------ damaged files

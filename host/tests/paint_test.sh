@@ -359,6 +359,11 @@ expect "read-only" 1 "out/target.png is read-only"
 run "$fake" --force photo.png out/target.png
 expect "read-only --force" 0 "replacing the read-only file out/target.png"
 cmp -s "$work/photo.png" "$work/out/target.png" || bad "read-only --force: not replaced"
+# The host is told too: in the window it writes the painting itself, and
+# refuses a file that turned read-only (or a link) meanwhile unless --force.
+hostArgs | grep -qx -- --force || bad "--force: not handed to corvanta-host"
+run "$fake" photo.png o.png
+hostArgs | grep -qx -- --force && bad "without --force: corvanta-host was given --force"
 
 reset
 mkdir "$work/out/folder.png"

@@ -17,6 +17,9 @@
 //   blocked    Run, a folder takes the painting's name (CORVANTA_SESSION_OUTPUT),
 //              Apply (refused: the window stays, says why), the same by
 //              closing and its question's Apply, the folder goes, Apply
+//   protected  Run; the painting's file (there when the window opened) is
+//              made read-only: Apply (refused, says why); it is replaced by
+//              a symbolic link: Apply (refused); the link goes: Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
 //   stops      runs stopped with the progress bar's Stop at several moments
@@ -64,6 +67,8 @@
 #include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +142,12 @@ void answerNextQuestion(QDialogButtonBox::StandardButton which, char const* name
         report(name, QStringLiteral("asked"));
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             report(QByteArray(name) + "-text", box->text());
+        // A picture of the question, for looking at.
+        QString const shots = QString::fromLocal8Bit(qgetenv("CORVANTA_SESSION_SHOTS"));
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            modal->grab().save(shots + QStringLiteral("/question-") + QLatin1String(name) + QStringLiteral(".png"));
+        }
         QTest::mouseClick(button, Qt::LeftButton);
     });
     timer->start(20);
@@ -864,6 +875,28 @@ void scriptBlocked(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+void scriptProtected(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    QByteArray const file = QFile::encodeName(outputPath());
+    ::chmod(file.constData(), 0444);
+    answerNextQuestion(QDialogButtonBox::Ok, "read-only");
+    click(w.ui.btnOK);
+    QTest::qWait(100);
+    report("open-after-read-only", w.isVisible() ? 1 : 0);
+    report("result-kept", w.isResultReady() ? 1 : 0);
+    screenshot(w, QStringLiteral("refused-read-only"));
+    QFile::remove(outputPath());
+    QFile::link(outputPath() + QStringLiteral(".target"), outputPath());
+    answerNextQuestion(QDialogButtonBox::Ok, "link");
+    click(w.ui.btnOK);
+    QTest::qWait(100);
+    report("open-after-link", w.isVisible() ? 1 : 0);
+    QFile::remove(outputPath());
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+}
+
 void scriptLost(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1091,6 +1124,8 @@ void runScript()
         scriptBlocked(*w);
     else if (g_script == QLatin1String("lost"))
         scriptLost(*w);
+    else if (g_script == QLatin1String("protected"))
+        scriptProtected(*w);
     else if (g_script == QLatin1String("interrupt"))
         scriptInterrupt(*w);
     else if (g_script == QLatin1String("bench"))

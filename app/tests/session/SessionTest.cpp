@@ -366,6 +366,43 @@ TEST_F(Session, AnApplyThatCannotBeWrittenKeepsTheWindowOpenAndSaysWhy)
     EXPECT_TRUE(QFile::exists(descriptor()));
 }
 
+// A painting never replaces a read-only file or a symbolic link without
+// --force, also when the file became one while the window was open: Apply
+// keeps the window open with the painting and says why, and writes once the
+// way is free; the link's target is never touched.
+TEST_F(Session, AnOutputMadeReadOnlyOrALinkMeanwhileIsNotReplacedAtApply)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    for (QString const& file : {output, output + QStringLiteral(".target")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    HostRun const r = window(QStringLiteral("protected"), examplePhoto(), output);
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("read-only")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("read-only-text")).contains(output + QStringLiteral(" is read-only")))
+        << seen.value(QStringLiteral("read-only-text")).toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-read-only")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("result-kept")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("link")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("link-text"))
+                    .contains(output + QStringLiteral(" is a symbolic link to ") + output + QStringLiteral(".target")))
+        << seen.value(QStringLiteral("link-text")).toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-link")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
+    QFile target(output + QStringLiteral(".target"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(output).isSymLink());
+    QImage const painted = pixels(output);
+    EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
+    EXPECT_NE(painted, pixels(examplePhoto()));
+}
+
 TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNamesIt)
 {
     QString const output = path(QStringLiteral("out.png"));
