@@ -439,11 +439,14 @@ else
 fi
 # The host's own lines ("corvanta-host: ..."), without the prefix; those
 # about the state it keeps in the working folder are the script's business.
+# The filter's notes to the user ("Corvanta: ...", a signature reduced to
+# fit the picture) come with them.
 hostLines=()
 while IFS= read -r line; do
   case "$line" in
     "corvanta-host: "*"$work/"*) ;;
     "corvanta-host: "*) hostLines+=("${line#corvanta-host: }") ;;
+    "Corvanta: "*) hostLines+=("${line#Corvanta: }") ;;
   esac
 done < <(printf '%s\n' "$hostLog")
 last() { [ ${#hostLines[@]} = 0 ] || printf '%s' "${hostLines[${#hostLines[@]}-1]}"; }

@@ -872,6 +872,31 @@ TEST_F(HostFile, RealChildPaintsInThePhotosProfile) {
 // log record. A recorded action's value outside its option's range is
 // refused with the range, as the headline options are, whatever its form;
 // the ends of a range are taken.
+// A text signature too large for the photo is drawn reduced to fit, and the
+// user is told so: the painting is the one of the reduced size, which fits
+// and is drawn without a word.
+TEST_F(HostFile, RealChainReducesASignatureThatCannotFitAndSaysSo) {
+  QFile action(path("sign.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+  action.write("kSap bool 1\nkSUI bool 0\nkSTB TEXT Ann\n");
+  action.close();
+  const HostResult asked = host({"--descriptor", path("sign.txt"), "--signature-size", "32"}, data("tiny-photo.png"),
+                                path("asked.png"), -1);
+  ASSERT_EQ(asked.status, 0) << asked.err.toStdString();
+  const QRegularExpression note(
+      "^Corvanta: The signature at size 32 does not fit on the picture: it is drawn at size (\\d+)\n$");
+  const QRegularExpressionMatch told = note.match(asked.err);
+  ASSERT_TRUE(told.hasMatch()) << asked.err.toStdString();
+  const int drawn = told.captured(1).toInt();
+  EXPECT_GE(drawn, 4);
+  EXPECT_LT(drawn, 32);
+  const HostResult fitting = host({"--descriptor", path("sign.txt"), "--signature-size", QString::number(drawn)},
+                                  data("tiny-photo.png"), path("fitting.png"), -1);
+  ASSERT_EQ(fitting.status, 0) << fitting.err.toStdString();
+  EXPECT_EQ(fitting.err, QString());
+  EXPECT_EQ(QImage(path("asked.png")), QImage(path("fitting.png")));
+}
+
 TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
   HostResult r = host({"--preset", "Classic"}, data("tiny-photo.png"), path("out.png"), -1);
   ASSERT_EQ(r.status, 0) << r.err.toStdString();

@@ -431,6 +431,10 @@ PY
   run "$real" --quiet "$data/alpha.png" flat.jpg
   expect "the real chain: flattened" 0 "paint.sh: flat.jpg stores no transparency: the painting is flattened onto white"
   grep -q partial "$tmp/err" && bad "the real chain: a warning names the partial file: $err"
+  # A signature too large for the photo is drawn reduced to fit, and the
+  # user is told (the filter's note, passed on).
+  run "$real" --quiet --signature Ann --signature-size 32 "$photoFixture" signed.png
+  expect "the real chain: signature reduced" 0 "paint.sh: The signature at size 32 does not fit on the picture: it is drawn at size"
   run "$real" --quiet --accept-partial "$data/truncated.jpg" damaged.png
   expect "the real chain: damaged photo" 0 "painting what it holds (--accept-partial)"
   grep -Eq "rows [0-9]+ to 64 of 64 are missing" "$tmp/err" || bad "the real chain: the missing rows are not named: $err"
