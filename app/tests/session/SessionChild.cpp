@@ -17,6 +17,9 @@
 //   blocked    Run, a folder takes the painting's name (CORVANTA_SESSION_OUTPUT),
 //              Apply (refused: the window stays, says why), the same by
 //              closing and its question's Apply, the folder goes, Apply
+//   signature  reports the Text panel's size as the window opens, then the
+//              text signature on at size 32 (too large for the example
+//              photo), Run, Apply
 //   protected  Run; the painting's file (there when the window opened) is
 //              made read-only: Apply (refused, says why); it is replaced by
 //              a symbolic link: Apply (refused); the link goes: Apply
@@ -32,6 +35,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
+#include "app/ArtsignPanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/HostWidgets.h"
 #include "app/NuvelApplication.h"
@@ -41,6 +45,7 @@
 #include "gui/MouseReleaseHook.h"
 #include "app/Presets.h"
 #include "datastorage/DataChannel.h"
+#include "effect/signature/ArtSign.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GLCaps.h"
@@ -62,6 +67,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabletEvent>
@@ -875,6 +881,30 @@ void scriptBlocked(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+void scriptSignature(PluginUI& w)
+{
+    showTab(w, w.ui.pageSign);
+    Ui_ArtsignPanelUIClass* form = w.ui.artsignPanel->form();
+    report("start-size", form->signFontSize->intValue());
+    if (!form->signBoxText->isChecked())
+        QTest::mouseClick(form->signBoxText, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    report("text-on", form->signBoxText->isChecked() ? 1 : 0);
+    report("text", form->signTextEdit->text());
+    QSpinBox* box = form->signFontSize->spinBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("32"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(100);
+    report("run", runWhole(w) ? 1 : 0);
+    Signature::ArtSign const& sign = w.ui.artsignPanel->renderer();
+    report("shown-whole",
+           sign.sourceRect() == Detail::RectT<int>(0, 0, sign.decor().width(), sign.decor().height()) ? 1 : 0);
+    screenshot(w, QStringLiteral("signature-32"));
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+}
+
 void scriptProtected(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1126,6 +1156,8 @@ void runScript()
         scriptLost(*w);
     else if (g_script == QLatin1String("protected"))
         scriptProtected(*w);
+    else if (g_script == QLatin1String("signature"))
+        scriptSignature(*w);
     else if (g_script == QLatin1String("interrupt"))
         scriptInterrupt(*w);
     else if (g_script == QLatin1String("bench"))

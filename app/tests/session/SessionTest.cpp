@@ -366,6 +366,38 @@ TEST_F(Session, AnApplyThatCannotBeWrittenKeepsTheWindowOpenAndSaysWhy)
     EXPECT_TRUE(QFile::exists(descriptor()));
 }
 
+// The signature lies whole on the painting: the Text panel starts from the
+// size chosen from the photo's shorter side, and the size 32 the user types,
+// too large for the bundled 451 x 300 example, is drawn reduced to fit.
+// The recorded action holds the size drawn: its replay paints the same
+// pixels and has nothing to say about the signature.
+TEST_F(Session, TheSignatureStartsFromThePhotosSizeAndIsReducedToFit)
+{
+    QString const output = path(QStringLiteral("window.png"));
+    HostRun const r = window(QStringLiteral("signature"), examplePhoto(), output);
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("start-size")), QStringLiteral("7")); // 300 / 50, at least 7
+    EXPECT_EQ(seen.value(QStringLiteral("text-on")), QStringLiteral("1"));
+    EXPECT_FALSE(seen.value(QStringLiteral("text")).isEmpty());
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("shown-whole")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
+
+    HostRun const again = replay(examplePhoto(), path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_FALSE(again.errors.contains(QStringLiteral("does not fit"))) << again.errors.toStdString();
+    QImage const painted = pixels(output), replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(painted.size(), QSize(451, 300));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // A painting never replaces a read-only file or a symbolic link without
 // --force, also when the file became one while the window was open: Apply
 // keeps the window open with the painting and says why, and writes once the
