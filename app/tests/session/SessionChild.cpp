@@ -25,6 +25,8 @@
 //              a symbolic link: Apply (refused); the link goes: Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
+//   lost-read-only  the same, the painting's file (there when the window
+//              opened) made read-only once the window has closed
 //   stops      runs stopped with the progress bar's Stop at several moments
 //              (first from the After button, then Run), a whole run, two
 //              more stopped runs over it, Apply: reports "NAME.WHAT VALUE"
@@ -1002,6 +1004,14 @@ void scriptStops(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+void scriptLostReadOnly(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+    ::chmod(QFile::encodeName(outputPath()).constData(), 0444);
+}
+
 void scriptDiscard(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1154,6 +1164,8 @@ void runScript()
         scriptBlocked(*w);
     else if (g_script == QLatin1String("lost"))
         scriptLost(*w);
+    else if (g_script == QLatin1String("lost-read-only"))
+        scriptLostReadOnly(*w);
     else if (g_script == QLatin1String("protected"))
         scriptProtected(*w);
     else if (g_script == QLatin1String("signature"))

@@ -456,6 +456,31 @@ TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNa
     EXPECT_NE(painted, pixels(examplePhoto()));
 }
 
+// A file made read-only after Apply's question, while the window closes, is
+// not replaced either: the painting goes to a file of its own.
+TEST_F(Session, AnOutputMadeReadOnlyOnceTheWindowIsGoneIsKeptAndThePaintingSavedElsewhere)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    {
+        QFile f(output);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    HostRun const r = window(QStringLiteral("lost-read-only"), examplePhoto(), output);
+    EXPECT_EQ(report().value(QStringLiteral("closed")), QStringLiteral("1"));
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 7) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(output + QStringLiteral(" is read-only"))) << r.errors.toStdString();
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    QString const said = QStringLiteral("the painting was saved to ");
+    int const at = r.errors.indexOf(said);
+    ASSERT_GE(at, 0) << r.errors.toStdString();
+    QString const saved = r.errors.mid(at + said.size()).section(QStringLiteral(" instead"), 0, 0);
+    EXPECT_EQ(pixels(saved).size(), pixels(examplePhoto()).size());
+}
+
 TEST_F(Session, ARecordedActionAskedWithItsDialogOpensTheWindowShowingIt)
 {
     QFile action(path(QStringLiteral("action.txt")));
