@@ -139,13 +139,17 @@ void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, in
 {
     if (reducedFrom)
         *reducedFrom = 0;
+    // Whether the decor in `sign` is already the one of the final option.
+    bool made = false;
     if (!o.useImage) {
         if (automaticSize(o))
             o.font.size = readableSize(std::min(sign.area.width(), sign.area.height()));
-        // The probe below and the decor are made at a size that fits.
+        // The probe below and the decor are made at a size that fits
+        // (fitTextSize leaves the decor of `o` made).
         int const asked = fitTextSize(o, sign);
         if (reducedFrom)
             *reducedFrom = asked;
+        made = sign.area.width() >= 1 && sign.area.height() >= 1;
         if (automaticColor(o)) {
             // Made once to learn where it lands, then in the colour that
             // reads on what lies there.
@@ -156,11 +160,15 @@ void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, in
             sign.signRemakeImage(probe);
             sign.signUpdateDecor(probe, true, true);
             o.text.color = readableColor(meanLuminance(picture, sign.targetRect()));
+            made = false;
         }
-        if (automaticOutline(o))
+        if (automaticOutline(o)) {
             o.text.outlineColor = o.text.color.lightness() >= 128 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+            made = false;
+        }
     }
-    sign.signRemakeImage(o);
+    if (!made)
+        sign.signRemakeImage(o);
     sign.signUpdateDecor(o, true, true);
 }
 
