@@ -354,7 +354,8 @@ int main(int argc, char** argv) {
   // A link or a read-only file at OUTPUT is replaced only with --force.
   if (!about && !fileOptions.replaceProtected) {
     const QString why = CorvantaHost::protectedOutput(files[1]);
-    if (!why.isEmpty()) return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], why));
+    if (!why.isEmpty())
+      return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], why));
   }
 
   std::string action;
