@@ -351,6 +351,10 @@
         <translation>Die Leinwandtextur %1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>Die Signatur passt in Größe %1 nicht auf das Bild: sie wird in Größe %2 gezeichnet</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>die Texturbibliothek %1 kann nicht geöffnet werden</translation>
     </message>

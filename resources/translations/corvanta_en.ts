@@ -351,6 +351,10 @@
         <translation>The canvas texture %1 cannot be read: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>The signature at size %1 does not fit on the picture: it is drawn at size %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>the texture library %1 cannot be opened</translation>
     </message>

@@ -351,6 +351,10 @@
         <translation>No se puede leer la textura de lienzo %1: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La firma de tamaño %1 no cabe en la imagen: se dibuja con tamaño %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>no se puede abrir la biblioteca de texturas %1</translation>
     </message>

@@ -351,6 +351,10 @@
         <translation>La texture de toile %1 ne peut pas être lue : %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La signature de taille %1 ne tient pas sur l&apos;image : elle est dessinée en taille %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>la bibliothèque de textures %1 ne peut pas être ouverte</translation>
     </message>

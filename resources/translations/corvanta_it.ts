@@ -351,6 +351,10 @@
         <translation>Impossibile leggere la texture della tela %1: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La firma di dimensione %1 non entra nell&apos;immagine: viene disegnata con dimensione %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>impossibile aprire la libreria di texture %1</translation>
     </message>

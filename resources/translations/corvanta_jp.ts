@@ -351,6 +351,10 @@
         <translation>キャンバステクスチャ %1 を読み込めません: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>サイズ %1 の署名は画像に収まりません: サイズ %2 で描画します</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>テクスチャライブラリ %1 を開けません</translation>
     </message>

@@ -351,6 +351,10 @@
         <translation>Não é possível ler a textura de tela %1: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>A assinatura no tamanho %1 não cabe na imagem: é desenhada no tamanho %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>não é possível abrir a biblioteca de texturas %1</translation>
     </message>

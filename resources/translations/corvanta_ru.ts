@@ -351,6 +351,10 @@
         <translation>Не удаётся прочитать текстуру холста %1: %2</translation>
     </message>
     <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>Подпись размера %1 не помещается на изображении: она нарисована размером %2</translation>
+    </message>
+    <message>
         <source>the texture library %1 cannot be opened</source>
         <translation>не удаётся открыть библиотеку текстур %1</translation>
     </message>
