@@ -117,3 +117,27 @@ TEST(Thumbnail, ChannelSizes)
     }
     EXPECT_EQ(ThumbnailSize(300, 100, 128), QSize(128, 43));
 }
+
+// A reduction by four samples each output pixel at the quarter points of its
+// 4 x 4 source cell: columns 1 and 3 (x · step + step/4 and
+// x · step + 3 · step/4 in 24.8 fixed point), rows 1 and 3.
+TEST(CheatScaled, SamplesTheQuarterAndThreeQuarterPointsOfEachCell)
+{
+    QImage src(8, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint v = uint(x * 16 + y * 64) & 0xFF;
+            src.setPixel(x, y, 0xFF000000u | (v << 16) | (v << 8) | v);
+        }
+    const QImage r = CheatScaled(src, 2, 1);
+    ASSERT_EQ(r.size(), QSize(2, 1));
+    auto expected = [&](int cell) {
+        auto byte = [&](int x, int y) { return int(qBlue(src.pixel(cell * 4 + x, y))); };
+        const int top = (byte(1, 1) + byte(3, 1)) / 2, bottom = (byte(1, 3) + byte(3, 3)) / 2;
+        return (top + bottom) / 2;
+    };
+    EXPECT_EQ(qBlue(r.pixel(0, 0)), expected(0)); // (96 + 224) / 2 = 160
+    EXPECT_EQ(qBlue(r.pixel(0, 0)), 160);
+    EXPECT_EQ(qBlue(r.pixel(1, 0)), expected(1));
+    EXPECT_EQ(qRed(r.pixel(1, 0)), expected(1));
+}
