@@ -141,3 +141,26 @@ TEST(CheatScaled, SamplesTheQuarterAndThreeQuarterPointsOfEachCell)
     EXPECT_EQ(qBlue(r.pixel(1, 0)), expected(1));
     EXPECT_EQ(qRed(r.pixel(1, 0)), expected(1));
 }
+
+// Every 16-bit sample maps to the index v / 257 (integer division): 65280
+// gives 254, not 255 as a shift by 8 would.
+TEST(ChannelImage, EverySixteenBitSampleGivesItsIndex)
+{
+    using Nuvel::DataStorage::DataChannel;
+    Nuvel::SmartPtr<DataChannel> ch(new DataChannel(Nuvel::ISize(256, 256), -2));
+    for (int t = 0; t < 16; ++t) {
+        DataChannel::TileReadWrite w(ch.get(), t);
+        uint16_t* s = static_cast<uint16_t*>(w.data());
+        for (int i = 0; i < 4096; ++i) {
+            const int x = (t % 4) * 64 + i % 64, y = (t / 4) * 64 + i / 64;
+            s[i] = uint16_t(y * 256 + x);
+        }
+    }
+    QImage img;
+    ASSERT_TRUE(DataChannel2QImage(img, ch.get(), QColor(255, 255, 255), false));
+    ASSERT_EQ(img.size(), QSize(256, 256));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(img.pixelIndex(x, y), (y * 256 + x) / 257) << "sample " << y * 256 + x;
+    EXPECT_EQ(img.pixelIndex(0, 255), 254); // 65280
+}
