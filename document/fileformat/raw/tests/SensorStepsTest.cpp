@@ -448,3 +448,27 @@ TEST(RawPattern, MovingMosaicFollowsTheCropInEveryLayout)
         }
     }
 }
+
+// The exposure tone curve of a negative exposure above the lower quarter, as
+// the DNG SDK's dng_function_exposure_tone evaluates it: slope s = 2^-1,
+// a = 16/9 (1 - s), b = s - a/2, c = 1 - a - b, y = (a y + b) y + c. The two
+// pieces meet at 0.25 (0.25 s on both sides).
+TEST(RawToneCurve, NegativeExposureAboveTheLowerQuarter)
+{
+    CameraSensor o;
+    o.WhiteLevel = 1024;
+    o.ColorimetricReference = 1; // no default tone table
+    o.Gamma = 1.0;
+    o.Shadows = 0.0; // no black clip: the ramp is the identity
+    o.BaselineExposure = -1;
+    std::vector<float> curve;
+    o.BuildToneCurve(curve);
+    ASSERT_EQ(curve.size(), 1025u);
+    const double s = 0.5, a = 16.0 / 9.0 * (1 - s), b = s - 0.5 * a, c = 1 - a - b;
+    for (int i : {257, 384, 512, 768, 1000}) {
+        const double y = i / 1024.0;
+        EXPECT_NEAR(curve[size_t(i)], (a * y + b) * y + c, 1e-6) << i;
+    }
+    EXPECT_NEAR(curve[256], 0.25 * s, 1e-6);
+    EXPECT_NEAR(curve[257], curve[256], 0.001); // continuous at the quarter
+}
