@@ -301,8 +301,9 @@ void ArtsignPanelUI::signRemakeImage()
     ArtsignOption option;
     fromScreenTo(option);
     // What the options leave to the picture is chosen on the After image,
-    // as Apply and a run without the window choose it.
-    if (leftToPicture(option))
+    // and a text too large for the picture reduced to fit, as Apply and a
+    // run without the window do it.
+    if (!option.useImage || leftToPicture(option))
         Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid));
     else {
         sign.signRemakeImage(option);
@@ -586,7 +587,8 @@ void ArtsignPanelUI::readPresetInto(BasePreset const& p, ArtsignOption& o) const
     o.font.bold = p.get(kSBo, false);
     o.font.italic = p.get(kSIt, false);
     o.font.underline = p.get(kSUl, false);
-    o.font.size = p.get(kSpS, 32);
+    // No size: chosen from the picture.
+    o.font.size = p.get(kSpS, 0);
     o.font.stretch = p.get(kSSr, 100);
     o.side = p.get(kSAS, 20);
     o.alignment = p.get(kSAT, 2);

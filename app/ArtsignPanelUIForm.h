@@ -262,6 +262,9 @@ public:
             QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
         signBackground->setStatusTip(
             QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signColorOutline"));
+        // The outline's width, in its spin box and its slider alike.
+        signGlowBox->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signGlowSize"));
+        signGlowSize->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signGlowSize"));
         signFontBox->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontBox"));
         labelFont->setText(QCoreApplication::translate("ArtsignPanelUIClass", "Font"));
         signFontFamily->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signFontName"));
@@ -290,6 +293,11 @@ public:
         signOpacity->setStatusTip(QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signOpacity"));
         signLocalBox->setStatusTip(
             QCoreApplication::translate("ArtsignPanelUIClass", "HINT_signLocationBox"));
+        // Each arrow shows the box's hint, also when the pointer comes from
+        // the next arrow.
+        for (QToolButton* arrow : {btnMove_1, btnMove_2, btnMove_3, btnMove_4, btnMove_5, btnMove_6, btnMove_7,
+                                   btnMove_8, btnMove_9})
+            arrow->setStatusTip(signLocalBox->statusTip());
     }
 
 private:

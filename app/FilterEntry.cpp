@@ -6,6 +6,7 @@
 #include "app/AppVars.h"
 #include "app/HostImage.h"
 #include "app/HostWidgets.h"
+#include "app/NuvelApplication.h"
 #include "app/OptionsBlock.h"
 #include "app/PluginUIRun.h"
 #include "app/SkinSetting.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -97,6 +99,16 @@ void ensureParameterHandle(FilterRecord* fr)
 void showMessage(char const* text)
 {
     Host::showApplicationMessage(QCoreApplication::translate("QObject", text));
+}
+
+// A note for the user of a run without the window, which goes on: on the
+// standard error, which the host's terminal shows (scripts/paint.sh passes
+// it on).
+void tellUser(QString const& text)
+{
+    std::fprintf(stderr, "%s: %s\n", AppVars::applicationName().toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 // The text the host shows for a failed Start (errReportString): a Pascal
@@ -410,8 +422,14 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
         ISize const size = DataUtils::fullSize(document.sourcePyramid());
         signature.area = IRect(0, 0, size.width, size.height);
         // A size or colour the options leave open is chosen to read on
-        // the painting.
-        makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()));
+        // the painting; a text too large for it is reduced to fit.
+        int reducedFrom = 0;
+        makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()), &reducedFrom);
+        if (reducedFrom > 0)
+            tellUser(QCoreApplication::translate(
+                         "QObject", "The signature at size %1 does not fit on the picture: it is drawn at size %2")
+                         .arg(reducedFrom)
+                         .arg(sign.font.size));
     }
     if (!saveToHost(document, drawSignature ? &signature : nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));
@@ -432,6 +450,12 @@ void start(FilterRecord* fr, std::int16_t* result)
         return;
     }
     *result = kCancelled;
+    // What the host is told (a refused action, a display that cannot be
+    // opened, a run without the window) is read on the terminal: in the
+    // locale's language. Only the window speaks the language chosen in it.
+    auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+    if (app)
+        app->useTerminalLanguage();
     OptionsBlock* block = nullptr;
     try {
         block = fr->parameters ? reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false)) : nullptr;
@@ -449,6 +473,17 @@ void start(FilterRecord* fr, std::int16_t* result)
             applyProductStyle();
             applyUserStyle();
             if (editorWindowCanBeShown()) {
+                if (app)
+                    app->useWindowLanguage();
+                struct BackToTerminal
+                {
+                    NuvelApplication* app;
+                    ~BackToTerminal()
+                    {
+                        if (app)
+                            app->useTerminalLanguage();
+                    }
+                } const backToTerminal{app};
                 runEditorWindow(fr, *block, result);
             } else {
                 // A window nobody can see would wait for ever: the call

@@ -16,6 +16,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPair>
+#include <QRegularExpression>
 #include <QVector>
 
 #include <cstdio>
@@ -91,7 +92,13 @@ void NuvelApplication::init(int argc, char** argv)
     installTranslator(&libraryTranslator);
     installTranslator(&productTranslator);
     initEnabledLanguages();
-    switchLanguage(settings.value(QStringLiteral("LangNo"), QStringLiteral("en")).toString().toLower());
+    // With no choice stored the window speaks the user's locale, and
+    // nothing is stored until the user chooses.
+    QString const stored = settings.value(QStringLiteral("LangNo")).toString();
+    if (!stored.isEmpty())
+        switchLanguage(stored.toLower());
+    else
+        applyLanguage(localeLanguage(), false);
     setOrganizationName(Nuvel::AppVars::companyName());
     setOrganizationDomain(Nuvel::AppVars::organizationDomain());
     setApplicationName(Nuvel::AppVars::applicationName());
@@ -137,6 +144,11 @@ void NuvelApplication::switchLanguage(QString const& requested)
 {
     if (requested == currentLanguage)
         return;
+    applyLanguage(languageCode(requested), true);
+}
+
+QString NuvelApplication::languageCode(QString const& requested) const
+{
     QString code = requested.toLower();
     if (code.size() == 1 && code[0].isDigit()) {
         static char const* const old[10] = {"en", "de", "fr", "es", "ru", "it", "pt", "jp", "en", "en"};
@@ -146,21 +158,82 @@ void NuvelApplication::switchLanguage(QString const& requested)
         code = QStringLiteral("es");
     if (code.isEmpty() || !enabledLanguages.contains(code))
         code = QStringLiteral("en");
+    return code;
+}
 
+void NuvelApplication::applyLanguage(QString const& code, bool remember)
+{
     // A failed load leaves the translator empty: those texts stay English.
     qtTranslator.load(QString());
     libraryTranslator.load(QString());
     productTranslator.load(QString());
-    loadTranslator(qtTranslator, code, QStringLiteral("qt4"));
-    loadTranslator(libraryTranslator, code, QStringLiteral("nuvellib"));
-    loadTranslator(productTranslator, code,
+    QString language = code;
+    loadTranslator(qtTranslator, language, QStringLiteral("qt4"));
+    loadTranslator(libraryTranslator, language, QStringLiteral("nuvellib"));
+    loadTranslator(productTranslator, language,
                    Nuvel::AppVars::applicationName().toLower().replace(QLatin1Char(' '), QLatin1Char('_')));
     // Written only when it changes: an unchanged setting costs no file
     // write (and its lock) at the end of every filter call.
-    if (settings.value(QStringLiteral("LangNo")).toString() != code)
+    if (remember && settings.value(QStringLiteral("LangNo")).toString() != code)
         settings.setValue(QStringLiteral("LangNo"), code);
     currentLanguage = code;
     emit languageChanged(currentLanguage);
+}
+
+QString NuvelApplication::localeLanguage(QString const& enabled)
+{
+    auto variable = [](char const* name) { return QString::fromLocal8Bit(qgetenv(name)); };
+    QString locale;
+    for (char const* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = variable(name);
+        if (!locale.isEmpty())
+            break;
+    }
+    // The order gettext reads them in: LANGUAGE first, unless the locale is
+    // the plain C one, then the locale's own name.
+    QStringList candidates;
+    if (locale != QLatin1String("C") && locale != QLatin1String("POSIX"))
+        candidates = variable("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    candidates << locale;
+    QStringList const codes = enabled.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString const& candidate : candidates) {
+        // "de_DE.UTF-8@euro": the language is what comes before the first
+        // '_', '.', '@' or '-'.
+        QString language = candidate.toLower();
+        int const end = language.indexOf(QRegularExpression(QStringLiteral("[_.@-]")));
+        if (end >= 0)
+            language.truncate(end);
+        if (language == QLatin1String("ja"))
+            language = QStringLiteral("jp");
+        if (codes.contains(language))
+            return language;
+    }
+    return QStringLiteral("en");
+}
+
+QString NuvelApplication::localeLanguage() const
+{
+    return localeLanguage(enabledLanguages);
+}
+
+QString NuvelApplication::windowLanguage() const
+{
+    QString const stored = settings.value(QStringLiteral("LangNo")).toString();
+    return stored.isEmpty() ? localeLanguage() : languageCode(stored);
+}
+
+void NuvelApplication::useTerminalLanguage()
+{
+    QString const code = localeLanguage();
+    if (code != currentLanguage)
+        applyLanguage(code, false);
+}
+
+void NuvelApplication::useWindowLanguage()
+{
+    QString const code = windowLanguage();
+    if (code != currentLanguage)
+        applyLanguage(code, false);
 }
 
 void NuvelApplication::fillLangList(QComboBox* box) const

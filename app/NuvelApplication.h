@@ -38,6 +38,22 @@ public:
 
     void initEnabledLanguages();
     void fillLangList(QComboBox* box) const;
+
+    // The language of the user's locale: the first enabled language among
+    // LANGUAGE (a colon-separated list, not read when the locale is C or
+    // POSIX), else LC_ALL, LC_MESSAGES or LANG, the first one set ("de_DE.UTF-8"
+    // gives "de", "ja_JP" "jp"); "en" when none is enabled.
+    QString localeLanguage() const;
+    static QString localeLanguage(QString const& enabled);
+    // The window's language: the one the user chose ("LangNo") or, with no
+    // choice stored, the locale's.
+    QString windowLanguage() const;
+    // Texts for the terminal (what the host prints for a failed call) are
+    // in the locale's language, those of the windows in the window's. Both
+    // switch the translators as switchLanguage does, without storing a
+    // choice.
+    void useTerminalLanguage();
+    void useWindowLanguage();
     static bool loadTranslator(QTranslator& translator, QString& language, QString const& prefix);
     static QIcon multiResIcon(QString const& prefix);
 
@@ -61,6 +77,13 @@ signals:
 
 private:
     void init(int argc, char** argv);
+    // The enabled code a requested language stands for: old digits, "sp",
+    // any letter case; "en" for one that is not enabled.
+    QString languageCode(QString const& requested) const;
+    // Loads the three layers of `code` (an enabled code), makes it the
+    // active language and announces it; stores it under "LangNo" when
+    // `remember`.
+    void applyLanguage(QString const& code, bool remember);
 
     QString enabledLanguages = QStringLiteral("en de fr es ru it pt jp");
     QTranslator productTranslator;

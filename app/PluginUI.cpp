@@ -642,6 +642,12 @@ void PluginUI::runFilter(bool ask)
     filterThread.liveView = live ? this : nullptr;
     liveFramesThisRun = 0;
 
+    // What the After view and the history brush show now: a run that does
+    // not paint the whole picture (stopped, cancelled, failed) leaves them
+    // as they were, never with its unfinished canvas.
+    Nuvel::DataStorage::DataPyramid const shownBefore = dataUtils.resultPyramid();
+    Nuvel::DataStorage::PixelPlane const strokesBefore = dataUtils.effectPlane();
+
     filterThread.progress().reset();
     ui.mainView->SetProgressWidget(runProgressBar, 0);
     ui.mainView->SetTool(nullptr);
@@ -657,10 +663,24 @@ void PluginUI::runFilter(bool ask)
     processNonInput();
     ui.mainView->SetProgressWidget(nullptr, 1000);
 
-    if (filterThread.progress().canceled() || filterThread.outOfMemory() || filterThread.swapFileFull()) {
+    if (!filterThread.completed()) {
+        // The live frames showed the canvas as it grew: the views go back
+        // to the last complete painting. After a stop the After view shows
+        // it when it is the painting of the current settings, else the
+        // Before view the photo; a cancel shows the Before view.
+        bool const stopped = filterThread.progress().stopEarly() && !filterThread.progress().canceled() &&
+                             !filterThread.outOfMemory() && !filterThread.swapFileFull();
+        dataUtils.effectPlane() = strokesBefore;
+        dataUtils.resultPyramid() = shownBefore;
         setEnableGui(true, true);
         actionSet->runAction()->setChecked(false);
-        setBefore(true);
+        if (stopped && resultReady) {
+            setToolMode(-1, false);
+            if (!ui.btnAfter->isChecked())
+                setBefore(false);
+        } else {
+            setBefore(true);
+        }
         emit runFinished(false);
         return;
     }
@@ -678,6 +698,8 @@ void PluginUI::runFilter(bool ask)
     emit runFinished(true);
 }
 
+// The strokes laid so far are no painting: the run ends as a cancelled one
+// does, without its question, and takes no result (runFilter).
 void PluginUI::stopFilter()
 {
     if (filterThread.isRunning() && !filterThread.progress().stopEarly())

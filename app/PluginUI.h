@@ -356,8 +356,14 @@ private:
     bool shownOnce = false;
     bool m_hostLoadFailed = false;
 
+    // The page whose hint the tab under the pointer shows.
+    QWidget* hintedTab = nullptr;
+
     // Presets.
     void showPresetState();
+    // Asks for the name to save the panels' values under, offering
+    // `offered`; empty when the user cancels.
+    QString askPresetName(QString const& offered);
     QList<Nuvel::Effect::BasePreset> presets;
     int currentPreset = -1;
     int lastDefPreset = 0;

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 void PluginUI::clickedColorButton()
@@ -95,6 +97,27 @@ bool PluginUI::eventFilter(QObject* o, QEvent* e)
     case QEvent::Shortcut:
         if (QApplication::mouseButtons() != Qt::NoButton)
             return true;
+        break;
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        // The tab under the pointer shows the hint of its page: the tab bar
+        // has no hint of its own, and the tab widget's would stay. (The tab
+        // bar follows the pointer without hover events.)
+        if (o == ui.tabWidget->tabBar()) {
+            QPoint const at = e->type() == QEvent::Enter ? static_cast<QEnterEvent*>(e)->pos()
+                                                          : static_cast<QMouseEvent*>(e)->pos();
+            int const tab = ui.tabWidget->tabBar()->tabAt(at);
+            QWidget* page = tab >= 0 ? ui.tabWidget->widget(tab) : nullptr;
+            if (page && !page->statusTip().isEmpty() && page != hintedTab) {
+                hintedTab = page;
+                QStatusTipEvent tip(page->statusTip());
+                QCoreApplication::sendEvent(ui.tabWidget->tabBar(), &tip);
+            }
+        }
+        break;
+    case QEvent::Leave:
+        if (o == ui.tabWidget->tabBar())
+            hintedTab = nullptr;
         break;
     case QEvent::MouseButtonPress:
         if (ui.mainView->Tool() == &eyeDropTool && eyeDropperActive) {

@@ -11,6 +11,10 @@
 #include "gui/WarningDlg.h"
 
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,12 +254,54 @@ void PluginUI::my_comboPresets_popupHided()
         presetPreviewPopup->hide();
 }
 
+QString PluginUI::askPresetName(QString const& offered)
+{
+    QDialog dialog(this, WarningDlg::dialogFlags);
+    dialog.setObjectName(QStringLiteral("PresetNameDialog"));
+    dialog.setWindowTitle(tr("Save preset"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(tr("Save the settings as the preset named:"), &dialog);
+    label->setObjectName(QStringLiteral("presetNameLabel"));
+    layout->addWidget(label);
+    auto* edit = new QLineEdit(offered, &dialog);
+    edit->setObjectName(QStringLiteral("presetName"));
+    edit->setMinimumWidth(260);
+    edit->selectAll();
+    layout->addWidget(edit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->setCenterButtons(true);
+    layout->addWidget(buttons);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    // A name of blanks names nothing.
+    auto named = [edit, ok] { ok->setEnabled(!edit->text().trimmed().isEmpty()); };
+    connect(edit, &QLineEdit::textChanged, &dialog, named);
+    named();
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    edit->setFocus(Qt::OtherFocusReason);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return edit->text().trimmed();
+}
+
 void PluginUI::my_savePreset_clicked()
 {
     NuvelComboBox* combo = ui.comboPresets;
     if (!combo->isEditable())
         return;
-    QString name = combo->currentText();
+    // The name is asked for. The box's text is offered while no preset has
+    // it (a name the user typed there); else a free name made from it or
+    // from the shipped preset the values came from.
+    QString offered = combo->currentText().trimmed();
+    if (offered.isEmpty())
+        offered = presets.value(lastDefPreset).name();
+    bool taken = false;
+    for (BasePreset const& preset : presets)
+        taken = taken || preset.name() == offered;
+    if (taken || offered.isEmpty())
+        offered = makeUniquePresetName(presets, offered.isEmpty() ? presets.value(0).name() : offered);
+    QString name = askPresetName(offered);
     if (name.isEmpty())
         return;
 
@@ -281,6 +327,7 @@ void PluginUI::my_savePreset_clicked()
     } else if (target == presets.size()) {
         add = true;
     } else if (WarningDlg::MsgBox(nullptr, tr("Overwrite this preset?"), tr("Warning")) != QDialogButtonBox::Yes) {
+        combo->setEditText(name);
         if (QLineEdit* edit = combo->lineEdit())
             edit->selectAll();
         combo->setFocus(Qt::OtherFocusReason);
@@ -309,13 +356,14 @@ void PluginUI::my_deletePreset_clicked()
     int const i = combo->currentIndex();
     if (i < builtInPresetCount)
         return;
+    QString const name = i < presets.size() ? presets[i].name() : combo->itemText(i);
     // Only an explicit Yes deletes: Escape or closing the box keeps it.
-    if (WarningDlg::MsgBox(this, tr("Delete this preset?"), tr("Warning")) != QDialogButtonBox::Yes)
+    if (WarningDlg::MsgBox(this, tr("Delete the preset \"%1\"?").arg(name), tr("Warning")) !=
+        QDialogButtonBox::Yes)
         return;
     // Deleting changes no setting: the panels keep the values they show,
     // which now come from no preset of the list. The box offers the
     // deleted name for saving them again.
-    QString const name = i < presets.size() ? presets[i].name() : combo->itemText(i);
     if (i < presets.size())
         presets.removeAt(i);
     {
@@ -335,6 +383,20 @@ void PluginUI::my_deletePreset_clicked()
 
 void PluginUI::my_btnSavePresets_clicked()
 {
+    // Only the user's own presets are exported: without any the dialog
+    // would offer an empty list.
+    if (presets.size() <= builtInPresetCount) {
+        WarningDlg box(this);
+        box.setWindowTitle(QCoreApplication::translate("PluginUIClass", "Export presets", "TOOLTIP"));
+        box.setMessage(tr("There are no presets of your own to export. Save the settings as a preset first "
+                          "(Save under the list of presets)."));
+        box.buttonBox()->setStandardButtons(QDialogButtonBox::Ok);
+        box.buttonBox()->setCenterButtons(true);
+        box.setMinimumWidth(420);
+        box.adjustSize();
+        box.exec();
+        return;
+    }
     PresetsUI dialog(false, this);
     for (int i = builtInPresetCount; i < presets.size(); ++i)
         dialog.presets().append(presets[i]);

@@ -137,8 +137,12 @@ bool PluginUI::saveChanges()
                                (Nuvel::Signature::automaticColor(options.artsign) ||
                                 Nuvel::Signature::automaticOutline(options.artsign) ||
                                 Nuvel::Signature::automaticSize(options.artsign));
-        Nuvel::Signature::makeReadable(options.artsign, sign, DataUtils::fullPlane(dataUtils.resultPyramid()));
-        if (automatic) {
+        int reducedFrom = 0;
+        Nuvel::Signature::makeReadable(options.artsign, sign, DataUtils::fullPlane(dataUtils.resultPyramid()),
+                                       &reducedFrom);
+        // A size too large for the picture was reduced to fit: the panel
+        // and the recorded action hold the size drawn.
+        if (automatic || reducedFrom > 0) {
             bool const wasUpdating = updating;
             updating = true;
             ui.artsignPanel->toScreenFrom(options.artsign);

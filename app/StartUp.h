@@ -36,8 +36,10 @@ bool unseen();
 // file): the environment variable CORVANTA_TILE_MEMORY_MB when it holds a
 // size (the storage has applied it already), else the setting
 // "TileMemoryMB" of `settings` (MiB, a whole number from 1; the storage
-// keeps it within its bounds), else the storage's default, a quarter of the
-// machine's memory. A setting that is not a size is logged and ignored.
+// keeps it within its bounds), else the storage's default, 1536 MiB
+// (TileDataAllocator::DefaultLimit, whatever the machine's memory; the
+// buffers the storage keeps for reuse count within it). A setting that is
+// not a size is logged and ignored.
 // Returns the cap in force, in MiB.
 unsigned applyTileMemorySetting(QSettings const& settings);
 

@@ -7,7 +7,7 @@
 // alternate them (bench/README.md).
 // Build Release and run: build-release/bin/bench_rescale_bytes
 
-#include "app/RescaleBytes.h"
+#include "datastorage/resample/RescaleBytes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,7 +22,10 @@ namespace {
 // Buffers of deleted chunks kept for the next chunks. Handing memory back to
 // the system and faulting it in again costs far more than the tiles' own
 // work when images come and go (one page fault per 4 KiB), so up to
-// ReserveBuffers buffers wait here instead.
+// ReserveBuffers buffers wait here instead. They count within the chunk
+// limit: the chunks and the kept buffers together never exceed it (see
+// TileDataAllocator::retire and trimReserve), so a lowered limit gives the
+// memory back.
 constexpr std::size_t ReserveBuffers = 64;
 
 struct BufferReserve {
@@ -50,17 +53,42 @@ char* takeBuffer()
     return static_cast<char*>(::operator new(TileDataChunk::Bytes));
 }
 
-void giveBuffer(char* b)
+// Keeps b while fewer than `room` buffers (and fewer than ReserveBuffers)
+// are kept; frees it otherwise.
+void giveBuffer(char* b, std::size_t room)
 {
     BufferReserve& r = bufferReserve();
     {
         std::lock_guard<std::mutex> guard(r.mutex);
-        if (r.buffers.size() < ReserveBuffers) {
+        if (r.buffers.size() < std::min(room, ReserveBuffers)) {
             r.buffers.push_back(b);
             return;
         }
     }
     ::operator delete(b);
+}
+
+// Frees kept buffers until at most `room` remain.
+void trimReserve(std::size_t room)
+{
+    BufferReserve& r = bufferReserve();
+    std::vector<char*> freed;
+    {
+        std::lock_guard<std::mutex> guard(r.mutex);
+        while (r.buffers.size() > room) {
+            freed.push_back(r.buffers.back());
+            r.buffers.pop_back();
+        }
+    }
+    for (char* b : freed)
+        ::operator delete(b);
+}
+
+std::size_t reservedBuffers()
+{
+    BufferReserve& r = bufferReserve();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    return r.buffers.size();
 }
 
 } // namespace
@@ -74,19 +102,12 @@ TileDataChunk::TileDataChunk(unsigned bytesPerSample)
 
 TileDataChunk::~TileDataChunk()
 {
-    giveBuffer(data);
+    ::operator delete(data); // null when retire() kept the buffer
 }
 
 void TileDataAllocator::releaseReserve()
 {
-    BufferReserve& r = bufferReserve();
-    std::vector<char*> buffers;
-    {
-        std::lock_guard<std::mutex> guard(r.mutex);
-        buffers.swap(r.buffers);
-    }
-    for (char* b : buffers)
-        ::operator delete(b);
+    trimReserve(0);
 }
 
 void TileDataChunk::init()
@@ -310,13 +331,24 @@ bool TileDataAllocator::dropChunk(State& s, unsigned i)
             return false;
         unlink(c);
     }
-    delete c;
     for (unsigned j = i + 1; j < s.chunkCount; ++j)
         s.chunks[j - 1] = s.chunks[j];
     s.chunks[--s.chunkCount] = nullptr;
     if (s.clockHand >= s.chunkCount)
         s.clockHand = 0;
+    retire(s, c);
     return true;
+}
+
+// Deletes a chunk that is not in the table, keeping its buffer when the
+// chunks and the kept buffers stay within the limit. List lock held
+// exclusively.
+void TileDataAllocator::retire(State& s, TileDataChunk* c)
+{
+    const unsigned limit = s.chunkLimit.load(std::memory_order_relaxed);
+    giveBuffer(c->data, limit > s.chunkCount ? limit - s.chunkCount : 0);
+    c->data = nullptr;
+    delete c;
 }
 
 TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
@@ -373,8 +405,12 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
         }
         if (c) {
             std::unique_lock<std::shared_mutex> exclusive(s.listLock);
-            if (s.chunkCount < s.chunkLimit.load(std::memory_order_relaxed) && s.chunkCount < MaxChunks) {
+            const unsigned limit = s.chunkLimit.load(std::memory_order_relaxed);
+            if (s.chunkCount < limit && s.chunkCount < MaxChunks) {
                 s.chunks[s.chunkCount++] = c;
+                // A buffer that came fresh while others were kept (a race
+                // with a deleted chunk): the kept ones make room.
+                trimReserve(limit - s.chunkCount);
                 std::lock_guard<ChunkMutex> guard(c->mutex);
                 linkFront(bin, c);
                 if (bindSlot(c, tile, slot)) {
@@ -384,8 +420,7 @@ TileDataChunk* TileDataAllocator::allocate(const TileDescriptor* tile, bool pin)
                 finish(c);
                 return c;
             }
-            exclusive.unlock();
-            delete c;
+            retire(s, c);
         }
     }
 
@@ -587,6 +622,8 @@ void TileDataAllocator::setLimit(unsigned chunks)
         dropChunk(s, unsigned(chunkNo(s, victim)));
     }
     s.chunkLimit.store(limit);
+    // The kept buffers count within the new limit too.
+    trimReserve(limit > s.chunkCount ? limit - s.chunkCount : 0);
 }
 
 bool TileDataAllocator::parseLimit(const char* text, unsigned* chunks)
@@ -638,11 +675,7 @@ TileDataAllocator::Statistics TileDataAllocator::statistics()
 {
     State& s = state();
     std::shared_lock<std::shared_mutex> shared(s.listLock);
-    unsigned reserved;
-    {
-        std::lock_guard<std::mutex> guard(bufferReserve().mutex);
-        reserved = unsigned(bufferReserve().buffers.size());
-    }
+    const unsigned reserved = unsigned(reservedBuffers());
     return Statistics { s.chunkCount, s.chunkLimit.load(), s.chunksEvicted.load(), s.tilesSaved.load(),
         s.tilesRestored.load(), reserved };
 }

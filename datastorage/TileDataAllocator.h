@@ -14,7 +14,9 @@
 // returned at once: a process whose heap hands such blocks back to the
 // system (any but the editor, which keeps large blocks in its heap) would
 // fault every page of a new image in again (three times the cost of
-// filling fresh planes).
+// filling fresh planes). The kept buffers count within the cap: chunks plus
+// kept buffers never exceed it, so lowering the cap (setLimit) frees kept
+// buffers as well as chunks.
 //
 // Only TileDescriptor calls this class. Errors: no evictable chunk throws
 // std::logic_error("findPrey() failed") to whoever needed the slot (the
@@ -115,7 +117,8 @@ public:
     // New chunk limit, clamped into the bounds (MinLimit..MaxChunks unless a
     // test changed them); evicts and deletes chunks above it while the sweep
     // finds victims (never below MinLimit chunks; a swap file too full for
-    // any victim stops it: SwapFileFull is not thrown from here).
+    // any victim stops it: SwapFileFull is not thrown from here), then frees
+    // the kept buffers that no longer fit beside the chunks.
     static void setLimit(unsigned chunks);
     static unsigned limit();
 
@@ -150,6 +153,7 @@ private:
     static bool makeChunkFree(State& s, TileDataChunk* c);
     static TileDataChunk* preparePrey(State& s, std::unique_lock<ChunkMutex>& lock);
     static bool dropChunk(State& s, unsigned index);
+    static void retire(State& s, TileDataChunk* c);
 };
 
 // Kept for callers that need a no-op with an int reference.

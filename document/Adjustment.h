@@ -67,8 +67,9 @@ public:
     Scriptable* Clone() const override { return new Adjustment_Threshold(*this); }
     void swap(Adjustment_Threshold&) {}
     int Type() const override { return Threshold; }
-    // Dirty colour samples at or above the middle of the range become the
-    // full value, the others 0.
+    // Dirty colour samples above the threshold 0.5 of the range (above 128
+    // for 8 bits, 32768 for 16 bits, 0.5 for float) become the full value,
+    // the others 0.
     void Apply(const DataStorage::ChannelsDirty& dirty, DataStorage::PixelPlane& plane, BufferMgr& buffers,
                DataStorage::ProgressData* progress) const override;
 };

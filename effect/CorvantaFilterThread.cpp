@@ -41,6 +41,7 @@ void CorvantaFilterThread::setCancel()
 
 void CorvantaFilterThread::run()
 {
+    m_completed = false;
     m_outOfMemory = false;
     m_swapFileFull = false;
     struct Scope
@@ -54,6 +55,7 @@ void CorvantaFilterThread::run()
         m_flags |= kMustRender;
     if (!(m_flags & kMustRender)) {
         m_document->effectPlane() = m_cached;
+        m_completed = true;
         return;
     }
     m_progress.setComplexity(1.0);
@@ -63,10 +65,13 @@ void CorvantaFilterThread::run()
         CorvantaFilter filter;
         bool const done = filter.FilterCore(m_document, m_options, plane.rect(), plane, plane, &m_document->lines(),
                                             &m_progress, liveView);
-        if (done && !m_progress.canceled()) {
+        // A stop request seen at any time of the run may have cut the
+        // strokes short: only a run that ends without one is complete.
+        if (done && !m_progress.canceled() && !m_progress.stopEarly()) {
             m_cachedOptions = m_options;
             m_cached = plane;
             m_cachedLines = m_document->history().getId();
+            m_completed = true;
         }
     } catch (std::bad_alloc const&) {
         // Not enough memory for this image: the run fails like a cancelled

@@ -4,6 +4,12 @@
 // OilstrOption's equality) and the same line state as the cached result
 // only shares the cached plane into the document's effect plane.
 //
+// A run ended by the stop request (the progress object's stop flag) is not
+// a painting: the renderer leaves its unfinished canvas in the effect
+// plane, but the run does not count as complete (completed() is false) and
+// nothing is cached, so that no later run hands it out as the painting of
+// its options.
+//
 // The object lives in the GUI thread; run() executes in the worker. Between
 // runs the GUI thread calls setFilterParam / initOption; while a run is on
 // it only calls setCancel() (or sets the progress object's stop request).
@@ -38,6 +44,10 @@ public:
     void initOption();
 
     DataStorage::ProgressData& progress() { return m_progress; }
+    // True after a run that left the whole painting of its options in the
+    // document's effect plane (rendered or from the cache); false after a
+    // cancelled, stopped or failed one.
+    bool completed() const { return m_completed.load(); }
     // True after a run that ended for want of memory.
     bool outOfMemory() const { return m_outOfMemory.load(); }
     // True after a run that ended because the swap file had no room.
@@ -60,6 +70,7 @@ private:
     OilstrOption m_options;
     OilstrOption m_cachedOptions;
     DataStorage::ProgressData m_progress;
+    std::atomic<bool> m_completed{false};
     std::atomic<bool> m_outOfMemory{false};
     std::atomic<bool> m_swapFileFull{false};
 };

@@ -61,6 +61,10 @@ struct FileOptions {
   bool toSrgb = false;         // write the painting in sRGB, not the photo's profile
   int pngLevel = kDefaultPngLevel;
   int jpegQuality = kDefaultJpegQuality;
+  // --force: the painting may replace a symbolic link (the link itself, not
+  // what it points to) or a read-only file at OUTPUT; without it both are
+  // refused, when the run starts and again when the painting is written.
+  bool replaceProtected = false;
 };
 
 // What the photo's file carried besides its pixels (profile, metadata), kept

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,6 +101,10 @@ FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options
     options->toSrgb = true;
     return FileOptionParse::Taken;
   }
+  if (arg == QLatin1String("--force")) {
+    options->replaceProtected = true;
+    return FileOptionParse::Taken;
+  }
   int* target = nullptr;
   int top = 0;
   if (arg == QLatin1String("--png-level")) {
@@ -139,7 +144,11 @@ const char* fileOptionsUsage() {
          "  --to-srgb             write the painting in sRGB instead of the photo's\n"
          "                        colour profile (a CMYK photo's as RGB, in any format)\n"
          "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
-         "                        say so; without it such a photo is refused (status 3)\n";
+         "                        say so; without it such a photo is refused (status 3)\n"
+         "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
+         "                        not what it points to) or a read-only file; without it\n"
+         "                        such an OUTPUT is refused (status 7), when the run\n"
+         "                        starts and again when the painting is written\n";
 }
 
 namespace {
@@ -647,10 +656,32 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
   return ConvertResult::Converted;
 }
 
-QString outputProblem(const QString& path) {
+QString protectedOutput(const QString& path) {
+  auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0) return QString();
+  if (S_ISLNK(st.st_mode)) {
+    char to[4096];
+    const ssize_t n = ::readlink(name.constData(), to, sizeof to - 1);
+    const QString where = n > 0 ? QFile::decodeName(QByteArray(to, int(n))) : QStringLiteral("?");
+    return tr("%1 is a symbolic link to %2").arg(path, where);
+  }
+  // root may write anything: there the mode's write bits decide.
+  if (S_ISREG(st.st_mode) &&
+      (::access(name.constData(), W_OK) != 0 || (::geteuid() == 0 && (st.st_mode & 0222) == 0)))
+    return tr("%1 is read-only").arg(path);
+  return QString();
+}
+
+QString outputProblem(const QString& path, bool replaceProtected) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QFileInfo target(path);
   if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
+  if (!replaceProtected) {
+    const QString why = protectedOutput(path);
+    if (!why.isEmpty()) return why;
+  }
   const QString folder = target.absolutePath();
   if (!QFileInfo(folder).isDir()) return tr("the folder %1 does not exist").arg(folder);
   // The writer makes a new file beside the target and renames it: try that.

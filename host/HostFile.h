@@ -85,12 +85,20 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
 // but TIFF without options.toSrgb).
 bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error);
 
+// Why a painting written to `path` would replace what must not be replaced
+// without --force, empty when nothing is in the way: `path` is a symbolic
+// link (any, also one to nowhere: "PATH is a symbolic link to TARGET") or a
+// regular file its user may not write ("PATH is read-only"; for root, one
+// without any write bit).
+QString protectedOutput(const QString& path);
+
 // Why the painting cannot be written to `path` now, empty when it can: a
-// folder has taken its name, its folder is missing, or no new file can be
-// made in that folder (the reason the system gives, "Permission denied").
-// A file is made there and removed again, as the writer's temporary file
-// would be.
-QString outputProblem(const QString& path);
+// folder has taken its name, it is a link or a read-only file and
+// `replaceProtected` (--force) is not given (protectedOutput), its folder is
+// missing, or no new file can be made in that folder (the reason the system
+// gives, "Permission denied"). A file is made there and removed again, as
+// the writer's temporary file would be.
+QString outputProblem(const QString& path, bool replaceProtected);
 
 // A file name for a painting that could not be written to `path`: in
 // `folder` (made when missing), `path`'s base name with the date and time

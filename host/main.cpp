@@ -351,6 +351,12 @@ int main(int argc, char** argv) {
   // is painted.
   if (!about && !CorvantaHost::outputAccepted(files[1], fileOptions, document, &error))
     return failAfterPhoto(BadOutput, error);
+  // A link or a read-only file at OUTPUT is replaced only with --force.
+  if (!about && !fileOptions.replaceProtected) {
+    const QString why = CorvantaHost::protectedOutput(files[1]);
+    if (!why.isEmpty())
+      return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], why));
+  }
 
   std::string action;
   if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error))
@@ -483,7 +489,15 @@ int main(int argc, char** argv) {
   document.setTemporaryFileListener([&partialOutput](const QString& name) {
     partialOutput.reset(name.isEmpty() ? -1 : Nuvel::RPC::addCleanupFile(QFile::encodeName(name).constData()));
   });
-  bool saved = document.save(files[1], &error);
+  // The output may have changed while the filter ran (a window stays open
+  // for hours): a link or a read-only file that came meanwhile is not
+  // replaced either.
+  bool saved = false;
+  const QString protectedNow = fileOptions.replaceProtected ? QString() : CorvantaHost::protectedOutput(files[1]);
+  if (!protectedNow.isEmpty())
+    error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
+  else
+    saved = document.save(files[1], &error);
   QString recovered;
   if (!saved && dialog) {
     // The window's work (brush strokes, lines) cannot be had again by a

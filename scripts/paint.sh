@@ -67,7 +67,10 @@
 #
 # --quiet                  print nothing but errors and warnings (no progress)
 # --force                  replace the painting even when it is a symbolic
-#                          link, a read-only file or the photo itself
+#                          link, a read-only file or the photo itself (also
+#                          when it became one while the window was open;
+#                          without --force Apply then keeps the window open
+#                          and says why)
 #
 # On first use installs what is missing and builds a Release build in
 # build-release/ (BUILD_DIR overrides), saying what it does; later calls only
@@ -149,7 +152,7 @@ while [ $# -gt 0 ]; do
       hostOptions+=("$1" "$2"); shift 2 ;;
     --accept-partial|--to-srgb) hostOptions+=("$1"); shift ;;
     --quiet) quiet=1; shift ;;
-    --force) force=1; shift ;;
+    --force) force=1; hostOptions+=(--force); shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     --) shift; args+=("$@"); break ;;
     -?*) usage "unknown option $1" ;;
@@ -436,11 +439,14 @@ else
 fi
 # The host's own lines ("corvanta-host: ..."), without the prefix; those
 # about the state it keeps in the working folder are the script's business.
+# The filter's notes to the user ("Corvanta: ...", a signature reduced to
+# fit the picture) come with them.
 hostLines=()
 while IFS= read -r line; do
   case "$line" in
     "corvanta-host: "*"$work/"*) ;;
     "corvanta-host: "*) hostLines+=("${line#corvanta-host: }") ;;
+    "Corvanta: "*) hostLines+=("${line#Corvanta: }") ;;
   esac
 done < <(printf '%s\n' "$hostLog")
 last() { [ ${#hostLines[@]} = 0 ] || printf '%s' "${hostLines[${#hostLines[@]}-1]}"; }

@@ -142,7 +142,10 @@ public:
     static unsigned MergeFlags(const WorkSpace* ws, const ActiveLayers& layers);
     static void ArrangeLayers(WorkSpace* ws, const ActiveLayers& layers, eLayerArrange move);
     static unsigned ArrangeLayersFlags(const WorkSpace* ws, const ActiveLayers& layers);
-    static void RasterizeLayer(WorkSpace* ws, const ActiveLayers& layers, const QString& name);
+    // False when nothing was rasterised (no workspace or document, an open
+    // transaction, or WorkSpace::RasterizeLayer refused: a group); then no
+    // undo state is left behind.
+    static bool RasterizeLayer(WorkSpace* ws, const ActiveLayers& layers, const QString& name);
     static void ApplyLayerMask(WorkSpace* ws, const ActiveLayers& layers);
 
     // ---- toggles

@@ -357,14 +357,18 @@ unsigned UserCommands::ArrangeLayersFlags(const WorkSpace* ws, const ActiveLayer
     return flags;
 }
 
-void UserCommands::RasterizeLayer(WorkSpace* ws, const ActiveLayers& layers, const QString& name)
+bool UserCommands::RasterizeLayer(WorkSpace* ws, const ActiveLayers& layers, const QString& name)
 {
     if (!ws || !ws->Document() || ws->IsInTransaction())
-        return;
+        return false;
     ws->BeginTransaction(name.isEmpty() ? CommandText(QT_TRANSLATE_NOOP("UserCommands", "Rasterize Layer")) : name,
         QString(), BusyEdit);
-    ws->RasterizeLayer(layers);
+    if (!ws->RasterizeLayer(layers)) {
+        ws->Rollback();
+        return false;
+    }
     ws->Commit();
+    return true;
 }
 
 void UserCommands::ApplyLayerMask(WorkSpace* ws, const ActiveLayers& layers)

@@ -262,7 +262,11 @@ public:
     void MoveLayer(const ActiveLayers& layers, unsigned newParent, unsigned sibling, eInsertMode mode);
     void Duplicate(const shared_ptr<DocumentData>& source, const ActiveLayers& layers, const IPoint& offset);
     void MergeLayer(const ActiveLayers& layers, bool givenLayers, bool keepHidden);
-    void RasterizeLayer(const ActiveLayers& layers);
+    // Replaces the set's single layer by a raster layer of its pixels; false
+    // (nothing changed, nothing sent) when the set has not exactly one
+    // layer, the layer is missing, or it is a group (a raster layer in its
+    // place would hold none of its layers).
+    bool RasterizeLayer(const ActiveLayers& layers);
     void SetLayerMask(unsigned id, const ChannelPtr& mask, const IPoint& offset, bool activate);
     void ApplyLayerMask(const ActiveLayers& layers);
     void SetLayerMaskLinked(unsigned id, bool linked);

@@ -997,16 +997,18 @@ void WorkSpace::MergeLayer(const ActiveLayers& layers, bool givenLayers, bool ke
     SendWorkSpaceChanges(eWorkSpaceChanges(result | 0xE1));
 }
 
-void WorkSpace::RasterizeLayer(const ActiveLayers& layers)
+bool WorkSpace::RasterizeLayer(const ActiveLayers& layers)
 {
     requireTransaction();
     if (layers.layers.size() != 1)
-        return;
+        return false;
     const unsigned id = layers.layers[0];
+    // A group is refused: one raster layer in its place would hold none of
+    // its layers (a group has no pixels of its own), so they would be lost.
+    const shared_ptr<Layer> old = m_document->GetLayer(id);
+    if (!old || old->LayerType() == ltGroup || !m_document->GetParentGroup(id))
+        return false;
     shared_ptr<DocumentData>& doc = rwDocument();
-    const shared_ptr<Layer> old = doc->GetLayer(id);
-    if (!old || old->LayerType() == ltGroup)
-        return;
     const QString tag = genThumbnailTag(doc.get(), old.get());
     PlanePtr plane(new PixelPlane);
     IPoint offset = old->Offset();
@@ -1038,11 +1040,12 @@ void WorkSpace::RasterizeLayer(const ActiveLayers& layers)
     r->InitValidation(doc.get());
     shared_ptr<LayerGroup>& parent = rwGetParentGroup(doc, id, 1);
     if (!parent)
-        return;
+        return false;
     parent->rwGetChild(id) = r;
     const int result = m_sceneGraph->ChangeNodeLayerToRasterLayer(id, raster);
     requestLayerThumbnails(r.get());
     SendWorkSpaceChanges(eWorkSpaceChanges((id == singleActive() ? 0xC0 : 0x20) | result));
+    return true;
 }
 
 

@@ -7,7 +7,7 @@
 
 #include "datastorage/FloatToInt.h"
 #include "datastorage/InterleavedTiles.h"
-#include "datastorage/resample/BufferRescale.h"
+#include "datastorage/resample/RescaleBytes.h"
 #include "datastorage/resample/OpacityBounds.h"
 #include "base/ThreadPool.h"
 
@@ -841,9 +841,8 @@ bool Buffer2HostScaling(const void* buffer, const ISize& size, const IRect& rect
   if (target == size) return Buffer2Host(buffer, size, rect);
   if (target.isEmpty() || size.isEmpty()) return false;
   std::vector<unsigned char> temp(static_cast<size_t>(target.width) * target.height * 4);
-  rescaleBSpline<unsigned char, 4>(temp.data(), target.width, target.height,
-                                   static_cast<const unsigned char*>(buffer), size.width, size.height,
-                                   nullptr, false);
+  rescaleBytes2(temp.data(), target.width, target.height, 4, static_cast<const unsigned char*>(buffer), size.width,
+                size.height, 4);
   return Buffer2Host(temp.data(), target, rect);
 }
 
@@ -853,8 +852,8 @@ bool Host2BufferScaling(void* buffer, const ISize& size, const IRect& rect) {
   if (source.isEmpty() || size.isEmpty()) return false;
   std::vector<unsigned char> temp(static_cast<size_t>(source.width) * source.height * 4);
   if (!Host2Buffer(temp.data(), source, rect)) return false;
-  rescaleBSpline<unsigned char, 4>(static_cast<unsigned char*>(buffer), size.width, size.height,
-                                   temp.data(), source.width, source.height, nullptr, false);
+  rescaleBytes2(static_cast<unsigned char*>(buffer), size.width, size.height, 4, temp.data(), source.width,
+                source.height, 4);
   return true;
 }
 

@@ -53,7 +53,9 @@ bool DataStorage2Host(const DataStorage::PixelPlane& plane, const IRect& rect);
 bool Buffer2Host(const void* buffer, const ISize& size, const IRect& rect);
 bool Host2Buffer(void* buffer, const ISize& size, const IRect& rect);
 // The same when `size` differs from the rectangle's: the pixels are
-// resampled between the two sizes through a temporary buffer.
+// resampled between the two sizes through a temporary buffer with
+// rescaleBytes2 (datastorage/resample/RescaleBytes.h: boxes below half the
+// size, then cubic convolution; all four bytes).
 bool Buffer2HostScaling(const void* buffer, const ISize& size, const IRect& rect);
 bool Host2BufferScaling(void* buffer, const ISize& size, const IRect& rect);
 

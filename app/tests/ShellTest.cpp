@@ -20,9 +20,22 @@ namespace {
 
 QString shellBin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
 
+// The locale the tests run in: the plain C one with UTF-8, whatever the
+// machine's (a test that needs another sets it and puts this one back).
+void plainLocale()
+{
+    for (char const* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
+}
+
+// For every test of the program, from its start.
+int const localePinned = (plainLocale(), 0);
+
 struct Environment {
     Environment()
     {
+        plainLocale();
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
@@ -68,7 +81,8 @@ TEST_P(StoredLanguage, StartsInTheLanguageAndStoresItsCode)
 {
     auto app = applicationWith(GetParam().stored);
     EXPECT_EQ(app->language(), QLatin1String(GetParam().language));
-    EXPECT_EQ(storedLanguage(), QLatin1String(GetParam().language));
+    // With nothing stored the locale's language is used and nothing stored.
+    EXPECT_EQ(storedLanguage(), GetParam().stored ? QLatin1String(GetParam().language) : QLatin1String(""));
     EXPECT_EQ(QCoreApplication::translate("QObject", "Processing image"), QString::fromUtf8(GetParam().processing));
 }
 
@@ -87,6 +101,87 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"fr", "fr", "Traitement de l'image"},
                       LanguageCase{"it", "it", "Elaborazione dell'immagine"},
                       LanguageCase{"pt", "pt", "Processando a imagem"}));
+
+// With no language chosen the window speaks the user's locale, read as
+// gettext reads it (LANGUAGE first, unless the locale is C; then LC_ALL,
+// LC_MESSAGES, LANG), and stores nothing until the user chooses one; a
+// choice then holds whatever the locale. The terminal's texts follow the
+// locale even then.
+TEST(Languages, WithoutAChoiceTheLocaleDecides)
+{
+    struct Case {
+        char const* language;  // LANGUAGE, null: unset
+        char const* all;       // LC_ALL
+        char const* messages;  // LC_MESSAGES
+        char const* lang;      // LANG
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"de", nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "de"},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", "jp"},
+        {nullptr, nullptr, nullptr, "pt_BR.UTF-8", "pt"},
+        {nullptr, nullptr, nullptr, "fr_CA@euro", "fr"},
+        {"zh_CN:ru:de", nullptr, nullptr, "en_US.UTF-8", "ru"},
+        {"de", nullptr, nullptr, "C.UTF-8", "de"},
+        {"de", nullptr, nullptr, "C", "en"},        // gettext leaves LANGUAGE to a real locale
+        {nullptr, "es_ES.UTF-8", "it_IT.UTF-8", "de_DE.UTF-8", "es"},
+        {nullptr, nullptr, "it_IT.UTF-8", "de_DE.UTF-8", "it"},
+        {nullptr, nullptr, nullptr, "zh_CN.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, nullptr, "en"},
+    };
+    environment();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.language ? c.language : "-") + " " + (c.all ? c.all : "-") + " " +
+                     (c.messages ? c.messages : "-") + " " + (c.lang ? c.lang : "-"));
+        auto put = [](char const* name, char const* value) {
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        };
+        put("LANGUAGE", c.language);
+        put("LC_ALL", c.all);
+        put("LC_MESSAGES", c.messages);
+        put("LANG", c.lang);
+        EXPECT_EQ(NuvelApplication::localeLanguage(QStringLiteral("en de fr es ru it pt jp")),
+                  QLatin1String(c.expected));
+    }
+
+    // The application object of a first start in a German session.
+    ::setenv("LANGUAGE", "de", 1);
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    {
+        auto app = applicationWith(nullptr);
+        EXPECT_EQ(app->language(), QLatin1String("de"));
+        EXPECT_EQ(QCoreApplication::translate("QObject", "Processing image"), QStringLiteral("Bild wird verarbeitet"));
+        EXPECT_EQ(storedLanguage(), QString());
+        QComboBox box;
+        app->fillLangList(&box);
+        EXPECT_EQ(box.currentText(), QStringLiteral("Deutsch"));
+        // Japanese chosen: the window speaks it from then on, the terminal
+        // the locale's German.
+        app->switchLanguage(QStringLiteral("jp"));
+        EXPECT_EQ(storedLanguage(), QLatin1String("jp"));
+        app->useTerminalLanguage();
+        EXPECT_EQ(app->language(), QLatin1String("de"));
+        EXPECT_EQ(QCoreApplication::translate("QObject", "Processing image"), QStringLiteral("Bild wird verarbeitet"));
+        app->useWindowLanguage();
+        EXPECT_EQ(app->language(), QLatin1String("jp"));
+        EXPECT_EQ(storedLanguage(), QLatin1String("jp"));
+    }
+    {
+        auto app = applicationWith("jp");
+        EXPECT_EQ(app->language(), QLatin1String("jp"));
+        EXPECT_EQ(app->windowLanguage(), QLatin1String("jp"));
+    }
+    // An empty stored choice is no choice.
+    {
+        auto app = applicationWith("");
+        EXPECT_EQ(app->language(), QLatin1String("de"));
+    }
+    plainLocale();
+}
 
 TEST(Languages, SwitchingToTheActiveLanguageChangesNothing)
 {

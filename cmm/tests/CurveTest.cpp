@@ -114,7 +114,9 @@ TEST_P(ParametricCurve, MatchesLittleCMS)
 INSTANTIATE_TEST_SUITE_P(Curve, ParametricCurve,
     ::testing::Values(ParamCase{ 1, { 2.2f } }, ParamCase{ 2, { 2.2f, 1.1f, -0.1f } },
         ParamCase{ 3, { 2.4f, 0.95f, 0.05f, 0.1f } }, ParamCase{ 4, { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f } },
-        ParamCase{ 5, { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f, 0.01f, 0.01f } }));
+        ParamCase{ 5, { 2.4f, 1.f / 1.055f, 0.055f / 1.055f, 1.f / 12.92f, 0.04045f, 0.01f, 0.01f } },
+        // Different offsets of the two segments (e above, f below d), joined at d.
+        ParamCase{ 5, { 2.4f, 0.9f, 0.05f, 0.5f, 0.1f, 0.071f, 0.03f } }));
 
 TEST(Curve, CrcOfKnownBytes)
 {

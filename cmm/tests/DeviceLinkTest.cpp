@@ -637,3 +637,43 @@ TEST(CurvesMatrixLink, RunsAsTheLutEvaluatesIt)
         }
     }
 }
+
+// The built-in brightness, contrast, hue and saturation profile against Little
+// CMS's own abstract profile of the same parameters (equal white points, so
+// neither adapts): Lab through each, as the last profile of a transform from
+// a Lab identity. Both sample 33-point grids; what differs is the version 2
+// against version 4 Lab encoding of the grid and the interpolation.
+TEST(BuiltinAbstract, BrightnessContrastHueSaturationMatchLittleCMS)
+{
+    const float bright = 10, contrast = 1.2f, hue = 20, saturation = 15;
+    cProfile::ptr_t ours = cProfile::CreateAbstractBCHSW(bright, contrast, hue, saturation, 5000, 5000);
+    ASSERT_TRUE(ours);
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    cXForm x(lab.get(), Lab_FLT, ours.get(), Lab_FLT, icRelativeColorimetric, XFormFlags(NoDeviceLink));
+    ASSERT_TRUE(x.IsValid());
+    cInternalProcessing run(&x);
+
+    RefProfile refLab(cmsCreateLab4Profile(nullptr));
+    RefProfile refAbstract(cmsCreateBCHSWabstractProfile(33, bright, contrast, hue, saturation, 5000, 5000));
+    ASSERT_TRUE(refLab && refAbstract);
+    RefTransform ref(cmsCreateTransform(refLab.get(), TYPE_Lab_FLT, refAbstract.get(), TYPE_Lab_FLT,
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    ASSERT_TRUE(ref);
+
+    double worst = 0;
+    for (int L = 10; L <= 70; L += 10)
+        for (int a = -60; a <= 60; a += 20)
+            for (int b = -60; b <= 60; b += 20) {
+                if (a == 0 && b == 0)
+                    continue; // no hue on the neutral axis: where saturation pushes it is each engine's own
+                const float in[3] = { float(L), float(a), float(b) };
+                float got[3] = {}, want[3] = {};
+                run.Do(in, got, 1);
+                cmsDoTransform(ref.get(), in, want, 1);
+                const cmsCIELab g = { got[0], got[1], got[2] }, w = { want[0], want[1], want[2] };
+                worst = std::max(worst, cmsDeltaE(&g, &w));
+                // The brightness moves lightness up: L x contrast + bright.
+                EXPECT_NEAR(got[0], L * contrast + bright, 1.0) << L << " " << a << " " << b;
+            }
+    EXPECT_LE(worst, 1.0) << "CIE76 against Little CMS (measured 0.64)";
+}

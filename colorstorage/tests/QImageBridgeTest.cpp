@@ -117,3 +117,50 @@ TEST(Thumbnail, ChannelSizes)
     }
     EXPECT_EQ(ThumbnailSize(300, 100, 128), QSize(128, 43));
 }
+
+// A reduction by four samples each output pixel at the quarter points of its
+// 4 x 4 source cell: columns 1 and 3 (x · step + step/4 and
+// x · step + 3 · step/4 in 24.8 fixed point), rows 1 and 3.
+TEST(CheatScaled, SamplesTheQuarterAndThreeQuarterPointsOfEachCell)
+{
+    QImage src(8, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint v = uint(x * 16 + y * 64) & 0xFF;
+            src.setPixel(x, y, 0xFF000000u | (v << 16) | (v << 8) | v);
+        }
+    const QImage r = CheatScaled(src, 2, 1);
+    ASSERT_EQ(r.size(), QSize(2, 1));
+    auto expected = [&](int cell) {
+        auto byte = [&](int x, int y) { return int(qBlue(src.pixel(cell * 4 + x, y))); };
+        const int top = (byte(1, 1) + byte(3, 1)) / 2, bottom = (byte(1, 3) + byte(3, 3)) / 2;
+        return (top + bottom) / 2;
+    };
+    EXPECT_EQ(qBlue(r.pixel(0, 0)), expected(0)); // (96 + 224) / 2 = 160
+    EXPECT_EQ(qBlue(r.pixel(0, 0)), 160);
+    EXPECT_EQ(qBlue(r.pixel(1, 0)), expected(1));
+    EXPECT_EQ(qRed(r.pixel(1, 0)), expected(1));
+}
+
+// Every 16-bit sample maps to the index v / 257 (integer division): 65280
+// gives 254, not 255 as a shift by 8 would.
+TEST(ChannelImage, EverySixteenBitSampleGivesItsIndex)
+{
+    using Nuvel::DataStorage::DataChannel;
+    Nuvel::SmartPtr<DataChannel> ch(new DataChannel(Nuvel::ISize(256, 256), -2));
+    for (int t = 0; t < 16; ++t) {
+        DataChannel::TileReadWrite w(ch.get(), t);
+        uint16_t* s = static_cast<uint16_t*>(w.data());
+        for (int i = 0; i < 4096; ++i) {
+            const int x = (t % 4) * 64 + i % 64, y = (t / 4) * 64 + i / 64;
+            s[i] = uint16_t(y * 256 + x);
+        }
+    }
+    QImage img;
+    ASSERT_TRUE(DataChannel2QImage(img, ch.get(), QColor(255, 255, 255), false));
+    ASSERT_EQ(img.size(), QSize(256, 256));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(img.pixelIndex(x, y), (y * 256 + x) / 257) << "sample " << y * 256 + x;
+    EXPECT_EQ(img.pixelIndex(0, 255), 254); // 65280
+}

@@ -378,3 +378,24 @@ TEST(Registry, DisplayWithoutProfileReReadsQuietly)
         reg->NotifyDisplayChanged();
     }
 }
+
+// Two explicit intents are two keys: each caller gets a transform of the
+// intent it asked for.
+TEST(XFormCache, EachExplicitIntentHasItsOwnTransform)
+{
+    auto* reg = ManagerCMM_Profile();
+    auto* cache = ManagerCMM_XForm();
+    ASSERT_NE(cache, nullptr);
+    const icRenderingIntent def = icRenderingIntent(-1);
+    const XFormFlags defFlags = XFormFlags(0xFFFFFFFFu);
+    cProfile::ptr_t srgb = reg->Get(QStringLiteral("*sRGB")), lab = reg->Get(QStringLiteral("*Lab"));
+    cXForm::ptr_t perceptual = cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), icPerceptual, def, defFlags);
+    cXForm::ptr_t relative =
+        cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), icRelativeColorimetric, def, defFlags);
+    ASSERT_TRUE(perceptual && relative);
+    EXPECT_NE(perceptual, relative);
+    EXPECT_EQ(perceptual->Intent(), icPerceptual);
+    EXPECT_EQ(relative->Intent(), icRelativeColorimetric);
+    EXPECT_EQ(cache->Get(srgb, RGB_8, lab, Lab_16, cProfile::ptr_t(), icRelativeColorimetric, def, defFlags),
+              relative);
+}

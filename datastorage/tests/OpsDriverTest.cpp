@@ -695,6 +695,34 @@ TEST_F(OpsDriverTest, RandomLayoutsMatchASampleBySampleProduct)
     }
 }
 
+// ------------------------------------------------------------ threshold under uniform masks
+
+// A mask tile that is uniform at exactly the threshold holds the first input
+// back (the test is b > t, strictly): the tile is zero; one step above lets
+// it through; with invertFlag the tile at the threshold passes.
+TEST_F(OpsDriverTest, ThresholdUnderAUniformMaskAtTheThresholdGivesZero)
+{
+    DataChannel a(ISize(128, 64), -1), mask(ISize(128, 64), -1), out(ISize(128, 64), -1);
+    const auto va = randomBytes(128 * 64, 11);
+    setDriverSamples(a, va);
+    mask.fillRect(IRect(0, 0, 64, 64), "\x80"); // 128 = the threshold of k = 0.5
+    mask.fillRect(IRect(64, 0, 128, 64), "\x81");
+    for (const bool inverted : {false, true}) {
+        setDriverSamples(out, randomBytes(128 * 64, 12));
+        auto op = GetDataProcessing_zero_threshold(-1, -1, -1);
+        op->SetMasterCoeff(0.5f);
+        op->invertFlag = inverted;
+        DataProcessingResult res = resultOf(out, out.rect());
+        DataProcessing(*op, res, arg(a), arg(mask), nullptr);
+        const auto r = driverSamplesOf<uint8_t>(out);
+        for (int i = 0; i < 128 * 64; ++i) {
+            const bool atThreshold = i % 128 < 64;
+            const uint8_t expected = atThreshold != inverted ? 0 : va[i];
+            ASSERT_EQ(r[i], expected) << "inverted " << inverted << " at " << i % 128 << "," << i / 128;
+        }
+    }
+}
+
 } // namespace
 } // namespace DataStorage
 } // namespace Nuvel

@@ -469,6 +469,40 @@ TEST_F(TileMemoryTest, PartialCheckLooksOnlyInsideTheRectangle)
     tile->unlock(TileDescriptor::WriteLock);
 }
 
+// The buffers kept from deleted chunks for the next ones count within the
+// cap: a new image takes them first, and a lowered cap frees them as well as
+// chunks, so that chunks and kept buffers together never pass it.
+TEST_F(TileMemoryTest, KeptBuffersCountWithinTheCap)
+{
+    TileDataAllocator::setLimitBounds(1, TileDataAllocator::MaxChunks);
+    TileDataAllocator::setLimit(100);
+    TileDataAllocator::releaseReserve();
+    const auto chunks = [] { return TileDataAllocator::statistics().chunks; };
+    const auto kept = [] { return TileDataAllocator::statistics().reservedBuffers; };
+    makeTiles(80 * 256, 1); // 80 chunks, deleted at once
+    EXPECT_EQ(chunks(), 0u);
+    EXPECT_EQ(kept(), 64u) << "at most 64 buffers are kept";
+    {
+        std::vector<TilePtr> tiles = makeTiles(40 * 256, 1);
+        EXPECT_EQ(chunks(), 40u);
+        EXPECT_EQ(kept(), 24u) << "the new chunks took kept buffers";
+        TileDataAllocator::setLimit(50);
+        EXPECT_EQ(chunks(), 40u);
+        EXPECT_EQ(kept(), 10u) << "room for 10 beside 40 chunks";
+        TileDataAllocator::setLimit(30); // evicts 10 chunks
+        EXPECT_EQ(chunks(), 30u);
+        EXPECT_EQ(kept(), 0u) << "the evicted chunks' buffers are not kept";
+        for (size_t i = 0; i < tiles.size(); i += 101)
+            ASSERT_TRUE(hasPattern(*tiles[i], unsigned(i)));
+    }
+    EXPECT_EQ(chunks(), 0u);
+    EXPECT_EQ(kept(), 30u) << "deleted chunks keep their buffers up to the cap";
+    TileDataAllocator::setLimit(8);
+    EXPECT_EQ(kept(), 8u);
+    TileDataAllocator::releaseReserve();
+    EXPECT_EQ(kept(), 0u);
+}
+
 } // namespace
 } // namespace DataStorage
 } // namespace Nuvel

@@ -97,11 +97,59 @@ double meanLuminance(PixelPlane const& picture, IRect const& wanted)
     return sum / double(r.size());
 }
 
-void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture)
+bool signFits(ArtsignOption const& o, ArtSign const& sign)
 {
+    int const w = sign.decor().width(), h = sign.decor().height();
+    bool const turned = !o.useImage && (o.side == ArtsignOption::LeftSide || o.side == ArtsignOption::RightSide);
+    int const across = turned ? h : w, down = turned ? w : h;
+    return across <= sign.area.width() && down <= sign.area.height();
+}
+
+int fitTextSize(ArtsignOption& o, ArtSign& sign)
+{
+    if (o.useImage || automaticSize(o) || sign.area.width() < 1 || sign.area.height() < 1)
+        return 0;
+    sign.signRemakeImage(o);
+    if (signFits(o, sign) || o.font.size <= kSmallestFittedSize)
+        return 0;
+    int const asked = o.font.size;
+    // The text's extent grows about in proportion to its size: from the
+    // size that scale gives, down until it fits, then up while the next
+    // size still fits (rounding in the font's metrics).
+    auto fitsAt = [&](int size) {
+        o.font.size = size;
+        sign.signRemakeImage(o);
+        return signFits(o, sign);
+    };
+    bool const turned = o.side == ArtsignOption::LeftSide || o.side == ArtsignOption::RightSide;
+    double const across = turned ? sign.decor().height() : sign.decor().width();
+    double const down = turned ? sign.decor().width() : sign.decor().height();
+    double const scale = std::min(sign.area.width() / across, sign.area.height() / down);
+    int size = std::clamp(int(std::floor(asked * scale)), kSmallestFittedSize, asked - 1);
+    while (!fitsAt(size) && size > kSmallestFittedSize)
+        --size;
+    while (size + 1 < asked && fitsAt(size + 1))
+        ++size;
+    o.font.size = size;
+    sign.signRemakeImage(o);
+    return asked;
+}
+
+void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, int* reducedFrom)
+{
+    if (reducedFrom)
+        *reducedFrom = 0;
+    // Whether the decor in `sign` is already the one of the final option.
+    bool made = false;
     if (!o.useImage) {
         if (automaticSize(o))
             o.font.size = readableSize(std::min(sign.area.width(), sign.area.height()));
+        // The probe below and the decor are made at a size that fits
+        // (fitTextSize leaves the decor of `o` made).
+        int const asked = fitTextSize(o, sign);
+        if (reducedFrom)
+            *reducedFrom = asked;
+        made = sign.area.width() >= 1 && sign.area.height() >= 1;
         if (automaticColor(o)) {
             // Made once to learn where it lands, then in the colour that
             // reads on what lies there.
@@ -112,11 +160,15 @@ void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture)
             sign.signRemakeImage(probe);
             sign.signUpdateDecor(probe, true, true);
             o.text.color = readableColor(meanLuminance(picture, sign.targetRect()));
+            made = false;
         }
-        if (automaticOutline(o))
+        if (automaticOutline(o)) {
             o.text.outlineColor = o.text.color.lightness() >= 128 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+            made = false;
+        }
     }
-    sign.signRemakeImage(o);
+    if (!made)
+        sign.signRemakeImage(o);
     sign.signUpdateDecor(o, true, true);
 }
 

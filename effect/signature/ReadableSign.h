@@ -40,12 +40,30 @@ QColor readableColor(double luminance);
 // bits over their full range, float and double 0..1.
 double meanLuminance(DataStorage::PixelPlane const& picture, IRect const& rect);
 
+// The smallest font size a text signature is reduced to (the option set's
+// lowest).
+constexpr int kSmallestFittedSize = 4;
+
+// True when the decor `sign` holds lies whole on its area where `option`
+// places it (a text along the left or right side turned a quarter).
+bool signFits(ArtsignOption const& option, ArtSign const& sign);
+
+// Makes the text decor of `option` in `sign` (its area set) and, when it
+// does not lie whole on the area, reduces option.font.size to the largest
+// size whose decor does (not below kSmallestFittedSize: a text that does
+// not fit even then stays at that size, cut at the picture's edge). Returns
+// the size the option asked for when it was reduced, else 0. A picture
+// signature, an automatic size (0) or an empty area is left as it is (0).
+int fitTextSize(ArtsignOption& option, ArtSign& sign);
+
 // Fills in what the option leaves automatic, for a text signature to be
 // placed by `sign` (its area set) over `picture` (the painting in the
-// area's coordinates), and leaves `sign` with the decor made and placed for
-// the final option. A picture signature, or a text with nothing automatic,
-// is only made and placed.
-void makeReadable(ArtsignOption& option, ArtSign& sign, DataStorage::PixelPlane const& picture);
+// area's coordinates), reduces a text's size that would not lie whole on
+// the picture (fitTextSize; the asked size goes to `reducedFrom` when given,
+// 0 when nothing was reduced), and leaves `sign` with the decor made and
+// placed for the final option. A picture signature is only made and placed.
+void makeReadable(ArtsignOption& option, ArtSign& sign, DataStorage::PixelPlane const& picture,
+                  int* reducedFrom = nullptr);
 
 } // namespace Signature
 } // namespace Nuvel

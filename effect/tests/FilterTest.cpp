@@ -309,7 +309,7 @@ TEST(EffectThread, CacheFollowsOptionsAndLines)
     EXPECT_TRUE(f.run(o));
 }
 
-TEST(EffectThread, CancelledRunsCacheNothingStoppedRunsAreKept)
+TEST(EffectThread, CancelledAndStoppedRunsAreNotPaintingsAndCacheNothing)
 {
     ThreadFixture f;
     OilstrOption o;
@@ -320,9 +320,14 @@ TEST(EffectThread, CancelledRunsCacheNothingStoppedRunsAreKept)
     f.thread.wait();
     EXPECT_TRUE(f.thread.progress().canceled());
     EXPECT_FALSE(f.thread.outOfMemory());
+    EXPECT_FALSE(f.thread.completed());
     EXPECT_TRUE(f.run(o)); // nothing was cached
+    EXPECT_TRUE(f.thread.completed());
+    PixelPlane const whole = f.doc.effectPlane();
 
-    // Stopped right away: the painting is all white but counts as complete.
+    // Stopped right away: the canvas is left all white, and that is no
+    // painting. The next run of the same options paints again, the same
+    // painting as the complete run before.
     f.thread.initOption();
     f.thread.setFilterParam(o);
     f.thread.progress().reset();
@@ -330,9 +335,16 @@ TEST(EffectThread, CancelledRunsCacheNothingStoppedRunsAreKept)
     f.thread.start();
     f.thread.wait();
     EXPECT_FALSE(f.thread.progress().canceled());
-    PixelPlane const partial = f.doc.effectPlane();
+    EXPECT_FALSE(f.thread.completed());
+    EXPECT_NE(readPlane(f.doc.effectPlane(), f.doc.effectPlane().rect()), readPlane(whole, whole.rect()));
+    EXPECT_TRUE(f.run(o)); // rendered, not taken from a cache
+    EXPECT_TRUE(f.thread.completed());
+    EXPECT_EQ(readPlane(f.doc.effectPlane(), f.doc.effectPlane().rect()), readPlane(whole, whole.rect()));
+    // That complete run is cached.
+    PixelPlane const again = f.doc.effectPlane();
     EXPECT_FALSE(f.run(o));
-    EXPECT_TRUE(f.doc.effectPlane().fastIsClone(partial));
+    EXPECT_TRUE(f.thread.completed());
+    EXPECT_TRUE(f.doc.effectPlane().fastIsClone(again));
 }
 
 #ifndef CORVANTA_SANITIZE

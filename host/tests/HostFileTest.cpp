@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -97,8 +99,14 @@ protected:
   // Runs corvanta-host with the test child at `amount` (0: the image comes
   // back as it went), or with the real Corvanta when `amount` is negative
   // (then `options` should name a preset).
-  HostResult host(const QStringList& options, const QString& input, const QString& output, int amount = 0) {
+  HostResult host(const QStringList& options, const QString& input, const QString& output, int amount = 0,
+                  const QMap<QString, QString>& locale = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The messages follow the locale: the plain C one with UTF-8 unless the
+    // test gives its own.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
+    for (auto it = locale.cbegin(); it != locale.cend(); ++it) env.insert(it.key(), it.value());
     env.insert("XDG_DATA_HOME", path("data"));
     env.insert("XDG_CONFIG_HOME", path("config"));
     env.insert("XDG_RUNTIME_DIR", path("run"));
@@ -672,6 +680,74 @@ TEST_F(HostFile, TransparencyFlattenedIntoJpegIsAnnounced) {
   EXPECT_GT(qGray(painting.pixel(0, 16)), 240);
 }
 
+// ------------------------------------------------------------ protected outputs
+
+// What is at OUTPUT decides whether a painting may replace it: a symbolic
+// link (also one to nowhere) or a read-only file only with --force, which
+// then replaces the link itself, never what it points to. The same answer
+// serves the window's question at Apply (outputProblem).
+TEST_F(HostFile, LinksAndReadOnlyFilesAreReplacedOnlyWithForce) {
+  auto write = [](const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  auto bytesOf = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString target = path("target.png");
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> make;
+    const char* why;  // what outputProblem says without --force ("" nothing)
+  };
+  const Case cases[] = {
+      {"new", [](const QString&) {}, ""},
+      {"writable", [&](const QString& out) { write(out, "old"); }, ""},
+      {"read-only",
+       [&](const QString& out) {
+         write(out, "old");
+         ::chmod(QFile::encodeName(out).constData(), 0444);
+       },
+       " is read-only"},
+      {"link", [&](const QString& out) { ASSERT_TRUE(QFile::link(target, out)); }, " is a symbolic link to "},
+      {"dangling link", [&](const QString& out) { ASSERT_TRUE(QFile::link(path("nowhere.png"), out)); },
+       " is a symbolic link to "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(target, "target");
+    const QString out = path(QStringLiteral("out-%1.png").arg(QString::fromLatin1(c.name).replace(' ', '-')));
+    c.make(out);
+    const QString why = CorvantaHost::outputProblem(out, false);
+    EXPECT_EQ(CorvantaHost::protectedOutput(out), why);
+    if (*c.why)
+      EXPECT_TRUE(why.startsWith(out + QLatin1String(c.why))) << why.toStdString();
+    else
+      EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(CorvantaHost::outputProblem(out, true).isEmpty());
+
+    // Through the host: refused before anything is painted, the file and
+    // the link's target left as they were; with --force replaced.
+    const QByteArray before = bytesOf(out);
+    const HostResult refused = host({}, data("tiny-photo.png"), out);
+    if (*c.why) {
+      EXPECT_EQ(refused.status, 7);
+      EXPECT_TRUE(refused.err.contains(out + QLatin1String(c.why))) << refused.err.toStdString();
+      EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
+      EXPECT_EQ(bytesOf(out), before);
+    } else {
+      EXPECT_EQ(refused.status, 0) << refused.err.toStdString();
+    }
+    const HostResult forced = host({"--force"}, data("tiny-photo.png"), out);
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    EXPECT_FALSE(QImage(out).isNull());
+    EXPECT_EQ(bytesOf(target), QByteArray("target"));
+  }
+}
+
 // ------------------------------------------------------------ damaged files
 
 // A damaged photo is refused with one clear line and nothing written.
@@ -803,6 +879,31 @@ TEST_F(HostFile, RealChildPaintsInThePhotosProfile) {
 // log record. A recorded action's value outside its option's range is
 // refused with the range, as the headline options are, whatever its form;
 // the ends of a range are taken.
+// A text signature too large for the photo is drawn reduced to fit, and the
+// user is told so: the painting is the one of the reduced size, which fits
+// and is drawn without a word.
+TEST_F(HostFile, RealChainReducesASignatureThatCannotFitAndSaysSo) {
+  QFile action(path("sign.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+  action.write("kSap bool 1\nkSUI bool 0\nkSTB TEXT Ann\n");
+  action.close();
+  const HostResult asked = host({"--descriptor", path("sign.txt"), "--signature-size", "32"}, data("tiny-photo.png"),
+                                path("asked.png"), -1);
+  ASSERT_EQ(asked.status, 0) << asked.err.toStdString();
+  const QRegularExpression note(
+      "^Corvanta: The signature at size 32 does not fit on the picture: it is drawn at size (\\d+)\n$");
+  const QRegularExpressionMatch told = note.match(asked.err);
+  ASSERT_TRUE(told.hasMatch()) << asked.err.toStdString();
+  const int drawn = told.captured(1).toInt();
+  EXPECT_GE(drawn, 4);
+  EXPECT_LT(drawn, 32);
+  const HostResult fitting = host({"--descriptor", path("sign.txt"), "--signature-size", QString::number(drawn)},
+                                  data("tiny-photo.png"), path("fitting.png"), -1);
+  ASSERT_EQ(fitting.status, 0) << fitting.err.toStdString();
+  EXPECT_EQ(fitting.err, QString());
+  EXPECT_EQ(QImage(path("asked.png")), QImage(path("fitting.png")));
+}
+
 TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
   HostResult r = host({"--preset", "Classic"}, data("tiny-photo.png"), path("out.png"), -1);
   ASSERT_EQ(r.status, 0) << r.err.toStdString();
@@ -841,6 +942,47 @@ TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
     for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: "}) {
       EXPECT_FALSE(r.err.contains(QLatin1String(noise))) << noise << ": " << r.err.toStdString();
     }
+  }
+}
+
+// What the host prints for a refused run follows the terminal's locale, not
+// the language chosen in the window (stored as Japanese here), and with no
+// language chosen the same. The plug-in's child reads the locale from the
+// environment the host hands it.
+TEST_F(HostFile, RealChainTellsTheTerminalInItsOwnLanguage) {
+  QFile action(path("action.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  action.write("kOLn long 500\n");
+  action.close();
+  struct Case {
+    const char* chosen;  // "LangNo", null: none
+    const char* language;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"jp", nullptr, "The recorded action's Max Stroke Length (kOLn) is 500: it must be within 1..100"},
+      {"jp", "de", "Der Wert Max Stroke Length (kOLn) der aufgezeichneten Aktion ist 500: er muss im Bereich 1..100"},
+      {nullptr, "fr", "La valeur Max Stroke Length (kOLn) de l'action enregistrée vaut 500"},
+      {nullptr, nullptr, "The recorded action's Max Stroke Length (kOLn) is 500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.chosen ? c.chosen : "-") + " " + (c.language ? c.language : "-"));
+    {
+      QSettings s(path("config/NUVEL/Corvanta.conf"), QSettings::IniFormat);
+      if (c.chosen)
+        s.setValue("LangNo", QLatin1String(c.chosen));
+      else
+        s.remove("LangNo");
+    }
+    QMap<QString, QString> locale;
+    if (c.language) locale.insert("LANGUAGE", QLatin1String(c.language));
+    const HostResult r = host({"--descriptor", path("action.txt")}, data("tiny-photo.png"), path("told.png"), -1, locale);
+    EXPECT_EQ(r.status, 5) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+    for (const char* japanese : {"記録", "範囲"}) EXPECT_FALSE(r.err.contains(QString::fromUtf8(japanese)));
+    // The window's choice stays as it was.
+    QSettings s(path("config/NUVEL/Corvanta.conf"), QSettings::IniFormat);
+    EXPECT_EQ(s.value("LangNo").toString(), QLatin1String(c.chosen ? c.chosen : ""));
   }
 }
 

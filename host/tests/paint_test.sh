@@ -8,6 +8,10 @@
 #
 #   paint_test.sh SOURCE_DIR BIN_DIR
 set -u
+# The plain C locale with UTF-8, whatever the machine's: the messages the
+# chain prints follow the locale.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 src=$1
 realBin=$2
 paint=$src/scripts/paint.sh
@@ -359,6 +363,11 @@ expect "read-only" 1 "out/target.png is read-only"
 run "$fake" --force photo.png out/target.png
 expect "read-only --force" 0 "replacing the read-only file out/target.png"
 cmp -s "$work/photo.png" "$work/out/target.png" || bad "read-only --force: not replaced"
+# The host is told too: in the window it writes the painting itself, and
+# refuses a file that turned read-only (or a link) meanwhile unless --force.
+hostArgs | grep -qx -- --force || bad "--force: not handed to corvanta-host"
+run "$fake" photo.png o.png
+hostArgs | grep -qx -- --force && bad "without --force: corvanta-host was given --force"
 
 reset
 mkdir "$work/out/folder.png"
@@ -426,6 +435,10 @@ PY
   run "$real" --quiet "$data/alpha.png" flat.jpg
   expect "the real chain: flattened" 0 "paint.sh: flat.jpg stores no transparency: the painting is flattened onto white"
   grep -q partial "$tmp/err" && bad "the real chain: a warning names the partial file: $err"
+  # A signature too large for the photo is drawn reduced to fit, and the
+  # user is told (the filter's note, passed on).
+  run "$real" --quiet --signature Ann --signature-size 32 "$photoFixture" signed.png
+  expect "the real chain: signature reduced" 0 "paint.sh: The signature at size 32 does not fit on the picture: it is drawn at size"
   run "$real" --quiet --accept-partial "$data/truncated.jpg" damaged.png
   expect "the real chain: damaged photo" 0 "painting what it holds (--accept-partial)"
   grep -Eq "rows [0-9]+ to 64 of 64 are missing" "$tmp/err" || bad "the real chain: the missing rows are not named: $err"

@@ -215,5 +215,25 @@ TEST(HistoryBrush, SlotsClampAndPanelCancelRestores)
     EXPECT_TRUE(history.sourceOne());
 }
 
+// Dabs lie every spacing along the stroke, the last one on the stroke's end
+// when the length is a whole number of spacings: a soft 20-pixel tip (no
+// inner part: spacing 0.2 x 20 = 4) dragged 4 pixels at a time from x 8 to
+// 48 reaches x 56 (8 pixels past the end, inside the tip's radius of 10)
+// and not x 60.
+TEST(HistoryBrush, TheLastDabLiesOnTheStrokesEnd)
+{
+    Rig rig;
+    DataStorage::PixelPlane before = brushtest::makeUniform(96, 96, 0xFFE8E0D0);
+    DataStorage::DataPyramid pyramid(before);
+    HistoryTool history;
+    history.sourceOriginal = &pyramid;
+    history.setBrushSize(20);
+    history.setInnerSize(0);
+    rig.attach(history);
+    rig.stroke(brushtest::line(IPoint(8, 48), IPoint(48, 48), 4));
+    EXPECT_NE(pixelOf(rig.target, 56, 48), pixelOf(rig.original, 56, 48)) << "the dab at the end reaches x 56";
+    EXPECT_EQ(pixelOf(rig.target, 60, 48), pixelOf(rig.original, 60, 48));
+}
+
 } // namespace
 } // namespace Nuvel

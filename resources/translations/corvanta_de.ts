@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>Es gibt keine eigenen Vorgaben zum Exportieren. Speichern Sie die Einstellungen zuerst als Vorgabe (Speichern unter der Liste der Vorgaben).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Die Vorgabe „%1“ löschen?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Die Einstellungen als Vorgabe speichern unter dem Namen:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Vorgabe speichern</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie eine Vorgabe oder stellen Sie die Striche ein; die Vorschau zeigt das Rechteck. Ausführen malt das ganze Bild, Anwenden gibt es zurück.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Diese Vorgabe überschreiben?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Diese Vorgabe löschen?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Die Leinwandtextur %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>Die Signatur passt in Größe %1 nicht auf das Bild: sie wird in Größe %2 gezeichnet</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Konturbreite&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Die Breite des Leuchtens um die Buchstaben, im Verhältnis zur Größe des Textes; bei 0 gibt es keines.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Text</translation>

@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Delete the preset "%1"?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Save the settings as the preset named:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose a preset or set the strokes; the preview shows the rectangle. Run paints the whole image, Apply hands it back.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Overwrite this preset?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Delete this preset?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>The canvas texture %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>The signature at size %1 does not fit on the picture: it is drawn at size %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Outline Width&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;The width of the glow around the letters, in proportion to the size of the text; at 0 there is none.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Text</translation>

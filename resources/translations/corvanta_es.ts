@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>No hay ajustes preestablecidos propios que exportar. Guarde primero los ajustes como un ajuste preestablecido (Guardar, bajo la lista de ajustes preestablecidos).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>¿Eliminar el ajuste preestablecido «%1»?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Guardar los ajustes como el ajuste preestablecido llamado:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar ajuste preestablecido</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Elija un ajuste o ajuste los trazos; la vista previa muestra el rectángulo. Ejecutar pinta toda la imagen, Aplicar la devuelve.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>¿Sobrescribir este ajuste preestablecido?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>¿Eliminar este ajuste preestablecido?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>No se puede leer la textura de lienzo %1: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La firma de tamaño %1 no cabe en la imagen: se dibuja con tamaño %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ancho del contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;El ancho del resplandor alrededor de las letras, en proporción al tamaño del texto; con 0 no hay ninguno.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Texto</translation>

@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>Vous n'avez aucun préréglage personnel à exporter. Enregistrez d'abord les réglages comme préréglage (Enregistrer, sous la liste des préréglages).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Supprimer le préréglage « %1 » ?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Enregistrer les réglages comme le préréglage nommé :</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Enregistrer le préréglage</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choisissez un préréglage ou réglez les traits ; l'aperçu montre le rectangle. Lancer peint toute l'image, Appliquer la renvoie.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Remplacer ce préréglage ?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Supprimer ce préréglage ?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>La texture de toile %1 ne peut pas être lue : %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La signature de taille %1 ne tient pas sur l&apos;image : elle est dessinée en taille %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Largeur du contour&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La largeur du halo autour des lettres, proportionnelle à la taille du texte ; à 0, il n'y en a aucun.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Texte</translation>

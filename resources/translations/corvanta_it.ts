@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>Non ci sono preset propri da esportare. Salva prima le impostazioni come preset (Salva, sotto l'elenco dei preset).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Eliminare il preset «%1»?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Salva le impostazioni come il preset di nome:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Salva preset</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scegli un preset o regola i tratti; l'anteprima mostra il rettangolo. Esegui dipinge l'intera immagine, Applica la restituisce.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Sovrascrivere questo preset?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Eliminare questo preset?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Impossibile leggere la texture della tela %1: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>La firma di dimensione %1 non entra nell&apos;immagine: viene disegnata con dimensione %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Larghezza del contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;La larghezza del bagliore intorno alle lettere, in proporzione alla dimensione del testo; a 0 non ce n'è.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Testo</translation>

@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>書き出す独自のプリセットがありません。まず設定をプリセットとして保存してください(プリセット一覧の下の「保存」)。</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>プリセット「%1」を削除しますか?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>設定を保存するプリセットの名前:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>プリセットを保存</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プリセットを選ぶかストロークを調整してください。プレビューは四角形の中に表示されます。実行で画像全体を描き、適用で戻します。</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>このプリセットを上書きしますか?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>このプリセットを削除しますか?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>キャンバステクスチャ %1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>サイズ %1 の署名は画像に収まりません: サイズ %2 で描画します</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;輪郭の幅&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;文字のまわりの光彩の幅です。文字の大きさに比例し、0 では光彩はありません。</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>テキスト</translation>

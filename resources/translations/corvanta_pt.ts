@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>Não há predefinições próprias para exportar. Guarde primeiro as definições como predefinição (Guardar, por baixo da lista de predefinições).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Eliminar a predefinição «%1»?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Guardar as definições como a predefinição com o nome:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Guardar predefinição</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escolha uma predefinição ou ajuste os traços; a pré-visualização mostra o retângulo. Executar pinta a imagem inteira, Aplicar devolve-a.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Substituir esta predefinição?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Eliminar esta predefinição?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Não é possível ler a textura de tela %1: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>A assinatura no tamanho %1 não cabe na imagem: é desenhada no tamanho %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Largura do contorno&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;A largura do brilho à volta das letras, em proporção ao tamanho do texto; a 0 não há nenhum.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Texto</translation>

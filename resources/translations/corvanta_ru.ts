@@ -4,16 +4,28 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
+        <translation>Нет собственных наборов для экспорта. Сначала сохраните настройки как набор (кнопка «Сохранить» под списком наборов).</translation>
+    </message>
+    <message>
+        <source>Delete the preset "%1"?</source>
+        <translation>Удалить набор «%1»?</translation>
+    </message>
+    <message>
+        <source>Save the settings as the preset named:</source>
+        <translation>Сохранить настройки как набор с именем:</translation>
+    </message>
+    <message>
+        <source>Save preset</source>
+        <translation>Сохранить набор</translation>
+    </message>
+    <message>
         <source>startTEXT</source>
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Выберите набор или настройте мазки; просмотр показывает прямоугольник. «Запуск» пишет всё изображение, «Применить» возвращает его.</translation>
     </message>
     <message>
         <source>Overwrite this preset?</source>
         <translation>Перезаписать этот набор?</translation>
-    </message>
-    <message>
-        <source>Delete this preset?</source>
-        <translation>Удалить этот набор?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -345,6 +357,10 @@
     <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Не удаётся прочитать текстуру холста %1: %2</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn at size %2</source>
+        <translation>Подпись размера %1 не помещается на изображении: она нарисована размером %2</translation>
     </message>
     <message>
         <source>the texture library %1 cannot be opened</source>
@@ -683,6 +699,10 @@
 </context>
 <context>
     <name>ArtsignPanelUIClass</name>
+    <message>
+        <source>HINT_signGlowSize</source>
+        <translation>&lt;b&gt;&lt;font color="#18115A"&gt;Ширина контура&lt;/font&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Ширина свечения вокруг букв, пропорционально размеру текста; при 0 свечения нет.</translation>
+    </message>
     <message>
         <source>Text</source>
         <translation>Текст</translation>

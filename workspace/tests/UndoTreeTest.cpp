@@ -500,6 +500,23 @@ TEST_F(UndoTreeDeathTest, EndingGroupNotOnActivePathEndsProgram)
     EXPECT_DEATH(tree.EndIsolationGroup(9999, true), "Attempt ending not active isolation group: 9999");
 }
 
+// A group's own position accepts -1 .. count - 1 (true when set or already
+// there) and refuses the rest, the first position past the last entry too.
+TEST(UndoGroup, SetPositionAcceptsMinusOneToTheLastEntry)
+{
+    UndoRedo g;
+    g.entries.resize(3);
+    g.position = 1;
+    EXPECT_TRUE(g.SetPosition(1));
+    EXPECT_TRUE(g.SetPosition(2));
+    EXPECT_EQ(g.position, 2);
+    EXPECT_FALSE(g.SetPosition(3));
+    EXPECT_FALSE(g.SetPosition(-2));
+    EXPECT_EQ(g.position, 2);
+    EXPECT_TRUE(g.SetPosition(-1));
+    EXPECT_EQ(g.position, -1);
+}
+
 } // namespace
 } // namespace Document
 } // namespace Nuvel

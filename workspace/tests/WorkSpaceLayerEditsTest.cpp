@@ -3,8 +3,10 @@
 // pixels), redo to the edited state; naming rules; merging against the scene
 // graph's own composite; the refusals.
 #include "workspace/WorkSpace.h"
+#include "workspace/UserCommands.h"
 
 #include "document/LayerCombiner.h"
+#include "document/LayerCombinerFilter.h"
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/scene/SceneGraph.h"
@@ -799,6 +801,174 @@ TEST_F(SelectionEdits, CreateRasterWithLockedActive)
         }
         ws->Rollback();
     }
+}
+
+// A group is not rasterised: one raster layer in its place would hold none
+// of its layers. The refusal is visible: false from the workspace and from
+// the user command, the document unchanged, nothing announced, no undo state.
+TEST_F(EditsFixture, RasterizingAGroupIsRefused)
+{
+    const QByteArray before = digestEdits(doc());
+    ws->BeginTransaction(QStringLiteral("Rasterize"), QString(), BusyEdit);
+    EXPECT_FALSE(ws->RasterizeLayer(setOf({g})));
+    EXPECT_FALSE(ws->RasterizeLayer(setOf({a, b}))) << "not exactly one layer";
+    EXPECT_FALSE(ws->RasterizeLayer(setOf({99}))) << "no such layer";
+    ws->Rollback();
+    EXPECT_EQ(digestEdits(doc()), before);
+    EXPECT_EQ(allAnnounced() & 0xE0, 0);
+    ws->SetActiveLayersForEdit(setOf({g}));
+    EXPECT_FALSE(UserCommands::RasterizeLayer(ws.get(), ws->GetActiveLayers(), QString()));
+    EXPECT_FALSE(ws->CanUndo()) << "no undo state for a refusal";
+    ASSERT_TRUE(ws->Get<LayerGroup>(g));
+    EXPECT_EQ(childIdsEdits(*ws->Get<LayerGroup>(g)), std::vector<unsigned>{c});
+    EXPECT_EQ(digestEdits(doc()), before);
+    ws->SetActiveLayersForEdit(setOf({c}));
+    EXPECT_TRUE(UserCommands::RasterizeLayer(ws.get(), ws->GetActiveLayers(), QString()));
+    EXPECT_TRUE(ws->CanUndo());
+}
+
+// The active layer locked whole (0x10): its duplicates go to the front of the
+// root, not beside it in its group.
+TEST_F(EditsFixture, DuplicateOfALockedActiveLayerGoesToTheRoot)
+{
+    ws->SetActiveLayersForEdit(setOf({c}));
+    ws->BeginTransaction(QStringLiteral("Lock"), QString(), BusyEdit);
+    ws->SetLayerLocks(c, LayerLocks(llAll));
+    ws->Commit();
+    ws->BeginTransaction(QStringLiteral("Duplicate"), QString(), BusyEdit);
+    ws->Duplicate(ws->Document(), setOf({c}), IPoint());
+    ws->Commit();
+    ASSERT_EQ(root().Children().size(), 4u);
+    EXPECT_EQ(root().Children()[0]->Name(), QStringLiteral("Layer 2 copy"));
+    EXPECT_EQ(childIdsEdits(*ws->Get<LayerGroup>(g)), std::vector<unsigned>{c});
+    ws->Undo();
+    ws->Undo();
+    ws->SetActiveLayersForEdit(setOf({c}));
+    ws->BeginTransaction(QStringLiteral("Duplicate"), QString(), BusyEdit);
+    ws->Duplicate(ws->Document(), setOf({c}), IPoint());
+    ws->Commit();
+    EXPECT_EQ(root().Children().size(), 3u);
+    EXPECT_EQ(ws->Get<LayerGroup>(g)->Children().size(), 2u) << "unlocked: beside the layer in its group";
+}
+
+// Locking or hiding the group that holds the active layer changes the active
+// layer's state too: the flags say so (0xA0, 0x60), where a layer elsewhere
+// gets the plain 0x20.
+TEST_F(EditsFixture, EditsOfTheGroupAboveTheActiveLayerAnnounceIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(EditsFixture&, unsigned)> edit;
+        int above, elsewhere;
+    } cases[] = {
+        {"lock all", [](EditsFixture& f, unsigned id) { f.ws->SetLayerLocks(id, LayerLocks(llAll)); }, 0xA0, 0x20},
+        {"hide", [](EditsFixture& f, unsigned id) { f.ws->SetLayerCommonVisible(id, false); }, 0x60, 0x20},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        for (const bool aboveActive : {true, false}) {
+            ws->SetActiveLayersForEdit(setOf({aboveActive ? c : a}));
+            announced.clear();
+            ws->BeginTransaction(QString::fromLatin1(cs.what), QString(), BusyEdit);
+            cs.edit(*this, g);
+            ws->Commit();
+            EXPECT_EQ(allAnnounced() & 0xE0, aboveActive ? cs.above : cs.elsewhere) << "above the active layer "
+                                                                                    << aboveActive;
+            ws->Undo();
+        }
+    }
+}
+
+// Switching the editing between the active layer's pixels and its mask: on
+// needs a mask and puts the working channels on the mask (14); off gives the
+// document's channels back; both announce 0x800C4.
+TEST_F(EditsFixture, MaskActivationMovesTheWorkingChannels)
+{
+    ChannelPtr mask(new DataChannel(kEditSize, -1));
+    const uint8_t v = 200;
+    mask.data()->fillRect(IRect(0, 0, 20, 20), &v);
+    ws->SetMaskActivated(1);
+    EXPECT_EQ(ws->GetActiveLayers().maskActive, 0) << "no mask yet";
+    ws->BeginTransaction(QStringLiteral("Mask"), QString(), BusyEdit);
+    ws->SetLayerMask(a, mask, IPoint(), false);
+    ws->Commit();
+    const ChannelSet documentChannels = doc().ChannelSet();
+    ASSERT_NE(ws->SceneGraph()->workingChannels.count(), 1);
+    announced.clear();
+    ws->SetMaskActivated(1);
+    EXPECT_EQ(ws->GetActiveLayers().maskActive, 1);
+    ASSERT_EQ(ws->SceneGraph()->workingChannels.count(), 1);
+    EXPECT_EQ(int(ws->SceneGraph()->workingChannels.front()), 14);
+    EXPECT_TRUE(ws->VisibleChannels().has(14)) << "the mask is shown";
+    EXPECT_EQ(allAnnounced(), 0x800C4);
+    announced.clear();
+    ws->SetMaskActivated(1);
+    EXPECT_TRUE(announced.empty()) << "no change, nothing sent";
+    ws->SetMaskActivated(0);
+    EXPECT_EQ(ws->GetActiveLayers().maskActive, 0);
+    EXPECT_TRUE(ws->SceneGraph()->workingChannels == documentChannels);
+    EXPECT_FALSE(ws->VisibleChannels().has(14));
+    EXPECT_EQ(allAnnounced(), 0x800C4);
+}
+
+// Changing an effect in its slot: equal parameters change nothing, other
+// parameters replace it (one undo step), an empty effect removes it.
+TEST_F(EditsFixture, ChangeLayerEffectReplacesOrRemovesTheSlot)
+{
+    ws->BeginTransaction(QStringLiteral("Add"), QString(), BusyEdit);
+    ASSERT_EQ(ws->AddLayerEffect(b, shared_ptr<LayerEffect>(new DropShadow), -1), 0);
+    ws->Commit();
+    ws->SetActiveLayersForEdit(setOf({a}));
+    const shared_ptr<LayerEffect> first = ws->Get<Layer>(b)->Effects()[0];
+    const QByteArray before = digestEdits(doc());
+    announced.clear();
+    ws->BeginTransaction(QStringLiteral("Same"), QString(), BusyEdit);
+    ws->ChangeLayerEffect(b, 0, shared_ptr<LayerEffect>(new DropShadow));
+    ws->Commit();
+    EXPECT_EQ(ws->Get<Layer>(b)->Effects()[0], first) << "equal parameters: the effect stays";
+    EXPECT_EQ(allAnnounced() & 0xE0, 0);
+    DropShadow* farther = new DropShadow;
+    farther->rwParams().distance = 25;
+    const shared_ptr<LayerEffect> changed(farther);
+    ws->BeginTransaction(QStringLiteral("Change"), QString(), BusyEdit);
+    ws->ChangeLayerEffect(b, 0, changed);
+    ws->Commit();
+    ASSERT_EQ(ws->Get<Layer>(b)->Effects().size(), 1u);
+    EXPECT_EQ(ws->Get<Layer>(b)->Effects()[0], changed);
+    EXPECT_EQ(allAnnounced() & 0xE0, 0x20) << "not the active layer";
+    ws->Undo();
+    EXPECT_EQ(ws->Get<Layer>(b)->Effects()[0], first);
+    ws->BeginTransaction(QStringLiteral("Remove"), QString(), BusyEdit);
+    ws->ChangeLayerEffect(b, 0, shared_ptr<LayerEffect>());
+    ws->Commit();
+    EXPECT_TRUE(ws->Get<Layer>(b)->Effects().empty());
+    ws->Undo();
+    EXPECT_EQ(digestEdits(doc()), before);
+}
+
+// A blend-if filter is stored on the layer (and undone); the layer's
+// blending is invalidated and announced only when it has a combiner.
+TEST_F(EditsFixture, CombinerFilterIsStoredAndAnnouncedWithACombiner)
+{
+    FilterPtr filter(new LayerCombinerFilter);
+    announced.clear();
+    ws->BeginTransaction(QStringLiteral("Blend If"), QString(), BusyEdit);
+    ws->SetLayerCombinerFilter(b, filter);
+    ws->Commit();
+    EXPECT_EQ(ws->Get<Layer>(b)->CombinerFilter().get(), filter.get());
+    EXPECT_EQ(allAnnounced() & 0xE0, 0x20);
+    ws->Undo();
+    EXPECT_FALSE(ws->Get<Layer>(b)->CombinerFilter());
+    ws->BeginTransaction(QStringLiteral("No combiner"), QString(), BusyEdit);
+    shared_ptr<LayerCombiner> none;
+    ws->SetLayerCombiner(b, none);
+    ws->Commit();
+    announced.clear();
+    ws->BeginTransaction(QStringLiteral("Blend If"), QString(), BusyEdit);
+    ws->SetLayerCombinerFilter(b, filter);
+    ws->Commit();
+    EXPECT_EQ(ws->Get<Layer>(b)->CombinerFilter().get(), filter.get());
+    EXPECT_EQ(allAnnounced() & 0xE0, 0) << "without a combiner nothing is announced";
 }
 
 } // namespace

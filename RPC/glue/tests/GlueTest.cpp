@@ -1037,3 +1037,27 @@ TEST_F(GlueChild, HandleSuiteSetLockReportsThePreviousState) {
   master_.stop();
   EXPECT_EQ(0, master_.exitStatus());
 }
+
+// A holder answers for its own rectangle and planes only: a request one
+// column or row past any edge, or one plane beyond its range, must go to the
+// host (a wrong yes would serve samples the holder never got).
+TEST(RectHolder, HeldDataEndsAtEveryEdge) {
+  FilterRecord fr = test::makeHostRecord(10, 10, plugInModeRGBColor);
+  Glue::filterRecord = &fr;
+  Glue::RectHolder h;
+  h.setRect(Glue::HostRect{2, 3, 6, 5}, 1, 2, 0);
+  const struct {
+    Glue::HostRect rect;
+    int lo, hi;
+    bool held;
+  } cases[] = {
+      {{2, 3, 6, 5}, 1, 2, true},   {{3, 4, 5, 5}, 2, 2, true},  {{1, 3, 6, 5}, 1, 2, false},
+      {{2, 2, 6, 5}, 1, 2, false},  {{2, 3, 7, 5}, 1, 2, false}, {{2, 3, 6, 6}, 1, 2, false},
+      {{2, 3, 6, 5}, 0, 2, false},  {{2, 3, 6, 5}, 1, 3, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.held, h.haveData(c.rect, c.lo, c.hi))
+        << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom << " planes " << c.lo
+        << ".." << c.hi;
+  Glue::filterRecord = nullptr;
+}

@@ -3,12 +3,15 @@
 #include "RPC/glue/HostDocument.h"
 #include "RPC/glue/HostServices.h"
 #include "RPC/glue/HostTransfer.h"
+#include "datastorage/resample/RescaleBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -745,4 +748,117 @@ TEST_F(Transfer, ProfileSizeBeyondTheHandleIsNotRead) {
   ASSERT_TRUE(got);
   EXPECT_EQ(QString("Camera"), *got->Tag<QString>(CMM::icSigProfileDescriptionTag));
   Host::resetDocumentProfile();
+}
+
+// ------------------------------------------------- offsets and scaling
+
+// putChannel with an offset: channel pixel (offset + host - rect's corner)
+// goes to host pixel (x, y), within the rectangle cut at the document and
+// within the channel; nothing left of or above the channel is written.
+// Small requests, so that the bands meet the channel's tile grid.
+TEST_F(Transfer, PutChannelWithOffsetPlacesEveryPixel) {
+  const struct {
+    const char* what;
+    IRect rect;
+    IPoint offset;
+  } cases[] = {
+      {"inside", IRect(10, 20, 90, 70), IPoint(5, 3)},
+      {"past the document", IRect(60, 50, 140, 120), IPoint(70, 0)},
+      {"past the channel", IRect(0, 0, 100, 80), IPoint(100, 40)},
+      {"before the channel", IRect(20, 10, 60, 50), IPoint(-5, -3)},
+      {"rectangle before the document", IRect(-10, -4, 30, 30), IPoint(0, 0)},
+  };
+  const int cw = 130, ch = 100;
+  auto value = [](int cx, int cy) { return static_cast<unsigned char>(1 + (cx * 7 + cy * 13) % 250); };
+  std::vector<unsigned char> pixels(static_cast<size_t>(cw) * ch);
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) pixels[static_cast<size_t>(y) * cw + x] = value(x, y);
+  DataChannel channel(ISize(cw, ch), ChannelType_u8);
+  DataStorage::setData(channel, channel.rect(), pixels.data(), cw);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host(100, 80, plugInModeGrayScale);
+    Host::filterRecord = &host.record;
+    Host::setTransferRequestBytes(64 * 64);
+    ASSERT_TRUE(Host::putChannel(&channel, chGray, c.rect, c.offset));
+    host.commit();
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const bool inRect = x >= std::max(c.rect.left, 0) && x < c.rect.right && y >= std::max(c.rect.top, 0) &&
+                            y < c.rect.bottom;
+        const int cx = c.offset.x + x - c.rect.left, cy = c.offset.y + y - c.rect.top;
+        const bool inChannel = cx >= 0 && cy >= 0 && cx < cw && cy < ch;
+        const unsigned char expected = inRect && inChannel ? value(cx, cy) : 0;
+        ASSERT_EQ(expected, *host.at(x, y, 0)) << "host " << x << "," << y;
+      }
+  }
+  FakeHost floatHost(10, 10, plugInModeGray32);
+  Host::filterRecord = &floatHost.record;
+  EXPECT_FALSE(Host::putChannel(&channel, chGray, IRect(0, 0, 10, 10), IPoint(0, 0))) << "float hosts are refused";
+}
+
+namespace {
+// The mean of each f x f box of a four-byte buffer, rounded to nearest.
+std::vector<unsigned char> boxMeans(const std::vector<unsigned char>& src, int w, int h, int f) {
+  std::vector<unsigned char> out(static_cast<size_t>(w / f) * (h / f) * 4);
+  for (int y = 0; y < h / f; ++y)
+    for (int x = 0; x < w / f; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int j = 0; j < f; ++j)
+          for (int i = 0; i < f; ++i) sum += src[(static_cast<size_t>(y * f + j) * w + (x * f + i)) * 4 + c];
+        out[(static_cast<size_t>(y) * (w / f) + x) * 4 + c] = static_cast<unsigned char>((sum + f * f / 2) / (f * f));
+      }
+  return out;
+}
+}  // namespace
+
+// The scaling transfers resample with the 8-bit buffer resampler
+// (rescaleBytes2, tested against OpenCV in the storage's tests), both ways:
+// the host's pixels taken whole and then resampled to the buffer's size, the
+// buffer resampled to the rectangle's size and then given to the host. A
+// reduction by a whole factor is the mean of the boxes.
+TEST_F(Transfer, ScaledBuffersGoThroughTheBufferResampler) {
+  auto noise = [](int w, int h, std::uint32_t seed) {
+    std::vector<unsigned char> b(static_cast<size_t>(w) * h * 4);
+    for (auto& v : b) {
+      seed = seed * 1664525u + 1013904223u;
+      v = static_cast<unsigned char>(seed >> 24);
+    }
+    return b;
+  };
+  const struct {
+    int hostW, hostH, bufW, bufH;
+  } cases[] = {{40, 40, 10, 10}, {40, 40, 13, 9}, {50, 30, 20, 17}, {10, 10, 37, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hostW << "x" << c.hostH << " <-> " << c.bufW << "x" << c.bufH);
+    // Host -> buffer.
+    FakeHost host(c.hostW, c.hostH, plugInModeRGBColor);
+    Host::filterRecord = &host.record;
+    std::vector<unsigned char> whole = noise(c.hostW, c.hostH, 5);
+    for (int y = 0; y < c.hostH; ++y)
+      for (int x = 0; x < c.hostW; ++x) {
+        unsigned char* px = &whole[(static_cast<size_t>(y) * c.hostW + x) * 4];
+        for (int p = 0; p < 3; ++p) *host.at(x, y, p) = px[p];
+        px[3] = 255;  // no transparency: alpha reads 255
+      }
+    std::vector<unsigned char> expected(static_cast<size_t>(c.bufW) * c.bufH * 4);
+    rescaleBytes2(expected.data(), c.bufW, c.bufH, 4, whole.data(), c.hostW, c.hostH, 4);
+    std::vector<unsigned char> got(expected.size(), 1);
+    ASSERT_TRUE(Host::Host2BufferScaling(got.data(), ISize(c.bufW, c.bufH), IRect(0, 0, c.hostW, c.hostH)));
+    EXPECT_EQ(expected, got);
+    if (c.hostW == 4 * c.bufW && c.hostH == 4 * c.bufH) {
+      EXPECT_EQ(boxMeans(whole, c.hostW, c.hostH, 4), got);
+    }
+    // Buffer -> host.
+    const std::vector<unsigned char> buffer = noise(c.bufW, c.bufH, 9);
+    std::vector<unsigned char> sent(static_cast<size_t>(c.hostW) * c.hostH * 4);
+    rescaleBytes2(sent.data(), c.hostW, c.hostH, 4, buffer.data(), c.bufW, c.bufH, 4);
+    ASSERT_TRUE(Host::Buffer2HostScaling(buffer.data(), ISize(c.bufW, c.bufH), IRect(0, 0, c.hostW, c.hostH)));
+    host.commit();
+    for (int y = 0; y < c.hostH; ++y)
+      for (int x = 0; x < c.hostW; ++x)
+        for (int p = 0; p < 3; ++p)
+          ASSERT_EQ(sent[(static_cast<size_t>(y) * c.hostW + x) * 4 + p], *host.at(x, y, p)) << x << "," << y;
+  }
 }

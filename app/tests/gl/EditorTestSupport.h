@@ -204,6 +204,28 @@ public:
             return true;
         };
     }
+    // Answers the window's question for a preset's name: `name` typed
+    // over what it offers (kept in `offered`) and OK; a null name cancels.
+    static Step presetName(QString const& name, QString* offered = nullptr)
+    {
+        return [name, offered](QWidget* w) {
+            if (w->objectName() != QLatin1String("PresetNameDialog"))
+                return false;
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("presetName"));
+            auto* box = w->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!edit || !box)
+                return false;
+            if (offered)
+                *offered = edit->text();
+            if (name.isNull()) {
+                QTimer::singleShot(0, box->button(QDialogButtonBox::Cancel), &QPushButton::click);
+                return true;
+            }
+            edit->setText(name);
+            QTimer::singleShot(0, box->button(QDialogButtonBox::Ok), &QPushButton::click);
+            return true;
+        };
+    }
     // Clicks the button of a question box (WarningDlg) or message box.
     static Step button(QDialogButtonBox::StandardButton which)
     {
@@ -275,6 +297,16 @@ inline Nuvel::sPluginOption presetOptions(PluginUI const& w, int index)
     Nuvel::sPluginOption o;
     w.FilterParamsFromPreset(w.presetList()[index], o.oilstr, o.surface, o.artsign, false);
     return o;
+}
+
+// Save as the user does it: the Save button, then the name in the question
+// that follows. Returns the name the question offered.
+inline QString savePresetAs(PluginUI& w, QString const& name)
+{
+    QString offered;
+    DialogAnswerer answerer({DialogAnswerer::presetName(name, &offered)});
+    w.ui.savePreset->click();
+    return answerer.done() ? offered : QStringLiteral("(no question)");
 }
 
 inline bool sameOptions(Nuvel::sPluginOption const& a, Nuvel::sPluginOption const& b)

@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QStatusTipEvent>
@@ -197,6 +204,96 @@ TEST(PluginUIHints, EveryControlUnderThePointerShowsItsOwnHint)
     QTest::mouseClick(ui.btnBefore, Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_EQ(plain(ui.PLtextInfo->toHtml()).toStdString(), before.toStdString());
+    app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
+}
+
+namespace {
+
+// The widget whose hint a control shows: the control's own, or that of the
+// compound control it is part of (a parameter row's spin box and slider,
+// the navigator's zoom controls).
+QWidget* hintOwner(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget()) {
+        if (!w->statusTip().isEmpty()) {
+            return w == control || w->inherits("NuvelParam") || w->inherits("PowerParam") ||
+                           w->inherits("Nuvel::DataView::NavigatorPanel") || w->inherits("Nuvel::GUI::RollupBox") ||
+                           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)
+                       ? w
+                       : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Every control of the right-hand column, tab by tab, shows its own hint
+// when the pointer comes to it from the control before it (so that no
+// hint of a box around it stands in), in every language; each tab
+// of the tab bar shows its own page's hint, and the three differ.
+TEST(PluginUIHints, EveryControlOfEveryTabShowsItsOwnHint)
+{
+    auto* app = static_cast<NuvelApplication*>(qApp);
+    QString const startLanguage = app->language();
+    short code = 0;
+    auto w = hintsWindow(&code, 0);
+    w->resize(1200, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 64, 48);
+    auto const& ui = w->ui;
+    for (char const* code : {"de", "fr", "es", "it", "pt", "jp", "ru", "en"}) {
+        QString const lang = QString::fromLatin1(code);
+        SCOPED_TRACE(lang.toStdString());
+        app->switchLanguage(lang);
+        QCoreApplication::processEvents();
+        QTabBar* bar = ui.tabWidget->tabBar();
+        QStringList tabHints;
+        for (int t = 0; t < ui.tabWidget->count(); ++t) {
+            SCOPED_TRACE(ui.tabWidget->widget(t)->objectName().toStdString());
+            ui.tabWidget->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            // The tabs, each from the one before (the first from the top bar).
+            QString const undo = plain(ui.btnUndo->statusTip());
+            ASSERT_EQ(hoverAndRead(*w, ui.btnUndo, undo).toStdString(), undo.toStdString());
+            for (int i = 0; i < bar->count(); ++i) {
+                QString const own = plain(ui.tabWidget->widget(i)->statusTip());
+                QTest::mouseMove(bar, bar->tabRect(i).center());
+                QElapsedTimer clock;
+                clock.start();
+                while (plain(ui.PLtextInfo->toHtml()) != own && clock.elapsed() < 3000)
+                    QTest::qWait(10);
+                EXPECT_EQ(plain(ui.PLtextInfo->toHtml()).toStdString(), own.toStdString()) << "tab " << i;
+                if (t == 0)
+                    tabHints << own;
+            }
+            // The page's controls in the order the form made them, then the
+            // preset controls under the tabs.
+            QWidget* page = ui.tabWidget->widget(t);
+            QList<QWidget*> controls = page->findChildren<QWidget*>();
+            controls << ui.comboPresets << ui.savePreset << ui.deletePreset << ui.resetParam;
+            int checked = 0;
+            for (QWidget* control : controls) {
+                if (!control->isVisible() || qobject_cast<QScrollBar*>(control) ||
+                    !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+                      qobject_cast<QAbstractSlider*>(control) || qobject_cast<QComboBox*>(control) ||
+                      qobject_cast<QLineEdit*>(control)))
+                    continue;
+                SCOPED_TRACE(control->objectName().toStdString() + " in " +
+                             control->parentWidget()->objectName().toStdString());
+                QWidget* owner = hintOwner(control);
+                ASSERT_NE(owner, nullptr) << "no hint of its own";
+                QString const own = plain(owner->statusTip());
+                EXPECT_FALSE(own.contains(QStringLiteral("HINT"))) << own.toStdString();
+                EXPECT_EQ(hoverAndRead(*w, control, own).toStdString(), own.toStdString());
+                ++checked;
+            }
+            EXPECT_GE(checked, 10);
+        }
+        tabHints.removeDuplicates();
+        EXPECT_EQ(tabHints.size(), 3) << tabHints.join(QStringLiteral(" | ")).toStdString();
+    }
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
 }
 

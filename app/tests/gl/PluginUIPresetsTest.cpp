@@ -137,8 +137,9 @@ TEST(PluginUIPresets, StateMachineTable)
         {"reset returns to the shipped preset", [&] { w->ui.resetParam->click(); },
          {false, 3, false, false, false, 3, false}, builtIn},
         {"change again", [&] { changeThicknessPresets(*w, other); }, {true, -1, true, false, true, -1, true}, {}},
-        {"save under the proposed name", [&] { w->ui.savePreset->click(); }, {false, B, false, true, false, B, false},
-         builtIn + QStringLiteral(" (1)")},
+        {"save under the name offered", [&] { EXPECT_EQ(savePresetAs(*w, builtIn + QStringLiteral(" (1)")),
+                                                          builtIn + QStringLiteral(" (1)")); },
+         {false, B, false, true, false, B, false}, builtIn + QStringLiteral(" (1)")},
         {"change a user preset", [&] { changeThicknessPresets(*w, other + 1); }, {true, B, true, false, true, B, true},
          builtIn + QStringLiteral(" (1)")},
         {"choose the default entry", [&] { emit w->ui.comboPresets->activated(0); },
@@ -163,6 +164,63 @@ TEST(PluginUIPresets, StateMachineTable)
     EXPECT_EQ(w->presetList().size(), B + 1);
 }
 
+// Save asks for the name, offering a free one: the name the box shows
+// while no preset has it, else a numbered one; cancelling saves nothing.
+TEST(PluginUIPresets, SaveAsksForTheNameOfferingAFreeOne)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 7);
+    ASSERT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("NUVEL Default (1)"));
+
+    // Cancelled: nothing is saved and the values stay changed.
+    {
+        QString offered;
+        DialogAnswerer cancel({DialogAnswerer::presetName(QString(), &offered)});
+        w->ui.savePreset->click();
+        ASSERT_TRUE(cancel.done());
+        EXPECT_EQ(cancel.seen, QStringList{QStringLiteral("QDialog")});
+        EXPECT_EQ(offered, QStringLiteral("NUVEL Default (1)"));
+        EXPECT_EQ(w->presetList().size(), B);
+        expectStatePresets(*w, {true, -1, true, false, true, -1, true});
+    }
+    // A name typed in the question.
+    EXPECT_EQ(savePresetAs(*w, QStringLiteral("My strokes")), QStringLiteral("NUVEL Default (1)"));
+    ASSERT_EQ(w->presetList().size(), B + 1);
+    EXPECT_EQ(w->presetList()[B].name(), QStringLiteral("My strokes"));
+    expectStatePresets(*w, {false, B, false, true, false, B, false});
+
+    // Changed from it, the question offers a free name made from its own.
+    changeThicknessPresets(*w, 8);
+    EXPECT_EQ(savePresetAs(*w, QStringLiteral("  Second  ")), QStringLiteral("My strokes (1)"));
+    EXPECT_EQ(w->presetList().last().name(), QStringLiteral("Second"));
+    // A name the user typed into the box is offered as it is.
+    changeThicknessPresets(*w, 9);
+    w->ui.comboPresets->setEditText(QStringLiteral("Typed"));
+    EXPECT_EQ(savePresetAs(*w, QStringLiteral("Typed")), QStringLiteral("Typed"));
+    EXPECT_EQ(w->presetList().last().name(), QStringLiteral("Typed"));
+
+    // The question's OK is off while the name is blank.
+    changeThicknessPresets(*w, 10);
+    bool okWhileBlank = true;
+    DialogAnswerer blank({[&](QWidget* d) {
+        if (d->objectName() != QLatin1String("PresetNameDialog"))
+            return false;
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("presetName"));
+        auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        edit->setText(QStringLiteral("   "));
+        okWhileBlank = box->button(QDialogButtonBox::Ok)->isEnabled();
+        QTimer::singleShot(0, d, [d] { QTest::keyClick(d, Qt::Key_Escape); });
+        return true;
+    }});
+    w->ui.savePreset->click();
+    ASSERT_TRUE(blank.done());
+    EXPECT_FALSE(okWhileBlank);
+    EXPECT_EQ(w->presetList().size(), B + 3);
+    EXPECT_TRUE(w->isPresetChanged());
+}
+
 TEST(PluginUIPresets, SavingUnderAShippedNameAddsANumberedPresetWithoutAsking)
 {
     short code = 0;
@@ -171,10 +229,9 @@ TEST(PluginUIPresets, SavingUnderAShippedNameAddsANumberedPresetWithoutAsking)
     changeThicknessPresets(*w, 7);
     ASSERT_TRUE(w->ui.comboPresets->isEditable());
     QString const shipped = w->presetList()[5].name();
-    w->ui.comboPresets->setEditText(shipped);
-    DialogAnswerer none({});
+    DialogAnswerer named({DialogAnswerer::presetName(shipped)});
     w->ui.savePreset->click();
-    EXPECT_TRUE(none.seen.isEmpty());
+    EXPECT_EQ(named.seen, QStringList{QStringLiteral("QDialog")});
     ASSERT_EQ(w->presetList().size(), B + 1);
     EXPECT_EQ(w->presetList()[B].name(), shipped + QStringLiteral(" (1)"));
     EXPECT_EQ(w->presetList()[5].name(), shipped);
@@ -182,16 +239,8 @@ TEST(PluginUIPresets, SavingUnderAShippedNameAddsANumberedPresetWithoutAsking)
 
     // The same name again takes the next number.
     changeThicknessPresets(*w, 8);
-    w->ui.comboPresets->setEditText(shipped);
-    w->ui.savePreset->click();
+    savePresetAs(*w, shipped);
     EXPECT_EQ(w->presetList().last().name(), shipped + QStringLiteral(" (2)"));
-
-    // An empty name saves nothing.
-    changeThicknessPresets(*w, 9);
-    w->ui.comboPresets->setEditText(QString());
-    w->ui.savePreset->click();
-    EXPECT_EQ(w->presetList().size(), B + 2);
-    EXPECT_TRUE(w->isPresetChanged());
 }
 
 TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
@@ -200,8 +249,7 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
     auto w = freshWindow(&code);
     int const B = PluginUI::builtInPresetCount;
     changeThicknessPresets(*w, 7);
-    w->ui.comboPresets->setEditText(QStringLiteral("Mine"));
-    w->ui.savePreset->click();
+    savePresetAs(*w, QStringLiteral("Mine"));
     ASSERT_EQ(w->presetList().size(), B + 1);
     int const id = w->presetList()[B].id();
 
@@ -215,10 +263,15 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
         SCOPED_TRACE(c.answer);
         changeThicknessPresets(*w, 11);
         ASSERT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("Mine"));
-        DialogAnswerer answerer({DialogAnswerer::button(c.answer)});
+        // The question offers a free name; the user types the preset's own.
+        QString offered;
+        DialogAnswerer answerer({DialogAnswerer::presetName(QStringLiteral("Mine"), &offered),
+                                 DialogAnswerer::button(c.answer)});
         w->ui.savePreset->click();
         ASSERT_TRUE(answerer.done());
-        EXPECT_EQ(answerer.seen, QStringList{QStringLiteral("WarningDlg: Overwrite this preset?")});
+        EXPECT_EQ(offered, QStringLiteral("Mine (1)"));
+        EXPECT_EQ(answerer.seen,
+                  (QStringList{QStringLiteral("QDialog"), QStringLiteral("WarningDlg: Overwrite this preset?")}));
         EXPECT_EQ(w->presetList().size(), B + 1);
         Nuvel::Effect::OilstrOption o;
         Nuvel::Surface::SurfaceOption s;
@@ -252,8 +305,7 @@ TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
     mine.oilstr.curvature = 0;
     mine.oilstr.thickness = 7;
     w->setOptions(mine);
-    w->ui.comboPresets->setEditText(QStringLiteral("Mine"));
-    w->ui.savePreset->click();
+    savePresetAs(*w, QStringLiteral("Mine"));
     ASSERT_EQ(w->chosenPreset(), B);
     Nuvel::sPluginOption saved;
     w->getOptions(saved);
@@ -279,7 +331,7 @@ TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
         SCOPED_TRACE(k.what);
         DialogAnswerer no({k.step});
         w->ui.deletePreset->click();
-        EXPECT_EQ(no.seen, QStringList{QStringLiteral("WarningDlg: Delete this preset?")});
+        EXPECT_EQ(no.seen, QStringList{QStringLiteral("WarningDlg: Delete the preset \"Mine\"?")});
         EXPECT_EQ(w->presetList().size(), B + 1);
         EXPECT_EQ(w->ui.comboPresets->count(), B + 1);
         EXPECT_EQ(w->chosenPreset(), B);
@@ -302,7 +354,7 @@ TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
     EXPECT_EQ(after.oilstr.curvature, 0);
     EXPECT_EQ(thicknessOnScreenPresets(*w), 7);
     // Saved again under the name it offers: a user preset once more.
-    w->ui.savePreset->click();
+    EXPECT_EQ(savePresetAs(*w, QStringLiteral("Mine")), QStringLiteral("Mine"));
     EXPECT_EQ(w->presetList().size(), B + 1);
     EXPECT_EQ(w->presetList().last().name(), QStringLiteral("Mine"));
     expectStatePresets(*w, {false, B, false, true, false, B, false});
@@ -325,8 +377,7 @@ TEST(PluginUIPresets, SettingsGroupAndRestart)
         auto w = freshWindow(&code);
         for (char const* name : {"First", "Second", "Third"}) {
             changeThicknessPresets(*w, 5);
-            w->ui.comboPresets->setEditText(QString::fromLatin1(name));
-            w->ui.savePreset->click();
+            savePresetAs(*w, QString::fromLatin1(name));
         }
         // Delete the second: the settings are written at the next save.
         w->ui.comboPresets->setCurrentIndex(PluginUI::builtInPresetCount + 1);
@@ -424,8 +475,7 @@ TEST(PluginUIPresets, ExportThenImportRoundTrip)
         int t = 3;
         for (char const* name : {"Alpha", "Beta", "NUVEL Casual"}) {
             changeThicknessPresets(*w, t++);
-            w->ui.comboPresets->setEditText(QString::fromLatin1(name));
-            w->ui.savePreset->click();
+            savePresetAs(*w, QString::fromLatin1(name));
         }
         exportAll(*w, first);
     }
@@ -436,8 +486,7 @@ TEST(PluginUIPresets, ExportThenImportRoundTrip)
     auto w = freshWindow(&code);
     int const B = PluginUI::builtInPresetCount;
     changeThicknessPresets(*w, 20);
-    w->ui.comboPresets->setEditText(QStringLiteral("Alpha"));
-    w->ui.savePreset->click();
+    savePresetAs(*w, QStringLiteral("Alpha"));
     ASSERT_EQ(w->presetList().size(), B + 1);
 
     auto importWith = [&](bool rename, bool deleteAll, std::vector<int> const& unchecked) {
@@ -609,4 +658,73 @@ TEST(PluginUIPresets, EveryBuiltInEntryHasItsPreviewPicture)
     }
     // The separator has none.
     EXPECT_FALSE(w->ui.comboPresets->itemData(B - 1, Qt::UserRole + 1).isValid());
+}
+
+// Export offers the user's own presets: without any it says there is
+// nothing to export and opens no presets dialog.
+TEST(PluginUIPresets, ExportWithoutPresetsOfOnesOwnSaysThereIsNothingToExport)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    DialogAnswerer answerer({DialogAnswerer::button(QDialogButtonBox::Ok)});
+    w->my_btnSavePresets_clicked();
+    ASSERT_TRUE(answerer.done());
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_TRUE(answerer.seen[0].startsWith(QStringLiteral("WarningDlg: There are no presets of your own to export")))
+        << answerer.seen[0].toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// During a run the preset controls are locked with the rest of the panel,
+// and all of them look it: Delete, enabled for a chosen user preset, looks
+// as grey as Save and Reset.
+TEST(PluginUIPresets, DuringARunThePresetButtonsAllLookLocked)
+{
+  for (char const* skin : {"NuvelStyle", "DarkStyle", "NuvelOldStyle"}) {
+    SCOPED_TRACE(skin);
+    short code = 0;
+    auto w = freshWindow(&code, {{"Style", QString::fromLatin1(skin)}});
+    appSettings().setValue(QStringLiteral("LivePreview"), true);
+    w->loadOnFirstShow = false;
+    w->resize(1100, 760);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 900, 700);
+    changeThicknessPresets(*w, 7);
+    savePresetAs(*w, QStringLiteral("Mine"));
+    ASSERT_TRUE(w->ui.deletePreset->isEnabled());
+    QPushButton* const buttons[] = {w->ui.savePreset, w->ui.deletePreset, w->ui.resetParam};
+
+    // Each button as it looks when it is off on its own.
+    std::vector<QImage> off;
+    for (QPushButton* b : buttons) {
+        bool const was = b->isEnabled();
+        b->setEnabled(false);
+        off.push_back(b->grab().toImage());
+        b->setEnabled(was);
+    }
+    std::vector<QImage> during;
+    std::vector<bool> enabled;
+    bool comboEnabled = true;
+    QTimer::singleShot(150, w.get(), [&] {
+        for (QPushButton* b : buttons) {
+            enabled.push_back(b->isEnabled());
+            during.push_back(b->grab().toImage());
+        }
+        comboEnabled = w->ui.comboPresets->isEnabled();
+        w->grab().save(QStringLiteral("/tmp/presetslang-run-%1.png").arg(QLatin1String(skin)));
+    });
+    w->runFilter(false);
+    ASSERT_EQ(during.size(), 3u);
+    EXPECT_FALSE(comboEnabled);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(buttons[i]->objectName().toStdString());
+        EXPECT_FALSE(enabled[i]);
+        EXPECT_EQ(during[i], off[i]);
+    }
+    // After the run Delete is the only one on again.
+    EXPECT_FALSE(w->ui.savePreset->isEnabled());
+    EXPECT_TRUE(w->ui.deletePreset->isEnabled());
+    EXPECT_FALSE(w->ui.resetParam->isEnabled());
+  }
 }

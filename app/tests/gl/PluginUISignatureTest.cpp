@@ -433,6 +433,74 @@ std::vector<std::uint8_t> decorBytes(Nuvel::Signature::ArtSign const& s)
     return all;
 }
 
+// The Text panel of a first window starts from the size the command line
+// chooses from the picture's shorter side (not a fixed size that cannot fit
+// a small photo), and a size the user types that would not fit is drawn
+// reduced to fit, as a run without the window draws it: the signature lies
+// whole on the picture.
+TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
+{
+    short code = 0;
+    auto w = freshWindow(&code, {{QStringLiteral("InitZoom"), true}});
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 451, 300); // the bundled example's size
+    w->ui.artsignPanel->updateDataSize();
+    w->zoomInit();
+    w->setAfter();
+    openSignaturePage(*w);
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+    EXPECT_EQ(form->signFontSize->intValue(), Nuvel::Signature::readableSize(300));
+    ArtsignOption shown;
+    w->ui.artsignPanel->fromScreenTo(shown);
+    EXPECT_EQ(shown.font.size, 0); // still the picture's to choose
+    if (!form->signBoxText->isChecked())
+        clickGroupCheck(form->signBoxText);
+    ASSERT_TRUE(form->signBoxText->isChecked());
+    {
+        int const family = form->signFontFamily->findText(Nuvel::Document::BundledTextFontFamily());
+        ASSERT_GE(family, 0);
+        form->signFontFamily->setCurrentIndex(family);
+        emit form->signFontFamily->activated(family);
+    }
+    typeInto(form->signTextEdit, QStringLiteral("NUVEL Corvanta"));
+    settle();
+    Nuvel::Signature::ArtSign const& sign = w->ui.artsignPanel->renderer();
+    auto whole = [&] {
+        return sign.sourceRect() == Nuvel::Detail::RectT<int>(0, 0, sign.decor().width(), sign.decor().height());
+    };
+    EXPECT_TRUE(whole());
+    saveShot(frameOf(*w), "signature-from-the-picture.png");
+
+    // The user types 32: too large for 451 pixels. The box keeps the
+    // user's value; what is drawn is reduced to fit, the decor a run
+    // without the window makes from the same options.
+    QSpinBox* box = form->signFontSize->spinBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("32"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    w->ui.artsignPanel->fromScreenTo(shown);
+    EXPECT_EQ(shown.font.size, 32);
+    EXPECT_TRUE(whole());
+    Nuvel::Signature::ArtSign alone;
+    alone.area = IRect(0, 0, 451, 300);
+    ArtsignOption commandLine = shown;
+    int reducedFrom = 0;
+    Nuvel::Signature::makeReadable(commandLine, alone,
+                                   Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()), &reducedFrom);
+    EXPECT_EQ(reducedFrom, 32);
+    EXPECT_LT(commandLine.font.size, 32);
+    EXPECT_EQ(sign.targetRect(), alone.targetRect());
+    EXPECT_EQ(decorBytes(sign), decorBytes(alone));
+    EXPECT_EQ(sign.targetRect().right, 451);
+    EXPECT_GE(sign.targetRect().left, 0);
+    saveShot(frameOf(*w), "signature-reduced-to-fit.png");
+}
+
 struct RememberedCase {
     char const* name;
     std::function<QString()> family;

@@ -30,6 +30,11 @@ int main(int argc, char** argv)
         return 77;
     }
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The plain C locale with UTF-8, whatever the machine's: with no
+    // language chosen the window speaks the locale's.
+    for (char const* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     QTemporaryDir dir;
     ::setenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")).constData(), 1);
     ::setenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")).constData(), 1);

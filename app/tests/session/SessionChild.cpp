@@ -17,8 +17,19 @@
 //   blocked    Run, a folder takes the painting's name (CORVANTA_SESSION_OUTPUT),
 //              Apply (refused: the window stays, says why), the same by
 //              closing and its question's Apply, the folder goes, Apply
+//   signature  reports the Text panel's size as the window opens, then the
+//              text signature on at size 32 (too large for the example
+//              photo), Run, Apply
+//   protected  Run; the painting's file (there when the window opened) is
+//              made read-only: Apply (refused, says why); it is replaced by
+//              a symbolic link: Apply (refused); the link goes: Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
+//   lost-read-only  the same, the painting's file (there when the window
+//              opened) made read-only once the window has closed
+//   stops      runs stopped with the progress bar's Stop at several moments
+//              (first from the After button, then Run), a whole run, two
+//              more stopped runs over it, Apply: reports "NAME.WHAT VALUE"
 //   brushes    as "brush", then every tool of the tool column that paints
 //              or picks (see brushCase, lineCase, eyeDropCase): reports are
 //              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
@@ -26,6 +37,7 @@
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
+#include "app/ArtsignPanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/HostWidgets.h"
 #include "app/NuvelApplication.h"
@@ -35,9 +47,11 @@
 #include "gui/MouseReleaseHook.h"
 #include "app/Presets.h"
 #include "datastorage/DataChannel.h"
+#include "effect/signature/ArtSign.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GLCaps.h"
+#include "gui/EvalProgressBar.h"
 #include "gui/NuvelParam.h"
 
 #include <QAbstractButton>
@@ -53,12 +67,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +150,12 @@ void answerNextQuestion(QDialogButtonBox::StandardButton which, char const* name
         report(name, QStringLiteral("asked"));
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             report(QByteArray(name) + "-text", box->text());
+        // A picture of the question, for looking at.
+        QString const shots = QString::fromLocal8Bit(qgetenv("CORVANTA_SESSION_SHOTS"));
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            modal->grab().save(shots + QStringLiteral("/question-") + QLatin1String(name) + QStringLiteral(".png"));
+        }
         QTest::mouseClick(button, Qt::LeftButton);
     });
     timer->start(20);
@@ -859,6 +883,52 @@ void scriptBlocked(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+void scriptSignature(PluginUI& w)
+{
+    showTab(w, w.ui.pageSign);
+    Ui_ArtsignPanelUIClass* form = w.ui.artsignPanel->form();
+    report("start-size", form->signFontSize->intValue());
+    if (!form->signBoxText->isChecked())
+        QTest::mouseClick(form->signBoxText, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    report("text-on", form->signBoxText->isChecked() ? 1 : 0);
+    report("text", form->signTextEdit->text());
+    QSpinBox* box = form->signFontSize->spinBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("32"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::qWait(100);
+    report("run", runWhole(w) ? 1 : 0);
+    Signature::ArtSign const& sign = w.ui.artsignPanel->renderer();
+    report("shown-whole",
+           sign.sourceRect() == Detail::RectT<int>(0, 0, sign.decor().width(), sign.decor().height()) ? 1 : 0);
+    screenshot(w, QStringLiteral("signature-32"));
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+}
+
+void scriptProtected(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    QByteArray const file = QFile::encodeName(outputPath());
+    ::chmod(file.constData(), 0444);
+    answerNextQuestion(QDialogButtonBox::Ok, "read-only");
+    click(w.ui.btnOK);
+    QTest::qWait(100);
+    report("open-after-read-only", w.isVisible() ? 1 : 0);
+    report("result-kept", w.isResultReady() ? 1 : 0);
+    screenshot(w, QStringLiteral("refused-read-only"));
+    QFile::remove(outputPath());
+    QFile::link(outputPath() + QStringLiteral(".target"), outputPath());
+    answerNextQuestion(QDialogButtonBox::Ok, "link");
+    click(w.ui.btnOK);
+    QTest::qWait(100);
+    report("open-after-link", w.isVisible() ? 1 : 0);
+    QFile::remove(outputPath());
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+}
+
 void scriptLost(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -866,6 +936,80 @@ void scriptLost(PluginUI& w)
     // The window has closed; the host writes once this returns.
     report("closed", w.isVisible() ? 0 : 1);
     QDir().mkpath(outputPath());
+}
+
+// Starts a whole-image run with `start` and presses the progress bar's Stop
+// once the bar shows `fraction` of the run done (0: as soon as the run's
+// thread works; the bar's scale). Reports, under `name`: whether Stop was pressed while the
+// run was busy, whether the run was taken, whether a result is ready after
+// it, which view is shown, and whether the After image is the one it was
+// before the run (no stroke of the stopped run left in it).
+void stopCase(PluginUI& w, QAbstractButton* start, double fraction, QByteArray const& name)
+{
+    QByteArray const shownBefore = resultDigest(w);
+    bool finished = false, taken = true, pressed = false;
+    QMetaObject::Connection const c = QObject::connect(&w, &PluginUI::runFinished, [&](bool t) {
+        finished = true;
+        taken = t;
+    });
+    auto* stopper = new QTimer(&w);
+    QObject::connect(stopper, &QTimer::timeout, &w, [&w, stopper, fraction, &pressed] {
+        auto* bar = qobject_cast<Nuvel::Document::EvalProgressBar*>(w.ui.mainView->ProgressWidget());
+        if (!w.effectThread().isRunning() || !bar || !bar->isVisible() || !bar->commitButton()->isVisible())
+            return;
+        // The run's progress as the bar shows it, read at once (the bar
+        // itself follows every 50 ms).
+        QProgressBar const* shown = bar->progressBar();
+        int const range = std::max(1, shown->maximum() - shown->minimum());
+        int const done = w.effectThread().progress().progressBarDone() - shown->minimum();
+        if (double(done) / range < fraction)
+            return;
+        stopper->stop();
+        pressed = true;
+        click(bar->commitButton());
+    });
+    stopper->start(5);
+    click(start);
+    waitFor([&] { return finished; });
+    QObject::disconnect(c);
+    stopper->stop();
+    stopper->deleteLater();
+    QTest::qWait(100);
+    report(name + ".pressed", pressed ? 1 : 0);
+    report(name + ".taken", taken ? 1 : 0);
+    report(name + ".ready", w.isResultReady() ? 1 : 0);
+    report(name + ".before", w.ui.btnBefore->isChecked() ? 1 : 0);
+    report(name + ".unchanged", resultDigest(w) == shownBefore ? 1 : 0);
+    report(name + ".enabled", w.ui.serviceTopPanel->isEnabled() ? 1 : 0);
+    screenshot(w, QStringLiteral("stopped-") + QString::fromLatin1(name));
+}
+
+void scriptStops(PluginUI& w)
+{
+    // No painting yet: the After button starts the run, then Run itself,
+    // stopped before the strokes (the canvas is then blank), while the
+    // direction field is solved, and early and late among the strokes
+    // (which take the bar from about 30 to 90 percent).
+    stopCase(w, w.ui.btnAfter, 0.3, "after");
+    double const moments[] = {0.0, 0.2, 0.45, 0.65};
+    for (int i = 0; i < 4; ++i)
+        stopCase(w, w.ui.btnRun, moments[i], "first-" + QByteArray::number(i));
+    // A whole run, then Run again over its painting, stopped twice.
+    report("run", runWhole(w) ? 1 : 0);
+    report("painted-shown", w.ui.btnAfter->isChecked() ? 1 : 0);
+    screenshot(w, QStringLiteral("painted"));
+    stopCase(w, w.ui.btnRun, 0.1, "again-0");
+    stopCase(w, w.ui.btnRun, 0.6, "again-1");
+    // Apply writes the painting of the current settings.
+    click(w.ui.btnOK);
+}
+
+void scriptLostReadOnly(PluginUI& w)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+    ::chmod(QFile::encodeName(outputPath()).constData(), 0444);
 }
 
 void scriptDiscard(PluginUI& w)
@@ -1014,10 +1158,18 @@ void runScript()
         scriptRetouch(*w);
     else if (g_script == QLatin1String("discard"))
         scriptDiscard(*w);
+    else if (g_script == QLatin1String("stops"))
+        scriptStops(*w);
     else if (g_script == QLatin1String("blocked"))
         scriptBlocked(*w);
     else if (g_script == QLatin1String("lost"))
         scriptLost(*w);
+    else if (g_script == QLatin1String("lost-read-only"))
+        scriptLostReadOnly(*w);
+    else if (g_script == QLatin1String("protected"))
+        scriptProtected(*w);
+    else if (g_script == QLatin1String("signature"))
+        scriptSignature(*w);
     else if (g_script == QLatin1String("interrupt"))
         scriptInterrupt(*w);
     else if (g_script == QLatin1String("bench"))

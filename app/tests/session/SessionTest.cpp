@@ -192,6 +192,54 @@ TEST_F(Session, ScriptedSessionAppliesAndItsRecordedActionReplaysBitForBit)
     EXPECT_EQ(differing, 0) << "pixels differ between the window's Apply and the replay";
 }
 
+// A run stopped with the progress bar's Stop is no painting, whenever it is
+// stopped: the views go back to the last complete painting (or the photo),
+// no result is taken, and Apply writes what a complete run of the same
+// settings paints (the replay of its recorded action, bit for bit). The
+// photo is large enough for the run to be stopped at several moments.
+TEST_F(Session, AStoppedRunIsNeverShownOrWrittenAsThePainting)
+{
+    QString const photo = path(QStringLiteral("photo.png"));
+    ASSERT_TRUE(pixels(examplePhoto()).scaled(1600, 1064, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(photo));
+    QString const output = path(QStringLiteral("window.png"));
+    HostRun const r = window(QStringLiteral("stops"), photo, output);
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    struct Case {
+        char const* name;
+        char const* ready;  // a result of the current settings after the stop
+        char const* before; // the Before view is shown
+    };
+    Case const cases[] = {{"after", "0", "1"},   {"first-0", "0", "1"}, {"first-1", "0", "1"}, {"first-2", "0", "1"},
+                          {"first-3", "0", "1"}, {"again-0", "1", "0"}, {"again-1", "1", "0"}};
+    for (Case const& c : cases) {
+        auto at = [&](char const* what) { return seen.value(QLatin1String(c.name) + '.' + QLatin1String(what)); };
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(at("pressed"), QStringLiteral("1")) << "the run ended before Stop could be pressed";
+        EXPECT_EQ(at("taken"), QStringLiteral("0"));
+        EXPECT_EQ(at("ready"), QLatin1String(c.ready));
+        EXPECT_EQ(at("before"), QLatin1String(c.before));
+        EXPECT_EQ(at("unchanged"), QStringLiteral("1")) << "the After image holds strokes of the stopped run";
+        EXPECT_EQ(at("enabled"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("painted-shown")), QStringLiteral("1"));
+
+    QImage const painted = pixels(output);
+    ASSERT_EQ(painted.size(), QSize(1600, 1064));
+    EXPECT_NE(painted, pixels(photo));
+    HostRun const again = replay(photo, path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    QImage const replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "Apply wrote something else than a complete run of its settings paints";
+}
+
 // What a replay reproduces is what the recorded action holds: the options
 // of the three stages. The stroke-direction lines drawn in the window and
 // the brush retouching are in the window's painting but not in the action
@@ -318,6 +366,75 @@ TEST_F(Session, AnApplyThatCannotBeWrittenKeepsTheWindowOpenAndSaysWhy)
     EXPECT_TRUE(QFile::exists(descriptor()));
 }
 
+// The signature lies whole on the painting: the Text panel starts from the
+// size chosen from the photo's shorter side, and the size 32 the user types,
+// too large for the bundled 451 x 300 example, is drawn reduced to fit.
+// The recorded action holds the size drawn: its replay paints the same
+// pixels and has nothing to say about the signature.
+TEST_F(Session, TheSignatureStartsFromThePhotosSizeAndIsReducedToFit)
+{
+    QString const output = path(QStringLiteral("window.png"));
+    HostRun const r = window(QStringLiteral("signature"), examplePhoto(), output);
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("start-size")), QStringLiteral("7")); // 300 / 50, at least 7
+    EXPECT_EQ(seen.value(QStringLiteral("text-on")), QStringLiteral("1"));
+    EXPECT_FALSE(seen.value(QStringLiteral("text")).isEmpty());
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("shown-whole")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
+
+    HostRun const again = replay(examplePhoto(), path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_FALSE(again.errors.contains(QStringLiteral("does not fit"))) << again.errors.toStdString();
+    QImage const painted = pixels(output), replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(painted.size(), QSize(451, 300));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+// A painting never replaces a read-only file or a symbolic link without
+// --force, also when the file became one while the window was open: Apply
+// keeps the window open with the painting and says why, and writes once the
+// way is free; the link's target is never touched.
+TEST_F(Session, AnOutputMadeReadOnlyOrALinkMeanwhileIsNotReplacedAtApply)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    for (QString const& file : {output, output + QStringLiteral(".target")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    HostRun const r = window(QStringLiteral("protected"), examplePhoto(), output);
+    QMap<QString, QString> const seen = report();
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("read-only")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("read-only-text")).contains(output + QStringLiteral(" is read-only")))
+        << seen.value(QStringLiteral("read-only-text")).toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-read-only")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("result-kept")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("link")), QStringLiteral("asked"));
+    EXPECT_TRUE(seen.value(QStringLiteral("link-text"))
+                    .contains(output + QStringLiteral(" is a symbolic link to ") + output + QStringLiteral(".target")))
+        << seen.value(QStringLiteral("link-text")).toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("open-after-link")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
+    QFile target(output + QStringLiteral(".target"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(output).isSymLink());
+    QImage const painted = pixels(output);
+    EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
+    EXPECT_NE(painted, pixels(examplePhoto()));
+}
+
 TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNamesIt)
 {
     QString const output = path(QStringLiteral("out.png"));
@@ -337,6 +454,31 @@ TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNa
     QImage const painted = pixels(saved);
     EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
     EXPECT_NE(painted, pixels(examplePhoto()));
+}
+
+// A file made read-only after Apply's question, while the window closes, is
+// not replaced either: the painting goes to a file of its own.
+TEST_F(Session, AnOutputMadeReadOnlyOnceTheWindowIsGoneIsKeptAndThePaintingSavedElsewhere)
+{
+    QString const output = path(QStringLiteral("out.png"));
+    {
+        QFile f(output);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    HostRun const r = window(QStringLiteral("lost-read-only"), examplePhoto(), output);
+    EXPECT_EQ(report().value(QStringLiteral("closed")), QStringLiteral("1"));
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 7) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(output + QStringLiteral(" is read-only"))) << r.errors.toStdString();
+    QFile kept(output);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    QString const said = QStringLiteral("the painting was saved to ");
+    int const at = r.errors.indexOf(said);
+    ASSERT_GE(at, 0) << r.errors.toStdString();
+    QString const saved = r.errors.mid(at + said.size()).section(QStringLiteral(" instead"), 0, 0);
+    EXPECT_EQ(pixels(saved).size(), pixels(examplePhoto()).size());
 }
 
 TEST_F(Session, ARecordedActionAskedWithItsDialogOpensTheWindowShowingIt)
@@ -497,6 +639,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "app_session_tests: no X display for the editor window: the tests were not run\n");
         return 77;
     }
+    // The plain C locale with UTF-8, whatever the machine's: with no
+    // language chosen the window speaks the locale's.
+    for (char const* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

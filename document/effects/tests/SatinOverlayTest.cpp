@@ -218,3 +218,17 @@ TEST(ColorOverlayTest, FillsWholeTilesAroundTheDirtyArea)
 }
 
 } // namespace
+
+// A dirty record whose regions are set but whose set holds no channel (as a
+// caller that coarsens the regions in place leaves it) paints nothing.
+TEST(ColorOverlayTest, RegionsWithoutADirtyChannelPaintNothing)
+{
+    const DataChannel alpha(ISize(100, 90), -1);
+    ChannelsDirty regionsOnly;
+    regionsOnly.group(4) = ChannelsDirty::Region(IRect(0, 0, 10, 10));
+    ASSERT_TRUE(regionsOnly.channels().isEmpty());
+    ASSERT_FALSE(regionsOnly.TotalDirty().isEmpty());
+    const SatinRender r = renderSatin(ColorOverlay(), alpha, regionsOnly, alpha.rect(), 1.0f);
+    EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chAlpha), 5, 5), 0.0f);
+    EXPECT_EQ(sampleAt(*r.out.channelReadOnly(chRed), 5, 5), 0.0f);
+}

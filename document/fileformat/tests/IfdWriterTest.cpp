@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -205,4 +208,35 @@ TEST(IfdWriter, SectionFormWritesListsAndSubSections)
     ASSERT_EQ(ifd0.GetDataNode("WhitePoint").ValueCount(), 2);
     EXPECT_NEAR(ifd0.GetDataNode("WhitePoint").GetDoubleValue(1), 0.329, 1e-6);
     EXPECT_EQ(back.GetSubContainer("EXIF").GetDataNode("Flash").GetIntValue(0), 16);
+}
+
+// Two SHORT values fit in the entry itself, the first in the low-address
+// half; exiftool reads them back in both byte orders.
+TEST(IfdWriter, TwoShortsInTheEntryAsExiftoolReadsThem)
+{
+    for (unsigned short order : {0x4949, 0x4D4D}) {
+        auto metadata = shared_ptr<MetaData>(new MetaData);
+        metadata->rwGetSection("/IFD")->SetValue("HalftoneHints", QVariantList{3, 700});
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        TagsFileStruct out(&buffer, order);
+        out.WriteWord(order);
+        out.WriteWord(42);
+        out.WriteLong(8);
+        std::vector<unsigned int> offsets;
+        ASSERT_EQ(out.SaveTiffIfd(metadata->GetSection("/IFD"), out, offsets, 0), 1u);
+        const QByteArray entry = buffer.data().mid(10, 12);
+        EXPECT_EQ(entry.mid(8, 4), order == 0x4949 ? QByteArray::fromHex("0300BC02") : QByteArray::fromHex("000302BC"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hints.tif");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(buffer.data());
+        file.close();
+        QProcess exiftool;
+        exiftool.start("exiftool", {"-s", "-s", "-s", "-HalftoneHints", path});
+        ASSERT_TRUE(exiftool.waitForFinished(30000)) << "exiftool (libimage-exiftool-perl) must be installed";
+        EXPECT_EQ(exiftool.readAllStandardOutput().trimmed(), QByteArray("3 700")) << std::hex << order;
+    }
 }

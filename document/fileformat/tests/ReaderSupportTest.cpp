@@ -4,6 +4,8 @@
 #include "cmm/cGammaTable.h"
 #include "cmm/cXForm.h"
 #include "document/fileformat/CheckMonotone.h"
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/ReaderLimits.h"
 
 #include <QFile>
 
@@ -184,4 +186,27 @@ TEST(CheckMonotone, UniformTilesAreRecorded)
     unsigned char v = 0;
     gray->getTileMonotoneValue(1, &v);
     EXPECT_EQ(v, 7);
+}
+
+// The limits are inclusive: a plane of exactly maxPixels and a buffer of
+// exactly maxAllocation bytes pass; one more is refused with LimitExceeded.
+TEST(ReaderLimitsBounds, ValuesAtTheLimitPassAndOneMoreIsRefused)
+{
+    using Nuvel::Document::FileFormat::ErrorKind;
+    using Nuvel::Document::FileFormat::FileFormatError;
+    using Nuvel::Document::FileFormat::ReaderLimits;
+    const ReaderLimits limits; // the defaults that current() holds
+    EXPECT_NO_THROW(limits.checkPixels(16384, 16384, "image size")); // 2^28
+    EXPECT_NO_THROW(limits.checkAllocation(limits.maxAllocation, "row buffer"));
+    auto kindOf = [](auto&& call) {
+        try {
+            call();
+        } catch (const FileFormatError& e) {
+            return e.kind();
+        }
+        return ErrorKind::Generic;
+    };
+    EXPECT_EQ(kindOf([&] { limits.checkPixels(16385, 16384, "image size"); }), ErrorKind::LimitExceeded);
+    EXPECT_EQ(kindOf([&] { limits.checkAllocation(limits.maxAllocation + 1, "row buffer"); }),
+              ErrorKind::LimitExceeded);
 }

@@ -81,3 +81,96 @@ TEST(TagTables, SizesAndLookups)
     EXPECT_EQ(FindTag(IFDtags, IFDtagsCount, "datetime"), nullptr);
     EXPECT_EQ(WrittenType(0x6), 0);
 }
+
+// Every row of the written tables against the field types of the standards:
+// TIFF 6.0 for the image directory, Exif 2.32 for the Exif and
+// interoperability directories. Date-time entries are ASCII of 20 bytes
+// there; the table marks them with the date-time bit, which is written as
+// that. The interoperability pointer is a LONG offset in Exif; the table
+// gives it the IFD type, which writes the same four bytes. Counts are the
+// writer's (0: any); the standards fix 1 for the resolutions and positions,
+// which the writer takes as any.
+namespace ExifStandardTables {
+
+constexpr unsigned bit(int type) { return 1u << type; }
+constexpr unsigned kAscii = bit(TIFF_ASCII), kShort = bit(TIFF_SHORT), kLong = bit(TIFF_LONG),
+                   kRational = bit(TIFF_RATIONAL), kSRational = bit(TIFF_SRATIONAL),
+                   kUndefined = bit(TIFF_UNDEFINED), kByte = bit(TIFF_BYTE), kDateTime = bit(TIFF_DATETIME),
+                   kIfd = bit(TIFF_IFD);
+
+struct StandardTag {
+    unsigned short tag;
+    const char* name;
+    unsigned types;
+    unsigned count;
+};
+
+const StandardTag kTiffDirectory[] = {
+    {0x0107, "Thresholding", kShort, 1}, {0x0108, "CellWidth", kShort, 1}, {0x0109, "CellLength", kShort, 1},
+    {0x010A, "FillOrder", kShort, 1}, {0x010D, "DocumentName", kAscii, 0}, {0x010E, "ImageDescription", kAscii, 0},
+    {0x010F, "Make", kAscii, 0}, {0x0110, "Model", kAscii, 0}, {0x0112, "Orientation", kShort, 1},
+    {0x0118, "MinSampleValue", kShort, 0}, {0x0119, "MaxSampleValue", kShort, 0},
+    {0x011A, "XResolution", kRational, 0}, {0x011B, "YResolution", kRational, 0}, {0x011D, "PageName", kAscii, 0},
+    {0x011E, "XPosition", kRational, 0}, {0x011F, "YPosition", kRational, 0},
+    {0x0122, "GrayResponseUnit", kShort, 1}, {0x0128, "ResolutionUnit", kShort, 1}, {0x0131, "Software", kAscii, 0},
+    {0x0132, "DateTime", kDateTime, 20}, {0x013B, "Artist", kAscii, 0}, {0x013C, "HostComputer", kAscii, 0},
+    {0x013E, "WhitePoint", kRational, 2}, {0x013F, "PrimaryChromaticities", kRational, 6},
+    {0x0141, "HalftoneHints", kShort, 2}, {0x014C, "InkSet", kShort, 1}, {0x014D, "InkNames", kAscii, 0},
+    {0x014E, "NumberOfInks", kShort, 1}, {0x0150, "DotRange", kByte | kShort, 0},
+    {0x0151, "TargetPrinter", kAscii, 0}, {0x8298, "Copyright", kAscii, 0}, {0x8769, "Exif IFD Pointer", kLong, 1},
+    {0x8825, "GPSIFD", kLong, 1},
+};
+
+const StandardTag kExifDirectory[] = {
+    {0x829A, "ExposureTime", kRational, 1}, {0x829D, "FNumber", kRational, 1},
+    {0x8822, "ExposureProgram", kShort, 1}, {0x8824, "SpectralSensitivity", kAscii, 0},
+    {0x8827, "ISOSpeedRatings", kShort, 0}, {0x8828, "OECF", kUndefined, 0}, {0x9000, "ExifVersion", kUndefined, 4},
+    {0x9003, "DateTimeOriginal", kDateTime, 20}, {0x9004, "DateTimeDigitized", kDateTime, 20},
+    {0x9201, "ShutterSpeedValue", kSRational, 1}, {0x9202, "ApertureValue", kRational, 1},
+    {0x9203, "BrightnessValue", kSRational, 1}, {0x9204, "ExposureBiasValue", kSRational, 1},
+    {0x9205, "MaxApertureValue", kRational, 1}, {0x9206, "SubjectDistance", kRational, 1},
+    {0x9207, "MeteringMode", kShort, 1}, {0x9208, "LightSource", kShort, 1}, {0x9209, "Flash", kShort, 1},
+    {0x920A, "FocalLength", kRational, 1}, {0x9214, "SubjectArea", kShort, 0},
+    {0x9286, "UserComment", kUndefined, 0}, {0x9290, "SubSecTime", kAscii, 0},
+    {0x9291, "SubSecTimeOriginal", kAscii, 0}, {0x9292, "SubSecTimeDigitized", kAscii, 0},
+    {0xA000, "FlashpixVersion", kUndefined, 4}, {0xA001, "ColorSpace", kShort, 1},
+    {0xA002, "PixelXDimension", kShort | kLong, 1}, {0xA003, "PixelYDimension", kShort | kLong, 1},
+    {0xA004, "RelatedSoundFile", kAscii, 13}, {0xA005, "InteroperabilityIFD", kIfd, 1},
+    {0xA20B, "FlashEnergy", kRational, 1}, {0xA20C, "SpatialFrequencyResponse", kUndefined, 0},
+    {0xA20E, "FocalPlaneXResolution", kRational, 1}, {0xA20F, "FocalPlaneYResolution", kRational, 1},
+    {0xA210, "FocalPlaneResolutionUnit", kShort, 1}, {0xA214, "SubjectLocation", kShort, 2},
+    {0xA215, "ExposureIndex", kRational, 1}, {0xA402, "ExposureMode", kShort, 1},
+    {0xA403, "WhiteBalance", kShort, 1}, {0xA404, "DigitalZoomRatio", kRational, 1},
+    {0xA405, "FocalLengthIn35mmFilm", kShort, 1}, {0xA406, "SceneCaptureType", kShort, 1},
+    {0xA407, "GainControl", kShort, 1}, {0xA408, "Contrast", kShort, 1}, {0xA409, "Saturation", kShort, 1},
+    {0xA40A, "Sharpness", kShort, 1}, {0xA40B, "DeviceSettingDescription", kUndefined, 0},
+    {0xA40C, "SubjectDistanceRange", kShort, 1}, {0xA420, "ImageUniqueID", kAscii, 33},
+};
+
+const StandardTag kInteroperabilityDirectory[] = {
+    {0x0001, "InteroperabilityIndex", kAscii, 0}, {0x0002, "InteroperabilityVersion", kUndefined, 4},
+};
+
+template <size_t N>
+void expectRowsOfTheStandard(const TAG* table, unsigned rows, const StandardTag (&standard)[N])
+{
+    EXPECT_EQ(rows, N);
+    for (const StandardTag& s : standard) {
+        const TAG* row = FindTag(table, rows, QByteArray(s.name));
+        ASSERT_TRUE(row) << s.name;
+        EXPECT_EQ(row->tag, s.tag) << s.name;
+        EXPECT_EQ(row->types, s.types) << s.name;
+        EXPECT_EQ(row->count, s.count) << s.name;
+        EXPECT_NE(WrittenType(row->types), 0) << s.name;
+    }
+}
+
+} // namespace ExifStandardTables
+
+TEST(TagTables, EveryRowHasTheTypeOfTheStandards)
+{
+    using namespace ExifStandardTables;
+    expectRowsOfTheStandard(IFDtags, IFDtagsCount, kTiffDirectory);
+    expectRowsOfTheStandard(EXIFtags, EXIFtagsCount, kExifDirectory);
+    expectRowsOfTheStandard(InteroperabilityIFDtags, InteroperabilityIFDtagsCount, kInteroperabilityDirectory);
+}

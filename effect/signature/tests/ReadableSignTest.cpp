@@ -4,6 +4,7 @@
 
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
+#include "document/TextLayer.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/signature/ArtsignPlugin.h"
 
@@ -365,4 +366,99 @@ TEST(ReadableSign, RecordsLeaveOpenWhatTheyDoNotSet)
     EXPECT_EQ(o.font.size, 40);
     EXPECT_EQ(o.text.color, QColor(1, 2, 3));
     EXPECT_EQ(o.text.outlineColor, QColor(4, 5, 6));
+}
+
+namespace {
+
+// The part of the decor that lies on the picture is the whole decor.
+bool lyingWhole(const ArtSign& sign)
+{
+    return sign.sourceRect() == Detail::RectT<int>(0, 0, sign.decor().width(), sign.decor().height());
+}
+
+} // namespace
+
+// A text larger than the picture is reduced to the largest size whose decor
+// lies whole on it, along every side (turned along the left and right); a
+// text that fits, a size left to the picture that fits, and a picture
+// signature are left as they are.
+TEST(ReadableSign, TextTooLargeForThePictureIsReducedToTheLargestSizeThatFits)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int side, alignment;
+        int size;     // asked (0: from the picture)
+        bool reduced; // expected
+    };
+    const Case cases[] = {
+        {"bottom fits", 451, 300, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 20, false},
+        {"bottom too wide", 451, 300, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 32, true},
+        {"top far too wide", 451, 300, ArtsignOption::TopSide, ArtsignOption::AlignLeft, 200, true},
+        {"inside too wide", 300, 451, ArtsignOption::InnerSide, ArtsignOption::AlignCenter, 60, true},
+        {"left side too long", 451, 300, ArtsignOption::LeftSide, ArtsignOption::AlignCenter, 40, true},
+        {"right side fits", 451, 900, ArtsignOption::RightSide, ArtsignOption::AlignLeft, 30, false},
+        {"from the picture", 451, 300, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 0, false},
+        {"tiny picture", 30, 12, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 20, true},
+    };
+    const QString family = Document::BundledTextFontFamily();
+    ASSERT_FALSE(family.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtsignOption o;
+        o.enabled = true;
+        o.text.text = QStringLiteral("NUVEL Corvanta");
+        o.font.family = family;
+        o.font.size = c.size;
+        o.side = c.side;
+        o.alignment = c.alignment;
+        const PixelPlane picture = rgbPlane(c.width, c.height, [](int, int) { return qRgb(200, 180, 150); });
+        ArtSign sign;
+        sign.area = IRect(0, 0, c.width, c.height);
+        ArtsignOption made = o;
+        int reducedFrom = -1;
+        makeReadable(made, sign, picture, &reducedFrom);
+        const int drawn = made.font.size;
+        if (!c.reduced) {
+            EXPECT_EQ(reducedFrom, 0);
+            EXPECT_EQ(drawn, c.size > 0 ? c.size : readableSize(std::min(c.width, c.height)));
+            EXPECT_TRUE(lyingWhole(sign));
+            continue;
+        }
+        EXPECT_EQ(reducedFrom, c.size);
+        ASSERT_LT(drawn, c.size);
+        EXPECT_GE(drawn, kSmallestFittedSize);
+        if (c.width < 50) {
+            // Too small a picture for any size: the smallest, cut.
+            EXPECT_EQ(drawn, kSmallestFittedSize);
+            continue;
+        }
+        EXPECT_TRUE(lyingWhole(sign));
+        EXPECT_TRUE(signFits(made, sign));
+        // The next size would not lie whole.
+        ArtsignOption larger = made;
+        larger.font.size = drawn + 1;
+        ArtSign probe;
+        probe.area = sign.area;
+        probe.signRemakeImage(larger);
+        probe.signUpdateDecor(larger, true, true);
+        EXPECT_FALSE(signFits(larger, probe));
+        EXPECT_FALSE(lyingWhole(probe));
+        // The reduced option set is stable: made again it is not reduced.
+        ArtSign again;
+        again.area = sign.area;
+        ArtsignOption twice = made;
+        makeReadable(twice, again, picture, &reducedFrom);
+        EXPECT_EQ(reducedFrom, 0);
+        EXPECT_EQ(twice.font.size, drawn);
+    }
+    // A picture signature is not made smaller.
+    ArtsignOption image;
+    image.enabled = true;
+    image.useImage = true;
+    image.image.image = QImage(600, 100, QImage::Format_ARGB32);
+    image.image.image.fill(Qt::red);
+    ArtSign sign;
+    sign.area = IRect(0, 0, 451, 300);
+    EXPECT_EQ(fitTextSize(image, sign), 0);
 }

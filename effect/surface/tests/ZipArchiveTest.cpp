@@ -377,3 +377,25 @@ TEST_F(ZipFixture, TiffMembersAreReadByTheProgramsReader)
     ASSERT_TRUE(a.loadImage(QStringLiteral("T/a.tif"), plane));
     EXPECT_EQ(plane.width(), 6);
 }
+
+// Two-byte fields past 255: an archive of 300 members, one of them with a
+// 300-character name, lists and extracts them all.
+TEST_F(ZipFixture, CountsAndNameLengthsPast255AreRead)
+{
+    std::vector<Member> m = {{"Many/", {}, 0, true}};
+    for (int i = 0; i < 299; ++i)
+        m.push_back({"Many/" + std::to_string(i) + ".png", QByteArray(1, char(i)), 0});
+    const std::string longName = "Many/" + std::string(291, 'n') + ".png";
+    m.push_back({longName, QByteArray("long"), 8});
+    cArchive a;
+    ASSERT_TRUE(a.open(write(makeZip(m))));
+    ASSERT_TRUE(a.readDir());
+    const int folder = a.getTreeIndexByPath(QStringLiteral("Many"));
+    ASSERT_GT(folder, 0);
+    EXPECT_EQ(a.memberNames(folder).size(), 300);
+    QByteArray out;
+    ASSERT_TRUE(a.extract(QString::fromStdString(longName), out));
+    EXPECT_EQ(out, QByteArray("long"));
+    ASSERT_TRUE(a.extract(QStringLiteral("Many/298.png"), out));
+    EXPECT_EQ(out, QByteArray(1, char(298)));
+}

@@ -26,6 +26,7 @@
 #include "document/fileformat/raw/RawPlaneVariant.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <functional>
 #include <memory>

@@ -178,3 +178,19 @@ TEST(DngOpcodes, ListsOfAFileApply)
     ASSERT_TRUE(format.LoadPlane(&buffer2, plane, profile, metadata, nullptr, nullptr));
     EXPECT_EQ(plane.width(), 32);
 }
+
+// An area that starts above and left of the image (signed, as the DNG SDK
+// reads it) keeps its pitch from its own top left, the way
+// dng_area_spec::Overlap rounds the overlap's start up to the pitch: with
+// top = left = -1 and pitch 2 the rows and columns 1 and 3 are mapped, 0 and
+// 2 are not.
+TEST(DngOpcodes, PitchCountsFromAnAreaStartingOutsideTheImage)
+{
+    OpcodeBlock b;
+    b.map({0xFFFFFFFFu, 0xFFFFFFFFu, 4, 4}, 0, 1, 2, 2, {0.5});
+    std::vector<unsigned short> s(4 * 4, 100);
+    ApplyOpcodes(ParseOpcodeList(b.block()), s.data(), 4, 4, 1, 4095);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(s[std::size_t(y * 4 + x)], (x % 2 == 1 && y % 2 == 1) ? 2047 : 100) << x << "," << y;
+}

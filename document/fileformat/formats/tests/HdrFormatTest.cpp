@@ -580,3 +580,46 @@ TEST(HdrFuzzReplay, CorpusAndCrashInputsRunCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// A count byte of exactly 128 opens a literal of 128 bytes (only counts above
+// 128 are runs): one 128-pixel scanline whose red component is a single
+// literal of the mantissas 1 .. 128, green and blue runs of 0 and the
+// exponent a run of 128 (values m / 256). ImageMagick reads the same values.
+TEST(HdrRead, LiteralOfExactly128Bytes)
+{
+    QByteArray row = hdrHex("02020080") + QByteArray(1, char(0x80));
+    for (int x = 0; x < 128; ++x)
+        row += char(x + 1);
+    row += hdrHex("c000" "c000" "c000" "c000"); // green and blue: two runs of 64 zeros each
+    row += hdrHex("c080" "c080");               // the exponent: two runs of 64
+    const QByteArray file = header("-Y 1 +X 128\n") + row;
+    PixelPlane plane;
+    QString error;
+    ASSERT_TRUE(decode(file, plane, false, &error)) << error.toStdString();
+    ASSERT_EQ(plane.width(), 128);
+    const auto ours = floats(plane, kHdrRgb);
+    for (int x = 0; x < 128; ++x) {
+        ASSERT_EQ(ours[std::size_t(x) * 3], (float(x + 1) + 0.5f) / 256.0f) << x;
+        ASSERT_EQ(ours[std::size_t(x) * 3 + 1], 0.5f / 256.0f) << x; // a zero mantissa, the half step added
+    }
+
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("literal128.hdr"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    const QByteArray raw = runTool(kConvert, {path, QStringLiteral("-set"), QStringLiteral("colorspace"),
+                                              QStringLiteral("sRGB"), QStringLiteral("-depth"), QStringLiteral("32"),
+                                              QStringLiteral("-define"), QStringLiteral("quantum:format=floating-point"),
+                                              QStringLiteral("-endian"), QStringLiteral("LSB"), QStringLiteral("rgb:-")});
+    ASSERT_EQ(raw.size(), 128 * 3 * 4);
+    const float* im = reinterpret_cast<const float*>(raw.constData());
+    for (int x = 0; x < 128; ++x) // ours adds the half mantissa step that ImageMagick leaves out
+        EXPECT_NEAR(ours[std::size_t(x) * 3], im[x * 3] + 0.5f / 256.0f, 1e-4f) << x;
+}
+
+} // namespace

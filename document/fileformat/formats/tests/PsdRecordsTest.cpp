@@ -581,3 +581,23 @@ TEST(PsdRecords, StructureWithoutADeviceIsRefused)
         EXPECT_EQ(QStringLiteral("Can not create PsdFileStruct!"), e.message());
     }
 }
+
+// The layer mask flags byte of Adobe's layout: bit 0 is "position relative
+// to layer", so a clear bit 0 links the mask to its layer whatever bit 1
+// (mask disabled) says.
+TEST(PsdRecords, MaskIsLinkedExactlyWhenFlagsBitZeroIsClear)
+{
+    for (const int flags : {0, 1, 2, 3}) {
+        SCOPED_TRACE(flags);
+        RecordBytes r;
+        r.channels.push_back({-2, rawChannel("\x42")});
+        Writer m;
+        m.u32(0).u32(0).u32(0).u32(0).u8(0).u8(std::uint8_t(flags));
+        r.mask = m.data;
+        bool complete = false;
+        const auto records = readRecords(layeredFile({r}, 1), &complete);
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(flags, records[0].maskFlags);
+        EXPECT_EQ((flags & 1) == 0, (records[0].state & lsMaskLinked) != 0);
+    }
+}

@@ -406,3 +406,69 @@ TEST(RawColourTransform, PlanesOfFewerThanThreeColoursAreLeftAsTheyAre)
     CameraSensor::ConvertFromProPhotoRGB(rgb, nullptr);
     EXPECT_NE(channel<float>(rgb, DataStorage::chRed), red);
 }
+
+// After a crop by (top, left) margins the re-based pattern answers at (x, y)
+// what the sensor's own pattern answers at (x + left, y + top), in each of
+// the three layouts, read through the lookup the readers use for it.
+TEST(RawPattern, MovingMosaicFollowsTheCropInEveryLayout)
+{
+    struct Margins {
+        unsigned top, left;
+    };
+    for (const Margins m : {Margins{1, 2}, Margins{3, 1}, Margins{2, 5}, Margins{7, 3}}) {
+        for (int layout = 0; layout < 3; ++layout) {
+            CameraSensor s;
+            const int bytes = layout == 2 ? 36 : 16;
+            QByteArray p(bytes, '\0');
+            for (int i = 0; i < bytes; ++i)
+                p[i] = char(i); // every cell its own value
+            s.CFAPattern = p;
+            s.Pattern6x6 = layout == 2;
+            s.CFALayout = layout == 1 ? 2 : 1;
+            s.TopMargin = m.top;
+            s.LeftMargin = m.left;
+            s.MovingMosaic();
+            ASSERT_EQ(s.CFAPattern.size(), bytes);
+            for (unsigned y = 0; y < 12; ++y)
+                for (unsigned x = 0; x < 12; ++x) {
+                    int got, want;
+                    if (layout == 0) {
+                        got = SensorColor(s.CFAPattern)(x, y);
+                        want = SensorColor(p)(x + m.left, y + m.top);
+                    } else if (layout == 1) {
+                        got = SensorColor2(s.CFAPattern)(x, y);
+                        want = SensorColor2(p)(x + m.left, y + m.top);
+                    } else {
+                        got = SensorColor6x6(s.CFAPattern)(x, y);
+                        want = SensorColor6x6(p)(x + m.left, y + m.top);
+                    }
+                    ASSERT_EQ(got, want) << "layout " << layout << " margins " << m.top << "," << m.left << " at "
+                                         << x << "," << y;
+                }
+        }
+    }
+}
+
+// The exposure tone curve of a negative exposure above the lower quarter, as
+// the DNG SDK's dng_function_exposure_tone evaluates it: slope s = 2^-1,
+// a = 16/9 (1 - s), b = s - a/2, c = 1 - a - b, y = (a y + b) y + c. The two
+// pieces meet at 0.25 (0.25 s on both sides).
+TEST(RawToneCurve, NegativeExposureAboveTheLowerQuarter)
+{
+    CameraSensor o;
+    o.WhiteLevel = 1024;
+    o.ColorimetricReference = 1; // no default tone table
+    o.Gamma = 1.0;
+    o.Shadows = 0.0; // no black clip: the ramp is the identity
+    o.BaselineExposure = -1;
+    std::vector<float> curve;
+    o.BuildToneCurve(curve);
+    ASSERT_EQ(curve.size(), 1025u);
+    const double s = 0.5, a = 16.0 / 9.0 * (1 - s), b = s - 0.5 * a, c = 1 - a - b;
+    for (int i : {257, 384, 512, 768, 1000}) {
+        const double y = i / 1024.0;
+        EXPECT_NEAR(curve[size_t(i)], (a * y + b) * y + c, 1e-6) << i;
+    }
+    EXPECT_NEAR(curve[256], 0.25 * s, 1e-6);
+    EXPECT_NEAR(curve[257], curve[256], 0.001); // continuous at the quarter
+}

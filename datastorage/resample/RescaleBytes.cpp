@@ -1,4 +1,4 @@
-#include "app/RescaleBytes.h"
+#include "datastorage/resample/RescaleBytes.h"
 
 #include <algorithm>
 #include <cmath>

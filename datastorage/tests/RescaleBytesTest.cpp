@@ -3,7 +3,7 @@
 // reference of the filter in double precision, and OpenCV's resize
 // (INTER_AREA for reductions, INTER_CUBIC for enlargements) run through
 // Debian's python3-opencv at test time.
-#include "app/RescaleBytes.h"
+#include "datastorage/resample/RescaleBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -398,7 +398,7 @@ TEST(RescaleBytes, AgreesWithOpenCvResize)
         {120, 80, 121, 80, 3, true, 0},
     };
     QString const python = QStringLiteral("/usr/bin/python3");
-    QString const script = QStringLiteral(CORVANTA_SOURCE_DIR "/app/tests/opencv_resize.py");
+    QString const script = QStringLiteral(CORVANTA_SOURCE_DIR "/datastorage/tests/opencv_resize.py");
     ASSERT_TRUE(QFile::exists(python)) << "python3 with python3-opencv is needed (scripts/install-deps.sh)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
