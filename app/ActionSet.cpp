@@ -152,10 +152,11 @@ QUrl TCorvantaActionSet::helpUrl()
     QString folder = QStringLiteral(CORVANTA_HELP_FOLDER);
 #else
     // The program's resources: "Resources" beside the program in the build
-    // and the bundle, "../share/corvanta" when installed.
+    // and the bundle; when installed (the program in PREFIX/lib/corvanta)
+    // PREFIX/share/corvanta.
     QString const bin = QCoreApplication::applicationDirPath();
     QString const bundled = QDir(bin).filePath(QStringLiteral("Resources"));
-    QString const installed = QDir(bin).filePath(QStringLiteral("../share/corvanta"));
+    QString const installed = QDir(bin).filePath(QStringLiteral("../../share/corvanta"));
     QString folder = QDir::cleanPath(QFileInfo::exists(bundled) || !QFileInfo::exists(installed) ? bundled : installed);
 #endif
     if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))

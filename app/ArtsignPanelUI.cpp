@@ -135,19 +135,18 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
     ui->signBoxText->setChecked(true);
     ui->signBoxImage->setChecked(false);
 
-    // A picture is taken only when the signature stage can draw it (a
-    // damaged file, a JPEG cut short, would be drawn as a grey fill): else
-    // the well keeps the picture it had and the panel says why.
-    ui->signImage->setAcceptance([](QString const& path, QString* why) {
+    // A picture is taken only when the signature stage reads it as a run
+    // without the window does (a damaged file, a JPEG cut short, would be
+    // drawn as a grey fill): else the well keeps the picture it had and
+    // says why.
+    ui->signImage->setAcceptance([](QString const& path, QString* why, QImage* image) {
         Nuvel::Signature::ArtsignOption probe;
         probe.image.fileName = path;
-        return Nuvel::Signature::ArtSign::signLoadImage(probe, why);
+        if (!Nuvel::Signature::ArtSign::signLoadImage(probe, nullptr, why))
+            return false;
+        *image = probe.image.image;
+        return true;
     });
-    connect(ui->signImage, &Nuvel::GUI::NuvelImage::refused, this, [this](QString const&, QString const& why) {
-        ui->signImageNote->setText(why);
-        ui->signImageNote->show();
-    });
-    connect(ui->signImage, &Nuvel::GUI::NuvelImage::imageChanged, ui->signImageNote, &QLabel::hide);
 
     // The picture of the last session, when the well has none of its own.
     if (ui->signImage->fileName().isEmpty()) {
@@ -155,7 +154,7 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
         QString const last = settings ? settings->value(kImageFileKey, QString()).toString() : QString();
         if (!last.isEmpty()) {
             QSignalBlocker const quiet(ui->signImage);
-            ui->signImage->myClicked(last);
+            takeNamedPicture(last);
         }
     }
 
@@ -696,7 +695,7 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
         ui->signImgGray->setChecked(o.image.grayscale);
     }
     if (!o.image.fileName.isEmpty() && o.image.fileName != ui->signImage->fileName())
-        ui->signImage->myClicked(o.image.fileName);
+        takeNamedPicture(o.image.fileName);
     {
         QSignalBlocker const a(ui->signOpacity);
         ui->signOpacity->setIntValue(o.opacity);
@@ -704,6 +703,24 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
     signSetLocation(o.side, o.alignment);
     sign.signUpdateAlpha(o.opacity);
     updating = false;
+}
+
+void ArtsignPanelUI::takeNamedPicture(QString const& path)
+{
+    QString why;
+    if (ui->signImage->loadFile(path, &why) || path.startsWith(QLatin1Char(':')))
+        return;
+    dropped << QCoreApplication::translate("ArtsignPanelUI", "The signature picture %1 is not used: %2")
+                   .arg(path, why.isEmpty() ? QCoreApplication::translate("ArtsignPanelUI", "it cannot be read")
+                                            : why);
+    emit picturesDropped();
+}
+
+QStringList ArtsignPanelUI::takeDroppedNotes()
+{
+    QStringList notes;
+    notes.swap(dropped);
+    return notes;
 }
 
 void ArtsignPanelUI::Retranslate()

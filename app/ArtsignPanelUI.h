@@ -29,6 +29,7 @@
 
 #include <QFontDatabase>
 #include <QFrame>
+#include <QStringList>
 
 class Ui_ArtsignPanelUIClass;
 
@@ -113,8 +114,15 @@ public:
     bool hasImageData() const;
     bool textMode() const;
 
+    // Notes on pictures named by the settings or by options shown (not
+    // chosen by the user just now) that could not be read and are not used:
+    // "The signature picture PATH is not used: why". Taking them empties
+    // the list; picturesDropped() tells of each new one.
+    QStringList takeDroppedNotes();
+
 signals:
     void valueChanged();
+    void picturesDropped();
 
 public slots:
     void setShow(bool show);
@@ -139,6 +147,9 @@ private slots:
     void my_signImageChanged();
 
 private:
+    // The picture file `path` into the well; a file that cannot be read is
+    // noted and left out.
+    void takeNamedPicture(QString const& path);
     void moveClicked(int button, bool checked);
     void switchOnLastKind();
     void readPresetInto(Nuvel::Effect::BasePreset const& preset, Nuvel::Signature::ArtsignOption& option) const;
@@ -167,5 +178,6 @@ private:
     // The options left the font size to the picture (size 0) and the user
     // has not set one: fromScreenTo gives 0, the box shows the chosen size.
     bool sizeFromPicture = false;
+    QStringList dropped;
     ArtsignPostFilter postFilter;
 };

@@ -62,7 +62,6 @@ public:
     PowerParam* signImgScale = nullptr;
     QCheckBox* signImgGray = nullptr;
     // Why the last picture chosen was refused (hidden while there is none).
-    QLabel* signImageNote = nullptr;
     QSpacerItem* verticalSpacer_3 = nullptr;
     QSpacerItem* verticalSpacer_2 = nullptr;
     QHBoxLayout* horizontalLayout_9 = nullptr;
@@ -202,12 +201,6 @@ public:
         verticalLayout_18->addItem(verticalSpacer_3);
         horizontalLayout_10->addLayout(verticalLayout_18);
         verticalLayout->addWidget(signBoxImage);
-        signImageNote = new QLabel(ArtsignPanelUIClass);
-        signImageNote->setObjectName(QStringLiteral("signImageNote"));
-        signImageNote->setWordWrap(true);
-        signImageNote->setTextFormat(Qt::PlainText);
-        signImageNote->hide();
-        verticalLayout->addWidget(signImageNote);
 
         verticalSpacer_2 = new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Fixed);
         verticalLayout->addItem(verticalSpacer_2);

@@ -19,6 +19,7 @@
 #include "datastorage/TileDataAllocator.h"
 #include "colorstorage/QImageExchange.h"
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "effect/DataUtils.h"
 #include "effect/signature/ArtSign.h"
 #include "effect/signature/ReadableSign.h"
@@ -139,21 +140,25 @@ QString libraryMember(cArchive const& archive, QString const& name)
 
 } // namespace
 
-bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString* error)
+bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString* error, QString* refusal)
 {
-    return loadCanvasTexture(option, option.texture.library ? defaultLibraryPath() : QString(), error);
+    return loadCanvasTexture(option, option.texture.library ? defaultLibraryPath() : QString(), error, refusal);
 }
 
-bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath, QString* error)
+bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath, QString* error, QString* refusal)
 {
     QImage& image = option.texture.image;
     image = QImage();
     QString const& fileName = option.texture.fileName;
     QByteArray const name = fileName.toUtf8();
-    auto fail = [error, &fileName](QString const& why) {
+    // `plain`: the reason as a picture box says it; empty, the run's text.
+    auto fail = [error, refusal, &fileName](QString const& why, QString const& plain = QString()) {
+        QString const text
+            = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2").arg(fileName, why);
         if (error)
-            *error = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
-                         .arg(fileName, why);
+            *error = text;
+        if (refusal)
+            *refusal = plain.isEmpty() ? text : plain;
         return false;
     };
     if (option.texture.library) {
@@ -195,26 +200,26 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
         }
         if (!loaded) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
-            return fail(manager.LastErrorText());
+            return fail(manager.LastErrorText(), Document::FileFormat::UnreadPictureText(fileName, manager));
         }
         // A damaged file (a JPEG cut short) holds part of a picture and a
         // fill for the rest: refused, as a damaged signature picture is.
-        if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
-            QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
-            if (!damage.isEmpty()) {
-                qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
-                return fail(damage);
-            }
+        QString const damage = Document::FileFormat::DamageHint(metadata);
+        if (!damage.isEmpty()) {
+            qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
+            return fail(damage, Document::FileFormat::DamagedPictureText(fileName));
         }
         if (!DataStorage::DataStorage2QImage(image, plane, false)) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
             image = QImage();
-            return fail(QCoreApplication::translate("QObject", "it holds no picture"));
+            return fail(QCoreApplication::translate("QObject", "it holds no picture"),
+                        Document::FileFormat::NoPictureText(fileName));
         }
     }
     if (image.isNull() || image.width() < 1 || image.height() < 1) {
         image = QImage();
-        return fail(QCoreApplication::translate("QObject", "it holds no picture"));
+        return fail(QCoreApplication::translate("QObject", "it holds no picture"),
+                    option.texture.library ? QString() : Document::FileFormat::NoPictureText(fileName));
     }
     return true;
 }

@@ -19,8 +19,11 @@ constexpr std::int32_t kOptionsBlockSize = 2656;
 // file) into the option's image. False, with one critical log line and, in
 // `error`, the text a user reads ("The canvas texture NAME cannot be read:
 // why"), when the texture cannot be had (missing, not a picture, beyond the
-// readers' limits, damaged) or is empty.
-bool loadCanvasTexture(Surface::SurfaceOption& option, QString* error = nullptr);
+// readers' limits, damaged) or is empty; `refusal` then holds the same
+// reason in the form a picture box of the window shows
+// (document/fileformat/PictureProblem.h).
+bool loadCanvasTexture(Surface::SurfaceOption& option, QString* error = nullptr, QString* refusal = nullptr);
 // The same with the texture library's file given (read from any thread).
-bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath, QString* error = nullptr);
+bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath, QString* error = nullptr,
+                       QString* refusal = nullptr);
 }  // namespace Nuvel

@@ -4,12 +4,15 @@
 #include "colorstorage/QImageExchange.h"
 #include "datastorage/PixelPlane.h"
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "gui/WarningDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -38,30 +41,34 @@ QString osfileUrl(QString const& path) { return QStringLiteral("osfile://%1").ar
 int roundHalfAway(float v) { return int(v < 0.0f ? v - 0.5f : v + 0.5f); }
 
 // A file through the image file framework, rendered as the formats give it
-// (no forced 32-bit form). False when it cannot be read.
-bool loadThroughFormats(QString const& path, QImage& image, bool withDialog, QWidget* parent,
-                        QString& loadedPath)
+// (no forced 32-bit form). False when it cannot be read or is damaged (a
+// JPEG cut short holds part of a picture and a grey fill), with the reason
+// in `why` in the form every picture box shows.
+bool loadThroughFormats(QString const& path, QImage& image, QString* why)
 {
     Document::FileFormat::FileFormatManager manager;
+    manager.SetSilentMode(true);
     DataStorage::PixelPlane plane;
-    Document::shared_ptr<Document::MetaData> metadata;
+    Document::shared_ptr<Document::MetaData> metadata(new Document::MetaData);
     bool loaded = false;
     try {
-        if (withDialog) {
-            loaded = manager.LoadPlaneWithDialog(parent, path, plane, metadata, nullptr, nullptr);
-            loadedPath = manager.LastLoadedPath();
-        } else {
-            loaded = manager.LoadPlane(path, plane, metadata, nullptr, nullptr);
-            loadedPath = path;
-        }
+        loaded = manager.LoadPlane(path, plane, metadata, nullptr, nullptr);
     } catch (...) {
         loaded = false;
     }
-    if (!loaded)
+    if (!loaded) {
+        *why = Document::FileFormat::UnreadPictureText(path, manager);
         return false;
+    }
+    if (!Document::FileFormat::DamageHint(metadata).isEmpty()) {
+        *why = Document::FileFormat::DamagedPictureText(path);
+        return false;
+    }
     QImage out;
-    if (!DataStorage::DataStorage2QImage(out, plane, false) || out.isNull())
+    if (!DataStorage::DataStorage2QImage(out, plane, false) || out.isNull()) {
+        *why = Document::FileFormat::NoPictureText(path);
         return false;
+    }
     image = out;
     return true;
 }
@@ -119,41 +126,69 @@ NuvelImage::~NuvelImage() = default;
 
 bool NuvelImage::myClicked(QString path)
 {
-    QImage image;
-    if (path.isEmpty()) {
-        QString scheme;
-        QString rest;
-        QString start
-            = splitUrl(m_url, scheme, rest) && scheme == QLatin1String("osfile") ? rest : m_fileName;
-        // A built-in picture (a resource) or a file that is gone gives no
-        // folder to start in: the photo's folder does, when it is known.
-        bool const onDisk = !start.startsWith(QLatin1Char(':')) && QFileInfo(start).absoluteDir().exists();
-        if (!onDisk)
-            start = documentFolder().isEmpty() ? QString() : documentFolder() + QLatin1Char('/');
-        QString loadedPath;
-        if (!loadThroughFormats(start, image, true, this, loadedPath))
+    if (!path.isEmpty()) {
+        QString why;
+        if (loadFile(path, &why))
+            return true;
+        if (!why.isEmpty())
+            emit refused(path, why);
+        return false;
+    }
+    QString scheme;
+    QString rest;
+    QString start = splitUrl(m_url, scheme, rest) && scheme == QLatin1String("osfile") ? rest : m_fileName;
+    // A built-in picture (a resource) or a file that is gone gives no
+    // folder to start in: the photo's folder does, when it is known.
+    bool const onDisk = !start.startsWith(QLatin1Char(':')) && QFileInfo(start).absoluteDir().exists();
+    if (!onDisk)
+        start = documentFolder().isEmpty() ? QString() : documentFolder() + QLatin1Char('/');
+    // The open dialog, offered again after each file that is not taken
+    // (the reason shown first) until a file is taken or the user cancels.
+    for (;;) {
+        Document::FileFormat::FileFormatManager manager;
+        QStringList const chosen = manager.GetOpenFileNames(this, start, true);
+        if (chosen.isEmpty() || chosen.first().isEmpty())
             return false;
-        path = loadedPath;
-    } else if (path.startsWith(QLatin1String(":/"), Qt::CaseSensitive) &&
-               path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        path = chosen.first();
+        QString why;
+        if (loadFile(path, &why))
+            return true;
+        emit refused(path, why);
+        showRefusal(why);
+        start = path;
+    }
+}
+
+bool NuvelImage::loadFile(QString const& path, QString* why)
+{
+    QImage image;
+    if (path.startsWith(QLatin1String(":/"), Qt::CaseSensitive) &&
+        path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
         QImageReader reader(path);
         image = reader.read();
         if (image.isNull())
             return false;
-    } else {
-        QString loadedPath;
-        if (!loadThroughFormats(path, image, false, this, loadedPath))
-            return false;
-    }
-    if (m_acceptance && !path.startsWith(QLatin1String(":/"))) {
-        QString why;
-        if (!m_acceptance(path, &why)) {
-            emit refused(path, why);
+    } else if (m_acceptance) {
+        // The owner's own check reads the file: what it refuses is never
+        // taken, and what it takes is the picture it read.
+        if (!m_acceptance(path, why, &image) || image.isNull()) {
+            if (why->isEmpty())
+                *why = Document::FileFormat::NoPictureText(path);
             return false;
         }
+    } else if (!loadThroughFormats(path, image, why)) {
+        return false;
     }
     takeLoaded(image, path);
     return true;
+}
+
+void NuvelImage::showRefusal(QString const& why)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), why, QMessageBox::Ok,
+                    window());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void NuvelImage::takeLoaded(QImage const& image, QString const& path)

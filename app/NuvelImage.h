@@ -30,15 +30,25 @@ public:
 
     // Loads a new current image and returns true when one was loaded.
     // Empty `path`: the open dialog, starting at the file of an "osfile"
-    // URL, else at fileName(); false when the user cancels. A path of the
+    // URL, else at fileName(); a chosen file that is not taken (it cannot
+    // be read, is damaged or the acceptance test refuses it) is announced
+    // with refused() and its reason shown in a message box (the file's name
+    // and a plain reason, the one form of every picture box), and the
+    // dialog is offered again; false when the user cancels. A path of the
     // form ":/...png" is read from the program's resources; any other path
-    // through the file formats. On failure nothing changes and nothing is
-    // emitted; a file the acceptance test refuses changes nothing either and
-    // is announced with refused().
+    // through the acceptance test when one is set, else through the file
+    // formats (a damaged file is refused). On failure nothing changes and
+    // only refused() is emitted (no message: the caller decides).
     bool myClicked(QString path);
-    // A test each file the well loads must pass before it is taken (not the
-    // program's resources): true to take it, else false with the reason.
-    using Acceptance = std::function<bool(QString const& path, QString* why)>;
+    // Loads `path` as myClicked(path) does (resource, acceptance test or
+    // file formats) but emits no refused(): false with the reason, in the
+    // form a picture box shows, in `why` (empty for a resource).
+    bool loadFile(QString const& path, QString* why);
+    // The check each file the well loads must pass (not the program's
+    // resources): true with the picture it read in `image`, else false with
+    // the reason in `why`, in the form a picture box shows
+    // (document/fileformat/PictureProblem.h).
+    using Acceptance = std::function<bool(QString const& path, QString* why, QImage* image)>;
     void setAcceptance(Acceptance acceptance) { m_acceptance = std::move(acceptance); }
     // The folder of the photo being painted (empty: unknown). The open
     // dialog of an image well that shows a built-in picture, or a file that
@@ -72,8 +82,8 @@ signals:
     void mouseDblClickEvent();
     // The current image changed (load, setImage or reset).
     void imageChanged();
-    // The file `path` was loaded but refused by the acceptance test, for
-    // `why`; the current image stays.
+    // The file `path` was not taken, for `why` (it cannot be read, is
+    // damaged, or the acceptance test refused it); the current image stays.
     void refused(QString const& path, QString const& why);
 
 protected:
@@ -85,6 +95,8 @@ protected:
 private:
     // The current image after a successful load of `path`.
     void takeLoaded(QImage const& image, QString const& path);
+    // The reason a chosen file is not taken, in a message box.
+    void showRefusal(QString const& why);
 
     QImage m_shown;
     QImage m_image;

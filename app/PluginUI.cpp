@@ -1,4 +1,6 @@
 #include "app/PluginUI.h"
+#include "RPC/glue/HostDocument.h"
+#include "filedialog/FileDialogs.h"
 
 #include "app/AppVars.h"
 #include "app/HostLoadThread.h"
@@ -244,6 +246,12 @@ PluginUI::~PluginUI()
         filterThread.setCancel();
         filterThread.wait();
     }
+    // What the workers posted is for a window that goes: dropped. The file
+    // dialog the window's boxes and menus share, when it lives in the
+    // window, goes now while the window is whole (its listing thread stops
+    // with events flowing).
+    QCoreApplication::removePostedEvents(this);
+    Nuvel::Document::FileFormat::ReleaseFileDialogOf(this);
     if (qobject_cast<NuvelApplication*>(qApp)) {
         QSettings& s = settings();
         s.setValue(QStringLiteral("geometry"), saveGeometry());
@@ -381,6 +389,34 @@ void PluginUI::buildPanels()
     ui.btnAfter->setStyle(&pushBTabStyle);
     ui.PLtextInfo->setFrameShape(QFrame::NoFrame);
     ui.PLtextInfo2->setFrameShape(QFrame::NoFrame);
+
+    // Pictures named by the settings or by options that cannot be read any
+    // more: said once the window is there.
+    auto dropped = [this] {
+        if (shownOnce)
+            QTimer::singleShot(0, this, &PluginUI::showDroppedPictures);
+    };
+    connect(ui.surfacePanel, &Nuvel::SurfacePanelUI::picturesDropped, this, dropped);
+    connect(ui.artsignPanel, &ArtsignPanelUI::picturesDropped, this, dropped);
+}
+
+void PluginUI::showPhotoScale()
+{
+    Nuvel::IRect const photo = Nuvel::Host::documentBounds();
+    int const shown = DataUtils::fullSize(dataUtils.sourcePyramid()).width;
+    ui.mainNavigator->SetDisplayScale(photo.width() > 0 && shown > 0 ? double(shown) / double(photo.width()) : 1.0);
+}
+
+void PluginUI::showDroppedPictures()
+{
+    QStringList notes = ui.surfacePanel->takeDroppedNotes();
+    notes << ui.artsignPanel->takeDroppedNotes();
+    if (notes.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Corvanta"), notes.join(QStringLiteral("\n\n")),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void PluginUI::buildTools()
@@ -757,6 +793,7 @@ void PluginUI::showEvent(QShowEvent* event)
     if (shownOnce)
         return;
     shownOnce = true;
+    QTimer::singleShot(0, this, &PluginUI::showDroppedPictures);
     if (!loadOnFirstShow)
         return;
     loadHostImage();
@@ -804,6 +841,7 @@ void PluginUI::hostLoadFinishEvent()
     }
     dataUtils.effectPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
     dataUtils.workPlane() = DataUtils::fullPlane(dataUtils.sourcePyramid());
+    showPhotoScale();
     brushUndoRedo.clear();
     dataUtils.initStroke();
     if (auto* view = ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster))

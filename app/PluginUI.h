@@ -123,6 +123,17 @@ public:
     // off for a window shown over a document filled by other means.
     bool loadOnFirstShow = true;
 
+    // Tells the user, in one message box, of the canvas texture and the
+    // signature picture that the settings or the options shown named but
+    // that could not be read and are not used (the panels' notes); nothing
+    // when there are none. Runs once the window is shown, and again for
+    // each note that comes later.
+    void showDroppedPictures();
+    // The zoom box shows the photo's scale: a photo past the working size
+    // is shown as its smaller working copy (run when the host's image has
+    // come).
+    void showPhotoScale();
+
     // Size and place of the preview rectangle (see previewRectangle).
     Nuvel::IRect recalcPreviewSize(Nuvel::IRect r, bool centre) const;
 

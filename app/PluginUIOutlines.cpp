@@ -4,10 +4,10 @@
 #include "app/PluginUI.h"
 
 #include "effect/Outlines.h"
+#include "filedialog/FileDialogs.h"
 #include "gpu/FastViewport.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -26,7 +26,12 @@ QString PluginUI::proposedOutlinesPath() const
 {
     int const dot = docName.lastIndexOf(QLatin1Char('.'));
     QString const base = dot < 0 ? QString() : docName.left(dot);
-    return Nuvel::Effect::makeOutlinesFilePath() + QLatin1Char('/') + base + QStringLiteral(".direction");
+    // The folder of the file chosen last; with none, the user's documents
+    // folder (the home folder without one), a folder the user knows.
+    QString const folder = settings().value(QStringLiteral("outlinesFilePath")).toString().isEmpty()
+                               ? Nuvel::Document::FileFormat::DocumentsFolder()
+                               : Nuvel::Effect::makeOutlinesFilePath();
+    return folder + QLatin1Char('/') + base + QStringLiteral(".direction");
 }
 
 void PluginUI::my_btnSaveOutlines_clicked()
@@ -36,20 +41,28 @@ void PluginUI::my_btnSaveOutlines_clicked()
                               QCoreApplication::translate("Corvanta", "There is nothing to save"), QMessageBox::Ok);
         return;
     }
-    QString const path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("Corvanta", "Export Outlines"),
-                                                      proposedOutlinesPath(), outlinesFilter());
+    QString const path = Nuvel::Document::FileFormat::GetSaveFileName(
+        this, QCoreApplication::translate("Corvanta", "Export Outlines"), proposedOutlinesPath(), {outlinesFilter()},
+        QStringLiteral("direction"));
     if (path.isEmpty())
         return;
     settings().setValue(QStringLiteral("outlinesFilePath"), path);
-    if (!Nuvel::Effect::saveOutlinesToFile(path, DataUtils::fullSize(dataUtils.sourcePyramid()), dataUtils.lines()))
-        QMessageBox::critical(this, QStringLiteral("Corvanta"), QStringLiteral("Write error of file:\n %1").arg(path),
+    QString why;
+    if (!Nuvel::Effect::saveOutlinesToFile(path, DataUtils::fullSize(dataUtils.sourcePyramid()), dataUtils.lines(),
+                                           &why))
+        // With the system's reason when there is one (a full disk, no
+        // permission); without (no picture to relate the lines to) as ever.
+        QMessageBox::critical(this, QStringLiteral("Corvanta"),
+                              why.isEmpty() ? QStringLiteral("Write error of file:\n %1").arg(path)
+                                            : QCoreApplication::translate("Corvanta", "Write error of file:\n %1\n%2")
+                                                  .arg(path, why),
                               QMessageBox::Ok);
 }
 
 void PluginUI::my_btnLoadOutlines_clicked()
 {
-    QString const path = QFileDialog::getOpenFileName(this, QCoreApplication::translate("Corvanta", "Import Outlines"),
-                                                      proposedOutlinesPath(), outlinesFilter());
+    QString const path = Nuvel::Document::FileFormat::GetOpenFileName(
+        this, QCoreApplication::translate("Corvanta", "Import Outlines"), proposedOutlinesPath(), {outlinesFilter()});
     if (path.isEmpty())
         return;
     settings().setValue(QStringLiteral("outlinesFilePath"), path);

@@ -4,10 +4,10 @@
 #include "app/NuvelApplication.h"
 #include "effect/XPresetReader.h"
 #include "effect/XPresetWriter.h"
+#include "filedialog/FileDialogs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
 #include <QListWidgetItem>
@@ -168,8 +168,11 @@ bool PresetsUI::savePresets(QString const& path)
     Nuvel::Effect::XPresetWriter writer;
     bool const written = writer.writeFile(&file, ticked, 0) && !writer.hasError();
     if (!written || !file.commit()) {
+        // The system's reason ("No space left on device"), before the
+        // cancel clears it.
+        QString const why = file.errorString();
         file.cancelWriting();
-        critical(QStringLiteral("Error writing %1").arg(path));
+        critical(QStringLiteral("Error writing %1:\n%2").arg(path, why));
         return false;
     }
     return true;
@@ -215,14 +218,10 @@ QString PresetsUI::presetsFilePath()
     QString path;
     if (QSettings* settings = appSettings())
         path = settings->value(kSettingKey).toString();
-    if (path.isEmpty()) {
-        QString folder = Nuvel::Locations::currentUserAppDataFolder();
-        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        path = folder + QStringLiteral("NUVEL/") + Nuvel::AppVars::applicationName();
-        QDir().mkpath(path);
-    }
+    // With nothing remembered: the user's documents folder (the home
+    // folder without one), a folder the user knows.
+    if (path.isEmpty())
+        path = Nuvel::Document::FileFormat::DocumentsFolder();
     return path;
 }
 
@@ -239,8 +238,9 @@ QString PresetsUI::normalizeExportPath(QString path)
 
 QString PresetsUI::savePresetsFile(QWidget* parent)
 {
-    QString path = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("Corvanta", "Export presets"),
-                                                presetsFilePath(), fileFilter());
+    QString path = Nuvel::Document::FileFormat::GetSaveFileName(
+        parent, QCoreApplication::translate("Corvanta", "Export presets"), presetsFilePath(), {fileFilter()},
+        QStringLiteral("corvanta"));
     if (path.isEmpty())
         return path;
     path = normalizeExportPath(path);
@@ -250,8 +250,8 @@ QString PresetsUI::savePresetsFile(QWidget* parent)
 
 QString PresetsUI::openPresetsFile(QWidget* parent)
 {
-    QString path = QFileDialog::getOpenFileName(parent, QCoreApplication::translate("Corvanta", "Import presets"),
-                                                presetsFilePath(), fileFilter());
+    QString path = Nuvel::Document::FileFormat::GetOpenFileName(
+        parent, QCoreApplication::translate("Corvanta", "Import presets"), presetsFilePath(), {fileFilter()});
     if (!path.isEmpty()) {
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         storePath(path);

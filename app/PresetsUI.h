@@ -41,7 +41,8 @@ public:
     bool savePresets(QString const& path);
 
     // The folder or file the file dialogs start in: the setting
-    // "presetsFilePath", else the application's data folder (created).
+    // "presetsFilePath", else the user's documents folder (the home folder
+    // without one).
     static QString presetsFilePath();
     // Asks for a file to import; its path, or an empty text.
     static QString openPresetsFile(QWidget* parent);

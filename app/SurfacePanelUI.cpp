@@ -2,6 +2,7 @@
 
 #include "app/NuvelApplication.h"
 #include "app/SurfacePanelUIForm.h"
+#include "app/FilterEntry.h"
 #include "app/ZipViewUi.h"
 #include "colorstorage/QImageExchange.h"
 #include "datastorage/PixelPlane.h"
@@ -117,6 +118,19 @@ SurfacePanelUI::SurfacePanelUI(QWidget* parent)
         connect(param, QOverload<int>::of(&NuvelParam::valueChanged), this, changed);
 
     ui->faceTexture->setFileName(settings().value(QStringLiteral("textureDlgFile")).toString());
+    // A texture file is taken only when the canvas stage reads it as a run
+    // without the window does (the same check: a damaged file, a JPEG cut
+    // short, would paint flat grey bands): else the well keeps the texture
+    // it had and says why.
+    ui->faceTexture->setAcceptance([](QString const& path, QString* why, QImage* image) {
+        SurfaceOption probe;
+        probe.texture.library = false;
+        probe.texture.fileName = path;
+        if (!loadCanvasTexture(probe, QString(), nullptr, why))
+            return false;
+        *image = probe.texture.image;
+        return true;
+    });
 
     connect(ui->faceTexture, &GUI::NuvelImage::mouseDblClickEvent, this, &SurfacePanelUI::faceTexture_Dbl_clicked);
     if (auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance()))
@@ -175,17 +189,9 @@ void SurfacePanelUI::fromPresetTo(Effect::BasePreset const& preset, SurfaceOptio
                 archive.loadImage(kCanvasFolder + QLatin1Char('/') + name, image);
         }
     } else {
-        Document::FileFormat::FileFormatManager manager;
-        DataStorage::PixelPlane plane;
-        Document::shared_ptr<Document::MetaData> metadata;
-        bool loaded = false;
-        try {
-            loaded = manager.LoadPlane(name, plane, metadata, nullptr, nullptr);
-        } catch (...) {
-            loaded = false;
-        }
-        if (!loaded || !DataStorage::DataStorage2QImage(image, plane, false))
-            image = QImage();
+        // The check a run without the window makes.
+        SurfaceOption probe = option;
+        image = loadCanvasTexture(probe, QString()) ? probe.texture.image : QImage();
     }
     option.texture.image = image;
     option.canvas = !image.isNull();
@@ -238,10 +244,13 @@ void SurfacePanelUI::toScreenFrom(SurfaceOption const& option)
         QString const& fileName = option.texture.fileName;
         if (!fileName.isEmpty() && !(option.texture.library == library && fileName == name)) {
             Quiet quiet(ui->faceTexture);
-            if (option.texture.library)
+            if (option.texture.library) {
                 loadLastFrame(kCanvasFolder, fileName);
-            else
-                ui->faceTexture->myClicked(fileName);
+            } else {
+                QString why;
+                if (!takeFile(fileName, &why))
+                    noteDropped(fileName, why);
+            }
         }
     }
     {
@@ -283,14 +292,41 @@ void SurfacePanelUI::loadLastFrame(QString const& folder, QString const& url)
     QString rest;
     if (url.indexOf(QLatin1String("://"), 1) > 0 && GUI::splitUrl(url, scheme, rest))
         name = rest;
-    if (scheme == kFileScheme && !name.isEmpty() && ui->faceTexture->myClicked(name))
-        return;
+    if (scheme == kFileScheme && !name.isEmpty()) {
+        QString why;
+        if (takeFile(name, &why))
+            return;
+        // A file that cannot be read any more is dropped, and the user told
+        // (not the program's own pictures).
+        if (!name.startsWith(QLatin1Char(':')))
+            noteDropped(name, why);
+    }
     if (!browser)
         return;
     QImage image;
     QString memberName;
     if (browser->getFrame(folder, name, image, memberName))
         ui->faceTexture->setImage(image, QStringLiteral("zipframe://%1").arg(memberName));
+}
+
+bool SurfacePanelUI::takeFile(QString const& path, QString* why)
+{
+    return ui->faceTexture->loadFile(path, why);
+}
+
+void SurfacePanelUI::noteDropped(QString const& path, QString const& why)
+{
+    m_dropped << QCoreApplication::translate("SurfacePanelUI", "The canvas texture %1 is not used: %2")
+                     .arg(path, why.isEmpty() ? QCoreApplication::translate("SurfacePanelUI", "it cannot be read")
+                                              : why);
+    emit picturesDropped();
+}
+
+QStringList SurfacePanelUI::takeDroppedNotes()
+{
+    QStringList notes;
+    notes.swap(m_dropped);
+    return notes;
 }
 
 void SurfacePanelUI::faceTexture_Dbl_clicked() { my_texture_Dbl_clicked("3-Surface"); }

@@ -19,6 +19,7 @@
 
 #include <QFrame>
 #include <QModelIndex>
+#include <QStringList>
 
 class QStackedWidget;
 class Ui_SurfacePanelUIClass;
@@ -70,12 +71,19 @@ public:
 
     Ui_SurfacePanelUIClass* form() const { return ui; }
 
+    // Notes on textures named by the settings or by options shown (not
+    // chosen by the user just now) that could not be read and are not used:
+    // "The canvas texture PATH is not used: why". Taking them empties the
+    // list; picturesDropped() tells of each new one.
+    QStringList takeDroppedNotes();
+
     GUI::ZipViewUi* browser = nullptr;       // not owned; set by the main window
     QStackedWidget* pageStack = nullptr;     // not owned; page 0 panels, page 1 browser
     Surface::SurfacePostFilter postFilter;   // connected by the main window
 
 signals:
     void valueChanged();
+    void picturesDropped();
 
 public slots:
     void my_surfaceValueChanged();
@@ -90,8 +98,13 @@ protected:
     virtual void applyCanvas(Surface::SurfaceOption const& option, Detail::tRegion<int> const& region);
 
 private:
+    // The texture file `path` into the well: false with the reason.
+    bool takeFile(QString const& path, QString* why);
+    void noteDropped(QString const& path, QString const& why);
+
     Ui_SurfacePanelUIClass* ui;
     bool updating = false;
+    QStringList m_dropped;
 };
 
 // Light component to the preset's integer: x x 100 truncated toward zero,

@@ -114,20 +114,34 @@ void xmlOutlinesReader::readUnknownElement()
     }
 }
 
-bool saveOutlinesToFile(QString const& path, SizeT<int> size, LineList const& lines)
+bool saveOutlinesToFile(QString const& path, SizeT<int> size, LineList const& lines, QString* why)
 {
     if (size.width < 1 || size.height < 1 || path.isEmpty())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    auto failed = [&file, why] {
+        if (why)
+            *why = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return failed();
     xmlOutlinesWriter writer;
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
     // A full disk shows only as a failed write or a failed flush at close.
     bool const written = writer.writeFile(&file, size, lines) && !writer.hasError();
+    if (!written && file.error() == QFileDevice::NoError) {
+        if (why)
+            *why = QCoreApplication::translate("xmlOutlinesWriter", "the file could not be written");
+        return false;
+    }
+    if (!written)
+        return failed();
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError)
+        return failed();
+    return true;
 }
 
 bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)

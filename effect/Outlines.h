@@ -43,8 +43,10 @@ public:
 
 // False (no file touched) for an empty path or a size below 1 x 1, or when
 // the file cannot be opened; false as well when writing or flushing it
-// failed (a full disk).
-bool saveOutlinesToFile(QString const& path, Detail::SizeT<int> size, LineList const& lines);
+// failed (a full disk). `why` (when given) then holds the system's reason
+// ("Permission denied", "No space left on device"); it stays as it was for
+// an empty path or size.
+bool saveOutlinesToFile(QString const& path, Detail::SizeT<int> size, LineList const& lines, QString* why = nullptr);
 // The largest outlines file read (as the preset import's limit).
 constexpr qint64 kMaxOutlinesFileBytes = 64 * 1024 * 1024;
 // On success the list is replaced by the lines read; on failure it stays.

@@ -5,10 +5,15 @@
 #include "filedialog/LoadFileDialog.h"
 #include "filedialog/NuvelFileDialog.h"
 #include "filedialog/SaveFileDialog.h"
+#include "gui/GuiUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSettings>
+#include <QToolButton>
 
 #include <memory>
 
@@ -58,6 +63,13 @@ void ReleaseFileDialog()
         delete shared.data();
 }
 
+void ReleaseFileDialogOf(QWidget* window)
+{
+    QPointer<NuvelFileDialog>& shared = sharedDialog();
+    if (shared && window && window->isAncestorOf(shared.data()))
+        delete shared.data();
+}
+
 bool UseSystemFileDialog()
 {
     QSettings settings(QSettings::UserScope, installedSettings().company, QString());
@@ -65,6 +77,85 @@ bool UseSystemFileDialog()
 }
 
 const FileDialogSettings& InstalledFileDialogSettings() { return installedSettings(); }
+
+namespace {
+
+// Where a dialog for `start` opens: the folder and the name to propose.
+void startOf(const QString& start, QString& folder, QString& name)
+{
+    folder = DocumentsFolder();
+    name.clear();
+    if (start.isEmpty() || start.startsWith(QLatin1Char(':')))
+        return;
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        folder = info.absoluteFilePath();
+        return;
+    }
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return;
+    folder = info.absolutePath();
+    name = info.fileName();
+}
+
+QString runOwnDialog(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
+                     bool save, const QString& defaultSuffix)
+{
+    QString folder;
+    QString name;
+    startOf(start, folder, name);
+    if (UseSystemFileDialog()) {
+        const QString at = name.isEmpty() ? folder : QDir(folder).filePath(name);
+        const QString filter = filters.join(QStringLiteral(";;"));
+        QString chosen = save ? QFileDialog::getSaveFileName(parent, caption, at, filter)
+                              : QFileDialog::getOpenFileName(parent, caption, at, filter);
+        if (save && !chosen.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QLatin1Char('.') + defaultSuffix;
+        return chosen.isEmpty() ? chosen : QFileInfo(chosen).absoluteFilePath();
+    }
+    NuvelFileDialog* dialog = GetFileDialog(parent);
+    GUI::fixWindowIcon(dialog);
+    dialog->OnAttention(0);
+    dialog->setCaption(caption);
+    if (QToolButton* options = dialog->buttonOptions())
+        options->hide();
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        const FileDialogSettings& settings = InstalledFileDialogSettings();
+        dialog->setConfirmOverwrite(settings.confirmOverwrite ? settings.confirmOverwrite() : true);
+    }
+    dialog->setDefaultSuffix(save ? defaultSuffix : QString());
+    dialog->setNameFilters(filters);
+    dialog->setDirectory(folder);
+    if (name.isEmpty())
+        dialog->clearFileName();
+    else
+        dialog->selectFile(name);
+    const int result = dialog->exec();
+    dialog->IconProvider().SetEnableJobContext(false);
+    dialog->setCaption(QString());
+    dialog->setDefaultSuffix(QString());
+    if (result != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog->selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return QString();
+    return QFileInfo(chosen.first()).absoluteFilePath();
+}
+
+} // namespace
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters)
+{
+    return runOwnDialog(parent, caption, start, filters, false, QString());
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
+                        const QString& defaultSuffix)
+{
+    return runOwnDialog(parent, caption, start, filters, true, defaultSuffix);
+}
 
 void InstallFileDialogs(const FileDialogSettings& settings)
 {

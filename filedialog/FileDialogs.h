@@ -6,6 +6,7 @@
 // (document/fileformat/FileDialogHooks.h).
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,11 @@ NuvelFileDialog* GetFileDialog(QWidget* parent);
 // listing thread ends before the process does. Called when the application
 // is about to quit, and by programs that leave main() without its loop.
 void ReleaseFileDialog();
+// Deletes the shared dialog now when it lives inside `window` (made as a
+// child of one of its widgets). A window calls it in its destructor while
+// it is still whole: the dialog's listing thread is stopped with events
+// flowing, which must not reach a window half taken apart.
+void ReleaseFileDialogOf(QWidget* window);
 
 // Installs the dialogs into the format manager.
 void InstallFileDialogs(const FileDialogSettings& settings = FileDialogSettings());
@@ -44,6 +50,25 @@ const FileDialogSettings& InstalledFileDialogSettings();
 
 // The user's choice of the system dialog over the program's own.
 bool UseSystemFileDialog();
+
+// The documents folder of the installed settings (the desktop's when not
+// set); the home folder when there is none: where a dialog with nothing
+// better to start at opens.
+QString DocumentsFolder();
+
+// Files of the program's own kinds (presets, outlines) through the same
+// dialog as pictures: the program's own (or the system's, by
+// "SystemFileDialog"), titled `caption`, offering `filters` ("Outlines
+// (*.direction)"). `start` is a file (its folder is shown with its name
+// proposed), a folder, or empty (the documents folder); a start in a folder
+// that does not exist starts in the documents folder too. The chosen
+// absolute path, or an empty text when the user cancels.
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters);
+// The same for a file to write: `defaultSuffix` (no dot) is appended to a
+// typed name without one; an existing file is asked about first, as the
+// installed settings say.
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
+                        const QString& defaultSuffix);
 
 } // namespace FileFormat
 } // namespace Document

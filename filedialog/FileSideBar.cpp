@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPersistentModelIndex>
 
+#include <algorithm>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -38,9 +40,28 @@ void FileSideBar::finishInit(const QList<QUrl>& urls)
 
 QSize FileSideBar::sizeHint() const
 {
-    if (model())
-        return sizeHintForIndex(model()->index(0, 0));
-    return QAbstractScrollArea::sizeHint();
+    if (!model())
+        return QAbstractScrollArea::sizeHint();
+    // Row 0 is the computer ("/"), the shortest name of all: the widest
+    // place decides, so that no name is cut ("winu" for "winuser").
+    const QSize first = sizeHintForIndex(model()->index(0, 0));
+    return QSize(std::max(first.width(), widestPlace()), first.height());
+}
+
+QSize FileSideBar::minimumSizeHint() const
+{
+    // The splitter keeps the places this wide, also over a layout saved by
+    // an older dialog; a very long name may still be cut (with an ellipsis)
+    // beyond a third of the usual dialog.
+    const QSize base = QListView::minimumSizeHint();
+    if (!model())
+        return base;
+    return QSize(std::max(base.width(), std::min(widestPlace(), kMaxMinimumWidth)), base.height());
+}
+
+int FileSideBar::widestPlace() const
+{
+    return sizeHintForColumn(0) + 2 * frameWidth() + 4;
 }
 
 void FileSideBar::selectUrl(const QUrl& url)

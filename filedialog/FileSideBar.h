@@ -33,7 +33,11 @@ public:
     // Selects the place of `url` (none when it is no place) without
     // navigating.
     void selectUrl(const QUrl& url);
+    // As wide as the widest place, so that no name is cut; the minimum
+    // keeps that width up to kMaxMinimumWidth pixels.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    static constexpr int kMaxMinimumWidth = 260;
 
     // The places; a child of the side bar, made by init.
     FileUrlModel* urlModel = nullptr;
@@ -52,6 +56,8 @@ private slots:
     void removeEntry();
 
 private:
+    // The widest place's row with the frame.
+    int widestPlace() const;
     void createUrlModel();
     void finishInit(const QList<QUrl>& urls);
 };

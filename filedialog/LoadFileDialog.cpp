@@ -16,17 +16,17 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-namespace {
-
-// The documents folder; the home folder when the user has none (a fresh
-// account, root): the dialog cannot show a folder that does not exist.
-QString documentsFolder()
+QString DocumentsFolder()
 {
     const FileDialogSettings& settings = InstalledFileDialogSettings();
     const QString folder = settings.documentsFolder ? settings.documentsFolder()
                                                     : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
+
+namespace {
+
+QString documentsFolder() { return DocumentsFolder(); }
 
 // A folder of the file system: Qt's resources (":/...") are not one.
 bool IsFolderOnDisk(const QString& folder)
@@ -95,6 +95,7 @@ bool LoadFileDialog::exec()
 {
     if (dialog) {
         dialog->OnAttention(0);
+        dialog->setCaption(QString());
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         if (QToolButton* options = dialog->buttonOptions()) {
             options->hide();
@@ -102,7 +103,11 @@ bool LoadFileDialog::exec()
         }
         dialog->setDirectory(directory);
         dialog->setNameFilters(nameFilters);
-        dialog->selectFile(fileName);
+        // Nothing to propose: no name from the dialog's last use either.
+        if (fileName.isEmpty())
+            dialog->clearFileName();
+        else
+            dialog->selectFile(fileName);
         dialog->setFileMode(singleFile ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
         if (dialog->exec() != QDialog::Accepted)
             return false;

@@ -560,6 +560,8 @@ void NuvelFileDialog::showEvent(QShowEvent*)
             b->setText(QCoreApplication::translate("FileFormat", "AcceptSave"));
         setWindowTitle(QCoreApplication::translate("FileFormat", "Save as"));
     }
+    if (!caption_.isEmpty())
+        setWindowTitle(caption_);
     if (QPushButton* b = ui->buttonBox->button(QDialogButtonBox::Cancel))
         b->setText(QCoreApplication::translate("FileFormat", "Reject"));
     renameAction->setText(QCoreApplication::translate("FileFormat", "&Rename"));

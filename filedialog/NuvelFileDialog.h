@@ -172,6 +172,14 @@ public:
     QStringList history() const;
     void setHistory(const QStringList& paths);
     void selectFile(const QString& filename);
+    // Nothing selected and an empty file-name line: what a wrapper that
+    // has no name to propose shows (selectFile of an empty name changes
+    // nothing, so the shared dialog would keep the last use's name).
+    void clearFileName();
+    // The title shown instead of the one of the mode ("Select file to
+    // open", "Save as") while it is not empty; each use sets its own.
+    void setCaption(const QString& caption) { caption_ = caption; }
+    QString caption() const { return caption_; }
     QStringList selectedFiles() const;
     QStringList typedFiles() const;
     QStringList addDefaultSuffixToFiles(const QStringList& names) const;
@@ -294,6 +302,7 @@ private:
     QFileDialog::FileMode fileMode_ = QFileDialog::AnyFile;
     QStringList nameFilters_;
     QString defaultSuffix_;
+    QString caption_;
     QStringList history_;
     int historyLocation = -1;
     QAction* showHiddenAction = nullptr;

@@ -283,6 +283,12 @@ QStringList NuvelFileDialog::addDefaultSuffixToFiles(const QStringList& names) c
     return out;
 }
 
+void NuvelFileDialog::clearFileName()
+{
+    selection()->clear();
+    ui->fileNameEdit->clear();
+}
+
 void NuvelFileDialog::selectFile(const QString& filename)
 {
     if (filename.isEmpty())

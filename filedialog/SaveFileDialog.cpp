@@ -101,6 +101,7 @@ void SaveFileDialog::Init(const QString& directory, const QString& fileName, uns
     if (!dialog)
         return;
     GUI::fixWindowIcon(dialog);
+    dialog->setCaption(QString());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     if (QToolButton* button = dialog->buttonOptions())
@@ -108,7 +109,10 @@ void SaveFileDialog::Init(const QString& directory, const QString& fileName, uns
     dialog->setConfirmOverwrite(confirm);
     dialog->setNameFilters(filters);
     dialog->setDirectory(directory);
-    dialog->selectFile(proposed);
+    if (proposed.isEmpty())
+        dialog->clearFileName();
+    else
+        dialog->selectFile(proposed);
     OnCodecChanged();
     connect(dialog, &NuvelFileDialog::filterSelected, this, &SaveFileDialog::OnFilterSelected, Qt::QueuedConnection);
     connect(dialog, &QDialog::finished, this, &SaveFileDialog::OnFinished);

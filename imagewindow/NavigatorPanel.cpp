@@ -236,6 +236,13 @@ QString NavigatorPanel::ZoomText(double zoom)
     return QStringLiteral("%1%").arg(t / 10.0, 0, 'g', -1, QLatin1Char(' '));
 }
 
+void NavigatorPanel::SetDisplayScale(double factor)
+{
+    m_displayScale = factor > 0.0 && std::isfinite(factor) ? factor : 1.0;
+    if (m_sync)
+        OnSyncImageZoomed(m_sync->ImageZoom());
+}
+
 bool NavigatorPanel::linkedWithImage() const { return m_sync && m_sync->BaseImageExist(); }
 
 bool NavigatorPanel::SyncBaseImageExist() const { return linkedWithImage(); }
@@ -478,7 +485,7 @@ void NavigatorPanel::OnSyncImageZoomed(double z)
     {
         const QSignalBlocker block(m_zoomBox);
         const QSignalBlocker blockEdit(m_zoomBox->lineEdit());
-        m_zoomBox->setEditText(ZoomText(z));
+        m_zoomBox->setEditText(ZoomText(z * m_displayScale));
     }
     {
         const QSignalBlocker block(m_slider);
@@ -505,10 +512,11 @@ void NavigatorPanel::OnZoomEdit()
     const double value = number.trimmed().toDouble(&ok);
     if (!ok)
         return;
+    // The text is the picture's scale (SetDisplayScale).
     const double t = roundHalfAway(value * 10.0);
-    if (t == roundHalfAway(m_sync->ImageZoom() * 1000.0))
+    if (t == roundHalfAway(m_sync->ImageZoom() * m_displayScale * 1000.0))
         return;
-    m_sync->SetImageZoom(t / 1000.0, true);
+    m_sync->SetImageZoom(t / 1000.0 / m_displayScale, true);
     m_sync->EmitDefferedUpdate(true);
 }
 

@@ -76,6 +76,14 @@ public:
     QString FitText() const { return m_fitText; }
     // The zoom box's text for a zoom: "100%", "33.3%", "1600%".
     static QString ZoomText(double zoom);
+    // The scale of the shown image to the picture the user knows: a
+    // working copy of a larger photo (a 4200-pixel photo painted at 1722
+    // pixels: 0.41) makes the zoom box show and take the photo's scale,
+    // the view's zoom times this factor. 1 (the default) when the view
+    // shows the picture itself; a factor that is not positive and finite
+    // counts as 1.
+    void SetDisplayScale(double factor);
+    double DisplayScale() const { return m_displayScale; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -113,6 +121,7 @@ private:
     GPU::Decoration m_shade;
     DPt m_scale{1.0, 1.0};
     bool m_fitted = false;
+    double m_displayScale = 1.0;
     bool m_dragging = false;
     DPt m_dragOffset{0, 0};
     QColor m_frameColour{190, 60, 60, 255};

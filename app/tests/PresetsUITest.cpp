@@ -7,6 +7,9 @@
 #include "app/PresetsUI.h"
 #include "effect/FourCC.h"
 #include "effect/XPresetReader.h"
+#include "filedialog/FileDialogViews.h"
+#include "filedialog/FileDialogs.h"
+#include "filedialog/NuvelFileDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,16 @@ struct FileDialogAnswer {
     {
         QObject::connect(&timer, &QTimer::timeout, [this, name] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
+                // The program's own dialog, which the presets use.
+                auto* own = qobject_cast<Nuvel::Document::FileFormat::NuvelFileDialog*>(w);
+                if (own && own->isVisible()) {
+                    caption = own->windowTitle();
+                    filters = own->nameFilters();
+                    start = own->directory().absolutePath();
+                    own->form()->fileNameEdit->setText(name);
+                    own->accept();
+                    continue;
+                }
                 auto* dialog = qobject_cast<QFileDialog*>(w);
                 if (dialog && dialog->isVisible()) {
                     caption = dialog->windowTitle();
@@ -416,11 +429,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, PresetsExportPath,
                                            PathCase{"/tmp/mine.txt", "/tmp/mine.txt.corvanta"},
                                            PathCase{"C:\\presets\\mine", "C:/presets/mine.corvanta"}));
 
-TEST_F(PresetsDialog, StartFolderIsTheSettingOrTheDataFolder)
+TEST_F(PresetsDialog, StartFolderIsTheSettingOrTheDocumentsFolder)
 {
-    QString const data = dir.path() + QStringLiteral("/data/NUVEL/Corvanta");
-    EXPECT_EQ(PresetsUI::presetsFilePath(), data);
-    EXPECT_TRUE(QFileInfo(data).isDir());
+    // Nothing remembered: the documents folder, one the user knows (not
+    // the program's hidden data folder).
+    EXPECT_EQ(PresetsUI::presetsFilePath(), Nuvel::Document::FileFormat::DocumentsFolder());
+    EXPECT_FALSE(PresetsUI::presetsFilePath().contains(QStringLiteral("/."))) << PresetsUI::presetsFilePath().toStdString();
     app->appSettings().setValue(QStringLiteral("presetsFilePath"), QStringLiteral("/somewhere/last.corvanta"));
     EXPECT_EQ(PresetsUI::presetsFilePath(), QLatin1String("/somewhere/last.corvanta"));
 }

@@ -25,6 +25,7 @@ enum class ErrorKind {
     LimitExceeded,  // a size from the file is beyond the reader limits
     Canceled,       // the user cancelled
     Unsupported,    // a valid file with a feature that is not supported
+    OpenError,      // the file could not be opened (missing, not a regular file, no permission)
 };
 
 class FileFormatError : public std::exception {

@@ -190,6 +190,7 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
     const FileFormatBase* named = GetCodec(extension, actionLoad, 0, true);
     if (!GetCodec(extension, actionLoad, 0, strict)) {
         m_lastError = badFileFormatText();
+        m_lastKind = ErrorKind::BadFileFormat;
         return false;
     }
     const std::vector<FileFormatBase*> formats = m_formats;
@@ -202,6 +203,7 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
             continue;
         }
         m_lastError = format->ErrorText();
+        m_lastKind = format->LastErrorKind();
         if (format->LastErrorKind() != ErrorKind::BadFileFormat)
             return false;
         device->seek(0);
@@ -209,8 +211,10 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
     // No format took the data: the refusal of the format the extension
     // names, which may say more than that (a format known by name only says
     // that its files are not supported).
-    if (named && rule != Rule::None && !named->ErrorText().isEmpty())
+    if (named && rule != Rule::None && !named->ErrorText().isEmpty()) {
         m_lastError = named->ErrorText();
+        m_lastKind = named->LastErrorKind();
+    }
     return false;
 }
 
@@ -238,12 +242,13 @@ namespace {
 
 // Only a regular file is read from a path: a pipe or device at the name
 // would block the reader or never end (base/RegularFile.h).
-bool openForReading(QFile& file, const QString& path, QString& error)
+bool openForReading(QFile& file, const QString& path, QString& error, ErrorKind& kind)
 {
     QString why;
     if (openRegularFile(file, path, std::numeric_limits<qint64>::max(), &why) == RegularFileResult::Ok)
         return true;
     error = why;
+    kind = ErrorKind::OpenError;
     return false;
 }
 
@@ -253,7 +258,7 @@ bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared
                                   QImage* preview, ProgressData* progress) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     ProfilePtr profile;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
@@ -312,7 +317,7 @@ void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* pat
 bool FileFormatManager::LoadData(const QString& path, snapshots_t& snapshots, ProgressData* progress) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     m_lastWarnings.clear();
     const FileFormatBase* loaded = nullptr;
@@ -345,7 +350,7 @@ bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, shar
                                     ProgressData* progress) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     ProfilePtr profile;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
@@ -373,7 +378,7 @@ bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension,
 bool FileFormatManager::LoadMetaInfo(const QString& path, shared_ptr<MetaData>& metadata) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     return loadMetaInfo(&file, extensionOf(path), metadata, false);
 }
@@ -398,7 +403,7 @@ bool FileFormatManager::LoadThumbnail(const QString& path, QImage& image, unsign
                                       ProgressData* progress) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     return LoadThumbnail(&file, extensionOf(path), image, size, progress);
 }
@@ -420,7 +425,7 @@ std::list<Detail::SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString
 {
     std::list<Detail::SizeT<int>> sizes;
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return sizes;
     tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
         sizes = f->GetThumbnailSizes(&file);
@@ -432,7 +437,7 @@ std::list<Detail::SizeT<int>> FileFormatManager::GetThumbnailSizes(const QString
 bool FileFormatManager::GetImageInfo(const QString& path, ImageInfoStruct& info) const
 {
     QFile file;
-    if (!openForReading(file, path, m_lastError))
+    if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
     return tryFormats(&file, extensionOf(path), false, Rule::None,
                       [&](FileFormatBase* f) { return f->GetImageInfo(&file, info); });

@@ -136,6 +136,10 @@ public:
     void ShowLoadError() const;
     void ShowSaveError() const;
     const QString& LastErrorText() const { return m_lastError; }
+    // The kind of the last load failure: OpenError when the file could not
+    // be opened, BadFileFormat when no format took the data, else the
+    // failing format's kind. Meaningful only right after a failed load.
+    ErrorKind LastErrorKind() const { return m_lastKind; }
     // What the last successful LoadData left out of the file (empty when
     // nothing); cleared by every LoadData.
     const QStringList& LastWarnings() const { return m_lastWarnings; }
@@ -182,6 +186,7 @@ private:
     mutable QString m_lastLoaded;
     mutable QString m_lastSaved;
     mutable QString m_lastError;
+    mutable ErrorKind m_lastKind = ErrorKind::Generic;
     std::function<void(const QString&)> m_temporaryListener;
     mutable QStringList m_lastWarnings;
 };

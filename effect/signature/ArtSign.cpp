@@ -11,6 +11,7 @@
 #include "datastorage/ops/OpFactories.h"
 #include "colorstorage/QImageExchange.h"
 #include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "document/MetaData.h"
 
 #include <QFont>
@@ -51,16 +52,20 @@ ArtSign::ArtSign()
     decor_ = PixelPlane(cs, ChannelType_u8, ISize(0, 0), PixelPlane::ProfilePtr());
 }
 
-bool ArtSign::signLoadImage(ArtsignOption& option, QString* error)
+bool ArtSign::signLoadImage(ArtsignOption& option, QString* error, QString* refusal)
 {
-    auto fail = [error](QString const& text) {
+    auto fail = [error, refusal](QString const& text, QString const& plain) {
         if (error)
             *error = text;
+        if (refusal)
+            *refusal = plain;
         return false;
     };
     QString const& name = option.image.fileName;
-    if (name.isEmpty())
-        return fail(QCoreApplication::translate("ArtSign", "No signature picture is named"));
+    if (name.isEmpty()) {
+        QString const none = QCoreApplication::translate("ArtSign", "No signature picture is named");
+        return fail(none, none);
+    }
     // Through the file framework, as every outside image: its readers and
     // their size gate.
     Document::FileFormat::FileFormatManager manager;
@@ -75,18 +80,19 @@ bool ArtSign::signLoadImage(ArtsignOption& option, QString* error)
     }
     if (!loaded)
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
-                        .arg(name, manager.LastErrorText()));
+                        .arg(name, manager.LastErrorText()),
+                    Document::FileFormat::UnreadPictureText(name, manager));
     // A damaged file (a JPEG cut short) holds part of a picture and a fill
     // for the rest: refused, as a damaged photo is.
-    if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
-        QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
-        if (!damage.isEmpty())
-            return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage));
-    }
+    QString const damage = Document::FileFormat::DamageHint(metadata);
+    if (!damage.isEmpty())
+        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage),
+                    Document::FileFormat::DamagedPictureText(name));
     QImage img;
     if (!DataStorage2QImage(img, plane, false) || img.isNull())
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
-                        .arg(name, QCoreApplication::translate("ArtSign", "it holds no picture")));
+                        .arg(name, QCoreApplication::translate("ArtSign", "it holds no picture")),
+                    Document::FileFormat::NoPictureText(name));
     option.image.image = img;
     return true;
 }

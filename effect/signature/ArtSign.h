@@ -50,9 +50,12 @@ public:
     // Loads the picture file of the option's image part through the file
     // framework (its readers and their size gate); false for an empty name,
     // a file that cannot be read, is beyond the readers' limits or is
-    // damaged (a JPEG cut short), with the reason in `error` when given.
-    // The picture is then left as it was.
-    static bool signLoadImage(ArtsignOption& option, QString* error = nullptr);
+    // damaged (a JPEG cut short), with the reason in `error` when given
+    // (the run's message, which names the stage and the format's reason)
+    // and in `refusal` the same reason in the form a picture box shows
+    // (document/fileformat/PictureProblem.h). The picture is then left as
+    // it was.
+    static bool signLoadImage(ArtsignOption& option, QString* error = nullptr, QString* refusal = nullptr);
     // Renders the decor from the option (picture or text) and takes its opacity.
     void signRemakeImage(ArtsignOption const& option);
     // Places the decor (relocate; the view is told signPlaced) and, when

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QSplitter>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -927,5 +928,57 @@ TEST_F(WindowFixture, PlacesShowTheComputersDiskAndTheMountedVolumes)
     NuvelFileDialog& again = Dialog();
     EXPECT_EQ(again.sidebarUrls().count(QUrl::fromLocalFile(QStringLiteral("/"))), 1);
     EXPECT_EQ(again.sidebarUrls().value(0), QUrl::fromLocalFile(QStringLiteral("/")));
+    SetVolumeSource(saved);
+}
+
+// The places are as wide as their longest name, so that none is cut (the
+// home folder "winuser" showed as "winu" when the computer's "/" set the
+// width), also under a splitter layout saved narrower.
+TEST_F(WindowFixture, PlacesAreWideEnoughForEveryName)
+{
+    using namespace Nuvel::Document::FileFormat;
+    const VolumeSource saved = CurrentVolumeSource();
+    VolumeSource fake = saved;
+    fake.mountTable = home.path() + QStringLiteral("/mountinfo");
+    fake.roots = QStringList{root};
+    fake.labelFolder.clear();
+    {
+        QFile table(fake.mountTable);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("21 1 8:1 / / rw - ext4 /dev/sda1 rw\n");
+    }
+    SetVolumeSource(fake);
+    const QString user = home.path() + QStringLiteral("/winuser");
+    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/Documents")));
+    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/Pictures")));
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(user));
+    NuvelFileDialog& d = Dialog();
+    Show(root, 0);
+    d.resize(640, 420);
+    d.show();
+    Settle(100);
+    auto* list = d.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(list);
+    const QStringList names = PlaceNames(d);
+    EXPECT_TRUE(names.contains(QStringLiteral("winuser"))) << names.join(QStringLiteral(", ")).toStdString();
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        EXPECT_LE(list->sizeHintForIndex(index).width(), list->viewport()->width())
+            << index.data().toString().toStdString() << " is cut";
+    }
+    const QByteArray shot = qgetenv("FILEDIALOG_PLACES_SCREENSHOT_OUT");
+    if (!shot.isEmpty())
+        d.grab().save(QString::fromLocal8Bit(shot));
+
+    // A layout saved with the places narrower keeps them whole.
+    auto* splitter = d.findChild<QSplitter*>(QStringLiteral("splitter"));
+    ASSERT_TRUE(splitter);
+    splitter->setSizes({20, 600});
+    Settle(50);
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        EXPECT_LE(list->sizeHintForIndex(list->model()->index(i, 0)).width(), list->viewport()->width());
+    d.hide();
+    qputenv("HOME", savedHome);
     SetVolumeSource(saved);
 }

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Fehler beim Schreiben der Datei:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Umrisse</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Öffnen Sie sie selbst unter dieser Adresse:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>Die Leinwandstruktur %1 wird nicht verwendet: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>es kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>Das Signaturbild %1 wird nicht verwendet: %2</translation>
     </message>
 </context>
 </TS>

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Write error of file:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Outlines</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Open it yourself at this address:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>The canvas texture %1 is not used: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>it cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>The signature picture %1 is not used: %2</translation>
     </message>
 </context>
 </TS>

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Error al escribir el archivo:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Contornos</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Ábrala usted mismo en esta dirección:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>La textura de lienzo %1 no se usa: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>no se puede leer</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>no se puede leer</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>La imagen de firma %1 no se usa: %2</translation>
     </message>
 </context>
 </TS>

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Erreur d'écriture du fichier :
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Contours</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Ouvrez-la vous-même à cette adresse :
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>La texture de toile %1 n'est pas utilisée : %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>elle ne peut pas être lue</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>elle ne peut pas être lue</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>L'image de signature %1 n'est pas utilisée : %2</translation>
     </message>
 </context>
 </TS>

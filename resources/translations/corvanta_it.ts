@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Errore di scrittura del file:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Contorni</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Apritela voi stessi a questo indirizzo:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>La texture della tela %1 non viene usata: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>non può essere letta</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>non può essere letta</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>L'immagine della firma %1 non viene usata: %2</translation>
     </message>
 </context>
 </TS>

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>ファイルの書き込みエラー:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>アウトライン</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>次のアドレスをご自分で開いてください:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>キャンバステクスチャ %1 は使用されません: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>読み込めません</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>署名画像 %1 は使用されません: %2</translation>
     </message>
 </context>
 </TS>

@@ -296,6 +296,14 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>Write error of file:
+ %1
+%2</source>
+        <translation>Ошибка записи файла:
+ %1
+%2</translation>
+    </message>
+    <message>
         <source>Outlines</source>
         <translation>Контуры</translation>
     </message>
@@ -1183,6 +1191,28 @@
 %1</source>
         <translation>Откройте её сами по этому адресу:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SurfacePanelUI</name>
+    <message>
+        <source>The canvas texture %1 is not used: %2</source>
+        <translation>Текстура холста %1 не используется: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>её не удаётся прочитать</translation>
+    </message>
+</context>
+<context>
+    <name>ArtsignPanelUI</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>его не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>The signature picture %1 is not used: %2</source>
+        <translation>Изображение подписи %1 не используется: %2</translation>
     </message>
 </context>
 </TS>

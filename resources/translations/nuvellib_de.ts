@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 ist kein Bild, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 ist größer, als dieses Programm lesen kann (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 ist beschädigt: Die Datei endet, bevor das Bild vollständig ist</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 enthält kein Bild</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>Die Größe des Bildes kann nicht gelesen werden</translation>
     </message>
@@ -2085,6 +2109,13 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Einstellungs- und Vektorebenen (als leere Ebenen erhalten)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>die Datei konnte nicht geschrieben werden</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 is not a picture this program reads</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 is larger than this program reads (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 is damaged: the file ends before the image is complete</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 holds no picture</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>The image's size cannot be read</translation>
     </message>
@@ -2085,6 +2109,13 @@ Delete it for good? This cannot be undone.</translation>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Adjustment and vector layers (kept as empty layers)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>the file could not be written</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>No se puede abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 no es una imagen que este programa pueda leer</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 es más grande de lo que este programa puede leer (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>No se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 está dañado: el archivo termina antes de que la imagen esté completa</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 no contiene ninguna imagen</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>No se puede leer el tamaño de la imagen</translation>
     </message>
@@ -2085,6 +2109,13 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Capas de ajuste y vectoriales (se conservan como capas vacías)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>no se pudo escribir el archivo</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Impossible d'ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 n'est pas une image que ce programme sait lire</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 est plus grand que ce que ce programme sait lire (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 est endommagé : le fichier se termine avant que l'image soit complète</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 ne contient aucune image</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>La taille de l'image ne peut pas être lue</translation>
     </message>
@@ -2085,6 +2109,13 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Calques de réglage et vectoriels (conservés comme calques vides)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>le fichier n'a pas pu être écrit</translation>
     </message>
 </context>
 </TS>

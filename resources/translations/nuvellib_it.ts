@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Impossibile aprire %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 non è un'immagine che questo programma sa leggere</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 è più grande di quanto questo programma sappia leggere (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Impossibile leggere %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 è danneggiato: il file finisce prima che l'immagine sia completa</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 non contiene alcuna immagine</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>Impossibile leggere le dimensioni dell'immagine</translation>
     </message>
@@ -2085,6 +2109,13 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Livelli di regolazione e vettoriali (mantenuti come livelli vuoti)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>non è stato possibile scrivere il file</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 を開けません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 はこのプログラムで読める画像ではありません</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 はこのプログラムで読める大きさを超えています (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 を読み込めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 は壊れています: 画像が完成する前にファイルが終わっています</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 には画像がありません</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>画像のサイズを読み取れません</translation>
     </message>
@@ -2084,6 +2108,13 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>調整レイヤーとベクターレイヤー（空のレイヤーとして保持）</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>ファイルを書き込めませんでした</translation>
     </message>
 </context>
 </TS>

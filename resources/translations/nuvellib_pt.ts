@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Não é possível abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 não é uma imagem que este programa consiga ler</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 é maior do que este programa consegue ler (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Não é possível ler %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 está danificado: o arquivo termina antes de a imagem estar completa</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 não contém nenhuma imagem</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>Não é possível ler o tamanho da imagem</translation>
     </message>
@@ -2085,6 +2109,13 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Camadas de ajuste e vetoriais (mantidas como camadas vazias)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>não foi possível gravar o arquivo</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>FileFormat</name>
     <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>Не удаётся открыть %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a picture this program reads</source>
+        <translation>%1 — не изображение, которое может прочитать эта программа</translation>
+    </message>
+    <message>
+        <source>%1 is larger than this program reads (%2)</source>
+        <translation>%1 больше, чем может прочитать эта программа (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>Не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before the image is complete</source>
+        <translation>%1 повреждён: файл заканчивается раньше, чем изображение</translation>
+    </message>
+    <message>
+        <source>%1 holds no picture</source>
+        <translation>%1 не содержит изображения</translation>
+    </message>
+    <message>
         <source>The image's size cannot be read</source>
         <translation>Не удаётся прочитать размер изображения</translation>
     </message>
@@ -2086,6 +2110,13 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Adjustment and vector layers (kept as empty layers)</source>
         <translation>Корректирующие и векторные слои (сохранены как пустые слои)</translation>
+    </message>
+</context>
+<context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>не удалось записать файл</translation>
     </message>
 </context>
 </TS>

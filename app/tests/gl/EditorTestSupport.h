@@ -8,6 +8,8 @@
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelExchange.h"
 #include "effect/DataUtils.h"
+#include "filedialog/FileDialogViews.h"
+#include "filedialog/NuvelFileDialog.h"
 #include "RPC/glue/HostServices.h"
 #include "platform/FilterInterface.h"
 
@@ -171,6 +173,18 @@ public:
     static Step fileDialog(QString const& path, QString* title = nullptr)
     {
         return [path, title](QWidget* w) {
+            // The program's own dialog (every file dialog of the window).
+            if (auto* own = qobject_cast<Nuvel::Document::FileFormat::NuvelFileDialog*>(w)) {
+                if (title)
+                    *title = own->windowTitle();
+                if (path.isEmpty()) {
+                    own->reject();
+                    return true;
+                }
+                own->form()->fileNameEdit->setText(path);
+                QTimer::singleShot(0, own, &QDialog::accept);
+                return true;
+            }
             auto* d = qobject_cast<QFileDialog*>(w);
             if (!d)
                 return false;

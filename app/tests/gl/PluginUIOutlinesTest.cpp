@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "effect/Outlines.h"
+#include "filedialog/FileDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,11 @@ TEST(PluginUIOutlines, ProposedFileIsTheDocumentNameInTheOutlinesFolder)
         appSettings().clear();
         appSettings().setValue(QStringLiteral("LivePreview"), false);
         PluginUI w(nullptr, doc.record(), nullptr);
-        QString const folder = Nuvel::Effect::makeOutlinesFilePath();
+        // Nothing remembered: the documents folder, one the user knows (not
+        // the program's hidden data folder).
+        QString const folder = Nuvel::Document::FileFormat::DocumentsFolder();
         EXPECT_EQ(w.proposedOutlinesPath(), folder + QLatin1Char('/') + c.file);
+        EXPECT_FALSE(folder.contains(QStringLiteral("/."))) << folder.toStdString();
         // A remembered file puts the proposal into that file's folder.
         QString const remembered = dir.filePath(QStringLiteral("old.direction"));
         QFile(remembered).open(QIODevice::WriteOnly);

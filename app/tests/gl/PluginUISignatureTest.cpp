@@ -162,8 +162,9 @@ void saveShot(QImage const& image, char const* name)
 
 // A picture the signature stage cannot draw as it is (a JPEG cut short: a
 // grey fill where its data ends) is refused in the panel as a run without
-// the window refuses it: the Image box keeps the picture it had, the panel
-// says why below it, the After view keeps its signature, and the picture
+// the window refuses it: the Image box keeps the picture it had, a message
+// names the file and the plain reason (the panel keeps its width), the open
+// dialog comes again, the After view keeps its signature, and the picture
 // the next session remembers is the one kept.
 TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousOne)
 {
@@ -201,39 +202,64 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
         clickGroupCheck(form->signBoxImage);
     ASSERT_TRUE(form->signBoxImage->isChecked());
 
-    // The user chooses the good picture in the open dialog, then the cut one.
-    auto choose = [&](QString const& path) {
-        // The program's own open dialog: the file typed in, then Open.
-        DialogAnswerer user({[path](QWidget* shown) {
+    // The user chooses a file in the program's own open dialog: typed in,
+    // then Open. A refused one brings a message, then the dialog again,
+    // which the user cancels.
+    auto typeIn = [](QString const& path) {
+        return [path](QWidget* shown) {
             auto* d = qobject_cast<Nuvel::Document::FileFormat::NuvelFileDialog*>(shown);
             if (!d)
                 return false;
+            if (path.isEmpty()) {
+                d->reject();
+                return true;
+            }
             d->selectFile(path);
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
             return true;
-        }});
+        };
+    };
+    QString said;
+    auto choose = [&](QString const& path, bool refused) {
+        std::vector<DialogAnswerer::Step> steps{typeIn(path)};
+        if (refused) {
+            steps.push_back([&said](QWidget* shown) {
+                auto* box = qobject_cast<QMessageBox*>(shown);
+                if (!box)
+                    return false;
+                said = box->text();
+                saveShot(box->grab().toImage(), "signature-picture-refused.png");
+                box->done(QMessageBox::Ok);
+                return true;
+            });
+            steps.push_back(typeIn(QString()));
+        }
+        DialogAnswerer user(steps);
         QTest::mouseDClick(form->signImage, Qt::LeftButton);
         settle();
-        EXPECT_TRUE(user.done()) << "no open dialog for " << path.toStdString();
+        EXPECT_TRUE(user.done()) << "dialogs left for " << path.toStdString() << ": "
+                                 << user.seen.join(QStringLiteral(", ")).toStdString();
     };
-    choose(good);
+    int const panelWidth = w->ui.artsignPanel->width();
+    choose(good, false);
     ASSERT_EQ(form->signImage->fileName(), good);
-    EXPECT_FALSE(form->signImageNote->isVisible());
     QImage const kept = form->signImage->image();
     QImage const signedFrame = frameOf(*w);
 
-    choose(cut);
+    choose(cut, true);
     EXPECT_EQ(form->signImage->fileName(), good);
     EXPECT_EQ(form->signImage->image(), kept);
-    ASSERT_TRUE(form->signImageNote->isVisible());
-    EXPECT_TRUE(form->signImageNote->text().contains(QStringLiteral("The signature picture %1 is damaged").arg(cut)))
-        << form->signImageNote->text().toStdString();
-    // What a run without the window says of the same file.
+    EXPECT_EQ(said, QStringLiteral("cut.jpg is damaged: the file ends before the image is complete"));
+    EXPECT_EQ(w->ui.artsignPanel->width(), panelWidth);
+    // The same check as a run without the window, which names the format's
+    // reason on the command line.
     ArtsignOption probe;
     probe.image.fileName = cut;
     QString why;
-    EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why));
-    EXPECT_EQ(form->signImageNote->text(), why);
+    QString refusal;
+    EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why, &refusal));
+    EXPECT_EQ(refusal, said);
+    EXPECT_TRUE(why.contains(QStringLiteral("The signature picture %1 is damaged").arg(cut))) << why.toStdString();
     Nuvel::sPluginOption options;
     w->getOptions(options);
     EXPECT_TRUE(options.artsign.enabled && options.artsign.useImage);
@@ -241,18 +267,9 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
     EXPECT_EQ(frameOf(*w), signedFrame);
     saveShot(w->grab().toImage(), "window-signature-refused.png");
 
-    // A good picture again: the note goes.
-    choose(good);
-    EXPECT_FALSE(form->signImageNote->isVisible());
-
-    // The next session remembers the picture kept, and refuses the cut one
-    // as it is remembered.
-    choose(cut);
+    // The next session remembers the picture kept.
     w.reset();
     EXPECT_EQ(appSettings().value(QStringLiteral("signImageFile")).toString(), good);
-    appSettings().setValue(QStringLiteral("signImageFile"), cut);
-    auto again = freshWindow(&code, {}, false);
-    EXPECT_NE(again->ui.artsignPanel->form()->signImage->fileName(), cut);
 }
 
 TEST(PluginUISignature, TheAfterViewShowsWhatApplyWritesAndFollowsThePanel)

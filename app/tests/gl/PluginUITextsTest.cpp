@@ -619,7 +619,9 @@ TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
     QString const extracted = dir.filePath(QStringLiteral("extracted.ts"));
     QStringList arguments = { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
         QStringLiteral("-locations"), QStringLiteral("none") };
-    for (char const* folder : {"app", "gui", "filedialog", "style", "effect", "workspace/panels", "gpu"})
+    // Folders, and the library's texts of the window's picture boxes.
+    for (char const* folder : {"app", "gui", "filedialog", "style", "effect", "workspace/panels", "gpu",
+                               "document/fileformat/PictureProblem.cpp"})
         arguments << kSourceDir + QLatin1Char('/') + QLatin1String(folder);
     arguments << QStringLiteral("-ts") << extracted;
     QProcess run;

@@ -280,10 +280,13 @@ void PngFileStruct::ReadHeader()
         if (pos + 12 + length > size || !Skip((long long)length + 4))
             break;
     }
+    // The walk ends at IEND or where the data ends: without IEND the file
+    // was cut short (a read error, as any other end of the data).
+    const bool cutShort = chunks.find(kIEND) == chunks.end();
     if (chunks.find(kIDAT) == chunks.end())
-        throw FileFormatError(tr("Missing 'IDAT' chunk!"));
-    if (chunks.find(kIEND) == chunks.end())
-        throw FileFormatError(tr("Missing 'IEND' chunk!"));
+        throw FileFormatError(cutShort ? ErrorKind::ReadError : ErrorKind::Generic, tr("Missing 'IDAT' chunk!"));
+    if (cutShort)
+        throw FileFormatError(ErrorKind::ReadError, tr("Missing 'IEND' chunk!"));
     ReadIHDR();
     ReadPLTE();
     ReadpHYs();

@@ -1,0 +1,528 @@
+// Pictures and files the user chooses in the editor window: every picture
+// box refuses a file it cannot use in one form (the file's name and a plain
+// reason) by the check a run without the window makes; remembered pictures
+// that cannot be read are dropped with a note; the zoom box shows the
+// photo's scale; every file dialog is the program's own, starting in a
+// folder the user knows and with no name left from another use; failed
+// writes name the system's reason; Help opens the page the build made.
+#include "EditorTestSupport.h"
+
+#include "app/ActionSet.h"
+#include "app/ArtsignPanelUIForm.h"
+#include "app/FilterEntry.h"
+#include "app/NuvelImage.h"
+#include "app/PresetsUI.h"
+#include "app/SurfacePanelUIForm.h"
+#include "app/ZipViewUi.h"
+#include "app/ZipViewUiForm.h"
+#include "effect/Outlines.h"
+#include "effect/signature/ArtSign.h"
+#include "filedialog/FileDialogs.h"
+#include "filedialog/FileDialogViews.h"
+#include "filedialog/NuvelFileDialog.h"
+#include "imagewindow/MultiViewport.h"
+#include "imagewindow/NavigatorPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace editortest;
+using Nuvel::Document::FileFormat::NuvelFileDialog;
+
+// Named, not anonymous: the tests are built as one unit.
+namespace picturestest {
+
+void settle(int ms = 150)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+bool runUntil(DialogAnswerer const& a, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!a.done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return a.done();
+}
+
+void saveShot(QImage const& image, QString const& name)
+{
+    QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+    if (!folder.isEmpty())
+        image.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
+}
+
+void clickTab(PluginUI& w, QWidget* page)
+{
+    QTabBar* bar = w.ui.tabWidget->tabBar();
+    int const index = w.ui.tabWidget->indexOf(page);
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+}
+
+void clickGroupCheck(QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+QImage pattern(int w, int h)
+{
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * x + y) % 256, (y * 11) % 256));
+    return picture;
+}
+
+QByteArray encoded(QImage const& image, char const* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+bool writeFile(QString const& path, QByteArray const& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The files a user might choose, and what every picture box says of them.
+struct Refused {
+    char const* file;
+    std::function<QByteArray()> bytes;
+    char const* said; // %1: the file's name
+};
+
+Refused const kRefused[] = {
+    {"half.png", [] { QByteArray b = encoded(pattern(300, 200), "PNG"); return b.left(b.size() / 2); },
+     "%1 is damaged: the file ends before the image is complete"},
+    {"half.jpg", [] { QByteArray b = encoded(pattern(300, 200), "JPG"); return b.left(b.size() / 2); },
+     "%1 is damaged: the file ends before the image is complete"},
+    {"notes.txt", [] { return QByteArray("Shopping: bread, milk, oil paint.\n"); },
+     "%1 is not a picture this program reads"},
+};
+
+// A step that types `path` into the program's own open dialog and opens
+// it; an empty path cancels the dialog.
+DialogAnswerer::Step typeIntoOwnDialog(QString const& path, QString* nameShown = nullptr)
+{
+    return [path, nameShown](QWidget* shown) {
+        auto* d = qobject_cast<NuvelFileDialog*>(shown);
+        if (!d)
+            return false;
+        if (nameShown)
+            *nameShown = d->form()->fileNameEdit->text();
+        if (path.isEmpty()) {
+            d->reject();
+            return true;
+        }
+        // The file picked as a user picks it: the selection is that file.
+        d->selectFile(path);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+DialogAnswerer::Step readMessage(QString* text, QString const& shot = QString())
+{
+    return [text, shot](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        if (!box)
+            return false;
+        *text = box->text();
+        if (!shot.isEmpty())
+            saveShot(box->grab().toImage(), shot);
+        box->done(QMessageBox::Ok);
+        return true;
+    };
+}
+
+std::unique_ptr<PluginUI> shownWindow(short* code, QMap<QString, QVariant> const& values = {})
+{
+    auto w = freshWindow(code, values);
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 420, 300);
+    w->ui.artsignPanel->updateDataSize();
+    return w;
+}
+
+} // namespace picturestest
+
+using namespace picturestest;
+
+// The signature's Image box and the canvas's texture box (through the
+// texture library's "own file" button) refuse a cut PNG, a cut JPEG and a
+// text file alike: a message names the file and says why in plain words,
+// the box keeps its picture, the panel keeps its width, the dialog comes
+// again. The reason is the one the run's own check gives.
+TEST(PluginUIPictures, EveryPictureBoxRefusesAFileItCannotUseInOneForm)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    short code = 0;
+    auto w = shownWindow(&code);
+    Ui_ArtsignPanelUIClass* sign = w->ui.artsignPanel->form();
+    Ui_SurfacePanelUIClass* canvas = w->ui.surfacePanel->form();
+    ASSERT_TRUE(w->ui.surfacePanel->getExternal()) << "the texture library did not open";
+
+    for (bool texture : {false, true}) {
+        for (Refused const& c : kRefused) {
+            SCOPED_TRACE(std::string(texture ? "canvas texture box, " : "signature picture box, ") + c.file);
+            QString const path = files.filePath(QString::fromLatin1(c.file));
+            ASSERT_TRUE(writeFile(path, c.bytes()));
+            Nuvel::GUI::NuvelImage* well = texture ? canvas->faceTexture : sign->signImage;
+            QWidget* panel = texture ? static_cast<QWidget*>(w->ui.surfacePanel) : w->ui.artsignPanel;
+            if (texture) {
+                clickTab(*w, w->ui.pageSurface);
+            } else {
+                clickTab(*w, w->ui.pageSign);
+                if (!sign->signBoxImage->isChecked())
+                    clickGroupCheck(sign->signBoxImage);
+                ASSERT_TRUE(sign->signBoxImage->isChecked());
+            }
+            settle();
+            QString const urlBefore = well->url();
+            QImage const imageBefore = well->image();
+            int const widthBefore = panel->width();
+            Nuvel::sPluginOption before;
+            w->getOptions(before);
+
+            QString said;
+            DialogAnswerer user({typeIntoOwnDialog(path),
+                                 readMessage(&said, QStringLiteral("refused-%1-%2.png")
+                                                        .arg(texture ? QStringLiteral("texture") : QStringLiteral("sign"),
+                                                             QString::fromLatin1(c.file))),
+                                 typeIntoOwnDialog(QString())});
+            if (texture) {
+                // The well opens the library; its button takes the user's own file.
+                QTest::mouseDClick(well, Qt::LeftButton);
+                settle();
+                QTest::mouseClick(w->ui.zipviewComponent->form()->btnLibLoad, Qt::LeftButton);
+            } else {
+                QTest::mouseDClick(well, Qt::LeftButton);
+            }
+            ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(said, QString::fromLatin1(c.said).arg(QString::fromLatin1(c.file)));
+            EXPECT_EQ(well->url(), urlBefore);
+            EXPECT_EQ(well->image(), imageBefore);
+            EXPECT_EQ(panel->width(), widthBefore);
+            Nuvel::sPluginOption after;
+            w->getOptions(after);
+            EXPECT_EQ(after.surface.texture.fileName, before.surface.texture.fileName);
+            EXPECT_EQ(after.surface.texture.library, before.surface.texture.library);
+            EXPECT_EQ(after.artsign.image.fileName, before.artsign.image.fileName);
+
+            // The check a run without the window makes says the same; its own
+            // message (the command line's) names the format's reason.
+            QString why;
+            QString refusal;
+            if (texture) {
+                Nuvel::Surface::SurfaceOption probe;
+                probe.canvas = true;
+                probe.texture.library = false;
+                probe.texture.fileName = path;
+                EXPECT_FALSE(Nuvel::loadCanvasTexture(probe, QString(), &why, &refusal));
+                EXPECT_TRUE(why.startsWith(QStringLiteral("The canvas texture %1 cannot be read: ").arg(path)))
+                    << why.toStdString();
+            } else {
+                Nuvel::Signature::ArtsignOption probe;
+                probe.image.fileName = path;
+                EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why, &refusal));
+                EXPECT_TRUE(why.startsWith(QStringLiteral("The signature picture %1 ").arg(path))) << why.toStdString();
+            }
+            EXPECT_EQ(refusal, said);
+            if (texture)
+                w->ui.surfacePanel->frameSelected(QModelIndex(), 1); // back from the library
+        }
+    }
+    saveShot(w->grab().toImage(), QStringLiteral("window-pictures-refused.png"));
+}
+
+// A texture the settings remember and a signature picture the options name
+// that can no longer be read are left out when the window opens, and one
+// note says so, naming each file and why.
+TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QString const texture = files.filePath(QStringLiteral("canvas.jpg"));
+    QString const picture = files.filePath(QStringLiteral("sign.png"));
+    ASSERT_TRUE(writeFile(texture, encoded(pattern(300, 200), "JPG").left(3000)));
+    ASSERT_TRUE(writeFile(picture, QByteArray("no picture here")));
+
+    short code = 0;
+    auto w = freshWindow(&code, {{QStringLiteral("textureZipFile"), QStringLiteral("osfile://") + texture}});
+    w->loadOnFirstShow = false;
+    Nuvel::sPluginOption options;
+    w->getOptions(options);
+    options.artsign.enabled = true;
+    options.artsign.useImage = true;
+    options.artsign.image.fileName = picture;
+    w->setOptions(options);
+    QString said;
+    DialogAnswerer user({readMessage(&said, QStringLiteral("remembered-pictures-dropped.png"))});
+    w->show();
+    ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("The canvas texture %1 is not used: canvas.jpg is damaged: the file ends "
+                                             "before the image is complete")
+                                  .arg(texture)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(
+        QStringLiteral("The signature picture %1 is not used: sign.png is not a picture this program reads").arg(picture)))
+        << said.toStdString();
+    // The canvas shows a texture of the library instead.
+    EXPECT_TRUE(w->ui.surfacePanel->form()->faceTexture->url().startsWith(QStringLiteral("zipframe://")));
+    EXPECT_NE(w->ui.artsignPanel->form()->signImage->fileName(), picture);
+    // Said once.
+    settle(300);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The zoom box tells the photo's scale, also when a large photo is worked
+// on as a smaller copy: a 4200-pixel photo painted at 1722 pixels and shown
+// at a zoom of 0.613 of that copy is at 25.1 % of the photo; 100 % typed in
+// shows one photo pixel per screen pixel.
+TEST(PluginUIPictures, TheZoomBoxShowsThePhotosScale)
+{
+    FakeDocument doc("big.jpg", 4200, 2834);
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 1722, 1162);
+    w->showPhotoScale();
+    w->zoomFitToView();
+    settle();
+    Nuvel::DataView::NavigatorPanel* navigator = w->ui.mainNavigator;
+    QComboBox* box = navigator->ZoomBox();
+    double const factor = 1722.0 / 4200.0;
+    EXPECT_NEAR(navigator->DisplayScale(), factor, 1e-12);
+    double const zoom = w->ui.mainView->ImageZoom();
+    EXPECT_EQ(box->currentText(), Nuvel::DataView::NavigatorPanel::ZoomText(zoom * factor));
+    EXPECT_NE(box->currentText(), Nuvel::DataView::NavigatorPanel::ZoomText(zoom));
+
+    w->ui.mainView->SetImageZoom(0.613, true);
+    settle();
+    EXPECT_EQ(box->currentText(), QStringLiteral("25.1%"));
+
+    // 100 % typed in, as a user does.
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("100%"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_NEAR(w->ui.mainView->ImageZoom(), 1.0 / factor, 1e-3);
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+    saveShot(navigator->grab().toImage(), QStringLiteral("navigator-photo-scale.png"));
+
+    // A photo shown at its own size: the view's zoom itself.
+    FakeDocument small("small.jpg", 420, 300);
+    putPicture(*w, 420, 300);
+    w->showPhotoScale();
+    w->ui.mainView->SetImageZoom(0.5, true);
+    settle();
+    EXPECT_EQ(box->currentText(), QStringLiteral("50%"));
+}
+
+// Import and export of outlines and presets show the program's own dialog,
+// titled for what it does, in the documents folder (never a hidden folder);
+// the texture box's open dialog starts with an empty name even after the
+// signature picture was chosen in the same dialog.
+TEST(PluginUIPictures, EveryFileDialogIsTheProgramsOwnInAFolderTheUserKnows)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QString const known = Nuvel::Document::FileFormat::DocumentsFolder();
+    ASSERT_FALSE(known.contains(QStringLiteral("/."))) << known.toStdString();
+    short code = 0;
+    auto w = shownWindow(&code);
+    w->document().lines().push_back(Nuvel::Effect::LineT<float>(10, 10, 100, 80));
+    w->document().pushState();
+
+    struct Seen {
+        QString title;
+        QString folder;
+    };
+    auto look = [](Seen* seen) {
+        return [seen](QWidget* shown) {
+            auto* d = qobject_cast<NuvelFileDialog*>(shown);
+            if (!d)
+                return false;
+            seen->title = d->windowTitle();
+            seen->folder = d->directory().absolutePath();
+            saveShot(d->grab().toImage(), QStringLiteral("dialog-%1.png").arg(seen->title.simplified().replace(' ', '-')));
+            d->reject();
+            return true;
+        };
+    };
+    struct Case {
+        char const* title;
+        std::function<void()> open;
+    };
+    Case const cases[] = {
+        {"Export Outlines", [&] { w->my_btnSaveOutlines_clicked(); }},
+        {"Import Outlines", [&] { w->my_btnLoadOutlines_clicked(); }},
+        {"Import presets", [&] { w->my_btnLoadPresets_clicked(); }},
+        {"Export presets", [&] { PresetsUI::savePresetsFile(w.get()); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.title);
+        Seen seen;
+        DialogAnswerer user({look(&seen)});
+        c.open();
+        ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(seen.title, QLatin1String(c.title));
+        EXPECT_EQ(QDir(seen.folder).canonicalPath(), QDir(known).canonicalPath());
+    }
+
+    // The signature picture chosen, then the texture box's own file: no
+    // name is carried over.
+    QString const good = files.filePath(QStringLiteral("sign.png"));
+    ASSERT_TRUE(pattern(80, 40).save(good));
+    Ui_ArtsignPanelUIClass* sign = w->ui.artsignPanel->form();
+    clickTab(*w, w->ui.pageSign);
+    if (!sign->signBoxImage->isChecked())
+        clickGroupCheck(sign->signBoxImage);
+    {
+        DialogAnswerer user({typeIntoOwnDialog(good)});
+        QTest::mouseDClick(sign->signImage, Qt::LeftButton);
+        ASSERT_TRUE(runUntil(user));
+        ASSERT_EQ(sign->signImage->fileName(), good);
+    }
+    clickTab(*w, w->ui.pageSurface);
+    settle();
+    QString nameShown = QStringLiteral("(not seen)");
+    DialogAnswerer user({typeIntoOwnDialog(QString(), &nameShown)});
+    QTest::mouseDClick(w->ui.surfacePanel->form()->faceTexture, Qt::LeftButton);
+    settle();
+    QTest::mouseClick(w->ui.zipviewComponent->form()->btnLibLoad, Qt::LeftButton);
+    ASSERT_TRUE(runUntil(user));
+    EXPECT_EQ(nameShown, QString());
+}
+
+// A failed outlines export names the system's reason: a full disk
+// (/dev/full) and a read-only folder.
+TEST(PluginUIPictures, AFailedOutlinesExportNamesTheSystemsReason)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QString const locked = files.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    struct Case {
+        QString path;
+        char const* reason;
+        bool needsUser; // root writes into read-only folders
+    };
+    Case const cases[] = {
+        {QStringLiteral("/dev/full"), "No space left on device", false},
+        {locked + QStringLiteral("/lines.direction"), "Permission denied", true},
+    };
+    short code = 0;
+    auto w = shownWindow(&code);
+    w->document().lines().push_back(Nuvel::Effect::LineT<float>(10, 10, 100, 80));
+    w->document().pushState();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        if (c.needsUser && ::geteuid() == 0) {
+            std::printf("note: %s not tried: root writes into read-only folders\n", qPrintable(c.path));
+            continue;
+        }
+        QString said;
+        DialogAnswerer user({DialogAnswerer::fileDialog(c.path), [&said](QWidget* shown) {
+                                 auto* box = qobject_cast<QMessageBox*>(shown);
+                                 if (!box)
+                                     return false;
+                                 if (!box->text().startsWith(QLatin1String("Write error"))) {
+                                     box->done(QMessageBox::Yes); // replace the file? yes
+                                     return false;
+                                 }
+                                 said = box->text();
+                                 saveShot(box->grab().toImage(), QStringLiteral("outlines-write-error.png"));
+                                 box->done(QMessageBox::Ok);
+                                 return true;
+                             }});
+        w->my_btnSaveOutlines_clicked();
+        ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Write error of file:\n %1\n").arg(c.path))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.reason))) << said.toStdString();
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Help opens the user's guide that the build put beside the program, where
+// Help looks: a page that exists and tells of the window.
+TEST(PluginUIPictures, HelpOpensTheGuideTheBuildMade)
+{
+    QUrl const url = TCorvantaActionSet::helpUrl();
+    QString const page = url.toLocalFile();
+    EXPECT_EQ(QFileInfo(page).canonicalFilePath(),
+              QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/help/index.html"))
+                  .canonicalFilePath());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+    QString const text = QString::fromUtf8(file.readAll());
+    for (char const* needed : {"<title>Corvanta", "Run", "Stop", "Apply", "Presets", "Painting", "Canvas", "Text",
+                               "Ctrl</kbd>+<kbd>Z", ".config/NUVEL/Corvanta.conf", "corvanta-host/recovered"})
+        EXPECT_TRUE(text.contains(QLatin1String(needed))) << needed;
+    EXPECT_FALSE(text.contains(QLatin1String("@PROJECT_VERSION@")));
+
+    // The Help button hands that page to the desktop's opener.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QString const record = bin.filePath(QStringLiteral("opened"));
+    {
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(record).toUtf8());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QByteArray const path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(w->ui.btnHelp, Qt::LeftButton);
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(record) && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qputenv("PATH", path);
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    QUrl const given(QString::fromUtf8(opened.readAll()));
+    EXPECT_EQ(QFileInfo(given.toLocalFile()).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
+}
