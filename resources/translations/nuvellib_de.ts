@@ -434,6 +434,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die Datei endet, bevor das Bild vollständig ist (die Zeilen %1 bis %2 von %2 fehlen)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (libjpeg: „%1“; Warnungen: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Nicht unterstützter BMP-Header!</translation>
     </message>

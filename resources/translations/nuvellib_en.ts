@@ -434,6 +434,10 @@ Please verify the correct file name was given.</translation>
         <translation>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Unsupported BMP header!</translation>
     </message>

@@ -434,6 +434,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>El archivo termina antes de que la imagen esté completa (faltan las filas %1 a %2 de %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Los datos de la imagen están dañados (libjpeg: «%1»; advertencias: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>¡Encabezado BMP no admitido!</translation>
     </message>

@@ -434,6 +434,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Le fichier se termine avant que l’image soit complète (les lignes %1 à %2 sur %2 manquent)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Les données de l’image sont corrompues (libjpeg : « %1 » ; avertissements : %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>En-tête BMP non pris en charge !</translation>
     </message>

@@ -434,6 +434,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Il file termina prima che l’immagine sia completa (mancano le righe da %1 a %2 di %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (libjpeg: «%1»; avvisi: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Intestazione BMP non supportata!</translation>
     </message>

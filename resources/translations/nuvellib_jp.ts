@@ -434,6 +434,10 @@ Please verify the correct file name was given.</source>
         <translation>画像が完成する前にファイルが終わっています (%2 行中 %1 行目から %2 行目までがありません)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>画像データが破損しています (libjpeg: 「%1」、警告: %2 件)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>サポートされていない BMP ヘッダーです。</translation>
     </message>

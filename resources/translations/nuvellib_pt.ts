@@ -434,6 +434,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>O arquivo termina antes de a imagem estar completa (faltam as linhas %1 a %2 de %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Os dados da imagem estão corrompidos (libjpeg: “%1”; avisos: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Cabeçalho BMP não suportado!</translation>
     </message>

@@ -434,6 +434,10 @@ Please verify the correct file name was given.</source>
         <translation>Файл заканчивается раньше, чем изображение (отсутствуют строки с %1 по %2 из %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Данные изображения повреждены (libjpeg: «%1»; предупреждений: %2)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Неподдерживаемый заголовок BMP!</translation>
     </message>

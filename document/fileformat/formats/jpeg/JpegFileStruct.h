@@ -46,6 +46,11 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     // The entropy decoder needed data past the end of a scan's data.
     bool scanCut;
+    // libjpeg's warnings of corrupt data since the last header read (its
+    // notes on the data running out, which the cut-short check reports,
+    // and on a newer JFIF revision left out), and the first one's text.
+    unsigned dataWarnings;
+    char firstDataWarning[JMSG_LENGTH_MAX];
     void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 
@@ -203,6 +208,11 @@ public:
     // Set by readScaledImage when the data ended inside the image.
     bool truncated = false, progressiveCut = false;
     unsigned truncatedAtRow = 0, decodedRows = 0;
+    // Set by readScaledImage: libjpeg's warnings of corrupt data met while
+    // the header was read and the image decoded (libjpeg goes on past
+    // them, so some pixels may be wrong), and the first one's text.
+    unsigned dataWarnings = 0;
+    QString firstDataWarning;
     double xResolution = 72, yResolution = 72;
     unsigned resolutionUnit = 2;
 
