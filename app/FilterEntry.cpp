@@ -185,14 +185,13 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
             return fail(manager.LastErrorText());
         }
-        // A damaged file (a JPEG cut short) holds part of a picture and a
-        // fill for the rest: refused, as a damaged signature picture is.
-        if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
-            QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
-            if (!damage.isEmpty()) {
-                qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
-                return fail(damage);
-            }
+        // A damaged file (a JPEG cut short, or one whose data libjpeg found
+        // corrupt) holds part of a picture and a fill for the rest, or wrong
+        // pixels: refused, as a damaged signature picture is.
+        QString const damage = Document::FileFormat::PictureDamage(metadata);
+        if (!damage.isEmpty()) {
+            qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
+            return fail(damage);
         }
         if (!DataStorage::DataStorage2QImage(image, plane, false)) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());

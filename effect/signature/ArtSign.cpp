@@ -76,13 +76,12 @@ bool ArtSign::signLoadImage(ArtsignOption& option, QString* error)
     if (!loaded)
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
                         .arg(name, manager.LastErrorText()));
-    // A damaged file (a JPEG cut short) holds part of a picture and a fill
-    // for the rest: refused, as a damaged photo is.
-    if (metadata && metadata->IsExistSection("/TMP/FileHints")) {
-        QString const damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
-        if (!damage.isEmpty())
-            return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage));
-    }
+    // A damaged file (a JPEG cut short, or one whose data libjpeg found
+    // corrupt) holds part of a picture and a fill for the rest, or wrong
+    // pixels: refused, as a damaged canvas texture is.
+    QString const damage = Document::FileFormat::PictureDamage(metadata);
+    if (!damage.isEmpty())
+        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage));
     QImage img;
     if (!DataStorage2QImage(img, plane, false) || img.isNull())
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")

@@ -696,6 +696,93 @@ TEST_F(HostFile, TruncatedJpegIsPaintedWhenAccepted) {
   EXPECT_EQ(QImage(path("out.png")).size(), QSize(96, 64));
 }
 
+// djpeg's verdict on a photo: its exit status (2 after a warning), the
+// first line it prints and its decoding, as a PNG in `decoded`.
+struct DjpegVerdict {
+  int status = -1;
+  QString said;
+};
+DjpegVerdict djpegVerdict(const QString& photo, const QString& decoded) {
+  DjpegVerdict v;
+  QProcess p;
+  p.setStandardOutputFile(decoded + ".ppm");
+  p.start("/usr/bin/djpeg", {"-pnm", photo});  // libjpeg-turbo-progs
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "cannot run djpeg";
+    return v;
+  }
+  v.status = p.exitCode();
+  v.said = QString::fromLocal8Bit(p.readAllStandardError()).section('\n', 0, 0);
+  EXPECT_TRUE(QImage(decoded + ".ppm").save(decoded));
+  return v;
+}
+
+// A JPEG whose entropy-coded data libjpeg finds corrupt and reads on past
+// (most pixels wrong, or a stray byte before the end: the reader cannot
+// tell) is painted and converted as libjpeg reads it, never in silence: one
+// line with libjpeg's words and count, those djpeg prints. A sound photo
+// says nothing.
+TEST_F(HostFile, CorruptJpegDataIsPaintedAndConvertedAsReadAndSaid) {
+  QFile stray(data("stray-byte.jpg"));
+  ASSERT_TRUE(stray.open(QIODevice::ReadOnly));
+  const QByteArray strayBytes = stray.readAll();
+  QFile sound(path("sound.jpg"));
+  ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+  sound.write(strayBytes.left(strayBytes.size() - 7) + QByteArray("\xFF\xD9", 2));
+  sound.close();
+  for (const QString& photo : {data("corrupt-data.jpg"), data("stray-byte.jpg"), path("sound.jpg")}) {
+    SCOPED_TRACE(photo.toStdString());
+    const DjpegVerdict djpeg = djpegVerdict(photo, path("djpeg.png"));
+    const bool corrupt = photo != path("sound.jpg");
+    EXPECT_EQ(djpeg.status, corrupt ? 2 : 0) << djpeg.said.toStdString();
+    const QString said = QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt (libjpeg: "
+                                        "\"%2\"; warnings: 1); ")
+                             .arg(photo, djpeg.said);
+    struct Way {
+      QStringList options;
+      const char* output;
+      const char* how;
+    };
+    for (const Way& way : {Way{{}, "painting.png", "painting it as read"},
+                           Way{{"--convert"}, "converted.png", "converting it as read"}}) {
+      SCOPED_TRACE(way.how);
+      const HostResult r = host(way.options, photo, path(way.output));
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_EQ(r.err, corrupt ? said + way.how + "\n" : QString());
+      // painted (by the identity filter) and converted as libjpeg decodes it
+      EXPECT_EQ(worstDifference(QImage(path(way.output)), QImage(path("djpeg.png"))), 0);
+    }
+  }
+}
+
+// --convert looks at the reader's mark of a photo cut short as the painting
+// does: refused (status 3) in one line, nothing written, unless
+// --accept-partial, which converts what it holds and says so; also when
+// the cut file ends with an end-of-image marker all the same.
+TEST_F(HostFile, ConvertRefusesACutJpegUnlessAccepted) {
+  QTemporaryDir dir;
+  for (const QString& photo : {data("truncated.jpg"), damagedInside(dir)}) {
+    SCOPED_TRACE(photo.toStdString());
+    const HostResult painted = host({}, photo, path("painting.png"));
+    EXPECT_EQ(painted.status, 3) << painted.err.toStdString();
+    const HostResult refused = host({"--convert"}, photo, path("converted.png"));
+    EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith("corvanta-host: The image " + photo + " is damaged: The file ends before the "
+                                       "image is complete (rows "))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.endsWith(" (--accept-partial converts what it holds)\n")) << refused.err.toStdString();
+    EXPECT_EQ(refused.err.count('\n'), 1) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("converted.png")));
+    const HostResult accepted = host({"--accept-partial", "--convert"}, photo, path("converted.png"));
+    ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.err.contains("is damaged: The file ends before the image is complete") &&
+                accepted.err.endsWith("; converting what it holds (--accept-partial)\n"))
+        << accepted.err.toStdString();
+    EXPECT_EQ(QImage(path("converted.png")).size(), QSize(96, 64));
+    QFile::remove(path("converted.png"));
+  }
+}
+
 TEST_F(HostFile, FileThatIsNoImageIsRefused) {
   const HostResult r = host({}, data("not-an-image.png"), path("out.png"));
   EXPECT_EQ(r.status, 3);
@@ -876,13 +963,55 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), GetParam().status);
   if (GetParam().status != 0) {
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("signature picture"));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("signature picture")) << err.toStdString();
+    // a damaged file is named as such, with its reason
+    if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray"))) {
+      EXPECT_TRUE(err.contains("is damaged: The ")) << err.toStdString();
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
                          ::testing::Values(PictureCase{"alpha.png", 0}, PictureCase{"orient-6.jpg", 0},
-                                           PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3}));
+                                           PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3},
+                                           PictureCase{"truncated.jpg", 3}, PictureCase{"corrupt-data.jpg", 3},
+                                           PictureCase{"stray-byte.jpg", 3}));
+
+// The same for a canvas texture from a file: the check the run makes
+// before painting. A picture whose data libjpeg found corrupt is refused
+// with libjpeg's words, as a cut one is with its missing rows.
+TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* file;
+    int status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"orient-6.jpg", 0, ""},
+      {"truncated.jpg", 3, "cannot be read: The file ends before the image is complete (rows "},
+      {"corrupt-data.jpg", 3,
+       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)"},
+      {"stray-byte.jpg", 3,
+       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(kFileBin + "/Corvanta", {"--check-texture", "0", data(c.file)});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), c.status);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (c.status != 0) {
+      EXPECT_TRUE(err.contains("The canvas texture " + data(c.file) + " " + c.reason)) << err.toStdString();
+    }
+  }
+}
 
 }  // namespace
 

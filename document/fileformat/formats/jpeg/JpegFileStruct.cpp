@@ -60,7 +60,13 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
         const int code = cinfo->err->msg_code;
         const Source* src = reinterpret_cast<const Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
         const bool dataEnd = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && src && src->ended);
-        if (!dataEnd && code != JWRN_JFIF_MAJOR) {
+        const bool atEndMarker = code == JWRN_HIT_MARKER && !dataEnd &&
+                                 reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI;
+        if (atEndMarker) {
+            if (!err->endMarkerWarning)
+                (*cinfo->err->format_message)(cinfo, err->endMarkerWarningText);
+            err->endMarkerWarning = true;
+        } else if (!dataEnd && code != JWRN_JFIF_MAJOR) {
             if (err->dataWarnings == 0)
                 (*cinfo->err->format_message)(cinfo, err->firstDataWarning);
             ++err->dataWarnings;
@@ -307,6 +313,8 @@ void JpegReader::setUp()
     m_err.scanCut = false;
     m_err.dataWarnings = 0;
     m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
     m_created = true;
@@ -353,6 +361,8 @@ int JpegReader::readHeader(bool requireImage, bool markers)
     m_markers.maxComments = ReaderLimits::current().maxTextEntries;
     m_err.dataWarnings = 0;
     m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     guarded(m_err, [&] {
         if (markers) {
             for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
@@ -727,6 +737,12 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     // end-of-image marker)
     dataWarnings = m_err.dataWarnings;
     firstDataWarning = QString::fromLatin1(m_err.firstDataWarning);
+    if (m_err.endMarkerWarning && !truncated) {
+        // no rows found missing: the data was short of its image all the same
+        if (dataWarnings == 0)
+            firstDataWarning = QString::fromLatin1(m_err.endMarkerWarningText);
+        ++dataWarnings;
+    }
     CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
 }
 
@@ -789,6 +805,8 @@ JpegWriter::JpegWriter(QIODevice* device)
     m_err.scanCut = false;
     m_err.dataWarnings = 0;
     m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_compress(&m_cinfo); });
     m_created = true;

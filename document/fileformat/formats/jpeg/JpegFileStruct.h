@@ -51,6 +51,11 @@ struct ErrorManager {
     // and on a newer JFIF revision left out), and the first one's text.
     unsigned dataWarnings;
     char firstDataWarning[JMSG_LENGTH_MAX];
+    // A scan's data ended at the end-of-image marker (a file cut short
+    // that ends with one all the same, or data too short for its image):
+    // the cut-short check's, when it finds rows missing; else corrupt data.
+    bool endMarkerWarning;
+    char endMarkerWarningText[JMSG_LENGTH_MAX];
     void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 

@@ -100,8 +100,11 @@ QByteArray overwritten(QByteArray bytes, int offset, int count, char value)
 struct CorruptCase {
     const char* name;
     QByteArray bytes;
-    bool corrupt;   // the reader's verdict: libjpeg warned of corrupt data
-    bool djpegAgrees = true; // djpeg says the same (it also warns of a missing end marker)
+    bool corrupt;        // the reader's "CorruptData": libjpeg warned of corrupt data
+    bool damaged = false; // the reader's "Damaged": the data ends inside the image
+    // djpeg warns (exits with 2): of corrupt data, of a cut, and of a
+    // missing end marker, which costs no pixel and is not marked
+    bool djpegWarns = corrupt || damaged;
 };
 
 // The fixtures (the photo at 384 x 256 from tests/data of the host) and
@@ -144,7 +147,10 @@ std::vector<CorruptCase> corruptCases()
         // scan ends there and libjpeg fills its rest
         {"0xFF at 25000", overwritten(sound, 25000, 24, '\xFF'), true},
         {"a restart marker inside the data", overwritten(sound, 9000, 2, 0).replace(9000, 2, "\xFF\xD3", 2), true},
-        {"no end marker", sound.left(sound.size() - 2), false, false},
+        {"no end marker", sound.left(sound.size() - 2), false, false, true},
+        // cut short, but ending with an end marker: the cut is said (as
+        // "Damaged"), not corrupt data besides
+        {"cut, then an end marker", sound.left(sound.size() / 2) + QByteArray("\xFF\xD9", 2), false, true},
         {"progressive", progressive, false},
         {"progressive, zeros at 6000", overwritten(progressive, 6000, 24, 0), true},
         {"progressive, 0x7F at 1500", overwritten(progressive, 1500, 24, '\x7F'), true},
@@ -166,13 +172,13 @@ TEST(JpegCorruptData, IsMarkedWithLibjpegsWarningsAndDecodedAsDjpegDoes)
         }
         const DjpegVerdict reference = djpegVerdict(path);
         ASSERT_GT(reference.pixels.width, 0);
-        EXPECT_EQ(reference.exitCode == 2, c.corrupt == c.djpegAgrees) << reference.exitCode;
+        EXPECT_EQ(reference.exitCode, c.djpegWarns ? 2 : 0);
 
         const Loaded r = load(c.bytes);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        EXPECT_TRUE(r.damaged.isEmpty()) << r.damaged.toStdString();
+        EXPECT_EQ(!r.damaged.isEmpty(), c.damaged) << r.damaged.toStdString();
         EXPECT_EQ(!r.corrupt.isEmpty(), c.corrupt) << r.corrupt.toStdString();
-        if (c.corrupt && c.djpegAgrees) {
+        if (c.corrupt) {
             ASSERT_FALSE(reference.warnings.isEmpty());
             // libjpeg's words (the first warning, as djpeg prints it) and
             // how many there were
