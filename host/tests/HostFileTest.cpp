@@ -672,6 +672,62 @@ TEST_F(HostFile, TransparencyFlattenedIntoJpegIsAnnounced) {
   EXPECT_GT(qGray(painting.pixel(0, 16)), 240);
 }
 
+// ------------------------------------------------------------ what is read
+
+// --help lists the photos the host reads, and each kind it lists paints:
+// the identity filter gives back the photo as ImageMagick reads it (a CMYK
+// or Lab photo, which the host converts to RGB through the default
+// profiles and ImageMagick by its formulas, within a mean of ten levels),
+// and a kind the library does not read is said to be so.
+TEST_F(HostFile, HelpListsWhatItReadsAndEachPaints) {
+  QProcess help;
+  help.start(kFileBin + "/corvanta-host", {"--help"});
+  ASSERT_TRUE(help.waitForFinished(30000));
+  ASSERT_EQ(help.exitCode(), 0);
+  const QString text = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(text.contains("Photos read: PNG, JPEG, BMP and TIFF, 8 or 16 bits, RGB or grey, with transparency"))
+      << text.toStdString();
+  for (const char* named : {"DNG, Canon CR2 and CRW, Sony ARW, Olympus ORF, Pentax PEF, Fujifilm RAF, Panasonic RW2",
+                            "GIF, ICO, PBM, PGM, PPM, XBM and XPM", "a CMYK TIFF is painted in CMYK",
+                            "Kodak KDC, Mamiya MOS and Nikon NEF (and NRW) files are not read"})
+    EXPECT_TRUE(text.contains(QLatin1String(named))) << named;
+  struct Case {
+    const char* file;
+    QStringList convertArgs;  // after the upright photo
+    bool exact;
+  };
+  const Case cases[] = {
+      {"rgb.tif", {}, true},
+      {"rgb16.tif", {"-depth", "16"}, true},
+      {"grey.tif", {"-colorspace", "Gray"}, true},
+      {"alpha.tif", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"}, true},
+      {"lab.tif", {"-colorspace", "Lab"}, false},
+      {"cmyk.jpg", {"-colorspace", "CMYK"}, false},
+      {"photo.bmp", {}, true},
+      {"photo.gif", {}, true},
+      {"photo.ico", {}, true},
+      {"photo.pbm", {}, true},
+      {"photo.pgm", {}, true},
+      {"photo.ppm", {}, true},
+      {"photo.xbm", {}, true},
+      {"photo.xpm", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    tool("/usr/bin/convert", QStringList{data("upright.png")} << c.convertArgs << path(c.file));
+    tool("/usr/bin/convert", {path(c.file), "-colorspace", "sRGB", path("reference.png")});
+    const HostResult r = host({}, path(c.file), path("painting.png"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage painting(path("painting.png")), reference(path("reference.png"));
+    ASSERT_EQ(painting.size(), QSize(48, 32));
+    if (c.exact) {
+      EXPECT_LE(worstDifference(painting, reference), 257);
+    } else {
+      EXPECT_LT(meanDifference(painting, reference), 10.0);
+    }
+  }
+}
+
 // ------------------------------------------------------------ damaged files
 
 // A damaged photo is refused with one clear line and nothing written.
