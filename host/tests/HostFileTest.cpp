@@ -893,9 +893,9 @@ TEST(HostHelp, NamesEveryCameraRawFormat) {
   ASSERT_TRUE(p.waitForFinished(60000));
   ASSERT_EQ(p.exitCode(), 0);
   const QString help = QString::fromLocal8Bit(p.readAllStandardOutput()).simplified();
-  const int opened = help.indexOf("Camera RAW files are opened");
+  const int opened = help.indexOf("camera RAW files, developed to 16-bit RGB:");
   ASSERT_GE(opened, 0) << help.toStdString();
-  const int end = help.indexOf('.', opened);
+  const int end = help.indexOf(';', opened);
   const int notRead = help.indexOf("files are not read", end);
   ASSERT_GT(notRead, end) << help.toStdString();
   const QString reads = help.mid(opened, end - opened), refuses = help.mid(end, notRead - end);
@@ -978,10 +978,13 @@ TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
     EXPECT_EQ(QFile::exists(path("ranged.png")), c.status == 0);
     if (c.status != 0) {
       EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+      // one line: the filter's message, not the call's result code first
+      EXPECT_TRUE(r.err.startsWith("corvanta-host: The filter failed: ")) << r.err.toStdString();
+      EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     } else {
       EXPECT_EQ(r.err, QString());
     }
-    for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: "}) {
+    for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: ", "returned"}) {
       EXPECT_FALSE(r.err.contains(QLatin1String(noise))) << noise << ": " << r.err.toStdString();
     }
   }

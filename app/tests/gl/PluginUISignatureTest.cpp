@@ -185,6 +185,10 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(jpeg.left(jpeg.size() / 2));
     }
+    // A photo whose entropy-coded data libjpeg finds corrupt and reads on
+    // past (host/tests/data): its pixels are mostly wrong.
+    QString const corrupt = files.filePath(QStringLiteral("corrupt.jpg"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/corrupt-data.jpg"), corrupt));
 
     short code = 0;
     auto w = freshWindow(&code);
@@ -240,6 +244,22 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
     EXPECT_EQ(options.artsign.image.fileName, good);
     EXPECT_EQ(frameOf(*w), signedFrame);
     saveShot(w->grab().toImage(), "window-signature-refused.png");
+
+    // A picture whose data libjpeg found corrupt is refused the same way,
+    // with libjpeg's words: the picture kept, the note saying why.
+    choose(corrupt);
+    EXPECT_EQ(form->signImage->fileName(), good);
+    EXPECT_EQ(form->signImage->image(), kept);
+    ASSERT_TRUE(form->signImageNote->isVisible());
+    EXPECT_TRUE(form->signImageNote->text().contains(corrupt) &&
+                form->signImageNote->text().contains(
+                    QStringLiteral("Corrupt JPEG data: 47 extraneous bytes before marker 0xd9")))
+        << form->signImageNote->text().toStdString();
+    probe.image.fileName = corrupt;
+    EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why));
+    EXPECT_EQ(form->signImageNote->text(), why);
+    EXPECT_EQ(frameOf(*w), signedFrame);
+    saveShot(w->grab().toImage(), "window-signature-corrupt-refused.png");
 
     // A good picture again: the note goes.
     choose(good);
