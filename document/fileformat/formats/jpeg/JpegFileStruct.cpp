@@ -733,7 +733,7 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
         guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
     else
         guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
-    // the warnings of the end of the data included (stray bytes before the
+    // (the warnings at the end of the data included: stray bytes before the
     // end-of-image marker)
     dataWarnings = m_err.dataWarnings;
     firstDataWarning = QString::fromLatin1(m_err.firstDataWarning);

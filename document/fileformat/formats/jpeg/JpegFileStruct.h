@@ -46,9 +46,9 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     // The entropy decoder needed data past the end of a scan's data.
     bool scanCut;
-    // libjpeg's warnings of corrupt data since the last header read (its
-    // notes on the data running out, which the cut-short check reports,
-    // and on a newer JFIF revision left out), and the first one's text.
+    // libjpeg's warnings of corrupt data since the last header read, and
+    // the first one's text. Not counted: the data running out (the
+    // cut-short check reports it) and a newer JFIF revision.
     unsigned dataWarnings;
     char firstDataWarning[JMSG_LENGTH_MAX];
     // A scan's data ended at the end-of-image marker (a file cut short
