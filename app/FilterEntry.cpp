@@ -202,12 +202,13 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
             return fail(manager.LastErrorText(), Document::FileFormat::UnreadPictureText(fileName, manager));
         }
-        // A damaged file (a JPEG cut short) holds part of a picture and a
-        // fill for the rest: refused, as a damaged signature picture is.
-        QString const damage = Document::FileFormat::DamageHint(metadata);
+        // A damaged file (a JPEG cut short, or one whose data libjpeg found
+        // corrupt) holds part of a picture and a fill for the rest, or wrong
+        // pixels: refused, as a damaged signature picture is.
+        QString const damage = Document::FileFormat::PictureDamage(metadata);
         if (!damage.isEmpty()) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());
-            return fail(damage, Document::FileFormat::DamagedPictureText(fileName));
+            return fail(damage, Document::FileFormat::DamagedPictureText(fileName, metadata));
         }
         if (!DataStorage::DataStorage2QImage(image, plane, false)) {
             qCritical("mgr.LoadPlane('%s') failed\n", name.constData());

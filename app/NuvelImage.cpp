@@ -60,8 +60,9 @@ bool loadThroughFormats(QString const& path, QImage& image, QString* why)
         *why = Document::FileFormat::UnreadPictureText(path, manager);
         return false;
     }
-    if (!Document::FileFormat::DamageHint(metadata).isEmpty()) {
-        *why = Document::FileFormat::DamagedPictureText(path);
+    const QString damage = Document::FileFormat::DamagedPictureText(path, metadata);
+    if (!damage.isEmpty()) {
+        *why = damage;
         return false;
     }
     QImage out;

@@ -93,7 +93,7 @@ corvanta_layer(app FOLDER app TARGETS app Corvanta app_gallery_lib
 
 # ---- the stand-in image editor (a test harness)
 corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host
-  USES RPC formats QT Core Gui)
+  USES RPC formats effect QT Core Gui)
 
 # ---- Exceptions: arrows the code still has against this list, each with its
 # reason (corvanta_layer_exception(<from> <to> "<reason>")). None today.

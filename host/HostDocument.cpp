@@ -430,8 +430,10 @@ bool parseInt32(const std::string& text, std::int32_t* out) {
 
 }  // namespace
 
-bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error) {
+bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error,
+                         std::vector<int>* lines) {
   entries->clear();
+  if (lines) lines->clear();
   size_t pos = 0;
   int lineNumber = 0;
   while (pos < text.size()) {
@@ -445,6 +447,7 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
     auto fail = [&](const char* why) {
       if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
       entries->clear();
+      if (lines) lines->clear();
       return false;
     };
     const size_t a = line.find(' ');
@@ -479,6 +482,7 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
       return fail("the type is not long, bool or TEXT");
     }
     entries->push_back(std::move(e));
+    if (lines) lines->push_back(lineNumber);
   }
   return true;
 }
@@ -649,6 +653,7 @@ bool HostDocument::awaitPixels(QString* error) {
               .arg(decodePath_);
     }
     if (decodeOk_) {
+      sayNotes(d);
       setPhoto(std::move(d));
     } else {
       // The filter is running on the header's promise: it is served blank

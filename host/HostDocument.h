@@ -45,8 +45,10 @@ bool parseDescriptor(const std::string& bytes, std::vector<DescriptorEntry>* ent
 // decimal), bool (0 or 1) or TEXT (the rest of the line, UTF-8; "\\" is a
 // backslash, "\n" a line break). Empty lines and lines starting with "#"
 // are skipped. False with the line and the reason in `error` otherwise
-// (more than Nuvel::kMaxParameterRecords records among them).
-bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error);
+// (more than Nuvel::kMaxParameterRecords records among them). `lines`, when
+// given, gets the line number of each entry.
+bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* entries, std::string* error,
+                         std::vector<int>* lines = nullptr);
 
 // How the photo is read and the painting written (host options).
 struct FileOptions {

@@ -143,8 +143,9 @@ const char* fileOptionsUsage() {
          "  --jpeg-quality N      quality of a JPEG painting, 0 to 100 (default 90)\n"
          "  --to-srgb             write the painting in sRGB instead of the photo's\n"
          "                        colour profile (a CMYK photo's as RGB, in any format)\n"
-         "  --accept-partial      paint what a damaged (truncated) photo still holds and\n"
-         "                        say so; without it such a photo is refused (status 3)\n"
+         "  --accept-partial      paint (or --convert) what a damaged (truncated) photo\n"
+         "                        still holds and say so; without it such a photo is\n"
+         "                        refused (status 3)\n"
          "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
          "                        not what it points to) or a read-only file; without it\n"
          "                        such an OUTPUT is refused (status 7), when the run\n"
@@ -288,10 +289,17 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   return PhotoRead::Read;
 }
 
+void sayNotes(const PhotoData& photo) {
+  for (const QString& note : photo.notes) say(note);
+}
+
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error) {
   PhotoData photo;
   const PhotoRead read = readPhotoData(path, options, &photo, error);
-  if (read == PhotoRead::Read) document.setPhoto(std::move(photo));
+  if (read == PhotoRead::Read) {
+    sayNotes(photo);
+    document.setPhoto(std::move(photo));
+  }
   return read;
 }
 
@@ -365,14 +373,23 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
     return PhotoRead::Failed;
   }
 
-  const QString damage = value(metadata, "/TMP/FileHints", "Damaged").toString();
+  QStringList notes;
+  const QString damage = value(metadata, "/TMP/FileHints", FF::kDamaged).toString();
   if (!damage.isEmpty()) {
     if (!options.acceptPartial) {
       *error = tr("The image %1 is damaged: %2 (--accept-partial paints what it holds)").arg(path, damage);
       return PhotoRead::Failed;
     }
-    say(tr("the image %1 is damaged: %2; painting what it holds (--accept-partial)").arg(path, damage));
-    metadata->rwGetSection("/TMP/FileHints")->DeleteValue("Damaged");
+    notes << tr("the image %1 is damaged: %2; painting what it holds (--accept-partial)").arg(path, damage);
+    metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kDamaged);
+  }
+  // Corrupt data that the decoder read on past (a stray byte before the
+  // end, or most pixels wrong: it cannot tell) is painted as read, never in
+  // silence.
+  const QString corrupt = value(metadata, "/TMP/FileHints", FF::kCorruptData).toString();
+  if (!corrupt.isEmpty()) {
+    notes << tr("the image %1 is damaged: %2; painting it as read").arg(path, corrupt);
+    metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
 
   if (plane.width() < 1 || plane.height() < 1 || plane.width() > kMaxSide || plane.height() > kMaxSide) {
@@ -463,6 +480,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
   photo->icc = profileBytes(plane.profile());
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  photo->notes = notes;
   auto file = std::make_shared<PhotoFile>();
   file->metadata = metadata;
   file->profile = plane.profile();
@@ -639,6 +657,22 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
     *error = tr("Cannot read the image %1: %2").arg(in, manager.LastErrorText());
     return ConvertResult::Unreadable;
+  }
+  // A damaged photo as the painting takes it: a cut one refused unless
+  // --accept-partial, corrupt data converted as read; said either way.
+  const QString damage = value(metadata, "/TMP/FileHints", FF::kDamaged).toString();
+  if (!damage.isEmpty()) {
+    if (!options.acceptPartial) {
+      *error = tr("The image %1 is damaged: %2 (--accept-partial converts what it holds)").arg(in, damage);
+      return ConvertResult::Unreadable;
+    }
+    say(tr("the image %1 is damaged: %2; converting what it holds (--accept-partial)").arg(in, damage));
+    metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kDamaged);
+  }
+  const QString corrupt = value(metadata, "/TMP/FileHints", FF::kCorruptData).toString();
+  if (!corrupt.isEmpty()) {
+    say(tr("the image %1 is damaged: %2; converting it as read").arg(in, corrupt));
+    metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
   FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
   if (!saveOptions) {

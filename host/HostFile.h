@@ -39,7 +39,14 @@ struct PhotoData {
   std::string icc;
   double hRes = 72, vRes = 72;
   std::shared_ptr<PhotoFile> file;
+  // What the reader has to say of a photo it read, one line each: a
+  // damaged photo painted all the same (cut short, with --accept-partial;
+  // its data corrupt). Said on stderr when the document takes the photo.
+  QStringList notes;
 };
+
+// Says the photo's notes on stderr, one "corvanta-host: " line each.
+void sayNotes(const PhotoData& photo);
 
 enum class PhotoRead { Read, Failed, NotOurs };
 // Reads `path` into `photo`, as readPhoto does.
@@ -56,7 +63,8 @@ PhotoRead readPhotoHeader(const QString& path, PhotoData* header);
 // recognises the data (the caller may try another reader); Failed with a
 // one-line message in `error` when the file is unreadable, of an unsupported
 // kind, or damaged (truncated) without options.acceptPartial. A damaged file
-// that is accepted is announced on stderr.
+// that is accepted, and one whose data the decoder found corrupt and read
+// on past, are announced on stderr (the photo's notes).
 PhotoRead readPhoto(const QString& path, const FileOptions& options, HostDocument& document, QString* error);
 
 // Reads a CMYK TIFF file (8 or 16-bit samples, held inverted as filters
@@ -109,7 +117,11 @@ enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // `corvanta-host --convert IN OUT`: opens IN through the format manager
 // (every format the library reads, camera RAW files developed) and saves it
 // as OUT in the format of its extension (PNG, JPEG, TIFF ...), without the
-// plug-in. The PNG level and JPEG quality of `options` apply.
+// plug-in. The PNG level and JPEG quality of `options` apply. A damaged IN
+// (the reader's "Damaged" hint: cut short) is Unreadable, as for a
+// painting, unless options.acceptPartial, which converts what it holds and
+// says so on stderr; IN whose data the decoder found corrupt is converted
+// as read, said on stderr.
 ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error);
 
 }  // namespace CorvantaHost

@@ -8,11 +8,13 @@
 #include "host/Watchdog.h"
 
 #include "RPC/Bundle.h"
+#include "RPC/RpcLog.h"
 #include "RPC/SignalCleanup.h"
 #include "base/RegularFile.h"
 #include "base/ThreadPool.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
+#include "effect/OptionDef.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,25 +62,54 @@ bool writeFile(const QString& path, const std::string& bytes) {
   return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
+// A record code as it is written: its four characters when they are
+// printable, else 0x and eight hex digits.
+QString codeText(std::uint32_t code) {
+  QString text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = static_cast<char>((code >> shift) & 0xFF);
+    if (c < 0x20 || c > 0x7E) return "0x" + QString::number(code, 16).rightJustified(8, QLatin1Char('0')).toUpper();
+    text += QLatin1Char(c);
+  }
+  return text;
+}
+
 // A recorded action from a file: the binary form as it stands (checked),
-// the text form turned into it.
-bool readDescriptorFile(const QString& path, std::string* bytes, QString* error) {
+// the text form turned into it. Every record must be one of the filter's
+// options: an unknown code (a misspelt "kOLw") is refused with its name as
+// a usage error, as an unknown option is. False with the message and the
+// exit status otherwise.
+bool readDescriptorFile(const QString& path, std::string* bytes, QString* error, int* status) {
+  *status = NoAction;
   if (!readFile(path, bytes)) {
     *error = tr("Cannot read the recorded action %1").arg(path);
     return false;
   }
   std::vector<CorvantaHost::DescriptorEntry> entries;
-  if (bytes->compare(0, 4, "CVDS") == 0) {
-    if (CorvantaHost::parseDescriptor(*bytes, &entries)) return true;
-    *error = tr("The recorded action %1 is damaged").arg(path);
+  std::vector<int> lines;
+  const bool binary = bytes->compare(0, 4, "CVDS") == 0;
+  if (binary) {
+    if (!CorvantaHost::parseDescriptor(*bytes, &entries)) {
+      *error = tr("The recorded action %1 is damaged").arg(path);
+      return false;
+    }
+  } else {
+    std::string why;
+    if (!CorvantaHost::parseDescriptorText(*bytes, &entries, &why, &lines)) {
+      *error = tr("The recorded action %1 cannot be read: %2").arg(path, QString::fromStdString(why));
+      return false;
+    }
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (Nuvel::Effect::findOption(entries[i].key)) continue;
+    *status = Usage;
+    *error = binary ? tr("The recorded action %1 holds an unknown record %2").arg(path, codeText(entries[i].key))
+                    : tr("The recorded action %1 holds an unknown record %2 (line %3)")
+                          .arg(path, codeText(entries[i].key))
+                          .arg(lines[i]);
     return false;
   }
-  std::string why;
-  if (!CorvantaHost::parseDescriptorText(*bytes, &entries, &why)) {
-    *error = tr("The recorded action %1 cannot be read: %2").arg(path, QString::fromStdString(why));
-    return false;
-  }
-  *bytes = CorvantaHost::serializeDescriptor(entries);
+  if (!binary) *bytes = CorvantaHost::serializeDescriptor(entries);
   return true;
 }
 
@@ -142,22 +173,25 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
 const char* const kUsage =
     "Usage: corvanta-host [options] INPUT OUTPUT\n"
     "       corvanta-host --about\n"
-    "       corvanta-host [--png-level N] [--jpeg-quality N] --convert IN OUT\n"
-    "Loads the filter plug-in, runs it over the photo INPUT (PNG, JPEG or BMP, 8 or\n"
-    "16 bits, RGB or grey, with transparency; CMYK TIFF) and writes the result to\n"
+    "       corvanta-host [--png-level N] [--jpeg-quality N] [--accept-partial]\n"
+    "                     --convert IN OUT\n"
+    "Loads the filter plug-in, runs it over the photo INPUT and writes the result to\n"
     "OUTPUT (by its suffix) with the photo's colour profile, resolution and\n"
     "metadata, upright as a viewer shows the photo. Without a recorded action the\n"
     "filter is asked for its dialog.\n"
-    "Camera RAW files are opened as well, developed to 16-bit RGB: DNG, Canon CR2\n"
-    "and CRW, Sony ARW, Olympus ORF, Pentax PEF, Fujifilm RAF, Panasonic RW2 (and\n"
-    "RAW) and Samsung SRW. Kodak KDC, Mamiya MOS and Nikon NEF (and NRW) files are\n"
-    "not read.\n"
+    "Photos read: PNG, JPEG, BMP and TIFF, 8 or 16 bits, RGB or grey, with\n"
+    "transparency (a CMYK TIFF is painted in CMYK, other CMYK and Lab photos as RGB);\n"
+    "camera RAW files, developed to 16-bit RGB: DNG, Canon CR2 and CRW, Sony ARW,\n"
+    "Olympus ORF, Pentax PEF, Fujifilm RAF, Panasonic RW2 (and RAW) and Samsung SRW;\n"
+    "GIF, ICO, PBM, PGM, PPM, XBM and XPM through Qt's readers (no colour profile).\n"
+    "Kodak KDC, Mamiya MOS and Nikon NEF (and NRW) files are not read.\n"
     "\n"
     "Without the plug-in:\n"
     "  --convert IN OUT      open IN through the image library (any format it\n"
     "                        reads; camera RAW files are developed) and save it\n"
     "                        as OUT in the format of its suffix (PNG, JPEG or\n"
-    "                        TIFF); no filter runs\n"
+    "                        TIFF); no filter runs. A damaged (truncated) IN is\n"
+    "                        refused (status 3) unless --accept-partial\n"
     "\n"
     "What is run:\n"
     "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
@@ -359,8 +393,9 @@ int main(int argc, char** argv) {
   }
 
   std::string action;
-  if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error))
-    return failAfterPhoto(NoAction, error);
+  int descriptorStatus = NoAction;
+  if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error, &descriptorStatus))
+    return failAfterPhoto(descriptorStatus, error);
   if (!presetName.isEmpty() && !presetDescriptor(filterProgram(pluginPath, false), presetName, &action, &error))
     return failAfterPhoto(NoAction, error);
   if (!headline.empty()) {
@@ -389,9 +424,10 @@ int main(int argc, char** argv) {
     watchdog.arm();
     entry(selector, record, &data, &result);
     watchdog.disarm();
-    // A call that ended because the photo could not be read is reported as that.
-    if (result != 0 && !document.photoFailed())
-      std::fprintf(stderr, "corvanta-host: %s returned %d\n", selectorName(selector), result);
+    // The result of a failing call is the log's business (the user gets the
+    // failure's own message once the calls have ended).
+    if (result != 0)
+      Nuvel::RPC::writeDebugLog("corvanta-host: %s returned %d\n", selectorName(selector), result);
     return result;
   };
 

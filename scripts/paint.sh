@@ -172,7 +172,12 @@ case "$painting" in
   *) refuse "the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: $painting" ;;
 esac
 outdir=$(dirOf "$painting")
-[ -d "$outdir" ] && [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
+if [ ! -e "$outdir" ]; then
+  fail "the folder $outdir does not exist"
+elif [ ! -d "$outdir" ]; then
+  fail "$outdir is not a folder"
+fi
+[ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
 [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
   fail "cannot read the recorded action $descriptor"

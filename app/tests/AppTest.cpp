@@ -60,6 +60,14 @@ struct RegisterFormatsAtStart {
 QString bin(char const* name) { return QStringLiteral(CORVANTA_BIN_DIR "/") + QLatin1String(name); }
 QString fixture(char const* name) { return QStringLiteral(CORVANTA_SOURCE_DIR "/app/tests/data/") + QLatin1String(name); }
 
+// The bytes of a photo of the host's tests (host/tests/data): JPEGs whose
+// entropy-coded data is corrupt.
+QByteArray hostPhoto(char const* name)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 constexpr std::uint32_t kTypeLong = 0x6C6F6E67;  // 'long'
 
 // The recorded action as corvanta-host keeps it: "CVDS", then key, type,
@@ -736,6 +744,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedPicture{"TruncatedJpeg", "sign.jpg", [] { return signfixtures::truncatedJpeg(300, 200, 0.5); },
                        "is damaged"},
+        // corrupt data that libjpeg reads on past: wrong pixels, or a stray
+        // byte before the end; nothing is lost by choosing another picture
+        RefusedPicture{"CorruptJpegData", "sign.jpg", [] { return hostPhoto("corrupt-data.jpg"); },
+                       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes "
+                       "before marker 0xd9\"; warnings: 1)"},
+        RefusedPicture{"StrayByteBeforeTheEnd", "sign.jpg", [] { return hostPhoto("stray-byte.jpg"); },
+                       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes "
+                       "before marker 0xd9\"; warnings: 1)"},
         RefusedPicture{"DecompressionBomb", "bomb.png", [] { return signfixtures::bombPng(20000); },
                        "PNG image size is 400000000, the limit is 268435456"},
         RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"}),
@@ -794,7 +810,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTextureCase{"NotAnImage", false, "texture.png", [] { return QByteArray("no picture here"); },
                            "texture.png", "mgr.LoadPlane('"},
         RefusedTextureCase{"DecompressionBomb", false, "bomb.png", [] { return signfixtures::bombPng(20000); },
-                           "PNG image size is 400000000, the limit is 268435456", "mgr.LoadPlane('"}),
+                           "PNG image size is 400000000, the limit is 268435456", "mgr.LoadPlane('"},
+        RefusedTextureCase{"CorruptJpegData", false, "texture.jpg", [] { return hostPhoto("corrupt-data.jpg"); },
+                           "The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before "
+                           "marker 0xd9\"; warnings: 1)",
+                           "mgr.LoadPlane('"},
+        RefusedTextureCase{"StrayByteBeforeTheEnd", false, "texture.jpg", [] { return hostPhoto("stray-byte.jpg"); },
+                           "The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before "
+                           "marker 0xd9\"; warnings: 1)",
+                           "mgr.LoadPlane('"}),
     [](::testing::TestParamInfo<RefusedTextureCase> const& info) { return std::string(info.param.name); });
 
 // The pid of the Corvanta child of `parent`, or 0.

@@ -170,6 +170,17 @@ bool FileFormatBase::withinLimits(QIODevice* device) const
     });
 }
 
+QString PictureDamage(const shared_ptr<MetaData>& metadata)
+{
+    if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))
+        return QString();
+    const shared_ptr<MetaDataSection>& hints = metadata->GetSection("/TMP/FileHints");
+    if (!hints)
+        return QString();
+    const QString damaged = hints->GetValue(kDamaged).toString();
+    return damaged.isEmpty() ? hints->GetValue(kCorruptData).toString() : damaged;
+}
+
 void FileFormatBase::AddLoadWarning(const QString& text) const
 {
     if (!m_loadWarnings.contains(text))

@@ -162,6 +162,20 @@ public:
 // type layers): a save of the document lists them as lfLayerContent.
 constexpr char kLayersKeptAsPixels[] = "LayersKeptAsPixels";
 
+// The "/TMP/FileHints" values of a plane load that succeeded from damaged
+// data, each the translated reason. kDamaged: the file ends inside the
+// image, whose rest is fill. kCorruptData: the decoder met corrupt data and
+// went on past it (a stray byte before the end marker, or data whose pixels
+// are mostly wrong: the decoder cannot tell), with the decoder's words and
+// the number of its warnings.
+constexpr char kDamaged[] = "Damaged";
+constexpr char kCorruptData[] = "CorruptData";
+
+// What is wrong with the data of a plane load's `metadata`: the kDamaged
+// reason, else the kCorruptData one, else empty. For the pictures a user
+// chooses (a canvas texture, a signature picture), either refuses the file.
+QString PictureDamage(const shared_ptr<MetaData>& metadata);
+
 // Whether a document of one layer says more than its flat image: a kind
 // other than pixels, a mask, a name of its own (not "Background" or
 // "Layer 1", the names a flat load gives), another place or size than the

@@ -1,5 +1,6 @@
 #include "document/fileformat/PictureProblem.h"
 
+#include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatManager.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,24 @@ QString NoPictureText(const QString& path)
     return QCoreApplication::translate("FileFormat", "%1 holds no picture").arg(shownName(path));
 }
 
-QString DamageHint(const shared_ptr<MetaData>& metadata)
+QString CorruptPictureText(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("FileFormat", "%1 is damaged: %2").arg(shownName(path), reason);
+}
+
+QString DamagedPictureText(const QString& path, const shared_ptr<MetaData>& metadata)
 {
     if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))
         return QString();
-    return metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
+    const shared_ptr<MetaDataSection>& hints = metadata->GetSection("/TMP/FileHints");
+    if (!hints)
+        return QString();
+    if (!hints->GetValue(kDamaged).toString().isEmpty())
+        return DamagedPictureText(path);
+    const QString corrupt = hints->GetValue(kCorruptData).toString();
+    if (!corrupt.isEmpty())
+        return CorruptPictureText(path, corrupt);
+    return QString();
 }
 
 } // namespace FileFormat

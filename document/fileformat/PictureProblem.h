@@ -24,13 +24,18 @@ class FileFormatManager;
 // own reason).
 QString UnreadPictureText(const QString& path, const FileFormatManager& manager);
 // A file whose load succeeded only in part: its data end before the image
-// does ("/TMP/FileHints" "Damaged", see DamageHint).
+// does ("/TMP/FileHints" "Damaged").
 QString DamagedPictureText(const QString& path);
+// A file whose load gave wrong pixels: the decoder met corrupt data and read
+// on; `reason` is the load's "/TMP/FileHints" "CorruptData" text, with the
+// decoder's own words and the number of its warnings.
+QString CorruptPictureText(const QString& path, const QString& reason);
 // A file that loaded but holds no picture that can be shown.
 QString NoPictureText(const QString& path);
-// The "/TMP/FileHints" "Damaged" hint of a load (empty when the file was
-// whole).
-QString DamageHint(const shared_ptr<MetaData>& metadata);
+// After a LoadPlane of `path` that succeeded: DamagedPictureText or
+// CorruptPictureText by the load's hints (PictureDamage), empty when the data
+// were sound.
+QString DamagedPictureText(const QString& path, const shared_ptr<MetaData>& metadata);
 
 } // namespace FileFormat
 } // namespace Document

@@ -82,12 +82,13 @@ bool ArtSign::signLoadImage(ArtsignOption& option, QString* error, QString* refu
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
                         .arg(name, manager.LastErrorText()),
                     Document::FileFormat::UnreadPictureText(name, manager));
-    // A damaged file (a JPEG cut short) holds part of a picture and a fill
-    // for the rest: refused, as a damaged photo is.
-    QString const damage = Document::FileFormat::DamageHint(metadata);
+    // A damaged file (a JPEG cut short, or one whose data libjpeg found
+    // corrupt) holds part of a picture and a fill for the rest, or wrong
+    // pixels: refused, as a damaged canvas texture is.
+    QString const damage = Document::FileFormat::PictureDamage(metadata);
     if (!damage.isEmpty())
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage),
-                    Document::FileFormat::DamagedPictureText(name));
+                    Document::FileFormat::DamagedPictureText(name, metadata));
     QImage img;
     if (!DataStorage2QImage(img, plane, false) || img.isNull())
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")

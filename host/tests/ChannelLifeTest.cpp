@@ -59,7 +59,9 @@ protected:
     for (const char* sub : {"run", "tmp", "data", "config"}) QDir().mkpath(dir_.filePath(sub));
     ::chmod(QFile::encodeName(dir_.filePath("run")).constData(), 0700);
     ASSERT_TRUE(makeImage(40, 640).save(path("in.png")));
-    writeText(path("action.txt"), "Amnt long 50\n");
+    // A record of the filter's (the test child reads none of them): the
+    // host plays the action with no window.
+    writeText(path("action.txt"), "kOLn long 50\n");
   }
 
   static QImage makeImage(int w, int h) {

@@ -748,6 +748,62 @@ TEST_F(HostFile, LinksAndReadOnlyFilesAreReplacedOnlyWithForce) {
   }
 }
 
+// ------------------------------------------------------------ what is read
+
+// --help lists the photos the host reads, and each kind it lists paints:
+// the identity filter gives back the photo as ImageMagick reads it (a CMYK
+// or Lab photo, which the host converts to RGB through the default
+// profiles and ImageMagick by its formulas, within a mean of ten levels),
+// and a kind the library does not read is said to be so.
+TEST_F(HostFile, HelpListsWhatItReadsAndEachPaints) {
+  QProcess help;
+  help.start(kFileBin + "/corvanta-host", {"--help"});
+  ASSERT_TRUE(help.waitForFinished(30000));
+  ASSERT_EQ(help.exitCode(), 0);
+  const QString text = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
+  EXPECT_TRUE(text.contains("Photos read: PNG, JPEG, BMP and TIFF, 8 or 16 bits, RGB or grey, with transparency"))
+      << text.toStdString();
+  for (const char* named : {"DNG, Canon CR2 and CRW, Sony ARW, Olympus ORF, Pentax PEF, Fujifilm RAF, Panasonic RW2",
+                            "GIF, ICO, PBM, PGM, PPM, XBM and XPM", "a CMYK TIFF is painted in CMYK",
+                            "Kodak KDC, Mamiya MOS and Nikon NEF (and NRW) files are not read"})
+    EXPECT_TRUE(text.contains(QLatin1String(named))) << named;
+  struct Case {
+    const char* file;
+    QStringList convertArgs;  // after the upright photo
+    bool exact;
+  };
+  const Case cases[] = {
+      {"rgb.tif", {}, true},
+      {"rgb16.tif", {"-depth", "16"}, true},
+      {"grey.tif", {"-colorspace", "Gray"}, true},
+      {"alpha.tif", {"-alpha", "set", "-channel", "A", "-evaluate", "set", "50%", "+channel"}, true},
+      {"lab.tif", {"-colorspace", "Lab"}, false},
+      {"cmyk.jpg", {"-colorspace", "CMYK"}, false},
+      {"photo.bmp", {}, true},
+      {"photo.gif", {}, true},
+      {"photo.ico", {}, true},
+      {"photo.pbm", {}, true},
+      {"photo.pgm", {}, true},
+      {"photo.ppm", {}, true},
+      {"photo.xbm", {}, true},
+      {"photo.xpm", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    tool("/usr/bin/convert", QStringList{data("upright.png")} << c.convertArgs << path(c.file));
+    tool("/usr/bin/convert", {path(c.file), "-colorspace", "sRGB", path("reference.png")});
+    const HostResult r = host({}, path(c.file), path("painting.png"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QImage painting(path("painting.png")), reference(path("reference.png"));
+    ASSERT_EQ(painting.size(), QSize(48, 32));
+    if (c.exact) {
+      EXPECT_LE(worstDifference(painting, reference), 257);
+    } else {
+      EXPECT_LT(meanDifference(painting, reference), 10.0);
+    }
+  }
+}
+
 // ------------------------------------------------------------ damaged files
 
 // A damaged photo is refused with one clear line and nothing written.
@@ -770,6 +826,93 @@ TEST_F(HostFile, TruncatedJpegIsPaintedWhenAccepted) {
   ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
   EXPECT_TRUE(accepted.err.contains("damaged")) << accepted.err.toStdString();
   EXPECT_EQ(QImage(path("out.png")).size(), QSize(96, 64));
+}
+
+// djpeg's verdict on a photo: its exit status (2 after a warning), the
+// first line it prints and its decoding, as a PNG in `decoded`.
+struct DjpegVerdict {
+  int status = -1;
+  QString said;
+};
+DjpegVerdict djpegVerdict(const QString& photo, const QString& decoded) {
+  DjpegVerdict v;
+  QProcess p;
+  p.setStandardOutputFile(decoded + ".ppm");
+  p.start("/usr/bin/djpeg", {"-pnm", photo});  // libjpeg-turbo-progs
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+    ADD_FAILURE() << "cannot run djpeg";
+    return v;
+  }
+  v.status = p.exitCode();
+  v.said = QString::fromLocal8Bit(p.readAllStandardError()).section('\n', 0, 0);
+  EXPECT_TRUE(QImage(decoded + ".ppm").save(decoded));
+  return v;
+}
+
+// A JPEG whose entropy-coded data libjpeg finds corrupt and reads on past
+// (most pixels wrong, or a stray byte before the end: the reader cannot
+// tell) is painted and converted as libjpeg reads it, never in silence: one
+// line with libjpeg's words and count, those djpeg prints. A sound photo
+// says nothing.
+TEST_F(HostFile, CorruptJpegDataIsPaintedAndConvertedAsReadAndSaid) {
+  QFile stray(data("stray-byte.jpg"));
+  ASSERT_TRUE(stray.open(QIODevice::ReadOnly));
+  const QByteArray strayBytes = stray.readAll();
+  QFile sound(path("sound.jpg"));
+  ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+  sound.write(strayBytes.left(strayBytes.size() - 7) + QByteArray("\xFF\xD9", 2));
+  sound.close();
+  for (const QString& photo : {data("corrupt-data.jpg"), data("stray-byte.jpg"), path("sound.jpg")}) {
+    SCOPED_TRACE(photo.toStdString());
+    const DjpegVerdict djpeg = djpegVerdict(photo, path("djpeg.png"));
+    const bool corrupt = photo != path("sound.jpg");
+    EXPECT_EQ(djpeg.status, corrupt ? 2 : 0) << djpeg.said.toStdString();
+    const QString said = QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt (libjpeg: "
+                                        "\"%2\"; warnings: 1); ")
+                             .arg(photo, djpeg.said);
+    struct Way {
+      QStringList options;
+      const char* output;
+      const char* how;
+    };
+    for (const Way& way : {Way{{}, "painting.png", "painting it as read"},
+                           Way{{"--convert"}, "converted.png", "converting it as read"}}) {
+      SCOPED_TRACE(way.how);
+      const HostResult r = host(way.options, photo, path(way.output));
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_EQ(r.err, corrupt ? said + way.how + "\n" : QString());
+      // painted (by the identity filter) and converted as libjpeg decodes it
+      EXPECT_EQ(worstDifference(QImage(path(way.output)), QImage(path("djpeg.png"))), 0);
+    }
+  }
+}
+
+// --convert looks at the reader's mark of a photo cut short as the painting
+// does: refused (status 3) in one line, nothing written, unless
+// --accept-partial, which converts what it holds and says so; also when
+// the cut file ends with an end-of-image marker all the same.
+TEST_F(HostFile, ConvertRefusesACutJpegUnlessAccepted) {
+  QTemporaryDir dir;
+  for (const QString& photo : {data("truncated.jpg"), damagedInside(dir)}) {
+    SCOPED_TRACE(photo.toStdString());
+    const HostResult painted = host({}, photo, path("painting.png"));
+    EXPECT_EQ(painted.status, 3) << painted.err.toStdString();
+    const HostResult refused = host({"--convert"}, photo, path("converted.png"));
+    EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.startsWith("corvanta-host: The image " + photo + " is damaged: The file ends before the "
+                                       "image is complete (rows "))
+        << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.endsWith(" (--accept-partial converts what it holds)\n")) << refused.err.toStdString();
+    EXPECT_EQ(refused.err.count('\n'), 1) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("converted.png")));
+    const HostResult accepted = host({"--accept-partial", "--convert"}, photo, path("converted.png"));
+    ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    EXPECT_TRUE(accepted.err.contains("is damaged: The file ends before the image is complete") &&
+                accepted.err.endsWith("; converting what it holds (--accept-partial)\n"))
+        << accepted.err.toStdString();
+    EXPECT_EQ(QImage(path("converted.png")).size(), QSize(96, 64));
+    QFile::remove(path("converted.png"));
+  }
 }
 
 TEST_F(HostFile, FileThatIsNoImageIsRefused) {
@@ -826,9 +969,9 @@ TEST(HostHelp, NamesEveryCameraRawFormat) {
   ASSERT_TRUE(p.waitForFinished(60000));
   ASSERT_EQ(p.exitCode(), 0);
   const QString help = QString::fromLocal8Bit(p.readAllStandardOutput()).simplified();
-  const int opened = help.indexOf("Camera RAW files are opened");
+  const int opened = help.indexOf("camera RAW files, developed to 16-bit RGB:");
   ASSERT_GE(opened, 0) << help.toStdString();
-  const int end = help.indexOf('.', opened);
+  const int end = help.indexOf(';', opened);
   const int notRead = help.indexOf("files are not read", end);
   ASSERT_GT(notRead, end) << help.toStdString();
   const QString reads = help.mid(opened, end - opened), refuses = help.mid(end, notRead - end);
@@ -936,10 +1079,13 @@ TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
     EXPECT_EQ(QFile::exists(path("ranged.png")), c.status == 0);
     if (c.status != 0) {
       EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.told))) << r.err.toStdString();
+      // one line: the filter's message, not the call's result code first
+      EXPECT_TRUE(r.err.startsWith("corvanta-host: The filter failed: ")) << r.err.toStdString();
+      EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
     } else {
       EXPECT_EQ(r.err, QString());
     }
-    for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: "}) {
+    for (const char* noise : {"Log file for thunk", "Thunk log", "AppLog", "APPLICATION:", "PUI:", " C: ", "returned"}) {
       EXPECT_FALSE(r.err.contains(QLatin1String(noise))) << noise << ": " << r.err.toStdString();
     }
   }
@@ -1018,13 +1164,55 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), GetParam().status);
   if (GetParam().status != 0) {
-    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains("signature picture"));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_TRUE(err.contains("signature picture")) << err.toStdString();
+    // a damaged file is named as such, with its reason
+    if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray"))) {
+      EXPECT_TRUE(err.contains("is damaged: The ")) << err.toStdString();
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
                          ::testing::Values(PictureCase{"alpha.png", 0}, PictureCase{"orient-6.jpg", 0},
-                                           PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3}));
+                                           PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3},
+                                           PictureCase{"truncated.jpg", 3}, PictureCase{"corrupt-data.jpg", 3},
+                                           PictureCase{"stray-byte.jpg", 3}));
+
+// The same for a canvas texture from a file: the check the run makes
+// before painting. A picture whose data libjpeg found corrupt is refused
+// with libjpeg's words, as a cut one is with its missing rows.
+TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
+  struct Case {
+    const char* file;
+    int status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"orient-6.jpg", 0, ""},
+      {"truncated.jpg", 3, "cannot be read: The file ends before the image is complete (rows "},
+      {"corrupt-data.jpg", 3,
+       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)"},
+      {"stray-byte.jpg", 3,
+       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(kFileBin + "/Corvanta", {"--check-texture", "0", data(c.file)});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), c.status);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    if (c.status != 0) {
+      EXPECT_TRUE(err.contains("The canvas texture " + data(c.file) + " " + c.reason)) << err.toStdString();
+    }
+  }
+}
 
 }  // namespace
 

@@ -448,7 +448,8 @@ TEST_P(RefusalTest, EndsTheCallWithAnErrorAndLeavesNothing) {
   EXPECT_EQ(r.status, 5) << r.err.toStdString();
   const bool ports = std::get<1>(GetParam());
   EXPECT_TRUE(r.err.contains(ports && c.portsMessage ? c.portsMessage : c.message)) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Start returned -30100")) << r.err.toStdString();
+  // the call's result is the log's, not the user's
+  EXPECT_FALSE(r.err.contains("returned")) << r.err.toStdString();
   EXPECT_LT(r.ms, 10000);
   EXPECT_TRUE(leftovers().isEmpty());
 }
@@ -497,6 +498,9 @@ TEST_F(HostRun, ShownErrorsNameWhereTheyWereRaisedInTheLog) {
     env.insert("NUVEL_RPC_LOG", "1");
     const RunResult r = run({path("in.png"), path("out.png")}, env);
     EXPECT_EQ(r.status, 5);
+    // With the log's debug lines asked for, the host's line of the failed
+    // call comes too (it keeps no log of its own: on the standard error).
+    EXPECT_TRUE(r.err.contains("corvanta-host: Start returned -30100")) << r.err.toStdString();
     const QString logs = path("data") + "/NUVEL/Logs";
     const QStringList names = QDir(logs).entryList({"NuvelRPC_*.log"});
     ASSERT_EQ(names.size(), 1) << r.err.toStdString();
@@ -520,7 +524,8 @@ TEST_F(HostRun, ChildThatCrashesEndsTheCallAndTheNextRunWorks) {
   ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
   RunResult r = run({path("in.png"), path("out.png")}, environment("crash"));
   EXPECT_EQ(r.status, 5) << r.err.toStdString();
-  EXPECT_TRUE(r.err.contains("Start returned -30100")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.endsWith("corvanta-host: The filter failed (result -30100)\n")) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("Start returned")) << r.err.toStdString();
   EXPECT_LT(r.ms, 2000 + 1000);  // the child's start included
   EXPECT_TRUE(leftovers().isEmpty());
   r = run({path("in.png"), path("out.png")}, environment());
@@ -848,6 +853,54 @@ TEST_F(HostRun, RecordedActionThatCannotBeHadEndsBeforeThePlugIn) {
   EXPECT_EQ(run({"--descriptor", path("bad.bin"), path("in.png"), path("out.png")}, env).status, 8);
   EXPECT_EQ(run({"--descriptor", path("missing.txt"), path("in.png"), path("out.png")}, env).status, 8);
   EXPECT_EQ(run({"--descriptor", path("bad.txt"), "--replay", path("in.png"), path("out.png")}, env).status, 2);
+  EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+// A record the filter has no option for (a misspelt code) is refused with
+// its name and line as a usage error, as an unknown option is, before the
+// plug-in is loaded; in the binary form too. Every code of the filter's
+// options is taken.
+TEST_F(HostRun, UnknownRecordIsRefusedByName) {
+  ASSERT_TRUE(makeImage(false, false, 8, 8).save(path("in.png")));
+  const QProcessEnvironment env = environment();
+  struct Case {
+    const char* text;
+    const char* told;  // null: taken
+  };
+  const Case cases[] = {
+      {"kOLn long 25\n# a comment\nkOLw long 99\n", "holds an unknown record kOLw (line 3)"},
+      {"kolN long 25\n", "holds an unknown record kolN (line 1)"},
+      {"0x00000001 long 1\n", "holds an unknown record 0x00000001 (line 1)"},
+      {"Amnt long 50\n", "holds an unknown record Amnt (line 1)"},
+      {"kORg long 3\nkSIF TEXT sign.png\nkSUI bool 0\nkFds long 0\nkVDr long 1\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    {
+      std::ofstream action(path("action.txt").toStdString());
+      action << c.text;
+    }
+    const RunResult r = run({"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, env);
+    if (!c.told) {
+      EXPECT_EQ(r.status, 0) << r.err.toStdString();
+      QFile::remove(path("out.png"));
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(r.err, "corvanta-host: The recorded action " + path("action.txt") + " " + c.told + "\n");
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+  }
+  // The binary form names the code alone.
+  std::vector<CorvantaHost::DescriptorEntry> entries;
+  std::string why;
+  ASSERT_TRUE(CorvantaHost::parseDescriptorText("kOLn long 25\nkXyz bool 1\n", &entries, &why)) << why;
+  {
+    std::ofstream action(path("action.bin").toStdString(), std::ios::binary);
+    action << CorvantaHost::serializeDescriptor(entries);
+  }
+  const RunResult r = run({"--descriptor", path("action.bin"), path("in.png"), path("out.png")}, env);
+  EXPECT_EQ(r.status, 2) << r.err.toStdString();
+  EXPECT_EQ(r.err, "corvanta-host: The recorded action " + path("action.bin") + " holds an unknown record kXyz\n");
   EXPECT_FALSE(QFile::exists(path("out.png")));
 }
 

@@ -160,7 +160,9 @@ done <<'EOF'
 1|cannot read the photo .|.\no.png
 2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: o.bmp|photo.png\no.bmp
 2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: noext|photo.png\nnoext
-1|cannot write into the folder nowhere|photo.png\nnowhere/o.png
+1|the folder nowhere does not exist|photo.png\nnowhere/o.png
+1|the folder nowhere/deeper does not exist|photo.png\nnowhere/deeper/o.png
+1|photo.png is not a folder|photo.png\nphoto.png/o.png
 1|cannot read the recorded action none.txt|--descriptor\nnone.txt\nphoto.png\no.png
 1|cannot read the signature picture none.png|--signature-image\nnone.png\nphoto.png\no.png
 EOF
@@ -442,10 +444,19 @@ PY
   run "$real" --quiet --accept-partial "$data/truncated.jpg" damaged.png
   expect "the real chain: damaged photo" 0 "painting what it holds (--accept-partial)"
   grep -Eq "rows [0-9]+ to 64 of 64 are missing" "$tmp/err" || bad "the real chain: the missing rows are not named: $err"
+  # Corrupt data libjpeg reads on past: painted as read, and said.
+  run "$real" --quiet "$data/corrupt-data.jpg" corrupt.png
+  expect "the real chain: corrupt data" 0 \
+    'paint.sh: the image '"$data"'/corrupt-data.jpg is damaged: The image data is corrupt (libjpeg: "Corrupt JPEG data: 47 extraneous bytes before marker 0xd9"; warnings: 1); painting it as read'
+  [ -s "$work/corrupt.png" ] || bad "the real chain: corrupt data: no painting"
   # A recorded action the host cannot read is named as the user gave it.
   printf 'kOLn long many\n' >"$work/bad-action.txt"
   run "$real" --descriptor bad-action.txt "$photoFixture" o.png
   expect "the real chain: bad action" 1 "The recorded action bad-action.txt cannot be read: line 1"
+  # A record the filter does not have (a misspelt code) is refused by name.
+  printf 'kOLn long 25\nkOLw long 99\n' >"$work/unknown-record.txt"
+  run "$real" --descriptor unknown-record.txt "$photoFixture" o.png
+  expect "the real chain: unknown record" 1 "The recorded action unknown-record.txt holds an unknown record kOLw (line 2)"
   # A display that no X server serves: said as such.
   display=:$((700 + RANDOM % 200))
   while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((${display#:} + 1)); done

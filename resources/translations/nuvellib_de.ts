@@ -24,6 +24,10 @@
         <translation>%1 ist beschädigt: Die Datei endet, bevor das Bild vollständig ist</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 ist beschädigt: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 enthält kein Bild</translation>
     </message>
@@ -456,6 +460,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>Die Datei endet, bevor das Bild vollständig ist (die Zeilen %1 bis %2 von %2 fehlen)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (libjpeg: „%1“; Warnungen: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

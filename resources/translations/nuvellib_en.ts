@@ -24,6 +24,10 @@
         <translation>%1 is damaged: the file ends before the image is complete</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 is damaged: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 holds no picture</translation>
     </message>
@@ -456,6 +460,10 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -24,6 +24,10 @@
         <translation>%1 está dañado: el archivo termina antes de que la imagen esté completa</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 está dañado: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 no contiene ninguna imagen</translation>
     </message>
@@ -456,6 +460,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>El archivo termina antes de que la imagen esté completa (faltan las filas %1 a %2 de %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Los datos de la imagen están dañados (libjpeg: «%1»; advertencias: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -24,6 +24,10 @@
         <translation>%1 est endommagé : le fichier se termine avant que l'image soit complète</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 est endommagé : %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 ne contient aucune image</translation>
     </message>
@@ -456,6 +460,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>Le fichier se termine avant que l’image soit complète (les lignes %1 à %2 sur %2 manquent)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Les données de l’image sont corrompues (libjpeg : « %1 » ; avertissements : %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -24,6 +24,10 @@
         <translation>%1 è danneggiato: il file finisce prima che l'immagine sia completa</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 è danneggiato: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 non contiene alcuna immagine</translation>
     </message>
@@ -456,6 +460,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>Il file termina prima che l’immagine sia completa (mancano le righe da %1 a %2 di %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (libjpeg: «%1»; avvisi: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -24,6 +24,10 @@
         <translation>%1 は壊れています: 画像が完成する前にファイルが終わっています</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 は壊れています: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 には画像がありません</translation>
     </message>
@@ -456,6 +460,10 @@ Please verify the correct file name was given.</source>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>画像が完成する前にファイルが終わっています (%2 行中 %1 行目から %2 行目までがありません)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>画像データが破損しています (libjpeg: 「%1」、警告: %2 件)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -24,6 +24,10 @@
         <translation>%1 está danificado: o arquivo termina antes de a imagem estar completa</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 está danificado: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 não contém nenhuma imagem</translation>
     </message>
@@ -456,6 +460,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>O arquivo termina antes de a imagem estar completa (faltam as linhas %1 a %2 de %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Os dados da imagem estão corrompidos (libjpeg: “%1”; avisos: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

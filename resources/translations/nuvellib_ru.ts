@@ -24,6 +24,10 @@
         <translation>%1 повреждён: файл заканчивается раньше, чем изображение</translation>
     </message>
     <message>
+        <source>%1 is damaged: %2</source>
+        <translation>%1 повреждён: %2</translation>
+    </message>
+    <message>
         <source>%1 holds no picture</source>
         <translation>%1 не содержит изображения</translation>
     </message>
@@ -456,6 +460,10 @@ Please verify the correct file name was given.</source>
     <message>
         <source>The file ends before the image is complete (rows %1 to %2 of %2 are missing)</source>
         <translation>Файл заканчивается раньше, чем изображение (отсутствуют строки с %1 по %2 из %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Данные изображения повреждены (libjpeg: «%1»; предупреждений: %2)</translation>
     </message>
     <message>
         <source>Unsupported BMP header!</source>

@@ -186,6 +186,10 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(jpeg.left(jpeg.size() / 2));
     }
+    // A photo whose entropy-coded data libjpeg finds corrupt and reads on
+    // past (host/tests/data): its pixels are mostly wrong.
+    QString const corrupt = files.filePath(QStringLiteral("corrupt.jpg"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/corrupt-data.jpg"), corrupt));
 
     short code = 0;
     auto w = freshWindow(&code);
@@ -266,6 +270,21 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
     EXPECT_EQ(options.artsign.image.fileName, good);
     EXPECT_EQ(frameOf(*w), signedFrame);
     saveShot(w->grab().toImage(), "window-signature-refused.png");
+
+    // A picture whose data libjpeg found corrupt is refused the same way,
+    // with libjpeg's words and count: the picture kept.
+    choose(corrupt, true);
+    EXPECT_EQ(form->signImage->fileName(), good);
+    EXPECT_EQ(form->signImage->image(), kept);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("corrupt.jpg is damaged: ")) &&
+                said.contains(QStringLiteral("Corrupt JPEG data: 47 extraneous bytes before marker 0xd9")) &&
+                said.contains(QStringLiteral("warnings: 1")))
+        << said.toStdString();
+    probe.image.fileName = corrupt;
+    EXPECT_FALSE(Nuvel::Signature::ArtSign::signLoadImage(probe, &why, &refusal));
+    EXPECT_EQ(refusal, said);
+    EXPECT_EQ(frameOf(*w), signedFrame);
+    saveShot(w->grab().toImage(), "window-signature-corrupt-refused.png");
 
     // The next session remembers the picture kept.
     w.reset();

@@ -37,3 +37,14 @@ convert upright.png \( -size 32x48 gradient:black-white -rotate 270 \) -alpha of
   -strip PNG32:alpha.png
 # Not an image at all.
 printf 'not a picture\n' >not-an-image.png
+# Damaged entropy-coded data. The photo at 384 x 256 through libjpeg's cjpeg
+# (libjpeg-turbo-progs, quality 95), then: 16 bytes zeroed at offset 1200
+# (libjpeg: "Corrupt JPEG data: 47 extraneous bytes before marker 0xd9",
+# most pixels wrong); and the sound data with five zero bytes before the
+# end-of-image marker, of which libjpeg's decoder takes four into its bit
+# buffer ("1 extraneous bytes before marker 0xd9", every pixel right).
+convert "$src" -resize 384x256! -strip ppm:- | cjpeg -quality 95 >sound.jpg
+cp sound.jpg corrupt-data.jpg
+printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' | dd of=corrupt-data.jpg bs=1 seek=1200 conv=notrunc status=none
+{ head -c -2 sound.jpg; printf '\0\0\0\0\0\377\331'; } >stray-byte.jpg
+rm sound.jpg

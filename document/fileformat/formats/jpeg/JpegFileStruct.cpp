@@ -48,11 +48,32 @@ extern "C" void outputMessage(j_common_ptr) {}
 
 // libjpeg's warnings as its default handler treats them (counted, nothing
 // printed), a scan whose data ran out noted in the error manager, and the
-// point where the image data ended noted in the source.
+// point where the image data ended noted in the source. The warnings of
+// corrupt data are counted apart, the first one's text kept: not the end of
+// the data (the source's own warning, and a marker met inside a scan after
+// it, which the cut-short check reports), nor a newer JFIF revision, whose
+// file is read as the known one.
 extern "C" void emitMessage(j_common_ptr cinfo, int level)
 {
+    ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->is_decompressor) {
+        const int code = cinfo->err->msg_code;
+        const Source* src = reinterpret_cast<const Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
+        const bool dataEnd = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && src && src->ended);
+        const bool atEndMarker = code == JWRN_HIT_MARKER && !dataEnd &&
+                                 reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI;
+        if (atEndMarker) {
+            if (!err->endMarkerWarning)
+                (*cinfo->err->format_message)(cinfo, err->endMarkerWarningText);
+            err->endMarkerWarning = true;
+        } else if (!dataEnd && code != JWRN_JFIF_MAJOR) {
+            if (err->dataWarnings == 0)
+                (*cinfo->err->format_message)(cinfo, err->firstDataWarning);
+            ++err->dataWarnings;
+        }
+    }
     if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER)
-        reinterpret_cast<ErrorManager*>(cinfo->err)->scanCut = true;
+        err->scanCut = true;
     if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
         j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(cinfo);
         Source* src = reinterpret_cast<Source*>(d->src);
@@ -65,7 +86,7 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
             src->endedFinally = d->unread_marker == JPEG_EOI;
         }
     }
-    reinterpret_cast<ErrorManager*>(cinfo->err)->defaultEmitMessage(cinfo, level);
+    err->defaultEmitMessage(cinfo, level);
 }
 
 // The source's own steps, on its device or on its stream behind the offset.
@@ -290,6 +311,10 @@ void JpegReader::setUp()
     m_err.defaultEmitMessage = m_err.pub.emit_message;
     m_err.pub.emit_message = emitMessage;
     m_err.scanCut = false;
+    m_err.dataWarnings = 0;
+    m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
     m_created = true;
@@ -334,6 +359,10 @@ int JpegReader::readHeader(bool requireImage, bool markers)
     m_markers.comments = 0;
     m_markers.keep = markers;
     m_markers.maxComments = ReaderLimits::current().maxTextEntries;
+    m_err.dataWarnings = 0;
+    m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     guarded(m_err, [&] {
         if (markers) {
             for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
@@ -704,6 +733,16 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
         guarded(m_err, [&] { jpeg_abort_decompress(&m_cinfo); });
     else
         guarded(m_err, [&] { jpeg_finish_decompress(&m_cinfo); });
+    // (the warnings at the end of the data included: stray bytes before the
+    // end-of-image marker)
+    dataWarnings = m_err.dataWarnings;
+    firstDataWarning = QString::fromLatin1(m_err.firstDataWarning);
+    if (m_err.endMarkerWarning && !truncated) {
+        // no rows found missing: the data was short of its image all the same
+        if (dataWarnings == 0)
+            firstDataWarning = QString::fromLatin1(m_err.endMarkerWarningText);
+        ++dataWarnings;
+    }
     CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
 }
 
@@ -763,6 +802,11 @@ JpegWriter::JpegWriter(QIODevice* device)
     m_cinfo.err = jpeg_std_error(&m_err.pub);
     m_err.pub.error_exit = errorExit;
     m_err.pub.output_message = outputMessage;
+    m_err.scanCut = false;
+    m_err.dataWarnings = 0;
+    m_err.firstDataWarning[0] = 0;
+    m_err.endMarkerWarning = false;
+    m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_compress(&m_cinfo); });
     m_created = true;

@@ -46,6 +46,16 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     // The entropy decoder needed data past the end of a scan's data.
     bool scanCut;
+    // libjpeg's warnings of corrupt data since the last header read, and
+    // the first one's text. Not counted: the data running out (the
+    // cut-short check reports it) and a newer JFIF revision.
+    unsigned dataWarnings;
+    char firstDataWarning[JMSG_LENGTH_MAX];
+    // A scan's data ended at the end-of-image marker (a file cut short
+    // that ends with one all the same, or data too short for its image):
+    // the cut-short check's, when it finds rows missing; else corrupt data.
+    bool endMarkerWarning;
+    char endMarkerWarningText[JMSG_LENGTH_MAX];
     void (*defaultEmitMessage)(j_common_ptr, int) = nullptr; // libjpeg's own, when replaced
 };
 
@@ -203,6 +213,11 @@ public:
     // Set by readScaledImage when the data ended inside the image.
     bool truncated = false, progressiveCut = false;
     unsigned truncatedAtRow = 0, decodedRows = 0;
+    // Set by readScaledImage: libjpeg's warnings of corrupt data met while
+    // the header was read and the image decoded (libjpeg goes on past
+    // them, so some pixels may be wrong), and the first one's text.
+    unsigned dataWarnings = 0;
+    QString firstDataWarning;
     double xResolution = 72, yResolution = 72;
     unsigned resolutionUnit = 2;
 

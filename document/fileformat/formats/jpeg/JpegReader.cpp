@@ -48,7 +48,19 @@ void addDamage(PContainerNode tree, const JpegReader& r)
             : tr("The file ends before the image is complete (rows %1 to %2 of %2 are missing)")
                   .arg(r.truncatedAtRow + 1)
                   .arg(r.decodedRows);
-    hints.AddNode(PDataNode("Damaged", text));
+    hints.AddNode(PDataNode(kDamaged, text));
+}
+
+// A decode that met corrupt data and went on (libjpeg's warnings):
+// "/TMP/FileHints" "CorruptData" says so with libjpeg's first warning and
+// their count, so that a caller can say it or refuse the picture.
+void addCorruptData(PContainerNode tree, const JpegReader& r)
+{
+    PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
+    const QString text = tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+                             .arg(r.firstDataWarning)
+                             .arg(r.dataWarnings);
+    hints.AddNode(PDataNode(kCorruptData, text));
 }
 
 // The steps of a plane read before the decode: the header (refused when
@@ -108,6 +120,8 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             addHints(tree, reader);
             if (reader.truncated)
                 addDamage(tree, reader);
+            if (reader.dataWarnings > 0)
+                addCorruptData(tree, reader);
             NodeContainerToMetaData(metadata, tree);
         }
         PixelPlane thumbnail;

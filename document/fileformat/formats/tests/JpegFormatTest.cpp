@@ -850,6 +850,9 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         EXPECT_EQ(plane.height(), 48);
         const QString damage = metadata->GetSection("/TMP/FileHints")->GetValue("Damaged").toString();
         EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
+        // the end of the data is said once, as the cut, not as corrupt data
+        const QString corrupt = metadata->GetSection("/TMP/FileHints")->GetValue(kCorruptData).toString();
+        EXPECT_TRUE(corrupt.isEmpty()) << corrupt.toStdString();
         if (c.damaged) {
             EXPECT_TRUE(damage.contains(QLatin1String("48 rows")) || damage.contains(QLatin1String("of 48"))) << damage.toStdString();
         }
