@@ -112,6 +112,11 @@ public:
     MatrixDynamic<double> ReductionMatrix1;
     MatrixDynamic<double> ReductionMatrix2;
     MatrixDynamic<double> AnalogBalance;
+    // Set by SetWhiteXY when the white point leaves a colour plane almost
+    // no light (its share of the camera's white below 0.001, where the
+    // white balance stops at a gain of 1000): the picture may come out in
+    // one colour.
+    bool WhiteBalanceHeld = false;
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
@@ -234,6 +239,7 @@ public:
                                                  const MatrixDynamic<double>& colorMatrix2, double temperature1,
                                                  double temperature2);
     std::pair<double, double> NeutralToXY(const std::vector<double>& neutral) const;
+    // WhiteBalance, CameraToPCS (and WhiteBalanceHeld) for a white point.
     void SetWhiteXY(const std::pair<double, double>& white);
     void PreTransform();
 

@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -233,6 +236,26 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     // into the metadata.
     const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
     const bool toned = develop(dng, work, !keep, progress, true);
+    // Values the format allows that make a picture of little but white,
+    // black or one colour: said, the picture stands. A baseline exposure
+    // beyond 4 EV (a factor of 16; cameras write up to about 2.5) leaves
+    // little between black and white.
+    if (std::fabs(dng.BaselineExposure) > 4.0)
+        AddLoadWarning(QCoreApplication::translate(
+                           "FileFormat",
+                           "The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.")
+                           .arg(dng.BaselineExposure));
+    // A white point beyond the lights there are (1700 to 50000 K, a tint
+    // within 150: the range of raw converters' white balance), or one
+    // that leaves a colour plane almost no light.
+    if (dng.WhiteBalanceHeld || dng.ColorTempAsShot < 1700 || dng.ColorTempAsShot > 50000 ||
+        std::abs(int(dng.TintAsShot)) > 150)
+        AddLoadWarning(QCoreApplication::translate(
+                           "FileFormat",
+                           "The white point (%1 K, tint %2) lies outside the range of lights: the picture may come "
+                           "out in one colour.")
+                           .arg(dng.ColorTempAsShot)
+                           .arg(dng.TintAsShot));
     bool kept = false;
     if (keep) {
         PixelPlane linear = work;
