@@ -1135,18 +1135,25 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
                 planes[colour(x, y)][std::size_t(y) * w + x] = sites[std::size_t(y) * w + x];
     } else {
         // The opcodes' planes are the file's: on a four-colour camera its
-        // planes 1 and 2 are the plane's third and second colour channels.
+        // planes 1 and 2 are the plane's third and second colour channels
+        // and planes above 3 name none, whatever channels the plane has
+        // (after the demosaic: red, green and blue, so that plane 1 is
+        // blue, plane 2 green and plane 3 nothing). Planes that name no
+        // channel are mapped in a scratch slot and dropped.
         const std::size_t c = ids.size();
         static const std::size_t gcmy[4] = {0, 2, 1, 3};
-        const bool exchange = FourColor && c == 4;
-        std::vector<float> pixels(n * c);
+        const std::size_t filePlanes = FourColor ? 4 : c;
+        auto channelOf = [&](std::size_t p) { return FourColor ? gcmy[p] : p; }; // c or above: none
+        std::vector<float> pixels(n * filePlanes, 0.0f);
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t k = 0; k < c; ++k)
-                pixels[i * c + k] = planes[exchange ? gcmy[k] : k][i];
-        ApplyOpcodes(list, pixels.data(), w, h, unsigned(c));
+            for (std::size_t p = 0; p < filePlanes; ++p)
+                if (channelOf(p) < c)
+                    pixels[i * filePlanes + p] = planes[channelOf(p)][i];
+        ApplyOpcodes(list, pixels.data(), w, h, unsigned(filePlanes));
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t k = 0; k < c; ++k)
-                planes[exchange ? gcmy[k] : k][i] = pixels[i * c + k];
+            for (std::size_t p = 0; p < filePlanes; ++p)
+                if (channelOf(p) < c)
+                    planes[channelOf(p)][i] = pixels[i * filePlanes + p];
     }
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::setData(*plane.channelReadWrite(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));
