@@ -196,6 +196,10 @@
         <translation>Der Weißpunkt (%1 K, Tönung %2) liegt außerhalb des Bereichs von Lichtquellen: Das Bild kann einfarbig werden.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Farbangaben der Datei sind womöglich beschädigt.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Nicht unterstützte Anzahl Abtastwerte je Pixel: %1</translation>
     </message>

@@ -196,6 +196,10 @@
         <translation>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Unsupported samples per pixel: %1</translation>
     </message>

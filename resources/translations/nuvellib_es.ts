@@ -196,6 +196,10 @@
         <translation>El punto blanco (%1 K, matiz %2) está fuera del rango de las luces: la imagen puede salir de un solo color.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: las etiquetas de color del archivo pueden estar dañadas.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Muestras por píxel no admitidas: %1</translation>
     </message>

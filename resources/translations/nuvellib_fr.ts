@@ -196,6 +196,10 @@
         <translation>Le point blanc (%1 K, teinte %2) est hors de la plage des éclairages : l’image risque d’être d’une seule couleur.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les balises de couleur du fichier sont peut-être endommagées.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Nombre d’échantillons par pixel non pris en charge : %1</translation>
     </message>

@@ -196,6 +196,10 @@
         <translation>Il punto di bianco (%1 K, tinta %2) è fuori dalla gamma delle luci: l'immagine può risultare di un solo colore.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i tag di colore del file potrebbero essere danneggiati.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Campioni per pixel non supportati: %1</translation>
     </message>

@@ -196,6 +196,10 @@
         <translation>白色点 (%1 K、色かぶり補正 %2) が光源の範囲外です: 画像が単色になる可能性があります。</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>変化のあるセンサーデータから単色の画像になりました: ファイルの色情報タグが破損している可能性があります。</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>サポートされていないピクセルあたりのサンプル数です: %1</translation>
     </message>

@@ -196,6 +196,10 @@
         <translation>O ponto branco (%1 K, matiz %2) está fora da faixa das luzes: a imagem pode sair de uma só cor.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: as etiquetas de cor do arquivo podem estar danificadas.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Amostras por pixel não suportadas: %1</translation>
     </message>

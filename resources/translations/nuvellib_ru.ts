@@ -196,6 +196,10 @@
         <translation>Точка белого (%1 K, оттенок %2) лежит вне диапазона источников света: изображение может получиться одноцветным.</translation>
     </message>
     <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>Из меняющихся данных сенсора получилось одноцветное изображение: цветовые теги файла, возможно, повреждены.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Неподдерживаемое число отсчётов на пиксель: %1</translation>
     </message>

@@ -305,6 +305,11 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
          whitePoint},
         {"analog balance in range", [](DngOptions& o) { o.mainFloats[50727] = {1.1f, 1.0f, 0.9f}; }, QString(),
          QString()},
+        // (The white point in range, every colour magenta: a matrix entry
+        // 14 times its size.)
+        {"colour matrix entry of 2.87 for 0.2028", [](DngOptions& o) { o.colorMatrix1[5] = 2.8652; }, QString(),
+         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's colour tags may "
+                        "be damaged.")},
         // Exposure.
         {"baseline exposure of +20 EV", [](DngOptions& o) { o.mainFloats[50730] = {20.0f}; }, QString(),
          QStringLiteral("The baseline exposure of 20 EV is extreme: the picture may come out nearly white or black.")},
@@ -359,6 +364,17 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
                 << format.LoadWarnings().front().toStdString();
         }
     }
+    // Sensor data of one value makes a picture of one colour: nothing to say.
+    const std::vector<std::uint16_t> flat(std::size_t(base.width) * std::size_t(base.height), 1500);
+    QBuffer buffer;
+    buffer.setData(bytesOf(DngWriter::write(flat, base)));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatDng format;
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+    EXPECT_TRUE(format.LoadWarnings().isEmpty()) << format.LoadWarnings().join('\n').toStdString();
 }
 
 } // namespace DngHostileTests
