@@ -196,6 +196,38 @@
         <translation>Nicht unterstützte Kompression: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>Der Weißpegel %1 liegt nicht über dem Schwarzpegel %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>Der Weißpegel %1 liegt über dem größten Wert eines Abtastwerts mit %2 Bit.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>Die Farbmatrix kann Farben nicht unterscheiden.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Ein Analogabgleich von %1 ist keine Verstärkung.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>Die Basisbelichtung ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>Die Basisbelichtung von %1 EV ist extrem: Das Bild kann fast weiß oder schwarz werden.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>Der Weißpunkt (%1 K, Tönung %2) liegt außerhalb des Bereichs von Lichtquellen: Das Bild kann einfarbig werden.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Farbangaben der Datei sind womöglich beschädigt.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Nicht unterstützte Anzahl Abtastwerte je Pixel: %1</translation>
     </message>

@@ -196,6 +196,38 @@
         <translation>Unsupported compression: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>The white level %1 is not above the black level %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>The white level %1 lies above the largest sample of %2 bits.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>The colour matrix cannot tell colours apart.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>An analog balance of %1 is no gain.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>The baseline exposure is not a number.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Unsupported samples per pixel: %1</translation>
     </message>

@@ -196,6 +196,38 @@
         <translation>Compresión no admitida: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>El nivel de blanco %1 no está por encima del nivel de negro %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>El nivel de blanco %1 supera el mayor valor de una muestra de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>La matriz de color no distingue los colores.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Un balance analógico de %1 no es una ganancia.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>La exposición base no es un número.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>La exposición base de %1 EV es extrema: la imagen puede salir casi blanca o negra.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>El punto blanco (%1 K, matiz %2) está fuera del rango de las luces: la imagen puede salir de un solo color.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: las etiquetas de color del archivo pueden estar dañadas.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Muestras por píxel no admitidas: %1</translation>
     </message>

@@ -196,6 +196,38 @@
         <translation>Compression non prise en charge : %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>Le niveau de blanc %1 n’est pas au-dessus du niveau de noir %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>Le niveau de blanc %1 dépasse la plus grande valeur d’un échantillon de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>La matrice de couleurs ne distingue pas les couleurs.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Une balance analogique de %1 n’est pas un gain.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>L’exposition de base n’est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>L’exposition de base de %1 IL est extrême : l’image risque d’être presque blanche ou noire.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>Le point blanc (%1 K, teinte %2) est hors de la plage des éclairages : l’image risque d’être d’une seule couleur.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les balises de couleur du fichier sont peut-être endommagées.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Nombre d’échantillons par pixel non pris en charge : %1</translation>
     </message>

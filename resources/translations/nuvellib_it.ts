@@ -196,6 +196,38 @@
         <translation>Compressione non supportata: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>Il livello del bianco %1 non è sopra il livello del nero %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>Il livello del bianco %1 supera il valore massimo di un campione a %2 bit.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>La matrice dei colori non distingue i colori.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Un bilanciamento analogico di %1 non è un guadagno.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>L'esposizione di base non è un numero.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>L'esposizione di base di %1 EV è estrema: l'immagine può risultare quasi bianca o nera.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>Il punto di bianco (%1 K, tinta %2) è fuori dalla gamma delle luci: l'immagine può risultare di un solo colore.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i tag di colore del file potrebbero essere danneggiati.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Campioni per pixel non supportati: %1</translation>
     </message>

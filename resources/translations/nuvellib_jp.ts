@@ -196,6 +196,38 @@
         <translation>サポートされていない圧縮方式です: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>白レベル %1 が黒レベル %2 より大きくありません。</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>白レベル %1 が %2 ビットのサンプルの最大値を超えています。</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>カラーマトリクスで色を区別できません。</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>アナログバランス %1 はゲインではありません。</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>ベースライン露出が数値ではありません。</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>ベースライン露出 %1 EV は極端です: 画像がほぼ白または黒になる可能性があります。</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>白色点 (%1 K、色かぶり補正 %2) が光源の範囲外です: 画像が単色になる可能性があります。</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>変化のあるセンサーデータから単色の画像になりました: ファイルの色情報タグが破損している可能性があります。</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>サポートされていないピクセルあたりのサンプル数です: %1</translation>
     </message>

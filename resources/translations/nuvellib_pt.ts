@@ -196,6 +196,38 @@
         <translation>Compressão não suportada: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>O nível de branco %1 não está acima do nível de preto %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>O nível de branco %1 excede o maior valor de uma amostra de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>A matriz de cores não distingue as cores.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Um balanço analógico de %1 não é um ganho.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>A exposição de base não é um número.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>A exposição de base de %1 EV é extrema: a imagem pode sair quase branca ou preta.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>O ponto branco (%1 K, matiz %2) está fora da faixa das luzes: a imagem pode sair de uma só cor.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: as etiquetas de cor do arquivo podem estar danificadas.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Amostras por pixel não suportadas: %1</translation>
     </message>

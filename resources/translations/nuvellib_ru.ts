@@ -196,6 +196,38 @@
         <translation>Неподдерживаемое сжатие: %1</translation>
     </message>
     <message>
+        <source>The white level %1 is not above the black level %2.</source>
+        <translation>Уровень белого %1 не выше уровня чёрного %2.</translation>
+    </message>
+    <message>
+        <source>The white level %1 lies above the largest sample of %2 bits.</source>
+        <translation>Уровень белого %1 превышает наибольшее значение %2-битного отсчёта.</translation>
+    </message>
+    <message>
+        <source>The colour matrix cannot tell colours apart.</source>
+        <translation>Цветовая матрица не различает цвета.</translation>
+    </message>
+    <message>
+        <source>An analog balance of %1 is no gain.</source>
+        <translation>Аналоговый баланс %1 не является усилением.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure is not a number.</source>
+        <translation>Базовая экспозиция не является числом.</translation>
+    </message>
+    <message>
+        <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
+        <translation>Базовая экспозиция %1 EV экстремальна: изображение может получиться почти белым или чёрным.</translation>
+    </message>
+    <message>
+        <source>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</source>
+        <translation>Точка белого (%1 K, оттенок %2) лежит вне диапазона источников света: изображение может получиться одноцветным.</translation>
+    </message>
+    <message>
+        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
+        <translation>Из меняющихся данных сенсора получилось одноцветное изображение: цветовые теги файла, возможно, повреждены.</translation>
+    </message>
+    <message>
         <source>Unsupported samples per pixel: %1</source>
         <translation>Неподдерживаемое число отсчётов на пиксель: %1</translation>
     </message>

@@ -122,8 +122,11 @@ void CameraSensor::SetWhiteXY(const Chromaticity& white)
     for (double v : cw)
         top = std::max(top, v);
     const double s = top == 0.0 ? 1.0 : 1.0 / top;
+    WhiteBalanceHeld = false;
     for (std::size_t j = 0; j < cw.size(); ++j) {
         double v = cw[j] * s;
+        if (!(v >= 0.001))
+            WhiteBalanceHeld = true;
         v = (v >= 0.001) ? std::min(v, 1.0) : 0.001; // NaN holds at 0.001 too
         cw[j] = v;
         WhiteBalance[j] = float(1.0 / v);

@@ -112,6 +112,11 @@ public:
     MatrixDynamic<double> ReductionMatrix1;
     MatrixDynamic<double> ReductionMatrix2;
     MatrixDynamic<double> AnalogBalance;
+    // Set by SetWhiteXY when the white point leaves a colour plane almost
+    // no light (its share of the camera's white below 0.001, where the
+    // white balance stops at a gain of 1000): the picture may come out in
+    // one colour.
+    bool WhiteBalanceHeld = false;
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
@@ -147,7 +152,9 @@ public:
     // ---- demosaicing (Demosaic.cpp)
     // Bayer: directional colour-difference demosaicing of a plane whose
     // pixels carry only the sample of their filter colour. Needs a 16-byte
-    // pattern; planes below 8 rows or 4 columns are left as they are.
+    // pattern; planes below 8 rows or of one column (whose continuation
+    // two columns further in names a column it does not have) are left as
+    // they are.
     static void DeMosaic(DataStorage::PixelPlane& plane, const QByteArray& pattern,
                          DataStorage::ProgressData* progress);
     // Four-colour sensors (green, cyan, magenta, yellow; rows alternate
@@ -174,7 +181,7 @@ public:
     // the same arithmetic, for a loader with nothing but the turn between
     // the demosaic and the tone curve. FusedMosaic: whether the pass takes
     // this sensor plane (16-bit red, green and blue, alpha aside, of at
-    // least 8 rows and 4 columns; below that the steps leave the mosaic as
+    // least 8 rows and 2 columns; below that the steps leave the mosaic as
     // it is). LinearTables: Linearize of each of the 65536 values of each
     // colour, three tables one after the other, with Linearize's checks
     // ("Damaged file!"). DevelopMosaicFinished: WhiteBalance folded into
@@ -234,6 +241,7 @@ public:
                                                  const MatrixDynamic<double>& colorMatrix2, double temperature1,
                                                  double temperature2);
     std::pair<double, double> NeutralToXY(const std::vector<double>& neutral) const;
+    // WhiteBalance, CameraToPCS (and WhiteBalanceHeld) for a white point.
     void SetWhiteXY(const std::pair<double, double>& white);
     void PreTransform();
 

@@ -544,7 +544,7 @@ void demosaicBands(const Sites& sites, int w, int h, const QByteArray& pattern,
 {
     const SensorColor colour(pattern);
     std::vector<float> rows[3];
-    if (h < 8 || w < 4) {
+    if (h < 8 || w < 2) {
         // Too small to demosaic: each site's sample in its own channel.
         for (int k = 0; k < 3; ++k)
             rows[k].assign(std::size_t(w) * std::size_t(h), 0.0f);
@@ -638,7 +638,7 @@ void demosaicBands(const Sites& sites, int w, int h, const QByteArray& pattern,
 void CameraSensor::DeMosaic(PixelPlane& plane, const QByteArray& pattern, DataStorage::ProgressData* progress)
 {
     const int w = plane.width(), h = plane.height();
-    if (h < 8 || w < 4)
+    if (h < 8 || w < 2)
         return;
     if (pattern.size() < 16)
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));

@@ -51,7 +51,10 @@ void CameraSensor::BuildLinearizationTable()
 
 void CameraSensor::BuildToneCurve(std::vector<float>& curve) const
 {
-    const double exposure = BaselineExposure - std::log(ExposureGain) / std::log(2.0);
+    // Beyond 64 EV every sample is white or black already; held there, so
+    // that the powers of two below stay finite numbers.
+    const double exposure =
+        std::min(std::max(BaselineExposure - std::log(ExposureGain) / std::log(2.0), -64.0), 64.0);
     const double white = 1.0 / std::pow(2.0, std::max(exposure, 0.0));
     const double black = std::min(0.99 * white, Shadows * ShadowScale * ExposureGain * 0.001);
     const double slope = 1.0 / (white - black);

@@ -34,7 +34,7 @@ const DataStorage::Channel kRgb[3] = {DataStorage::chRed, DataStorage::chGreen, 
 
 bool CameraSensor::FusedMosaic(const PixelPlane& plane)
 {
-    if (plane.width() < 4 || plane.height() < 8)
+    if (plane.width() < 2 || plane.height() < 8)
         return false;
     const std::vector<DataStorage::Channel> ids = colourChannels(plane);
     if (ids.size() != 3)

@@ -118,9 +118,9 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             throw FileFormatError::seekError();
         const unsigned n = ReadWord();
         if (n != 0) {
-            const unsigned long long pos = Position(), size = Size();
-            if (pos > size || std::uint64_t(n) * 12 > size - pos)
-                throw FileFormatError::badTiffTag();
+            // The entries are read one by one: a table cut short keeps the
+            // entries before the cut (the read of the first missing one
+            // ends the note).
             PContainerNode makerNote = root.TakeContainer("TMP").TakeContainer("MakerNote");
             PDataNode firmware, cameraInfo;
             bool haveFirmware = false, haveCameraInfo = false;

@@ -34,6 +34,64 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
+// "Damaged file!" and why.
+FileFormatError damaged(const QString& why)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + why);
+}
+
+// Whether an n x 3 colour matrix (XYZ to camera) tells colours apart: its
+// columns span three dimensions. Measured without its scale: the Gram
+// determinant of the columns over the product of their squared lengths
+// (1 for orthogonal columns, 0 when one column is made of the others);
+// camera matrices are far above the bound, one that sends every colour to
+// the same camera colour (rank 1 or 2, rounded) far below it.
+bool tellsColoursApart(const MatrixDynamic<double>& m)
+{
+    if (m.width != 3 || m.height < 3)
+        return true; // (a monochrome file's unit matrix, shapes refused elsewhere)
+    double g[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            for (int r = 0; r < m.height; ++r)
+                g[i][j] += m(i, r) * m(j, r);
+    const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                       g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                       g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+    const double lengths = g[0][0] * g[1][1] * g[2][2];
+    return lengths > 0 && det / lengths > 1e-12;
+}
+
+// The sample precision of a lossless JPEG stream (its SOF3 frame), 0 when
+// the stream has none before its scan or is cut; reads the segment heads
+// only.
+int losslessPrecision(TagsFileStruct& file, std::uint64_t offset, std::uint64_t count)
+{
+    const std::uint64_t end = std::min<std::uint64_t>(offset + count, file.Size());
+    unsigned char b[4];
+    unsigned long long pos = offset;
+    if (pos + 2 > end || file.ReadBuffer(b, 2, pos) != 2 || b[0] != 0xFF || b[1] != 0xD8)
+        return 0;
+    for (int segments = 0; segments < 64 && pos + 4 <= end; ++segments) {
+        if (file.ReadBuffer(b, 4, pos) != 4 || b[0] != 0xFF)
+            return 0;
+        if (b[1] == 0xFF) { // a fill byte: the marker starts one on
+            pos -= 3;
+            continue;
+        }
+        const unsigned length = unsigned(b[2]) << 8 | b[3];
+        if (b[1] == 0xC3) {
+            unsigned char p;
+            return length >= 3 && pos < end && file.ReadBuffer(&p, 1, pos) == 1 ? int(p) : 0;
+        }
+        if (b[1] == 0xDA || b[1] == 0xD9 || length < 2)
+            return 0;
+        pos += length - 2;
+    }
+    return 0;
+}
+
 FileFormatError unsupported(const QString& what)
 {
     return FileFormatError(ErrorKind::Unsupported, what);
@@ -335,11 +393,20 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (balance == 1 || balance == 3 || balance == 4) {
         ColorPlanes = unsigned(balance);
         AnalogBalance = MatrixDynamic<double>(balance, balance);
-        for (int i = 0; i < balance; ++i)
-            AnalogBalance(i, i) = t0.d("AnalogBalance", i);
+        for (int i = 0; i < balance; ++i) {
+            const double gain = t0.d("AnalogBalance", i);
+            if (!finite(gain) || gain <= 0)
+                throw damaged(QCoreApplication::translate("FileFormat", "An analog balance of %1 is no gain.")
+                                  .arg(gain));
+            AnalogBalance(i, i) = gain;
+        }
     }
-    if (t0.has("BaselineExposure"))
+    if (t0.has("BaselineExposure")) {
         BaselineExposure = t0.d("BaselineExposure");
+        // (A rational of denominator 0.)
+        if (!finite(BaselineExposure))
+            throw damaged(QCoreApplication::translate("FileFormat", "The baseline exposure is not a number."));
+    }
     if (t0.has("ShadowScale"))
         ShadowScale = t0.d("ShadowScale");
     if (t0.has("ColorimetricReference"))
@@ -524,10 +591,13 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
     if (Compression == 34892 && BitsPerSample != 8)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    const bool linearizationTable = t.has("LinearizationTable");
+    double whiteTag = WhiteLevel;
     if (t.has("WhiteLevel")) {
         const double w = t.d("WhiteLevel");
-        // Held within 1..65535 (a 32-bit level is not cut to its low bits).
-        WhiteLevel = static_cast<unsigned short>(w >= 65535 ? 65535 : (w >= 1 ? w : 1));
+        whiteTag = finite(w) ? w : 0.0;
+        // Held at 65535 (a 32-bit level is not cut to its low bits).
+        WhiteLevel = static_cast<unsigned short>(w >= 65535 ? 65535 : (w >= 1 ? w : 0));
     }
     const unsigned planes = unsigned(PlaneColours());
     if (t.has("BlackLevel")) {
@@ -537,6 +607,34 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             const double v = b.size() >= planes ? b[i] : b[0];
             BlackLevel[i] = static_cast<unsigned short>(finite(v) ? std::min(std::max(v, 0.0), 65535.0) : 0.0);
         }
+    }
+    // Levels the format rules out: a white level at or below a black level
+    // (a white level of 0 among them) leaves no sample between black and
+    // white; without a linearization table the white level is a raw
+    // sample value, so it must be one that the samples can hold (the
+    // precision of a lossless JPEG stream, else BitsPerSample).
+    for (unsigned short black : BlackLevel.empty() ? std::vector<unsigned short>(1, 0) : BlackLevel)
+        if (whiteTag < 1 || black >= WhiteLevel)
+            throw damaged(QCoreApplication::translate("FileFormat", "The white level %1 is not above the black level %2.")
+                              .arg(whiteTag < 1 ? 0 : unsigned(WhiteLevel))
+                              .arg(black));
+    if (!linearizationTable) {
+        unsigned bits = BitsPerSample;
+        if (Compression == 7) {
+            const bool tiles = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
+            const std::vector<double> offsets = t.all(tiles ? "TileOffsets" : "StripOffsets");
+            const std::vector<double> counts = t.all(tiles ? "TileByteCounts" : "StripByteCounts");
+            if (!offsets.empty() && !counts.empty()) {
+                const int p = losslessPrecision(*this, std::uint64_t(offsets[0]), std::uint64_t(counts[0]));
+                if (p >= 2 && p <= 16)
+                    bits = unsigned(p);
+            }
+        }
+        if (WhiteLevel > (1u << bits) - 1)
+            throw damaged(
+                QCoreApplication::translate("FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
+                    .arg(WhiteLevel)
+                    .arg(bits));
     }
     for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
                       std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
@@ -713,6 +811,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             throw damaged();
         ColorMatrix1 = (AnalogBalance * CameraCalibration1) * ColorMatrix1;
         ColorMatrix2 = (AnalogBalance * CameraCalibration2) * ColorMatrix2;
+        // The development inverts them: each must tell colours apart.
+        if (!tellsColoursApart(ColorMatrix1) || !tellsColoursApart(ColorMatrix2))
+            throw damaged(QCoreApplication::translate("FileFormat", "The colour matrix cannot tell colours apart."));
     }
     if (ColorimetricReference != 0)
         Shadows = 0.0;
@@ -1034,18 +1135,25 @@ void DngFileStruct::ApplyOpcodeList(PixelPlane& plane, const OpcodeList& list, b
                 planes[colour(x, y)][std::size_t(y) * w + x] = sites[std::size_t(y) * w + x];
     } else {
         // The opcodes' planes are the file's: on a four-colour camera its
-        // planes 1 and 2 are the plane's third and second colour channels.
+        // planes 1 and 2 are the plane's third and second colour channels
+        // and planes above 3 name none, whatever channels the plane has
+        // (after the demosaic: red, green and blue, so that plane 1 is
+        // blue, plane 2 green and plane 3 nothing). Planes that name no
+        // channel are mapped in a scratch slot and dropped.
         const std::size_t c = ids.size();
         static const std::size_t gcmy[4] = {0, 2, 1, 3};
-        const bool exchange = FourColor && c == 4;
-        std::vector<float> pixels(n * c);
+        const std::size_t filePlanes = FourColor ? 4 : c;
+        auto channelOf = [&](std::size_t p) { return FourColor ? gcmy[p] : p; }; // c or above: none
+        std::vector<float> pixels(n * filePlanes, 0.0f);
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t k = 0; k < c; ++k)
-                pixels[i * c + k] = planes[exchange ? gcmy[k] : k][i];
-        ApplyOpcodes(list, pixels.data(), w, h, unsigned(c));
+            for (std::size_t p = 0; p < filePlanes; ++p)
+                if (channelOf(p) < c)
+                    pixels[i * filePlanes + p] = planes[channelOf(p)][i];
+        ApplyOpcodes(list, pixels.data(), w, h, unsigned(filePlanes));
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t k = 0; k < c; ++k)
-                planes[exchange ? gcmy[k] : k][i] = pixels[i * c + k];
+            for (std::size_t p = 0; p < filePlanes; ++p)
+                if (channelOf(p) < c)
+                    planes[channelOf(p)][i] = pixels[i * filePlanes + p];
     }
     for (std::size_t k = 0; k < ids.size(); ++k)
         DataStorage::setData(*plane.channelReadWrite(ids[k]), plane.rect(), planes[k].data(), unsigned(w * sizeof(float)));

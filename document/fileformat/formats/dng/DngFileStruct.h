@@ -122,7 +122,10 @@ public:
     std::vector<float> HueSatMapEncode, HueSatMapDecode, LookTableEncode, LookTableDecode;
 
     // An opcode list on a float plane: a mosaic's sites as one plane (the
-    // file's one CFA plane), else one plane per colour channel.
+    // file's one CFA plane), else one plane per colour channel in
+    // ascending channel order; on a four-colour camera the file's planes
+    // 1 and 2 are the plane's third and second colour channels and planes
+    // above 3 name none, whatever channels the plane has.
     void ApplyOpcodeList(DataStorage::PixelPlane& plane, const OpcodeList& list, bool mosaic) const;
 
     // Whether a JPEG stream (lossless or lossy) just started by the codec

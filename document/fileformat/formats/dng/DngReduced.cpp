@@ -249,8 +249,15 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
                     continue;
                 const unsigned ay = y - Tp, q = ay / 2;
                 const bool upper = ay % 2 == 0;
-                if (upper)
+                if (upper) {
+                    // Cancellation is asked at every output row, as the
+                    // full read asks at every row.
+                    if (stop.load(std::memory_order_relaxed) || (progress && progress->canceled())) {
+                        stop.store(true);
+                        return;
+                    }
                     countStep();
+                }
                 if (staggered && !upper)
                     continue;
                 BlockRow part;

@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -98,6 +101,32 @@ void writeEntries(PContainerNode& root, const DngFileStruct& dng, unsigned width
     std.AddNode(PDataNode("ResolutionUnit", int(dng.ResolutionUnit)));
     std.AddNode(PDataNode("Width", width));
     std.AddNode(PDataNode("Height", height));
+}
+
+// Whether every colour channel of the plane holds one value (asked of its
+// tiles, which CheckMonotone has made uniform where they are).
+bool oneColour(const PixelPlane& plane)
+{
+    for (DataStorage::Channel id : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}) {
+        const DataStorage::DataChannel* channel = plane.channelReadOnly(id);
+        unsigned short value;
+        if (!channel || channel->type() != DataStorage::ChannelType_u16 || !channel->isMonotone(&value))
+            return false;
+    }
+    return true;
+}
+
+// Whether the sensor's values (the development's histograms of them) take
+// more than one value.
+bool sensorVaries(const std::vector<std::vector<unsigned>>& histograms)
+{
+    for (const std::vector<unsigned>& h : histograms) {
+        int used = 0;
+        for (unsigned n : h)
+            if (n != 0 && ++used > 1)
+                return true;
+    }
+    return false;
 }
 
 void share(ProgressData* progress, double weight)
@@ -233,6 +262,26 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     // into the metadata.
     const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
     const bool toned = develop(dng, work, !keep, progress, true);
+    // Values the format allows that make a picture of little but white,
+    // black or one colour: said, the picture stands. A baseline exposure
+    // beyond 4 EV (a factor of 16; cameras write up to about 2.5) leaves
+    // little between black and white.
+    if (std::fabs(dng.BaselineExposure) > 4.0)
+        AddLoadWarning(QCoreApplication::translate(
+                           "FileFormat",
+                           "The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.")
+                           .arg(dng.BaselineExposure));
+    // A white point beyond the lights there are (1700 to 50000 K, a tint
+    // within 150: the range of raw converters' white balance), or one
+    // that leaves a colour plane almost no light.
+    if (dng.WhiteBalanceHeld || dng.ColorTempAsShot < 1700 || dng.ColorTempAsShot > 50000 ||
+        std::abs(int(dng.TintAsShot)) > 150)
+        AddLoadWarning(QCoreApplication::translate(
+                           "FileFormat",
+                           "The white point (%1 K, tint %2) lies outside the range of lights: the picture may come "
+                           "out in one colour.")
+                           .arg(dng.ColorTempAsShot)
+                           .arg(dng.TintAsShot));
     bool kept = false;
     if (keep) {
         PixelPlane linear = work;
@@ -265,6 +314,13 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     if (metadata)
         NodeContainerToMetaData(metadata, root);
     CheckMonotone(work);
+    // A picture of one colour from sensor data that varies, where none of
+    // the values above accounts for it: the colour tags collapse every
+    // colour into one (a matrix entry many times its size, say).
+    if (LoadWarnings().isEmpty() && oneColour(work) && sensorVaries(dng.Histograms))
+        AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                   "The picture came out in one colour from sensor data that varies: "
+                                                   "the file's colour tags may be damaged."));
     plane.swap(work);
     return true;
 }

@@ -28,8 +28,9 @@
 // images beyond the pixel limit and a missing CFA pattern refuse the image
 // ("Damaged file!"), as does an image whose strips hold less than a bit per
 // stored sample; a strip is read within its byte count, the file and what
-// its rows can need. Rows that run short end the reader quietly (the rest
-// of the plane stays blank).
+// its rows can need. Sensor data that ends before the last row (a row of
+// the top margin included) is "Damaged file!" too, never a picture whose
+// lower rows are blank.
 
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/TagsFileStruct.h"

@@ -218,6 +218,16 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
             WhiteBalance[2] = float(b) / float(g);
     }
     WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
+    // The block codec and the packed rows hold 12-bit samples: a white
+    // level above them no sample reaches (a picture of a sixteenth of its
+    // light at 16 bits).
+    if ((CompressionCode == 343164 || CompressionCode == 343163 || CompressionCode == 343162) && BitsPerSample > 12)
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat",
+                                                              "The white level %1 lies above the largest sample of %2 bits.")
+                                      .arg(WhiteLevel)
+                                      .arg(12));
 
     for (const Margins& m : kMargins) {
         if (m.key != ModelId)

@@ -422,7 +422,7 @@ TEST(CameraRawFused, SharedPassEqualsTheStepsOnEveryPattern)
     // Values beyond the white level, below the black and clipped by the
     // white balance; bands of 64 rows and runs of 256 columns cut across.
     for (const char* pattern : {"0112", "2110", "1021", "1201"}) {
-        for (const ISize size : {ISize(4, 8), ISize(301, 139)}) {
+        for (const ISize size : {ISize(2, 8), ISize(3, 9), ISize(4, 8), ISize(301, 139)}) {
             SCOPED_TRACE(std::string(pattern) + " " + std::to_string(size.width) + " x " +
                          std::to_string(size.height));
             Sensor a(size.width, size.height, pattern, 5);
@@ -447,7 +447,7 @@ TEST(CameraRawFused, SharedPassEqualsTheStepsOnEveryPattern)
 TEST(CameraRawFused, RefusesWhatTheStepsRefuse)
 {
     // The fused pass takes 16-bit red, green and blue of at least 8 rows
-    // and 4 columns; it fails where the steps fail, with their message.
+    // and 2 columns; it fails where the steps fail, with their message.
     const QString damaged = QCoreApplication::translate("FileFormat", "Damaged file!");
     struct Case {
         const char* name;
@@ -483,7 +483,7 @@ TEST(CameraRawFused, RefusesWhatTheStepsRefuse)
     // Planes the fused pass leaves to the steps.
     Sensor small(40, 7, "0112", 4);
     EXPECT_FALSE(CameraSensor::FusedMosaic(small.mosaic));
-    Sensor narrow(3, 24, "0112", 4);
+    Sensor narrow(1, 24, "0112", 4);
     EXPECT_FALSE(CameraSensor::FusedMosaic(narrow.mosaic));
     Sensor floats(40, 24, "0112", 4);
     small.s.Linearize(floats.mosaic, nullptr);

@@ -260,8 +260,6 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         {"frame segment too short", patchAfter(good, QByteArray("\xFF\xC3", 2), 2, QByteArray("\x00\x05", 2))},
         {"no Huffman tables", patchAfter(good, QByteArray("\xFF\xC4", 2), 1, QByteArray("\xE1", 1))},
         {"entropy data damaged", patchAfter(good, QByteArray("\xFF\xDA", 2), 14, QByteArray(600, '\xFF'))},
-        // (the maker note follows the 144 bytes of the IFD2 strip)
-        {"maker note count beyond the file", patchAfter(good, QByteArray(144, 'd'), 144, QByteArray("\xFF\xFF", 2))},
         {"cut after the raw stream", good.left(good.indexOf(QByteArray("\xFF\xD9", 2)) + 2)},
     };
     for (const Case& c : cases) {
@@ -269,6 +267,12 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         EXPECT_FALSE(cr2Loads(c.file, &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
+    // A maker-note count beyond the file is a note cut short: the entries
+    // before the cut stay, so the file develops. (The maker note follows
+    // the 144 bytes of the IFD2 strip.)
+    QString error;
+    EXPECT_TRUE(cr2Loads(patchAfter(good, QByteArray(144, 'd'), 144, QByteArray("\xFF\xFF", 2)), &error))
+        << error.toStdString();
     // Random damage anywhere never crashes.
     std::mt19937 g(5);
     for (int i = 0; i < 200; ++i) {
@@ -329,5 +333,60 @@ TEST(Cr2Layout, MarginsPatternAndBlackMaskOfTheMakerNote)
         EXPECT_EQ(cr2.BlackMaskRight, c.blackRight) << c.name;
         EXPECT_EQ(cr2.CFAPattern.left(4), QByteArray(c.pattern, 4)) << c.name;
         EXPECT_EQ(cr2.CFAPattern.size(), 16) << c.name;
+    }
+}
+
+TEST(Cr2Layout, AMakerNoteCutShortKeepsTheEntriesBeforeTheCut)
+{
+    // A maker note of three whole entries (model id, camera information,
+    // image type) whose count says three, then five: the file ends after
+    // the third entry. The entries read before the cut stay in the tree;
+    // the steps after the entries (the camera orientation) do not run.
+    auto le16 = [](QByteArray& b, unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto le32 = [&](QByteArray& b, std::uint32_t v) {
+        le16(b, v & 0xFFFF);
+        le16(b, v >> 16);
+    };
+    auto entry = [&](QByteArray& b, unsigned tag, unsigned type, std::uint32_t count, const QByteArray& field) {
+        le16(b, tag);
+        le16(b, type);
+        le32(b, count);
+        b.append(field.leftJustified(4, '\0', true));
+    };
+    QByteArray modelId;
+    le32(modelId, 0x80000169u);
+    for (const unsigned count : {3u, 5u}) {
+        SCOPED_TRACE(count);
+        QByteArray file("II\x2A\x00\x08\x00\x00\x00", 8);
+        le16(file, count);
+        entry(file, 0x0010, 4, 1, modelId);
+        entry(file, 0x000D, 7, 4, QByteArray("\x01\x02\x03\x04", 4));
+        entry(file, 0x0006, 2, 4, QByteArray("40D\0", 4));
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        Cr2FileStruct cr2(&buffer);
+        cr2.ReadFormat();
+        PContainerNode root;
+        cr2.ReadMakerNote(root, 8, 0);
+        const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+        ASSERT_FALSE(note.IsEmpty());
+        EXPECT_EQ(note.GetDataNode("ModelID").GetUIntValue(0), 0x80000169u);
+        const PDataNode type = note.GetDataNode(CanonMakerNoteTagName(0x0006));
+        ASSERT_GT(type.ValueCount(), 0);
+        EXPECT_EQ(type.GetByteArrayValue(0).left(3), QByteArray("40D"));
+        // The camera information block is held, never stored; its byte at
+        // 0x30 (a block of 4 bytes has none: 0) only when every entry was read.
+        EXPECT_EQ(note.GetDataNode(CanonMakerNoteTagName(0x000D)).ValueCount(), 0);
+        const PContainerNode info = note.GetSubContainer("CameraInfo");
+        if (count == 3) {
+            ASSERT_FALSE(info.IsEmpty());
+            EXPECT_EQ(info.GetDataNode("CameraOrientation").GetUIntValue(0), 0u);
+            EXPECT_GT(info.GetDataNode("CameraOrientation").ValueCount(), 0);
+        } else {
+            EXPECT_TRUE(info.IsEmpty());
+        }
+        // The read position is where it was.
+        EXPECT_EQ(cr2.Position(), 2u);
     }
 }

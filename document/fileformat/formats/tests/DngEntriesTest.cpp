@@ -219,6 +219,46 @@ TEST(DngEntries, ThumbnailSizesStartWithTheHalfSizeDevelopment)
     EXPECT_EQ(format.GetThumbnailSizes(&d.buffer), (std::list<Detail::SizeT<int>>{{20, 15}}));
 }
 
+TEST(DngEntries, PreviewsOfNoSizeOrOver8192PixelsAreLeftOut)
+{
+    // A stored preview of no pixels has nothing to show, one of more than
+    // 8192 pixels a side is no preview (a thumbnail is never made from
+    // it): neither is offered, and a thumbnail comes from the reduced
+    // development, as for a file without a preview; 8192 is offered.
+    DngOptions plain = small();
+    const QByteArray without = bytesOf(DngWriter::write(ramp(plain), plain));
+    FileFormatDng format;
+    QImage developed;
+    {
+        Device d(without);
+        ASSERT_TRUE(format.LoadThumbnail(&d.buffer, developed, 160, nullptr));
+    }
+    const struct {
+        int side, height;
+        bool offered;
+    } cases[] = {{0, 0, false}, {8193, 2, false}, {2, 8193, false}, {8192, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " x " << c.height);
+        DngOptions o = small();
+        o.subIfd = true;
+        o.previewSide = c.side;
+        o.previewHeight = c.height;
+        const QByteArray bytes = bytesOf(DngWriter::write(ramp(o), o));
+        std::list<Detail::SizeT<int>> sizes{{20, 15}};
+        if (c.offered)
+            sizes.push_back({c.side, c.height});
+        Device d(bytes);
+        EXPECT_EQ(format.GetThumbnailSizes(&d.buffer), sizes);
+        Device t(bytes);
+        QImage thumbnail;
+        ASSERT_TRUE(format.LoadThumbnail(&t.buffer, thumbnail, 160, nullptr)) << format.ErrorText().toStdString();
+        if (c.offered)
+            EXPECT_NE(thumbnail, developed); // the stored grey
+        else
+            EXPECT_EQ(thumbnail, developed);
+    }
+}
+
 TEST(DngEntries, TheDevelopmentHandsBackTheStoredPreview)
 {
     DngOptions o = small();

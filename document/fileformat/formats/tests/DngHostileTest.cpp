@@ -74,7 +74,8 @@ TEST(DngHostile, ValuesThatCannotBeDevelopedAreRefused)
     } cases[] = {
         // Colour matrices that cannot be inverted: the white point and the
         // camera-to-PCS matrix have none.
-        {"colour matrix of zeros", [](DngOptions& o) { o.colorMatrix1.assign(9, 0.0); }, damaged},
+        {"colour matrix of zeros", [](DngOptions& o) { o.colorMatrix1.assign(9, 0.0); },
+         QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.")},
         {"forward matrix whose rows sum to zero",
          [](DngOptions& o) { o.mainFloats[50964] = {1, -1, 0, 0, 1, 0, 0, 0, 1}; }, damaged},
         // Pixel aspects that are no aspect, or would make a picture of
@@ -229,4 +230,152 @@ TEST(DngHostile, ReducedReadOfTwoSamplePixelsTakesEachPixelsBlackDelta)
         }
 }
 
+// Levels and colour tags that cannot describe a photograph, as mutations
+// of one small 12-bit file: what the format rules out is refused with the
+// reason, what it allows but makes a picture of little but white, black or
+// one colour develops with a warning that says so, and values in range
+// develop in silence.
+TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
+{
+    const QString refused = QStringLiteral("Damaged file! ");
+    const QString nothingBetween = QStringLiteral("Damaged file! The white level %1 is not above the black level %2.");
+    const QString noColours = QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.");
+    const QString whitePoint = QStringLiteral("~lies outside the range of lights: the picture may come out in one colour.");
+    const struct {
+        const char* name;
+        std::function<void(DngOptions&)> edit;
+        QString error;   // the refusal; empty: developed
+        QString warning; // the load's warning (whole, or a part after '~'); empty: none
+    } cases[] = {
+        {"as made", [](DngOptions&) {}, QString(), QString()},
+        // Levels (the format wants the white level above the black level,
+        // and a raw white level is a value the samples can hold).
+        {"white level 0", [](DngOptions& o) { o.whiteLevel = 0; }, nothingBetween.arg(0).arg(0), QString()},
+        {"black level at the white level", [](DngOptions& o) { o.blackLevel = {4095}; },
+         nothingBetween.arg(4095).arg(4095), QString()},
+        {"black level above the white level", [](DngOptions& o) { o.blackLevel = {5000}; },
+         nothingBetween.arg(4095).arg(5000), QString()},
+        {"one plane's black level at the white level", [](DngOptions& o) { o.blackLevel = {100, 4095, 100}; },
+         nothingBetween.arg(4095).arg(4095), QString()},
+        {"white level above 12-bit samples", [](DngOptions& o) { o.whiteLevel = 16383; },
+         refused + QStringLiteral("The white level 16383 lies above the largest sample of 12 bits."), QString()},
+        {"BitsPerSample 16 over a lossless JPEG of 12 bits",
+         [](DngOptions& o) {
+             o.compression = 7;
+             o.whiteLevel = -1;
+             o.overrides[258] = {16};
+         },
+         refused + QStringLiteral("The white level 65535 lies above the largest sample of 12 bits."), QString()},
+        {"BitsPerSample 16 over a lossless JPEG of 12 bits, white level 4095",
+         [](DngOptions& o) {
+             o.compression = 7;
+             o.overrides[258] = {16};
+         },
+         QString(), QString()},
+        {"a lossless JPEG of 16 bits holding BitsPerSample 12",
+         [](DngOptions& o) {
+             o.compression = 7;
+             o.bits = 16;
+             o.overrides[258] = {12};
+         },
+         QString(), QString()},
+        {"a linearization table beyond 12 bits",
+         [](DngOptions& o) {
+             o.whiteLevel = 60000;
+             for (int i = 0; i < 4096; ++i)
+                 o.linearization.push_back(i * 14);
+         },
+         QString(), QString()},
+        // Colours.
+        {"colour matrix of rank 1",
+         [](DngOptions& o) { o.colorMatrix1 = {0.5, 0.3, 0.2, 1.0, 0.6, 0.4, 0.25, 0.15, 0.1}; }, noColours, QString()},
+        {"colour matrix of rank 2",
+         [](DngOptions& o) { o.colorMatrix1 = {0.5, 0.3, 0.2, 0.1, 0.6, 0.4, 0.6, 0.9, 0.6}; }, noColours, QString()},
+        {"analog balance of 0", [](DngOptions& o) { o.mainFloats[50727] = {1.0f, 0.0f, 1.0f}; },
+         refused + QStringLiteral("An analog balance of 0 is no gain."), QString()},
+        {"negative analog balance", [](DngOptions& o) { o.mainFloats[50727] = {1.0f, -2.0f, 1.0f}; },
+         refused + QStringLiteral("An analog balance of -2 is no gain."), QString()},
+        {"analog balance that leaves one plane", [](DngOptions& o) { o.mainFloats[50727] = {1e-9f, 1e-9f, 1.0f}; },
+         noColours, QString()},
+        {"analog balance of 0.001 on red", [](DngOptions& o) { o.mainFloats[50727] = {0.001f, 1.0f, 1.0f}; },
+         QString(), whitePoint},
+        {"colour matrix with one huge entry", [](DngOptions& o) { o.colorMatrix1[4] = 200000.0; }, QString(),
+         whitePoint},
+        {"as-shot neutral of 1000 to 1", [](DngOptions& o) { o.asShotNeutral = {1000.0, 1.0, 1.0}; }, QString(),
+         whitePoint},
+        {"analog balance in range", [](DngOptions& o) { o.mainFloats[50727] = {1.1f, 1.0f, 0.9f}; }, QString(),
+         QString()},
+        // (The white point in range, every colour magenta: a matrix entry
+        // 14 times its size.)
+        {"colour matrix entry of 2.87 for 0.2028", [](DngOptions& o) { o.colorMatrix1[5] = 2.8652; }, QString(),
+         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's colour tags may "
+                        "be damaged.")},
+        // Exposure.
+        {"baseline exposure of +20 EV", [](DngOptions& o) { o.mainFloats[50730] = {20.0f}; }, QString(),
+         QStringLiteral("The baseline exposure of 20 EV is extreme: the picture may come out nearly white or black.")},
+        {"baseline exposure of -6 EV", [](DngOptions& o) { o.mainFloats[50730] = {-6.0f}; }, QString(),
+         QStringLiteral("~The baseline exposure of -6 EV is extreme")},
+        {"baseline exposure of +3000 EV", [](DngOptions& o) { o.mainFloats[50730] = {3000.0f}; }, QString(),
+         QStringLiteral("~The baseline exposure of 3000 EV is extreme")},
+        {"baseline exposure of +2 EV", [](DngOptions& o) { o.mainFloats[50730] = {2.0f}; }, QString(), QString()},
+        {"baseline exposure of 1/0", [](DngOptions& o) { o.mainFloats[50730] = {INFINITY}; },
+         refused + QStringLiteral("The baseline exposure is not a number."), QString()},
+    };
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    base.bits = 12;
+    base.whiteLevel = 4095;
+    auto matches = [](const QString& text, const QString& expected) {
+        return expected.startsWith('~') ? text.contains(expected.mid(1)) : text == expected;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        c.edit(o);
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(200 + (i * 37) % 3500);
+        const QByteArray bytes = bytesOf(DngWriter::write(s, o));
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (!c.error.isEmpty()) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(format.ErrorText(), c.error);
+            // Refused by the tag reader, so by every entry.
+            ImageInfoStruct info;
+            buffer.seek(0);
+            EXPECT_FALSE(format.GetImageInfo(&buffer, info));
+            continue;
+        }
+        ASSERT_TRUE(ok) << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 40);
+        if (c.warning.isEmpty()) {
+            EXPECT_TRUE(format.LoadWarnings().isEmpty()) << format.LoadWarnings().join('\n').toStdString();
+        } else {
+            ASSERT_EQ(format.LoadWarnings().size(), 1) << format.LoadWarnings().join('\n').toStdString();
+            EXPECT_TRUE(matches(format.LoadWarnings().front(), c.warning))
+                << format.LoadWarnings().front().toStdString();
+        }
+    }
+    // Sensor data of one value makes a picture of one colour: nothing to say.
+    const std::vector<std::uint16_t> flat(std::size_t(base.width) * std::size_t(base.height), 1500);
+    QBuffer buffer;
+    buffer.setData(bytesOf(DngWriter::write(flat, base)));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatDng format;
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+    EXPECT_TRUE(format.LoadWarnings().isEmpty()) << format.LoadWarnings().join('\n').toStdString();
+}
+
 } // namespace DngHostileTests
+

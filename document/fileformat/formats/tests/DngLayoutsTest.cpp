@@ -249,9 +249,11 @@ TEST(DngLayouts, SixBySixMosaicEqualsDcrawAndLibRaw)
         o.bits = st.bits;
         o.tileWidth = o.tileLength = st.tile;
         o.rowsPerStrip = st.rowsPerStrip;
-        if (st.bits == 12)
+        if (st.bits == 12) {
             for (std::uint16_t& v : f.stored)
                 v = std::uint16_t(v >> 2); // within 12 bits
+            o.whiteLevel = kWhite >> 2;
+        }
         const QString path = writeFile(dir->path(), QString("xtrans%1.dng").arg(++k), DngWriter::write(f.stored, o));
 
         QFile file(path);
@@ -390,9 +392,11 @@ TEST(DngLayouts, StaggeredMosaicEqualsTheGenerators)
         for (int x = 0; x < 40; ++x)
             for (int s = 0; s < l.spp; ++s)
                 f.stored[(std::size_t(top + 1) * o.width + left + x) * l.spp + s] = std::uint16_t(x % 4);
-        if (l.bits == 12)
+        if (l.bits == 12) {
             for (std::uint16_t& v : f.stored)
                 v = std::uint16_t(v >> 2); // within 12 bits
+            o.whiteLevel = kWhite >> 2;
+        }
         Opened file(bytesOf(DngWriter::write(f.stored, o)));
         DngFileStruct& dng = *file.dng;
         EXPECT_EQ(dng.MosaicType, 2);

@@ -6,6 +6,9 @@
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 
+#include "datastorage/ChannelSet.h"
+#include "datastorage/PixelExchange.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -193,4 +196,58 @@ TEST(DngOpcodes, PitchCountsFromAnAreaStartingOutsideTheImage)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(s[std::size_t(y * 4 + x)], (x % 2 == 1 && y % 2 == 1) ? 2047 : 100) << x << "," << y;
+}
+
+TEST(DngOpcodes, PlanesOfAFourColourCameraOnEveryPlane)
+{
+    // An opcode of plane p sets its channel to 0.5: on a four-colour camera
+    // planes 1 and 2 are the third and second colour channels, also on the
+    // red, green and blue plane the demosaic makes (list 3), and plane 3
+    // names none there; on a three-colour camera plane p is channel p.
+    const DataStorage::Channel rgb[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                        DataStorage::chAlpha, DataStorage::chEnd};
+    const DataStorage::Channel gcmy[] = {DataStorage::chGreen, DataStorage::chCyan, DataStorage::chMagenta,
+                                         DataStorage::chYellow, DataStorage::chAlpha, DataStorage::chEnd};
+    const struct {
+        const char* name;
+        bool fourColour;
+        const DataStorage::Channel* channels;
+        int hit[4]; // the colour channel each plane changes, -1: none
+    } cases[] = {
+        {"four colours, demosaiced to red, green, blue", true, rgb, {0, 2, 1, -1}},
+        {"four colours, green, cyan, magenta, yellow", true, gcmy, {0, 2, 1, 3}},
+        {"three colours", false, rgb, {0, 1, 2, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer empty;
+        empty.open(QIODevice::ReadOnly);
+        DngFileStruct dng(&empty);
+        dng.FourColor = c.fourColour;
+        for (std::uint32_t p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            const DataStorage::ChannelSet set(c.channels);
+            PixelPlane plane(set, DataStorage::ChannelType_float, ISize(8, 4), PixelPlane::ProfilePtr());
+            std::vector<DataStorage::Channel> colours;
+            for (const DataStorage::Channel* id = c.channels; *id != DataStorage::chAlpha; ++id)
+                colours.push_back(*id);
+            const float zero = 0.0f;
+            for (DataStorage::Channel id : colours)
+                plane.channelWriteOnly(id)->fillRect(plane.rect(), &zero);
+            OpcodeBlock b;
+            b.map({0, 0, 4, 8}, p, 1, 1, 1, {0.5});
+            dng.ApplyOpcodeList(plane, ParseOpcodeList(b.block()), false);
+            int hit = -1, hits = 0;
+            for (std::size_t k = 0; k < colours.size(); ++k) {
+                std::vector<float> v(32);
+                DataStorage::getData(*plane.channelReadOnly(colours[k]), plane.rect(), v.data(), 8 * sizeof(float));
+                if (v[0] == 0.5f) {
+                    hit = int(k);
+                    ++hits;
+                }
+            }
+            EXPECT_LE(hits, 1);
+            EXPECT_EQ(hit, c.hit[p]);
+        }
+    }
 }

@@ -8,7 +8,12 @@
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
+#include "datastorage/ProgressData.h"
+
 #include <QBuffer>
+
+#include <atomic>
+#include <functional>
 
 using namespace FormatTests;
 using DngTesting::DngOptions;
@@ -281,5 +286,82 @@ TEST(DngReduced, DamagedDataEndsStripsAndFailsTiles)
         ADD_FAILURE() << "a damaged tile was read";
     } catch (const FileFormatError& e) {
         EXPECT_STREQ(e.what(), "Read error!");
+    }
+}
+
+namespace {
+
+// Cancelled by its owner as the read takes its `at`-th step.
+class CancelAtStep : public DataStorage::ProgressData {
+public:
+    explicit CancelAtStep(int at) : m_at(at) {}
+    void incStep() override
+    {
+        ProgressData::incStep();
+        if (++m_steps >= m_at)
+            setCanceled();
+    }
+    int steps() const { return m_steps.load(); }
+
+private:
+    int m_at;
+    std::atomic<int> m_steps{0};
+};
+
+} // namespace
+
+TEST(DngReduced, CancellingDuringTheReadStopsItAtTheNextRowOrTile)
+{
+    // Cancelled at the third step, after the read has started: the full
+    // and the reduced read both stop with the user's word, a few steps in
+    // (one per output row or tile; strips and tiles decode in parallel,
+    // each may finish the row or tile it is in).
+    const struct {
+        const char* name;
+        int tile, rowsPerStrip, compression;
+        int reducedSteps; // of the whole reduced read
+    } cases[] = {
+        {"one strip", 0, 0, 1, 40},
+        {"one lossless JPEG strip", 0, 0, 7, 40},
+        {"strips of 10 rows", 0, 10, 1, 40},
+        {"tiles of 16", 16, 0, 7, 30},
+    };
+    const DataStorage::Channel rgbIds[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                           DataStorage::chAlpha, DataStorage::chEnd};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions o;
+        o.width = 80;
+        o.height = 80;
+        o.bits = 12;
+        o.whiteLevel = 4095;
+        o.tileWidth = o.tileLength = c.tile;
+        o.rowsPerStrip = c.rowsPerStrip;
+        o.compression = c.compression;
+        DngReadBack f(DngWriter::write(ramp(o, 4095), o));
+        const std::function<void(DataStorage::ProgressData*)> reads[] = {
+            [&](DataStorage::ProgressData* p) {
+                PixelPlane plane;
+                f.dng->ReadImage(plane, p);
+            },
+            [&](DataStorage::ProgressData* p) {
+                PixelPlane plane;
+                f.dng->ReadReducedImage<3, SensorColor, 2>(plane, DataStorage::ChannelSet(rgbIds), p);
+            },
+        };
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k ? "reduced" : "full");
+            f.reopen();
+            CancelAtStep progress(3);
+            try {
+                reads[k](&progress);
+                ADD_FAILURE() << "not stopped";
+            } catch (const FileFormatError& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Canceled by user"));
+            }
+            if (k == 1) {
+                EXPECT_LT(progress.steps(), c.reducedSteps);
+            }
+        }
     }
 }

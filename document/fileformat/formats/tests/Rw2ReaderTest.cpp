@@ -476,4 +476,50 @@ TEST(Rw2Reader, AFileWithoutTheSensorSizeIsRefused)
         }
 }
 
+// The block codec and the packed rows hold 12-bit samples: a depth above
+// that puts the white level where no sample reaches (at 16 bits the
+// picture would have a sixteenth of its light) and is refused; 16-bit
+// words are shifted to the depth the file gives, which holds them.
+TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
+{
+    const struct {
+        const char* name;
+        int compression, compressionParam, width, height, bits;
+        const char* error; // empty: developed
+    } cases[] = {
+        {"blocks of 12 bits", 34316, 4, 448, 64, 12, ""},
+        {"blocks tagged 14 bits", 34316, 4, 448, 64, 14,
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits."},
+        {"blocks tagged 16 bits", 34316, 3, 448, 64, 16,
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits."},
+        {"packed rows tagged 16 bits", 34316, 2, 400, 60, 16,
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits."},
+        {"16-bit words of 16 bits", 1, -1, 200, 50, 16, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rw2Options o;
+        o.compression = c.compression;
+        o.compressionParam = c.compressionParam;
+        o.width = c.width;
+        o.height = c.height;
+        std::vector<unsigned short> s = TestMosaic(o.width, o.height, 12, 47);
+        o.bits = c.bits;
+        QByteArray bytes = Bytes(WriteRw2(s, o));
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (*c.error) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(format.ErrorText().toStdString(), c.error);
+        } else {
+            EXPECT_TRUE(loaded) << format.ErrorText().toStdString();
+            EXPECT_EQ(plane.width(), o.width);
+        }
+    }
+}
+
 } // namespace Rw2ReaderTests

@@ -74,6 +74,9 @@ std::vector<Case> cases()
         {"BGGR 257 x 131 (odd sides)", pattern2x2(2, 1, 1, 0), 257, 131},
         {"GRBG 300 x 128 (two whole bands)", pattern2x2(1, 0, 2, 1), 300, 128},
         {"GBRG 9 x 8 (the smallest demosaiced)", pattern2x2(1, 2, 0, 1), 9, 8},
+        {"RGGB 2 x 8", pattern2x2(0, 1, 1, 2), 2, 8},
+        {"GRBG 3 x 9", pattern2x2(1, 0, 2, 1), 3, 9},
+        {"BGGR 3 x 70", pattern2x2(2, 1, 1, 0), 3, 70},
         {"GBRG 513 x 65 (one row in the last band)", pattern2x2(1, 2, 0, 1), 513, 65},
         {"RGGB 520 x 9 (a last run of eight columns, the one before ending at the edge of its context)", pattern2x2(0, 1, 1, 2), 520, 9},
         {"BGGR 519 x 12 (a last run of 263 columns)", pattern2x2(2, 1, 1, 0), 519, 12},
@@ -162,6 +165,64 @@ TEST(RawBayerDemosaic, SamplesThroughTablesEqualAnIndependentTranscription)
         for (std::size_t i = 0; i < ours.size(); ++i)
             ASSERT_EQ(ours[i], theirs[i]) << c.name << ": pixel " << i / 3 % std::size_t(c.w) << ","
                                           << i / 3 / std::size_t(c.w) << " channel " << i % 3;
+    }
+}
+
+TEST(RawBayerDemosaic, PlanesOfOneColumnOrUnderEightRowsAreLeftAsTheyAre)
+{
+    // Under 8 rows the method does not run; a plane of one column has no
+    // column 1 for its continuation (column -1) to take. Each site keeps
+    // its sample in its own channel, the others as they were (the form
+    // from 16-bit samples: 0 there). Two columns and eight rows demosaic
+    // (the transcription's cases above).
+    const QByteArray pattern = pattern2x2(0, 1, 1, 2);
+    const SensorColor colour(pattern);
+    for (const auto& size : {std::make_pair(1, 8), std::make_pair(1, 70), std::make_pair(9, 7)}) {
+        const int w = size.first, h = size.second;
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        const std::size_t n = std::size_t(w) * std::size_t(h);
+        PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                         DataStorage::ChannelType_float, ISize(w, h), PixelPlane::ProfilePtr());
+        std::vector<float> before[3];
+        for (int k = 0; k < 3; ++k) {
+            before[k].resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                before[k][i] = float((i * 7 + std::size_t(k) * 3) % 11) / 11.0f;
+            DataStorage::setData(*plane.channelReadWrite(kRGB[k]), plane.rect(), before[k].data(),
+                                 unsigned(w * sizeof(float)));
+        }
+        CameraSensor::DeMosaic(plane, pattern, nullptr);
+        for (int k = 0; k < 3; ++k) {
+            std::vector<float> after(n);
+            DataStorage::getData(*plane.channelReadOnly(kRGB[k]), plane.rect(), after.data(),
+                                 unsigned(w * sizeof(float)));
+            EXPECT_EQ(after, before[k]) << "channel " << k;
+        }
+        std::vector<unsigned short> samples(n);
+        for (std::size_t i = 0; i < n; ++i)
+            samples[i] = static_cast<unsigned short>(i);
+        std::vector<float> table(65536);
+        for (std::size_t v = 0; v < table.size(); ++v)
+            table[v] = float(v) / 65535.0f;
+        const float* const lookups[3] = {table.data(), table.data(), table.data()};
+        std::vector<float> rgb(n * 3, -1.0f);
+        CameraSensor::DeMosaic(samples.data(), lookups, w, h, pattern,
+                               [&](int y0, int y1, float* const* out) {
+                                   for (int y = y0; y < y1; ++y)
+                                       for (int x = 0; x < w; ++x)
+                                           for (int k = 0; k < 3; ++k)
+                                               rgb[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 +
+                                                   std::size_t(k)] =
+                                                   out[k][std::size_t(y - y0) * std::size_t(w) + std::size_t(x)];
+                               },
+                               nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                    const float expected = colour(unsigned(x), unsigned(y)) == k ? table[samples[i]] : 0.0f;
+                    ASSERT_EQ(rgb[i * 3 + std::size_t(k)], expected) << x << "," << y << " channel " << k;
+                }
     }
 }
 
