@@ -703,20 +703,25 @@ TEST(PluginUIPresets, DuringARunThePresetButtonsAllLookLocked)
         off.push_back(b->grab().toImage());
         b->setEnabled(was);
     }
+    // Looked at while the run has the panel locked (the presets box off),
+    // however soon the run ends on this machine.
     std::vector<QImage> during;
     std::vector<bool> enabled;
-    bool comboEnabled = true;
-    QTimer::singleShot(150, w.get(), [&] {
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, w.get(), [&] {
+        if (!during.empty() || w->ui.comboPresets->isEnabled())
+            return;
         for (QPushButton* b : buttons) {
             enabled.push_back(b->isEnabled());
             during.push_back(b->grab().toImage());
         }
-        comboEnabled = w->ui.comboPresets->isEnabled();
         w->grab().save(QStringLiteral("/tmp/presetslang-run-%1.png").arg(QLatin1String(skin)));
     });
+    look.start();
     w->runFilter(false);
-    ASSERT_EQ(during.size(), 3u);
-    EXPECT_FALSE(comboEnabled);
+    look.stop();
+    ASSERT_EQ(during.size(), 3u) << "the presets box was never locked during the run";
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(buttons[i]->objectName().toStdString());
         EXPECT_FALSE(enabled[i]);
