@@ -205,7 +205,8 @@ public:
     bool GetImageInfo(ImageInfoStruct& info);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
-    // On a snapshot window.
+    // On a snapshot window. The second form reads the profile and adds the
+    // snapshot's metadata to `metadata` (a new object when it is null).
     void ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, DataStorage::ProgressData* progress);
     void ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata);
     bool ReadSnapshotInfo(ImageInfoStruct& info);

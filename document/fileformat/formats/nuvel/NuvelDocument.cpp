@@ -261,11 +261,9 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& pro
     const unsigned long long base = Position();
     if (const TableElement* e = firstOf<TAG_PROFILE>(table))
         OpenChild(*e, base)->ReadProfile(profile);
-    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table)) {
-        shared_ptr<MetaData> read(new MetaData());
-        OpenChild(*e, base)->ReadMetaData(dump, read);
-        metadata = read;
-    }
+    // Added to what the metadata holds (a new object when there is none).
+    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table))
+        OpenChild(*e, base)->ReadMetaData(dump, metadata);
 }
 
 void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,

@@ -614,7 +614,7 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         bytes[8] = char(c.index); // the u16 current index right after the signature
         QBuffer buffer(&bytes);
         FileFormatNuvel format;
-        shared_ptr<MetaData> metadata;
+        shared_ptr<MetaData> metadata(new MetaData());
         ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
         ASSERT_TRUE(metadata);
         const auto sub = metadata->GetSection("/NUVEL/Sub");
@@ -630,6 +630,166 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         const auto hints = metadata->GetSection("/TMP/FileHints");
         ASSERT_TRUE(hints);
         EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
+}
+
+namespace {
+
+// A document body of one 4 x 3 RGB state whose snapshot holds the given
+// metadata block (and an empty root group): what a writer of hand-made
+// values would store.
+QByteArray DocWithSnapshotMetadata(const QByteArray& metadataBlock)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteText(QStringLiteral("state"));
+        f.WriteLong(4);
+        f.WriteLong(3);
+        f.WriteChannelSet(ChannelSet::standardChannels(csRGB, true));
+        f.PutChar(static_cast<unsigned char>(ChannelType_u8));
+        f.WriteLong(0);
+        Entries inner;
+        f.WriteBuffer(reinterpret_cast<const unsigned char*>(metadataBlock.constData()), metadataBlock.size());
+        inner.emplace_back(TAG_SNAPSHOT_METADATA, metadataBlock.size());
+        PNuvelLayerStruct root;
+        root->tag = TAG_LAYER_GROUP;
+        inner.emplace_back(TAG_LAYER_GROUP, f.WriteLayer(root));
+        f.WriteTagsTable(inner);
+        return Entries{{TAG_SNAPSHOT, f.Position() - start}};
+    });
+}
+
+// A metadata block "/" with one section of the given name holding the
+// value blocks (each a name, a type word and the value bytes).
+QByteArray MetadataBlockOf(const QByteArray& section, const std::vector<QByteArray>& values)
+{
+    Writer inner;
+    inner.file->WriteByteArray(section);
+    Entries entries;
+    for (const QByteArray& v : values) {
+        inner.file->WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+        entries.emplace_back(TAG_META_VALUE, v.size());
+    }
+    inner.file->WriteTagsTable(entries);
+    const QByteArray sectionBlock = inner.take();
+    Writer outer;
+    outer.file->WriteByteArray("/");
+    outer.file->WriteBuffer(reinterpret_cast<const unsigned char*>(sectionBlock.constData()), sectionBlock.size());
+    outer.file->WriteTagsTable({{TAG_META_SECTION, sectionBlock.size()}});
+    return outer.take();
+}
+
+QByteArray ValueBlockOfDoc(const char* name, unsigned code, const QByteArray& values)
+{
+    QByteArray b(name);
+    b.append('\0');
+    PutU16(b, code);
+    return b + values;
+}
+
+bool LoadMetaOfDoc(const QByteArray& bytes, shared_ptr<MetaData>& metadata, QString* error = nullptr)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    FileFormatNuvel format;
+    const bool ok = format.LoadMetaInfo(&buffer, metadata);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+std::vector<QByteArray> TopSectionNames(const shared_ptr<MetaData>& metadata)
+{
+    std::vector<QByteArray> names;
+    for (const auto& s : metadata->Root()->Subsections())
+        names.push_back(s->Name());
+    return names;
+}
+
+} // namespace
+
+// The metadata-only load adds the file's sections and the standard values
+// to the caller's metadata, whose other sections and values stay; without
+// a metadata object to fill it reads nothing and answers false.
+TEST(NuvelDocument, MetadataLoadAddsToTheCallersMetadata)
+{
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    shared_ptr<MetaData> none;
+    EXPECT_FALSE(LoadMetaOfDoc(saved, none));
+    EXPECT_FALSE(none);
+
+    shared_ptr<MetaData> metadata(new MetaData());
+    metadata->rwGetSection("/MINE")->SetValue("Keep", 1);
+    metadata->rwGetSection("/NUVEL/Sub")->SetValue("Other", 5);
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(saved, metadata, &error)) << error.toStdString();
+    ASSERT_TRUE(metadata->GetSection("/MINE"));
+    EXPECT_EQ(metadata->GetSection("/MINE")->GetValue("Keep"), QVariant(1));
+    const auto sub = metadata->GetSection("/NUVEL/Sub");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->GetValue("Count").toInt(), 10);
+    EXPECT_EQ(sub->GetValue("Other"), QVariant(5));
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width"), QVariant(60u));
+}
+
+// An earlier writer's file of a plane alone holds no snapshot: its metadata
+// load succeeds (as its layered load does) with the standard values of the
+// composite, the caller's sections kept.
+TEST(NuvelDocument, MetadataLoadOfAPlaneAloneGivesItsStandardValues)
+{
+    const PlanePtr plane = PlaneOfDoc(ISize(41, 29), 120);
+    const QByteArray compositeOnly =
+        WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(*plane)}}; });
+    shared_ptr<MetaData> metadata(new MetaData());
+    metadata->rwGetSection("/MINE")->SetValue("Keep", 1);
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(compositeOnly, metadata, &error)) << error.toStdString();
+    EXPECT_EQ(metadata->GetSection("/MINE")->GetValue("Keep"), QVariant(1));
+    const auto std = metadata->GetSection("/STD");
+    ASSERT_TRUE(std);
+    EXPECT_EQ(std->GetValue("XResolution"), QVariant(72.0));
+    EXPECT_EQ(std->GetValue("ResolutionUnit"), QVariant(2));
+    EXPECT_EQ(std->GetValue("Width"), QVariant(41u));
+    EXPECT_EQ(std->GetValue("Height"), QVariant(29u));
+    ASSERT_TRUE(metadata->GetSection("/TMP/FileHints"));
+    EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+}
+
+// A value block holding a list of no elements (code 0x8000 | 11, count 0)
+// reads as a value of that name with no value, beside the other values of
+// its section.
+TEST(NuvelDocument, AListOfNoElementsReadsAsAValueWithoutValue)
+{
+    const QByteArray bytes = DocWithSnapshotMetadata(MetadataBlockOf(
+        "S", {ValueBlockOfDoc("Empty", 0x8000 | 11, QByteArray::fromHex("0000")),
+              ValueBlockOfDoc("After", 6, QByteArray::fromHex("05000000"))}));
+    shared_ptr<MetaData> metadata(new MetaData());
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(bytes, metadata, &error)) << error.toStdString();
+    const auto s = metadata->GetSection("/S");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->IsExistValue("Empty"));
+    EXPECT_FALSE(s->GetValue("Empty").isValid());
+    EXPECT_EQ(s->GetValue("After"), QVariant(5));
+}
+
+// Sections are left out by their exact names: with the EXIF option off a
+// section "EXIF" is not written, one named "exif" in lower case is.
+TEST(NuvelDocument, OnlyTheExternalSectionsOfTheirExactNameAreLeftOut)
+{
+    for (const char* name : {"/exif", "/EXIF"}) {
+        SCOPED_TRACE(name);
+        snapshots_t doc = MakeDoc(DocTable[0]);
+        shared_ptr<MetaData> meta(new MetaData());
+        meta->rwGetSection(name)->SetValue("Make", QStringLiteral("Camera"));
+        meta->rwGetSection("/NUVEL")->SetValue("Kept", 1);
+        doc.snapshots[0].document->SetMetaData(meta);
+        shared_ptr<MetaData> metadata(new MetaData());
+        ASSERT_TRUE(LoadMetaOfDoc(SaveDoc(doc, true, false), metadata));
+        const std::vector<QByteArray> names = TopSectionNames(metadata);
+        const bool external = QByteArray(name) == "/EXIF";
+        EXPECT_EQ(std::count(names.begin(), names.end(), QByteArray(name + 1)), external ? 0 : 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), QByteArray("NUVEL")), 1);
     }
 }
 
