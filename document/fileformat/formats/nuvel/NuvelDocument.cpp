@@ -84,7 +84,10 @@ long long NuvelFileStruct::WriteSnapshot(const SnapshotStruct& s, bool exif, boo
     const long long meta = WriteMetaData(s.metadata, exif);
     if (meta > 0)
         entries.emplace_back(TAG_SNAPSHOT_METADATA, meta);
-    if (withProfile && s.profile)
+    // The built-in profile of the colour space is what a reader gives a
+    // snapshot without a profile block: it is not stored, so that a
+    // document loaded without a profile and saved again keeps its size.
+    if (withProfile && s.profile && s.profile != defaultProfile(s.channelSet))
         entries.emplace_back(TAG_PROFILE, WriteProfile(s.profile));
     entries.emplace_back(TAG_LAYER_GROUP, WriteLayer(s.rootLayer));
     for (const auto& selection : s.selections)

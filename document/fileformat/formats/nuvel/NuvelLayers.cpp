@@ -530,6 +530,13 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     const unsigned long long base = Position();
     size_t n = table.size();
     unsigned groupId = 0;
+    if (header->id == 0 && parentId == 0) {
+        // The document's root group: of its header only the blend channels
+        // are its own (its name, blending, mask and effects are the
+        // writer's defaults).
+        document.rwRoot().ExclusiveData();
+        document.rwRoot()->SetBlendChannels(header->blendChannels);
+    }
     if (header->id != 0) {
         dump.ChargeLayer();
         shared_ptr<LayerGroup> group(new LayerGroup());

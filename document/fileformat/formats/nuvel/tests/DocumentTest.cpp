@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -1510,4 +1511,125 @@ TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
                 "fields: %s\n",
                 int(good.size()) - 8, streamBytes, refused, same, summary.c_str());
     EXPECT_GT(refused, same);
+}
+
+
+namespace {
+
+// Saves the snapshots through the manager into a file of `dir` and returns
+// the file's bytes.
+QByteArray SaveThroughManager(const QString& path, snapshots_t snapshots, const PixelPlane& composite)
+{
+    RegisterImageFormats();
+    FileFormatManager manager(true, false, false, false, false);
+    manager.SetSilentMode(true);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, composite);
+    EXPECT_TRUE(options);
+    if (!options)
+        return QByteArray();
+    EXPECT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+ProfilePtr AdobeCompatibleProfile()
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    EXPECT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    return profile;
+}
+
+} // namespace
+
+// A document loaded and saved again without change keeps its size: a CMYK
+// document saved without a profile loads with the built-in CMYK profile,
+// which is not stored (a load without a profile block gives it again);
+// before, every later save stored it (742 bytes grew to 365,676). A profile
+// of its own is stored at every save.
+TEST(NuvelDocument, ASecondSaveWithoutChangeKeepsTheSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        ColorSpace space;
+        int profile; // 0 none, 1 the built-in one, 2 one of its own
+    } cases[] = {
+        {"CMYK without a profile", csCMYK, 0},
+        {"CMYK with the built-in profile", csCMYK, 1},
+        {"grey without a profile", csGray, 0},
+        {"RGB with a profile of its own", csRGB, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChannelSet channels = ChannelSet::standardChannels(c.space, true);
+        const ISize size(40, 30);
+        const ProfilePtr own = c.profile == 2 ? AdobeCompatibleProfile()
+                               : c.profile == 1 ? ManagerCMM_Profile()->GetDefault(c.space)
+                                                : ProfilePtr();
+        shared_ptr<DocumentData> doc(new DocumentData());
+        doc->SetChannelSet(channels);
+        doc->SetChannelType(ChannelType_u8);
+        doc->SetSize(size);
+        doc->SetProfile(own);
+        doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+        PlanePtr plane(new PixelPlane(channels, ChannelType_u8, size, PixelPlane::ProfilePtr()));
+        const uint8_t ink = 90;
+        for (Channel ch : channels)
+            plane.data()->channelWriteOnly(ch)->fillRect(IRect(3, 2, 20, 17), &ink);
+        shared_ptr<RasterLayer> layer(new RasterLayer());
+        layer->SetName(QStringLiteral("Ink"));
+        layer->SetPlane(plane);
+        AddTo(*doc, layer);
+        snapshots_t list;
+        list.snapshots.push_back(SnapshotInfo{doc, QString()});
+
+        std::vector<int> sizes;
+        snapshots_t current = list;
+        for (int generation = 0; generation < 3; ++generation) {
+            const QString path = dir.path() + QStringLiteral("/g%1.nuvel").arg(generation);
+            // The layer's own plane as the composite, so that both share
+            // their tiles in every generation.
+            const RasterLayer* top =
+                static_cast<const RasterLayer*>(current.snapshots.at(0).document->Root()->Children().at(0).get());
+            const QByteArray bytes = SaveThroughManager(path, current, *top->Plane());
+            sizes.push_back(bytes.size());
+            snapshots_t back;
+            QString error;
+            ASSERT_TRUE(LoadThroughManager(bytes, back, &error)) << error.toStdString();
+            const ProfilePtr& read = back.snapshots.at(0).document->Profile();
+            ASSERT_TRUE(read);
+            if (c.profile == 2) {
+                const QString* description = read->Tag<QString>(CMM::icSigProfileDescriptionTag);
+                ASSERT_TRUE(description);
+                EXPECT_EQ(*description, *own->Tag<QString>(CMM::icSigProfileDescriptionTag));
+            } else {
+                EXPECT_TRUE(read == ManagerCMM_Profile()->GetDefault(c.space));
+            }
+            current = back;
+        }
+        EXPECT_EQ(sizes[1], sizes[0]);
+        EXPECT_EQ(sizes[2], sizes[0]);
+    }
+}
+
+// The root group's blend channels (the document's channels that take part
+// in the composite) come back.
+TEST(NuvelDocument, TheRootGroupsBlendChannelsComeBack)
+{
+    snapshots_t doc = MakeDoc(DocTable[1]);
+    ChannelSet blend;
+    blend.add(chRed);
+    blend.add(chBlue);
+    blend.add(chAlpha);
+    DocumentData& state = *doc.snapshots[0].document;
+    state.rwRoot().ExclusiveData();
+    state.rwRoot()->SetBlendChannels(blend);
+    snapshots_t back;
+    ASSERT_TRUE(LoadDoc(SaveDoc(doc), back));
+    EXPECT_TRUE(back.snapshots.at(0).document->Root()->BlendChannels() == blend);
 }
