@@ -935,6 +935,46 @@ TEST(PsdToolSave, TheProtectionBlockDecidesTheLocks)
     EXPECT_EQ(int(loaded.layers[3]->Locks()), int(llPosition));
 }
 
+// The bottom layer of an opaque canvas is written without transparency
+// (as a background) only when it is locked: a background without an "lspf"
+// lock reads back locked, so an unlocked one keeps its transparency channel.
+// Before, an unlocked opaque bottom layer came back with the background's
+// locks from the first save on. Locked bottom layers keep their locks.
+TEST(PsdToolSave, ALayerGainsNoLockItDidNotHave)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        const char* name;
+        unsigned locks;
+    } cases[] = {
+        {"Layer 0", 0},
+        {"Background", llPosition | llTransparency},
+        {"Pinned", llPosition},
+        {"Sealed", llAll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared_ptr<Layer> bottom = pixelLayer(c.name);
+        bottom->SetLayerLocks(LayerLocks(c.locks));
+        shared_ptr<DocumentData> doc = documentOf({bottom, pixelLayer("Top")}, adobeProfile());
+        for (int generation = 0; generation < 3; ++generation) {
+            SCOPED_TRACE(generation);
+            const QString path = dir->path() + QStringLiteral("/locks%1.psd").arg(generation);
+            ASSERT_EQ(saveAsTool(path, doc), QString());
+            FileFormatManager manager(false, true, false, true, true);
+            snapshots_t back;
+            ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+            doc = back.snapshots.front().document;
+            std::vector<const Layer*> read;
+            collect(*doc->Root(), read);
+            ASSERT_EQ(read.size(), 2u);
+            EXPECT_EQ(read[0]->Name(), QString::fromLatin1(c.name));
+            EXPECT_EQ(unsigned(read[0]->Locks()), c.locks);
+            EXPECT_EQ(unsigned(read[1]->Locks()), 0u);
+        }
+    }
+}
+
 // Adjustment, fill, shape, smart-object and type layers load as pixel
 // layers of what they store: the load says so, and a save of the document
 // lists them among what it loses; a file of plain layers says nothing.
