@@ -390,6 +390,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Nur als ihre Pixel behaltene Ebenen (Einstellungs-, Füll-, Form-, Smartobjekt- oder Textebenen): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Als Ebenengruppen behaltene Zeichenflächen: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>

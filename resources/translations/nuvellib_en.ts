@@ -390,6 +390,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Artboards kept as layer groups: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>

@@ -390,6 +390,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas conservadas solo como sus píxeles (capas de ajuste, relleno, forma, objeto inteligente o texto): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Mesas de trabajo conservadas como grupos de capas: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>

@@ -390,6 +390,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques conservés uniquement sous forme de pixels (calques de réglage, de remplissage, de forme, objets dynamiques ou calques de texte) : %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Plans de travail conservés comme groupes de calques : %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>

@@ -390,6 +390,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli conservati solo come pixel (livelli di regolazione, riempimento, forma, oggetto avanzato o testo): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Tavole da disegno conservate come gruppi di livelli: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>

@@ -390,6 +390,10 @@ Please verify the correct file name was given.</source>
         <translation>ピクセルとしてのみ保持されたレイヤー（調整、塗りつぶし、シェイプ、スマートオブジェクト、テキストレイヤー）: %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>レイヤーグループとして保持されたアートボード: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>

@@ -390,6 +390,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camadas mantidas apenas como seus pixels (camadas de ajuste, preenchimento, forma, objeto inteligente ou texto): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Pranchetas mantidas como grupos de camadas: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>

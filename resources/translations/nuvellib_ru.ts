@@ -390,6 +390,10 @@ Please verify the correct file name was given.</source>
         <translation>Слои, сохранённые только как пиксели (корректирующие, заливки, фигуры, смарт-объекты или текстовые слои): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Монтажные области, сохранённые как группы слоёв: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>
