@@ -398,6 +398,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Ebene &quot;%1&quot;: ihre Korrektur (Art %2) kann nicht gelesen werden; die Ebene wurde ohne sie geladen.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct kann nicht erstellt werden!</translation>
     </message>

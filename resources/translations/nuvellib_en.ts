@@ -398,6 +398,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Can not create CrwFileStruct!</translation>
     </message>

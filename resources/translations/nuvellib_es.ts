@@ -398,6 +398,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Capa &quot;%1&quot;: su ajuste (tipo %2) no se puede leer; la capa se cargó sin él.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>¡No se puede crear CrwFileStruct!</translation>
     </message>

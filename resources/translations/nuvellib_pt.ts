@@ -398,6 +398,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Camada &quot;%1&quot;: o seu ajuste (tipo %2) não pode ser lido; a camada foi carregada sem ele.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Não é possível criar CrwFileStruct!</translation>
     </message>

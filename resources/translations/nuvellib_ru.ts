@@ -398,6 +398,10 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Слой &quot;%1&quot;: его коррекцию (вид %2) невозможно прочитать; слой загружен без неё.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Не удалось создать CrwFileStruct!</translation>
     </message>

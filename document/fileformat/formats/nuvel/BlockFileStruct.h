@@ -36,6 +36,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -123,7 +124,8 @@ public:
     unsigned int ReadPackedLong();
     unsigned long long ReadPackedLongLong();
     QString ReadText();
-    // Null when fewer units than announced could be decoded.
+    // Null when fewer units than announced could be decoded; an odd byte
+    // count is damage.
     QString ReadTextBlock();
     QByteArray ReadByteArray();
     void ReadChannelSet(DataStorage::ChannelSet& set);
@@ -195,7 +197,8 @@ public:
     // one was read), the flat load (composite, current snapshot's profile and
     // metadata, optional thumbnail), a thumbnail for a browser, the current
     // snapshot's information, the sizes of the embedded images.
-    void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress);
+    // `warnings` (when given) receives what the layered load left out.
+    void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress, QStringList* warnings = nullptr);
     void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
         QImage* thumbnail, DataStorage::ProgressData* progress);
     bool LoadThumbnail(QImage* image, int size);
@@ -272,12 +275,17 @@ public:
     // Charges one layer to the load ("Damaged file!" beyond
     // BlockFileStruct::MaxLayers).
     void ChargeLayer();
+    // What the load left out of the file (translated lines, shared by
+    // copies): a layer's adjustment of a kind that is not read.
+    void Warn(const QString& text);
+    const QStringList& Warnings() const { return m_budget->warnings; }
 
 private:
     struct Budget {
         unsigned long long tileSlots = 0;
         unsigned long long decodedBytes = 0;
         unsigned layers = 0;
+        QStringList warnings;
     };
     std::shared_ptr<BlockFileStruct> m_reader;
     std::vector<long long> m_offsets;

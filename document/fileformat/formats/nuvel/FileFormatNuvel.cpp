@@ -139,7 +139,8 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
             return true;
         }
         snapshots_t loaded;
-        doc.window->ReadBlocks(loaded, progress);
+        QStringList warnings;
+        doc.window->ReadBlocks(loaded, progress, &warnings);
         shared_ptr<DocumentData>& current = loaded.snapshots[size_t(loaded.CurrentIndex())].document;
         shared_ptr<MetaData> metadata = current->GetMetaData();
         if (!metadata)
@@ -155,6 +156,8 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
             : int(snapshots.snapshots.size() - loaded.snapshots.size()) + loaded.current;
         if (loaded.metadata)
             snapshots.metadata = loaded.metadata;
+        for (const QString& warning : warnings)
+            AddLoadWarning(warning);
         return true;
     });
     // A plane alone becomes a one-layer document, as every flat format's.

@@ -136,7 +136,7 @@ std::unique_ptr<TilesDump> BlockFileStruct::OpenTilesDump(const Table& table, un
     return std::unique_ptr<TilesDump>(new TilesDump());
 }
 
-void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress)
+void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -187,6 +187,8 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress)
     out.current = loaded.current < 0 ? -1 : int(out.snapshots.size() - loaded.snapshots.size()) + loaded.current;
     if (loaded.metadata)
         out.metadata = loaded.metadata;
+    if (warnings)
+        *warnings = dump->Warnings();
 }
 
 void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, ProgressData* progress)

@@ -33,6 +33,7 @@
 #include "document/fileformat/ReaderLimits.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QColor>
 #include <QImage>
 #include <QTextDocument>
@@ -367,6 +368,8 @@ unsigned insertLayer(DocumentData& document, shared_ptr<Kind>& layer, unsigned p
 
 } // namespace
 
+void TilesDump::Warn(const QString& text) { m_budget->warnings.append(text); }
+
 void TilesDump::ChargeLayer()
 {
     if (m_budget->layers >= BlockFileStruct::MaxLayers)
@@ -421,7 +424,8 @@ PNuvelLayerStruct BlockFileStruct::ReadAdjustLayerHeader()
     // The kinds that exist as a class (those the writer stores: kind + 1)
     // read back as themselves; other kinds read as a layer without
     // adjustment.
-    switch (ReadLong()) {
+    header->adjustmentCode = ReadLong();
+    switch (header->adjustmentCode) {
     case Adjustment::Invert + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Invert()); break;
     case Adjustment::Threshold + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Threshold()); break;
     default: break;
@@ -632,6 +636,15 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
     shared_ptr<AdjustLayer> layer(new AdjustLayer());
     ApplyLayerHeader(layer.get(), header);
     layer->SetAdjustment(header->adjustment);
+    // A kind that is stored (code 0 is "none") but not made here, or that
+    // exists nowhere, leaves the layer without its adjustment: the load
+    // says so.
+    if (header->adjustmentCode != 0 && !header->adjustment)
+        dump.Warn(QCoreApplication::translate("FileFormat",
+                                              "Layer \"%1\": its adjustment (kind %2) cannot be read; the layer "
+                                              "was loaded without it.")
+                      .arg(header->name)
+                      .arg(header->adjustmentCode));
     readMask(dump, table, base, false, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
@@ -853,7 +866,12 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         text.setDefaultFont(font);
     }
     if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
-        text.setHtml(OpenChild(*html, base)->ReadTextBlock());
+        // A text block that does not decode whole is damage (it loaded as
+        // an empty text).
+        const QString stored = OpenChild(*html, base)->ReadTextBlock();
+        if (stored.isNull())
+            throw NuvelDamagedFile();
+        text.setHtml(stored);
         if (data.antialias)
             data.UpdateAntialias();
     }

@@ -1633,3 +1633,90 @@ TEST(NuvelDocument, TheRootGroupsBlendChannelsComeBack)
     ASSERT_TRUE(LoadDoc(SaveDoc(doc), back));
     EXPECT_TRUE(back.snapshots.at(0).document->Root()->BlendChannels() == blend);
 }
+// An adjustment layer whose stored kind is not read here (a kind without
+// a class, or a code that is no kind) loads without its adjustment and the
+// load says so (an Invert layer with a damaged code loaded as a plain
+// layer without a word); a text block that does not decode, or whose byte
+// count is odd, is damage (it loaded as an empty text).
+TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
+{
+    const snapshots_t doc = DocWith([](DocumentData& d) {
+        AddTo(d, Pixels("Back"));
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    const QByteArray good = SaveDoc(doc, false, false, false);
+    // The kind code follows the 45 bytes of the header after the name.
+    const int name = good.indexOf(QByteArray("I\0n\0v\0\0\0", 8));
+    ASSERT_GT(name, 0);
+    const int kind = name + 8 + 45;
+    ASSERT_EQ(good.mid(kind, 4).toHex(), QByteArray("06000000"));
+    const struct {
+        unsigned code;
+        bool made;
+    } cases[] = {{6, true}, {3, false}, {262, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, c.code);
+        bytes.replace(kind, 4, code);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const auto& children = out.snapshots.at(0).document->Root()->Children();
+        ASSERT_EQ(children.size(), 2u);
+        const AdjustLayer* read = dynamic_cast<const AdjustLayer*>(children[0].get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(bool(read->GetAdjustment()), c.made);
+        const QStringList expected =
+            c.made ? QStringList()
+                   : QStringList{QStringLiteral("Layer \"Inv\": its adjustment (kind %1) cannot be read; the layer "
+                                                "was loaded without it.")
+                                     .arg(c.code)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+
+    const shared_ptr<TextLayer> textLayer = TextOfDoc(true, 0);
+    const QString html = textLayer->DataHolder()->text->toHtml();
+    const QByteArray text = SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, textLayer); }), false, false, false);
+    QByteArray count;
+    PutU32(count, unsigned(html.size() * 2));
+    const int block = text.indexOf(count);
+    ASSERT_GT(block, 0);
+    ASSERT_EQ(uchar(text[block + 4]), 0x78u); // the zlib stream of the units
+    // A byte count of more units than the stream holds, or of half a unit.
+    for (const int more : {2, 1}) {
+        SCOPED_TRACE(more);
+        QByteArray bad = text;
+        bad[block] = char(bad[block] + more);
+        snapshots_t out;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bad, out, &error));
+        EXPECT_EQ(error, QStringLiteral("Damaged file!"));
+    }
+    // Every flipped bit of the stream fails the load or leaves the text
+    // as written.
+    snapshots_t intact;
+    ASSERT_TRUE(LoadDoc(text, intact));
+    const QString plain = static_cast<const TextLayer&>(*intact.snapshots[0].document->Root()->Children().at(0))
+                              .DataHolder()->text->toPlainText();
+    ASSERT_FALSE(plain.isEmpty());
+    int refused = 0;
+    for (int at = block + 4; at < std::min(text.size(), block + 4 + 600); ++at) {
+        QByteArray bad = text;
+        bad[at] = char(bad[at] ^ (1 << (at % 8)));
+        snapshots_t out;
+        if (!LoadDoc(bad, out)) {
+            ++refused;
+            continue;
+        }
+        const auto& layer = *out.snapshots.at(0).document->Root()->Children().at(0);
+        ASSERT_EQ(layer.LayerType(), ltText);
+        EXPECT_EQ(static_cast<const TextLayer&>(layer).DataHolder()->text->toPlainText(), plain) << "byte " << at;
+    }
+    EXPECT_GT(refused, 0);
+}
