@@ -402,6 +402,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: ihre Korrektur (Art %2) kann nicht gelesen werden; die Ebene wurde ohne sie geladen.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Ebene &quot;%1&quot;: der Füllmodus %2 ist unbekannt; die Ebene wird als „Normal“ verrechnet.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct kann nicht erstellt werden!</translation>
     </message>

@@ -402,6 +402,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Can not create CrwFileStruct!</translation>
     </message>

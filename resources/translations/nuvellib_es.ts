@@ -402,6 +402,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: su ajuste (tipo %2) no se puede leer; la capa se cargó sin él.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Capa &quot;%1&quot;: el modo de fusión %2 es desconocido; la capa se fusiona como Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>¡No se puede crear CrwFileStruct!</translation>
     </message>

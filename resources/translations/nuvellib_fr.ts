@@ -402,6 +402,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque &quot;%1&quot; : son réglage (type %2) ne peut pas être lu ; le calque a été chargé sans lui.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Calque &quot;%1&quot; : le mode de fusion %2 est inconnu ; le calque est fusionné en mode Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossible de créer CrwFileStruct !</translation>
     </message>

@@ -402,6 +402,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello &quot;%1&quot;: la sua regolazione (tipo %2) non può essere letta; il livello è stato caricato senza di essa.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Livello &quot;%1&quot;: il metodo di fusione %2 è sconosciuto; il livello viene fuso come Normale.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossibile creare CrwFileStruct!</translation>
     </message>

@@ -402,6 +402,10 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー &quot;%1&quot;: その調整（種類 %2）を読み込めないため、調整なしでレイヤーを読み込みました。</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>レイヤー &quot;%1&quot;: 描画モード %2 は不明なため、通常として合成します。</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct を作成できません。</translation>
     </message>

@@ -402,6 +402,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: o seu ajuste (tipo %2) não pode ser lido; a camada foi carregada sem ele.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Camada &quot;%1&quot;: o modo de mesclagem %2 é desconhecido; a camada é mesclada como Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Não é possível criar CrwFileStruct!</translation>
     </message>

@@ -402,6 +402,10 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: его коррекцию (вид %2) невозможно прочитать; слой загружен без неё.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Слой &quot;%1&quot;: режим наложения %2 неизвестен; слой накладывается как «Обычный».</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Не удалось создать CrwFileStruct!</translation>
     </message>

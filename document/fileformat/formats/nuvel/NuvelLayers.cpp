@@ -339,6 +339,41 @@ const BlockFileStruct::TableElement* firstOfTag(const BlockFileStruct::Table& ta
 // are passed on as they are.
 constexpr unsigned kMaxBlendMode = 99;
 
+bool knownBlendMode(unsigned mode)
+{
+    switch (mode) {
+    case LayerCombiner::PassThrough:
+    case LayerCombiner::Normal:
+    case LayerCombiner::Dissolve:
+    case LayerCombiner::Darken:
+    case LayerCombiner::Multiply:
+    case LayerCombiner::ColorBurn:
+    case LayerCombiner::Lighten:
+    case LayerCombiner::Screen:
+    case LayerCombiner::ColorDodge:
+    case LayerCombiner::LinearDodge:
+    case LayerCombiner::Overlay:
+    case LayerCombiner::SoftLight:
+    case LayerCombiner::HardLight:
+    case LayerCombiner::Difference:
+    case LayerCombiner::Exclusion:
+    case LayerCombiner::Subtract:
+    case LayerCombiner::Divide: return true;
+    default: return false;
+    }
+}
+
+// A blend mode id within the modes' range that names no mode is kept (a
+// later save stores it again) and blends as Normal: the load says so.
+void warnOfUnknownMode(TilesDump& dump, const PNuvelLayerStruct& header)
+{
+    if (!knownBlendMode(header->blendMode))
+        dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": blend mode %2 is unknown; the layer "
+                                                            "blends as Normal.")
+                      .arg(header->name)
+                      .arg(header->blendMode));
+}
+
 int readOffset(unsigned stored)
 {
     const int v = static_cast<int>(stored);
@@ -543,6 +578,7 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     }
     if (header->id != 0) {
         dump.ChargeLayer();
+        warnOfUnknownMode(dump, header);
         shared_ptr<LayerGroup> group(new LayerGroup());
         ApplyLayerHeader(group.get(), header);
         if (readMask(dump, table, base, true, *group))
@@ -578,6 +614,7 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
     Seek(0);
     PNuvelLayerStruct header = ReadLayerHeader();
     header->tag = TAG_RASTER_LAYER;
+    warnOfUnknownMode(dump, header);
     shared_ptr<RasterLayer> layer(new RasterLayer());
     ApplyLayerHeader(layer.get(), header);
     const unsigned long long base = Position();
@@ -632,6 +669,7 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadAdjustLayerHeader();
+    warnOfUnknownMode(dump, header);
     const unsigned long long base = Position();
     shared_ptr<AdjustLayer> layer(new AdjustLayer());
     ApplyLayerHeader(layer.get(), header);
@@ -750,6 +788,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadArtisticLayerHeader();
+    warnOfUnknownMode(dump, header);
     shared_ptr<ArtisticLayer> layer(new ArtisticLayer());
     ApplyLayerHeader(layer.get(), header);
     ArtisticLayer::HolderPtr holder = header->artisticData;
@@ -842,6 +881,7 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadTextLayerHeader();
+    warnOfUnknownMode(dump, header);
     shared_ptr<TextLayer> layer(new TextLayer());
     ApplyLayerHeader(layer.get(), header);
     TextLayer::HolderPtr holder = header->textData;

@@ -1634,8 +1634,8 @@ TEST(NuvelDocument, TheRootGroupsBlendChannelsComeBack)
     EXPECT_TRUE(back.snapshots.at(0).document->Root()->BlendChannels() == blend);
 }
 // An adjustment layer whose stored kind is not read here (a kind without
-// a class, or a code that is no kind) loads without its adjustment and the
-// load says so (an Invert layer with a damaged code loaded as a plain
+// a class, or a code that is no kind) loads without its adjustment, and a
+// layer whose blend mode names no mode blends as Normal: the load says so (an Invert layer with a damaged code loaded as a plain
 // layer without a word); a text block that does not decode, or whose byte
 // count is odd, is damage (it loaded as an empty text).
 TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
@@ -1677,6 +1677,31 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
                    : QStringList{QStringLiteral("Layer \"Inv\": its adjustment (kind %1) cannot be read; the layer "
                                                 "was loaded without it.")
                                      .arg(c.code)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+
+    // A blend mode id that names no mode blends as Normal and is kept; the
+    // load says so.
+    const int mode = name + 8 + 28;
+    ASSERT_EQ(good.mid(mode, 4).toHex(), QByteArray("02000000"));
+    for (const unsigned m : {11u, 7u, 99u}) {
+        SCOPED_TRACE(m);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, m);
+        bytes.replace(mode, 4, code);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
+        ASSERT_TRUE(read.Combiner());
+        EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
+        const QStringList expected =
+            m == 11u ? QStringList()
+                     : QStringList{QStringLiteral("Layer \"Inv\": blend mode %1 is unknown; the layer blends as "
+                                                  "Normal.")
+                                       .arg(m)};
         EXPECT_EQ(format.LoadWarnings(), expected);
     }
 
