@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
+#include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
@@ -205,6 +206,10 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
     const unsigned long long base = Position();
     if (width > MaxSide || height > MaxSide || type < -4 || type > 8)
         throw NuvelDamagedFile();
+    // Layers are placed in planes of the state's size: every state, not
+    // only the current one that the load's information gave, within the
+    // pixel limit.
+    ReaderLimits::current().checkPixels(width, height, "document size");
 
     shared_ptr<DocumentData> doc(new DocumentData());
     doc->SetChannelSet(set);

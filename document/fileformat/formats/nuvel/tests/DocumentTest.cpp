@@ -1745,3 +1745,31 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
     }
     EXPECT_GT(refused, 0);
 }
+
+// Every state's size goes through the pixel limit before its layers are
+// placed in planes of that size, not only the current state's (which the
+// load's image information checks).
+TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[3])); // two states, the first current
+    const int name = good.indexOf(QByteArray("S\0t\0a\0t\0e\0 \0001\0\0\0", 16));
+    ASSERT_GT(name, 0);
+    const int width = name + 16;
+    ASSERT_EQ(good.mid(width, 8).toHex(), QByteArray("3d00000028000000")); // 61 x 40
+    const struct {
+        unsigned side;
+        const char* error;
+    } cases[] = {{16000, ""}, {20000, "File too large: document size is 400000000, the limit is 268435456"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        QByteArray bytes = good;
+        QByteArray size;
+        PutU32(size, c.side);
+        PutU32(size, c.side);
+        bytes.replace(width, 8, size);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+}
