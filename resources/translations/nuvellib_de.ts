@@ -406,6 +406,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: der Füllmodus %2 ist unbekannt; die Ebene wird als „Normal“ verrechnet.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Ebene &quot;%1&quot;: der Füllmodus %2 eines Effekts ist unbekannt; der Effekt wird als „Normal“ verrechnet.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct kann nicht erstellt werden!</translation>
     </message>

@@ -406,6 +406,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Can not create CrwFileStruct!</translation>
     </message>

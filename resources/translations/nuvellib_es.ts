@@ -406,6 +406,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: el modo de fusión %2 es desconocido; la capa se fusiona como Normal.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Capa &quot;%1&quot;: el modo de fusión %2 de un efecto es desconocido; el efecto se fusiona como Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>¡No se puede crear CrwFileStruct!</translation>
     </message>

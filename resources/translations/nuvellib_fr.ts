@@ -406,6 +406,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque &quot;%1&quot; : le mode de fusion %2 est inconnu ; le calque est fusionné en mode Normal.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Calque &quot;%1&quot; : le mode de fusion %2 d&apos;un effet est inconnu ; l&apos;effet est fusionné en mode Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossible de créer CrwFileStruct !</translation>
     </message>

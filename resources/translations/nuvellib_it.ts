@@ -406,6 +406,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello &quot;%1&quot;: il metodo di fusione %2 è sconosciuto; il livello viene fuso come Normale.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Livello &quot;%1&quot;: il metodo di fusione %2 di un effetto è sconosciuto; l&apos;effetto viene fuso come Normale.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Impossibile creare CrwFileStruct!</translation>
     </message>

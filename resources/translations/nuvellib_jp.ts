@@ -406,6 +406,10 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー &quot;%1&quot;: 描画モード %2 は不明なため、通常として合成します。</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>レイヤー &quot;%1&quot;: 効果の描画モード %2 は不明なため、通常として合成します。</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>CrwFileStruct を作成できません。</translation>
     </message>

@@ -406,6 +406,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: o modo de mesclagem %2 é desconhecido; a camada é mesclada como Normal.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Camada &quot;%1&quot;: o modo de mesclagem %2 de um efeito é desconhecido; o efeito é mesclado como Normal.</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Não é possível criar CrwFileStruct!</translation>
     </message>

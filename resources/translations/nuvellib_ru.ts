@@ -406,6 +406,10 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: режим наложения %2 неизвестен; слой накладывается как «Обычный».</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Слой &quot;%1&quot;: режим наложения %2 эффекта неизвестен; эффект накладывается как «Обычный».</translation>
+    </message>
+    <message>
         <source>Can not create CrwFileStruct!</source>
         <translation>Не удалось создать CrwFileStruct!</translation>
     </message>

@@ -244,7 +244,7 @@ private:
     void readTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         unsigned* nextId);
     bool readMask(TilesDump& dump, const Table& table, unsigned long long base, bool oldEncoding, Layer& layer);
-    void readEffectsOf(const Table& table, unsigned long long base, Layer& layer);
+    void readEffectsOf(TilesDump& dump, const Table& table, unsigned long long base, Layer& layer);
     void readEffectHead(LayerEffect& effect, LayerCombiner* combiner);
     shared_ptr<LayerEffect> readEmbossFamily(LayerEffect* effect);
 

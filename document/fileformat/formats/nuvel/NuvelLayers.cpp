@@ -28,6 +28,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerCombinerFilter.h"
+#include "document/LayerEffect.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/fileformat/ReaderLimits.h"
@@ -520,15 +521,24 @@ bool BlockFileStruct::readMask(TilesDump& dump, const Table& table, unsigned lon
     return true;
 }
 
-void BlockFileStruct::readEffectsOf(const Table& table, unsigned long long base, Layer& layer)
+void BlockFileStruct::readEffectsOf(TilesDump& dump, const Table& table, unsigned long long base, Layer& layer)
 {
     const TableElement* entry = firstOfTag(table, TAG_LAYER_EFFECTS);
     if (!entry)
         return;
     std::vector<shared_ptr<LayerEffect>> effects;
     OpenChild(*entry, base)->ReadLayerEffects(effects);
-    for (const shared_ptr<LayerEffect>& effect : effects)
+    for (const shared_ptr<LayerEffect>& effect : effects) {
+        // As a layer's: an effect's blend mode that names no mode is kept
+        // and blends as Normal.
+        const shared_ptr<LayerCombiner> combiner = effect->ResultCombiner();
+        if (combiner && !knownBlendMode(unsigned(combiner->Mode())))
+            dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": an effect's blend mode %2 is unknown; "
+                                                                "the effect blends as Normal.")
+                          .arg(layer.Name())
+                          .arg(int(combiner->Mode())));
         layer.AddEffect(effect, -1);
+    }
 }
 
 void BlockFileStruct::ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
@@ -583,7 +593,7 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
         ApplyLayerHeader(group.get(), header);
         if (readMask(dump, table, base, true, *group))
             --n;
-        readEffectsOf(table, base, *group);
+        readEffectsOf(dump, table, base, *group);
         groupId = insertLayer(document, group, parentId, header->active, active, nextId);
     }
     LayerProgressScope scope(progress);
@@ -658,7 +668,7 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
 
     weighLayerStep(progress, w);
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 
@@ -855,7 +865,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
 
     weighLayerStep(progress, step);
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
 
     // The raster is rendered from the paint, at the paint's size (the
     // document's without paint).
@@ -916,7 +926,7 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
             data.UpdateAntialias();
     }
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
     text.setUndoRedoEnabled(true);
 
     // The raster covers the laid-out text under the layer's scale, shear and

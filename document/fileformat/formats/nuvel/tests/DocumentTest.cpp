@@ -24,7 +24,14 @@
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
 #include "document/TextLayer.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/Emboss.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "document/effects/PerspectiveShadow.h"
 #include "document/effects/Satin.h"
 
 #include <QBuffer>
@@ -1771,5 +1778,37 @@ TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
         QString error;
         EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
         EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+}
+
+// An effect's blend mode that names no mode is kept and blends as Normal:
+// the load says so; the effects' own modes say nothing.
+TEST(NuvelDocument, AnEffectsUnknownBlendModeIsReported)
+{
+    for (const int mode : {0, 7}) {
+        SCOPED_TRACE(mode);
+        shared_ptr<Layer> layer = Pixels("Fx");
+        for (LayerEffect* made :
+             std::initializer_list<LayerEffect*>{new ColorOverlay(), new ColorStroke(), new DropShadow(), new InnerShadow(),
+                                                 new Satin(), new OuterGlow(), new InnerGlow(), new PerspectiveShadow(),
+                                                 new Emboss(), new Bevel(), new Scarf()}) {
+            shared_ptr<LayerEffect> effect(made);
+            if (mode != 0 && effect->GetLayerEffectType() == LayerEffect::tDropShadow) {
+                effect->rwResultCombiner().ExclusiveData();
+                effect->rwResultCombiner()->SetMode(LayerCombiner::eMode(mode));
+            }
+            layer->AddEffect(effect, -1);
+        }
+        QByteArray bytes = SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, layer); }), false, false, false);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const QStringList expected =
+            mode == 0 ? QStringList()
+                      : QStringList{QStringLiteral("Layer \"Fx\": an effect's blend mode %1 is unknown; the effect "
+                                                   "blends as Normal.")
+                                        .arg(mode)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
     }
 }
