@@ -134,12 +134,12 @@ constexpr unsigned int TwoMaxThumbnailSize = 512;
 
 class FileFormatBase;
 
-// Counts the layers of a tree (groups, the root included, do not count) and
-// among them the artistic layers.
+// Counts the layers of a tree (groups do not count among them) and among
+// them the artistic layers, and apart the groups below the root.
 class LayersCountVisitor : public LayerVisitor {
 public:
     LayersCountVisitor() : LayerVisitor(true, true) {}
-    void VisitLayerGroup(const LayerGroup*) override {}
+    void VisitLayerGroup(const LayerGroup* group) override;
     void VisitArtisticLayer(const ArtisticLayer*) override
     {
         ++layers;
@@ -154,6 +154,7 @@ public:
 
     int layers = 0;
     int artisticLayers = 0;
+    int groups = 0;
     const Layer* last = nullptr; // the last of the layers UnhandledVisit counted
 };
 
@@ -161,6 +162,8 @@ public:
 // kept only as their pixels (PSD adjustment, fill, shape, smart-object and
 // type layers): a save of the document lists them as lfLayerContent.
 constexpr char kLayersKeptAsPixels[] = "LayersKeptAsPixels";
+// The same for the artboards it kept as plain layer groups.
+constexpr char kArtboardsKeptAsGroups[] = "ArtboardsKeptAsGroups";
 
 // The "/TMP/FileHints" values of a plane load that succeeded from damaged
 // data, each the translated reason. kDamaged: the file ends inside the

@@ -4,6 +4,7 @@
 #include "document/fileformat/FileFormatBase.h"
 
 #include "document/LayerCombiner.h"
+#include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/ThumbnailList.h"
 
@@ -105,6 +106,12 @@ bool FileFormatBase::ReadData(QIODevice* device, snapshots_t& snapshots, Progres
     return true;
 }
 
+void LayersCountVisitor::VisitLayerGroup(const LayerGroup* group)
+{
+    if (group && group->Id() != 0)
+        ++groups;
+}
+
 bool SingleLayerHoldsMore(const Layer& layer, const ISize& documentSize)
 {
     if (layer.LayerType() != ltRaster)
@@ -136,16 +143,17 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
     if (!state)
         return;
     if (const shared_ptr<MetaData>& meta = state->GetMetaData())
-        if (const auto hints = meta->GetSection("/TMP/FileHints"); hints && hints->IsExistValue(kLayersKeptAsPixels))
+        if (const auto hints = meta->GetSection("/TMP/FileHints");
+            hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups)))
             lost |= lfLayerContent;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;
     LayersCountVisitor counter;
     state->Root()->Accept(&counter);
     // One layer is layers too when a flat image would lose its name, mask
-    // or kind.
-    if (counter.layers >= 2 || (counter.layers == 1 && (counter.artisticLayers == 1 ||
-                                                        SingleLayerHoldsMore(*counter.last, state->Size())))) {
+    // or kind; a group (an empty one too) is lost in a flat image.
+    if (counter.layers >= 2 || counter.groups >= 1 ||
+        (counter.layers == 1 && (counter.artisticLayers == 1 || SingleLayerHoldsMore(*counter.last, state->Size())))) {
         features |= bcLayers;
         if (!caps.testFlag(bcLayers))
             lost |= lfLayers;

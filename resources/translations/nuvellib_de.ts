@@ -450,8 +450,24 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Nur als ihre Pixel behaltene Ebenen (Einstellungs-, Füll-, Form-, Smartobjekt- oder Textebenen): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Als Ebenengruppen behaltene Zeichenflächen: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Ebene &quot;%1&quot;: ihre Korrektur (Art %2) kann nicht gelesen werden; die Ebene wurde ohne sie geladen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Ebene &quot;%1&quot;: der Füllmodus %2 ist unbekannt; die Ebene wird als „Normal“ verrechnet.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Ebene &quot;%1&quot;: der Füllmodus %2 eines Effekts ist unbekannt; der Effekt wird als „Normal“ verrechnet.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

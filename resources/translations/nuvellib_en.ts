@@ -450,8 +450,24 @@ Please verify the correct file name was given.</translation>
         <translation>Layers kept only as their pixels (adjustment, fill, shape, smart object or type layers): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Artboards kept as layer groups: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

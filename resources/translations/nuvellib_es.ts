@@ -450,8 +450,24 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas conservadas solo como sus píxeles (capas de ajuste, relleno, forma, objeto inteligente o texto): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Mesas de trabajo conservadas como grupos de capas: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Capa &quot;%1&quot;: su ajuste (tipo %2) no se puede leer; la capa se cargó sin él.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Capa &quot;%1&quot;: el modo de fusión %2 es desconocido; la capa se fusiona como Normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Capa &quot;%1&quot;: el modo de fusión %2 de un efecto es desconocido; el efecto se fusiona como Normal.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

@@ -450,8 +450,24 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques conservés uniquement sous forme de pixels (calques de réglage, de remplissage, de forme, objets dynamiques ou calques de texte) : %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Plans de travail conservés comme groupes de calques : %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Calque &quot;%1&quot; : son réglage (type %2) ne peut pas être lu ; le calque a été chargé sans lui.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Calque &quot;%1&quot; : le mode de fusion %2 est inconnu ; le calque est fusionné en mode Normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Calque &quot;%1&quot; : le mode de fusion %2 d&apos;un effet est inconnu ; l&apos;effet est fusionné en mode Normal.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

@@ -450,8 +450,24 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli conservati solo come pixel (livelli di regolazione, riempimento, forma, oggetto avanzato o testo): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Tavole da disegno conservate come gruppi di livelli: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Livello &quot;%1&quot;: la sua regolazione (tipo %2) non può essere letta; il livello è stato caricato senza di essa.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Livello &quot;%1&quot;: il metodo di fusione %2 è sconosciuto; il livello viene fuso come Normale.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Livello &quot;%1&quot;: il metodo di fusione %2 di un effetto è sconosciuto; l&apos;effetto viene fuso come Normale.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

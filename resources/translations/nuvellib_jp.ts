@@ -450,8 +450,24 @@ Please verify the correct file name was given.</source>
         <translation>ピクセルとしてのみ保持されたレイヤー（調整、塗りつぶし、シェイプ、スマートオブジェクト、テキストレイヤー）: %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>レイヤーグループとして保持されたアートボード: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>レイヤー &quot;%1&quot;: その調整（種類 %2）を読み込めないため、調整なしでレイヤーを読み込みました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>レイヤー &quot;%1&quot;: 描画モード %2 は不明なため、通常として合成します。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>レイヤー &quot;%1&quot;: 効果の描画モード %2 は不明なため、通常として合成します。</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

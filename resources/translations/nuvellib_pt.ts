@@ -450,8 +450,24 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camadas mantidas apenas como seus pixels (camadas de ajuste, preenchimento, forma, objeto inteligente ou texto): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Pranchetas mantidas como grupos de camadas: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Camada &quot;%1&quot;: o seu ajuste (tipo %2) não pode ser lido; a camada foi carregada sem ele.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Camada &quot;%1&quot;: o modo de mesclagem %2 é desconhecido; a camada é mesclada como Normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Camada &quot;%1&quot;: o modo de mesclagem %2 de um efeito é desconhecido; o efeito é mesclado como Normal.</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

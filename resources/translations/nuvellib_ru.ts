@@ -450,8 +450,24 @@ Please verify the correct file name was given.</source>
         <translation>Слои, сохранённые только как пиксели (корректирующие, заливки, фигуры, смарт-объекты или текстовые слои): %1</translation>
     </message>
     <message>
+        <source>Artboards kept as layer groups: %1</source>
+        <translation>Монтажные области, сохранённые как группы слоёв: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
+        <translation>Слой &quot;%1&quot;: его коррекцию (вид %2) невозможно прочитать; слой загружен без неё.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: blend mode %2 is unknown; the layer blends as Normal.</source>
+        <translation>Слой &quot;%1&quot;: режим наложения %2 неизвестен; слой накладывается как «Обычный».</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: an effect&apos;s blend mode %2 is unknown; the effect blends as Normal.</source>
+        <translation>Слой &quot;%1&quot;: режим наложения %2 эффекта неизвестен; эффект накладывается как «Обычный».</translation>
     </message>
     <message>
         <source>Can not create CrwFileStruct!</source>

@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Nuvel {
@@ -171,8 +172,13 @@ unsigned int BlockFileStruct::ReadPackedLong()
     for (int k = 0; k < 5; ++k) {
         const unsigned char b = GetChar();
         v |= static_cast<unsigned long long>(b & 0x7F) << (7 * k);
-        if (!(b & 0x80))
+        // A value beyond 32 bits would wrap to another one (a tile index
+        // naming another tile).
+        if (!(b & 0x80)) {
+            if (v > 0xFFFFFFFFull)
+                throw NuvelDamagedFile();
             return static_cast<unsigned int>(v);
+        }
     }
     throw NuvelDamagedFile();
 }
@@ -203,6 +209,9 @@ QString BlockFileStruct::ReadText()
 QString BlockFileStruct::ReadTextBlock()
 {
     const unsigned int bytes = ReadLong();
+    // Whole UTF-16 units only.
+    if (bytes % 2)
+        throw NuvelDamagedFile();
     const unsigned int units = bytes / 2;
     if (units == 0)
         return QString(QLatin1String(""));
@@ -335,9 +344,22 @@ void BlockFileStruct::ReadTiles(std::vector<long long>& offsets, bool hasCodecBy
 
 void BlockFileStruct::readUniformValue(int type, void* value)
 {
+    // Floating-point samples are finite numbers.
     switch (type) {
-    case ChannelType_double: { const double v = ReadDouble(); std::memcpy(value, &v, 8); break; }
-    case ChannelType_float: { const float v = ReadFloat(); std::memcpy(value, &v, 4); break; }
+    case ChannelType_double: {
+        const double v = ReadDouble();
+        if (!std::isfinite(v))
+            throw NuvelDamagedFile();
+        std::memcpy(value, &v, 8);
+        break;
+    }
+    case ChannelType_float: {
+        const float v = ReadFloat();
+        if (!std::isfinite(v))
+            throw NuvelDamagedFile();
+        std::memcpy(value, &v, 4);
+        break;
+    }
     case ChannelType_u16: { const unsigned short v = ReadWord(); std::memcpy(value, &v, 2); break; }
     case ChannelType_u8: { const unsigned char v = GetChar(); std::memcpy(value, &v, 1); break; }
     default: throw NuvelDamagedFile();
@@ -373,6 +395,15 @@ void BlockFileStruct::ReadTile(const std::vector<long long>& offsets, DataChanne
     }
     if (got != TileDescriptor::Samples)
         throw FileFormatError::readError();
+    if (type == ChannelType_float) {
+        const float* f = static_cast<const float*>(data);
+        if (!std::all_of(f, f + TileDescriptor::Samples, [](float v) { return std::isfinite(v); }))
+            throw NuvelDamagedFile();
+    } else if (type == ChannelType_double) {
+        const double* d = static_cast<const double*>(data);
+        if (!std::all_of(d, d + TileDescriptor::Samples, [](double v) { return std::isfinite(v); }))
+            throw NuvelDamagedFile();
+    }
 }
 
 TilesDump::TilesDump() : m_budget(std::make_shared<Budget>()) {}
@@ -439,10 +470,16 @@ void BlockFileStruct::readChannelBody(TilesDump& dump, DataChannel& out, Progres
     ReaderLimits::current().checkPixels(width, height, "channel size");
     const int s = sampleSize(type);
     bool uniform;
-    if (old)
+    if (old) {
         uniform = Size() == 9ull + unsigned(s);
-    else
-        uniform = GetChar() == 0x4D;
+    } else {
+        // The writer stores 0 for tiles and 0x4D for one value: any other
+        // byte would read a value as tile indexes, or indexes as a value.
+        const unsigned char mode = GetChar();
+        if (mode != 0 && mode != 0x4D)
+            throw NuvelDamagedFile();
+        uniform = mode == 0x4D;
+    }
     const unsigned long long tiles = ((static_cast<unsigned long long>(height) + 63) >> 6)
         * ((static_cast<unsigned long long>(width) + 63) >> 6);
     // Every tile index takes at least one byte.

@@ -36,6 +36,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -123,7 +124,8 @@ public:
     unsigned int ReadPackedLong();
     unsigned long long ReadPackedLongLong();
     QString ReadText();
-    // Null when fewer units than announced could be decoded.
+    // Null when fewer units than announced could be decoded; an odd byte
+    // count is damage.
     QString ReadTextBlock();
     QByteArray ReadByteArray();
     void ReadChannelSet(DataStorage::ChannelSet& set);
@@ -195,7 +197,8 @@ public:
     // one was read), the flat load (composite, current snapshot's profile and
     // metadata, optional thumbnail), a thumbnail for a browser, the current
     // snapshot's information, the sizes of the embedded images.
-    void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress);
+    // `warnings` (when given) receives what the layered load left out.
+    void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress, QStringList* warnings = nullptr);
     void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
         QImage* thumbnail, DataStorage::ProgressData* progress);
     bool LoadThumbnail(QImage* image, int size);
@@ -205,7 +208,8 @@ public:
     bool GetImageInfo(ImageInfoStruct& info);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
-    // On a snapshot window.
+    // On a snapshot window. The second form reads the profile and adds the
+    // snapshot's metadata to `metadata` (a new object when it is null).
     void ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, DataStorage::ProgressData* progress);
     void ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata);
     bool ReadSnapshotInfo(ImageInfoStruct& info);
@@ -240,7 +244,7 @@ private:
     void readTextLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         unsigned* nextId);
     bool readMask(TilesDump& dump, const Table& table, unsigned long long base, bool oldEncoding, Layer& layer);
-    void readEffectsOf(const Table& table, unsigned long long base, Layer& layer);
+    void readEffectsOf(TilesDump& dump, const Table& table, unsigned long long base, Layer& layer);
     void readEffectHead(LayerEffect& effect, LayerCombiner* combiner);
     shared_ptr<LayerEffect> readEmbossFamily(LayerEffect* effect);
 
@@ -271,12 +275,17 @@ public:
     // Charges one layer to the load ("Damaged file!" beyond
     // BlockFileStruct::MaxLayers).
     void ChargeLayer();
+    // What the load left out of the file (translated lines, shared by
+    // copies): a layer's adjustment of a kind that is not read.
+    void Warn(const QString& text);
+    const QStringList& Warnings() const { return m_budget->warnings; }
 
 private:
     struct Budget {
         unsigned long long tileSlots = 0;
         unsigned long long decodedBytes = 0;
         unsigned layers = 0;
+        QStringList warnings;
     };
     std::shared_ptr<BlockFileStruct> m_reader;
     std::vector<long long> m_offsets;

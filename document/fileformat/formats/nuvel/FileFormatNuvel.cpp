@@ -139,7 +139,8 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
             return true;
         }
         snapshots_t loaded;
-        doc.window->ReadBlocks(loaded, progress);
+        QStringList warnings;
+        doc.window->ReadBlocks(loaded, progress, &warnings);
         shared_ptr<DocumentData>& current = loaded.snapshots[size_t(loaded.CurrentIndex())].document;
         shared_ptr<MetaData> metadata = current->GetMetaData();
         if (!metadata)
@@ -155,6 +156,8 @@ bool FileFormatNuvel::ReadData(QIODevice* device, snapshots_t& snapshots, Progre
             : int(snapshots.snapshots.size() - loaded.snapshots.size()) + loaded.current;
         if (loaded.metadata)
             snapshots.metadata = loaded.metadata;
+        for (const QString& warning : warnings)
+            AddLoadWarning(warning);
         return true;
     });
     // A plane alone becomes a one-layer document, as every flat format's.
@@ -190,7 +193,7 @@ bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
 
 bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metadata) const
 {
-    if (!CanLoadFile(device))
+    if (!metadata || !CanLoadFile(device))
         return false;
     return RunEntry("LoadMetaInfo", false, [&] {
         OpenedDocument doc(device);
@@ -201,25 +204,33 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
         size_t count = 0;
         for (const auto& e : table)
             count += e.tag == TAG_SNAPSHOT;
-        if (count == 0)
-            throw NuvelDamagedFile();
-        const size_t current = idx < count ? idx : 0;
-        std::unique_ptr<TilesDump> dump = doc.window->OpenTilesDump(table, base);
-        size_t n = 0;
-        for (const auto& e : table)
-            if (e.tag == TAG_SNAPSHOT && n++ == current) {
-                ProfilePtr profile;
-                shared_ptr<MetaData> read(new MetaData());
-                doc.window->OpenChild(e, base)->ReadSnapshot(*dump, profile, read);
-                // The document's size from the snapshot's header, as the
-                // other loads give it.
-                ImageInfoStruct info;
-                doc.window->OpenChild(e, base)->ReadSnapshotInfo(info);
-                read.ExclusiveData();
-                setStandardValues(read, ISize(info.width, info.height));
-                metadata = read;
-                break;
-            }
+        // The caller's sections stay; what the file holds is added to them
+        // (on a copy, handed over only when everything was read).
+        shared_ptr<MetaData> read = metadata;
+        ImageInfoStruct info;
+        if (count == 0) {
+            // A plane alone (an earlier writer's file) holds no snapshot and
+            // so no metadata of its own: the standard values of its
+            // composite.
+            if (!doc.window->GetImageInfo(info))
+                throw NuvelDamagedFile();
+        } else {
+            const size_t current = idx < count ? idx : 0;
+            std::unique_ptr<TilesDump> dump = doc.window->OpenTilesDump(table, base);
+            size_t n = 0;
+            for (const auto& e : table)
+                if (e.tag == TAG_SNAPSHOT && n++ == current) {
+                    ProfilePtr profile;
+                    doc.window->OpenChild(e, base)->ReadSnapshot(*dump, profile, read);
+                    // The document's size from the snapshot's header, as the
+                    // other loads give it.
+                    doc.window->OpenChild(e, base)->ReadSnapshotInfo(info);
+                    break;
+                }
+        }
+        read.ExclusiveData();
+        setStandardValues(read, ISize(info.width, info.height));
+        metadata = read;
         return true;
     });
 }

@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
+#include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
@@ -84,7 +85,10 @@ long long NuvelFileStruct::WriteSnapshot(const SnapshotStruct& s, bool exif, boo
     const long long meta = WriteMetaData(s.metadata, exif);
     if (meta > 0)
         entries.emplace_back(TAG_SNAPSHOT_METADATA, meta);
-    if (withProfile && s.profile)
+    // The built-in profile of the colour space is what a reader gives a
+    // snapshot without a profile block: it is not stored, so that a
+    // document loaded without a profile and saved again keeps its size.
+    if (withProfile && s.profile && s.profile != defaultProfile(s.channelSet))
         entries.emplace_back(TAG_PROFILE, WriteProfile(s.profile));
     entries.emplace_back(TAG_LAYER_GROUP, WriteLayer(s.rootLayer));
     for (const auto& selection : s.selections)
@@ -133,7 +137,7 @@ std::unique_ptr<TilesDump> BlockFileStruct::OpenTilesDump(const Table& table, un
     return std::unique_ptr<TilesDump>(new TilesDump());
 }
 
-void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress)
+void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -184,6 +188,8 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress)
     out.current = loaded.current < 0 ? -1 : int(out.snapshots.size() - loaded.snapshots.size()) + loaded.current;
     if (loaded.metadata)
         out.metadata = loaded.metadata;
+    if (warnings)
+        *warnings = dump->Warnings();
 }
 
 void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, ProgressData* progress)
@@ -200,6 +206,10 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
     const unsigned long long base = Position();
     if (width > MaxSide || height > MaxSide || type < -4 || type > 8)
         throw NuvelDamagedFile();
+    // Layers are placed in planes of the state's size: every state, not
+    // only the current one that the load's information gave, within the
+    // pixel limit.
+    ReaderLimits::current().checkPixels(width, height, "document size");
 
     shared_ptr<DocumentData> doc(new DocumentData());
     doc->SetChannelSet(set);
@@ -261,11 +271,9 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& pro
     const unsigned long long base = Position();
     if (const TableElement* e = firstOf<TAG_PROFILE>(table))
         OpenChild(*e, base)->ReadProfile(profile);
-    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table)) {
-        shared_ptr<MetaData> read(new MetaData());
-        OpenChild(*e, base)->ReadMetaData(dump, read);
-        metadata = read;
-    }
+    // Added to what the metadata holds (a new object when there is none).
+    if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table))
+        OpenChild(*e, base)->ReadMetaData(dump, metadata);
 }
 
 void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,

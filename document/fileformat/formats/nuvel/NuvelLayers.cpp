@@ -28,11 +28,13 @@
 #include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerCombinerFilter.h"
+#include "document/LayerEffect.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/fileformat/ReaderLimits.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QColor>
 #include <QImage>
 #include <QTextDocument>
@@ -338,6 +340,41 @@ const BlockFileStruct::TableElement* firstOfTag(const BlockFileStruct::Table& ta
 // are passed on as they are.
 constexpr unsigned kMaxBlendMode = 99;
 
+bool knownBlendMode(unsigned mode)
+{
+    switch (mode) {
+    case LayerCombiner::PassThrough:
+    case LayerCombiner::Normal:
+    case LayerCombiner::Dissolve:
+    case LayerCombiner::Darken:
+    case LayerCombiner::Multiply:
+    case LayerCombiner::ColorBurn:
+    case LayerCombiner::Lighten:
+    case LayerCombiner::Screen:
+    case LayerCombiner::ColorDodge:
+    case LayerCombiner::LinearDodge:
+    case LayerCombiner::Overlay:
+    case LayerCombiner::SoftLight:
+    case LayerCombiner::HardLight:
+    case LayerCombiner::Difference:
+    case LayerCombiner::Exclusion:
+    case LayerCombiner::Subtract:
+    case LayerCombiner::Divide: return true;
+    default: return false;
+    }
+}
+
+// A blend mode id within the modes' range that names no mode is kept (a
+// later save stores it again) and blends as Normal: the load says so.
+void warnOfUnknownMode(TilesDump& dump, const PNuvelLayerStruct& header)
+{
+    if (!knownBlendMode(header->blendMode))
+        dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": blend mode %2 is unknown; the layer "
+                                                            "blends as Normal.")
+                      .arg(header->name)
+                      .arg(header->blendMode));
+}
+
 int readOffset(unsigned stored)
 {
     const int v = static_cast<int>(stored);
@@ -366,6 +403,8 @@ unsigned insertLayer(DocumentData& document, shared_ptr<Kind>& layer, unsigned p
 }
 
 } // namespace
+
+void TilesDump::Warn(const QString& text) { m_budget->warnings.append(text); }
 
 void TilesDump::ChargeLayer()
 {
@@ -421,7 +460,8 @@ PNuvelLayerStruct BlockFileStruct::ReadAdjustLayerHeader()
     // The kinds that exist as a class (those the writer stores: kind + 1)
     // read back as themselves; other kinds read as a layer without
     // adjustment.
-    switch (ReadLong()) {
+    header->adjustmentCode = ReadLong();
+    switch (header->adjustmentCode) {
     case Adjustment::Invert + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Invert()); break;
     case Adjustment::Threshold + 1: header->adjustment = shared_ptr<Adjustment>(new Adjustment_Threshold()); break;
     default: break;
@@ -481,15 +521,24 @@ bool BlockFileStruct::readMask(TilesDump& dump, const Table& table, unsigned lon
     return true;
 }
 
-void BlockFileStruct::readEffectsOf(const Table& table, unsigned long long base, Layer& layer)
+void BlockFileStruct::readEffectsOf(TilesDump& dump, const Table& table, unsigned long long base, Layer& layer)
 {
     const TableElement* entry = firstOfTag(table, TAG_LAYER_EFFECTS);
     if (!entry)
         return;
     std::vector<shared_ptr<LayerEffect>> effects;
     OpenChild(*entry, base)->ReadLayerEffects(effects);
-    for (const shared_ptr<LayerEffect>& effect : effects)
+    for (const shared_ptr<LayerEffect>& effect : effects) {
+        // As a layer's: an effect's blend mode that names no mode is kept
+        // and blends as Normal.
+        const shared_ptr<LayerCombiner> combiner = effect->ResultCombiner();
+        if (combiner && !knownBlendMode(unsigned(combiner->Mode())))
+            dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": an effect's blend mode %2 is unknown; "
+                                                                "the effect blends as Normal.")
+                          .arg(layer.Name())
+                          .arg(int(combiner->Mode())));
         layer.AddEffect(effect, -1);
+    }
 }
 
 void BlockFileStruct::ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
@@ -530,13 +579,21 @@ void BlockFileStruct::readLayerGroup(TilesDump& dump, DocumentData& document, Ac
     const unsigned long long base = Position();
     size_t n = table.size();
     unsigned groupId = 0;
+    if (header->id == 0 && parentId == 0) {
+        // The document's root group: of its header only the blend channels
+        // are its own (its name, blending, mask and effects are the
+        // writer's defaults).
+        document.rwRoot().ExclusiveData();
+        document.rwRoot()->SetBlendChannels(header->blendChannels);
+    }
     if (header->id != 0) {
         dump.ChargeLayer();
+        warnOfUnknownMode(dump, header);
         shared_ptr<LayerGroup> group(new LayerGroup());
         ApplyLayerHeader(group.get(), header);
         if (readMask(dump, table, base, true, *group))
             --n;
-        readEffectsOf(table, base, *group);
+        readEffectsOf(dump, table, base, *group);
         groupId = insertLayer(document, group, parentId, header->active, active, nextId);
     }
     LayerProgressScope scope(progress);
@@ -567,6 +624,7 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
     Seek(0);
     PNuvelLayerStruct header = ReadLayerHeader();
     header->tag = TAG_RASTER_LAYER;
+    warnOfUnknownMode(dump, header);
     shared_ptr<RasterLayer> layer(new RasterLayer());
     ApplyLayerHeader(layer.get(), header);
     const unsigned long long base = Position();
@@ -610,7 +668,7 @@ void BlockFileStruct::readRasterLayer(TilesDump& dump, DocumentData& document, A
 
     weighLayerStep(progress, w);
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 
@@ -621,10 +679,20 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadAdjustLayerHeader();
+    warnOfUnknownMode(dump, header);
     const unsigned long long base = Position();
     shared_ptr<AdjustLayer> layer(new AdjustLayer());
     ApplyLayerHeader(layer.get(), header);
     layer->SetAdjustment(header->adjustment);
+    // A kind that is stored (code 0 is "none") but not made here, or that
+    // exists nowhere, leaves the layer without its adjustment: the load
+    // says so.
+    if (header->adjustmentCode != 0 && !header->adjustment)
+        dump.Warn(QCoreApplication::translate("FileFormat",
+                                              "Layer \"%1\": its adjustment (kind %2) cannot be read; the layer "
+                                              "was loaded without it.")
+                      .arg(header->name)
+                      .arg(header->adjustmentCode));
     readMask(dump, table, base, false, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
@@ -730,6 +798,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadArtisticLayerHeader();
+    warnOfUnknownMode(dump, header);
     shared_ptr<ArtisticLayer> layer(new ArtisticLayer());
     ApplyLayerHeader(layer.get(), header);
     ArtisticLayer::HolderPtr holder = header->artisticData;
@@ -796,7 +865,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
 
     weighLayerStep(progress, step);
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
 
     // The raster is rendered from the paint, at the paint's size (the
     // document's without paint).
@@ -822,6 +891,7 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     const Table table = ReadTable();
     Seek(0);
     PNuvelLayerStruct header = ReadTextLayerHeader();
+    warnOfUnknownMode(dump, header);
     shared_ptr<TextLayer> layer(new TextLayer());
     ApplyLayerHeader(layer.get(), header);
     TextLayer::HolderPtr holder = header->textData;
@@ -846,12 +916,17 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         text.setDefaultFont(font);
     }
     if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
-        text.setHtml(OpenChild(*html, base)->ReadTextBlock());
+        // A text block that does not decode whole is damage (it loaded as
+        // an empty text).
+        const QString stored = OpenChild(*html, base)->ReadTextBlock();
+        if (stored.isNull())
+            throw NuvelDamagedFile();
+        text.setHtml(stored);
         if (data.antialias)
             data.UpdateAntialias();
     }
     readMask(dump, table, base, true, *layer);
-    readEffectsOf(table, base, *layer);
+    readEffectsOf(dump, table, base, *layer);
     text.setUndoRedoEnabled(true);
 
     // The raster covers the laid-out text under the layer's scale, shear and

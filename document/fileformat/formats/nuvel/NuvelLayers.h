@@ -68,6 +68,9 @@ struct NuvelLayerStruct {
     unsigned char blendIf[8] = { 0, 0, 255, 255, 0, 0, 255, 255 };
     PlanePtr plane;
     shared_ptr<Adjustment> adjustment;
+    // Adjustment layers as read: the stored kind code (adjustment type + 1,
+    // 0 for none).
+    unsigned adjustmentCode = 0;
     bool active = false;
     ChannelPtr mask;
     std::vector<PNuvelLayerStruct> children;

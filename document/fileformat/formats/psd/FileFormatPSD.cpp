@@ -291,6 +291,12 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                 // A save of the document lists them among what it loses.
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kLayersKeptAsPixels, psd.layersKeptAsPixels);
             }
+            if (psd.artboardsKeptAsGroups > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Artboards kept as layer groups: %1")
+                                   .arg(psd.artboardsKeptAsGroups));
+                metadata->rwGetSection("/TMP/FileHints")
+                    ->SetValue(kArtboardsKeptAsGroups, psd.artboardsKeptAsGroups);
+            }
         }
         psd.EndProgress();
         document->rwActiveLayers() = active;

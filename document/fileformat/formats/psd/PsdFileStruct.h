@@ -264,8 +264,10 @@ public:
     // warnings), and whether records were dropped for damage.
     QStringList warnings;
     // Adjustment, fill, shape, smart-object and type records that became
-    // raster layers of their pixels alone (GetLayers).
+    // raster layers of their pixels alone, and artboards that became plain
+    // layer groups (GetLayers).
     unsigned layersKeptAsPixels = 0;
+    unsigned artboardsKeptAsGroups = 0;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.

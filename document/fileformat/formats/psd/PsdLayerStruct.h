@@ -89,6 +89,11 @@ struct PSDLayerStruct {
     // content that a raster layer keeps only as its pixels.
     bool smartObject = false;
     bool typeTool = false;
+    // Vector blocks ("vogk", "vmsk", "vsms", "vstk", "vscg"): with flags
+    // bit 4 (pixel data irrelevant) the record is a shape layer.
+    bool vectorData = false;
+    // Artboard blocks ("artb", "artd", "abdd") on a group's folder record.
+    bool artboard = false;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

@@ -304,15 +304,20 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             shared_ptr<Layer>& group = doc.rwRoot()->rwGetChild(parentId);
             group.ExclusiveData();
             GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
+            if (record.artboard)
+                ++artboardsKeptAsGroups;
             return;
         } else if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
             // an editable text layer
         } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
             GetRasterLayer(doc, record, active, parentId);
-            // Fill and shape layers carry a fill key, adjustment layers
-            // their adjustment's: what they stand for is not kept.
+            // Fill layers carry a fill key, adjustment layers their
+            // adjustment's, shape layers vector blocks with pixel data
+            // marked irrelevant (with a fill key or without one): what they
+            // stand for is not kept.
+            const bool shape = record.vectorData && (record.flags & 0x10);
             if ((record.adjustmentKey != 0 && record.adjustmentKey != fourCC("nvrt")) || record.smartObject ||
-                record.typeTool)
+                record.typeTool || shape)
                 ++layersKeptAsPixels;
         }
         ++index;

@@ -260,7 +260,11 @@ void PsdLayerVisitor::addPlaneChannels(PSDLayerStruct& record, const Layer& laye
     }
     const DataChannel* alpha = plane.channelReadOnly(DataStorage::chAlpha);
     const int type = plane.colorChannelType();
-    const bool background = record.id == 1 && record.rect == bounds && opaqueAlpha(alpha);
+    // A record without transparency reads back as a background, which is
+    // locked unless its "lspf" block names locks: a layer without locks
+    // keeps its transparency channel, so that it gains none.
+    const bool locked = (record.locks & (llPosition | llPixels | llTransparency | llAll)) != 0;
+    const bool background = record.id == 1 && record.rect == bounds && opaqueAlpha(alpha) && locked;
     if (!background) {
         record.nameSource = fourCC("layr");
         SharedPtr<DataChannel> data;

@@ -42,7 +42,8 @@ bool adjustmentKey(std::uint32_t key)
                                          fourCC("hue2"), fourCC("mixr"), fourCC("selc"), fourCC("phfl"),
                                          fourCC("expA"), fourCC("vibA"), fourCC("blnc"), fourCC("blwh"),
                                          fourCC("post"), fourCC("grdm"), fourCC("thrs"), fourCC("nvrt"),
-                                         fourCC("SoCo"), fourCC("GdFl"), fourCC("PtFl")};
+                                         fourCC("clrL"), fourCC("CgEd"), fourCC("SoCo"), fourCC("GdFl"),
+                                         fourCC("PtFl")};
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
@@ -432,6 +433,11 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
             }
         } else if (adjustmentKey(key)) {
             record.adjustmentKey = key;
+        } else if (key == fourCC("vogk") || key == fourCC("vmsk") || key == fourCC("vsms") || key == fourCC("vstk") ||
+                   key == fourCC("vscg")) {
+            record.vectorData = true;
+        } else if (key == fourCC("artb") || key == fourCC("artd") || key == fourCC("abdd")) {
+            record.artboard = true;
         }
         seekOrFail(start + size);
     }

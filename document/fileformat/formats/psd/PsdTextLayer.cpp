@@ -6,6 +6,7 @@
 
 #include "document/DocumentData.h"
 #include "document/TextLayer.h"
+#include "document/fileformat/ReaderLimits.h"
 
 #include <QCoreApplication>
 #include <QPalette>
@@ -184,6 +185,22 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         h.shearY = 0;
     }
 
+    // The raster covers the laid-out text under the layer's scale, shear
+    // and rotation: beyond the offsets or the pixel limit the record is no
+    // text layer here (it loads as its pixels, which the load reports).
+    const ISize laid = h.BoundsSize();
+    if (laid.width > 0 && laid.height > 0) {
+        const ::Nuvel::Detail::RectT<double> bounds =
+            h.GetXForm(IPoint(0, 0)).ContentsToImage(::Nuvel::Detail::RectT<double>(0, 0, laid.width, laid.height));
+        for (double v : {bounds.left, bounds.top, bounds.right, bounds.bottom})
+            if (!plausible(v))
+                return false;
+        const std::uint64_t pixels =
+            mulSaturated(std::uint64_t(std::ceil(bounds.right - bounds.left)) + 1,
+                         std::uint64_t(std::ceil(bounds.bottom - bounds.top)) + 1);
+        if (pixels > ReaderLimits::current().maxPixels)
+            return false;
+    }
     layer->SetOffset(offset);
     text.setUndoRedoEnabled(true);
     PixelPlane plane(doc.ChannelSet(), doc.ChannelType(), doc.Size(), doc.Profile());

@@ -200,7 +200,9 @@ TEST(PsdLayerWrite, RecordsOfTheLayerKinds)
 {
     auto doc = emptyDocument(ISize(4, 3), DataStorage::ChannelType_u8);
     auto opaque = [](int, int, int) { return 255u; };
-    addLayer(*doc, rasterLayer("Bg", patternPlane(ISize(4, 3), DataStorage::ChannelType_u8, opaque), IPoint(0, 0)));
+    auto bg = rasterLayer("Bg", patternPlane(ISize(4, 3), DataStorage::ChannelType_u8, opaque), IPoint(0, 0));
+    bg->SetLayerLocks(llPosition | llTransparency);
+    addLayer(*doc, bg);
     const unsigned group = addLayer(*doc, shared_ptr<Layer>(new LayerGroup));
     doc->GetLayer(group)->SetName("G");
     doc->GetLayer(group)->SetCommonVisible(false);
@@ -236,11 +238,12 @@ TEST(PsdLayerWrite, RecordsOfTheLayerKinds)
         EXPECT_EQ(QString::fromLatin1(names[i]), r[i].name);
         EXPECT_EQ(i + 1, r[i].id);
     }
-    // The opaque full-canvas bottom layer is a background without alpha.
+    // The locked opaque full-canvas bottom layer is a background without
+    // alpha (transparency protected).
     EXPECT_EQ(fourCC("bgnd"), r[0].nameSource);
     ASSERT_EQ(3u, r[0].channels.size());
     EXPECT_EQ(0, r[0].channels[0].id);
-    EXPECT_EQ(0x08, r[0].flags);
+    EXPECT_EQ(0x09, r[0].flags);
     // Divider and folder around the children.
     EXPECT_EQ(3u, r[1].sectionType);
     EXPECT_EQ(0x18, r[1].flags);

@@ -935,6 +935,46 @@ TEST(PsdToolSave, TheProtectionBlockDecidesTheLocks)
     EXPECT_EQ(int(loaded.layers[3]->Locks()), int(llPosition));
 }
 
+// The bottom layer of an opaque canvas is written without transparency
+// (as a background) only when it is locked: a background without an "lspf"
+// lock reads back locked, so an unlocked one keeps its transparency channel.
+// Before, an unlocked opaque bottom layer came back with the background's
+// locks from the first save on. Locked bottom layers keep their locks.
+TEST(PsdToolSave, ALayerGainsNoLockItDidNotHave)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        const char* name;
+        unsigned locks;
+    } cases[] = {
+        {"Layer 0", 0},
+        {"Background", llPosition | llTransparency},
+        {"Pinned", llPosition},
+        {"Sealed", llAll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared_ptr<Layer> bottom = pixelLayer(c.name);
+        bottom->SetLayerLocks(LayerLocks(c.locks));
+        shared_ptr<DocumentData> doc = documentOf({bottom, pixelLayer("Top")}, adobeProfile());
+        for (int generation = 0; generation < 3; ++generation) {
+            SCOPED_TRACE(generation);
+            const QString path = dir->path() + QStringLiteral("/locks%1.psd").arg(generation);
+            ASSERT_EQ(saveAsTool(path, doc), QString());
+            FileFormatManager manager(false, true, false, true, true);
+            snapshots_t back;
+            ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+            doc = back.snapshots.front().document;
+            std::vector<const Layer*> read;
+            collect(*doc->Root(), read);
+            ASSERT_EQ(read.size(), 2u);
+            EXPECT_EQ(read[0]->Name(), QString::fromLatin1(c.name));
+            EXPECT_EQ(unsigned(read[0]->Locks()), c.locks);
+            EXPECT_EQ(unsigned(read[1]->Locks()), 0u);
+        }
+    }
+}
+
 // Adjustment, fill, shape, smart-object and type layers load as pixel
 // layers of what they store: the load says so, and a save of the document
 // lists them among what it loses; a file of plain layers says nothing.
@@ -981,6 +1021,109 @@ TEST(PsdToolSave, LayersKeptAsPixelsAreReportedOnLoadAndOnSave)
     SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/plain.psd", plainSnapshots, *merged);
     ASSERT_TRUE(options);
     EXPECT_FALSE(options->lostFeatures.testFlag(lfLayerContent));
+}
+
+// Colour lookup and brightness/contrast adjustments, shape layers whose
+// fill lives in their vector blocks (no fill key) and artboards load as
+// pixel layers and plain groups: the load counts them, and a save lists
+// them among what it loses (before, 65 such layers of 30 files loaded and
+// saved without a word). A pixel layer with a vector block but pixel data
+// that counts is a pixel layer.
+TEST(PsdToolSave, LayersOfKindsNotKeptAreCountedOnLoadAndOnSave)
+{
+    const auto lsct = [](std::uint32_t type) {
+        Writer w;
+        w.u32(type);
+        return taggedBlock("lsct", w.data);
+    };
+    std::vector<RecordSpec> records;
+    records.push_back(recordSpec(0, "Plain", IRect(0, 0, 8, 6)));
+    records.push_back(recordSpec(1, "Lookup", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("clrL", QByteArray(8, '\0'));
+    records.push_back(recordSpec(2, "Brightness", IRect(0, 0, 0, 0)));
+    records.back().blocks = taggedBlock("CgEd", QByteArray(8, '\0'));
+    records.push_back(recordSpec(3, "Stroked shape", IRect(1, 1, 5, 4)));
+    records.back().flags = 0x18; // pixel data irrelevant
+    records.back().blocks = taggedBlock("vscg", QByteArray(8, '\0')) + taggedBlock("vogk", QByteArray(8, '\0'));
+    records.push_back(recordSpec(4, "Masked pixels", IRect(1, 1, 5, 4)));
+    records.back().flags = 0x08;
+    records.back().blocks = taggedBlock("vmsk", QByteArray(8, '\0'));
+    records.push_back(recordSpec(5, "</Layer group>", IRect(0, 0, 0, 0)));
+    records.back().blocks = lsct(3);
+    records.push_back(recordSpec(6, "Inside", IRect(2, 2, 6, 5)));
+    records.push_back(recordSpec(7, "Board", IRect(0, 0, 0, 0)));
+    records.back().blocks = lsct(1) + taggedBlock("artb", QByteArray(8, '\0'));
+    const Loaded loaded = loadThroughManager(psdFile(records, int(records.size())));
+    ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.layers.size(), 7u);
+    EXPECT_NE(dynamic_cast<const LayerGroup*>(loaded.layers[5]), nullptr);
+    EXPECT_EQ(loaded.layers[5]->Name(), QStringLiteral("Board"));
+    EXPECT_EQ(loaded.warnings,
+              (QStringList{QStringLiteral("Layers kept only as their pixels (adjustment, fill, shape, smart object or "
+                                          "type layers): 3"),
+                           QStringLiteral("Artboards kept as layer groups: 1")}));
+
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+    FileFormatManager manager(true, true, false, true, true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/again.psd", snapshots, *merged);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
+
+    // An artboard alone is reported too.
+    const std::vector<RecordSpec> board = {records[0], records[5], records[6], records[7]};
+    const Loaded boardOnly = loadThroughManager(psdFile(board, int(board.size())));
+    ASSERT_TRUE(boardOnly.ok) << boardOnly.error.toStdString();
+    EXPECT_EQ(boardOnly.warnings, QStringList{QStringLiteral("Artboards kept as layer groups: 1")});
+    snapshots_t boardSnapshots;
+    boardSnapshots.snapshots.push_back(SnapshotInfo{boardOnly.doc, QString()});
+    options = manager.GetNativeSaveOptions(dir->path() + "/board.psd", boardSnapshots, *merged);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
+
+    // Plain layers, a plain group and a pixel layer with a vector mask say
+    // nothing.
+    const std::vector<RecordSpec> plain = {records[0], records[4], records[5], records[6],
+                                           recordSpec(7, "Folder", IRect(0, 0, 0, 0))};
+    std::vector<RecordSpec> plainRecords = plain;
+    plainRecords.back().blocks = lsct(1);
+    const Loaded quiet = loadThroughManager(psdFile(plainRecords, int(plainRecords.size())));
+    ASSERT_TRUE(quiet.ok) << quiet.error.toStdString();
+    EXPECT_TRUE(quiet.warnings.isEmpty()) << quiet.warnings.join(" | ").toStdString();
+}
+
+// A document of a background and an empty group is layered: the group
+// would be lost in a flat image. A PSD save keeps it, a PNG save lists the
+// layers as lost (before, both wrote the background alone and said
+// nothing).
+TEST(PsdToolSave, AnEmptyGroupIsKept)
+{
+    shared_ptr<Layer> background = pixelLayer("Background");
+    background->SetName(QCoreApplication::translate("Document", "Background"));
+    background->SetLayerLocks(llPosition | llTransparency);
+    shared_ptr<Layer> group(new LayerGroup);
+    group->SetName(QStringLiteral("Empty group"));
+    const shared_ptr<DocumentData> doc = documentOf({background, group}, adobeProfile());
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/group.psd";
+    LostFeaturesFlags lost;
+    ASSERT_EQ(saveAsTool(path, doc, &lost), QString());
+    EXPECT_FALSE(lost.testFlag(lfLayers));
+    FileFormatManager manager(false, true, false, true, true);
+    snapshots_t back;
+    ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+    std::vector<const Layer*> read;
+    collect(*back.snapshots.front().document->Root(), read);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->Name(), background->Name());
+    ASSERT_NE(dynamic_cast<const LayerGroup*>(read[1]), nullptr);
+    EXPECT_EQ(read[1]->Name(), QStringLiteral("Empty group"));
+    EXPECT_TRUE(static_cast<const LayerGroup*>(read[1])->Children().empty());
+
+    ASSERT_EQ(saveAsTool(dir->path() + "/group.png", doc, &lost), QString());
+    EXPECT_TRUE(lost.testFlag(lfLayers));
 }
 
 // A PSD whose adjustment, fill and empty layers load as layers without

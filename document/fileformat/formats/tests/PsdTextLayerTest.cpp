@@ -390,6 +390,14 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
         {"parallel axes", [](TextCase& c) { c.transform = {1, 1, 1, 1, 0, 0}; }},
         {"zero transform", [](TextCase& c) { c.transform = {0, 0, 0, 0, 0, 0}; }},
         {"huge offset", [](TextCase& c) { c.transform = {1, 0, 0, 1, 1e300, 0}; }},
+        // A box of 128 x 16000 stretched 163.84 times: a raster of 128 x
+        // 2,621,440, beyond the pixel limit (it loaded, drawing for
+        // seconds into more than a gigabyte).
+        {"raster beyond the pixel limit",
+         [](TextCase& c) {
+             c.cookie = "/BoxBounds [ 0.0 0.0 128.0 16000.0 ]";
+             c.transform = {1, 0, 0, 163.84, 0, 0};
+         }},
         {"deep engine data", [](TextCase& c) { c.rawEngine = QByteArray(200 * 3, ' ').replace("   ", "<< "); }},
     };
     for (const Row& r : rows) {
@@ -401,7 +409,14 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
         EXPECT_EQ(asText(layer), nullptr) << r.what;
         EXPECT_EQ(layer->LayerType(), ltRaster) << r.what;
     }
-    // Within the limits both are accepted.
+    // Within the limits both are accepted, and a stretched box whose
+    // raster stays within the pixel limit.
+    TextCase tall;
+    tall.cookie = "/BoxBounds [ 0.0 0.0 128.0 16000.0 ]";
+    tall.transform = {1, 0, 0, 10, 0, 0};
+    const TextLayer* stretched = asText(loadTextLayerFile(textFile(tall.block())));
+    ASSERT_NE(stretched, nullptr);
+    EXPECT_EQ(stretched->DataHolder()->raster.height(), 160000);
     TextCase near;
     near.styles = {{5, "/HorizontalScale 1.005 /BaselineShift 2.0"}, {5, "/AutoLeading true /BaselineShift 2.0"}};
     EXPECT_NE(asText(loadTextLayerFile(textFile(near.block()))), nullptr);

@@ -24,7 +24,14 @@
 #include "document/RasterLayer.h"
 #include "document/Selection.h"
 #include "document/TextLayer.h"
+#include "document/effects/ColorOverlay.h"
+#include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "document/effects/Emboss.h"
+#include "document/effects/InnerGlow.h"
+#include "document/effects/InnerShadow.h"
+#include "document/effects/OuterGlow.h"
+#include "document/effects/PerspectiveShadow.h"
 #include "document/effects/Satin.h"
 
 #include <QBuffer>
@@ -32,6 +39,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -614,7 +622,7 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         bytes[8] = char(c.index); // the u16 current index right after the signature
         QBuffer buffer(&bytes);
         FileFormatNuvel format;
-        shared_ptr<MetaData> metadata;
+        shared_ptr<MetaData> metadata(new MetaData());
         ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
         ASSERT_TRUE(metadata);
         const auto sub = metadata->GetSection("/NUVEL/Sub");
@@ -630,6 +638,166 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         const auto hints = metadata->GetSection("/TMP/FileHints");
         ASSERT_TRUE(hints);
         EXPECT_EQ(hints->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+    }
+}
+
+namespace {
+
+// A document body of one 4 x 3 RGB state whose snapshot holds the given
+// metadata block (and an empty root group): what a writer of hand-made
+// values would store.
+QByteArray DocWithSnapshotMetadata(const QByteArray& metadataBlock)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteText(QStringLiteral("state"));
+        f.WriteLong(4);
+        f.WriteLong(3);
+        f.WriteChannelSet(ChannelSet::standardChannels(csRGB, true));
+        f.PutChar(static_cast<unsigned char>(ChannelType_u8));
+        f.WriteLong(0);
+        Entries inner;
+        f.WriteBuffer(reinterpret_cast<const unsigned char*>(metadataBlock.constData()), metadataBlock.size());
+        inner.emplace_back(TAG_SNAPSHOT_METADATA, metadataBlock.size());
+        PNuvelLayerStruct root;
+        root->tag = TAG_LAYER_GROUP;
+        inner.emplace_back(TAG_LAYER_GROUP, f.WriteLayer(root));
+        f.WriteTagsTable(inner);
+        return Entries{{TAG_SNAPSHOT, f.Position() - start}};
+    });
+}
+
+// A metadata block "/" with one section of the given name holding the
+// value blocks (each a name, a type word and the value bytes).
+QByteArray MetadataBlockOf(const QByteArray& section, const std::vector<QByteArray>& values)
+{
+    Writer inner;
+    inner.file->WriteByteArray(section);
+    Entries entries;
+    for (const QByteArray& v : values) {
+        inner.file->WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+        entries.emplace_back(TAG_META_VALUE, v.size());
+    }
+    inner.file->WriteTagsTable(entries);
+    const QByteArray sectionBlock = inner.take();
+    Writer outer;
+    outer.file->WriteByteArray("/");
+    outer.file->WriteBuffer(reinterpret_cast<const unsigned char*>(sectionBlock.constData()), sectionBlock.size());
+    outer.file->WriteTagsTable({{TAG_META_SECTION, sectionBlock.size()}});
+    return outer.take();
+}
+
+QByteArray ValueBlockOfDoc(const char* name, unsigned code, const QByteArray& values)
+{
+    QByteArray b(name);
+    b.append('\0');
+    PutU16(b, code);
+    return b + values;
+}
+
+bool LoadMetaOfDoc(const QByteArray& bytes, shared_ptr<MetaData>& metadata, QString* error = nullptr)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    FileFormatNuvel format;
+    const bool ok = format.LoadMetaInfo(&buffer, metadata);
+    if (error)
+        *error = format.ErrorText();
+    return ok;
+}
+
+std::vector<QByteArray> TopSectionNames(const shared_ptr<MetaData>& metadata)
+{
+    std::vector<QByteArray> names;
+    for (const auto& s : metadata->Root()->Subsections())
+        names.push_back(s->Name());
+    return names;
+}
+
+} // namespace
+
+// The metadata-only load adds the file's sections and the standard values
+// to the caller's metadata, whose other sections and values stay; without
+// a metadata object to fill it reads nothing and answers false.
+TEST(NuvelDocument, MetadataLoadAddsToTheCallersMetadata)
+{
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    shared_ptr<MetaData> none;
+    EXPECT_FALSE(LoadMetaOfDoc(saved, none));
+    EXPECT_FALSE(none);
+
+    shared_ptr<MetaData> metadata(new MetaData());
+    metadata->rwGetSection("/MINE")->SetValue("Keep", 1);
+    metadata->rwGetSection("/NUVEL/Sub")->SetValue("Other", 5);
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(saved, metadata, &error)) << error.toStdString();
+    ASSERT_TRUE(metadata->GetSection("/MINE"));
+    EXPECT_EQ(metadata->GetSection("/MINE")->GetValue("Keep"), QVariant(1));
+    const auto sub = metadata->GetSection("/NUVEL/Sub");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->GetValue("Count").toInt(), 10);
+    EXPECT_EQ(sub->GetValue("Other"), QVariant(5));
+    EXPECT_EQ(metadata->GetSection("/STD")->GetValue("Width"), QVariant(60u));
+}
+
+// An earlier writer's file of a plane alone holds no snapshot: its metadata
+// load succeeds (as its layered load does) with the standard values of the
+// composite, the caller's sections kept.
+TEST(NuvelDocument, MetadataLoadOfAPlaneAloneGivesItsStandardValues)
+{
+    const PlanePtr plane = PlaneOfDoc(ISize(41, 29), 120);
+    const QByteArray compositeOnly =
+        WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(*plane)}}; });
+    shared_ptr<MetaData> metadata(new MetaData());
+    metadata->rwGetSection("/MINE")->SetValue("Keep", 1);
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(compositeOnly, metadata, &error)) << error.toStdString();
+    EXPECT_EQ(metadata->GetSection("/MINE")->GetValue("Keep"), QVariant(1));
+    const auto std = metadata->GetSection("/STD");
+    ASSERT_TRUE(std);
+    EXPECT_EQ(std->GetValue("XResolution"), QVariant(72.0));
+    EXPECT_EQ(std->GetValue("ResolutionUnit"), QVariant(2));
+    EXPECT_EQ(std->GetValue("Width"), QVariant(41u));
+    EXPECT_EQ(std->GetValue("Height"), QVariant(29u));
+    ASSERT_TRUE(metadata->GetSection("/TMP/FileHints"));
+    EXPECT_EQ(metadata->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString(), QStringLiteral("Nuvel"));
+}
+
+// A value block holding a list of no elements (code 0x8000 | 11, count 0)
+// reads as a value of that name with no value, beside the other values of
+// its section.
+TEST(NuvelDocument, AListOfNoElementsReadsAsAValueWithoutValue)
+{
+    const QByteArray bytes = DocWithSnapshotMetadata(MetadataBlockOf(
+        "S", {ValueBlockOfDoc("Empty", 0x8000 | 11, QByteArray::fromHex("0000")),
+              ValueBlockOfDoc("After", 6, QByteArray::fromHex("05000000"))}));
+    shared_ptr<MetaData> metadata(new MetaData());
+    QString error;
+    ASSERT_TRUE(LoadMetaOfDoc(bytes, metadata, &error)) << error.toStdString();
+    const auto s = metadata->GetSection("/S");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->IsExistValue("Empty"));
+    EXPECT_FALSE(s->GetValue("Empty").isValid());
+    EXPECT_EQ(s->GetValue("After"), QVariant(5));
+}
+
+// Sections are left out by their exact names: with the EXIF option off a
+// section "EXIF" is not written, one named "exif" in lower case is.
+TEST(NuvelDocument, OnlyTheExternalSectionsOfTheirExactNameAreLeftOut)
+{
+    for (const char* name : {"/exif", "/EXIF"}) {
+        SCOPED_TRACE(name);
+        snapshots_t doc = MakeDoc(DocTable[0]);
+        shared_ptr<MetaData> meta(new MetaData());
+        meta->rwGetSection(name)->SetValue("Make", QStringLiteral("Camera"));
+        meta->rwGetSection("/NUVEL")->SetValue("Kept", 1);
+        doc.snapshots[0].document->SetMetaData(meta);
+        shared_ptr<MetaData> metadata(new MetaData());
+        ASSERT_TRUE(LoadMetaOfDoc(SaveDoc(doc, true, false), metadata));
+        const std::vector<QByteArray> names = TopSectionNames(metadata);
+        const bool external = QByteArray(name) == "/EXIF";
+        EXPECT_EQ(std::count(names.begin(), names.end(), QByteArray(name + 1)), external ? 0 : 1);
+        EXPECT_EQ(std::count(names.begin(), names.end(), QByteArray("NUVEL")), 1);
     }
 }
 
@@ -1350,4 +1518,297 @@ TEST(NuvelDamage, CutsAndFlipsFailOrChangeOnlyUncheckedFields)
                 "fields: %s\n",
                 int(good.size()) - 8, streamBytes, refused, same, summary.c_str());
     EXPECT_GT(refused, same);
+}
+
+
+namespace {
+
+// Saves the snapshots through the manager into a file of `dir` and returns
+// the file's bytes.
+QByteArray SaveThroughManager(const QString& path, snapshots_t snapshots, const PixelPlane& composite)
+{
+    RegisterImageFormats();
+    FileFormatManager manager(true, false, false, false, false);
+    manager.SetSilentMode(true);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, composite);
+    EXPECT_TRUE(options);
+    if (!options)
+        return QByteArray();
+    EXPECT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+ProfilePtr AdobeCompatibleProfile()
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray icc = f.readAll();
+    ProfilePtr profile(new CMM::cProfile);
+    EXPECT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    return profile;
+}
+
+} // namespace
+
+// A document loaded and saved again without change keeps its size: a CMYK
+// document saved without a profile loads with the built-in CMYK profile,
+// which is not stored (a load without a profile block gives it again);
+// before, every later save stored it (742 bytes grew to 365,676). A profile
+// of its own is stored at every save.
+TEST(NuvelDocument, ASecondSaveWithoutChangeKeepsTheSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        ColorSpace space;
+        int profile; // 0 none, 1 the built-in one, 2 one of its own
+    } cases[] = {
+        {"CMYK without a profile", csCMYK, 0},
+        {"CMYK with the built-in profile", csCMYK, 1},
+        {"grey without a profile", csGray, 0},
+        {"RGB with a profile of its own", csRGB, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChannelSet channels = ChannelSet::standardChannels(c.space, true);
+        const ISize size(40, 30);
+        const ProfilePtr own = c.profile == 2 ? AdobeCompatibleProfile()
+                               : c.profile == 1 ? ManagerCMM_Profile()->GetDefault(c.space)
+                                                : ProfilePtr();
+        shared_ptr<DocumentData> doc(new DocumentData());
+        doc->SetChannelSet(channels);
+        doc->SetChannelType(ChannelType_u8);
+        doc->SetSize(size);
+        doc->SetProfile(own);
+        doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+        PlanePtr plane(new PixelPlane(channels, ChannelType_u8, size, PixelPlane::ProfilePtr()));
+        const uint8_t ink = 90;
+        for (Channel ch : channels)
+            plane.data()->channelWriteOnly(ch)->fillRect(IRect(3, 2, 20, 17), &ink);
+        shared_ptr<RasterLayer> layer(new RasterLayer());
+        layer->SetName(QStringLiteral("Ink"));
+        layer->SetPlane(plane);
+        AddTo(*doc, layer);
+        snapshots_t list;
+        list.snapshots.push_back(SnapshotInfo{doc, QString()});
+
+        std::vector<int> sizes;
+        snapshots_t current = list;
+        for (int generation = 0; generation < 3; ++generation) {
+            const QString path = dir.path() + QStringLiteral("/g%1.nuvel").arg(generation);
+            // The layer's own plane as the composite, so that both share
+            // their tiles in every generation.
+            const RasterLayer* top =
+                static_cast<const RasterLayer*>(current.snapshots.at(0).document->Root()->Children().at(0).get());
+            const QByteArray bytes = SaveThroughManager(path, current, *top->Plane());
+            sizes.push_back(bytes.size());
+            snapshots_t back;
+            QString error;
+            ASSERT_TRUE(LoadThroughManager(bytes, back, &error)) << error.toStdString();
+            const ProfilePtr& read = back.snapshots.at(0).document->Profile();
+            ASSERT_TRUE(read);
+            if (c.profile == 2) {
+                const QString* description = read->Tag<QString>(CMM::icSigProfileDescriptionTag);
+                ASSERT_TRUE(description);
+                EXPECT_EQ(*description, *own->Tag<QString>(CMM::icSigProfileDescriptionTag));
+            } else {
+                EXPECT_TRUE(read == ManagerCMM_Profile()->GetDefault(c.space));
+            }
+            current = back;
+        }
+        EXPECT_EQ(sizes[1], sizes[0]);
+        EXPECT_EQ(sizes[2], sizes[0]);
+    }
+}
+
+// The root group's blend channels (the document's channels that take part
+// in the composite) come back.
+TEST(NuvelDocument, TheRootGroupsBlendChannelsComeBack)
+{
+    snapshots_t doc = MakeDoc(DocTable[1]);
+    ChannelSet blend;
+    blend.add(chRed);
+    blend.add(chBlue);
+    blend.add(chAlpha);
+    DocumentData& state = *doc.snapshots[0].document;
+    state.rwRoot().ExclusiveData();
+    state.rwRoot()->SetBlendChannels(blend);
+    snapshots_t back;
+    ASSERT_TRUE(LoadDoc(SaveDoc(doc), back));
+    EXPECT_TRUE(back.snapshots.at(0).document->Root()->BlendChannels() == blend);
+}
+// An adjustment layer whose stored kind is not read here (a kind without
+// a class, or a code that is no kind) loads without its adjustment, and a
+// layer whose blend mode names no mode blends as Normal: the load says so (an Invert layer with a damaged code loaded as a plain
+// layer without a word); a text block that does not decode, or whose byte
+// count is odd, is damage (it loaded as an empty text).
+TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
+{
+    const snapshots_t doc = DocWith([](DocumentData& d) {
+        AddTo(d, Pixels("Back"));
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    const QByteArray good = SaveDoc(doc, false, false, false);
+    // The kind code follows the 45 bytes of the header after the name.
+    const int name = good.indexOf(QByteArray("I\0n\0v\0\0\0", 8));
+    ASSERT_GT(name, 0);
+    const int kind = name + 8 + 45;
+    ASSERT_EQ(good.mid(kind, 4).toHex(), QByteArray("06000000"));
+    const struct {
+        unsigned code;
+        bool made;
+    } cases[] = {{6, true}, {3, false}, {262, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, c.code);
+        bytes.replace(kind, 4, code);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const auto& children = out.snapshots.at(0).document->Root()->Children();
+        ASSERT_EQ(children.size(), 2u);
+        const AdjustLayer* read = dynamic_cast<const AdjustLayer*>(children[0].get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(bool(read->GetAdjustment()), c.made);
+        const QStringList expected =
+            c.made ? QStringList()
+                   : QStringList{QStringLiteral("Layer \"Inv\": its adjustment (kind %1) cannot be read; the layer "
+                                                "was loaded without it.")
+                                     .arg(c.code)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+
+    // A blend mode id that names no mode blends as Normal and is kept; the
+    // load says so.
+    const int mode = name + 8 + 28;
+    ASSERT_EQ(good.mid(mode, 4).toHex(), QByteArray("02000000"));
+    for (const unsigned m : {11u, 7u, 99u}) {
+        SCOPED_TRACE(m);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, m);
+        bytes.replace(mode, 4, code);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
+        ASSERT_TRUE(read.Combiner());
+        EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
+        const QStringList expected =
+            m == 11u ? QStringList()
+                     : QStringList{QStringLiteral("Layer \"Inv\": blend mode %1 is unknown; the layer blends as "
+                                                  "Normal.")
+                                       .arg(m)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+
+    const shared_ptr<TextLayer> textLayer = TextOfDoc(true, 0);
+    const QString html = textLayer->DataHolder()->text->toHtml();
+    const QByteArray text = SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, textLayer); }), false, false, false);
+    QByteArray count;
+    PutU32(count, unsigned(html.size() * 2));
+    const int block = text.indexOf(count);
+    ASSERT_GT(block, 0);
+    ASSERT_EQ(uchar(text[block + 4]), 0x78u); // the zlib stream of the units
+    // A byte count of more units than the stream holds, or of half a unit.
+    for (const int more : {2, 1}) {
+        SCOPED_TRACE(more);
+        QByteArray bad = text;
+        bad[block] = char(bad[block] + more);
+        snapshots_t out;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bad, out, &error));
+        EXPECT_EQ(error, QStringLiteral("Damaged file!"));
+    }
+    // Every flipped bit of the stream fails the load or leaves the text
+    // as written.
+    snapshots_t intact;
+    ASSERT_TRUE(LoadDoc(text, intact));
+    const QString plain = static_cast<const TextLayer&>(*intact.snapshots[0].document->Root()->Children().at(0))
+                              .DataHolder()->text->toPlainText();
+    ASSERT_FALSE(plain.isEmpty());
+    int refused = 0;
+    for (int at = block + 4; at < std::min(text.size(), block + 4 + 600); ++at) {
+        QByteArray bad = text;
+        bad[at] = char(bad[at] ^ (1 << (at % 8)));
+        snapshots_t out;
+        if (!LoadDoc(bad, out)) {
+            ++refused;
+            continue;
+        }
+        const auto& layer = *out.snapshots.at(0).document->Root()->Children().at(0);
+        ASSERT_EQ(layer.LayerType(), ltText);
+        EXPECT_EQ(static_cast<const TextLayer&>(layer).DataHolder()->text->toPlainText(), plain) << "byte " << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// Every state's size goes through the pixel limit before its layers are
+// placed in planes of that size, not only the current state's (which the
+// load's image information checks).
+TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[3])); // two states, the first current
+    const int name = good.indexOf(QByteArray("S\0t\0a\0t\0e\0 \0001\0\0\0", 16));
+    ASSERT_GT(name, 0);
+    const int width = name + 16;
+    ASSERT_EQ(good.mid(width, 8).toHex(), QByteArray("3d00000028000000")); // 61 x 40
+    const struct {
+        unsigned side;
+        const char* error;
+    } cases[] = {{16000, ""}, {20000, "File too large: document size is 400000000, the limit is 268435456"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        QByteArray bytes = good;
+        QByteArray size;
+        PutU32(size, c.side);
+        PutU32(size, c.side);
+        bytes.replace(width, 8, size);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
+        EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+}
+
+// An effect's blend mode that names no mode is kept and blends as Normal:
+// the load says so; the effects' own modes say nothing.
+TEST(NuvelDocument, AnEffectsUnknownBlendModeIsReported)
+{
+    for (const int mode : {0, 7}) {
+        SCOPED_TRACE(mode);
+        shared_ptr<Layer> layer = Pixels("Fx");
+        for (LayerEffect* made :
+             std::initializer_list<LayerEffect*>{new ColorOverlay(), new ColorStroke(), new DropShadow(), new InnerShadow(),
+                                                 new Satin(), new OuterGlow(), new InnerGlow(), new PerspectiveShadow(),
+                                                 new Emboss(), new Bevel(), new Scarf()}) {
+            shared_ptr<LayerEffect> effect(made);
+            if (mode != 0 && effect->GetLayerEffectType() == LayerEffect::tDropShadow) {
+                effect->rwResultCombiner().ExclusiveData();
+                effect->rwResultCombiner()->SetMode(LayerCombiner::eMode(mode));
+            }
+            layer->AddEffect(effect, -1);
+        }
+        QByteArray bytes = SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, layer); }), false, false, false);
+        QBuffer buffer(&bytes);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        const QStringList expected =
+            mode == 0 ? QStringList()
+                      : QStringList{QStringLiteral("Layer \"Fx\": an effect's blend mode %1 is unknown; the effect "
+                                                   "blends as Normal.")
+                                        .arg(mode)};
+        EXPECT_EQ(format.LoadWarnings(), expected);
+    }
 }

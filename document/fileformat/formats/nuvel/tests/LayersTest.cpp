@@ -448,7 +448,7 @@ TEST(NuvelLayers, AdjustmentsEffectsAndTheRootAsStored)
     ASSERT_TRUE(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment());
     EXPECT_EQ(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment()->Type(), Adjustment::Invert);
     EXPECT_FALSE(static_cast<const AdjustLayer*>(children[2].get())->GetAdjustment());
-    // Nothing of the root's header is applied.
+    // Of the root's header only its blend channels are applied.
     EXPECT_TRUE(active.layers.empty());
     EXPECT_FALSE(back->Root()->Mask());
     EXPECT_TRUE(back->Root()->Name().isEmpty());

@@ -9,6 +9,7 @@
 #include "document/Selection.h"
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace NuvelTest;
@@ -329,14 +330,15 @@ TEST(NuvelTileStore, SavesAreByteStable)
 namespace {
 
 // A document with one channel block of the given body and a dump of one
-// 8-bit uniform tile (value 9) and one 16-bit uniform tile.
+// 8-bit uniform tile (value 9), one 16-bit uniform tile and one float
+// uniform tile that is not a number.
 QByteArray HandMadeChannelDocument(const QByteArray& channelBody, unsigned tag = TAG_CHANNEL)
 {
     return WriteBody([&](NuvelFileStruct& f) {
         Entries e;
         f.WriteBuffer(reinterpret_cast<const unsigned char*>(channelBody.constData()), channelBody.size());
         e.emplace_back(tag, channelBody.size());
-        const QByteArray dump = QByteArray::fromHex("02" "010009" "02003412");
+        const QByteArray dump = QByteArray::fromHex("02" "010009" "02003412" "04000000c07f");
         f.WriteBuffer(reinterpret_cast<const unsigned char*>(dump.constData()), dump.size());
         e.emplace_back(TAG_TILES, dump.size());
         return e;
@@ -380,6 +382,20 @@ TEST(NuvelTileStore, HostileChannelBlocksAreRefused)
         { "uniform value cut", ChannelHeader(64, 64, -3, 0x4D) + QByteArray(2, 0), TAG_CHANNEL,
             "Read beyond of file!" },
         { "old layout uniform", ChannelHeader(64, 64, -1, -1) + QByteArray(1, 7), TAG_CHANNEL_OLD, "" },
+        // Values the writer never stores: a mode byte other than 0 (tiles)
+        // and 0x4D (one value), which read the value as a tile index; an
+        // index beyond 32 bits, which wrapped to tile 0; samples that are
+        // not finite numbers. Each loaded as another channel before.
+        { "mode byte neither tiles nor one value", ChannelHeader(64, 64, -1, 0x4C) + QByteArray(1, 0), TAG_CHANNEL,
+            "Damaged file!" },
+        { "index beyond 32 bits", ChannelHeader(64, 64, -1, 0) + QByteArray::fromHex("8080808010"), TAG_CHANNEL,
+            "Damaged file!" },
+        { "uniform float not a number", ChannelHeader(64, 64, -3, 0x4D) + QByteArray::fromHex("0000c07f"),
+            TAG_CHANNEL, "Damaged file!" },
+        { "uniform double infinite", ChannelHeader(64, 64, -4, 0x4D) + QByteArray::fromHex("000000000000f07f"),
+            TAG_CHANNEL, "Damaged file!" },
+        { "uniform float tile not a number", ChannelHeader(64, 64, -3, 0) + QByteArray(1, 2), TAG_CHANNEL,
+            "Damaged file!" },
     };
     for (const Case& c : cases) {
         const QByteArray bytes = HandMadeChannelDocument(c.body, c.tag);
@@ -394,6 +410,18 @@ TEST(NuvelTileStore, HostileChannelBlocksAreRefused)
         });
         EXPECT_EQ(error, QString(c.expected)) << c.name;
     }
+    // A stored float tile holding a sample that is not a number.
+    DataChannel noise = NoisyChannelForStore(64, 64, ChannelType_float, 5);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    noise.fillRect(IRect(10, 20, 11, 21), &nan);
+    const QByteArray bytes =
+        WriteBody([&](NuvelFileStruct& f) { return Entries { { TAG_CHANNEL, f.WriteDataChannel(noise) } }; });
+    EXPECT_EQ(ErrorOf([&] {
+        Body body(bytes);
+        DataChannel back;
+        body.child(TAG_CHANNEL)->ReadDataChannel(*body.dump, back, nullptr);
+    }),
+        QStringLiteral("Damaged file!"));
 }
 
 TEST(NuvelTileStore, ATileIsNeverSharedIntoAChannelOfAnotherSampleSize)
