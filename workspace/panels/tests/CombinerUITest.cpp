@@ -187,6 +187,23 @@ TEST_F(CombinerUIFixture, PanelMatchesItsPicture)
     }
 }
 
+// The opacity slider shows the layer's opacity in whole percent, rounded to
+// the nearest: a layer saved at 57 % (0.57 as a float, a hair below) opens
+// at 57, never one below.
+TEST_F(CombinerUIFixture, OpacityOpensAtTheNearestWholePercent)
+{
+    open(true);
+    Layer* layer = const_cast<Layer*>(layerNow(opened));
+    for (int percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        auto* combiner = new LayerCombiner;
+        combiner->SetOpacityCoeff(float(percent) / 100.0f);
+        layer->SetCombiner(shared_ptr<LayerCombiner>(combiner));
+        CombinerUI shown(layer);
+        EXPECT_EQ(shown.form()->slOpacity->value(), percent);
+    }
+}
+
 } // namespace
 } // namespace Document
 } // namespace Nuvel

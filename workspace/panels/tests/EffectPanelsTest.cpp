@@ -556,6 +556,19 @@ TEST_F(PanelFixture, PanelsMatchTheirPictures)
     }
 }
 
+// An effect's opacity opens in whole percent, rounded to the nearest: 0.57
+// as a float (a hair below) opens at 57, never one below.
+TEST_F(PanelFixture, OpacityOpensAtTheNearestWholePercent)
+{
+    for (int percent = 0; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        auto* e = new DropShadow;
+        e->rwParams().combiner = combinerPanels(LayerCombiner::Normal, float(percent) / 100.0f);
+        open(e);
+        EXPECT_EQ(slider("slOpacity")->value(), percent);
+    }
+}
+
 } // namespace
 } // namespace Document
 } // namespace Nuvel
