@@ -196,13 +196,13 @@ TEST_F(ZipFixture, DefaultLibraryPathFindsTheBuiltAndTheInstalledArchive)
     const QString installed = root.filePath(QStringLiteral("share/corvanta/") + name);
     const QString beside = program + QStringLiteral("/Resources/") + name;
     // Nothing installed: the place beside the program, where a build puts it.
-    EXPECT_EQ(defaultLibraryPath(program), beside);
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), beside.toStdString());
     ASSERT_TRUE(QFile::copy(built, installed));
-    EXPECT_EQ(defaultLibraryPath(program), installed);
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), installed.toStdString());
     cArchive a;
     EXPECT_TRUE(a.open(defaultLibraryPath(program)) && a.readDir());
     ASSERT_TRUE(root.mkpath(QStringLiteral("lib/corvanta/Resources")) && QFile::copy(built, beside));
-    EXPECT_EQ(defaultLibraryPath(program), beside);
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), beside.toStdString());
 }
 
 TEST_F(ZipFixture, OpenRefusesShortAndForeignFiles)
