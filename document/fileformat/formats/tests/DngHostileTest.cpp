@@ -15,6 +15,7 @@
 #include "datastorage/PixelExchange.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QSignalSpy>
