@@ -289,6 +289,10 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   return PhotoRead::Read;
 }
 
+QString loadWarningNote(const QString& path, const QString& warning) {
+  return tr("warning for the image %1: %2").arg(path, warning);
+}
+
 void sayNotes(const PhotoData& photo) {
   for (const QString& note : photo.notes) say(note);
 }
@@ -391,6 +395,9 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
     notes << tr("the image %1 is damaged: %2; painting it as read").arg(path, corrupt);
     metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
+  // What the reader had to say of a photo it read in full (a camera RAW
+  // file developed from legal but extreme values): painted, and said.
+  for (const QString& warning : manager.LastWarnings()) notes << loadWarningNote(path, warning);
 
   if (plane.width() < 1 || plane.height() < 1 || plane.width() > kMaxSide || plane.height() > kMaxSide) {
     *error = tr("The image is too large: %1").arg(path);
@@ -674,6 +681,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     say(tr("the image %1 is damaged: %2; converting it as read").arg(in, corrupt));
     metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
+  for (const QString& warning : manager.LastWarnings()) say(loadWarningNote(in, warning));
   FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
   if (!saveOptions) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());

@@ -41,10 +41,15 @@ struct PhotoData {
   std::shared_ptr<PhotoFile> file;
   // What the reader has to say of a photo it read, one line each: a
   // damaged photo painted all the same (cut short, with --accept-partial;
-  // its data corrupt). Said on stderr when the document takes the photo.
+  // its data corrupt), and the load's warnings (loadWarningNote). Said on
+  // stderr when the document takes the photo.
   QStringList notes;
 };
 
+// The note of one of the format manager's warnings on a photo it read
+// (LastWarnings: a camera RAW file developed from legal but extreme
+// values), as the painting and --convert say it.
+QString loadWarningNote(const QString& path, const QString& warning);
 // Says the photo's notes on stderr, one "corvanta-host: " line each.
 void sayNotes(const PhotoData& photo);
 
@@ -121,7 +126,7 @@ enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // (the reader's "Damaged" hint: cut short) is Unreadable, as for a
 // painting, unless options.acceptPartial, which converts what it holds and
 // says so on stderr; IN whose data the decoder found corrupt is converted
-// as read, said on stderr.
+// as read, said on stderr, as are the load's warnings (loadWarningNote).
 ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error);
 
 }  // namespace CorvantaHost

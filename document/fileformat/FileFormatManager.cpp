@@ -218,10 +218,19 @@ bool FileFormatManager::tryFormats(QIODevice* device, const QString& extension, 
     return false;
 }
 
+void FileFormatManager::takeWarnings(const FileFormatBase* format) const
+{
+    m_lastWarnings = format ? format->LoadWarnings() : QStringList();
+    if (!m_lastWarnings.isEmpty() && !m_silent && QThread::currentThread() == thread())
+        emit ShowWarning(QCoreApplication::translate("FileFormat", "Warning"), m_lastWarnings.join('\n'));
+}
+
 void FileFormatManager::afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile,
-                                       shared_ptr<MetaData>& metadata, const QString* path) const
+                                       shared_ptr<MetaData>& metadata, const QString* path,
+                                       const FileFormatBase* format) const
 {
     m_lastError.clear();
+    takeWarnings(format);
     plane.setProfile(profile);
     if (path) {
         m_lastLoaded = *path;
@@ -260,24 +269,30 @@ bool FileFormatManager::LoadPlane(const QString& path, PixelPlane& plane, shared
     QFile file;
     if (!openForReading(file, path, m_lastError, m_lastKind))
         return false;
+    m_lastWarnings.clear();
+    const FileFormatBase* loaded = nullptr;
     ProfilePtr profile;
     const bool ok = tryFormats(&file, extensionOf(path), false, Rule::ByKind, [&](FileFormatBase* f) {
+        loaded = f;
         return f->LoadPlane(&file, plane, profile, metadata, preview, progress);
     });
     if (ok)
-        afterPlaneLoad(plane, profile, metadata, &path);
+        afterPlaneLoad(plane, profile, metadata, &path, loaded);
     return ok;
 }
 
 bool FileFormatManager::LoadPlane(QIODevice* device, const QString& extension, PixelPlane& plane,
                                   shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
+    m_lastWarnings.clear();
+    const FileFormatBase* loaded = nullptr;
     ProfilePtr profile;
     const bool ok = tryFormats(device, extension, true, Rule::ByKind, [&](FileFormatBase* f) {
+        loaded = f;
         return f->LoadPlane(device, plane, profile, metadata, preview, progress);
     });
     if (ok)
-        afterPlaneLoad(plane, profile, metadata, nullptr);
+        afterPlaneLoad(plane, profile, metadata, nullptr, loaded);
     else
         ShowLoadError();
     return ok;
@@ -287,9 +302,7 @@ void FileFormatManager::afterDataLoad(snapshots_t& snapshots, const QString* pat
                                       const FileFormatBase* format) const
 {
     m_lastError.clear();
-    m_lastWarnings = format ? format->LoadWarnings() : QStringList();
-    if (!m_lastWarnings.isEmpty() && !m_silent && QThread::currentThread() == thread())
-        emit ShowWarning(QCoreApplication::translate("FileFormat", "Warning"), m_lastWarnings.join('\n'));
+    takeWarnings(format);
     // The state was just built by the reader; it is made exclusive anyway
     // before its metadata is replaced.
     const int current = snapshots.CurrentIndex();
@@ -357,7 +370,7 @@ bool FileFormatManager::LoadRawData(const QString& path, PixelPlane& plane, shar
         return f->LoadRawData(&file, plane, profile, metadata, progress);
     });
     if (ok)
-        afterPlaneLoad(plane, profile, metadata, &path);
+        afterPlaneLoad(plane, profile, metadata, &path, nullptr);
     return ok;
 }
 
@@ -369,7 +382,7 @@ bool FileFormatManager::LoadRawData(QIODevice* device, const QString& extension,
         return f->LoadRawData(device, plane, profile, metadata, progress);
     });
     if (ok)
-        afterPlaneLoad(plane, profile, metadata, nullptr);
+        afterPlaneLoad(plane, profile, metadata, nullptr, nullptr);
     else
         ShowLoadError();
     return ok;

@@ -15,9 +15,10 @@
 //
 // Failures are recorded in the last error text; device loads and saves also
 // emit ShowWarning (not in silent mode, only in the manager's own thread).
-// A layered load that succeeded but left something of the file out (a
-// damaged layer record or channel) keeps the format's lines in
-// LastWarnings and emits ShowWarning with them under "Warning".
+// A load that succeeded with something to say of the file (a layered one
+// that left a damaged layer record or channel out, a plane developed from
+// legal but extreme values) keeps the format's lines in LastWarnings and
+// emits ShowWarning with them under "Warning".
 // Not locked: one thread at a time; background users make their own silent
 // managers.
 
@@ -140,8 +141,10 @@ public:
     // be opened, BadFileFormat when no format took the data, else the
     // failing format's kind. Meaningful only right after a failed load.
     ErrorKind LastErrorKind() const { return m_lastKind; }
-    // What the last successful LoadData left out of the file (empty when
-    // nothing); cleared by every LoadData.
+    // What the last successful LoadData or LoadPlane had to say of the file,
+    // one translated line each (empty when nothing); cleared by every
+    // LoadData and LoadPlane. LoadRawData gives undeveloped samples and
+    // leaves none.
     const QStringList& LastWarnings() const { return m_lastWarnings; }
     // What the dialogs report (a cancel, a name no format can save).
     void SetErrorText(const QString& text) const;
@@ -173,8 +176,11 @@ private:
     SaveOptionsPtr saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
                                   const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;
     void afterDataLoad(snapshots_t& snapshots, const QString* path, const FileFormatBase* format) const;
+    // LastWarnings from the format that loaded (none for nullptr), shown
+    // as a load error is.
+    void takeWarnings(const FileFormatBase* format) const;
     void afterPlaneLoad(PixelPlane& plane, const ProfilePtr& profile, shared_ptr<MetaData>& metadata,
-                        const QString* path) const;
+                        const QString* path, const FileFormatBase* format) const;
     bool loadMetaInfo(QIODevice* device, const QString& extension, shared_ptr<MetaData>& metadata,
                       bool strict) const;
     void showError() const;

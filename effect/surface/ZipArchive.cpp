@@ -356,16 +356,22 @@ bool cArchive::loadImage(const QString& memberPath, DataStorage::PixelPlane& pla
     return DataStorage::QImage2DataStorage(plane, img, false, false);
 }
 
-QString defaultLibraryPath()
+QString defaultLibraryPath(const QString& programFolder)
 {
+    // "Resources" beside the program in the build and the bundle; when
+    // installed (the program in PREFIX/lib/corvanta) PREFIX/share/corvanta.
     const QString name = QStringLiteral("CorvantaTextureLibrary.zip");
-    const QString bin = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QDir::currentPath();
-    const QString a = QDir(bin).filePath(QStringLiteral("Resources/") + name);
-    const QString b = QDir(bin).filePath(QStringLiteral("../share/corvanta/") + name);
+    const QString a = QDir(programFolder).filePath(QStringLiteral("Resources/") + name);
+    const QString b = QDir(programFolder).filePath(QStringLiteral("../../share/corvanta/") + name);
     if (QFileInfo::exists(a) || !QFileInfo::exists(b))
         return QDir::cleanPath(a);
     return QDir::cleanPath(b);
+}
+
+QString defaultLibraryPath()
+{
+    return defaultLibraryPath(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                           : QDir::currentPath());
 }
 
 } // namespace Surface

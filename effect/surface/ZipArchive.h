@@ -93,8 +93,12 @@ private:
     mutable QByteArray packed_;
 };
 
-// "CorvantaTextureLibrary.zip" next to the program: <bin>/Resources/, else
-// <bin>/../share/corvanta/. Returns the first that exists, else the first.
+// "CorvantaTextureLibrary.zip" for the program in `programFolder`:
+// <bin>/Resources/ (the build, a bundle), else <bin>/../../share/corvanta/
+// (installed: the program in PREFIX/lib/corvanta). Returns the first that
+// exists, else the first.
+QString defaultLibraryPath(const QString& programFolder);
+// The same for this program (the working folder without an application).
 QString defaultLibraryPath();
 
 } // namespace Surface

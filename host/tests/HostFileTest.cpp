@@ -887,6 +887,24 @@ TEST_F(HostFile, CorruptJpegDataIsPaintedAndConvertedAsReadAndSaid) {
   }
 }
 
+// What the reader says of a photo it read in full reaches the user as a
+// damaged photo's notes do: a DNG whose BaselineExposure of 6 EV is legal
+// but extreme is developed, painted and converted (status 0), with the
+// reader's warning on stderr; the same photo at 0 EV says nothing.
+TEST_F(HostFile, LoadWarningsOfAPhotoAreSaidWhenPaintedAndConverted) {
+  const QString photo = data("extreme-exposure.dng");
+  const QString said = QStringLiteral("corvanta-host: warning for the image %1: The baseline exposure of 6 EV is "
+                                      "extreme: the picture may come out nearly white or black.\n")
+                           .arg(photo);
+  for (const QStringList& options : {QStringList(), QStringList{"--convert"}}) {
+    SCOPED_TRACE(options.join(' ').toStdString());
+    const HostResult r = host(options, photo, path("extreme.png"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, said);
+    EXPECT_EQ(QImage(path("extreme.png")).size(), QSize(64, 48));
+  }
+}
+
 // --convert looks at the reader's mark of a photo cut short as the painting
 // does: refused (status 3) in one line, nothing written, unless
 // --accept-partial, which converts what it holds and says so; also when

@@ -2,7 +2,9 @@
 """Writes a tiny camera RAW file: a 64 x 48 DNG (RGGB Bayer mosaic of a
 colour gradient, 12-bit samples with black 256 and white 4095, identity
 colour matrix, neutral white balance) through tifffile, independently of
-the library's own test writer. Usage: make_tiny_dng.py OUT.dng"""
+the library's own test writer. Usage: make_tiny_dng.py OUT.dng [EV]: with
+EV, the file carries that BaselineExposure (a legal value, extreme beyond
+4 EV either way)."""
 import sys
 
 import numpy as np
@@ -36,4 +38,6 @@ tags = [
     (50728, '2I', 3, srational([1, 1, 1]), True),           # AsShotNeutral
     (50778, 'H', 1, (21,), True),                           # CalibrationIlluminant1 D65
 ]
+if len(sys.argv) > 2:
+    tags.append((50730, '2i', 1, srational([float(sys.argv[2])]), True))  # BaselineExposure
 tifffile.imwrite(sys.argv[1], raw, photometric=32803, extratags=tags, metadata=None, subfiletype=0)

@@ -565,6 +565,17 @@ for path in sys.argv[1:]:
     assert d[:8] == b'\x89PNG\r\n\x1a\n', path
     assert struct.unpack('>II', d[16:24]) == (64, 48), path
 PY
+  # A DNG of a legal but extreme BaselineExposure: developed, converted and
+  # painted, with the reader's warning on stderr.
+  extreme=$work/extreme-photo.dng
+  /usr/bin/python3 "$src/host/tests/make_tiny_dng.py" "$extreme" 6 || bad "the DNG generator failed"
+  said="warning for the image $extreme: The baseline exposure of 6 EV is extreme"
+  status=0
+  "$real/bin/corvanta-host" --convert "$extreme" "$work/extreme.png" 2>"$tmp/err" || status=$?
+  expect "convert a DNG of an extreme exposure" 0 "$said"
+  run "$real" "$extreme" painted-extreme.png
+  expect "paint a DNG of an extreme exposure" 0 "$said"
+  [ -s "$work/painted-extreme.png" ] || bad "the DNG of an extreme exposure was not painted"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -174,9 +176,33 @@ TEST_F(ZipFixture, MembersEqualUnzipOutput)
     EXPECT_FALSE(a.loadImage(QStringLiteral("001.jpg"), img));
 }
 
-TEST_F(ZipFixture, DefaultLibraryPathNamesTheArchive)
+// The texture library the program finds: the one the build made beside it
+// (bin/Resources), and, installed (PREFIX/lib/corvanta/PROGRAM), the one
+// `cmake --install` puts in PREFIX/share/corvanta; a library beside the
+// program goes first.
+TEST_F(ZipFixture, DefaultLibraryPathFindsTheBuiltAndTheInstalledArchive)
 {
-    EXPECT_TRUE(defaultLibraryPath().endsWith(QStringLiteral("/CorvantaTextureLibrary.zip")));
+    const QString name = QStringLiteral("CorvantaTextureLibrary.zip");
+    const QString built = QStringLiteral(CORVANTA_TEXTURE_LIBRARY); // bin/Resources/
+    ASSERT_TRUE(QFileInfo::exists(built)) << built.toStdString();
+    const QString bin = QFileInfo(built).dir().filePath(QStringLiteral(".."));
+    EXPECT_EQ(QFileInfo(defaultLibraryPath(bin)).canonicalFilePath(), QFileInfo(built).canonicalFilePath());
+
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("lib/corvanta")) && root.mkpath(QStringLiteral("share/corvanta")));
+    const QString program = root.filePath(QStringLiteral("lib/corvanta"));
+    const QString installed = root.filePath(QStringLiteral("share/corvanta/") + name);
+    const QString beside = program + QStringLiteral("/Resources/") + name;
+    // Nothing installed: the place beside the program, where a build puts it.
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), beside.toStdString());
+    ASSERT_TRUE(QFile::copy(built, installed));
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), installed.toStdString());
+    cArchive a;
+    EXPECT_TRUE(a.open(defaultLibraryPath(program)) && a.readDir());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("lib/corvanta/Resources")) && QFile::copy(built, beside));
+    EXPECT_EQ(defaultLibraryPath(program).toStdString(), beside.toStdString());
 }
 
 TEST_F(ZipFixture, OpenRefusesShortAndForeignFiles)

@@ -3,6 +3,7 @@
 // range developed as before.
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/dng/LossyJpegCodecs.h"
@@ -14,8 +15,11 @@
 #include "datastorage/PixelExchange.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <functional>
@@ -375,6 +379,60 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
     shared_ptr<MetaData> metadata;
     ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
     EXPECT_TRUE(format.LoadWarnings().isEmpty()) << format.LoadWarnings().join('\n').toStdString();
+}
+
+// The format manager hands a plane load's warnings to its caller as it
+// does a document load's: LastWarnings after a load from a path and from a
+// device, ShowWarning once when not silent; the next sound load and a
+// failed one leave none.
+TEST(DngHostile, TheManagerHandsAPlaneLoadsWarningsOn)
+{
+    DngOptions o;
+    o.width = 40;
+    o.height = 30;
+    o.bits = 12;
+    o.whiteLevel = 4095;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(200 + (i * 37) % 3500);
+    const QByteArray sound = bytesOf(DngWriter::write(s, o));
+    o.mainFloats[50730] = {20.0f};
+    const QByteArray extreme = bytesOf(DngWriter::write(s, o));
+    const QStringList warning{QStringLiteral(
+        "The baseline exposure of 20 EV is extreme: the picture may come out nearly white or black.")};
+    QTemporaryDir dir;
+    auto file = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString extremePath = file("extreme.dng", extreme), soundPath = file("sound.dng", sound),
+                  cutPath = file("cut.dng", extreme.left(100));
+
+    FileFormatManager manager(false, false, true, false, false);
+    QSignalSpy shown(&manager, &FileFormatManager::ShowWarning);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata;
+    ASSERT_TRUE(manager.LoadPlane(extremePath, plane, metadata, nullptr, nullptr))
+        << manager.LastErrorText().toStdString();
+    EXPECT_EQ(manager.LastWarnings(), warning);
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(1).toString(), warning.front());
+    ASSERT_TRUE(manager.LoadPlane(soundPath, plane, metadata, nullptr, nullptr));
+    EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+    ASSERT_TRUE(manager.LoadPlane(extremePath, plane, metadata, nullptr, nullptr));
+    EXPECT_FALSE(manager.LoadPlane(cutPath, plane, metadata, nullptr, nullptr));
+    EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+
+    manager.SetSilentMode(true);
+    QBuffer buffer;
+    buffer.setData(extreme);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(manager.LoadPlane(&buffer, QStringLiteral("dng"), plane, metadata, nullptr, nullptr))
+        << manager.LastErrorText().toStdString();
+    EXPECT_EQ(manager.LastWarnings(), warning);
+    EXPECT_EQ(shown.count(), 2); // silent: nothing more shown
 }
 
 } // namespace DngHostileTests
