@@ -216,6 +216,10 @@
         <translation>Die Basisbelichtung ist keine Zahl.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Nur %1 der %2 Abtaststufen liegen zwischen Schwarz- und Weißpegel: Das Bild kann fast weiß oder schwarz werden.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>Die Basisbelichtung von %1 EV ist extrem: Das Bild kann fast weiß oder schwarz werden.</translation>
     </message>

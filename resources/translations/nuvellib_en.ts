@@ -216,6 +216,10 @@
         <translation>The baseline exposure is not a number.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</translation>
     </message>

@@ -216,6 +216,10 @@
         <translation>La exposición base no es un número.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Solo %1 de los %2 niveles de muestra quedan entre el nivel de negro y el de blanco: la imagen puede salir casi blanca o negra.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>La exposición base de %1 EV es extrema: la imagen puede salir casi blanca o negra.</translation>
     </message>

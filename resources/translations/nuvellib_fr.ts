@@ -216,6 +216,10 @@
         <translation>L’exposition de base n’est pas un nombre.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Seuls %1 des %2 niveaux d’échantillon se trouvent entre le niveau de noir et celui de blanc : l’image risque d’être presque blanche ou noire.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>L’exposition de base de %1 IL est extrême : l’image risque d’être presque blanche ou noire.</translation>
     </message>

@@ -216,6 +216,10 @@
         <translation>L'esposizione di base non è un numero.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Solo %1 dei %2 livelli di campionamento cadono tra il livello del nero e quello del bianco: l'immagine può risultare quasi bianca o nera.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>L'esposizione di base di %1 EV è estrema: l'immagine può risultare quasi bianca o nera.</translation>
     </message>

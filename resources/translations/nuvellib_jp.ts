@@ -216,6 +216,10 @@
         <translation>ベースライン露出が数値ではありません。</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>%2 段階のサンプル値のうち、黒レベルと白レベルの間にあるのは %1 段階だけです: 画像がほぼ白または黒になる可能性があります。</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>ベースライン露出 %1 EV は極端です: 画像がほぼ白または黒になる可能性があります。</translation>
     </message>

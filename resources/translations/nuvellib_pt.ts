@@ -216,6 +216,10 @@
         <translation>A exposição de base não é um número.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Apenas %1 dos %2 níveis de amostra ficam entre o nível de preto e o de branco: a imagem pode sair quase branca ou preta.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>A exposição de base de %1 EV é extrema: a imagem pode sair quase branca ou preta.</translation>
     </message>

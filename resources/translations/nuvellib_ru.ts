@@ -216,6 +216,10 @@
         <translation>Базовая экспозиция не является числом.</translation>
     </message>
     <message>
+        <source>Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly white or black.</source>
+        <translation>Лишь %1 из %2 уровней отсчётов лежат между уровнем чёрного и уровнем белого: изображение может получиться почти белым или чёрным.</translation>
+    </message>
+    <message>
         <source>The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.</source>
         <translation>Базовая экспозиция %1 EV экстремальна: изображение может получиться почти белым или чёрным.</translation>
     </message>

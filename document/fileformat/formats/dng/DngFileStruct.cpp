@@ -635,7 +635,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                 QCoreApplication::translate("FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
                     .arg(WhiteLevel)
                     .arg(bits));
+        SampleCeiling = (1u << bits) - 1;
+    } else {
+        double top = 0;
+        for (double v : t.all("LinearizationTable"))
+            top = std::max(top, finite(v) ? std::min(v, 65535.0) : 0.0);
+        SampleCeiling = unsigned(top);
     }
+    UsableLevels = WhiteLevel;
+    for (unsigned short black : BlackLevel)
+        UsableLevels = std::min(UsableLevels, unsigned(WhiteLevel) - black);
     for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
                       std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
         const std::vector<double> v = t.all(pair.first);
@@ -791,8 +800,15 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             LinearizationTable[i] = float(std::min(std::max(v[i], 0.0), 65535.0)) / float(WhiteLevel);
     } else {
         LinearizationTable.resize(std::size_t(WhiteLevel) + 1);
-        if (BitsPerSample == 8)
+        // 8-bit samples are developed on the scale of 16 bits: the black
+        // levels move to that scale with the white level, so that the
+        // linearization still takes black off in the samples' own units.
+        if (BitsPerSample == 8) {
+            const double scale = 65535.0 / double(WhiteLevel);
+            for (unsigned short& black : BlackLevel)
+                black = static_cast<unsigned short>(std::min(std::lround(black * scale), 65534L));
             WhiteLevel = 0xFFFF;
+        }
         for (std::size_t i = 0; i < LinearizationTable.size(); ++i)
             LinearizationTable[i] = float(i) / float(LinearizationTable.size() - 1);
     }

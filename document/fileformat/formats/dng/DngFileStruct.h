@@ -107,6 +107,11 @@ public:
     bool NoColorMatrix = false;
     bool BigEndian = false;
     std::vector<short> BlackLevelDeltaH, BlackLevelDeltaV;
+    // The levels between the highest black level and the white level, and
+    // the largest value the samples can hold, in the units of the file's
+    // levels (a raw sample: 2^bits - 1 of the sample precision; through a
+    // linearization table: the table's largest entry).
+    unsigned UsableLevels = 0, SampleCeiling = 0;
     OpcodeList OpcodeList1, OpcodeList2, OpcodeList3; // MapPolynomial opcodes only
     double XResolution = 72, YResolution = 72;
     unsigned ResolutionUnit = 2;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Nuvel {
@@ -271,6 +272,18 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
                            "FileFormat",
                            "The baseline exposure of %1 EV is extreme: the picture may come out nearly white or black.")
                            .arg(dng.BaselineExposure));
+    // Levels that leave a sliver of the samples between black and white:
+    // fewer than 16 levels (a white level of 1 among them, or a black
+    // level just below the white level), or less than 1/256 of what the
+    // samples can hold (a white level of 200 on 16-bit samples). Cameras
+    // use at least a quarter of their samples' range (a 10-bit sensor in
+    // 16-bit samples: 1/64).
+    if (dng.UsableLevels < 16 || std::uint64_t(dng.UsableLevels) * 256 < dng.SampleCeiling)
+        AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                   "Only %1 of the %2 sample levels lie between the black and the white "
+                                                   "level: the picture may come out nearly white or black.")
+                           .arg(dng.UsableLevels)
+                           .arg(dng.SampleCeiling));
     // A white point beyond the lights there are (1700 to 50000 K, a tint
     // within 150: the range of raw converters' white balance), or one
     // that leaves a colour plane almost no light.

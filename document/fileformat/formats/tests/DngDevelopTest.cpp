@@ -164,6 +164,51 @@ TEST(DngDevelop, NeutralStaysNeutral)
             }
 }
 
+TEST(DngDevelop, EightBitBlackLevelAgreesWithDcraw)
+{
+    // 8-bit samples without a linearization table, black level 16: grey
+    // bands from just above black to near white. dcraw takes 16 off each
+    // sample and scales what is left; ours must be the same picture up to
+    // one gain, so the ratio of the two is the same in every band (a black
+    // level taken off on another scale leaves the dark bands too bright).
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
+    DngOptions o;
+    o.width = 64;
+    o.height = 80;
+    o.bits = 8;
+    o.whiteLevel = 255;
+    o.blackLevel = {16};
+    o.asShotNeutral = {1.0, 1.0, 1.0};
+    const int bands = 10, bandRows = 8;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * o.height);
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x)
+            s[std::size_t(y) * o.width + x] = std::uint16_t(16 + std::lround((y / bandRows + 1) * 0.09 * (255 - 16)));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->path() + "/eight.dng";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<unsigned char> bytes = DngWriter::write(s, o);
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    bool ok = false;
+    const Rgb theirs = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+    ASSERT_TRUE(ok);
+    const Rgb ours = developLinear(path);
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    std::vector<double> ratios;
+    for (int b = 0; b < bands; ++b) {
+        const int y = b * bandRows + bandRows / 2;
+        const double t = theirs.at(o.width / 2, y, 1);
+        ASSERT_GT(t, 0.0) << "band " << b;
+        ratios.push_back(ours.at(o.width / 2, y, 1) / t);
+    }
+    for (int b = 0; b < bands; ++b)
+        EXPECT_NEAR(ratios[std::size_t(b)] / ratios.back(), 1.0, 0.02) << "band " << b;
+}
+
 TEST(DngDevelop, FusedMosaicPathEqualsTheStepsOneByOne)
 {
     // The load develops a colour filter array in one fused pass; it must

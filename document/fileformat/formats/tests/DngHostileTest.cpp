@@ -245,6 +245,9 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
     const QString nothingBetween = QStringLiteral("Damaged file! The white level %1 is not above the black level %2.");
     const QString noColours = QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.");
     const QString whitePoint = QStringLiteral("~lies outside the range of lights: the picture may come out in one colour.");
+    const QString sliver = QStringLiteral(
+        "Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly "
+        "white or black.");
     const struct {
         const char* name;
         std::function<void(DngOptions&)> edit;
@@ -288,6 +291,47 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
              o.whiteLevel = 60000;
              for (int i = 0; i < 4096; ++i)
                  o.linearization.push_back(i * 14);
+         },
+         QString(), QString()},
+        // Levels the format allows that leave a sliver of the samples
+        // between black and white.
+        {"white level 1 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 1; }, QString(), sliver.arg(1).arg(4095)},
+        {"black level 5 below the white level", [](DngOptions& o) { o.blackLevel = {4090}; }, QString(),
+         sliver.arg(5).arg(4095)},
+        {"one plane's black level 15 below the white level", [](DngOptions& o) { o.blackLevel = {100, 4080, 100}; },
+         QString(), sliver.arg(15).arg(4095)},
+        {"16 levels between black and white", [](DngOptions& o) { o.blackLevel = {4079}; }, QString(), QString()},
+        {"white level 255 on 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 255;
+         },
+         QString(), sliver.arg(255).arg(65535)},
+        {"a 10-bit sensor in 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 1023;
+             o.blackLevel = {64};
+         },
+         QString(), QString()},
+        {"white level 100 through a linearization table to 57330",
+         [](DngOptions& o) {
+             o.whiteLevel = 100;
+             for (int i = 0; i < 4096; ++i)
+                 o.linearization.push_back(i * 14);
+         },
+         QString(), sliver.arg(100).arg(57330)},
+        {"8-bit samples, black level 240",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+             o.blackLevel = {240};
+         },
+         QString(), sliver.arg(15).arg(255)},
+        {"8-bit samples, black level 16", [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+             o.blackLevel = {16};
          },
          QString(), QString()},
         // Colours.

@@ -224,6 +224,7 @@ struct DngLoaded {
     bool ok = false;
     QString error;
     int width = 0, height = 0;
+    QStringList warnings;
 };
 
 DngLoaded loadDng(const QByteArray& bytes)
@@ -238,6 +239,7 @@ DngLoaded loadDng(const QByteArray& bytes)
     DngLoaded r;
     r.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
     r.error = format.ErrorText();
+    r.warnings = format.LoadWarnings();
     r.width = plane.width();
     r.height = plane.height();
     return r;
@@ -359,7 +361,9 @@ TEST(DngReader, MutatedFilesLoadOrFailCleanly)
 }
 
 // The fuzz target's seeds are whole files the reader develops, so that
-// fuzzing starts past the directory checks in every layout and codec.
+// fuzzing starts past the directory checks in every layout and codec; as
+// sound files of every layout, none of them is warned about (the warnings
+// on extreme levels and colours stay quiet on them).
 TEST(DngReader, FuzzSeedsLoad)
 {
     const QFileInfoList seeds = QDir(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/dng/fuzz/corpus"))
@@ -371,6 +375,8 @@ TEST(DngReader, FuzzSeedsLoad)
         const DngLoaded r = loadDng(file.readAll());
         EXPECT_TRUE(r.ok) << f.fileName().toStdString() << ": " << r.error.toStdString();
         EXPECT_GT(r.width, 0) << f.fileName().toStdString();
+        EXPECT_TRUE(r.warnings.isEmpty()) << f.fileName().toStdString() << ": "
+                                          << r.warnings.join('\n').toStdString();
     }
 }
 
