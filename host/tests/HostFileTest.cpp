@@ -905,6 +905,29 @@ TEST_F(HostFile, LoadWarningsOfAPhotoAreSaidWhenPaintedAndConverted) {
   }
 }
 
+// A camera file whose levels are legal but extreme (13 levels between its
+// black and white level) is painted and converted, and the reader's
+// warning is said in one line both ways; the sound file it was made from
+// says nothing.
+TEST_F(HostFile, ExtremeRawLevelsArePaintedAndConvertedAndSaid) {
+  const QString sound = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/dng/fuzz/corpus/seed-uncompressed.dng");
+  for (const QString& photo : {data("sliver-levels.dng"), sound}) {
+    SCOPED_TRACE(photo.toStdString());
+    const bool extreme = photo != sound;
+    for (const QStringList& options : {QStringList(), QStringList{"--convert"}}) {
+      SCOPED_TRACE(options.join(' ').toStdString());
+      const HostResult r = host(options, photo, path("out.png"));
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_EQ(r.err, extreme ? QStringLiteral("corvanta-host: warning for the image %1: Only 13 of the 65535 sample levels lie "
+                                                "between the black and the white level: the picture may come out "
+                                                "nearly white or black.\n")
+                                     .arg(photo)
+                               : QString());
+      EXPECT_FALSE(QImage(path("out.png")).isNull());
+    }
+  }
+}
+
 // --convert looks at the reader's mark of a photo cut short as the painting
 // does: refused (status 3) in one line, nothing written, unless
 // --accept-partial, which converts what it holds and says so; also when

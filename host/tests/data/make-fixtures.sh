@@ -48,3 +48,8 @@ cp sound.jpg corrupt-data.jpg
 printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' | dd of=corrupt-data.jpg bs=1 seek=1200 conv=notrunc status=none
 { head -c -2 sound.jpg; printf '\0\0\0\0\0\377\331'; } >stray-byte.jpg
 rm sound.jpg
+# A camera RAW file whose levels leave a sliver of its samples: the DNG
+# reader's generated seed (24 x 16, 16-bit samples) with BlackLevel 16370
+# and WhiteLevel 16383 (13 levels between them), which the format allows.
+cp ../../../document/fileformat/formats/dng/fuzz/corpus/seed-uncompressed.dng sliver-levels.dng
+exiftool -q -m -overwrite_original -IFD0:BlackLevel=16370 -IFD0:WhiteLevel=16383 sliver-levels.dng
