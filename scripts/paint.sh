@@ -190,8 +190,15 @@ fi
 # (root may write anything: there the mode's write bits decide)
 readOnly() { [ ! -w "$1" ] || { [ "$EUID" = 0 ] && [ -z "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }; }
 if [ -e "$painting" ] && [ "$photo" -ef "$painting" ]; then
-  [ $force = 1 ] || fail "the painting $painting is the photo itself (--force replaces the photo)"
-  echo "paint.sh: replacing the photo $photo with its painting (--force)" >&2
+  # A symbolic link is replaced itself, never what it points to: --force
+  # leaves the photo as it is (the link's message below says what happens).
+  if [ -L "$painting" ]; then
+    [ $force = 1 ] ||
+      fail "the painting $painting is the photo itself, through a symbolic link (--force replaces the link, not the photo)"
+  else
+    [ $force = 1 ] || fail "the painting $painting is the photo itself (--force replaces the photo)"
+    echo "paint.sh: replacing the photo $photo with its painting (--force)" >&2
+  fi
 fi
 if [ -L "$painting" ]; then
   [ $force = 1 ] ||

@@ -388,6 +388,10 @@ for painting in out/self.png out/../out/self.png "$work/out/self.png" out/hard.p
 done
 run "$fake" --force out/self.png out/self.png
 expect "the photo itself --force" 0 "replacing the photo out/self.png"
+# Through a link --force replaces the link, never the photo, and says only that.
+run "$fake" --force out/self.png out/soft.png
+expect "the photo itself through a link --force" 0 "replacing the symbolic link out/soft.png"
+grep -q "replacing the photo" "$tmp/err" && bad "the photo itself through a link --force: says it replaces the photo: $err"
 
 # --- the first run: says what it does ------------------------------------
 first=$tmp/first
