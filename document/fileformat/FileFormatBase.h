@@ -164,6 +164,8 @@ public:
 constexpr char kLayersKeptAsPixels[] = "LayersKeptAsPixels";
 // The same for the artboards it kept as plain layer groups.
 constexpr char kArtboardsKeptAsGroups[] = "ArtboardsKeptAsGroups";
+// The same for the layers and groups it kept without their vector masks.
+constexpr char kVectorMasksLeftOut[] = "VectorMasksLeftOut";
 
 // The "/TMP/FileHints" values of a plane load that succeeded from damaged
 // data, each the translated reason. kDamaged: the file ends inside the

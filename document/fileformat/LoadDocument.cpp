@@ -144,7 +144,8 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
         return;
     if (const shared_ptr<MetaData>& meta = state->GetMetaData())
         if (const auto hints = meta->GetSection("/TMP/FileHints");
-            hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups)))
+            hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups) ||
+                      hints->IsExistValue(kVectorMasksLeftOut)))
             lost |= lfLayerContent;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;

@@ -458,6 +458,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Als Ebenengruppen behaltene Zeichenflächen: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their vector masks: %1</source>
+        <translation>Ohne ihre Vektormasken behaltene Ebenen: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>

@@ -458,6 +458,10 @@ Please verify the correct file name was given.</translation>
         <translation>Artboards kept as layer groups: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their vector masks: %1</source>
+        <translation>Layers kept without their vector masks: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>

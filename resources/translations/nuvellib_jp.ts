@@ -458,6 +458,10 @@ Please verify the correct file name was given.</source>
         <translation>レイヤーグループとして保持されたアートボード: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their vector masks: %1</source>
+        <translation>ベクトルマスクなしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>

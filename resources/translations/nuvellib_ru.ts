@@ -458,6 +458,10 @@ Please verify the correct file name was given.</source>
         <translation>Монтажные области, сохранённые как группы слоёв: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their vector masks: %1</source>
+        <translation>Слои, сохранённые без векторных масок: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>

@@ -297,6 +297,11 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                 metadata->rwGetSection("/TMP/FileHints")
                     ->SetValue(kArtboardsKeptAsGroups, psd.artboardsKeptAsGroups);
             }
+            if (psd.vectorMasksLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their vector masks: %1")
+                                   .arg(psd.vectorMasksLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kVectorMasksLeftOut, psd.vectorMasksLeftOut);
+            }
         }
         psd.EndProgress();
         document->rwActiveLayers() = active;

@@ -264,15 +264,18 @@ public:
     // warnings), and whether records were dropped for damage.
     QStringList warnings;
     // Adjustment, fill, shape, smart-object and type records that became
-    // raster layers of their pixels alone, and artboards that became plain
-    // layer groups (GetLayers).
+    // raster layers of their pixels alone, artboards that became plain
+    // layer groups, and the other layers and groups that lost their vector
+    // mask (GetLayers).
     unsigned layersKeptAsPixels = 0;
     unsigned artboardsKeptAsGroups = 0;
+    unsigned vectorMasksLeftOut = 0;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.
     unsigned lengthWidth() const { return version == 2 ? 8 : 4; }
     unsigned long long readLength() { return version == 2 ? ReadLongLong() : ReadLong(); }
+    void getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
     void seekOrFail(unsigned long long position);
     void skipOrFail(unsigned long long bytes, unsigned long long end);
 

@@ -92,6 +92,8 @@ struct PSDLayerStruct {
     // Vector blocks ("vogk", "vmsk", "vsms", "vstk", "vscg"): with flags
     // bit 4 (pixel data irrelevant) the record is a shape layer.
     bool vectorData = false;
+    // A vector mask ("vmsk" or "vsms"), which no layer keeps.
+    bool vectorMask = false;
     // Artboard blocks ("artb", "artd", "abdd") on a group's folder record.
     bool artboard = false;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies

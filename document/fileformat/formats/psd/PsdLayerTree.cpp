@@ -306,22 +306,42 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
             if (record.artboard)
                 ++artboardsKeptAsGroups;
+            // No layer keeps a vector mask: a group loses its own.
+            if (record.vectorMask)
+                ++vectorMasksLeftOut;
             return;
-        } else if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
-            // an editable text layer
-        } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
-            GetRasterLayer(doc, record, active, parentId);
-            // Fill layers carry a fill key, adjustment layers their
-            // adjustment's, shape layers vector blocks with pixel data
-            // marked irrelevant (with a fill key or without one): what they
-            // stand for is not kept.
-            const bool shape = record.vectorData && (record.flags & 0x10);
-            if ((record.adjustmentKey != 0 && record.adjustmentKey != fourCC("nvrt")) || record.smartObject ||
-                record.typeTool || shape)
-                ++layersKeptAsPixels;
+        } else {
+            getLayer(doc, record, active, parentId);
         }
         ++index;
     }
+}
+
+// One layer record that is no group boundary: a text, adjustment or raster
+// layer, with what it cannot keep counted.
+void PsdFileStruct::getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId)
+{
+    bool keptAsPixels = false;
+    if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
+        // an editable text layer
+    } else if (!GetAdjustmentLayer(doc, record, active, parentId)) {
+        GetRasterLayer(doc, record, active, parentId);
+        // Fill layers carry a fill key, adjustment layers their
+        // adjustment's, shape layers vector blocks with pixel data
+        // marked irrelevant (with a fill key or without one): what they
+        // stand for is not kept.
+        const bool shape = record.vectorData && (record.flags & 0x10);
+        keptAsPixels = (record.adjustmentKey != 0 && record.adjustmentKey != fourCC("nvrt")) ||
+                       record.smartObject || record.typeTool || shape;
+        if (keptAsPixels)
+            ++layersKeptAsPixels;
+    }
+    // A layer kept as its pixels is counted already (the vector mask of
+    // a shape or fill is part of what it stands for); any other layer
+    // (pixels whose data count, an invert adjustment, editable text)
+    // loses its vector mask.
+    if (record.vectorMask && !keptAsPixels)
+        ++vectorMasksLeftOut;
 }
 
 void PsdFileStruct::GetLayerGroup(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active,

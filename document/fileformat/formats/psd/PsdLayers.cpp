@@ -436,6 +436,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("vogk") || key == fourCC("vmsk") || key == fourCC("vsms") || key == fourCC("vstk") ||
                    key == fourCC("vscg")) {
             record.vectorData = true;
+            if (key == fourCC("vmsk") || key == fourCC("vsms"))
+                record.vectorMask = true;
         } else if (key == fourCC("artb") || key == fourCC("artd") || key == fourCC("abdd")) {
             record.artboard = true;
         }

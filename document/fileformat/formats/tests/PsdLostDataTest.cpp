@@ -1028,7 +1028,7 @@ TEST(PsdToolSave, LayersKeptAsPixelsAreReportedOnLoadAndOnSave)
 // pixel layers and plain groups: the load counts them, and a save lists
 // them among what it loses (before, 65 such layers of 30 files loaded and
 // saved without a word). A pixel layer with a vector block but pixel data
-// that counts is a pixel layer.
+// that counts is a pixel layer (which loses its vector mask).
 TEST(PsdToolSave, LayersOfKindsNotKeptAreCountedOnLoadAndOnSave)
 {
     const auto lsct = [](std::uint32_t type) {
@@ -1061,7 +1061,8 @@ TEST(PsdToolSave, LayersOfKindsNotKeptAreCountedOnLoadAndOnSave)
     EXPECT_EQ(loaded.warnings,
               (QStringList{QStringLiteral("Layers kept only as their pixels (adjustment, fill, shape, smart object or "
                                           "type layers): 3"),
-                           QStringLiteral("Artboards kept as layer groups: 1")}));
+                           QStringLiteral("Artboards kept as layer groups: 1"),
+                           QStringLiteral("Layers kept without their vector masks: 1")}));
 
     snapshots_t snapshots;
     snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
@@ -1083,15 +1084,138 @@ TEST(PsdToolSave, LayersOfKindsNotKeptAreCountedOnLoadAndOnSave)
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->lostFeatures.testFlag(lfLayerContent));
 
-    // Plain layers, a plain group and a pixel layer with a vector mask say
-    // nothing.
-    const std::vector<RecordSpec> plain = {records[0], records[4], records[5], records[6],
+    // Plain layers and a plain group say nothing.
+    const std::vector<RecordSpec> plain = {records[0], records[5], records[6],
                                            recordSpec(7, "Folder", IRect(0, 0, 0, 0))};
     std::vector<RecordSpec> plainRecords = plain;
     plainRecords.back().blocks = lsct(1);
     const Loaded quiet = loadThroughManager(psdFile(plainRecords, int(plainRecords.size())));
     ASSERT_TRUE(quiet.ok) << quiet.error.toStdString();
     EXPECT_TRUE(quiet.warnings.isEmpty()) << quiet.warnings.join(" | ").toStdString();
+}
+
+// A vector mask block ("vmsk" or "vsms") as a PSD stores it: version 3,
+// flags, one path fill rule record and no subpath.
+QByteArray vectorMaskBlock(const char* key)
+{
+    Writer w;
+    w.u32(3).u32(0).u16(6).bytes(QByteArray(24, '\0'));
+    return taggedBlock(key, w.data);
+}
+
+// Vector origination data ("vogk") of no shape: version 1 and an empty
+// descriptor (version 16, no name, class "null", no items).
+QByteArray originationBlock()
+{
+    Writer w;
+    w.u32(1).u32(16).u32(0).u32(0).key("null").u32(0);
+    return taggedBlock("vogk", w.data);
+}
+
+// No layer keeps a vector mask: a pixel layer whose pixel data count (a
+// pixel layer in psd-tools too), an invert adjustment and a group that
+// have one load without it, the load counts them, and a save lists them
+// among what it loses (before, the mask went without a word). A shape or
+// fill layer, whose vector mask belongs to what it is, is counted once,
+// among the layers kept as pixels.
+TEST(PsdToolSave, VectorMasksLeftOutAreCountedOnLoadAndOnSave)
+{
+    const QString masks = QStringLiteral("Layers kept without their vector masks: %1");
+    const QString pixels = QStringLiteral("Layers kept only as their pixels (adjustment, fill, shape, smart object or "
+                                          "type layers): %1");
+    const auto lsct = [](std::uint32_t type) {
+        Writer w;
+        w.u32(type);
+        return taggedBlock("lsct", w.data);
+    };
+    const auto layer = [](const char* name, int flags, const QByteArray& blocks) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4));
+        r.flags = flags;
+        r.blocks = blocks;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RecordSpec> records; // above a plain bottom layer
+        QStringList warnings;
+        const char* psdTools; // what psd-tools says of the top record: kind and vector mask
+    };
+    const std::vector<Case> cases = {
+        {"vmsk", {layer("Masked", 0, vectorMaskBlock("vmsk"))}, {masks.arg(1)}, "pixel True"},
+        {"vsms", {layer("Masked", 0x08, vectorMaskBlock("vsms"))}, {masks.arg(1)}, "pixel True"},
+        {"origination data and pixels that count",
+         {layer("Masked", 0x08, originationBlock() + vectorMaskBlock("vmsk"))},
+         {masks.arg(1)},
+         "pixel True"},
+        {"two layers",
+         {layer("Masked", 0, vectorMaskBlock("vmsk")), layer("Masked too", 0, vectorMaskBlock("vsms"))},
+         {masks.arg(2)},
+         "pixel True"},
+        {"invert", {layer("Invert", 0, taggedBlock("nvrt", QByteArray()) + vectorMaskBlock("vmsk"))},
+         {masks.arg(1)}, nullptr},
+        {"group",
+         {[&] {
+              RecordSpec r = recordSpec(1, "</Layer group>", IRect(0, 0, 0, 0));
+              r.blocks = lsct(3);
+              return r;
+          }(),
+          layer("Inside", 0, QByteArray()),
+          [&] {
+              RecordSpec r = recordSpec(3, "Masked group", IRect(0, 0, 0, 0));
+              r.blocks = lsct(1) + vectorMaskBlock("vmsk");
+              return r;
+          }()},
+         {masks.arg(1)},
+         "group True"},
+        {"shape", {layer("Shape", 0x18, vectorMaskBlock("vmsk"))}, {pixels.arg(1)}, "shape True"},
+        {"fill", {layer("Fill", 0, taggedBlock("SoCo", QByteArray(4, '\0')) + vectorMaskBlock("vsms"))},
+         {pixels.arg(1)}, nullptr},
+        {"origination data alone", {layer("Plain", 0, originationBlock())}, {}, "pixel False"},
+    };
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    FileFormatManager manager(true, true, false, true, true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RecordSpec> records = {recordSpec(0, "Bottom", IRect(0, 0, 8, 6))};
+        records.insert(records.end(), c.records.begin(), c.records.end());
+        const QByteArray bytes = psdFile(records, int(records.size()));
+        const Loaded loaded = loadThroughManager(bytes);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        ASSERT_EQ(loaded.layers.size(), records.size() - (c.name == std::string("group") ? 1 : 0));
+        EXPECT_EQ(loaded.warnings, c.warnings);
+        if (c.name == std::string("invert")) {
+            EXPECT_NE(dynamic_cast<const AdjustLayer*>(loaded.layers.back()), nullptr);
+        }
+
+        snapshots_t snapshots;
+        snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/again.psd", snapshots, *merged);
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->lostFeatures.testFlag(lfLayerContent), !c.warnings.isEmpty());
+
+        // psd-tools sees the same kind of layer and its vector mask.
+        if (!c.psdTools)
+            continue;
+        const QString path = dir->path() + "/masked.psd";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        QProcess p;
+        p.start(QString::fromLatin1(kPythonInterop),
+                {"-c",
+                 "import sys\n"
+                 "from psd_tools import PSDImage\n"
+                 "top = list(PSDImage.open(sys.argv[1]))[-1]\n"
+                 "print(top.kind, top.has_vector_mask())\n",
+                 path});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::fromLatin1(c.psdTools))
+            << p.readAllStandardError().toStdString();
+    }
 }
 
 // A document of a background and an empty group is layered: the group
