@@ -3,11 +3,13 @@
 // what an import does to the line history and the views, and bad files.
 #include "EditorTestSupport.h"
 
+#include "app/NuvelApplication.h"
 #include "effect/Outlines.h"
 #include "filedialog/FileDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -180,13 +182,23 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     {
         char const* what;
         QByteArray content;
+        char const* reason; // after the file's name, as the box says it
+        enum { File, Missing, Folder } kind = File;
     };
+    char const* const notOutlines = "the file is not an outlines file";
     Case const cases[] = {
-        {"not xml", QByteArray("\x89PNG\r\n\x1a\n garbage", 16)},
-        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n"},
-        {"cut off", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0.1;0.2"},
-        {"empty file", ""},
-        {"unclosed attribute", "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>"},
+        {"not xml", QByteArray("\x89PNG\r\n\x1a\n garbage", 16), notOutlines},
+        {"plain text", "just some words\n", notOutlines},
+        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n", notOutlines},
+        {"cut off", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0.1;0.2",
+         "the file is damaged: it ends before the outlines are complete"},
+        {"empty file", "", notOutlines},
+        {"unclosed attribute", "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>",
+         "the file is damaged at line 1"},
+        {"mismatched tags", "<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0;0;1;1)\">\n</outlines>\n",
+         "the file is damaged at line 4"},
+        {"missing file", "", "No such file or directory", Case::Missing},
+        {"a folder", "", "Is a directory", Case::Folder},
     };
     short code = 0;
     auto w = freshWindow(&code);
@@ -199,18 +211,38 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         QString const path = dir.filePath(QStringLiteral("bad%1.direction").arg(n++));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.content);
-        f.close();
+        if (c.kind == Case::File) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+            f.close();
+        } else if (c.kind == Case::Folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
         QStringList const seen = importOutlines(*w, path, true);
         ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n ") + path);
+        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n %1\n%2").arg(path, QString::fromUtf8(c.reason)));
         EXPECT_EQ(w->document().lines(), kept);
         EXPECT_EQ(w->document().history().current(), state);
         // The chosen file is remembered all the same.
         EXPECT_EQ(appSettings().value(QStringLiteral("outlinesFilePath")).toString(), path);
     }
+
+    // The message and its reason in the window's language.
+    auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QString const language = app->language();
+    bool const chosen = appSettings().contains(QStringLiteral("LangNo"));
+    app->switchLanguage(QStringLiteral("de"));
+    QStringList const german = importOutlines(*w, dir.filePath(QStringLiteral("bad0.direction")), true);
+    app->switchLanguage(language);
+    if (!chosen)
+        appSettings().remove(QStringLiteral("LangNo"));
+    ASSERT_EQ(german.size(), 2);
+    EXPECT_EQ(german[1], QStringLiteral("QMessageBox: Fehler beim Lesen der Datei:\n %1\n%2")
+                             .arg(dir.filePath(QStringLiteral("bad0.direction")),
+                                  QStringLiteral("die Datei ist keine Umriss-Datei")));
+    EXPECT_EQ(w->document().lines(), kept);
 
     // Without an image every file is refused.
     auto empty = freshWindow(&code);

@@ -270,8 +270,8 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
         w->ui.savePreset->click();
         ASSERT_TRUE(answerer.done());
         EXPECT_EQ(offered, QStringLiteral("Mine (1)"));
-        EXPECT_EQ(answerer.seen,
-                  (QStringList{QStringLiteral("QDialog"), QStringLiteral("WarningDlg: Overwrite this preset?")}));
+        EXPECT_EQ(answerer.seen, (QStringList{QStringLiteral("QDialog"),
+                                              QStringLiteral("WarningDlg: Overwrite the preset \"Mine\"?")}));
         EXPECT_EQ(w->presetList().size(), B + 1);
         Nuvel::Effect::OilstrOption o;
         Nuvel::Surface::SurfaceOption s;
