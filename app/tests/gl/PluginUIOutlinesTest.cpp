@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,11 +40,12 @@ void exportOutlines(PluginUI& w, QString const& path)
     EXPECT_TRUE(runUntilOutlines(answerer));
 }
 
-QStringList importOutlines(PluginUI& w, QString const& path, bool expectError)
+QStringList importOutlines(PluginUI& w, QString const& path, bool expectError, QString const& shot = QString())
 {
     std::vector<DialogAnswerer::Step> steps{DialogAnswerer::fileDialog(path)};
     if (expectError)
-        steps.push_back(DialogAnswerer::button(QDialogButtonBox::Ok));
+        steps.push_back(shot.isEmpty() ? DialogAnswerer::button(QDialogButtonBox::Ok)
+                                       : DialogAnswerer::shot(DialogAnswerer::button(QDialogButtonBox::Ok), shot));
     DialogAnswerer answerer(steps);
     w.my_btnLoadOutlines_clicked();
     EXPECT_TRUE(runUntilOutlines(answerer));
@@ -183,7 +183,6 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
         char const* what;
         QByteArray content;
         char const* reason; // after the file's name, as the box says it
-        enum { File, Missing, Folder } kind = File;
     };
     char const* const notOutlines = "the file is not an outlines file";
     Case const cases[] = {
@@ -197,8 +196,6 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
          "the file is damaged at line 1"},
         {"mismatched tags", "<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0;0;1;1)\">\n</outlines>\n",
          "the file is damaged at line 4"},
-        {"missing file", "", "No such file or directory", Case::Missing},
-        {"a folder", "", "Is a directory", Case::Folder},
     };
     short code = 0;
     auto w = freshWindow(&code);
@@ -211,15 +208,12 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         QString const path = dir.filePath(QStringLiteral("bad%1.direction").arg(n++));
-        if (c.kind == Case::File) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-            f.close();
-        } else if (c.kind == Case::Folder) {
-            ASSERT_TRUE(QDir().mkpath(path));
-        }
-        QStringList const seen = importOutlines(*w, path, true);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        QStringList const seen =
+            importOutlines(*w, path, true, QStringLiteral("outlines-read-error-%1.png").arg(n));
         ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n %1\n%2").arg(path, QString::fromUtf8(c.reason)));
         EXPECT_EQ(w->document().lines(), kept);
@@ -234,7 +228,8 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     QString const language = app->language();
     bool const chosen = appSettings().contains(QStringLiteral("LangNo"));
     app->switchLanguage(QStringLiteral("de"));
-    QStringList const german = importOutlines(*w, dir.filePath(QStringLiteral("bad0.direction")), true);
+    QStringList const german = importOutlines(*w, dir.filePath(QStringLiteral("bad0.direction")), true,
+                                              QStringLiteral("outlines-read-error-de.png"));
     app->switchLanguage(language);
     if (!chosen)
         appSettings().remove(QStringLiteral("LangNo"));

@@ -266,7 +266,8 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
         // The question offers a free name; the user types the preset's own.
         QString offered;
         DialogAnswerer answerer({DialogAnswerer::presetName(QStringLiteral("Mine"), &offered),
-                                 DialogAnswerer::button(c.answer)});
+                                 DialogAnswerer::shot(DialogAnswerer::button(c.answer),
+                                                      QStringLiteral("preset-overwrite-question.png"))});
         w->ui.savePreset->click();
         ASSERT_TRUE(answerer.done());
         EXPECT_EQ(offered, QStringLiteral("Mine (1)"));

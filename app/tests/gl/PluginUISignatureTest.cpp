@@ -498,6 +498,7 @@ TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
     // typed the box holds them; once the edit ends the box shows the size
     // drawn, the size a run without the window reduces the same options to
     // (and draws the same decor from).
+    w->ui.artsignPanel->fromScreenTo(shown);
     QSpinBox* box = form->signFontSize->spinBox();
     box->setFocus();
     box->selectAll();
@@ -525,6 +526,7 @@ TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
     EXPECT_EQ(sign.targetRect().right, 451);
     EXPECT_GE(sign.targetRect().left, 0);
     saveShot(frameOf(*w), "signature-reduced-to-fit.png");
+    saveShot(w->grab().toImage(), "window-signature-size-drawn.png");
     int const largest = commandLine.font.size;
 
     // A size that fits stays as typed.
