@@ -305,7 +305,8 @@ void ArtsignPanelUI::signRemakeImage()
     // run without the window do it.
     if (!option.useImage || leftToPicture(option)) {
         int reducedFrom = 0;
-        Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid), &reducedFrom);
+        Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid),
+                                       &reducedFrom);
         // The box shows the size drawn, as Apply records it. A size left to
         // the picture stays left to it.
         if (reducedFrom > 0) {

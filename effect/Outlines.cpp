@@ -173,8 +173,8 @@ bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines,
         if (reader.error() == QXmlStreamReader::CustomError || !reader.started())
             reason = QCoreApplication::translate("xmlOutlinesReader", "the file is not an outlines file");
         else if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            reason = QCoreApplication::translate("xmlOutlinesReader",
-                                                 "the file is damaged: it ends before the outlines are complete");
+            reason = QCoreApplication::translate(
+                "xmlOutlinesReader", "the file is damaged: it ends before the outlines are complete");
         else
             reason = QCoreApplication::translate("xmlOutlinesReader", "the file is damaged at line %1")
                          .arg(reader.lineNumber());

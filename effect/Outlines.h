@@ -64,7 +64,8 @@ constexpr qint64 kMaxOutlinesFileBytes = 64 * 1024 * 1024;
 // an outlines file", "the file is damaged: it ends before the outlines are
 // complete" or "the file is damaged at line N"; it stays as it was for an
 // empty path or size.
-bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines, QString* why = nullptr);
+bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines,
+                          QString* why = nullptr);
 // The folder for outline files: the remembered "outlinesFilePath" (the
 // folder of a remembered file), read only when the running application is
 // the program's own (NuvelApplication), or the application's data folder,

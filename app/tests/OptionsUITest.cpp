@@ -244,7 +244,8 @@ TEST_F(OptionsDialog, DefaultRestoresTheLocaleLanguageAndForgetsTheChoice)
         EXPECT_EQ(ui->langCombo->currentData().toString(), QString::fromLatin1(c.shown));
         QByteArray const shots = qgetenv("CORVANTA_WINDOW_SHOTS");
         if (!shots.isEmpty())
-            dialog.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/options-default-%1.png").arg(c.shown));
+            dialog.grab().save(QString::fromLocal8Bit(shots) +
+                               QStringLiteral("/options-default-%1.png").arg(c.shown));
         click(ui->btnOk);
         EXPECT_EQ(optionsApp()->language(), QString::fromLatin1(c.shown));
         EXPECT_FALSE(settings().contains(QStringLiteral("LangNo")));

@@ -250,7 +250,8 @@ TEST(Outlines, AFailedReadSaysWhy)
          QStringLiteral("the file is damaged: it ends before the outlines are complete")},
         {file("header.direction", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n"),
          QStringLiteral("the file is damaged: it ends before the outlines are complete")},
-        {file("tags.direction", "<outlines>\n<portion>\n</outlines>"), QStringLiteral("the file is damaged at line 3")},
+        {file("tags.direction", "<outlines>\n<portion>\n</outlines>"),
+         QStringLiteral("the file is damaged at line 3")},
     };
     for (Row const& row : rows) {
         LineList lines{{1, 2, 3, 4}};

@@ -40,12 +40,15 @@ void exportOutlines(PluginUI& w, QString const& path)
     EXPECT_TRUE(runUntilOutlines(answerer));
 }
 
-QStringList importOutlines(PluginUI& w, QString const& path, bool expectError, QString const& shot = QString())
+// The file chosen in the import dialog; an expected error box is closed
+// (its picture saved as `shot` when named).
+QStringList importOutlines(PluginUI& w, QString const& path, bool expectError,
+                           QString const& shot = QString())
 {
     std::vector<DialogAnswerer::Step> steps{DialogAnswerer::fileDialog(path)};
+    DialogAnswerer::Step const ok = DialogAnswerer::button(QDialogButtonBox::Ok);
     if (expectError)
-        steps.push_back(shot.isEmpty() ? DialogAnswerer::button(QDialogButtonBox::Ok)
-                                       : DialogAnswerer::shot(DialogAnswerer::button(QDialogButtonBox::Ok), shot));
+        steps.push_back(shot.isEmpty() ? ok : DialogAnswerer::shot(ok, shot));
     DialogAnswerer answerer(steps);
     w.my_btnLoadOutlines_clicked();
     EXPECT_TRUE(runUntilOutlines(answerer));
@@ -188,11 +191,13 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     Case const cases[] = {
         {"not xml", QByteArray("\x89PNG\r\n\x1a\n garbage", 16), notOutlines},
         {"plain text", "just some words\n", notOutlines},
-        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n", notOutlines},
+        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n",
+         notOutlines},
         {"cut off", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0.1;0.2",
          "the file is damaged: it ends before the outlines are complete"},
         {"empty file", "", notOutlines},
-        {"unclosed attribute", "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>",
+        {"unclosed attribute",
+         "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>",
          "the file is damaged at line 1"},
         {"mismatched tags", "<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0;0;1;1)\">\n</outlines>\n",
          "the file is damaged at line 4"},
@@ -215,7 +220,8 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
         QStringList const seen =
             importOutlines(*w, path, true, QStringLiteral("outlines-read-error-%1.png").arg(n));
         ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n %1\n%2").arg(path, QString::fromUtf8(c.reason)));
+        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n %1\n%2")
+                               .arg(path, QString::fromUtf8(c.reason)));
         EXPECT_EQ(w->document().lines(), kept);
         EXPECT_EQ(w->document().history().current(), state);
         // The chosen file is remembered all the same.
