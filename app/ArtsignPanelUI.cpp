@@ -303,9 +303,17 @@ void ArtsignPanelUI::signRemakeImage()
     // What the options leave to the picture is chosen on the After image,
     // and a text too large for the picture reduced to fit, as Apply and a
     // run without the window do it.
-    if (!option.useImage || leftToPicture(option))
-        Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid));
-    else {
+    if (!option.useImage || leftToPicture(option)) {
+        int reducedFrom = 0;
+        Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid),
+                                       &reducedFrom);
+        // The box shows the size drawn, as Apply records it. A size left to
+        // the picture stays left to it.
+        if (reducedFrom > 0) {
+            QSignalBlocker const quiet(ui->signFontSize);
+            ui->signFontSize->setValue(option.font.size);
+        }
+    } else {
         sign.signRemakeImage(option);
         sign.signUpdateDecor(option, true, true);
     }

@@ -82,7 +82,10 @@ public:
     void updateDataSize();
     // Renders the decor from the controls and places it; the overlay is
     // visible exactly when the After view is shown and the signature is on.
-    // Without image data nothing.
+    // A text too large to lie whole on the picture is drawn reduced, and the
+    // size box then shows the size drawn (the box reports a size only when
+    // its edit ends, so a size being typed is never changed under the
+    // keys). Without image data nothing.
     void signRemakeImage();
     // The After image was painted again: a colour left to the picture is
     // chosen again on it.

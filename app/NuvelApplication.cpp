@@ -229,6 +229,14 @@ void NuvelApplication::useTerminalLanguage()
         applyLanguage(code, false);
 }
 
+void NuvelApplication::followLocaleLanguage()
+{
+    settings.remove(QStringLiteral("LangNo"));
+    QString const code = localeLanguage();
+    if (code != currentLanguage)
+        applyLanguage(code, false);
+}
+
 void NuvelApplication::useWindowLanguage()
 {
     QString const code = windowLanguage();

@@ -54,6 +54,9 @@ public:
     // choice.
     void useTerminalLanguage();
     void useWindowLanguage();
+    // Forgets the language the user chose: the window speaks the locale's
+    // again, now and in later windows.
+    void followLocaleLanguage();
     static bool loadTranslator(QTranslator& translator, QString& language, QString const& prefix);
     static QIcon multiResIcon(QString const& prefix);
 

@@ -103,7 +103,14 @@ void OptionsUI::on_btnReset_clicked()
     auto exactItem = [](QComboBox* box, QString const& data) {
         box->setCurrentIndex(box->findData(data, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     };
-    exactItem(ui->langCombo, QStringLiteral("en"));
+    NuvelApplication* const app = nuvelApp();
+    QString codes;
+    for (auto const& language : NuvelApplication::knownLanguages())
+        codes += language.first + QLatin1Char(' ');
+    exactItem(ui->langCombo, app ? app->localeLanguage() : NuvelApplication::localeLanguage(codes));
+    if (ui->langCombo->currentIndex() < 0)
+        exactItem(ui->langCombo, QStringLiteral("en"));
+    languageDefault = true;
     exactItem(ui->themeCombo, QStringLiteral("NuvelStyle"));
     ui->previewSize->setIntValue(kPreviewDefault);
     ui->workingSize->setIntValue(kWorkingDefault);
@@ -117,7 +124,9 @@ void OptionsUI::on_btnOk_clicked()
 {
     QString const language = ui->langCombo->currentData().toString();
     if (NuvelApplication* app = nuvelApp()) {
-        if (!language.isEmpty())
+        if (languageDefault && language == app->localeLanguage())
+            app->followLocaleLanguage();
+        else if (!language.isEmpty())
             app->switchLanguage(language);
     }
 

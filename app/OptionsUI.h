@@ -5,8 +5,9 @@
 // locked. Built from the application object's settings; OK writes them
 // back, switches the language and installs a newly chosen skin at once;
 // the caller applies the other changes after exec() returns Accepted.
-// Default puts the defaults into the controls and writes nothing; Cancel
-// writes nothing. GUI thread only.
+// Default puts the defaults into the controls and writes nothing (the
+// default language is the locale's: OK with it forgets the language the
+// user chose); Cancel writes nothing. GUI thread only.
 
 #include <QDialog>
 #include <QSettings>
@@ -38,5 +39,8 @@ private:
 
     std::unique_ptr<Ui_OptionsUIClass> ui;
     QString styleAtOpen;
+    // Default was pressed: OK with the locale's language shown forgets the
+    // stored choice instead of storing that language.
+    bool languageDefault = false;
     std::unique_ptr<QSettings> ownSettings;
 };

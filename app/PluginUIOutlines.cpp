@@ -67,9 +67,16 @@ void PluginUI::my_btnLoadOutlines_clicked()
         return;
     settings().setValue(QStringLiteral("outlinesFilePath"), path);
     Nuvel::Effect::LineList loaded;
-    if (!Nuvel::Effect::loadOutlinesFromFile(path, DataUtils::fullSize(dataUtils.sourcePyramid()), loaded)) {
-        QMessageBox::critical(this, QStringLiteral("Corvanta"), QStringLiteral("Read error of file:\n %1").arg(path),
-                              QMessageBox::Ok);
+    QString why;
+    if (!Nuvel::Effect::loadOutlinesFromFile(path, DataUtils::fullSize(dataUtils.sourcePyramid()), loaded,
+                                             &why)) {
+        // With the reason when there is one (no such file, a folder, not an
+        // outlines file, a damaged one); without (no picture) as ever.
+        QString const text = why.isEmpty()
+                                 ? QStringLiteral("Read error of file:\n %1").arg(path)
+                                 : QCoreApplication::translate("Corvanta", "Read error of file:\n %1\n%2")
+                                       .arg(path, why);
+        QMessageBox::critical(this, QStringLiteral("Corvanta"), text, QMessageBox::Ok);
         return;
     }
     if (!ui.btnShowStroke->isChecked())

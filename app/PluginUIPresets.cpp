@@ -326,7 +326,8 @@ void PluginUI::my_savePreset_clicked()
         add = true;
     } else if (target == presets.size()) {
         add = true;
-    } else if (WarningDlg::MsgBox(nullptr, tr("Overwrite this preset?"), tr("Warning")) != QDialogButtonBox::Yes) {
+    } else if (WarningDlg::MsgBox(nullptr, tr("Overwrite the preset \"%1\"?").arg(name), tr("Warning")) !=
+               QDialogButtonBox::Yes) {
         combo->setEditText(name);
         if (QLineEdit* edit = combo->lineEdit())
             edit->selectAll();

@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace Nuvel {
 namespace Effect {
@@ -64,8 +66,11 @@ bool xmlOutlinesReader::readFile(QIODevice* device, SizeT<int> size, LineList& l
             raiseError(QCoreApplication::translate("xmlOutlinesReader", "The file is not an 'outlines' file."));
             return false;
         }
+        if (isDTD())
+            elementSeen = true;
         if (!isStartElement())
             continue;
+        elementSeen = true;
         if (name() == QLatin1String("outlines"))
             continue;
         if (name() == QLatin1String("portion"))
@@ -144,20 +149,40 @@ bool saveOutlinesToFile(QString const& path, SizeT<int> size, LineList const& li
     return true;
 }
 
-bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines)
+bool loadOutlinesFromFile(QString const& path, SizeT<int> size, LineList& lines, QString* why)
 {
     if (size.width < 1 || size.height < 1 || path.isEmpty())
         return false;
     QFile file;
-    QString why;
-    if (openRegularFile(file, path, kMaxOutlinesFileBytes, &why) != RegularFileResult::Ok) {
-        qWarning("outlines %s: %s", qPrintable(path), qPrintable(why));
+    QString reason;
+    RegularFileResult const opened = openRegularFile(file, path, kMaxOutlinesFileBytes, &reason);
+    if (opened != RegularFileResult::Ok) {
+        // A folder in the system's words, as opening it for writing says.
+        if (opened == RegularFileResult::NotRegular && QFileInfo(path).isDir())
+            reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+        qWarning("outlines %s: %s", qPrintable(path), qPrintable(reason));
+        if (why)
+            *why = reason;
         return false;
     }
     LineList read;
     xmlOutlinesReader reader;
-    if (!reader.readFile(&file, size, read))
+    if (!reader.readFile(&file, size, read)) {
+        // The reader's own messages are for developers; the user is told
+        // what the file is.
+        if (reader.error() == QXmlStreamReader::CustomError || !reader.started())
+            reason = QCoreApplication::translate("xmlOutlinesReader", "the file is not an outlines file");
+        else if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            reason = QCoreApplication::translate(
+                "xmlOutlinesReader", "the file is damaged: it ends before the outlines are complete");
+        else
+            reason = QCoreApplication::translate("xmlOutlinesReader", "the file is damaged at line %1")
+                         .arg(reader.lineNumber());
+        qWarning("outlines %s: %s", qPrintable(path), qPrintable(reader.errorString()));
+        if (why)
+            *why = reason;
         return false;
+    }
     lines.swap(read);
     return true;
 }

@@ -37,8 +37,15 @@ public:
     // Appends the document's lines scaled to `size`; true when no error
     // occurred (errorString() tells what went wrong).
     bool readFile(QIODevice* device, Detail::SizeT<int> size, LineList& lines);
+    // An element (or the outlines document type) was read: an error after
+    // it is in an outlines file's content, one before it says the file is
+    // none.
+    bool started() const { return elementSeen; }
     void readOutlines(Detail::SizeT<int> size, LineList& lines);
     void readUnknownElement();
+
+private:
+    bool elementSeen = false;
 };
 
 // False (no file touched) for an empty path or a size below 1 x 1, or when
@@ -52,7 +59,13 @@ constexpr qint64 kMaxOutlinesFileBytes = 64 * 1024 * 1024;
 // On success the list is replaced by the lines read; on failure it stays.
 // Only a regular file of at most kMaxOutlinesFileBytes is read (a pipe or
 // device at the path is refused at once, never waited on).
-bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines);
+// `why` (when given) then holds a plain reason: the system's ("No such file
+// or directory", "Is a directory", "Permission denied"), "the file is not
+// an outlines file", "the file is damaged: it ends before the outlines are
+// complete" or "the file is damaged at line N"; it stays as it was for an
+// empty path or size.
+bool loadOutlinesFromFile(QString const& path, Detail::SizeT<int> size, LineList& lines,
+                          QString* why = nullptr);
 // The folder for outline files: the remembered "outlinesFilePath" (the
 // folder of a remembered file), read only when the running application is
 // the program's own (NuvelApplication), or the application's data folder,

@@ -18,6 +18,8 @@
 #include <QStyleFactory>
 #include <QAbstractButton>
 
+#include <cstdlib>
+
 namespace {
 
 NuvelApplication* optionsApp() { return qobject_cast<NuvelApplication*>(QCoreApplication::instance()); }
@@ -217,6 +219,50 @@ TEST_F(OptionsDialog, DefaultShowsTheDefaultsAndCancelWritesNothing)
     EXPECT_EQ(s.hints, 2);
     EXPECT_FALSE(s.locked);
     EXPECT_FALSE(settings().contains(QStringLiteral("Style")));
+}
+
+// The default language is the locale's, as on a first start: Default shows
+// it, and OK with it forgets the stored choice, so that later windows follow
+// the locale too. Another language chosen after Default is stored.
+TEST_F(OptionsDialog, DefaultRestoresTheLocaleLanguageAndForgetsTheChoice)
+{
+    struct Case
+    {
+        char const* lang;
+        char const* shown;
+    };
+    for (Case const& c : {Case{"de_DE.UTF-8", "de"}, Case{"ja_JP.UTF-8", "jp"}, Case{"C.UTF-8", "en"}}) {
+        SCOPED_TRACE(c.lang);
+        ::setenv("LANG", c.lang, 1);
+        optionsApp()->switchLanguage(QStringLiteral("fr"));
+        ASSERT_EQ(settings().value(QStringLiteral("LangNo")).toString(), QStringLiteral("fr"));
+        OptionsUI dialog;
+        Ui_OptionsUIClass* ui = dialog.form();
+        ASSERT_EQ(ui->langCombo->currentData().toString(), QStringLiteral("fr"));
+        dialog.show();
+        click(ui->btnReset);
+        EXPECT_EQ(ui->langCombo->currentData().toString(), QString::fromLatin1(c.shown));
+        QByteArray const shots = qgetenv("CORVANTA_WINDOW_SHOTS");
+        if (!shots.isEmpty())
+            dialog.grab().save(QString::fromLocal8Bit(shots) +
+                               QStringLiteral("/options-default-%1.png").arg(c.shown));
+        click(ui->btnOk);
+        EXPECT_EQ(optionsApp()->language(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(settings().contains(QStringLiteral("LangNo")));
+        EXPECT_EQ(optionsApp()->windowLanguage(), QString::fromLatin1(c.shown));
+    }
+    {
+        ::setenv("LANG", "de_DE.UTF-8", 1);
+        OptionsUI dialog;
+        Ui_OptionsUIClass* ui = dialog.form();
+        click(ui->btnReset);
+        ui->langCombo->setCurrentIndex(ui->langCombo->findData(QStringLiteral("it")));
+        click(ui->btnOk);
+        EXPECT_EQ(optionsApp()->language(), QStringLiteral("it"));
+        EXPECT_EQ(settings().value(QStringLiteral("LangNo")).toString(), QStringLiteral("it"));
+    }
+    ::setenv("LANG", "C.UTF-8", 1);
+    settings().remove(QStringLiteral("LangNo"));
 }
 
 TEST_F(OptionsDialog, OkSwitchesTheLanguageAndOpenPanelsRelabel)

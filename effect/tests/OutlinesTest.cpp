@@ -214,6 +214,59 @@ TEST(Outlines, OnlyRegularFilesUpToTheLimitAreImported)
     }
 }
 
+// A failed read says why in plain words: the system's for a file that
+// cannot be opened, else what the file is.
+TEST(Outlines, AFailedReadSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto file = [&dir](char const* name, QByteArray const& bytes) {
+        QString const path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    QString const folder = dir.filePath(QStringLiteral("folder.direction"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString const big = dir.filePath(QStringLiteral("big.direction"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxOutlinesFileBytes + 1)); // sparse
+    }
+    struct Row {
+        QString path;
+        QString why;
+    } const rows[] = {
+        {dir.filePath(QStringLiteral("missing.direction")), QStringLiteral("No such file or directory")},
+        {folder, QStringLiteral("Is a directory")},
+        {big, QStringLiteral("larger than 64 MiB")},
+        {file("text.direction", "just words"), QStringLiteral("the file is not an outlines file")},
+        {file("empty.direction", ""), QStringLiteral("the file is not an outlines file")},
+        {file("other.direction", "<!DOCTYPE preset_list><preset_list/>"),
+         QStringLiteral("the file is not an outlines file")},
+        {file("cut.direction", "<!DOCTYPE outlines><outlines><portion values=\"(0.1;"),
+         QStringLiteral("the file is damaged: it ends before the outlines are complete")},
+        {file("header.direction", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n"),
+         QStringLiteral("the file is damaged: it ends before the outlines are complete")},
+        {file("tags.direction", "<outlines>\n<portion>\n</outlines>"),
+         QStringLiteral("the file is damaged at line 3")},
+    };
+    for (Row const& row : rows) {
+        LineList lines{{1, 2, 3, 4}};
+        QString why;
+        EXPECT_FALSE(loadOutlinesFromFile(row.path, {10, 10}, lines, &why)) << row.path.toStdString();
+        EXPECT_EQ(why, row.why) << row.path.toStdString();
+        EXPECT_EQ(lines.size(), 1u);
+    }
+    // An empty size says nothing: the caller has no picture.
+    LineList lines;
+    QString why = QStringLiteral("untouched");
+    EXPECT_FALSE(loadOutlinesFromFile(rows[3].path, {0, 10}, lines, &why));
+    EXPECT_EQ(why, QStringLiteral("untouched"));
+}
+
 TEST(Outlines, DefaultFolderIsCreated)
 {
     QTemporaryDir home;

@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Wählen Sie eine Vorgabe oder stellen Sie die Striche ein; die Vorschau zeigt das Rechteck. Ausführen malt das ganze Bild, Anwenden gibt es zurück.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Diese Vorgabe überschreiben?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Die Vorgabe „%1“ überschreiben?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Fehler beim Schreiben der Datei:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Fehler beim Lesen der Datei:
  %1
 %2</translation>
     </message>

@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choose a preset or set the strokes; the preview shows the rectangle. Run paints the whole image, Apply hands it back.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Overwrite this preset?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Overwrite the preset "%1"?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Write error of file:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Read error of file:
  %1
 %2</translation>
     </message>

@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Elija un ajuste o ajuste los trazos; la vista previa muestra el rectángulo. Ejecutar pinta toda la imagen, Aplicar la devuelve.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>¿Sobrescribir este ajuste preestablecido?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>¿Sobrescribir el ajuste preestablecido «%1»?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Error al escribir el archivo:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Error al leer el archivo:
  %1
 %2</translation>
     </message>

@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Choisissez un préréglage ou réglez les traits ; l'aperçu montre le rectangle. Lancer peint toute l'image, Appliquer la renvoie.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Remplacer ce préréglage ?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Remplacer le préréglage « %1 » ?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Erreur d'écriture du fichier :
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Erreur de lecture du fichier :
  %1
 %2</translation>
     </message>

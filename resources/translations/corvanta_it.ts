@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Scegli un preset o regola i tratti; l'anteprima mostra il rettangolo. Esegui dipinge l'intera immagine, Applica la restituisce.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Sovrascrivere questo preset?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Sovrascrivere il preset «%1»?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Errore di scrittura del file:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Errore di lettura del file:
  %1
 %2</translation>
     </message>

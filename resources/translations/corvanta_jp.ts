@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;プリセットを選ぶかストロークを調整してください。プレビューは四角形の中に表示されます。実行で画像全体を描き、適用で戻します。</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>このプリセットを上書きしますか?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>プリセット「%1」を上書きしますか?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>ファイルの書き込みエラー:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>ファイルの読み込みエラー:
  %1
 %2</translation>
     </message>

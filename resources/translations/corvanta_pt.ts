@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Escolha uma predefinição ou ajuste os traços; a pré-visualização mostra o retângulo. Executar pinta a imagem inteira, Aplicar devolve-a.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Substituir esta predefinição?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Substituir a predefinição «%1»?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Erro ao gravar o arquivo:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Erro ao ler o arquivo:
  %1
 %2</translation>
     </message>

@@ -24,8 +24,8 @@
         <translation>&lt;b&gt;&lt;FONT COLOR="#18115A"&gt;Corvanta&lt;/FONT&gt;&lt;/b&gt;&lt;br&gt;&lt;br&gt;Выберите набор или настройте мазки; просмотр показывает прямоугольник. «Запуск» пишет всё изображение, «Применить» возвращает его.</translation>
     </message>
     <message>
-        <source>Overwrite this preset?</source>
-        <translation>Перезаписать этот набор?</translation>
+        <source>Overwrite the preset "%1"?</source>
+        <translation>Перезаписать набор «%1»?</translation>
     </message>
     <message>
         <source>The painting could not be written back to the image. The window stays open with the painting.</source>
@@ -300,6 +300,14 @@
  %1
 %2</source>
         <translation>Ошибка записи файла:
+ %1
+%2</translation>
+    </message>
+    <message>
+        <source>Read error of file:
+ %1
+%2</source>
+        <translation>Ошибка чтения файла:
  %1
 %2</translation>
     </message>

@@ -598,6 +598,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>Die Datei ist keine Umriss-Datei.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>die Datei ist keine Umriss-Datei</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>die Datei ist beschädigt: Sie endet, bevor die Umrisse vollständig sind</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>die Datei ist in Zeile %1 beschädigt</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

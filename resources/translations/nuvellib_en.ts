@@ -598,6 +598,18 @@ Please verify the correct file name was given.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>The file is not an 'outlines' file.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>the file is not an outlines file</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>the file is damaged: it ends before the outlines are complete</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>the file is damaged at line %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

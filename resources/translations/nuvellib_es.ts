@@ -598,6 +598,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>El archivo no es un archivo de contornos.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>el archivo no es un archivo de contornos</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>el archivo está dañado: termina antes de que los contornos estén completos</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>el archivo está dañado en la línea %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

@@ -598,6 +598,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>Le fichier n'est pas un fichier de contours.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>le fichier n'est pas un fichier de contours</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>le fichier est endommagé : il se termine avant que les contours soient complets</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>le fichier est endommagé à la ligne %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

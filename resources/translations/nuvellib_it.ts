@@ -598,6 +598,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>Il file non è un file di contorni.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>il file non è un file di contorni</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>il file è danneggiato: finisce prima che i contorni siano completi</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>il file è danneggiato alla riga %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

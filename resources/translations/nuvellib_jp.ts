@@ -598,6 +598,18 @@ Please verify the correct file name was given.</source>
         <source>The file is not an 'outlines' file.</source>
         <translation>このファイルはアウトラインファイルではありません。</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>このファイルはアウトラインファイルではありません</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>ファイルが破損しています: アウトラインが完成する前にファイルが終わっています</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>ファイルの %1 行目が破損しています</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

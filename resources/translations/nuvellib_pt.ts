@@ -598,6 +598,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The file is not an 'outlines' file.</source>
         <translation>O arquivo não é um arquivo de contornos.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>o arquivo não é um arquivo de contornos</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>o arquivo está danificado: termina antes de os contornos estarem completos</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>o arquivo está danificado na linha %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

@@ -598,6 +598,18 @@ Please verify the correct file name was given.</source>
         <source>The file is not an 'outlines' file.</source>
         <translation>Файл не является файлом контуров.</translation>
     </message>
+    <message>
+        <source>the file is not an outlines file</source>
+        <translation>файл не является файлом контуров</translation>
+    </message>
+    <message>
+        <source>the file is damaged: it ends before the outlines are complete</source>
+        <translation>файл повреждён: он заканчивается раньше, чем контуры завершены</translation>
+    </message>
+    <message>
+        <source>the file is damaged at line %1</source>
+        <translation>файл повреждён в строке %1</translation>
+    </message>
 </context>
 <context>
     <name>CommonText</name>

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -223,6 +224,20 @@ public:
             }
             edit->setText(name);
             QTimer::singleShot(0, box->button(QDialogButtonBox::Ok), &QPushButton::click);
+            return true;
+        };
+    }
+    // `step`, with a picture of the dialog it handles saved as `name` in the
+    // folder CORVANTA_WINDOW_SHOTS names (none without it).
+    static Step shot(Step step, QString const& name)
+    {
+        return [step, name](QWidget* w) {
+            QImage const picture = w->grab().toImage();
+            if (!step(w))
+                return false;
+            QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+            if (!folder.isEmpty())
+                picture.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + name);
             return true;
         };
     }

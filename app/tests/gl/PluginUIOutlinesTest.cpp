@@ -3,6 +3,7 @@
 // what an import does to the line history and the views, and bad files.
 #include "EditorTestSupport.h"
 
+#include "app/NuvelApplication.h"
 #include "effect/Outlines.h"
 #include "filedialog/FileDialogs.h"
 
@@ -39,11 +40,15 @@ void exportOutlines(PluginUI& w, QString const& path)
     EXPECT_TRUE(runUntilOutlines(answerer));
 }
 
-QStringList importOutlines(PluginUI& w, QString const& path, bool expectError)
+// The file chosen in the import dialog; an expected error box is closed
+// (its picture saved as `shot` when named).
+QStringList importOutlines(PluginUI& w, QString const& path, bool expectError,
+                           QString const& shot = QString())
 {
     std::vector<DialogAnswerer::Step> steps{DialogAnswerer::fileDialog(path)};
+    DialogAnswerer::Step const ok = DialogAnswerer::button(QDialogButtonBox::Ok);
     if (expectError)
-        steps.push_back(DialogAnswerer::button(QDialogButtonBox::Ok));
+        steps.push_back(shot.isEmpty() ? ok : DialogAnswerer::shot(ok, shot));
     DialogAnswerer answerer(steps);
     w.my_btnLoadOutlines_clicked();
     EXPECT_TRUE(runUntilOutlines(answerer));
@@ -180,13 +185,22 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
     {
         char const* what;
         QByteArray content;
+        char const* reason; // after the file's name, as the box says it
     };
+    char const* const notOutlines = "the file is not an outlines file";
     Case const cases[] = {
-        {"not xml", QByteArray("\x89PNG\r\n\x1a\n garbage", 16)},
-        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n"},
-        {"cut off", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0.1;0.2"},
-        {"empty file", ""},
-        {"unclosed attribute", "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>"},
+        {"not xml", QByteArray("\x89PNG\r\n\x1a\n garbage", 16), notOutlines},
+        {"plain text", "just some words\n", notOutlines},
+        {"another document type", "<?xml version=\"1.0\"?>\n<!DOCTYPE preset_list>\n<preset_list/>\n",
+         notOutlines},
+        {"cut off", "<?xml version=\"1.0\"?>\n<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0.1;0.2",
+         "the file is damaged: it ends before the outlines are complete"},
+        {"empty file", "", notOutlines},
+        {"unclosed attribute",
+         "<!DOCTYPE outlines><outlines><portion values=\"(0.1;0.2;0.3;0.4)/></outlines>",
+         "the file is damaged at line 1"},
+        {"mismatched tags", "<!DOCTYPE outlines>\n<outlines>\n<portion values=\"(0;0;1;1)\">\n</outlines>\n",
+         "the file is damaged at line 4"},
     };
     short code = 0;
     auto w = freshWindow(&code);
@@ -203,14 +217,33 @@ TEST(PluginUIOutlines, BadFilesShowTheReadErrorAndChangeNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.content);
         f.close();
-        QStringList const seen = importOutlines(*w, path, true);
+        QStringList const seen =
+            importOutlines(*w, path, true, QStringLiteral("outlines-read-error-%1.png").arg(n));
         ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n ") + path);
+        EXPECT_EQ(seen[1], QStringLiteral("QMessageBox: Read error of file:\n %1\n%2")
+                               .arg(path, QString::fromUtf8(c.reason)));
         EXPECT_EQ(w->document().lines(), kept);
         EXPECT_EQ(w->document().history().current(), state);
         // The chosen file is remembered all the same.
         EXPECT_EQ(appSettings().value(QStringLiteral("outlinesFilePath")).toString(), path);
     }
+
+    // The message and its reason in the window's language.
+    auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    QString const language = app->language();
+    bool const chosen = appSettings().contains(QStringLiteral("LangNo"));
+    app->switchLanguage(QStringLiteral("de"));
+    QStringList const german = importOutlines(*w, dir.filePath(QStringLiteral("bad0.direction")), true,
+                                              QStringLiteral("outlines-read-error-de.png"));
+    app->switchLanguage(language);
+    if (!chosen)
+        appSettings().remove(QStringLiteral("LangNo"));
+    ASSERT_EQ(german.size(), 2);
+    EXPECT_EQ(german[1], QStringLiteral("QMessageBox: Fehler beim Lesen der Datei:\n %1\n%2")
+                             .arg(dir.filePath(QStringLiteral("bad0.direction")),
+                                  QStringLiteral("die Datei ist keine Umriss-Datei")));
+    EXPECT_EQ(w->document().lines(), kept);
 
     // Without an image every file is refused.
     auto empty = freshWindow(&code);

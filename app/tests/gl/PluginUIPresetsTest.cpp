@@ -266,12 +266,13 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
         // The question offers a free name; the user types the preset's own.
         QString offered;
         DialogAnswerer answerer({DialogAnswerer::presetName(QStringLiteral("Mine"), &offered),
-                                 DialogAnswerer::button(c.answer)});
+                                 DialogAnswerer::shot(DialogAnswerer::button(c.answer),
+                                                      QStringLiteral("preset-overwrite-question.png"))});
         w->ui.savePreset->click();
         ASSERT_TRUE(answerer.done());
         EXPECT_EQ(offered, QStringLiteral("Mine (1)"));
-        EXPECT_EQ(answerer.seen,
-                  (QStringList{QStringLiteral("QDialog"), QStringLiteral("WarningDlg: Overwrite this preset?")}));
+        EXPECT_EQ(answerer.seen, (QStringList{QStringLiteral("QDialog"),
+                                              QStringLiteral("WarningDlg: Overwrite the preset \"Mine\"?")}));
         EXPECT_EQ(w->presetList().size(), B + 1);
         Nuvel::Effect::OilstrOption o;
         Nuvel::Surface::SurfaceOption s;

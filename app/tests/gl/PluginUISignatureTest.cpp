@@ -456,7 +456,8 @@ std::vector<std::uint8_t> decorBytes(Nuvel::Signature::ArtSign const& s)
 // chooses from the picture's shorter side (not a fixed size that cannot fit
 // a small photo), and a size the user types that would not fit is drawn
 // reduced to fit, as a run without the window draws it: the signature lies
-// whole on the picture.
+// whole on the picture, and the size box shows the size drawn once the edit
+// ends (never while the digits are typed). A size that fits stays as typed.
 TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
 {
     short code = 0;
@@ -493,31 +494,66 @@ TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
     EXPECT_TRUE(whole());
     saveShot(frameOf(*w), "signature-from-the-picture.png");
 
-    // The user types 32: too large for 451 pixels. The box keeps the
-    // user's value; what is drawn is reduced to fit, the decor a run
-    // without the window makes from the same options.
+    // The user types 32: too large for 451 pixels. While the digits are
+    // typed the box holds them; once the edit ends the box shows the size
+    // drawn, the size a run without the window reduces the same options to
+    // (and draws the same decor from).
+    w->ui.artsignPanel->fromScreenTo(shown);
     QSpinBox* box = form->signFontSize->spinBox();
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("32"));
+    settle();
+    EXPECT_EQ(box->text(), QStringLiteral("32"));
     QTest::keyClick(box, Qt::Key_Return);
     settle();
-    w->ui.artsignPanel->fromScreenTo(shown);
-    EXPECT_EQ(shown.font.size, 32);
-    EXPECT_TRUE(whole());
+    ArtsignOption commandLine = shown;
+    commandLine.font.size = 32;
     Nuvel::Signature::ArtSign alone;
     alone.area = IRect(0, 0, 451, 300);
-    ArtsignOption commandLine = shown;
     int reducedFrom = 0;
     Nuvel::Signature::makeReadable(commandLine, alone,
                                    Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()), &reducedFrom);
     EXPECT_EQ(reducedFrom, 32);
-    EXPECT_LT(commandLine.font.size, 32);
+    ASSERT_LT(commandLine.font.size, 32);
+    EXPECT_EQ(form->signFontSize->intValue(), commandLine.font.size);
+    EXPECT_EQ(box->text(), QString::number(commandLine.font.size));
+    w->ui.artsignPanel->fromScreenTo(shown);
+    EXPECT_EQ(shown.font.size, commandLine.font.size);
+    EXPECT_TRUE(whole());
     EXPECT_EQ(sign.targetRect(), alone.targetRect());
     EXPECT_EQ(decorBytes(sign), decorBytes(alone));
     EXPECT_EQ(sign.targetRect().right, 451);
     EXPECT_GE(sign.targetRect().left, 0);
     saveShot(frameOf(*w), "signature-reduced-to-fit.png");
+    saveShot(w->grab().toImage(), "window-signature-size-drawn.png");
+    int const largest = commandLine.font.size;
+
+    // A size that fits stays as typed.
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(largest - 3));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->signFontSize->intValue(), largest - 3);
+    w->ui.artsignPanel->fromScreenTo(shown);
+    EXPECT_EQ(shown.font.size, largest - 3);
+    EXPECT_TRUE(whole());
+
+    // A longer text that no longer fits at that size: the box follows the
+    // size drawn at once.
+    typeInto(form->signTextEdit, QStringLiteral("NUVEL Corvanta NUVEL Corvanta"));
+    settle();
+    EXPECT_TRUE(whole());
+    EXPECT_LT(form->signFontSize->intValue(), largest - 3);
+    ArtsignOption longer = shown;
+    longer.text.text = QStringLiteral("NUVEL Corvanta NUVEL Corvanta");
+    Nuvel::Signature::ArtSign alone2;
+    alone2.area = IRect(0, 0, 451, 300);
+    Nuvel::Signature::makeReadable(longer, alone2,
+                                   Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()));
+    EXPECT_EQ(form->signFontSize->intValue(), longer.font.size);
+    saveShot(frameOf(*w), "signature-longer-text-reduced.png");
 }
 
 struct RememberedCase {
