@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -25,6 +29,8 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
@@ -91,6 +97,21 @@ inline void putPicture(PluginUI& w, int width, int height)
     w.document().initStroke();
     w.previewTool().setEffectRect(w.recalcPreviewSize(Nuvel::IRect(), true), false);
     w.previewTool().setEnabled(true, false);
+}
+
+// A click on a checkable group box's check box, where a user clicks.
+inline void clickGroupCheck(QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.text = box->title();
+    option.textAlignment = box->alignment();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
 }
 
 inline bool waitForPreview(PluginUI& w)

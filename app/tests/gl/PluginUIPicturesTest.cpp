@@ -75,18 +75,6 @@ void clickTab(PluginUI& w, QWidget* page)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
 }
 
-void clickGroupCheck(QGroupBox* box)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    option.text = box->title();
-    option.textAlignment = box->alignment();
-    option.lineWidth = 1;
-    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
-}
-
 QImage pattern(int w, int h)
 {
     QImage picture(w, h, QImage::Format_RGB32);

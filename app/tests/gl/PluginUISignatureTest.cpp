@@ -45,21 +45,6 @@ using Nuvel::Signature::ArtsignOption;
 
 namespace {
 
-// A click on a checkable group box's check box, where a user clicks.
-void clickGroupCheck(QGroupBox* box)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    option.text = box->title();
-    option.textAlignment = box->alignment();
-    option.lineWidth = 1;
-    option.midLineWidth = 0;
-    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
-    ASSERT_TRUE(r.isValid());
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
-}
-
 // Shows the signature page as a user does: a click on its tab.
 void openSignaturePage(PluginUI& w)
 {
