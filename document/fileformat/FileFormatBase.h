@@ -166,6 +166,9 @@ constexpr char kLayersKeptAsPixels[] = "LayersKeptAsPixels";
 constexpr char kArtboardsKeptAsGroups[] = "ArtboardsKeptAsGroups";
 // The same for the layers and groups it kept without their vector masks.
 constexpr char kVectorMasksLeftOut[] = "VectorMasksLeftOut";
+// The same for the layers and groups it kept unclipped, drawn over all
+// below them instead of within the layer they were clipped to.
+constexpr char kClippingLeftOut[] = "ClippingLeftOut";
 
 // The "/TMP/FileHints" values of a plane load that succeeded from damaged
 // data, each the translated reason. kDamaged: the file ends inside the

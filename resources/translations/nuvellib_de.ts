@@ -462,6 +462,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ohne ihre Vektormasken behaltene Ebenen: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Ohne ihre Schnittmasken behaltene Ebenen: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>

@@ -462,6 +462,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layers kept without their vector masks: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Layers kept without their clipping masks: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>

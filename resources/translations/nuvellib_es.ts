@@ -462,6 +462,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas conservadas sin sus máscaras vectoriales: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Capas conservadas sin sus máscaras de recorte: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>

@@ -462,6 +462,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques conservés sans leurs masques vectoriels : %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Calques conservés sans leurs masques d’écrêtage : %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>

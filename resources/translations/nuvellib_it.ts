@@ -462,6 +462,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli conservati senza le loro maschere vettoriali: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Livelli conservati senza le loro maschere di ritaglio: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>

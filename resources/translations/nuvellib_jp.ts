@@ -462,6 +462,10 @@ Please verify the correct file name was given.</source>
         <translation>ベクトルマスクなしで保持されたレイヤー: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>クリッピングマスクなしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>

@@ -462,6 +462,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camadas mantidas sem as suas máscaras vetoriais: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Camadas mantidas sem as suas máscaras de recorte: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>

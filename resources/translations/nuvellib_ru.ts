@@ -462,6 +462,10 @@ Please verify the correct file name was given.</source>
         <translation>Слои, сохранённые без векторных масок: %1</translation>
     </message>
     <message>
+        <source>Layers kept without their clipping masks: %1</source>
+        <translation>Слои, сохранённые без обтравочных масок: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>

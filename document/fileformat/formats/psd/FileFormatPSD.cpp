@@ -302,6 +302,12 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                                    .arg(psd.vectorMasksLeftOut));
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kVectorMasksLeftOut, psd.vectorMasksLeftOut);
             }
+            if (psd.clippedLayersLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                           "Layers kept without their clipping masks: %1")
+                                   .arg(psd.clippedLayersLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kClippingLeftOut, psd.clippedLayersLeftOut);
+            }
         }
         psd.EndProgress();
         document->rwActiveLayers() = active;

@@ -265,11 +265,13 @@ public:
     QStringList warnings;
     // Adjustment, fill, shape, smart-object and type records that became
     // raster layers of their pixels alone, artboards that became plain
-    // layer groups, and the other layers and groups that lost their vector
-    // mask (GetLayers).
+    // layer groups, the other layers and groups that lost their vector
+    // mask, and the layers and groups that lost their clipping to the layer
+    // below (GetLayers).
     unsigned layersKeptAsPixels = 0;
     unsigned artboardsKeptAsGroups = 0;
     unsigned vectorMasksLeftOut = 0;
+    unsigned clippedLayersLeftOut = 0;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.

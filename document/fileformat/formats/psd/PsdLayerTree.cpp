@@ -285,6 +285,17 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
 {
     if (depth > kMaxGroupDepth)
         throw damagedTree();
+    // A layer or group whose record says "clipped" (clipping not 0) is
+    // clipped to the nearest unclipped one below it in the same group, which
+    // no layer here keeps: it is counted. One with nothing unclipped below
+    // it (the bottom of its group) is drawn as it is, and loses nothing.
+    bool baseBelow = false;
+    const auto clipping = [&](const PSDLayerStruct& record) {
+        if (record.clipping == 0)
+            baseBelow = true;
+        else if (baseBelow)
+            ++clippedLayersLeftOut;
+    };
     while (index < layers.size()) {
         const PSDLayerStruct& record = layers[index];
         if (record.sectionType == 3) {
@@ -297,6 +308,8 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             GetLayers(doc, index, active, id, depth + 1);
             if (index >= layers.size())
                 return; // the records ended inside the group
+            // The group's folder record, where the inner walk stopped.
+            clipping(layers[index]);
         } else if (record.sectionType != 0) {
             if (parentId == 0)
                 throw damagedTree();
@@ -312,6 +325,7 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             return;
         } else {
             getLayer(doc, record, active, parentId);
+            clipping(record);
         }
         ++index;
     }

@@ -47,6 +47,17 @@ bool adjustmentKey(std::uint32_t key)
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
+// A background is a record of colour channels without transparency, as the
+// bottom layer of an opaque canvas is stored. A record of no colour channel
+// (an adjustment layer that stores its mask alone) holds no pixels and is
+// no background: it has the locks its flags and "lspf" block give.
+bool backgroundChannels(const std::vector<ChannelStruct>& channels)
+{
+    return std::any_of(channels.begin(), channels.end(), [](const ChannelStruct& e) { return e.id >= 0; }) &&
+           std::none_of(channels.begin(), channels.end(),
+                        [](const ChannelStruct& e) { return e.channel == DataStorage::chAlpha; });
+}
+
 // A range made non-decreasing from the top down.
 void normalise(std::array<std::uint8_t, 4>& r)
 {
@@ -245,20 +256,20 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
         throw damagedLayers();
     if (std::uint64_t(channels) * (version == 2 ? 10 : 6) > end - std::min(end, Position()))
         throw damagedLayers();
-    bool transparency = false, realMask = false;
+    bool realMask = false;
     record.channels.reserve(channels);
     for (unsigned c = 0; c < channels; ++c) {
         ChannelStruct entry;
         entry.id = static_cast<std::int16_t>(ReadWord());
         entry.channel = GetChannelId(entry.id);
         entry.length = version == 2 ? ReadLongLong() : ReadLong();
-        transparency = transparency || entry.channel == DataStorage::chAlpha;
         realMask = realMask || entry.id == -3;
         record.channels.push_back(entry);
     }
-    // A record with channels but no transparency is a background; a record
-    // without any channel (a group's folder or divider record) keeps its name.
-    const bool background = !transparency && channels > 0;
+    // A record of colour channels without transparency is a background; a
+    // record without any colour channel (a group's folder or divider record,
+    // an adjustment's mask alone) keeps its name and gains no lock.
+    const bool background = backgroundChannels(record.channels);
     if (background) {
         record.locks = llPosition | llTransparency;
         record.name = QCoreApplication::translate("Document", "Background");
@@ -400,11 +411,8 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
                 // The block holds the record's locks, none included: a
                 // record whose flags say "transparency protected" and whose
                 // block says 0 is unlocked. Only a background (a record of
-                // channels without transparency) keeps its locks then.
-                const bool background =
-                    !record.channels.empty() &&
-                    std::none_of(record.channels.begin(), record.channels.end(),
-                                 [](const ChannelStruct& e) { return e.channel == DataStorage::chAlpha; });
+                // colour channels without transparency) keeps its locks then.
+                const bool background = backgroundChannels(record.channels);
                 if (v & 0x80000000u)
                     record.locks = llAll;
                 else if (v != 0 || !background)

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ struct RecordSpec {
     const char* blend = "norm";
     int opacity = 255;
     int flags = 0;
+    int clipping = 0;
     std::vector<ChannelSpec> channels;
     IRect mask;           // empty: no mask data
     IRect real;           // non-empty: the real user mask's rectangle
@@ -126,7 +128,7 @@ QByteArray recordBytes(const RecordSpec& r)
     w.u16(unsigned(r.channels.size()));
     for (const ChannelSpec& c : r.channels)
         w.u16(unsigned(c.id) & 0xFFFF).u32(std::uint32_t(c.declared >= 0 ? c.declared : c.block.size()));
-    w.key(r.badSignature ? "8BIX" : "8BIM").key(r.blend).u8(unsigned(r.opacity)).u8(0).u8(unsigned(r.flags)).u8(0);
+    w.key(r.badSignature ? "8BIX" : "8BIM").key(r.blend).u8(unsigned(r.opacity)).u8(unsigned(r.clipping)).u8(unsigned(r.flags)).u8(0);
     Writer extra;
     if (r.mask.isEmpty()) {
         extra.u32(0);
@@ -975,6 +977,123 @@ TEST(PsdToolSave, ALayerGainsNoLockItDidNotHave)
     }
 }
 
+// What psd-tools reads of each layer of a file, bottom-most first: its name
+// and the value of its "lspf" block ("none" without one), one per line.
+QStringList psdToolsProtection(const QString& path)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kPythonInterop),
+            {"-c",
+             "import sys\n"
+             "from psd_tools import PSDImage\n"
+             "from psd_tools.constants import Tag\n"
+             "for layer in PSDImage.open(sys.argv[1]).descendants():\n"
+             "    v = layer._record.tagged_blocks.get_data(Tag.PROTECTED_SETTING)\n"
+             "    print(layer.name, 'none' if v is None else int(v))\n",
+             path});
+    p.waitForFinished(120000);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (p.exitCode() != 0)
+        lines << QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return lines;
+}
+
+// A record of no colour channel holds no pixels and is no background: it
+// has only the locks its flags and "lspf" block give. Our writer stores an
+// invert adjustment with its mask channel alone; before, the second load
+// took that record for a background and gave it the background's locks
+// (position and transparency), which every later save kept. Each file is
+// loaded, saved, loaded and saved again: the layers keep the locks of the
+// first load, and psd-tools reads the same "lspf" value from both saves. A
+// real background (colour channels, no transparency) keeps its locks.
+TEST(PsdToolSave, ARecordWithoutColourChannelsGainsNoLockOnResave)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    const auto lspf = [](std::uint32_t v) {
+        Writer w;
+        w.u32(v);
+        return taggedBlock("lspf", w.data);
+    };
+    const IRect mask(2, 1, 6, 4);
+    // An invert adjustment as an editor stores it: empty transparency and
+    // colour channels, and the mask when it has one.
+    const auto invert = [&](IRect maskRect, int flags, const QByteArray& protection) {
+        RecordSpec r = recordSpec(1, "Invert", IRect(0, 0, 0, 0), maskRect);
+        r.flags = flags;
+        r.blocks = taggedBlock("nvrt", QByteArray()) + protection;
+        return r;
+    };
+    // The record as our writer stores it: the mask channel alone.
+    const auto maskOnly = [&](int flags, const QByteArray& protection) {
+        RecordSpec r = invert(mask, flags, protection);
+        r.channels.erase(r.channels.begin(), r.channels.begin() + 4);
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RecordSpec> records; // bottom-most first
+        std::vector<unsigned> locks;     // of each layer, every load
+        const char* protection;          // psd-tools: the top layer's "lspf" in both saves
+    };
+    RecordSpec bottom = recordSpec(0, "Bottom", IRect(0, 0, kWidth, kHeight));
+    RecordSpec background = bottom;
+    background.channels.erase(background.channels.begin()); // no transparency channel
+    background.blocks = lspf(0);
+    const std::vector<Case> cases = {
+        {"invert with a mask", {bottom, invert(mask, 0x18, lspf(0))}, {0, 0}, "Invert 0"},
+        {"invert with a mask, flags say transparency protected", {bottom, invert(mask, 0x19, lspf(0))}, {0, 0},
+         "Invert 0"},
+        {"invert with a mask, no lspf", {bottom, invert(mask, 0x18, QByteArray())}, {0, 0}, "Invert 0"},
+        {"invert with a mask, flags alone", {bottom, invert(mask, 0x19, QByteArray())}, {0, llTransparency},
+         "Invert 1"},
+        {"invert with a mask, position", {bottom, invert(mask, 0x18, lspf(4))}, {0, llPosition}, "Invert 4"},
+        {"invert with a mask, all", {bottom, invert(mask, 0x18, lspf(0x80000000u))}, {0, llAll},
+         "Invert 2147483648"},
+        {"invert without a mask", {bottom, invert(IRect(), 0x18, lspf(0))}, {0, 0}, "Invert 0"},
+        {"mask channel alone", {bottom, maskOnly(0x18, lspf(0))}, {0, 0}, "Invert 0"},
+        {"mask channel alone, no lspf", {bottom, maskOnly(0x18, QByteArray())}, {0, 0}, "Invert 0"},
+        {"mask channel alone, position", {bottom, maskOnly(0x18, lspf(4))}, {0, llPosition}, "Invert 4"},
+        {"mask channel alone at the bottom", {maskOnly(0x18, lspf(0)), bottom}, {0, 0}, "Bottom 0"},
+        {"a background under an invert", {background, invert(mask, 0x18, lspf(0))},
+         {llPosition | llTransparency, 0}, "Invert 0"},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = loadThroughManager(psdFile(c.records, int(c.records.size())));
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        shared_ptr<DocumentData> doc = loaded.doc;
+        QString names;
+        for (int generation = 0; generation < 3; ++generation) {
+            SCOPED_TRACE(generation);
+            std::vector<const Layer*> read;
+            collect(*doc->Root(), read);
+            ASSERT_EQ(read.size(), c.locks.size());
+            QStringList layerNames;
+            for (std::size_t i = 0; i < read.size(); ++i) {
+                EXPECT_EQ(unsigned(read[i]->Locks()), c.locks[i]) << read[i]->Name().toStdString();
+                layerNames << read[i]->Name();
+            }
+            // The invert keeps its kind and its name.
+            EXPECT_TRUE(layerNames.contains(QStringLiteral("Invert"))) << layerNames.join(" | ").toStdString();
+            EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                                    [](const Layer* l) { return dynamic_cast<const AdjustLayer*>(l) != nullptr; }),
+                      1);
+            if (generation == 2)
+                break;
+            const QString path = dir->path() + QStringLiteral("/resave%1.psd").arg(generation);
+            ASSERT_EQ(saveAsTool(path, doc), QString());
+            const QStringList theirs = psdToolsProtection(path);
+            EXPECT_TRUE(theirs.contains(QString::fromLatin1(c.protection))) << theirs.join(" | ").toStdString();
+            FileFormatManager manager(false, true, false, true, true);
+            snapshots_t back;
+            ASSERT_TRUE(manager.LoadData(path, back, nullptr)) << manager.LastErrorText().toStdString();
+            doc = back.snapshots.front().document;
+        }
+    }
+}
+
 // Adjustment, fill, shape, smart-object and type layers load as pixel
 // layers of what they store: the load says so, and a save of the document
 // lists them among what it loses; a file of plain layers says nothing.
@@ -1214,6 +1333,112 @@ TEST(PsdToolSave, VectorMasksLeftOutAreCountedOnLoadAndOnSave)
                  path});
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::fromLatin1(c.psdTools))
+            << p.readAllStandardError().toStdString();
+    }
+}
+
+// No layer keeps a clipping mask: a layer or group clipped to the one
+// below it loads unclipped and is drawn over everything below, so the load
+// counts it and a save lists it among what it loses (before, 37 clipped
+// records of 17 files loaded and saved without a word, and a composite
+// differed from the file's merged image). A record clipped to nothing (at
+// the bottom of its group, or over clipped records alone) is drawn as it is
+// and not counted. psd-tools counts the same layers clipped to a base.
+TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
+{
+    const QString clipped = QStringLiteral("Layers kept without their clipping masks: %1");
+    const auto lsct = [](std::uint32_t type) {
+        Writer w;
+        w.u32(type);
+        return taggedBlock("lsct", w.data);
+    };
+    const auto layer = [](const char* name, int clipping, int flags = 0) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4));
+        r.clipping = clipping;
+        r.flags = flags;
+        return r;
+    };
+    // A group's records around its children (bottom-most first), the
+    // folder record with the clipping byte given.
+    const auto group = [&](const char* name, int clipping, std::vector<RecordSpec> children) {
+        RecordSpec divider = recordSpec(1, "</Layer group>", IRect(0, 0, 0, 0));
+        divider.blocks = lsct(3);
+        RecordSpec folder = recordSpec(1, name, IRect(0, 0, 0, 0));
+        folder.blocks = lsct(1);
+        folder.clipping = clipping;
+        std::vector<RecordSpec> out = {divider};
+        out.insert(out.end(), children.begin(), children.end());
+        out.push_back(folder);
+        return out;
+    };
+    const auto join = [](std::initializer_list<std::vector<RecordSpec>> parts) {
+        std::vector<RecordSpec> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RecordSpec> records; // bottom-most first
+        unsigned count;                  // clipped layers counted
+        bool psdTools;                   // psd-tools reads the file (a clipping byte of 2 it refuses)
+    };
+    const std::vector<Case> cases = {
+        {"none clipped", {layer("Base", 0), layer("Top", 0)}, 0, true},
+        {"one clipped", {layer("Base", 0), layer("Clipped", 1)}, 1, true},
+        {"two clipped to one base", {layer("Base", 0), layer("Clipped", 1), layer("Clipped too", 1)}, 2, true},
+        {"two bases", {layer("Base", 0), layer("Clipped", 1), layer("Base 2", 0), layer("Clipped 2", 1)}, 2, true},
+        {"a hidden clipped layer", {layer("Base", 0), layer("Hidden", 1, 0x02)}, 1, true},
+        {"clipping byte 2", {layer("Base", 0), layer("Clipped", 2)}, 1, false},
+        {"the flag on the bottom layer", {layer("Bottom", 1), layer("Top", 0)}, 0, true},
+        {"the flag on the bottom layer and the one above", {layer("Bottom", 1), layer("Above", 1)}, 0, true},
+        {"the flag alone", {layer("Only", 1)}, 0, true},
+        {"at the bottom of a group",
+         join({{layer("Outside", 0)}, group("Group", 0, {layer("Inside", 1), layer("Over", 0)})}), 0, true},
+        {"within a group", join({group("Group", 0, {layer("Base", 0), layer("Clipped", 1)})}), 1, true},
+        {"a group clipped", join({{layer("Base", 0)}, group("Group", 1, {layer("Inside", 0)})}), 1, true},
+        {"a group as the base", join({group("Group", 0, {layer("Inside", 0)}), {layer("Clipped", 1)}}), 1, true},
+        {"a group at the bottom clipped", join({group("Group", 1, {layer("Inside", 0)}), {layer("Top", 0)}}), 0,
+         true},
+    };
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    FileFormatManager manager(true, true, false, true, true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = psdFile(c.records, int(c.records.size()));
+        const Loaded loaded = loadThroughManager(bytes);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.warnings, c.count > 0 ? QStringList{clipped.arg(c.count)} : QStringList());
+
+        snapshots_t snapshots;
+        snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+        for (const char* name : {"again.psd", "again.nuvel"}) {
+            SCOPED_TRACE(name);
+            SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/" + name, snapshots, *merged);
+            ASSERT_TRUE(options);
+            EXPECT_EQ(options->lostFeatures.testFlag(lfLayerContent), c.count > 0);
+        }
+
+        if (!c.psdTools)
+            continue;
+        const QString path = dir->path() + "/clipped.psd";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        QProcess p;
+        p.start(QString::fromLatin1(kPythonInterop),
+                {"-c",
+                 "import sys\n"
+                 "from psd_tools import PSDImage\n"
+                 "psd = PSDImage.open(sys.argv[1])\n"
+                 "print(sum(len(l.clip_layers) for l in psd.descendants(include_clip=False)))\n",
+                 path});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::number(c.count))
             << p.readAllStandardError().toStdString();
     }
 }
