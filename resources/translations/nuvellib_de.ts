@@ -466,6 +466,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ohne ihre Schnittmasken behaltene Ebenen: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Aus ihrem Text neu gezeichnete Textebenen, abweichend von den Pixeln der Datei: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>

@@ -466,6 +466,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layers kept without their clipping masks: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>

@@ -466,6 +466,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas conservadas sin sus máscaras de recorte: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Capas de texto dibujadas de nuevo a partir de su texto, distintas de los píxeles del archivo: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>

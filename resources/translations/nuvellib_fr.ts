@@ -466,6 +466,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques conservés sans leurs masques d’écrêtage : %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Calques de texte redessinés à partir de leur texte, différents des pixels du fichier : %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>

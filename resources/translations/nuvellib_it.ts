@@ -466,6 +466,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli conservati senza le loro maschere di ritaglio: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Livelli di testo ridisegnati dal loro testo, diversi dai pixel del file: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>

@@ -466,6 +466,10 @@ Please verify the correct file name was given.</source>
         <translation>クリッピングマスクなしで保持されたレイヤー: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>テキストから描き直され、ファイルのピクセルと異なるテキストレイヤー: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>

@@ -466,6 +466,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camadas mantidas sem as suas máscaras de recorte: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Camadas de texto desenhadas de novo a partir do seu texto, diferentes dos pixels do ficheiro: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>

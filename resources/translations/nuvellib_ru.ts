@@ -466,6 +466,10 @@ Please verify the correct file name was given.</source>
         <translation>Слои, сохранённые без обтравочных масок: %1</translation>
     </message>
     <message>
+        <source>Text layers drawn again from their text, differing from the file&apos;s pixels: %1</source>
+        <translation>Текстовые слои, заново нарисованные по их тексту и отличающиеся от пикселей файла: %1</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: a damaged channel was left out.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>

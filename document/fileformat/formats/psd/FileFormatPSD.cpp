@@ -308,6 +308,11 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                                    .arg(psd.clippedLayersLeftOut));
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kClippingLeftOut, psd.clippedLayersLeftOut);
             }
+            if (psd.textLayersRedrawn > 0)
+                AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                           "Text layers drawn again from their text, differing "
+                                                           "from the file's pixels: %1")
+                                   .arg(psd.textLayersRedrawn));
         }
         psd.EndProgress();
         document->rwActiveLayers() = active;

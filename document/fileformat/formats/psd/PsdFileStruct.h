@@ -272,6 +272,9 @@ public:
     unsigned artboardsKeptAsGroups = 0;
     unsigned vectorMasksLeftOut = 0;
     unsigned clippedLayersLeftOut = 0;
+    // Editable text layers whose drawn text differs from the pixels the
+    // file stores for them (GetTextLayer).
+    unsigned textLayersRedrawn = 0;
 
 private:
     // Length-field width of the layer and mask information: 4 or 8.

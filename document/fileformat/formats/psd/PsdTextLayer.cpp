@@ -12,7 +12,9 @@
 #include <QPalette>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -29,6 +31,83 @@ FileFormatError damagedTextData()
 constexpr double kMaxTextCoordinate = double(1 << 30);
 
 bool plausible(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxTextCoordinate; }
+
+// The samples of one row of a channel from x0 to x1 (in the channel's own
+// coordinates) as fractions of full scale; 0 beyond the channel, or `none`
+// for every sample when there is no channel.
+void rowOf(const DataStorage::DataChannel* channel, int y, int x0, int x1, float none, std::vector<float>& out)
+{
+    out.assign(std::size_t(x1 - x0), channel ? 0.0f : none);
+    if (!channel || y < 0 || y >= channel->height())
+        return;
+    const int from = std::max(x0, 0), to = std::min(x1, channel->width());
+    if (from >= to)
+        return;
+    const int type = channel->type();
+    std::vector<unsigned char> bytes(std::size_t(to - from) * std::size_t(DataStorage::sampleSize(type)));
+    getData(*channel, IRect(from, y, to, y + 1), bytes.data(), unsigned(bytes.size()));
+    for (int x = from; x < to; ++x) {
+        const std::size_t i = std::size_t(x - from);
+        float v = 0.0f;
+        if (type == DataStorage::ChannelType_u8)
+            v = bytes[i] / 255.0f;
+        else if (type == DataStorage::ChannelType_u16)
+            v = reinterpret_cast<const unsigned short*>(bytes.data())[i] / 65535.0f;
+        else if (type == DataStorage::ChannelType_float)
+            v = reinterpret_cast<const float*>(bytes.data())[i];
+        out[std::size_t(x - x0)] = v;
+    }
+}
+
+// Whether the text drawn into `raster` (its (0, 0) at `offset` on the
+// canvas) shows what the record stores: the same transparency everywhere,
+// and wherever it is not fully transparent the same colours. A record
+// without a transparency channel is opaque over its rectangle; the index
+// channel of an indexed file is not compared.
+bool drawnAsStored(const PSDLayerStruct& record, const PixelPlane& raster, IPoint offset, bool indexed)
+{
+    const IRect stored = record.rect;
+    const IRect drawn(offset.x, offset.y, offset.x + raster.width(), offset.y + raster.height());
+    const IRect all(std::min(stored.left, drawn.left), std::min(stored.top, drawn.top),
+                    std::max(stored.right, drawn.right), std::max(stored.bottom, drawn.bottom));
+    const ChannelStruct* alpha = nullptr;
+    std::vector<const ChannelStruct*> colours;
+    for (const ChannelStruct& e : record.channels) {
+        if (e.id == -1)
+            alpha = &e;
+        else if (e.id >= 0 && !indexed)
+            colours.push_back(&e);
+    }
+    std::vector<float> a, b, c, d;
+    for (int y = all.top; y < all.bottom; ++y) {
+        // The record's samples outside its rectangle are transparent.
+        const bool inStored = y >= stored.top && y < stored.bottom;
+        rowOf(alpha && inStored ? alpha->data.get() : nullptr, y - stored.top, all.left - stored.left,
+              all.right - stored.left, alpha || !inStored ? 0.0f : 1.0f, a);
+        if (!alpha && inStored)
+            for (int x = all.left; x < all.right; ++x)
+                if (x < stored.left || x >= stored.right)
+                    a[std::size_t(x - all.left)] = 0.0f;
+        rowOf(raster.channelReadOnly(DataStorage::chAlpha), y - drawn.top, all.left - drawn.left,
+              all.right - drawn.left, 1.0f, b);
+        if (a != b)
+            return false;
+        if (!inStored)
+            continue;
+        for (const ChannelStruct* e : colours) {
+            rowOf(e->data.get(), y - stored.top, all.left - stored.left, all.right - stored.left, 0.0f, c);
+            const DataStorage::DataChannel* mine =
+                raster.hasChannel(e->channel) ? raster.channelReadOnly(e->channel) : nullptr;
+            if (!mine)
+                return false;
+            rowOf(mine, y - drawn.top, all.left - drawn.left, all.right - drawn.left, 0.0f, d);
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (a[i] != 0.0f && c[i] != d[i])
+                    return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -209,6 +288,11 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     context.cursorPosition = -1;
     context.palette = QPalette();
     h.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), doc.Size(), context);
+    // The layer shows the text as it is drawn here, which need not be what
+    // the file's pixels show (another renderer, fonts, colour conversion):
+    // such a layer is counted, so that the load says so.
+    if (!drawnAsStored(record, h.raster, offset, colorMode == 2))
+        ++textLayersRedrawn;
     layer->SetDataHolder(holder);
 
     shared_ptr<Layer> added = layer;

@@ -12,6 +12,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/TextLayer.h"
 #include "document/VectorLayer.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "PsdBytes.h"
@@ -231,10 +232,11 @@ void collect(const LayerGroup& group, std::vector<const Layer*>& out)
     }
 }
 
-Loaded loadThroughManager(QByteArray bytes)
+Loaded loadThroughManager(QByteArray bytes, LoadCapabilities caps = LoadCapabilities())
 {
     Loaded r;
     FileFormatManager manager(false, true, false, true, true);
+    manager.SetLoadingCapabilities(caps);
     QSignalSpy spy(&manager, &FileFormatManager::ShowWarning);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -1440,6 +1442,146 @@ TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::number(c.count))
             << p.readAllStandardError().toStdString();
+    }
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Saved as a PSD with its text layers' text, as a host that keeps them
+// editable saves.
+QString saveWithText(const QString& path, const shared_ptr<DocumentData>& doc)
+{
+    snapshots_t snapshots;
+    snapshots.snapshots.push_back(SnapshotInfo{doc, QString()});
+    const PixelPlane merged(doc->ChannelSet(), doc->ChannelType(), doc->Size(), doc->Profile());
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    manager.SetLoadingCapabilities(lcTextLayers);
+    SaveOptionsPtr options = manager.GetNativeSaveOptions(path, snapshots, merged);
+    if (!options)
+        return QStringLiteral("no options");
+    return manager.Save(options, nullptr) ? QString() : manager.LastErrorText();
+}
+
+// psd-tools' bounds and md5 of the first layer's pixels.
+QString psdToolsLayerPixels(const QString& path)
+{
+    bool ok = false;
+    return QString::fromUtf8(runTool(QString::fromLatin1(kPythonInterop),
+                                     {"-c",
+                                      "import sys, hashlib\n"
+                                      "from psd_tools import PSDImage\n"
+                                      "layer = PSDImage.open(sys.argv[1])[0]\n"
+                                      "print(layer.bbox, hashlib.md5(layer.numpy().tobytes()).hexdigest())\n",
+                                      path},
+                                     &ok))
+        .trimmed();
+}
+
+} // namespace
+
+// An editable text layer shows its text as drawn here, not the pixels the
+// file stores for it (another renderer drew those, with other fonts): the
+// load says when the two differ (before, a greyscale file's text layers
+// changed on resave without a word). Our own save stores the drawn pixels:
+// it loads without the warning, and saves again unchanged. One sample off
+// is a difference: of the transparency anywhere, of a colour where the
+// layer shows; a colour where it is fully transparent shows nothing.
+TEST(PsdToolSave, TextLayersDrawnUnlikeTheirPixelsAreSaid)
+{
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    const QString redrawn = QStringLiteral("Text layers drawn again from their text, differing from the file's "
+                                           "pixels: %1");
+    const QString asPixels = QStringLiteral("Layers kept only as their pixels (adjustment, fill, shape, smart "
+                                            "object or type layers): 1");
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    struct Mode {
+        const char* name;
+        QStringList generator; // the arguments after the output
+        DataStorage::ColorSpace space;
+        std::vector<int> colours; // PSD colour channel ids
+    };
+    const Mode modes[] = {
+        {"greyscale", {"L"}, DataStorage::csGray, {0}},
+        {"RGB", {}, DataStorage::csRGB, {0, 1, 2}},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        const QString original = dir->path() + "/" + m.name + ".psd";
+        bool ok = false;
+        runTool(QString::fromLatin1(kPythonInterop),
+                QStringList{QStringLiteral(CORVANTA_TEST_DATA "/psd-text-layer.py"), original} + m.generator, &ok);
+        ASSERT_TRUE(ok);
+
+        // A 4 x 4 block of grey is not the text drawn.
+        const Loaded first = loadThroughManager(readAll(original), lcTextLayers);
+        ASSERT_TRUE(first.ok) << first.error.toStdString();
+        ASSERT_EQ(first.layers.size(), 1u);
+        ASSERT_NE(dynamic_cast<const TextLayer*>(first.layers[0]), nullptr);
+        EXPECT_EQ(first.doc->ChannelSet().colorSpace(), m.space);
+        EXPECT_EQ(first.warnings, QStringList{redrawn.arg(1)});
+        // As pixels, the layer is what the file stores, and the load says
+        // what it lost.
+        const Loaded pixels = loadThroughManager(readAll(original));
+        ASSERT_TRUE(pixels.ok) << pixels.error.toStdString();
+        EXPECT_EQ(pixels.warnings, QStringList{asPixels});
+
+        // Saved and loaded twice: from the second save on the stored
+        // pixels are the drawn text.
+        shared_ptr<DocumentData> doc = first.doc;
+        QString own;
+        for (int generation = 1; generation <= 3; ++generation) {
+            SCOPED_TRACE(generation);
+            const QString path = dir->path() + QStringLiteral("/%1-%2.psd").arg(m.name).arg(generation);
+            ASSERT_EQ(saveWithText(path, doc), QString());
+            const Loaded back = loadThroughManager(readAll(path), lcTextLayers);
+            ASSERT_TRUE(back.ok) << back.error.toStdString();
+            ASSERT_EQ(back.layers.size(), 1u);
+            ASSERT_NE(dynamic_cast<const TextLayer*>(back.layers[0]), nullptr);
+            if (generation >= 2) {
+                EXPECT_EQ(back.warnings, QStringList());
+            }
+            if (generation == 2)
+                own = path;
+            doc = back.doc;
+        }
+        // psd-tools reads the same pixels from the second and third save.
+        const QString second = psdToolsLayerPixels(own);
+        EXPECT_FALSE(second.isEmpty());
+        EXPECT_EQ(psdToolsLayerPixels(dir->path() + QStringLiteral("/%1-3.psd").arg(m.name)), second);
+
+        // One sample of our own file changed.
+        struct Change {
+            int channel;
+            const char* where;
+            bool said;
+        };
+        std::vector<Change> changes = {{-1, "shown", true}, {-1, "clear", true}};
+        for (int c : m.colours) {
+            changes.push_back({c, "shown", true});
+            changes.push_back({c, "clear", false});
+        }
+        for (const Change& c : changes) {
+            SCOPED_TRACE(QStringLiteral("channel %1 where %2").arg(c.channel).arg(c.where).toStdString());
+            const QString changed = dir->path() + "/changed.psd";
+            runTool(QString::fromLatin1(kPythonInterop),
+                    {QStringLiteral(CORVANTA_TEST_DATA "/psd-alter-sample.py"), own, changed,
+                     QString::number(c.channel), QString::fromLatin1(c.where)},
+                    &ok);
+            ASSERT_TRUE(ok);
+            const Loaded loaded = loadThroughManager(readAll(changed), lcTextLayers);
+            ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+            ASSERT_EQ(loaded.layers.size(), 1u);
+            ASSERT_NE(dynamic_cast<const TextLayer*>(loaded.layers[0]), nullptr);
+            EXPECT_EQ(loaded.warnings, c.said ? QStringList{redrawn.arg(1)} : QStringList());
+        }
     }
 }
 

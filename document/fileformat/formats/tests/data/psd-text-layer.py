@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """A PSD with one point text layer written by psd-tools' lower-level API.
 
-  psd-text-layer.py OUT.psd
+  psd-text-layer.py OUT.psd [L]
 
-A 64 x 32 RGB document whose one layer carries a type-tool block: the text
+A 64 x 32 RGB document (greyscale with L: the layer's channels the
+transparency and the grey one) whose one layer carries a type-tool block: the text
 "Oil\\rpaint" in two paragraphs (left, centred), two style runs (DejaVuSans
 at 24 in red, then DejaVuSans-Bold, a name no face carries, at 12 with
 underline), point text at PointBase 4, 6 and the transform
@@ -70,9 +71,9 @@ def warp_descriptor():
     return warp
 
 
-def make(path):
+def make(path, mode='RGB'):
     width, height = 64, 32
-    psd = PSDImage.new('RGB', (width, height), color=(255, 255, 255))
+    psd = PSDImage.new(mode, (width, height), color=255 if mode == 'L' else (255, 255, 255))
     record = psd._record
     blocks = TaggedBlocks()
     tysh = TypeToolObjectSetting(version=1, transform=(1.0, 0.0, 0.0, 1.0, 20.0, 24.0), text_version=50,
@@ -83,7 +84,10 @@ def make(path):
     channels = []
     data = ChannelDataList()
     plane = np.full((4, 4), 40, dtype=np.uint8).tobytes()
-    for cid in (ChannelID.TRANSPARENCY_MASK, ChannelID.CHANNEL_0, ChannelID.CHANNEL_1, ChannelID.CHANNEL_2):
+    ids = [ChannelID.TRANSPARENCY_MASK, ChannelID.CHANNEL_0]
+    if mode != 'L':
+        ids += [ChannelID.CHANNEL_1, ChannelID.CHANNEL_2]
+    for cid in ids:
         channels.append(ChannelInfo(id=cid, length=2 + len(plane)))
         data.append(ChannelData(compression=Compression.RAW, data=plane))
     layer = LayerRecord(top=2, left=2, bottom=6, right=6, channel_info=channels, name='Oil', tagged_blocks=blocks)
@@ -100,6 +104,6 @@ def make(path):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != 'L'):
         sys.exit(__doc__)
-    make(sys.argv[1])
+    make(sys.argv[1], 'L' if len(sys.argv) == 3 else 'RGB')
