@@ -1532,6 +1532,12 @@ TEST(PsdToolSave, TextLayersDrawnUnlikeTheirPixelsAreSaid)
         const Loaded pixels = loadThroughManager(readAll(original));
         ASSERT_TRUE(pixels.ok) << pixels.error.toStdString();
         EXPECT_EQ(pixels.warnings, QStringList{asPixels});
+        // Saved from there, psd-tools reads the file's own pixels back.
+        const QString asRaster = dir->path() + "/" + m.name + "-pixels.psd";
+        ASSERT_EQ(saveWithText(asRaster, pixels.doc), QString());
+        const QString stored = psdToolsLayerPixels(original);
+        EXPECT_FALSE(stored.isEmpty());
+        EXPECT_EQ(psdToolsLayerPixels(asRaster), stored);
 
         // Saved and loaded twice: from the second save on the stored
         // pixels are the drawn text.
