@@ -520,33 +520,6 @@ QString sampleKind(DS::ChannelType type) {
   }
 }
 
-// Whether some alpha sample of the plane lies below opaque (true for a
-// double-precision alpha, which is not read).
-bool anyTransparent(const DS::PixelPlane& plane) {
-  if (!plane.hasChannel(DS::chAlpha)) return false;
-  const DS::ChannelType type = plane.channelType(DS::chAlpha);
-  const int bytes = type == DS::ChannelType_u8 ? 1 : type == DS::ChannelType_u16 ? 2 : 4;
-  if (type != DS::ChannelType_u8 && type != DS::ChannelType_u16 && type != DS::ChannelType_float) return true;
-  FF::PlaneRowReader rows(plane, {DS::chAlpha}, bytes);
-  for (int y = 0; y < plane.height(); ++y) {
-    const std::uint8_t* row = rows.row(y);
-    for (int x = 0; x < plane.width(); ++x) {
-      if (type == DS::ChannelType_u8) {
-        if (row[x] < 255) return true;
-      } else if (type == DS::ChannelType_u16) {
-        std::uint16_t v;
-        std::memcpy(&v, row + 2 * x, 2);
-        if (v < 65535) return true;
-      } else {
-        float v;
-        std::memcpy(&v, row + 4 * x, 4);
-        if (!(v >= 1.0f)) return true;
-      }
-    }
-  }
-  return false;
-}
-
 // Whether 16-bit samples hold a value that 8 bits do not: the library
 // takes v to (v + 127) / 257 and back to 257 times that, so the multiples
 // of 257 alone come back.
@@ -570,7 +543,7 @@ bool beyondEightBits(const DS::PixelPlane& plane) {
 
 // What a save loses of the image, said on stderr before it is written
 // (`painting` names the painting, else the image converted): transparency
-// (`transparent`: some sample below opaque, in a format that stores none),
+// (`transparent` and the format stores none: lfAlpha),
 // and precision, when the format stores fewer levels a sample than the
 // plane's type holds (16-bit samples that are all 8-bit levels, multiples
 // of 257, lose nothing; floating-point samples written as integers are
@@ -781,8 +754,9 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     png->compressionLevel = static_cast<unsigned>(options.pngLevel);
   else if (auto* jpeg = dynamic_cast<FF::FileSaveOptionsJpeg*>(saveOptions.get()))
     jpeg->quality = static_cast<unsigned>(options.jpegQuality);
-  sayLost(out, *saveOptions, plane,
-          saveOptions->lostFeatures.testFlag(FF::lfAlpha) && anyTransparent(plane), false);
+  // The framework counts transparency when some alpha sample lies below
+  // opaque (an opaque alpha is one uniform value).
+  sayLost(out, *saveOptions, plane, true, false);
   if (!manager.Save(saveOptions, nullptr)) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
     return ConvertResult::NotWritten;

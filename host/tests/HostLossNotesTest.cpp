@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -91,6 +92,44 @@ void writeTiff32(const QString& file, bool floating) {
   TIFFClose(tif);
 }
 
+// A 2 x 2 RGBA TIFF of `bits` samples (8, 16, or 32 floating point),
+// colours of 8-bit levels and every alpha opaque but the last pixel's,
+// which is `last` (in the samples' own scale).
+void writeRgbaTiff(const QString& file, int bits, double last) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, bits == 32 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
+  const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+  TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+  const double colour[4] = {200, 100, 50, 255};
+  for (quint32 y = 0; y < 2; ++y) {
+    unsigned char row[2 * 4 * 4];
+    for (int x = 0; x < 2; ++x)
+      for (int i = 0; i < 4; ++i) {
+        const int at = (x * 4 + i);
+        const bool alpha = i == 3, lastPixel = y == 1 && x == 1;
+        if (bits == 8) {
+          row[at] = static_cast<unsigned char>(alpha && lastPixel ? last : colour[i]);
+        } else if (bits == 16) {
+          const quint16 v = static_cast<quint16>(alpha && lastPixel ? last : colour[i] * 257);
+          std::memcpy(row + 2 * at, &v, 2);
+        } else {
+          const float v = static_cast<float>(alpha && lastPixel ? last : colour[i] / 255.0);
+          std::memcpy(row + 4 * at, &v, 4);
+        }
+      }
+    TIFFWriteScanline(tif, row, y, 0);
+  }
+  TIFFClose(tif);
+}
+
 // A 2 x 2 picture of one colour, with `last` as the last pixel; 16-bit
 // formats keep every sample.
 void writePicture(const QString& file, QImage::Format format, QRgba64 colour, QRgba64 last) {
@@ -122,6 +161,14 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
   writePicture(path("rgba8-opaque.png"), QImage::Format_ARGB32, opaque8, opaque8);
   writePicture(path("rgba8-254.png"), QImage::Format_ARGB32, opaque8, QRgba64::fromRgba(200, 100, 50, 254));
 
+  // TIFF's reader leaves the tiles of an opaque alpha unmarked: they are read.
+  writeRgbaTiff(path("rgba8-255.tif"), 8, 255);
+  writeRgbaTiff(path("rgba8-254.tif"), 8, 254);
+  writeRgbaTiff(path("rgba16-65535.tif"), 16, 65535);
+  writeRgbaTiff(path("rgba16-65534.tif"), 16, 65534);
+  writeRgbaTiff(path("rgbaf-1.tif"), 32, 1.0);
+  writeRgbaTiff(path("rgbaf-below-1.tif"), 32, 0.99999994);
+  writeRgbaTiff(path("rgbaf-above-1.tif"), 32, 1.5);
   const QString flattened = "corvanta-host: %1 stores no transparency: the image is flattened onto white\n";
   const QString rounded = "corvanta-host: %1 stores 8-bit samples: the image's %2 samples are rounded to them\n";
   struct Case {
@@ -144,6 +191,14 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
       {"rgba8-opaque.png", "out.jpg", ""},
       {"rgba16-opaque.png", "out.jpg", ""},
       {"rgba16-65534.png", "out.jpg", flattened + rounded.arg("%1", "16-bit")},
+      {"rgba8-255.tif", "out.jpg", ""},
+      {"rgba8-254.tif", "out.jpg", flattened},
+      {"rgba16-65535.tif", "out.jpg", ""},
+      {"rgba16-65534.tif", "out.jpg", flattened + rounded.arg("%1", "16-bit")},
+      {"rgba16-65534.tif", "out.tif", ""},
+      {"rgbaf-1.tif", "out.jpg", rounded.arg("%1", "32-bit floating-point")},
+      {"rgbaf-below-1.tif", "out.jpg", flattened + rounded.arg("%1", "32-bit floating-point")},
+      {"rgbaf-above-1.tif", "out.jpg", rounded.arg("%1", "32-bit floating-point")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
