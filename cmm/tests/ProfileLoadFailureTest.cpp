@@ -15,7 +15,8 @@
 
 using namespace Nuvel::CMM;
 
-namespace {
+// A named namespace: the CI build compiles test files in batches.
+namespace ProfileLoadFailureTests {
 
 // 580 bytes, ten tags; the last, bTRC, at 564 with 14 bytes (ends at 578),
 // rTRC at 532 (a curve of count 1 at 540).
@@ -118,4 +119,4 @@ TEST(ProfileLoadFailure, TheReasonIsTheLastLoads)
     EXPECT_EQ(third.LastLoadFailure().kind, sLoadFailure::None);
 }
 
-} // namespace
+} // namespace ProfileLoadFailureTests

@@ -22,7 +22,8 @@
 #include <cstring>
 #include <functional>
 
-namespace {
+// A named namespace: the CI build compiles test files in batches.
+namespace HostLossNotesTests {
 
 const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
 const char* const kProfile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";  // icc-profiles-free
@@ -371,4 +372,4 @@ TEST_F(HostLossNotes, AnUnreadableProfileIsSaidWhenConvertedAndPainted) {
   }
 }
 
-}  // namespace
+}  // namespace HostLossNotesTests

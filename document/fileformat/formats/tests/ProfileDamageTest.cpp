@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -24,7 +25,8 @@
 
 using namespace FormatTests;
 
-namespace {
+// A named namespace: the CI build compiles test files in batches.
+namespace ProfileDamageTests {
 
 const char* const kProfile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"; // icc-profiles-free
 const char* const kTransicc = "/usr/bin/transicc";                                 // liblcms2-utils
@@ -285,4 +287,53 @@ TEST(ProfileDamage, PngCompressedProfileFaults)
     }
 }
 
-} // namespace
+// The warning and every reason it can give are translated in the eight
+// catalogues of the library (context "FileFormat"), with their numbers.
+TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
+{
+    const QStringList texts = {
+        QStringLiteral("The embedded colour profile cannot be read (%1): it was not used, and the colours may be "
+                       "wrong."),
+        QStringLiteral("it is not an ICC profile"),
+        QStringLiteral("its header is damaged"),
+        QStringLiteral("its tag table is damaged"),
+        QStringLiteral("its tag '%1' runs past its end"),
+        QStringLiteral("its tag '%1' is damaged"),
+        QStringLiteral("it holds no tags"),
+        QStringLiteral("it holds no data"),
+        QStringLiteral("it is cut short: %1 of its %2 bytes are there"),
+        QStringLiteral("its compressed data is damaged"),
+        QStringLiteral("it is larger than the %1 bytes the readers take"),
+    };
+    for (const char* language : { "en", "de", "fr", "es", "it", "pt", "jp", "ru" }) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QString> catalogue;
+        QString context, source;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
+                catalogue.insert(source, xml.readElementText());
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_TRUE(catalogue.contains(text));
+            const QString translated = catalogue.value(text);
+            EXPECT_FALSE(translated.isEmpty());
+            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
+            for (const char* number : { "%1", "%2" })
+                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
+        }
+    }
+}
+
+} // namespace ProfileDamageTests
