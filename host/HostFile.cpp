@@ -282,6 +282,8 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   }
   photo->icc = profileBytes(profile);
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  // What the reader had to say (an embedded profile it could not read).
+  for (const QString& warning : format.LoadWarnings()) photo->notes << loadWarningNote(path, warning);
   auto kept = std::make_shared<PhotoFile>();
   kept->metadata = metadata;
   kept->profile = profile;

@@ -372,4 +372,34 @@ TEST_F(HostLossNotes, AnUnreadableProfileIsSaidWhenConvertedAndPainted) {
   }
 }
 
+// A CMYK TIFF, read by the host's own CMYK way, says its unreadable
+// profile too, and is painted (as CMYK TIFF) all the same.
+TEST_F(HostLossNotes, AnUnreadableProfileOfACmykTiffIsSaid) {
+  QByteArray icc = profileBytes();
+  ASSERT_GE(icc.size(), 128);
+  icc.replace(36, 4, "xxxx");
+  const QString photo = path("cmyk.tif");
+  TIFF* tif = TIFFOpen(QFile::encodeName(photo).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+  TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
+  TIFFSetField(tif, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
+  unsigned char row[16];
+  for (int i = 0; i < 16; ++i) row[i] = static_cast<unsigned char>(40 * (i % 4));
+  for (quint32 y = 0; y < 4; ++y) TIFFWriteScanline(tif, row, y, 0);
+  TIFFClose(tif);
+  const HostRun r = host({}, photo, path("painting.tif"));
+  ASSERT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, "corvanta-host: warning for the image " + photo +
+                       ": The embedded colour profile cannot be read (it is not an ICC profile): it was not used, "
+                       "and the colours may be wrong.\n");
+  EXPECT_TRUE(QFile::exists(path("painting.tif")));
+}
+
 }  // namespace HostLossNotesTests
