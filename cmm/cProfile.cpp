@@ -387,14 +387,17 @@ bool cProfile::ChromaticAdaptationMatrix(mat33real_t& result) const
 
 bool cProfile::Load(const QString& path)
 {
+    m_failure = sLoadFailure();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        m_failure.kind = sLoadFailure::NoData;
         qCritical("%s", qPrintable(QStringLiteral("Failed to open file %1: %2\n").arg(path, f.errorString())));
         return false;
     }
     // One read of the file; the tags are then read from memory.
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
+        m_failure.kind = sLoadFailure::NoData;
         qCritical("%s", qPrintable(QStringLiteral("Failed to read file %1: %2\n").arg(path, f.errorString())));
         return false;
     }
@@ -404,6 +407,8 @@ bool cProfile::Load(const QString& path)
 bool cProfile::Load(const unsigned char* data, unsigned long size)
 {
     if (!data || size > 0x7FFFFFFFul) {
+        m_failure = sLoadFailure();
+        m_failure.kind = sLoadFailure::NoData;
         qCritical("Invalid 'MemoryBlock' profile header\n");
         return false;
     }
@@ -451,8 +456,17 @@ bool cProfile::Load(QDataStream& s, QString name)
 bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
 {
     whole = 0;
+    m_failure = sLoadFailure();
     const QByteArray local = name.toLocal8Bit();
+    // Records why the bytes are refused, once (the first reason counts).
+    auto refuse = [this](sLoadFailure::eKind kind, icTagSignature tag = 0) {
+        if (m_failure.kind == sLoadFailure::None) {
+            m_failure.kind = kind;
+            m_failure.tag = tag;
+        }
+    };
     auto fail = [&]() {
+        refuse(sLoadFailure::NoTags);
         if (s.status() == QDataStream::Ok) {
             s.setStatus(QDataStream::ReadCorruptData);
             qCritical("Corrupted '%s' profile structure\n", local.constData());
@@ -463,9 +477,24 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
     const qint64 start = dev ? dev->pos() : 0;
     const qint64 devSize = dev && !dev->isSequential() ? dev->size() : -1;
 
+    // The bytes there are from the profile's start (unknown on a sequential
+    // device: taken as enough).
+    const uint64_t have = devSize >= 0 && devSize > start ? uint64_t(devSize - start) : 0;
+    const auto cutShort = [&](uint64_t declared) {
+        m_failure.have = have;
+        m_failure.declared = declared;
+        refuse(sLoadFailure::CutShort);
+    };
+
     icHeader h;
     s >> h;
     if (s.status() != QDataStream::Ok || h.size < 128) {
+        if (h.magic != icMagicNumber)
+            refuse(sLoadFailure::NotAProfile);
+        else if (devSize >= 0 && have < 128)
+            cutShort(std::max<uint64_t>(h.size, 128));
+        else
+            refuse(sLoadFailure::BadHeader);
         if (s.status() == QDataStream::Ok)
             s.setStatus(QDataStream::ReadCorruptData);
         qCritical("Invalid '%s' profile header\n", local.constData());
@@ -495,20 +524,30 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
     if (devSize >= 0 && uint64_t(devSize - start) < end)
         end = uint64_t(devSize - start);
 
+    // Data that ends before the header's byte count loses what lies beyond.
+    const bool cut = end < h.size;
     qint32 count = 0;
     s >> count;
     if (s.status() != QDataStream::Ok || count < 0 || 128 + 12 * uint64_t(count) > h.size
-        || 132 + 12 * uint64_t(count) > end + 4)
+        || 132 + 12 * uint64_t(count) > end + 4) {
+        if (cut && (s.status() != QDataStream::Ok || (count >= 0 && 128 + 12 * uint64_t(count) <= h.size)))
+            cutShort(h.size);
+        else
+            refuse(sLoadFailure::TagTable);
         return fail();
+    }
     std::vector<icTag> dir((size_t)count);
     bool rejected = false;
     for (qint32 i = 0; i < count; ++i) {
         s >> dir[size_t(i)];
-        if (s.status() != QDataStream::Ok)
+        if (s.status() != QDataStream::Ok) {
+            refuse(sLoadFailure::TagTable);
             return fail();
+        }
         const icTag& t = dir[size_t(i)];
         if (t.offset < 128 || t.size == 0) {
             qCritical("Invalid icTags%d[%X], offset: %d, size: %d\n", int(i + 1), t.sig, int(t.offset), int(t.size));
+            refuse(sLoadFailure::TagTable);
             rejected = true;
             break;
         }
@@ -525,7 +564,17 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
     std::vector<sRead> done;
     for (size_t i = 0; i < dir.size(); ++i) {
         const icTag& t = dir[i];
-        // A tag that starts beyond the data ends the directory.
+        // A tag that starts beyond the header's byte count ends the
+        // directory; one that starts beyond data cut short is lost, and the
+        // profile with it.
+        if (uint64_t(t.offset) >= end && uint64_t(t.offset) < h.size) {
+            qCritical(
+                "Tag %X (entry %d) at offset %u lies beyond the end of the profile data (%llu of %u bytes): "
+                "refused\n",
+                unsigned(t.sig), int(i + 1), unsigned(t.offset), (unsigned long long)end, unsigned(h.size));
+            cutShort(h.size);
+            return fail();
+        }
         if (uint64_t(t.offset) >= end || !dev->seek(start + qint64(t.offset)))
             break;
         // A tag whose data runs past the profile's bytes (the header's size
@@ -536,6 +585,10 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
             qCritical("Tag %X (entry %d) at offset %u with size %u runs past the end of the profile data (%llu "
                       "bytes): refused\n",
                 unsigned(t.sig), int(i + 1), unsigned(t.offset), unsigned(t.size), (unsigned long long)end);
+            if (cut && uint64_t(t.offset) + t.size <= h.size)
+                cutShort(h.size);
+            else
+                refuse(sLoadFailure::TagPastEnd, t.sig);
             return fail();
         }
         sTagIO io;
@@ -559,8 +612,10 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
             }
         if (!obj)
             obj = Tag2ClassAction(t.sig, TagLoad, &io, t.size);
-        if (!obj)
+        if (!obj) {
+            refuse(sLoadFailure::TagData, t.sig);
             return fail();
+        }
         // A repeated signature replaces its object: the entry of the old one goes.
         done.erase(std::remove_if(done.begin(), done.end(), [&t](const sRead& r) { return r.sig == t.sig; }),
             done.end());

@@ -32,6 +32,25 @@ class cXForm;
 // Which way a profile is used in a transform.
 enum eUsedDirection { UsedAsInput = 0, UsedAsOutput = 1, UsedAsProof = 2 };
 
+// Why a profile's bytes were refused (cProfile::LastLoadFailure).
+struct sLoadFailure {
+    enum eKind {
+        None, // the last load succeeded (or none was made)
+        NoData, // no bytes: a file that cannot be opened or read, a null buffer
+        NotAProfile, // no 'acsp' signature where a profile header has it
+        BadHeader, // the header's byte count is below the 128 bytes of a header
+        CutShort, // fewer bytes than the header counts, and a tag or the header among the missing
+        TagTable, // the tag count or an entry of the tag table is impossible
+        TagPastEnd, // a tag's data runs past the profile's bytes
+        TagData, // a tag's data cannot be read as its type (a count past its data, say)
+        NoTags, // not a single tag
+    };
+    eKind kind = None;
+    icTagSignature tag = 0; // TagPastEnd, TagData: the tag
+    uint64_t have = 0; // CutShort: the bytes there are
+    uint64_t declared = 0; // CutShort: the bytes the header counts
+};
+
 class cProfile : public Nuvel::RefCounted<> {
 public:
     typedef Nuvel::SmartPtr<cProfile> ptr_t;
@@ -139,6 +158,11 @@ public:
     bool Load(const unsigned char* data, unsigned long size);
     // Adds to the tags present: callers use a fresh profile. `name` is for messages.
     bool Load(QDataStream& stream, QString name);
+    // Why the last Load refused the bytes (kind None after a success). A
+    // profile whose data ends before a tag it lists, or inside one, is
+    // refused as cut short: a profile without its last tags may load and
+    // then give wrong colours.
+    const sLoadFailure& LastLoadFailure() const { return m_failure; }
     // The bytes a fresh profile was read from, kept while the profile stays
     // as read: Save writes them unchanged, so opening and saving a profile
     // that nobody edited gives it back byte for byte. Empty for a profile
@@ -197,6 +221,7 @@ private:
     unsigned char m_profileID[16];
     tags_t m_tags;
     QByteArray m_source;
+    sLoadFailure m_failure; // not copied: a copy was not loaded
 };
 
 // Number conversions of the profile stream.

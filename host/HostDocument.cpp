@@ -592,7 +592,10 @@ bool HostDocument::load(const QString& path, QString* error) {
   if (isTiff(path)) {
     PhotoData photo;
     const PhotoRead read = readCmykTiff(path, &photo, error);
-    if (read == PhotoRead::Read) setPhoto(std::move(photo));
+    if (read == PhotoRead::Read) {
+      sayNotes(photo);
+      setPhoto(std::move(photo));
+    }
     if (read != PhotoRead::NotOurs) return read == PhotoRead::Read;
   }
   PhotoData header;

@@ -282,6 +282,8 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   }
   photo->icc = profileBytes(profile);
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  // What the reader had to say (an embedded profile it could not read).
+  for (const QString& warning : format.LoadWarnings()) photo->notes << loadWarningNote(path, warning);
   auto kept = std::make_shared<PhotoFile>();
   kept->metadata = metadata;
   kept->profile = profile;
@@ -499,6 +501,70 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
 namespace {
 
+// The sample types by the levels they hold: 8-bit, 16-bit, single and
+// double precision.
+int precisionRank(DS::ChannelType type) {
+  switch (type) {
+    case DS::ChannelType_u8: return 1;
+    case DS::ChannelType_u16: return 2;
+    case DS::ChannelType_float: return 3;
+    case DS::ChannelType_double: return 4;
+    default: return 0;
+  }
+}
+
+QString sampleKind(DS::ChannelType type) {
+  switch (type) {
+    case DS::ChannelType_u8: return tr("8-bit");
+    case DS::ChannelType_u16: return tr("16-bit");
+    case DS::ChannelType_float: return tr("32-bit floating-point");
+    default: return tr("64-bit floating-point");
+  }
+}
+
+// Whether 16-bit samples hold a value that 8 bits do not: the library
+// takes v to (v + 127) / 257 and back to 257 times that, so the multiples
+// of 257 alone come back.
+bool beyondEightBits(const DS::PixelPlane& plane) {
+  std::vector<DS::Channel> channels;
+  for (const DS::Channel channel : plane.channelSet(DS::cfColor | DS::cfAlpha))
+    if (plane.channelType(channel) == DS::ChannelType_u16) channels.push_back(channel);
+  if (channels.empty()) return false;
+  FF::PlaneRowReader rows(plane, channels, 2);
+  const size_t count = static_cast<size_t>(plane.width()) * channels.size();
+  for (int y = 0; y < plane.height(); ++y) {
+    const std::uint8_t* row = rows.row(y);
+    for (size_t i = 0; i < count; ++i) {
+      std::uint16_t v;
+      std::memcpy(&v, row + 2 * i, 2);
+      if (v % 257 != 0) return true;
+    }
+  }
+  return false;
+}
+
+// What a save loses of the image, said on stderr before it is written
+// (`painting` names the painting, else the image converted): transparency
+// (`transparent` and the format stores none: lfAlpha),
+// and precision, when the format stores fewer levels a sample than the
+// plane's type holds (16-bit samples that are all 8-bit levels, multiples
+// of 257, lose nothing; floating-point samples written as integers are
+// always said).
+void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const DS::PixelPlane& plane,
+             bool transparent, bool painting) {
+  if (transparent && options.lostFeatures.testFlag(FF::lfAlpha))
+    say(painting ? tr("%1 stores no transparency: the painting is flattened onto white").arg(path)
+                 : tr("%1 stores no transparency: the image is flattened onto white").arg(path));
+  const DS::ChannelType from = plane.colorChannelType();
+  const DS::ChannelType to = options.codec ? options.codec->TrueChannelType(from) : from;
+  if (precisionRank(to) >= precisionRank(from)) return;
+  if (from == DS::ChannelType_u16 && to == DS::ChannelType_u8 && !beyondEightBits(plane)) return;
+  say(painting ? tr("%1 stores %2 samples: the painting's %3 samples are rounded to them")
+                     .arg(path, sampleKind(to), sampleKind(from))
+               : tr("%1 stores %2 samples: the image's %3 samples are rounded to them")
+                     .arg(path, sampleKind(to), sampleKind(from)));
+}
+
 bool isCmyk(const HostDocument& document) {
   return document.imageMode() == plugInModeCMYKColor || document.imageMode() == plugInModeCMYK64;
 }
@@ -641,8 +707,7 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   // A signal while the painting is written removes the temporary file the
   // manager writes, never the file already at the target.
   manager.SetTemporaryFileListener(document.temporaryFileListener());
-  if (alpha && saveOptions->lostFeatures.testFlag(FF::lfAlpha))
-    say(tr("%1 stores no transparency: the painting is flattened onto white").arg(path));
+  sayLost(path, *saveOptions, plane, alpha, true);
   if (!manager.Save(saveOptions, nullptr)) {
     *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
     return PhotoWrite::Failed;
@@ -691,6 +756,9 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     png->compressionLevel = static_cast<unsigned>(options.pngLevel);
   else if (auto* jpeg = dynamic_cast<FF::FileSaveOptionsJpeg*>(saveOptions.get()))
     jpeg->quality = static_cast<unsigned>(options.jpegQuality);
+  // The framework counts transparency when some alpha sample lies below
+  // opaque (an opaque alpha is one uniform value).
+  sayLost(out, *saveOptions, plane, true, false);
   if (!manager.Save(saveOptions, nullptr)) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
     return ConvertResult::NotWritten;

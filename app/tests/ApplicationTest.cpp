@@ -5,10 +5,17 @@
 #include "app/AppVars.h"
 #include "app/NuvelApplication.h"
 #include "app/TMacPasteboard.h"
+#include "datastorage/PixelPlane.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/RegisterFormats.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMimeData>
@@ -18,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <zlib.h>
 
 #include <cstdlib>
 #include <memory>
@@ -293,6 +302,74 @@ TEST(Messages, UnseenBoxAnswersAsEscapeWould)
     EXPECT_TRUE(QMetaObject::invokeMethod(app.get(), "show_dialog", Qt::QueuedConnection,
                                           Q_ARG(QString, QStringLiteral("T")), Q_ARG(QString, QStringLiteral("x"))));
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+namespace {
+
+// A 4 x 4 PNG whose embedded profile (icc-profiles-free's Adobe RGB
+// compatible one) has lost its 'acsp' signature.
+QByteArray pngWithUnreadableProfile()
+{
+    QFile file(QStringLiteral("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc")); // icc-profiles-free
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "icc-profiles-free is missing: run scripts/install-deps.sh";
+    QByteArray icc = file.readAll();
+    if (icc.size() < 128)
+        return QByteArray();
+    icc.replace(36, 4, "xxxx");
+    QImage image(4, 4, QImage::Format_RGB888);
+    image.fill(QColor(200, 100, 50));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    const QByteArray png = buffer.data();
+    const QByteArray body = QByteArray("iCCP") + QByteArray("P\0\0", 3) + qCompress(icc).mid(4);
+    const auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    return png.left(33) + be32(quint32(body.size() - 4)) + body + be32(crc) + png.mid(33);
+}
+
+// The window's way of showing what a load has to say: a manager that is
+// not silent hands its load warnings to the application, whose message box
+// shows them in the interface language; an unreadable embedded profile is
+// among them.
+TEST(Messages, AnUnreadableProfileIsShownInTheLoadWarningBox)
+{
+    auto app = application("de");
+    Nuvel::Document::FileFormat::RegisterImageFormats();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(pngWithUnreadableProfile());
+    out.close();
+    // A box someone could see (not the terminal line of an unseen one).
+    ::unsetenv("QT_QPA_PLATFORM");
+    QString shown, title;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                shown = box->text();
+                title = box->windowTitle();
+                box->accept();
+            }
+    });
+    Nuvel::Document::FileFormat::FileFormatManager manager;
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
+    const bool loaded = manager.LoadPlane(path, plane, metadata, nullptr, nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ASSERT_TRUE(loaded) << manager.LastErrorText().toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Das eingebettete Farbprofil kann nicht gelesen werden (es ist kein ICC-Profil): Es "
+                                    "wurde nicht verwendet, die Farben können falsch sein."));
+    EXPECT_FALSE(title.isEmpty());
 }
 
 } // namespace

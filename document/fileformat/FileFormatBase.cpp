@@ -187,6 +187,15 @@ void FileFormatBase::AddLoadWarning(const QString& text) const
         m_loadWarnings << text;
 }
 
+ProfilePtr FileFormatBase::LoadedImageProfile(const ImageInfoStruct& info) const
+{
+    QString warning;
+    ProfilePtr profile = ImageProfile(info, &warning);
+    if (!warning.isEmpty())
+        AddLoadWarning(warning);
+    return profile;
+}
+
 bool FileFormatBase::LoadData(QIODevice* device, snapshots_t& snapshots, ProgressData* progress) const
 {
     m_loadWarnings.clear();

@@ -109,6 +109,10 @@ struct ImageInfoStruct {
     // (primaries, a colour-space tag) rather than from ICC bytes; it comes
     // before the ICC profiles and is taken as it is.
     ProfilePtr describedProfile;
+    // Why the reader left out an ICC profile the file holds (its compressed
+    // data damaged, larger than the reader limits), translated; empty when
+    // it left none out. ImageProfile says it in its warning.
+    QString profileLeftOut;
 };
 
 // Shared handle to an ImageInfoStruct (handed from a background job).
@@ -308,6 +312,10 @@ public:
     // ShowWarning).
     const QStringList& LoadWarnings() const { return m_loadWarnings; }
     void AddLoadWarning(const QString& text) const;
+    // ImageProfile(info) for the plane a loading entry reads, with its
+    // warning on an embedded profile that was not used among the load
+    // warnings.
+    ProfilePtr LoadedImageProfile(const ImageInfoStruct& info) const;
 
 protected:
     // What a format implements behind the loading entries, which call these

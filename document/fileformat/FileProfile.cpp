@@ -4,6 +4,8 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "cmm/cProfile.h"
 
+#include <QCoreApplication>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -14,22 +16,89 @@ ProfilePtr DefaultProfile(ColorSpace space)
     return registry ? registry->GetDefault(space) : ProfilePtr();
 }
 
-ProfilePtr ImageProfile(const ImageInfoStruct& info)
+ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
 {
+    if (warning)
+        warning->clear();
     const ColorSpace space = ColorSpace(info.colorModel);
     if (info.describedProfile)
         return info.describedProfile;
+    // The reason the first embedded profile that does not load gives.
+    QString reason = info.profileLeftOut;
     for (const QByteArray& bytes : info.iccProfiles) {
         if (bytes.isEmpty())
             continue;
         ProfilePtr profile(new CMM::cProfile());
         if (!profile->Load(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                           static_cast<unsigned long>(bytes.size())))
+                static_cast<unsigned long>(bytes.size()))) {
+            if (reason.isEmpty())
+                reason = ProfileFailureText(profile->LastLoadFailure());
             continue;
+        }
         FileFormatBase::VerificationProfile(profile, space);
         return profile;
     }
+    if (warning && !reason.isEmpty())
+        *warning = UnusedProfileWarning(reason);
     return DefaultProfile(space);
+}
+
+namespace {
+
+// A tag signature as its four characters ('rTRC'), else in hexadecimal.
+QString signatureText(CMM::icTagSignature sig)
+{
+    QString text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char((sig >> shift) & 0xFF);
+        if (c < 0x20 || c > 0x7E)
+            return QStringLiteral("0x%1").arg(sig, 8, 16, QLatin1Char('0'));
+        text += QLatin1Char(c);
+    }
+    return text;
+}
+
+} // namespace
+
+QString ProfileFailureText(const CMM::sLoadFailure& failure)
+{
+    using F = CMM::sLoadFailure;
+    switch (failure.kind) {
+    case F::NotAProfile:
+        return QCoreApplication::translate("FileFormat", "it is not an ICC profile");
+    case F::BadHeader:
+        return QCoreApplication::translate("FileFormat", "its header is damaged");
+    case F::CutShort:
+        return ProfileCutShortText(failure.have, failure.declared);
+    case F::TagTable:
+        return QCoreApplication::translate("FileFormat", "its tag table is damaged");
+    case F::TagPastEnd:
+        return QCoreApplication::translate("FileFormat", "its tag '%1' runs past its end")
+            .arg(signatureText(failure.tag));
+    case F::TagData:
+        return QCoreApplication::translate("FileFormat", "its tag '%1' is damaged")
+            .arg(signatureText(failure.tag));
+    case F::NoTags:
+        return QCoreApplication::translate("FileFormat", "it holds no tags");
+    case F::NoData:
+    case F::None:
+        break;
+    }
+    return QCoreApplication::translate("FileFormat", "it holds no data");
+}
+
+QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared)
+{
+    return QCoreApplication::translate("FileFormat", "it is cut short: %1 of its %2 bytes are there")
+        .arg(have)
+        .arg(declared);
+}
+
+QString UnusedProfileWarning(const QString& reason)
+{
+    return QCoreApplication::translate("FileFormat",
+        "The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.")
+        .arg(reason);
 }
 
 } // namespace FileFormat

@@ -8,7 +8,10 @@
 // Thread-safe as far as the registry is (every registry operation holds
 // its lock). Never throws.
 
+#include "cmm/cProfile.h"
 #include "document/fileformat/FileFormatBase.h"
+
+#include <cstdint>
 
 namespace Nuvel {
 namespace Document {
@@ -28,7 +31,20 @@ ProfilePtr DefaultProfile(ColorSpace space);
 //     the default);
 //  3. else DefaultProfile(colorModel).
 // A profile that does not load is passed over (the profile loader logs why).
-ProfilePtr ImageProfile(const ImageInfoStruct& info);
+// `warning`, when given, receives the one-line load warning for a file whose
+// embedded ICC profile was not used because it cannot be read (none of
+// `iccProfiles` loads, or the reader left one out: `profileLeftOut`), with
+// the reason; it is emptied when the file's own profile is used or the file
+// has none.
+ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning = nullptr);
+
+// The reason, in the user's words, why a profile's bytes were refused.
+QString ProfileFailureText(const CMM::sLoadFailure& failure);
+// The reason for a profile whose bytes end before the `declared` bytes its
+// header counts.
+QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared);
+// The load warning for an embedded profile not used for `reason`.
+QString UnusedProfileWarning(const QString& reason);
 
 } // namespace FileFormat
 } // namespace Document

@@ -537,6 +537,50 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Unsupported compression!</source>
         <translation>Nicht unterstützte Kompression!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>Das eingebettete Farbprofil kann nicht gelesen werden (%1): Es wurde nicht verwendet, die Farben können falsch sein.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>es ist kein ICC-Profil</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>sein Kopf ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>seine Tag-Tabelle ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>sein Tag &apos;%1&apos; reicht über sein Ende hinaus</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>sein Tag &apos;%1&apos; ist beschädigt</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>es enthält keine Tags</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>es enthält keine Daten</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>es ist abgeschnitten: %1 seiner %2 Bytes sind vorhanden</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>seine komprimierten Daten sind beschädigt</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>es ist größer als die %1 Bytes, die die Leseprogramme annehmen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

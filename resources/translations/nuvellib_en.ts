@@ -537,6 +537,50 @@ Please verify the correct file name was given.</translation>
         <source>Unsupported compression!</source>
         <translation>Unsupported compression!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>it is not an ICC profile</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>its header is damaged</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>its tag table is damaged</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>its tag &apos;%1&apos; runs past its end</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>its tag &apos;%1&apos; is damaged</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>it holds no tags</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>it holds no data</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>it is cut short: %1 of its %2 bytes are there</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>its compressed data is damaged</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>it is larger than the %1 bytes the readers take</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

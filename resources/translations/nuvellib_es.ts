@@ -537,6 +537,50 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Unsupported compression!</source>
         <translation>¡Compresión no admitida!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>No se puede leer el perfil de color incrustado (%1): no se ha utilizado y los colores pueden ser incorrectos.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>no es un perfil ICC</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>su cabecera está dañada</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>su tabla de etiquetas está dañada</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>su etiqueta &apos;%1&apos; sobrepasa su final</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>su etiqueta &apos;%1&apos; está dañada</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>no contiene etiquetas</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>no contiene datos</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>está cortado: hay %1 de sus %2 bytes</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>sus datos comprimidos están dañados</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>supera los %1 bytes que admiten los lectores</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

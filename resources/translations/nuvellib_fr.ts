@@ -537,6 +537,50 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Unsupported compression!</source>
         <translation>Compression non prise en charge !</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>Le profil colorimétrique incorporé ne peut pas être lu (%1) : il n&apos;a pas été utilisé, et les couleurs peuvent être fausses.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>ce n&apos;est pas un profil ICC</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>son en-tête est endommagé</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>sa table des balises est endommagée</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>sa balise &apos;%1&apos; dépasse sa fin</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>sa balise &apos;%1&apos; est endommagée</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>il ne contient aucune balise</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>il ne contient aucune donnée</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>il est tronqué : %1 de ses %2 octets sont présents</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>ses données compressées sont endommagées</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>il dépasse les %1 octets que les lecteurs acceptent</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

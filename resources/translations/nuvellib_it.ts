@@ -537,6 +537,50 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Unsupported compression!</source>
         <translation>Compressione non supportata!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>Il profilo colore incorporato non può essere letto (%1): non è stato usato e i colori potrebbero essere errati.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>non è un profilo ICC</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>la sua intestazione è danneggiata</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>la sua tabella dei tag è danneggiata</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>il suo tag &apos;%1&apos; va oltre la sua fine</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>il suo tag &apos;%1&apos; è danneggiato</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>non contiene tag</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>non contiene dati</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>è troncato: ci sono %1 dei suoi %2 byte</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>i suoi dati compressi sono danneggiati</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>supera i %1 byte accettati dai lettori</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -537,6 +537,50 @@ Please verify the correct file name was given.</source>
         <source>Unsupported compression!</source>
         <translation>サポートされていない圧縮方式です。</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>埋め込まれたカラープロファイルを読み込めません（%1）。使用されなかったため、色が正しくない可能性があります。</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>ICC プロファイルではありません</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>ヘッダーが破損しています</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>タグテーブルが破損しています</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>タグ &apos;%1&apos; が終端を越えています</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>タグ &apos;%1&apos; が破損しています</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>タグがありません</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>データがありません</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>途中で切れています（%2 バイト中 %1 バイト）</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>圧縮データが破損しています</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>読み込み可能な %1 バイトを超えています</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -537,6 +537,50 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Unsupported compression!</source>
         <translation>Compressão não suportada!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>O perfil de cor incorporado não pode ser lido (%1): não foi usado e as cores podem estar erradas.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>não é um perfil ICC</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>seu cabeçalho está danificado</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>sua tabela de tags está danificada</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>sua tag &apos;%1&apos; ultrapassa o seu fim</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>sua tag &apos;%1&apos; está danificada</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>não contém tags</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>não contém dados</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>está cortado: há %1 dos seus %2 bytes</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>seus dados compactados estão danificados</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>é maior que os %1 bytes que os leitores aceitam</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

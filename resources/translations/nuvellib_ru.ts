@@ -537,6 +537,50 @@ Please verify the correct file name was given.</source>
         <source>Unsupported compression!</source>
         <translation>Неподдерживаемое сжатие!</translation>
     </message>
+    <message>
+        <source>The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.</source>
+        <translation>Не удаётся прочитать встроенный цветовой профиль (%1): он не использован, и цвета могут быть неверными.</translation>
+    </message>
+    <message>
+        <source>it is not an ICC profile</source>
+        <translation>это не профиль ICC</translation>
+    </message>
+    <message>
+        <source>its header is damaged</source>
+        <translation>его заголовок повреждён</translation>
+    </message>
+    <message>
+        <source>its tag table is damaged</source>
+        <translation>его таблица тегов повреждена</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; runs past its end</source>
+        <translation>его тег &apos;%1&apos; выходит за его конец</translation>
+    </message>
+    <message>
+        <source>its tag &apos;%1&apos; is damaged</source>
+        <translation>его тег &apos;%1&apos; повреждён</translation>
+    </message>
+    <message>
+        <source>it holds no tags</source>
+        <translation>в нём нет тегов</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>в нём нет данных</translation>
+    </message>
+    <message>
+        <source>it is cut short: %1 of its %2 bytes are there</source>
+        <translation>он обрезан: есть %1 из его %2 байт</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>его сжатые данные повреждены</translation>
+    </message>
+    <message>
+        <source>it is larger than the %1 bytes the readers take</source>
+        <translation>он больше %1 байт, которые принимают программы чтения</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -221,7 +221,7 @@ bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         readHeaders(bmp);
         if (metadata)
             fillMetadata(bmp, metadata);
-        profile = ImageProfile(imageInfo(bmp, true));
+        profile = LoadedImageProfile(imageInfo(bmp, true));
         if (!preview) {
             bmp.ReadImage(plane, progress);
         } else {

@@ -122,7 +122,7 @@ bool FileFormatHDR::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         HdrFileStruct hdr(device);
         PContainerNode root;
         readHeader(hdr, root);
-        profile = ImageProfile(imageInfo(hdr, true));
+        profile = LoadedImageProfile(imageInfo(hdr, true));
         hdr.SetCodec();
         if (!thumbnail) {
             hdr.ReadScaledImage(plane, 1, progress);

@@ -115,7 +115,7 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         readHeaderAndMetaData(reader, tree);
         reader.readScaledImage(plane, 1, true, reader.orientation, progress);
-        profile = ImageProfile(reader.imageInfo(tree));
+        profile = LoadedImageProfile(reader.imageInfo(tree));
         if (metadata) {
             addHints(tree, reader);
             if (reader.truncated)

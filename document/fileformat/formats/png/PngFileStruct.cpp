@@ -110,45 +110,67 @@ std::uint32_t be32(const unsigned char* p)
 }
 
 // Inflates an ICC profile: its 128-byte header first, then only the size
-// that header declares, which must lie within `limit`. Empty when the
-// stream is damaged, ends before that size or declares a size out of
-// bounds, so that a stream that inflates far beyond it costs no more than
-// the profile.
-QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit)
+// that header declares, which must lie within `limit`, so that a stream
+// that inflates far beyond it costs no more than the profile. A stream that
+// ends before that size gives the bytes it holds (the profile loader finds
+// them cut short); a damaged stream or a size beyond `limit` gives nothing,
+// with the reason in `leftOut`.
+QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit, QString* leftOut)
 {
+    const auto damagedStream = [leftOut] {
+        *leftOut = QCoreApplication::translate("FileFormat", "its compressed data is damaged");
+        return QByteArray();
+    };
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if ((raw ? inflateInit2(&z, -15) : inflateInit(&z)) != Z_OK)
-        return QByteArray();
+        return damagedStream();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
+    enum class Inflated { Whole, Short, Damaged };
+    // Inflates until `out` holds `size` bytes; a short result keeps the
+    // bytes the stream held.
     const auto inflateTo = [&z](QByteArray& out, int size) {
         const int start = out.size();
         out.resize(size);
         z.next_out = reinterpret_cast<Bytef*>(out.data() + start);
         z.avail_out = uInt(size - start);
+        Inflated result = Inflated::Whole;
         while (z.avail_out > 0) {
             const int rc = inflate(&z, Z_SYNC_FLUSH);
-            if (rc == Z_STREAM_END)
-                return z.avail_out == 0;
-            if (rc != Z_OK)
-                return false;
+            if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_in == 0)) {
+                result = z.avail_out == 0 ? Inflated::Whole : Inflated::Short;
+                break;
+            }
+            if (rc != Z_OK) {
+                result = Inflated::Damaged;
+                break;
+            }
         }
-        return true;
+        out.resize(size - int(z.avail_out));
+        return result;
     };
     QByteArray out;
-    bool ok = inflateTo(out, 128);
-    if (ok) {
+    Inflated result = inflateTo(out, 128);
+    if (result == Inflated::Whole) {
         const std::uint32_t declared = be32(reinterpret_cast<const unsigned char*>(out.constData()));
-        ok = declared >= 128 && declared <= limit;
-        if (!ok)
+        if (declared > limit) {
             qWarning("PNG: ICC profile of %u bytes left out (at most %llu)", declared,
                      static_cast<unsigned long long>(limit));
-        else
-            ok = inflateTo(out, int(declared));
+            inflateEnd(&z);
+            *leftOut
+                = QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
+                      .arg(static_cast<unsigned long long>(limit));
+            return QByteArray();
+        }
+        // A header that counts fewer bytes than itself is the loader's to refuse.
+        if (declared > 128)
+            result = inflateTo(out, int(declared));
     }
     inflateEnd(&z);
-    return ok ? out : QByteArray();
+    if (result == Inflated::Damaged)
+        return damagedStream();
+    return out;
 }
 
 // The profile name of an iCCP chunk: printable Latin-1 without leading,
@@ -485,9 +507,11 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         readCrcAndCompare();
         if (!m_crcOk)
             throw crcError();
-        const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes);
+        const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes, &info.profileLeftOut);
         if (!icc.isEmpty())
             info.iccProfiles.push_back(icc);
+        else if (info.profileLeftOut.isEmpty())
+            info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
         return;
     }
     // 2. sRGB: the default RGB profile with the chunk's intent (a copy:

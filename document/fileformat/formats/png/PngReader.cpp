@@ -162,7 +162,7 @@ bool FileFormatPNG::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         readHeader(png);
         ImageInfoStruct info = imageInfo(png);
         png.ReadProfile(info);
-        profile = ImageProfile(info);
+        profile = LoadedImageProfile(info);
         if (preview) {
             PixelPlane previewPlane;
             png.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);

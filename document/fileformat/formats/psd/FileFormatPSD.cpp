@@ -192,7 +192,7 @@ bool FileFormatPSD::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         // The merged image follows the layer and mask information, whose
         // records are not needed for it.
         psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
-        profile = ImageProfile(imageInfo(psd));
+        profile = LoadedImageProfile(imageInfo(psd));
         if (!preview) {
             psd.ReadImage(plane);
         } else {
@@ -229,7 +229,7 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
         for (const QString& warning : psd.warnings)
             AddLoadWarning(warning);
-        const ProfilePtr profile = ImageProfile(imageInfo(psd));
+        const ProfilePtr profile = LoadedImageProfile(imageInfo(psd));
 
         QImage preview;
         PixelPlane thumbnail;

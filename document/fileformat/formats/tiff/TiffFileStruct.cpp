@@ -357,14 +357,20 @@ unsigned TiffFileStruct::Height() const
     return orientedSize(m_tif).second;
 }
 
-QByteArray TiffFileStruct::ICCProfileBytes() const
+QByteArray TiffFileStruct::ICCProfileBytes(QString* leftOut) const
 {
     std::uint32_t count = 0;
     void* data = nullptr;
     if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0)
         return QByteArray();
-    if (count > ReaderLimits::current().maxProfileBytes)
+    const std::uint64_t limit = ReaderLimits::current().maxProfileBytes;
+    if (count > limit) {
+        if (leftOut)
+            *leftOut
+                = QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
+                      .arg(static_cast<unsigned long long>(limit));
         return QByteArray();
+    }
     return QByteArray(static_cast<const char*>(data), int(count));
 }
 

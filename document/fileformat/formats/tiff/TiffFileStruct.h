@@ -97,8 +97,9 @@ public:
     // Throws "Bad TIFF tag!" when a dimension tag is missing.
     unsigned Width() const;
     unsigned Height() const;
-    // The bytes of the ICCProfile tag; empty when absent.
-    QByteArray ICCProfileBytes() const;
+    // The bytes of the ICCProfile tag; empty when absent, or larger than the
+    // reader limits (then with the reason in `leftOut` when given).
+    QByteArray ICCProfileBytes(QString* leftOut = nullptr) const;
     // The standard facts ("STD": resolution, displayed size; "TMP/FileHints":
     // "FileFormat" = "TIFF") into a metadata tree.
     void AddStdContainer(PContainerNode root) const;

@@ -51,7 +51,7 @@ ImageInfoStruct imageInfo(TiffFileStruct& tiff, bool profiles)
                                 : (bps <= 16 && format != SAMPLEFORMAT_IEEEFP) ? DataStorage::ChannelType_u16
                                                                                 : DataStorage::ChannelType_float;
     if (profiles) {
-        const QByteArray icc = tiff.ICCProfileBytes();
+        const QByteArray icc = tiff.ICCProfileBytes(&info.profileLeftOut);
         if (!icc.isEmpty())
             info.iccProfiles.push_back(icc);
     }
@@ -139,7 +139,7 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         tiff.ReadMetaData(tree);
         tiff.GetResolution();
-        profile = ImageProfile(imageInfo(tiff, true));
+        profile = LoadedImageProfile(imageInfo(tiff, true));
         if (preview) {
             PixelPlane previewPlane;
             tiff.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);

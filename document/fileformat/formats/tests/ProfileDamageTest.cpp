@@ -1,0 +1,339 @@
+// An embedded ICC profile that cannot be read, in a PNG (iCCP), a JPEG
+// (APP2) and a TIFF (tag 34675): the image loads with the default profile,
+// and the load says so in one warning with the reason (LastWarnings, and
+// ShowWarning, the window's way of showing a load's warnings). The profile
+// is a real one of icc-profiles-free, damaged four ways that Little CMS
+// (transicc) refuses as well; the sound profile is used and says nothing.
+
+#include "cmm/cProfile.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/FileProfile.h"
+#include "PngChunks.h"
+#include "Tools.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QXmlStreamReader>
+
+#include <tiffio.h>
+#include <zlib.h>
+
+#include <functional>
+#include <memory>
+
+using namespace FormatTests;
+
+// A named namespace: the CI build compiles test files in batches.
+namespace ProfileDamageTests {
+
+const char* const kProfile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"; // icc-profiles-free
+const char* const kTransicc = "/usr/bin/transicc";                                 // liblcms2-utils
+
+QByteArray soundProfile()
+{
+    QFile f(QString::fromLatin1(kProfile));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << kProfile << " is missing: run scripts/install-deps.sh";
+    return f.readAll();
+}
+
+void put32(QByteArray& b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (24 - 8 * i));
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(QByteArray&)> apply;
+    const char* reason; // empty: the profile is sound
+};
+
+const Damage kDamages[] = {
+    { "sound", [](QByteArray&) {}, "" },
+    { "tag count 0xFFFFFFFF", [](QByteArray& b) { put32(b, 128, 0xFFFFFFFFu); }, "its tag table is damaged" },
+    { "wrong magic", [](QByteArray& b) { b.replace(36, 4, "xxxx"); }, "it is not an ICC profile" },
+    // rTRC's curve (at 532) counts 100 entries in a tag of 14 bytes
+    { "curve count past the data", [](QByteArray& b) { put32(b, 540, 100); }, "its tag 'rTRC' is damaged" },
+    { "cut in half", [](QByteArray& b) { b.truncate(290); }, "it is cut short: 290 of its 580 bytes are there" },
+};
+
+// 2 x 2 RGB pictures, 8 bits, with `icc` embedded (the TIFF without
+// the tag when `icc` is empty).
+QByteArray pngWith(const QByteArray& icc)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += ihdr(2, 2, 8, 2);
+    QByteArray iccp("P", 1);
+    iccp.append('\0').append('\0');
+    iccp += qCompress(icc).mid(4); // a zlib stream, without Qt's length
+    png += chunk("iCCP", iccp);
+    QByteArray rows;
+    for (int y = 0; y < 2; ++y)
+        rows += QByteArray("\0\xC8\x64\x32\x10\x20\x30", 7);
+    png += chunk("IDAT", qCompress(rows).mid(4));
+    png += chunk("IEND", QByteArray());
+    return png;
+}
+
+QByteArray jpegWith(const QByteArray& icc)
+{
+    QImage image(2, 2, QImage::Format_RGB888);
+    image.fill(QColor(200, 100, 50));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPG"));
+    QByteArray jpeg = buffer.data();
+    QByteArray app2("\xFF\xE2", 2);
+    const int length = 2 + 14 + icc.size();
+    app2.append(char(length >> 8)).append(char(length & 0xFF));
+    app2 += QByteArray("ICC_PROFILE\0\x01\x01", 14) + icc;
+    return jpeg.left(2) + app2 + jpeg.mid(2);
+}
+
+QByteArray tiffWith(const QByteArray& icc, const QString& path)
+{
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    EXPECT_TRUE(tif);
+    if (!tif)
+        return QByteArray();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+    if (!icc.isEmpty())
+        TIFFSetField(tif, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
+    unsigned char row[6] = { 200, 100, 50, 16, 32, 48 };
+    for (quint32 y = 0; y < 2; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+struct Container {
+    const char* suffix;
+    std::function<QByteArray(const QByteArray&, const QString&)> make;
+};
+
+const Container kContainers[] = {
+    { "png", [](const QByteArray& icc, const QString&) { return pngWith(icc); } },
+    { "jpg", [](const QByteArray& icc, const QString&) { return jpegWith(icc); } },
+    { "tif", [](const QByteArray& icc, const QString& path) { return tiffWith(icc, path); } },
+};
+
+QString warningFor(const char* reason)
+{
+    return QStringLiteral("The embedded colour profile cannot be read (%1): it was not used, and the colours may "
+                          "be wrong.")
+        .arg(QLatin1String(reason));
+}
+
+QString description(const ProfilePtr& profile)
+{
+    const QString* d = profile ? profile->Tag<QString>(CMM::icSigProfileDescriptionTag) : nullptr;
+    return d ? *d : QString();
+}
+
+// Each damage in each container: the default profile and one warning with
+// the reason, said through LastWarnings and ShowWarning; the sound profile
+// is the image's and says nothing. Little CMS refuses every damaged profile
+// and reads the sound one.
+TEST(ProfileDamage, AnUnreadableEmbeddedProfileIsSaidInEveryContainer)
+{
+    ASSERT_TRUE(toolsPresent({ kTransicc }));
+    const QByteArray sound = soundProfile();
+    ASSERT_EQ(sound.size(), 580);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.what);
+        QByteArray icc = sound;
+        damage.apply(icc);
+        const bool damaged = *damage.reason != '\0';
+
+        // Little CMS's verdict on the same bytes: an error line, or a colour.
+        const QString iccPath = dir->filePath(QStringLiteral("profile.icc"));
+        QFile out(iccPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(icc);
+        out.close();
+        QProcess lcms;
+        lcms.setProcessChannelMode(QProcess::MergedChannels);
+        lcms.start(QString::fromLatin1(kTransicc), { QStringLiteral("-i"), iccPath, QStringLiteral("-o"),
+                                                       QStringLiteral("*sRGB") });
+        ASSERT_TRUE(lcms.waitForStarted());
+        lcms.write("200 100 50\n");
+        lcms.closeWriteChannel();
+        ASSERT_TRUE(lcms.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(lcms.readAll());
+        EXPECT_EQ(said.contains(QLatin1String("[transicc]:")), damaged) << said.toStdString();
+        EXPECT_EQ(said.contains(QLatin1String("R=")), !damaged) << said.toStdString();
+
+        for (const Container& container : kContainers) {
+            SCOPED_TRACE(container.suffix);
+            const QString path = dir->filePath(QStringLiteral("image.") + QLatin1String(container.suffix));
+            const QByteArray file = container.make(icc, path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+
+            FileFormatManager manager;
+            QSignalSpy shown(&manager, &FileFormatManager::ShowWarning);
+            PixelPlane plane;
+            shared_ptr<MetaData> metadata(new MetaData);
+            ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+            EXPECT_EQ(plane.size(), ISize(2, 2));
+            if (damaged) {
+                EXPECT_EQ(manager.LastWarnings(), QStringList{ warningFor(damage.reason) });
+                ASSERT_EQ(shown.count(), 1);
+                EXPECT_EQ(shown.at(0).at(1).toString(), warningFor(damage.reason));
+                EXPECT_EQ(plane.profile().get(), DefaultProfile(DataStorage::csRGB).get());
+            } else {
+                EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+                EXPECT_EQ(shown.count(), 0);
+                EXPECT_EQ(description(plane.profile()), QStringLiteral("Compatible with Adobe RGB (1998)"));
+            }
+        }
+    }
+}
+
+// A file without a profile says nothing, and neither does a PNG whose
+// profile is a standard one (sRGB chunk).
+TEST(ProfileDamage, NoProfileSaysNothing)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    QImage image(2, 2, QImage::Format_RGB888);
+    image.fill(QColor(200, 100, 50));
+    for (const char* suffix : { "png", "jpg", "tif" }) {
+        SCOPED_TRACE(suffix);
+        const QString path = dir->filePath(QStringLiteral("plain.") + QLatin1String(suffix));
+        if (QLatin1String(suffix) == QLatin1String("tif"))
+            tiffWith(QByteArray(), path);
+        else
+            ASSERT_TRUE(image.save(path));
+        FileFormatManager manager;
+        manager.SetSilentMode(true);
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+        EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+    }
+}
+
+// What the PNG reader leaves out itself gives its own reason: a damaged
+// compressed stream, a profile larger than the reader limits; a stream
+// that ends early gives the bytes it holds, which are cut short.
+TEST(ProfileDamage, PngCompressedProfileFaults)
+{
+    const QByteArray sound = soundProfile();
+    ASSERT_EQ(sound.size(), 580);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const auto pngWithStream = [](const QByteArray& stream) {
+        QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        png += ihdr(2, 2, 8, 2);
+        png += chunk("iCCP", QByteArray("P\0\0", 3) + stream);
+        QByteArray rows;
+        for (int y = 0; y < 2; ++y)
+            rows += QByteArray("\0\xC8\x64\x32\x10\x20\x30", 7);
+        png += chunk("IDAT", qCompress(rows).mid(4));
+        png += chunk("IEND", QByteArray());
+        return png;
+    };
+    const QByteArray stream = qCompress(sound).mid(4);
+    QByteArray corrupt = stream;
+    corrupt[0] = char(0x00); // not a zlib header
+    QByteArray huge = sound;
+    put32(huge, 0, 0x7FFFFFF0u);
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        QString reason;
+    } cases[] = {
+        { "stream cut in half", stream.left(stream.size() / 2), QString() },
+        { "stream damaged", corrupt, QStringLiteral("its compressed data is damaged") },
+        { "larger than the limits", qCompress(huge).mid(4), QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir->filePath(QStringLiteral("stream.png"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngWithStream(c.stream));
+        f.close();
+        FileFormatManager manager;
+        manager.SetSilentMode(true);
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        ASSERT_EQ(manager.LastWarnings().size(), 1);
+        const QString warning = manager.LastWarnings().at(0);
+        if (!c.reason.isEmpty())
+            EXPECT_EQ(warning, warningFor(c.reason.toLatin1().constData()));
+        else if (QLatin1String(c.what) == QLatin1String("stream cut in half"))
+            EXPECT_TRUE(warning.contains(QLatin1String("(it is cut short: ")) &&
+                        warning.contains(QLatin1String(" of its 580 bytes are there)")))
+                << warning.toStdString();
+        else
+            EXPECT_TRUE(warning.contains(QLatin1String("(it is larger than the ")) &&
+                        warning.contains(QLatin1String(" bytes the readers take)")))
+                << warning.toStdString();
+        EXPECT_EQ(plane.profile().get(), DefaultProfile(DataStorage::csRGB).get());
+    }
+}
+
+// The warning and every reason it can give are translated in the eight
+// catalogues of the library (context "FileFormat"), with their numbers.
+TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
+{
+    const QStringList texts = {
+        QStringLiteral("The embedded colour profile cannot be read (%1): it was not used, and the colours may be "
+                       "wrong."),
+        QStringLiteral("it is not an ICC profile"),
+        QStringLiteral("its header is damaged"),
+        QStringLiteral("its tag table is damaged"),
+        QStringLiteral("its tag '%1' runs past its end"),
+        QStringLiteral("its tag '%1' is damaged"),
+        QStringLiteral("it holds no tags"),
+        QStringLiteral("it holds no data"),
+        QStringLiteral("it is cut short: %1 of its %2 bytes are there"),
+        QStringLiteral("its compressed data is damaged"),
+        QStringLiteral("it is larger than the %1 bytes the readers take"),
+    };
+    for (const char* language : { "en", "de", "fr", "es", "it", "pt", "jp", "ru" }) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QString> catalogue;
+        QString context, source;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
+                catalogue.insert(source, xml.readElementText());
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_TRUE(catalogue.contains(text));
+            const QString translated = catalogue.value(text);
+            EXPECT_FALSE(translated.isEmpty());
+            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
+            for (const char* number : { "%1", "%2" })
+                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
+        }
+    }
+}
+
+} // namespace ProfileDamageTests
