@@ -155,7 +155,7 @@ TEST(RawMatrix, TolerancesAtTheirBoundsAndNaN)
         MatrixD r;
         const std::string error = errorOf([&] { r = c.invert(c.a); });
         EXPECT_EQ(error, c.error);
-        if (*c.error)
+        if (!error.empty() || *c.error)
             continue;
         // Inverted: a times its inverse is the unit matrix, and every
         // entry is a number; the argument is unchanged.
