@@ -109,6 +109,10 @@ void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
     entry.SetAttribute("Id", int(tag));
     entry.SetAttribute("Type", int(type));
     entry.SetAttribute("Length", length);
+    // An entry of no values is read as one of a value (the field's), as
+    // readers do; marked, for a reader that must not take it so.
+    if (!count)
+        entry.SetAttribute("NoValues", true);
     chargeMetadata(kValueCost * 4);
 
     std::uint64_t n = length;

@@ -228,6 +228,22 @@
         <translation>Der Weißpunkt (%1 K, Tönung %2) liegt außerhalb des Bereichs von Lichtquellen: Das Bild kann einfarbig werden.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>Die Linearisierungstabelle hat keine Einträge.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>Die Linearisierungstabelle bildet jeden Abtastwert auf einen einzigen Pegel ab: Das Bild wird einfarbig.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>Der Weißabgleich lässt einer Farbebene fast kein Licht: Das Bild kann einfarbig werden.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Eine Tiefe von %1 Bit liegt über den %2 Bit, die die Abtastwerte fassen.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Farbangaben der Datei sind womöglich beschädigt.</translation>
     </message>

@@ -228,6 +228,22 @@
         <translation>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>The linearization table has no entries.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>The linearization table maps every sample to one level: the picture comes out in one colour.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>A depth of %1 bits lies above the %2 bits the samples hold.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</translation>
     </message>

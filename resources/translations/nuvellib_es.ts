@@ -228,6 +228,22 @@
         <translation>El punto blanco (%1 K, matiz %2) está fuera del rango de las luces: la imagen puede salir de un solo color.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>La tabla de linealización no tiene entradas.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>La tabla de linealización asigna todas las muestras a un solo nivel: la imagen sale de un solo color.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>El balance de blancos deja un plano de color casi sin luz: la imagen puede salir de un solo color.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Una profundidad de %1 bits supera los %2 bits que admiten las muestras.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: las etiquetas de color del archivo pueden estar dañadas.</translation>
     </message>

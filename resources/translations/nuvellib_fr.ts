@@ -228,6 +228,22 @@
         <translation>Le point blanc (%1 K, teinte %2) est hors de la plage des éclairages : l’image risque d’être d’une seule couleur.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>La table de linéarisation n’a aucune entrée.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>La table de linéarisation ramène tous les échantillons à un seul niveau : l’image sera d’une seule couleur.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>La balance des blancs ne laisse presque aucune lumière à un plan de couleur : l’image risque d’être d’une seule couleur.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Une profondeur de %1 bits dépasse les %2 bits que contiennent les échantillons.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les balises de couleur du fichier sont peut-être endommagées.</translation>
     </message>

@@ -228,6 +228,22 @@
         <translation>Il punto di bianco (%1 K, tinta %2) è fuori dalla gamma delle luci: l'immagine può risultare di un solo colore.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>La tabella di linearizzazione non ha voci.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>La tabella di linearizzazione porta ogni campione a un solo livello: l'immagine risulta di un solo colore.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>Il bilanciamento del bianco lascia a un piano di colore quasi nessuna luce: l'immagine può risultare di un solo colore.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Una profondità di %1 bit supera i %2 bit che i campioni contengono.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i tag di colore del file potrebbero essere danneggiati.</translation>
     </message>

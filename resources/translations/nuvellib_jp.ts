@@ -228,6 +228,22 @@
         <translation>白色点 (%1 K、色かぶり補正 %2) が光源の範囲外です: 画像が単色になる可能性があります。</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>線形化テーブルに項目がありません。</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>線形化テーブルがすべてのサンプルを一つのレベルに割り当てます: 画像は単色になります。</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>ホワイトバランスにより、ある色プレーンにほとんど光が残りません: 画像が単色になる可能性があります。</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>%1 ビットの深度は、サンプルが保持できる %2 ビットを超えています。</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>変化のあるセンサーデータから単色の画像になりました: ファイルの色情報タグが破損している可能性があります。</translation>
     </message>

@@ -228,6 +228,22 @@
         <translation>O ponto branco (%1 K, matiz %2) está fora da faixa das luzes: a imagem pode sair de uma só cor.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>A tabela de linearização não tem entradas.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>A tabela de linearização leva todas as amostras a um só nível: a imagem sai de uma só cor.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>O balanço de brancos deixa um plano de cor quase sem luz: a imagem pode sair de uma só cor.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Uma profundidade de %1 bits excede os %2 bits que as amostras comportam.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: as etiquetas de cor do arquivo podem estar danificadas.</translation>
     </message>

@@ -228,6 +228,22 @@
         <translation>Точка белого (%1 K, оттенок %2) лежит вне диапазона источников света: изображение может получиться одноцветным.</translation>
     </message>
     <message>
+        <source>The linearization table has no entries.</source>
+        <translation>Таблица линеаризации не содержит записей.</translation>
+    </message>
+    <message>
+        <source>The linearization table maps every sample to one level: the picture comes out in one colour.</source>
+        <translation>Таблица линеаризации сводит все отсчёты к одному уровню: изображение получится одноцветным.</translation>
+    </message>
+    <message>
+        <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
+        <translation>Баланс белого почти не оставляет света одной из цветовых плоскостей: изображение может получиться одноцветным.</translation>
+    </message>
+    <message>
+        <source>A depth of %1 bits lies above the %2 bits the samples hold.</source>
+        <translation>Глубина %1 бит превышает %2 бит, которые вмещают отсчёты.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
         <translation>Из меняющихся данных сенсора получилось одноцветное изображение: цветовые теги файла, возможно, повреждены.</translation>
     </message>

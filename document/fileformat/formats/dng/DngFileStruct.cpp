@@ -135,6 +135,11 @@ class Tags {
 public:
     explicit Tags(const PContainerNode& dir) : m_dir(dir) {}
     bool has(const char* name) const { return !m_dir.IsEmpty() && node(name).ValueCount() > 0; }
+    // Whether the file stores the tag with a count of 0 (read as one value).
+    bool noValues(const char* name) const
+    {
+        return !m_dir.IsEmpty() && node(name).GetAttribute("NoValues").toBool();
+    }
     int count(const char* name) const { return m_dir.IsEmpty() ? 0 : node(name).ValueCount(); }
     double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
     unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
@@ -228,6 +233,15 @@ void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3
 }
 
 bool finite(double v) { return std::isfinite(v); }
+
+// A level as the file stores it: a whole number in full, else with its
+// fraction.
+QString levelText(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(qint64(v));
+    return QString::number(v, 'g', 12);
+}
 
 // n x 3 (colour-matrix shape) or 3 x n (forward shape) from a tag, n =
 // min(count / 3, 4); empty when the tag is absent or holds a non-finite value.
@@ -591,35 +605,47 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
     if (Compression == 34892 && BitsPerSample != 8)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    // A table of no entries maps no sample to a level: the format has
+    // none (a tag holds at least one value).
+    if (t.noValues("LinearizationTable"))
+        throw damaged(QCoreApplication::translate("FileFormat", "The linearization table has no entries."));
     const bool linearizationTable = t.has("LinearizationTable");
+    FileLinearization = linearizationTable;
+    // The levels are judged as stored (a white level beyond 16 bits is not
+    // first held at 65535), and quoted so.
     double whiteTag = WhiteLevel;
     if (t.has("WhiteLevel")) {
         const double w = t.d("WhiteLevel");
         whiteTag = finite(w) ? w : 0.0;
-        // Held at 65535 (a 32-bit level is not cut to its low bits).
         WhiteLevel = static_cast<unsigned short>(w >= 65535 ? 65535 : (w >= 1 ? w : 0));
     }
     const unsigned planes = unsigned(PlaneColours());
+    std::vector<double> blackTags;
     if (t.has("BlackLevel")) {
         const std::vector<double> b = t.all("BlackLevel");
         BlackLevel.assign(planes, 0);
         for (unsigned i = 0; i < planes; ++i) {
             const double v = b.size() >= planes ? b[i] : b[0];
-            BlackLevel[i] = static_cast<unsigned short>(finite(v) ? std::min(std::max(v, 0.0), 65535.0) : 0.0);
+            blackTags.push_back(finite(v) ? std::max(v, 0.0) : 0.0);
+            BlackLevel[i] = static_cast<unsigned short>(std::min(blackTags.back(), 65535.0));
         }
     }
     // Levels the format rules out: a white level at or below a black level
     // (a white level of 0 among them) leaves no sample between black and
     // white; without a linearization table the white level is a raw
     // sample value, so it must be one that the samples can hold (the
-    // precision of a lossless JPEG stream, else BitsPerSample).
-    for (unsigned short black : BlackLevel.empty() ? std::vector<unsigned short>(1, 0) : BlackLevel)
+    // precision of a lossless JPEG stream, else BitsPerSample), and
+    // through a table one of the table's 16-bit values.
+    for (std::size_t i = 0; i < std::max<std::size_t>(BlackLevel.size(), 1); ++i) {
+        const unsigned short black = i < BlackLevel.size() ? BlackLevel[i] : 0;
         if (whiteTag < 1 || black >= WhiteLevel)
             throw damaged(QCoreApplication::translate("FileFormat", "The white level %1 is not above the black level %2.")
-                              .arg(whiteTag < 1 ? 0 : unsigned(WhiteLevel))
-                              .arg(black));
+                              .arg(levelText(whiteTag < 1 ? 0.0 : whiteTag))
+                              .arg(levelText(i < blackTags.size() ? blackTags[i] : 0.0)));
+    }
+    unsigned bits = 16;
     if (!linearizationTable) {
-        unsigned bits = BitsPerSample;
+        bits = BitsPerSample;
         if (Compression == 7) {
             const bool tiles = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
             const std::vector<double> offsets = t.all(tiles ? "TileOffsets" : "StripOffsets");
@@ -630,11 +656,13 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                     bits = unsigned(p);
             }
         }
-        if (WhiteLevel > (1u << bits) - 1)
-            throw damaged(
-                QCoreApplication::translate("FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
-                    .arg(WhiteLevel)
-                    .arg(bits));
+    }
+    if (whiteTag > double((1u << bits) - 1))
+        throw damaged(
+            QCoreApplication::translate("FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
+                .arg(levelText(whiteTag))
+                .arg(bits));
+    if (!linearizationTable) {
         SampleCeiling = (1u << bits) - 1;
     } else {
         double top = 0;
@@ -643,8 +671,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         SampleCeiling = unsigned(top);
     }
     UsableLevels = WhiteLevel;
-    for (unsigned short black : BlackLevel)
+    HighestBlack = 0;
+    for (unsigned short black : BlackLevel) {
         UsableLevels = std::min(UsableLevels, unsigned(WhiteLevel) - black);
+        HighestBlack = std::max(HighestBlack, unsigned(black));
+    }
     for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
                       std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
         const std::vector<double> v = t.all(pair.first);
@@ -1203,6 +1234,22 @@ void DngFileStruct::ReadImage(PixelPlane& plane, DataStorage::ProgressData* prog
     // Two samples per pixel unfolded (EXR): the colour of the pair of
     // sites, each sample at x XOR 1 when the pairs are stored the other way
     // round. Two samples of a staggered site add up in its colour.
+    {
+        std::vector<unsigned> raw(65536, 0);
+        std::mutex lock;
+        const int rowSamples = int(RawWidth * spp);
+        parallelForPieces(int(RawHeight), histogramPieces(samples.size()), [&](int first, int last) {
+            std::vector<unsigned> local(65536, 0);
+            const unsigned short* p = samples.data() + std::size_t(first) * std::size_t(rowSamples);
+            const unsigned short* end = samples.data() + std::size_t(last) * std::size_t(rowSamples);
+            for (; p < end; ++p)
+                ++local[*p];
+            std::lock_guard<std::mutex> guard(lock);
+            for (std::size_t i = 0; i < 65536; ++i)
+                raw[i] += local[i];
+        });
+        measureReach(raw);
+    }
     const bool exr = MosaicType == 3;
     const unsigned swap = SwapSamplePairs ? 1 : 0;
     if (exr && swap && (RawWidth & 1))
@@ -1284,6 +1331,43 @@ void DngFileStruct::findWhiteLevel(const PixelPlane& plane, bool cfa)
                 Histograms[k][i] += local[k][i];
     });
     NeutralFromHistograms();
+}
+
+void DngFileStruct::measureReach(const std::vector<unsigned>& raw)
+{
+    std::uint64_t total = 0;
+    for (unsigned v : raw)
+        total += v;
+    unsigned top = 0;
+    if (total > 0) {
+        std::uint64_t sum = 0;
+        for (std::size_t i = raw.size(); i-- > 0;) {
+            sum += raw[i];
+            if (256 * sum >= total) {
+                top = unsigned(i);
+                break;
+            }
+        }
+    }
+    TableFlattens = false;
+    if (FileLinearization && !LinearizationTable.empty()) {
+        const std::size_t last = LinearizationTable.size() - 1;
+        const float entry = LinearizationTable[std::min<std::size_t>(top, last)];
+        top = unsigned(std::lround(double(entry) * double(WhiteLevel)));
+        // The levels the samples present are mapped to.
+        int values = 0;
+        float low = 0.0f, high = 0.0f;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (!raw[i])
+                continue;
+            const float level = LinearizationTable[std::min(i, last)];
+            low = values ? std::min(low, level) : level;
+            high = values ? std::max(high, level) : level;
+            values = std::min(values + 1, 2);
+        }
+        TableFlattens = values > 1 && low == high;
+    }
+    DataReach = top;
 }
 
 void DngFileStruct::NeutralFromHistograms()
@@ -1377,6 +1461,13 @@ bool DngFileStruct::developMosaic(PixelPlane& plane, bool finish, DataStorage::P
             for (std::size_t i = 0; i < 65536; ++i)
                 raw[std::size_t(k)][i] += local[std::size_t(k)][i];
     });
+    {
+        std::vector<unsigned> pooled(65536, 0);
+        for (const std::vector<unsigned>& h : raw)
+            for (std::size_t i = 0; i < 65536; ++i)
+                pooled[i] += h[i];
+        measureReach(pooled);
+    }
     std::vector<float> lut[3];
     tablesFromRawHistograms(raw, lut);
     const float* const tables[3] = {lut[0].data(), lut[1].data(), lut[2].data()};

@@ -112,6 +112,16 @@ public:
     // levels (a raw sample: 2^bits - 1 of the sample precision; through a
     // linearization table: the table's largest entry).
     unsigned UsableLevels = 0, SampleCeiling = 0;
+    unsigned HighestBlack = 0; // the highest black level, in the same units
+    // The level the decoded samples reach (the highest that at least 1/256
+    // of them reach or pass), in the units of the file's levels (through
+    // the file's linearization table when it has one); set by ReadImage
+    // and the mosaic's development.
+    unsigned DataReach = 0;
+    bool FileLinearization = false; // the file gives a linearization table
+    // The file's table maps samples of more than one value all to one
+    // level (a table of one entry, say); set with DataReach.
+    bool TableFlattens = false;
     OpcodeList OpcodeList1, OpcodeList2, OpcodeList3; // MapPolynomial opcodes only
     double XResolution = 72, YResolution = 72;
     unsigned ResolutionUnit = 2;
@@ -179,6 +189,8 @@ private:
     void applyModelMargins();
     void applyHueSatMaps(DataStorage::PixelPlane& plane, bool colour);
     void NeutralFromHistograms();
+    // DataReach from a histogram of the raw samples (65536 bins).
+    void measureReach(const std::vector<unsigned>& raw);
     short deltaH(unsigned x) const { return x < BlackLevelDeltaH.size() ? BlackLevelDeltaH[x] : short(0); }
     short deltaV(unsigned y) const { return y < BlackLevelDeltaV.size() ? BlackLevelDeltaV[y] : short(0); }
 };

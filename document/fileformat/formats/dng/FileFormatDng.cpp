@@ -274,27 +274,46 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
                            .arg(dng.BaselineExposure));
     // Levels that leave a sliver of the samples between black and white:
     // fewer than 16 levels (a white level of 1 among them, or a black
-    // level just below the white level), or less than 1/256 of what the
-    // samples can hold (a white level of 200 on 16-bit samples). Cameras
-    // use at least a quarter of their samples' range (a 10-bit sensor in
-    // 16-bit samples: 1/64).
-    if (dng.UsableLevels < 16 || std::uint64_t(dng.UsableLevels) * 256 < dng.SampleCeiling)
+    // level just below the white level), or less than an eighth of the
+    // levels the data reaches above the black level (a white level of 200
+    // over samples that reach 4000: seven eighths of what they span and
+    // more come out white). Data that stays within the white level says
+    // nothing, in whatever samples it is stored (8-bit data in 16-bit
+    // samples); the white level of a camera is where its samples end.
+    if (dng.UsableLevels < 16)
         AddLoadWarning(QCoreApplication::translate("FileFormat",
                                                    "Only %1 of the %2 sample levels lie between the black and the white "
                                                    "level: the picture may come out nearly white or black.")
                            .arg(dng.UsableLevels)
                            .arg(dng.SampleCeiling));
+    else if (dng.DataReach > dng.HighestBlack &&
+             std::uint64_t(dng.UsableLevels) * 8 < std::uint64_t(dng.DataReach - dng.HighestBlack))
+        AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                   "Only %1 of the %2 sample levels lie between the black and the white "
+                                                   "level: the picture may come out nearly white or black.")
+                           .arg(dng.UsableLevels)
+                           .arg(dng.DataReach));
     // A white point beyond the lights there are (1700 to 50000 K, a tint
-    // within 150: the range of raw converters' white balance), or one
-    // that leaves a colour plane almost no light.
-    if (dng.WhiteBalanceHeld || dng.ColorTempAsShot < 1700 || dng.ColorTempAsShot > 50000 ||
-        std::abs(int(dng.TintAsShot)) > 150)
+    // within 150: the range of raw converters' white balance); apart from
+    // it, a white balance that leaves a colour plane almost no light (less
+    // than a thousandth of the brightest plane's).
+    if (dng.ColorTempAsShot < 1700 || dng.ColorTempAsShot > 50000 || std::abs(int(dng.TintAsShot)) > 150)
         AddLoadWarning(QCoreApplication::translate(
                            "FileFormat",
                            "The white point (%1 K, tint %2) lies outside the range of lights: the picture may come "
                            "out in one colour.")
                            .arg(dng.ColorTempAsShot)
                            .arg(dng.TintAsShot));
+    else if (dng.WhiteBalanceHeld)
+        AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                   "The white balance leaves a colour plane almost no light: the "
+                                                   "picture may come out in one colour."));
+    // A linearization table that maps all the sensor's values to one level
+    // (one of one entry, say) leaves one colour, whatever the colour tags.
+    if (dng.TableFlattens)
+        AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                   "The linearization table maps every sample to one level: the "
+                                                   "picture comes out in one colour."));
     bool kept = false;
     if (keep) {
         PixelPlane linear = work;

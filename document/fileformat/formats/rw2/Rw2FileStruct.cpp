@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Nuvel {
 namespace Document {
@@ -155,10 +156,15 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         BottomMargin = bottom > 0 ? unsigned(bottom) : 0u;
     }
     const PDataNode red = node("BlackLevelRed"), green = node("BlackLevelGreen"), blue = node("BlackLevelBlue");
+    // The stored levels + 15, as unsigned (a level near 65535 is not
+    // wrapped round to a small one before the check below).
+    std::vector<std::uint64_t> blacks;
     if (present(red) && present(green) && present(blue)) {
-        BlackLevel = {static_cast<unsigned short>(15 + red.GetUIntValue(0)),
-                      static_cast<unsigned short>(15 + green.GetUIntValue(0)),
-                      static_cast<unsigned short>(15 + blue.GetUIntValue(0))};
+        for (const PDataNode* level : {&red, &green, &blue})
+            blacks.push_back(15 + std::uint64_t(level->GetUIntValue(0)));
+        BlackLevel.clear();
+        for (std::uint64_t black : blacks)
+            BlackLevel.push_back(static_cast<unsigned short>(std::min<std::uint64_t>(black, 65535)));
     }
     unsigned r = 1, g = 1, b = 1;
     if (present(n = node("WBRedLevel")))
@@ -217,17 +223,38 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         if (b != 0)
             WhiteBalance[2] = float(b) / float(g);
     }
-    WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
-    // The block codec and the packed rows hold 12-bit samples: a white
-    // level above them no sample reaches (a picture of a sixteenth of its
-    // light at 16 bits).
-    if ((CompressionCode == 343164 || CompressionCode == 343163 || CompressionCode == 343162) && BitsPerSample > 12)
+    // The depth each codec holds: 12 bits for the block codec and the
+    // packed rows, 16 for the 16-bit words. A depth above it puts the white
+    // level where no sample reaches (a picture of a sixteenth of its light
+    // at 16 bits over 12-bit samples), or past every level of 16 bits.
+    const bool twelve = CompressionCode == 343164 || CompressionCode == 343163 || CompressionCode == 343162;
+    const unsigned holds = twelve ? 12 : 16;
+    const QString damagedText = QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ');
+    if (BitsPerSample > 16)
         throw FileFormatError(ErrorKind::ReadError,
-                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                                  QCoreApplication::translate("FileFormat",
-                                                              "The white level %1 lies above the largest sample of %2 bits.")
-                                      .arg(WhiteLevel)
-                                      .arg(12));
+                              damagedText + QCoreApplication::translate(
+                                                "FileFormat", "A depth of %1 bits lies above the %2 bits the samples hold.")
+                                                .arg(BitsPerSample)
+                                                .arg(holds));
+    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
+    if (BitsPerSample > holds)
+        throw FileFormatError(ErrorKind::ReadError,
+                              damagedText + QCoreApplication::translate(
+                                                "FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
+                                                .arg(WhiteLevel)
+                                                .arg(holds));
+    // A white level at or below a black level leaves no sample between
+    // them (a depth of 0 among them); black levels the file does not give
+    // are measured from the samples, which the depth holds.
+    for (std::size_t i = 0; i < std::max<std::size_t>(blacks.size(), 1); ++i) {
+        const std::uint64_t black = i < blacks.size() ? blacks[i] : 0u;
+        if (WhiteLevel <= black)
+            throw FileFormatError(ErrorKind::ReadError,
+                                  damagedText + QCoreApplication::translate(
+                                                    "FileFormat", "The white level %1 is not above the black level %2.")
+                                                    .arg(WhiteLevel)
+                                                    .arg(qulonglong(black)));
+    }
 
     for (const Margins& m : kMargins) {
         if (m.key != ModelId)

@@ -235,6 +235,7 @@ struct Rw2Options {
     int compression = 34316;
     int compressionParam = 4; // 4: blocks split at 0x2008, 3: not split, 2: packed; -1: no entry
     int bits = 12;
+    int tagBits = -1;           // the depth the entries give (0x0A, 258); -1: bits
     bool bigEndian = false;
     int filters = 1;            // the colour-filter code (1 RGGB, 2 GRBG, 3 GBRG, 4 BGGR)
     int topBorder = 0, leftBorder = 0, imageWidth = -1, imageHeight = -1; // -1: the sensor size
@@ -277,7 +278,8 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
     t.shorts(ifd0, 0x06, {unsigned(o.imageHeight < 0 ? o.height : o.imageHeight)});
     t.shorts(ifd0, 0x07, {unsigned(o.imageWidth < 0 ? o.width : o.imageWidth)});
     t.shorts(ifd0, 0x09, {unsigned(o.filters)});
-    t.shorts(ifd0, 0x0A, {unsigned(o.bits)});
+    const unsigned depth = unsigned(o.tagBits < 0 ? o.bits : o.tagBits);
+    t.shorts(ifd0, 0x0A, {depth});
     t.shorts(ifd0, 0x0B, {unsigned(o.compression)});
     t.shorts(ifd0, 0x17, {unsigned(o.iso)});
     for (int i = 0; i < 3 && i < int(o.black.size()); ++i)
@@ -294,7 +296,7 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
         // uncompressed, of the file's depth.
         t.shorts(ifd0, 256, {unsigned(o.width)});
         t.shorts(ifd0, 257, {unsigned(o.height)});
-        t.shorts(ifd0, 258, {unsigned(o.bits)});
+        t.shorts(ifd0, 258, {depth});
         t.shorts(ifd0, 259, {1});
     }
     t.text(ifd0, 0x10F, o.make);

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSignalSpy>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -245,6 +246,10 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
     const QString nothingBetween = QStringLiteral("Damaged file! The white level %1 is not above the black level %2.");
     const QString noColours = QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.");
     const QString whitePoint = QStringLiteral("~lies outside the range of lights: the picture may come out in one colour.");
+    const QString noLight = QStringLiteral(
+        "The white balance leaves a colour plane almost no light: the picture may come out in one colour.");
+    const QString flattened =
+        QStringLiteral("The linearization table maps every sample to one level: the picture comes out in one colour.");
     const QString sliver = QStringLiteral(
         "Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly "
         "white or black.");
@@ -266,6 +271,108 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
          nothingBetween.arg(4095).arg(4095), QString()},
         {"white level above 12-bit samples", [](DngOptions& o) { o.whiteLevel = 16383; },
          refused + QStringLiteral("The white level 16383 lies above the largest sample of 12 bits."), QString()},
+        // The white level as the file stores it, judged and quoted so: on
+        // 16-bit samples too (where holding it at 65535 would pass it).
+        {"white level 4096 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 4096; },
+         refused + QStringLiteral("The white level 4096 lies above the largest sample of 12 bits."), QString()},
+        {"white level 70000 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 70000; },
+         refused + QStringLiteral("The white level 70000 lies above the largest sample of 12 bits."), QString()},
+        {"white level 65535 on 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 65535;
+         },
+         QString(), QString()},
+        {"white level 65536 on 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 65536;
+         },
+         refused + QStringLiteral("The white level 65536 lies above the largest sample of 16 bits."), QString()},
+        {"white level 910180 over 14-bit data in 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 910180;
+         },
+         refused + QStringLiteral("The white level 910180 lies above the largest sample of 16 bits."), QString()},
+        {"white level 255 on 8-bit samples",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+         },
+         QString(), QString()},
+        {"white level 256 on 8-bit samples",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 256;
+         },
+         refused + QStringLiteral("The white level 256 lies above the largest sample of 8 bits."), QString()},
+        {"white level 255001 on 8-bit samples",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255001;
+         },
+         refused + QStringLiteral("The white level 255001 lies above the largest sample of 8 bits."), QString()},
+        {"white level 4294967295 on 16-bit samples",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.overrides[50717] = {0xFFFFFFFFu};
+         },
+         refused + QStringLiteral("The white level 4294967295 lies above the largest sample of 16 bits."), QString()},
+        // Through a linearization table the white level is a level of the
+        // table's 16-bit values.
+        {"white level 65535 through a linearization table",
+         [](DngOptions& o) {
+             o.whiteLevel = 65535;
+             for (int i = 0; i < 4096; ++i)
+                 o.linearization.push_back(i * 16);
+         },
+         QString(), QString()},
+        {"white level 65536 through a linearization table",
+         [](DngOptions& o) {
+             o.whiteLevel = 65536;
+             for (int i = 0; i < 4096; ++i)
+                 o.linearization.push_back(i * 16);
+         },
+         refused + QStringLiteral("The white level 65536 lies above the largest sample of 16 bits."), QString()},
+        // A black level beyond 16 bits is quoted as stored too.
+        {"black level 70000 under a white level of 65535",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 65535;
+             o.blackLevel = {70000};
+         },
+         nothingBetween.arg(65535).arg(70000), QString()},
+        {"white level one above the black level", [](DngOptions& o) { o.blackLevel = {4094}; }, QString(),
+         sliver.arg(1).arg(4095)},
+        // A linearization table of no entries maps no sample to a level (a
+        // reader takes the entry's field for one entry of 0): outside the
+        // format, refused.
+        {"8-bit samples, a linearization table of no entries",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+             o.overrides[50712] = {};
+         },
+         refused + QStringLiteral("The linearization table has no entries."), QString()},
+        {"8-bit samples, a linearization table of one entry",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+             o.linearization = {100};
+         },
+         QString(), flattened},
+        {"8-bit samples, a linearization table of two entries",
+         [](DngOptions& o) {
+             o.bits = 8;
+             o.whiteLevel = 255;
+             o.linearization = {0, 255};
+         },
+         QString(), QString()},
+        {"a linearization table of 4096 equal entries",
+         [](DngOptions& o) { o.linearization.assign(4096, 3000); }, QString(), flattened},
+        {"12-bit samples, a linearization table of no entries", [](DngOptions& o) { o.overrides[50712] = {}; },
+         refused + QStringLiteral("The linearization table has no entries."), QString()},
         {"BitsPerSample 16 over a lossless JPEG of 12 bits",
          [](DngOptions& o) {
              o.compression = 7;
@@ -301,12 +408,49 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         {"one plane's black level 15 below the white level", [](DngOptions& o) { o.blackLevel = {100, 4080, 100}; },
          QString(), sliver.arg(15).arg(4095)},
         {"16 levels between black and white", [](DngOptions& o) { o.blackLevel = {4079}; }, QString(), QString()},
-        {"white level 255 on 16-bit samples",
+        // (The test data reaches 3686: the level that 1/256 of its samples
+        // reach or pass.)
+        {"white level 255 on 16-bit samples over data reaching 3686",
          [](DngOptions& o) {
              o.bits = 16;
              o.whiteLevel = 255;
          },
-         QString(), sliver.arg(255).arg(65535)},
+         QString(), sliver.arg(255).arg(3686)},
+        {"white level 460 on 16-bit samples over data reaching 3686",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 460;
+         },
+         QString(), sliver.arg(460).arg(3686)},
+        {"white level 461 on 16-bit samples over data reaching 3686",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 461;
+         },
+         QString(), QString()},
+        // Measured above the black level: 460 levels are an eighth of the
+        // 3680 the data reaches above a black level of 6.
+        {"460 levels over data reaching 3680 above black",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 466;
+             o.blackLevel = {6};
+         },
+         QString(), QString()},
+        {"459 levels over data reaching 3679 above black",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 466;
+             o.blackLevel = {7};
+         },
+         QString(), sliver.arg(459).arg(3686)},
+        {"461 levels over data reaching 3681 above black",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 466;
+             o.blackLevel = {5};
+         },
+         QString(), QString()},
         {"a 10-bit sensor in 16-bit samples",
          [](DngOptions& o) {
              o.bits = 16;
@@ -320,7 +464,7 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
              for (int i = 0; i < 4096; ++i)
                  o.linearization.push_back(i * 14);
          },
-         QString(), sliver.arg(100).arg(57330)},
+         QString(), sliver.arg(100).arg(3686 * 14)},
         {"8-bit samples, black level 240",
          [](DngOptions& o) {
              o.bits = 8;
@@ -351,6 +495,16 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
          whitePoint},
         {"as-shot neutral of 1000 to 1", [](DngOptions& o) { o.asShotNeutral = {1000.0, 1.0, 1.0}; }, QString(),
          whitePoint},
+        // A white point in range whose balance leaves blue almost no light
+        // (its row of the colour matrix nearly blind to the shot's white):
+        // said as such, not as a white point out of range.
+        {"colour matrix nearly blind in blue to a white of 5000 K",
+         [](DngOptions& o) {
+             o.asShotNeutral.clear();
+             o.mainFloats[50729] = {0.3457f, 0.3585f};
+             o.colorMatrix1[8] = -0.1559;
+         },
+         QString(), noLight},
         {"analog balance in range", [](DngOptions& o) { o.mainFloats[50727] = {1.1f, 1.0f, 0.9f}; }, QString(),
          QString()},
         // (The white point in range, every colour magenta: a matrix entry
@@ -477,6 +631,170 @@ TEST(DngHostile, TheManagerHandsAPlaneLoadsWarningsOn)
         << manager.LastErrorText().toStdString();
     EXPECT_EQ(manager.LastWarnings(), warning);
     EXPECT_EQ(shown.count(), 2); // silent: nothing more shown
+}
+
+// The levels judged against the outside decoders, on files that store
+// them: dcraw takes a white level as stored (its "saturation"), which is
+// the value refused and quoted here, not one held at 65535; a
+// linearization table of one entry makes one value of every sample for
+// dcraw and LibRaw alike (said here); one of no entries is one value for
+// dcraw and no table for LibRaw (refused here); and 8-bit data in 16-bit
+// samples (white level 255, black level 16) is read exactly by both and
+// develops here in silence to the same picture as the data in 8-bit
+// samples.
+QString dcrawSays(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/dcraw"), {"-v", "-4", "-c", path});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << path.toStdString();
+    return QString::fromLatin1(p.readAllStandardError());
+}
+
+// The samples of a P5 picture of 16 bits.
+std::vector<std::uint16_t> pgmSamples(const QByteArray& bytes)
+{
+    const Pnm p = parsePnm(bytes);
+    std::vector<std::uint16_t> v(std::size_t(p.data.size()) / 2);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = std::uint16_t((uchar(p.data[int(2 * i)]) << 8) | uchar(p.data[int(2 * i + 1)]));
+    return v;
+}
+
+struct Developed {
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    std::vector<std::uint8_t> rgb;
+};
+
+Developed developFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    FileFormatDng format;
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata;
+    Developed d;
+    d.ok = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
+    d.error = format.ErrorText();
+    d.warnings = format.LoadWarnings();
+    if (d.ok)
+        d.rgb = FormatTests::samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
+    return d;
+}
+
+TEST(DngHostile, LevelsAgainstDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({"/usr/bin/dcraw", "/usr/bin/unprocessed_raw"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    std::vector<std::uint16_t> data(std::size_t(base.width) * std::size_t(base.height));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = std::uint16_t(16 + (i * 37) % 240); // 16 to 255
+    auto write = [&](const char* name, const DngOptions& o, const std::vector<std::uint16_t>& s) {
+        const QString path = dir->filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytesOf(DngWriter::write(s, o)));
+        return path;
+    };
+
+    // White levels as stored: dcraw's saturation is the file's value.
+    const struct {
+        int bits;
+        std::uint32_t white;
+        const char* error; // empty: developed
+    } whites[] = {
+        {16, 65535, ""},
+        {16, 65536, "Damaged file! The white level 65536 lies above the largest sample of 16 bits."},
+        {16, 910180, "Damaged file! The white level 910180 lies above the largest sample of 16 bits."},
+        {8, 255, ""},
+        {8, 255001, "Damaged file! The white level 255001 lies above the largest sample of 8 bits."},
+    };
+    std::vector<std::uint16_t> wide(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i)
+        wide[i] = std::uint16_t(data[i] * 60); // 14-bit data
+    for (const auto& c : whites) {
+        SCOPED_TRACE(c.white);
+        DngOptions o = base;
+        o.bits = c.bits;
+        o.whiteLevel = int(c.white);
+        const QString path = write("white.dng", o, c.bits == 16 ? wide : data);
+        EXPECT_TRUE(dcrawSays(path).contains(QStringLiteral("saturation %1,").arg(c.white)));
+        const Developed d = developFile(path);
+        EXPECT_EQ(d.ok, !*c.error);
+        if (*c.error)
+            EXPECT_EQ(d.error.toStdString(), c.error);
+        else
+            EXPECT_TRUE(d.warnings.isEmpty()) << d.warnings.join('\n').toStdString();
+    }
+
+    // Linearization tables of one entry and of none.
+    auto references = [&](const QString& path, std::vector<std::uint16_t>& dcraw, std::vector<std::uint16_t>& libraw) {
+        bool ok = false;
+        dcraw = pgmSamples(runTool(QStringLiteral("/usr/bin/dcraw"), {"-D", "-4", "-t", "0", "-c", path}, &ok));
+        EXPECT_TRUE(ok);
+        runTool(QStringLiteral("/usr/bin/unprocessed_raw"), {path}, &ok, dir->path());
+        EXPECT_TRUE(ok);
+        QFile out(path + ".pgm");
+        EXPECT_TRUE(out.open(QIODevice::ReadOnly));
+        libraw = pgmSamples(out.readAll());
+    };
+    DngOptions o = base;
+    o.bits = 8;
+    o.whiteLevel = 255;
+    o.linearization = {100};
+    QString path = write("one-entry.dng", o, data);
+    std::vector<std::uint16_t> dcraw, libraw;
+    references(path, dcraw, libraw);
+    EXPECT_EQ(dcraw, std::vector<std::uint16_t>(data.size(), 100));
+    EXPECT_EQ(libraw, std::vector<std::uint16_t>(data.size(), 100));
+    Developed d = developFile(path);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    EXPECT_EQ(d.warnings, QStringList(QStringLiteral(
+                              "The linearization table maps every sample to one level: the picture comes out in one "
+                              "colour.")));
+
+    o.linearization.clear();
+    o.overrides[50712] = {};
+    path = write("no-entries.dng", o, data);
+    references(path, dcraw, libraw);
+    EXPECT_EQ(dcraw, std::vector<std::uint16_t>(data.size(), 0)); // the entry's field taken for one 0
+    EXPECT_EQ(libraw, data);                                       // no table
+    d = developFile(path);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(d.error, QStringLiteral("Damaged file! The linearization table has no entries."));
+
+    // 8-bit data in 16-bit samples.
+    o = base;
+    o.whiteLevel = 255;
+    o.blackLevel = {16};
+    o.bits = 16;
+    const QString sixteen = write("sixteen.dng", o, data);
+    o.bits = 8;
+    const QString eight = write("eight.dng", o, data);
+    references(sixteen, dcraw, libraw);
+    EXPECT_EQ(dcraw, data);
+    EXPECT_EQ(libraw, data);
+    EXPECT_TRUE(dcrawSays(sixteen).contains(QStringLiteral("darkness 16, saturation 255,")));
+    const Developed a = developFile(sixteen), b = developFile(eight);
+    ASSERT_TRUE(a.ok) << a.error.toStdString();
+    ASSERT_TRUE(b.ok) << b.error.toStdString();
+    EXPECT_TRUE(a.warnings.isEmpty()) << a.warnings.join('\n').toStdString();
+    EXPECT_TRUE(b.warnings.isEmpty()) << b.warnings.join('\n').toStdString();
+    // (The 8-bit samples are developed on the scale of 16 bits, with a
+    // tone curve of 65536 entries; the 16-bit samples of white level 255
+    // with one of 256: the two agree within 1/32 of the full scale, the
+    // steps of the shorter curve.)
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    int worst = 0;
+    for (std::size_t i = 0; i + 1 < a.rgb.size(); i += 2)
+        worst = std::max(worst, std::abs(int(a.rgb[i] | a.rgb[i + 1] << 8) - int(b.rgb[i] | b.rgb[i + 1] << 8)));
+    EXPECT_LE(worst, 2048) << "of 65535";
 }
 
 } // namespace DngHostileTests

@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace Rw2ReaderTests {
@@ -479,23 +480,55 @@ TEST(Rw2Reader, AFileWithoutTheSensorSizeIsRefused)
 // The block codec and the packed rows hold 12-bit samples: a depth above
 // that puts the white level where no sample reaches (at 16 bits the
 // picture would have a sixteenth of its light) and is refused; 16-bit
-// words are shifted to the depth the file gives, which holds them.
+// words are shifted to the depth the file gives, which holds them, up to
+// 16 bits: a depth beyond (16001, whose low five bits would make a white
+// level of 1) is refused for every codec, and so is a white level at or
+// below a black level (the stored levels + 15), as dcraw and LibRaw refuse
+// or read the same files.
 TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
 {
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
     const struct {
         const char* name;
-        int compression, compressionParam, width, height, bits;
+        int compression, compressionParam, width, height, bits, tagBits;
+        std::vector<unsigned> black;
         const char* error; // empty: developed
+        bool referencesRead;
     } cases[] = {
-        {"blocks of 12 bits", 34316, 4, 448, 64, 12, ""},
-        {"blocks tagged 14 bits", 34316, 4, 448, 64, 14,
-         "Damaged file! The white level 16383 lies above the largest sample of 12 bits."},
-        {"blocks tagged 16 bits", 34316, 3, 448, 64, 16,
-         "Damaged file! The white level 65535 lies above the largest sample of 12 bits."},
-        {"packed rows tagged 16 bits", 34316, 2, 400, 60, 16,
-         "Damaged file! The white level 65535 lies above the largest sample of 12 bits."},
-        {"16-bit words of 16 bits", 1, -1, 200, 50, 16, ""},
+        {"blocks of 12 bits", 34316, 4, 448, 64, 12, -1, {128, 130, 126}, "", true},
+        {"blocks tagged 13 bits", 34316, 4, 448, 64, 12, 13, {128, 130, 126},
+         "Damaged file! The white level 8191 lies above the largest sample of 12 bits.", true},
+        {"blocks tagged 14 bits", 34316, 4, 448, 64, 12, 14, {128, 130, 126},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", true},
+        {"blocks tagged 16 bits", 34316, 3, 448, 64, 12, 16, {128, 130, 126},
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", true},
+        {"blocks tagged 16001 bits", 34316, 4, 448, 64, 12, 16001, {128, 130, 126},
+         "Damaged file! A depth of 16001 bits lies above the 12 bits the samples hold.", true},
+        {"packed rows tagged 16 bits", 34316, 2, 400, 60, 12, 16, {128, 130, 126},
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", true},
+        {"16-bit words of 16 bits", 1, -1, 200, 50, 16, -1, {128, 130, 126}, "", true},
+        {"16-bit words tagged 17 bits", 1, -1, 200, 50, 16, 17, {128, 130, 126},
+         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", false},
+        {"16-bit words tagged 16001 bits", 1, -1, 200, 50, 16, 16001, {128, 130, 126},
+         "Damaged file! A depth of 16001 bits lies above the 16 bits the samples hold.", false},
+        {"16-bit words tagged 0 bits", 1, -1, 200, 50, 16, 0, {128, 130, 126},
+         "Damaged file! The white level 0 is not above the black level 143.", true},
+        {"16-bit words tagged 0 bits, no black levels", 1, -1, 200, 50, 16, 0, {},
+         "Damaged file! The white level 0 is not above the black level 0.", true},
+        // White level 255 (8 bits) against black levels of 254, 255, 256.
+        // (The references take 8-bit samples for bytes, and read none of
+        // these 16-bit words.)
+        {"8 bits, a black level one below the white level", 1, -1, 200, 50, 8, -1, {239, 239, 239}, "", false},
+        {"8 bits, a black level at the white level", 1, -1, 200, 50, 8, -1, {239, 240, 239},
+         "Damaged file! The white level 255 is not above the black level 255.", false},
+        {"8 bits, a black level above the white level", 1, -1, 200, 50, 8, -1, {241, 239, 239},
+         "Damaged file! The white level 255 is not above the black level 256.", false},
+        // A stored level of 65530 is 65545, not 9.
+        {"a black level past 16 bits", 1, -1, 200, 50, 16, -1, {65530, 130, 126},
+         "Damaged file! The white level 65535 is not above the black level 65545.", true},
     };
+    int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rw2Options o;
@@ -503,9 +536,12 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
         o.compressionParam = c.compressionParam;
         o.width = c.width;
         o.height = c.height;
-        std::vector<unsigned short> s = TestMosaic(o.width, o.height, 12, 47);
+        std::vector<unsigned short> s = TestMosaic(o.width, o.height, std::min(c.bits, 12), 47);
         o.bits = c.bits;
-        QByteArray bytes = Bytes(WriteRw2(s, o));
+        o.tagBits = c.tagBits;
+        o.black = c.black;
+        const std::vector<unsigned char> file = WriteRw2(s, o);
+        QByteArray bytes = Bytes(file);
         QBuffer buffer(&bytes);
         FileFormatRw2 format;
         PixelPlane plane;
@@ -519,6 +555,17 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
             EXPECT_TRUE(loaded) << format.ErrorText().toStdString();
             EXPECT_EQ(plane.width(), o.width);
         }
+        // The references: a depth past 16 bits is no file to either (a
+        // depth of 0 both read, to a picture of no levels).
+        const QString path = WriteFile(dir->path(), QString("depth%1.rw2").arg(++k), file);
+        QProcess dcraw, libraw;
+        dcraw.start(QString::fromLatin1(kDcraw), {"-E", "-4", "-t", "0", "-c", path});
+        libraw.setWorkingDirectory(dir->path());
+        libraw.start(QString::fromLatin1(kUnprocessedRaw), {path});
+        ASSERT_TRUE(dcraw.waitForFinished(60000));
+        ASSERT_TRUE(libraw.waitForFinished(60000));
+        EXPECT_EQ(dcraw.exitCode() == 0 && !dcraw.readAllStandardOutput().isEmpty(), c.referencesRead) << "dcraw";
+        EXPECT_EQ(libraw.exitCode() == 0 && QFileInfo::exists(path + ".pgm"), c.referencesRead) << "LibRaw";
     }
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 using namespace Nuvel;
 
 namespace {
@@ -92,4 +96,76 @@ TEST(RawMatrix, ErrorsAndShapes)
     MatrixD copy = a3;
     copy[0] = 9;
     EXPECT_EQ(a3[0], 2.0);
+}
+
+// The inversions refuse a determinant (3 x 3) or a pivot (Gauss-Jordan)
+// whose magnitude lies below 1e-16: at 1e-16 exactly, of either sign, the
+// matrix is inverted; one step below it is refused, one above inverted; at
+// every pivot of the elimination, not only the first. A NaN determinant or
+// pivot (a NaN anywhere in the matrix) is refused as well, not carried into
+// a result of NaNs.
+TEST(RawMatrix, TolerancesAtTheirBoundsAndNaN)
+{
+    const double tol = 1e-16;
+    const double below = std::nextafter(tol, 0.0), above = std::nextafter(tol, 1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto diagonal3 = [](double a, double b, double c) { return m(3, 3, {a, 0, 0, 0, b, 0, 0, 0, c}); };
+    auto diagonal = [](std::vector<double> d) {
+        MatrixD r(int(d.size()), int(d.size()));
+        for (std::size_t i = 0; i < d.size(); ++i)
+            r(int(i), int(i)) = d[i];
+        return r;
+    };
+    const struct {
+        const char* name;
+        MatrixD a;
+        std::function<MatrixD(const MatrixD&)> invert;
+        const char* error; // empty: inverted
+    } cases[] = {
+        {"3 x 3, determinant 1e-16", diagonal3(tol, 1, 1), Invert3by3, ""},
+        {"3 x 3, determinant -1e-16", diagonal3(-tol, 1, 1), Invert3by3, ""},
+        {"3 x 3, determinant just below 1e-16", diagonal3(below, 1, 1), Invert3by3, "Matrix Invert3by3 error"},
+        {"3 x 3, determinant just below 1e-16, negative", diagonal3(-below, 1, 1), Invert3by3,
+         "Matrix Invert3by3 error"},
+        {"3 x 3, determinant just above 1e-16", diagonal3(above, 1, 1), Invert3by3, ""},
+        {"3 x 3 through Invert, determinant just below", diagonal3(1, 1, below), [](const MatrixD& a) { return Invert(a); },
+         "Matrix Invert3by3 error"},
+        {"3 x 3, a NaN entry", m(3, 3, {2, 0, 0, 0, 4, nan, 0, 0, 8}), Invert3by3, "Matrix Invert3by3 error"},
+        {"3 x 3, a NaN on the diagonal", diagonal3(1, nan, 1), [](const MatrixD& a) { return Invert(a); },
+         "Matrix Invert3by3 error"},
+        {"2 x 2, first pivot 1e-16", diagonal({tol, 1}), InvertNbyN, ""},
+        {"2 x 2, first pivot -1e-16", diagonal({-tol, 1}), InvertNbyN, ""},
+        {"2 x 2, first pivot just below", diagonal({below, 1}), InvertNbyN, "Matrix InvertNbyN error"},
+        {"2 x 2, first pivot just above", diagonal({above, 1}), InvertNbyN, ""},
+        {"2 x 2, second pivot 1e-16", diagonal({1, tol}), InvertNbyN, ""},
+        {"2 x 2, second pivot just below", diagonal({1, below}), InvertNbyN, "Matrix InvertNbyN error"},
+        {"4 x 4, last pivot 1e-16", diagonal({1, 2, 4, tol}), [](const MatrixD& a) { return Invert(a); }, ""},
+        {"4 x 4, last pivot just below", diagonal({1, 2, 4, below}), [](const MatrixD& a) { return Invert(a); },
+         "Matrix InvertNbyN error"},
+        // (The second pivot is what elimination leaves: 3 - 2 x 1.5 = 0.)
+        {"2 x 2, second pivot eliminated to 0", m(2, 2, {2, 3, 4, 6}), InvertNbyN, "Matrix InvertNbyN error"},
+        {"2 x 2, a NaN pivot", diagonal({nan, 1}), InvertNbyN, "Matrix InvertNbyN error"},
+        {"2 x 2, a NaN off the diagonal", m(2, 2, {1, nan, 0, 1}), InvertNbyN, "Matrix InvertNbyN error"},
+        {"4 x 3 least squares, a NaN entry", m(3, 4, {1, 0, 0, 0, 1, 0, 0, 0, 1, nan, 1, 1}),
+         [](const MatrixD& a) { return Invert(a); }, "Matrix Invert3by3 error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MatrixD before = c.a;
+        MatrixD r;
+        const std::string error = errorOf([&] { r = c.invert(c.a); });
+        EXPECT_EQ(error, c.error);
+        if (!error.empty() || *c.error)
+            continue;
+        // Inverted: a times its inverse is the unit matrix, and every
+        // entry is a number; the argument is unchanged.
+        const MatrixD id = c.a * r;
+        for (int y = 0; y < id.height; ++y)
+            for (int x = 0; x < id.width; ++x)
+                EXPECT_NEAR(id(x, y), x == y ? 1.0 : 0.0, 1e-12);
+        for (std::size_t i = 0; i < c.a.size(); ++i)
+            EXPECT_EQ(c.a[i], before[i]);
+    }
+    // The reciprocal of the smallest determinant taken.
+    EXPECT_EQ(Invert3by3(diagonal3(tol, 1, 1))(0, 0), 1.0 / tol);
 }
