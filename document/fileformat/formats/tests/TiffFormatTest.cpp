@@ -199,7 +199,10 @@ void checkCase(const QString& tif, const Expect& e, bool previewToo)
 {
     PixelPlane plane;
     QString error;
-    ASSERT_TRUE(loadTiff(tif, plane, nullptr, &error)) << error.toStdString();
+    shared_ptr<MetaData> meta;
+    ASSERT_TRUE(loadTiff(tif, plane, nullptr, &error, &meta)) << error.toStdString();
+    // a sound file: no damage said
+    EXPECT_EQ(PictureDamage(meta).toStdString(), "");
     ASSERT_EQ(plane.width(), e.width);
     ASSERT_EQ(plane.height(), e.height);
     const int colours = plane.channelSet(DataStorage::cfColor).count();
