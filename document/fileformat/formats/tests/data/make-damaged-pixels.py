@@ -11,6 +11,7 @@ read on past, each beside a sound twin made the same way:
     tiff-packbits-overrun2.tif a strip a row, two of them overrun (5 and 38 bytes)
     png-palette-sound.png      8 x 4, 8-bit palette of 4 entries, indices 0 to 3
     png-palette-beyond.png     the same with 5 pixels of index 4 to 200
+    png-palette-beyond-adam7.png  the same, Adam7-interlaced
     png-palette2-beyond.png    8 x 2, 2-bit palette of 3 entries, 3 pixels of index 3
 
     make-damaged-pixels.py OUT_DIR     (needs tiffcp for the JPEG pair)
@@ -89,8 +90,20 @@ def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
 
 
-def png(path, width, height, depth, palette, rows):
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def png(path, width, height, depth, palette, rows, interlaced=False):
     """A palette PNG; rows: lists of indices."""
+    if interlaced:
+        # the passes' rows one after the other, as one list of rows
+        passes = []
+        for x0, y0, dx, dy in ADAM7:
+            for y in range(y0, height, dy):
+                row = [rows[y][x] for x in range(x0, width, dx)]
+                if row:
+                    passes.append(row)
+        rows = passes
     raw = bytearray()
     for row in rows:
         raw.append(0)
@@ -105,7 +118,7 @@ def png(path, width, height, depth, palette, rows):
         if n:
             raw.append((bits << (8 - n)) & 0xFF)
     data = b'\x89PNG\r\n\x1a\n'
-    data += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, 3, 0, 0, 0))
+    data += chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, depth, 3, 0, 0, 1 if interlaced else 0))
     data += chunk(b'PLTE', b''.join(bytes(e) for e in palette))
     data += chunk(b'IDAT', zlib.compress(bytes(raw), 9))
     data += chunk(b'IEND', b'')
@@ -156,6 +169,7 @@ def main(out):
     bad[3][6] = 200
     bad[3][7] = 4
     png(os.path.join(out, 'png-palette-beyond.png'), 8, 4, 8, palette, bad)
+    png(os.path.join(out, 'png-palette-beyond-adam7.png'), 8, 4, 8, palette, bad, interlaced=True)
     rows2 = [[x % 3 for x in range(8)], [(x + 1) % 3 for x in range(8)]]
     rows2[0][1] = 3
     rows2[1][4] = 3
