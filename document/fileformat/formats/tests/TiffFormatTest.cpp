@@ -1074,6 +1074,7 @@ struct RawDirectory {
     struct Entry {
         std::uint16_t tag, type;
         std::uint32_t count, value;
+        std::uint32_t first; // the first of its SHORT or LONG values
     };
     std::vector<Entry> entries;
     std::uint32_t end = 0; // one past the last byte of the directory or a value
@@ -1107,12 +1108,18 @@ RawDirectory rawDirectory(const QByteArray& file, std::uint32_t at)
     static const unsigned sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
     for (unsigned i = 0; i < n; ++i) {
         const std::uint32_t e = at + 2 + 12 * i;
-        RawDirectory::Entry entry{u16(e), u16(e + 2), u32(e + 4), 0};
+        RawDirectory::Entry entry{u16(e), u16(e + 2), u32(e + 4), 0, 0};
         const unsigned size = entry.type < 14 ? sizes[entry.type] * entry.count : 0;
         entry.value = size <= 4 && size > 0 ? (entry.type == 3 && entry.count == 1 ? u16(e + 8) : u32(e + 8))
                                             : u32(e + 8);
-        if (size > 4)
+        entry.first = entry.value;
+        if (size > 4) {
             d.end = std::max(d.end, entry.value + size);
+            if (entry.value + size <= std::uint32_t(file.size()))
+                entry.first = entry.type == 3 ? u16(entry.value) : u32(entry.value);
+        } else if (entry.type == 3 && entry.count == 2) {
+            entry.first = u16(e + 8);
+        }
         d.entries.push_back(entry);
     }
     return d;
@@ -1127,30 +1134,35 @@ std::uint32_t firstDirectory(const QByteArray& file)
     return big ? b(4) << 24 | b(5) << 16 | b(6) << 8 | b(7) : b(7) << 24 | b(6) << 16 | b(5) << 8 | b(4);
 }
 
-// The EXIF block follows IFD0: libtiff writes IFD0 once, the block is
-// appended (12 bytes reserved, then the EXIF directory), and libtiff
-// rewrites IFD0 in its place with the ExifIFD entry, its values now ending
-// in the reserved bytes, exactly where the EXIF directory begins (IFD0's
-// last value, the profile, ends at an even place). The EXIF directory
-// holds the values written (FlashpixVersion added), the file reads back,
-// tiffinfo has nothing to say and exiftool -validate nothing but its
-// opinions of what baseline TIFF holds (PixelX/YDimension, which the EXIF
-// rules ask for, "not allowed in TIFF"; JPEG, Deflate and tiles).
-TEST(TiffWriterExif, BlockFollowsIfd0AndTheFileValidates)
+// The EXIF directory lies after the image data at an even place, IFD0
+// after it, written once and whole: in either byte order, with 16-bit
+// samples and alpha (whose ExtraSamples array a second write of IFD0 would
+// store swapped in a big-endian file), strips, JPEG and tiles. The EXIF
+// directory holds the values written (FlashpixVersion added), the file
+// reads back, tiffinfo has nothing to say and exiftool -validate nothing
+// but its opinions of what baseline TIFF holds (PixelX/YDimension, which
+// the EXIF rules ask for, "not allowed in TIFF"; JPEG, Deflate and tiles).
+TEST(TiffWriterExif, DirectoryFollowsTheImageDataAndTheFileValidates)
 {
     REQUIRE_TOOLS(kTiffinfo, kExiftool);
     QScopedPointer<QTemporaryDir> dir(workDir());
     const struct {
         const char* name;
         std::uint16_t order;
-        const char* description; // its length sets the parity of IFD0's end
+        const char* description;
         std::uint16_t compression;
         ImageDivision division;
+        ChannelType type;
+        bool alpha;
     } cases[] = {
-        {"ii", 0x4949, "nine char", 1, idWhole},          {"ii-longer-text", 0x4949, "ten chars!", 1, idWhole},
-        {"mm", 0x4D4D, "nine char", 1, idWhole},          {"mm-longer-text", 0x4D4D, "ten chars!", 1, idWhole},
-        {"lzw-strips", 0x4949, "nine char", 5, idStrips}, {"jpeg-strips", 0x4949, "ten chars!", 7, idStrips},
-        {"deflate-tiles", 0x4D4D, "nine char", 8, idTiles},
+        {"ii", 0x4949, "nine char", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"ii-longer-text", 0x4949, "ten chars!", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"mm", 0x4D4D, "nine char", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"mm-16-alpha", 0x4D4D, "ten chars!", 1, idWhole, DataStorage::ChannelType_u16, true},
+        {"ii-16-alpha", 0x4949, "ten chars!", 1, idWhole, DataStorage::ChannelType_u16, true},
+        {"lzw-strips", 0x4949, "nine char", 5, idStrips, DataStorage::ChannelType_u8, false},
+        {"jpeg-strips", 0x4949, "ten chars!", 7, idStrips, DataStorage::ChannelType_u8, false},
+        {"deflate-tiles-mm-alpha", 0x4D4D, "nine char", 8, idTiles, DataStorage::ChannelType_u8, true},
     };
     // exiftool's words on what baseline TIFF does not hold
     const QRegularExpression baseline(QStringLiteral(
@@ -1160,7 +1172,7 @@ TEST(TiffWriterExif, BlockFollowsIfd0AndTheFileValidates)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
-        const PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 40, 30, 4);
+        const PixelPlane plane = makePlane(DataStorage::csRGB, c.type, 40, 30, 4);
         shared_ptr<MetaData> metadata(new MetaData);
         metadata->rwGetSection("/TMP/IFD0").reset(new MetaDataSection("/TMP/IFD0"));
         metadata->rwGetSection("/TMP/IFD0")->SetValue("ImageDescription", QString::fromLatin1(c.description));
@@ -1169,8 +1181,8 @@ TEST(TiffWriterExif, BlockFollowsIfd0AndTheFileValidates)
         metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
         metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
         QString error;
-        ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, DataStorage::ChannelType_u8, c.compression,
-                                           c.division, 1, c.order, false},
+        ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, c.type, c.compression, c.division, 1, c.order,
+                                           c.alpha},
                              &error, metadata))
             << error.toStdString();
         QFile file(path);
@@ -1181,10 +1193,21 @@ TEST(TiffWriterExif, BlockFollowsIfd0AndTheFileValidates)
         ASSERT_NE(exif, nullptr);
         const std::uint32_t at = exif->value;
         EXPECT_EQ(at % 2, 0u) << "the EXIF directory starts at an even place";
-        EXPECT_EQ(at, ifd0.end) << "IFD0's values end where the EXIF directory begins";
-        // IFD0 rewritten in its place, before the block
-        EXPECT_LT(ifd0.at, at);
         const RawDirectory exifIfd = rawDirectory(bytes, at);
+        // IFD0 once, after the EXIF directory and its values (within a pad
+        // byte), and the image data before both
+        EXPECT_GE(ifd0.at, exifIfd.end);
+        EXPECT_LE(ifd0.at, exifIfd.end + 1);
+        const RawDirectory::Entry* data = ifd0.find(c.division == idTiles ? 324 : 273);
+        ASSERT_NE(data, nullptr);
+        EXPECT_LT(data->first, at);
+        const RawDirectory::Entry* extra = ifd0.find(338);
+        if (c.alpha) {
+            ASSERT_NE(extra, nullptr);
+            EXPECT_EQ(extra->value, 2u) << "ExtraSamples: unassociated alpha";
+        } else {
+            EXPECT_EQ(extra, nullptr);
+        }
         EXPECT_NE(exifIfd.find(0x829A), nullptr) << "ExposureTime";
         EXPECT_NE(exifIfd.find(0x9000), nullptr) << "ExifVersion";
         EXPECT_NE(exifIfd.find(0xA000), nullptr) << "FlashpixVersion";

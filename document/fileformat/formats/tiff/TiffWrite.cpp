@@ -297,12 +297,9 @@ void TiffFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
             ErrorKind::WriteError, writeErrorText());
 }
 
-// The EXIF block appended at the end of the file: 12 bytes reserved for
-// IFD0's growth when libtiff rewrites it with the ExifIFD entry, then the
-// EXIF directory with its values. The block starts at an even position, so
-// that the directory does too. Returns the directory's position, 0 when
-// there is nothing to write; `written` receives the directory's bytes.
-unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata, QByteArray& written)
+// The EXIF directory appended at the end of the file (an even position);
+// returns its position, 0 when there is nothing to write.
+unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata)
 {
     if (!metadata)
         return 0;
@@ -317,13 +314,9 @@ unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata, QByteAr
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadWrite);
         TagsFileStruct out(&buffer, byteOrder);
-        const unsigned char reserve[kExifReserve] = {};
-        out.WriteBuffer(reserve, kExifReserve);
         if (out.SaveTiffIfd(sortedByTag(exif), out, offsets, 0) == 0)
             return 0;
     }
-    if (bytes.size() <= kExifReserve)
-        return 0;
     const qint64 end = device->size();
     const qint64 at = (end + 1) & ~qint64(1);
     if (at > qint64(0xFFFFFFFFu) - bytes.size())
@@ -347,8 +340,7 @@ unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata, QByteAr
         throw FileFormatError(ErrorKind::WriteError, writeErrorText());
     if (device->write(bytes) != bytes.size())
         throw FileFormatError(ErrorKind::WriteError, writeErrorText());
-    written = bytes.mid(kExifReserve);
-    return unsigned(at) + unsigned(kExifReserve);
+    return unsigned(at);
 }
 
 void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelPlane& plane, bool alpha,
@@ -426,28 +418,16 @@ void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelP
     }
     ClearError();
     Require(TIFFFlushData(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
-    // IFD0 is written once at the end of the file, the EXIF block after it;
-    // libtiff then rewrites IFD0 in its place with the ExifIFD entry, 12
-    // bytes longer, its values moving into the block's reserved bytes.
-    ClearError();
-    Require(TIFFCheckpointDirectory(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
-    QByteArray exifDirectory;
-    unsigned exifAt = 0;
-    if (exif) {
-        exifAt = exifBlock(exif, exifDirectory);
-        if (exifAt)
-            set(TIFFTAG_EXIFIFD, std::uint64_t(exifAt));
-    }
+    // The EXIF directory goes after the image data, IFD0 after it, written
+    // once. (A directory written twice, checkpointed and then rewritten in
+    // its place, is stored wrong in a big-endian file: libtiff 4.5 swaps
+    // arrays such as ExtraSamples in place as it writes them, so the second
+    // write stores them swapped back, 512 for 2.)
+    if (exif)
+        if (const unsigned at = exifBlock(exif))
+            set(TIFFTAG_EXIFIFD, std::uint64_t(at));
     ClearError();
     Require(TIFFWriteDirectory(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
-    // A rewritten IFD0 that reached past the reserved bytes would have
-    // damaged the EXIF directory: never reported as a written file.
-    if (exifAt) {
-        if (!device->seek(exifAt) || device->read(exifDirectory.size()) != exifDirectory)
-            throw FileFormatError(ErrorKind::WriteError, writeErrorText());
-        if (!device->seek(device->size()))
-            throw FileFormatError::seekError();
-    }
 }
 
 void TiffFileStruct::WriteThumbnail(const FileSaveOptionsTiff&, const PixelPlane& plane, bool alpha)
