@@ -752,6 +752,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPicture{"StrayByteBeforeTheEnd", "sign.jpg", [] { return hostPhoto("stray-byte.jpg"); },
                        "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes "
                        "before marker 0xd9\"; warnings: 1)"},
+        // TIFF and PNG pixel data the decoders read on past, refused the same way
+        RefusedPicture{"CorruptJpegDataInATiff", "sign.tif", [] { return hostPhoto("tiff-jpeg-corrupt.tif"); },
+                       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes "
+                       "before marker 0xd9\"; warnings: 1)"},
+        RefusedPicture{"PackBitsOverrun", "sign.tif", [] { return hostPhoto("tiff-packbits-overrun.tif"); },
+                       "is damaged: The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer "
+                       "overrun\"; warnings: 1)"},
+        RefusedPicture{"PaletteIndexBeyondThePalette", "sign.png", [] { return hostPhoto("png-palette-beyond.png"); },
+                       "is damaged: The image data is corrupt (colour indices beyond the 4 entries of the palette, "
+                       "up to 200; pixels: 5)"},
         RefusedPicture{"DecompressionBomb", "bomb.png", [] { return signfixtures::bombPng(20000); },
                        "PNG image size is 400000000, the limit is 268435456"},
         RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"}),
@@ -818,6 +828,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTextureCase{"StrayByteBeforeTheEnd", false, "texture.jpg", [] { return hostPhoto("stray-byte.jpg"); },
                            "The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before "
                            "marker 0xd9\"; warnings: 1)",
+                           "mgr.LoadPlane('"},
+        RefusedTextureCase{"CorruptJpegDataInATiff", false, "texture.tif",
+                           [] { return hostPhoto("tiff-jpeg-corrupt.tif"); },
+                           "The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before "
+                           "marker 0xd9\"; warnings: 1)",
+                           "mgr.LoadPlane('"},
+        RefusedTextureCase{"PackBitsOverrun", false, "texture.tif", [] { return hostPhoto("tiff-packbits-overrun.tif"); },
+                           "The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; "
+                           "warnings: 1)",
+                           "mgr.LoadPlane('"},
+        RefusedTextureCase{"PaletteIndexBeyondThePalette", false, "texture.png",
+                           [] { return hostPhoto("png-palette-beyond.png"); },
+                           "The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
+                           "pixels: 5)",
                            "mgr.LoadPlane('"}),
     [](::testing::TestParamInfo<RefusedTextureCase> const& info) { return std::string(info.param.name); });
 

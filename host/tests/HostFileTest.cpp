@@ -887,6 +887,68 @@ TEST_F(HostFile, CorruptJpegDataIsPaintedAndConvertedAsReadAndSaid) {
   }
 }
 
+// TIFF and PNG pixel data that the decoders read on past (corrupt JPEG data
+// in a TIFF strip, a PackBits run beyond its strip, palette indices beyond
+// a PNG's palette) is painted and converted as libtiff and ImageMagick read
+// it, with one line naming the damage, as corrupt JPEG data is; the sound
+// twins say nothing.
+TEST_F(HostFile, CorruptTiffAndPngDataIsPaintedAndConvertedAsReadAndSaid) {
+  const QString formats = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tests/data/");
+  const struct {
+    QString photo;
+    const char* damage;  // empty: sound
+  } cases[] = {
+      {data("tiff-jpeg-corrupt.tif"),
+       "The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before marker 0xd9\"; "
+       "warnings: 1)"},
+      {formats + "tiff-jpeg-sound.tif", ""},
+      {data("tiff-packbits-overrun.tif"),
+       "The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; warnings: 1)"},
+      {formats + "tiff-packbits-sound.tif", ""},
+      {data("png-palette-beyond.png"),
+       "The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; pixels: 5)"},
+      {formats + "png-palette-sound.png", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.photo.toStdString());
+    // the reference: libtiff's decoding (tiffcp's uncompressed copy), or
+    // ImageMagick's, as a PNG
+    QString decoded = c.photo;
+    if (c.photo.endsWith(".tif")) {
+      decoded = path("decoded.tif");
+      QFile::remove(decoded);
+      QProcess tiffcp;
+      tiffcp.start("/usr/bin/tiffcp", {"-c", "none", c.photo, decoded});  // libtiff-tools
+      ASSERT_TRUE(tiffcp.waitForFinished(60000));
+      ASSERT_EQ(tiffcp.exitCode(), 0);
+    }
+    QFile::remove(path("reference.png"));
+    QProcess magick;
+    magick.start("/usr/bin/convert", {decoded, path("reference.png")});  // imagemagick
+    ASSERT_TRUE(magick.waitForFinished(60000));
+    // (it exits with 1 after "invalid colormap index", having written the
+    // picture as it reads it)
+    ASSERT_TRUE(QFile::exists(path("reference.png")));
+    struct Way {
+      QStringList options;
+      const char* output;
+      const char* how;
+    };
+    for (const Way& way : {Way{{}, "painting.png", "painting it as read"},
+                           Way{{"--convert"}, "converted.png", "converting it as read"}}) {
+      SCOPED_TRACE(way.how);
+      const HostResult r = host(way.options, c.photo, path(way.output));
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      const QString said = QStringLiteral("corvanta-host: the image %1 is damaged: %2; %3\n")
+                               .arg(c.photo, QLatin1String(c.damage), QLatin1String(way.how));
+      EXPECT_EQ(r.err, *c.damage ? said : QString());
+      EXPECT_EQ(worstDifference(QImage(path(way.output)).convertToFormat(QImage::Format_RGB32),
+                                QImage(path("reference.png")).convertToFormat(QImage::Format_RGB32)),
+                0);
+    }
+  }
+}
+
 // What the reader says of a photo it read in full reaches the user as a
 // damaged photo's notes do: a DNG whose BaselineExposure of 6 EV is legal
 // but extreme is developed, painted and converted (status 0), with the
@@ -1208,7 +1270,7 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     EXPECT_TRUE(err.contains("signature picture")) << err.toStdString();
     // a damaged file is named as such, with its reason
-    if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray"))) {
+    if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray|overrun|beyond"))) {
       EXPECT_TRUE(err.contains("is damaged: The ")) << err.toStdString();
     }
   }
@@ -1218,7 +1280,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
                          ::testing::Values(PictureCase{"alpha.png", 0}, PictureCase{"orient-6.jpg", 0},
                                            PictureCase{"not-an-image.png", 3}, PictureCase{"missing.png", 3},
                                            PictureCase{"truncated.jpg", 3}, PictureCase{"corrupt-data.jpg", 3},
-                                           PictureCase{"stray-byte.jpg", 3}));
+                                           PictureCase{"stray-byte.jpg", 3}, PictureCase{"tiff-jpeg-corrupt.tif", 3},
+                                           PictureCase{"tiff-packbits-overrun.tif", 3},
+                                           PictureCase{"png-palette-beyond.png", 3}));
 
 // The same for a canvas texture from a file: the check the run makes
 // before painting. A picture whose data libjpeg found corrupt is refused
@@ -1238,6 +1302,15 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
       {"stray-byte.jpg", 3,
        "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
        "0xd9\"; warnings: 1)"},
+      {"tiff-jpeg-corrupt.tif", 3,
+       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)"},
+      {"tiff-packbits-overrun.tif", 3,
+       "cannot be read: The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; "
+       "warnings: 1)"},
+      {"png-palette-beyond.png", 3,
+       "cannot be read: The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
+       "pixels: 5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -546,6 +546,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die Bilddaten sind beschädigt (libjpeg: „%1“; Warnungen: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (libtiff: „%1“; Warnungen: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>Die Bilddaten sind beschädigt (Farbindizes jenseits der %1 Einträge der Palette, bis %2; Pixel: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Nicht unterstützter BMP-Header!</translation>
     </message>

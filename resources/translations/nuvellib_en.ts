@@ -546,6 +546,14 @@ Please verify the correct file name was given.</translation>
         <translation>The image data is corrupt (libjpeg: &quot;%1&quot;; warnings: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Unsupported BMP header!</translation>
     </message>

@@ -546,6 +546,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Los datos de la imagen están dañados (libjpeg: «%1»; advertencias: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Los datos de la imagen están dañados (libtiff: «%1»; advertencias: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>Los datos de la imagen están dañados (índices de color más allá de las %1 entradas de la paleta, hasta %2; píxeles: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>¡Encabezado BMP no admitido!</translation>
     </message>

@@ -546,6 +546,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Les données de l’image sont corrompues (libjpeg : « %1 » ; avertissements : %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Les données de l’image sont corrompues (libtiff : « %1 » ; avertissements : %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>Les données de l’image sont corrompues (indices de couleur au-delà des %1 entrées de la palette, jusqu’à %2 ; pixels : %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>En-tête BMP non pris en charge !</translation>
     </message>

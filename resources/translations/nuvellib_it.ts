@@ -546,6 +546,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>I dati dell’immagine sono danneggiati (libjpeg: «%1»; avvisi: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (libtiff: «%1»; avvisi: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>I dati dell’immagine sono danneggiati (indici di colore oltre le %1 voci della tavolozza, fino a %2; pixel: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Intestazione BMP non supportata!</translation>
     </message>

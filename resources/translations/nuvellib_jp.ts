@@ -546,6 +546,14 @@ Please verify the correct file name was given.</source>
         <translation>画像データが破損しています (libjpeg: 「%1」、警告: %2 件)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>画像データが破損しています (libtiff: 「%1」、警告: %2 件)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>画像データが破損しています (パレットの %1 項目を超える色インデックス、最大 %2、ピクセル数: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>サポートされていない BMP ヘッダーです。</translation>
     </message>

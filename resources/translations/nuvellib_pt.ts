@@ -546,6 +546,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Os dados da imagem estão corrompidos (libjpeg: “%1”; avisos: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Os dados da imagem estão corrompidos (libtiff: “%1”; avisos: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>Os dados da imagem estão corrompidos (índices de cor além das %1 entradas da paleta, até %2; pixels: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Cabeçalho BMP não suportado!</translation>
     </message>

@@ -546,6 +546,14 @@ Please verify the correct file name was given.</source>
         <translation>Данные изображения повреждены (libjpeg: «%1»; предупреждений: %2)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</source>
+        <translation>Данные изображения повреждены (libtiff: «%1»; предупреждений: %2)</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
+        <translation>Данные изображения повреждены (индексы цветов за пределами %1 записей палитры, до %2; пикселей: %3)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Неподдерживаемый заголовок BMP!</translation>
     </message>

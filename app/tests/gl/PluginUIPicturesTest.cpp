@@ -99,6 +99,13 @@ bool writeFile(QString const& path, QByteArray const& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A file of host/tests/data.
+QByteArray hostData(char const* name)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The files a user might choose, and what every picture box says of them.
 struct Refused {
     char const* file;
@@ -113,6 +120,16 @@ Refused const kRefused[] = {
      "%1 is damaged: the file ends before the image is complete"},
     {"notes.txt", [] { return QByteArray("Shopping: bread, milk, oil paint.\n"); },
      "%1 is not a picture this program reads"},
+    // pixel data the decoders read on past (host/tests/data)
+    {"corrupt.tif", [] { return hostData("tiff-jpeg-corrupt.tif"); },
+     "%1 is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before marker "
+     "0xd9\"; warnings: 1)"},
+    {"overrun.tif", [] { return hostData("tiff-packbits-overrun.tif"); },
+     "%1 is damaged: The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; "
+     "warnings: 1)"},
+    {"palette.png", [] { return hostData("png-palette-beyond.png"); },
+     "%1 is damaged: The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
+     "pixels: 5)"},
 };
 
 // A step that types `path` into the program's own open dialog and opens

@@ -53,3 +53,9 @@ rm sound.jpg
 # and WhiteLevel 16383 (13 levels between them), which the format allows.
 cp ../../../document/fileformat/formats/dng/fuzz/corpus/seed-uncompressed.dng sliver-levels.dng
 exiftool -q -m -overwrite_original -IFD0:BlackLevel=16370 -IFD0:WhiteLevel=16383 sliver-levels.dng
+# TIFF and PNG pixel data the decoders read on past (corrupt JPEG data in a
+# strip, a PackBits run beyond its strip, palette indices beyond the
+# palette): the format tests' files, made by their make-damaged-pixels.py.
+for f in tiff-jpeg-corrupt.tif tiff-packbits-overrun.tif png-palette-beyond.png; do
+  cp ../../../document/fileformat/formats/tests/data/$f .
+done

@@ -206,6 +206,11 @@ public:
         std::uint8_t r, g, b;
     };
     std::vector<PaletteEntry> palette;
+    // Pixels of the image data read so far whose colour index lies beyond
+    // the palette (read as black), and the highest such index: damaged
+    // data, which the reader reads on past and says.
+    std::uint64_t indicesBeyondPalette = 0;
+    unsigned highestIndexBeyondPalette = 0;
 
     // Scan-line work buffers (they only grow).
     std::vector<std::uint8_t> rowBuffer;

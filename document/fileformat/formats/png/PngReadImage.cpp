@@ -67,6 +67,7 @@ template <typename T, typename A> struct PngFileStruct::Converter {
         C = (gray ? 1u : 3u) + (alpha ? 1u : 0u);
         if (file.colorType & 1) {
             mode = Mode::Palette;
+            paletteSize = unsigned(file.palette.size());
             // Every index has an entry: those beyond the palette are black,
             // with alpha 255 beyond the tRNS entries.
             for (unsigned i = 0; i < 256; ++i) {
@@ -103,6 +104,10 @@ template <typename T, typename A> struct PngFileStruct::Converter {
                 const unsigned index = unsigned(in[x]) & 0xFF;
                 const unsigned full = unsigned(in[x]);
                 const bool known = full < 256;
+                if (full >= paletteSize) {
+                    ++beyondPalette;
+                    highestBeyond = std::max(highestBeyond, full);
+                }
                 if (C - (alpha ? 1 : 0) == 1) {
                     *out++ = known ? static_cast<T>(r[index]) : 0;
                 } else {
@@ -152,7 +157,22 @@ template <typename T, typename A> struct PngFileStruct::Converter {
     unsigned key[3] = {};
     bool hasBackground = false;
     T back[3] = {};
+    unsigned paletteSize = 256;
+    // The pixels converted whose index lies beyond the palette.
+    mutable std::uint64_t beyondPalette = 0;
+    mutable unsigned highestBeyond = 0;
 };
+
+namespace {
+
+// What a conversion met of indices beyond the palette, into the file's count.
+template <typename C> void countBeyondPalette(PngFileStruct& file, const C& convert)
+{
+    file.indicesBeyondPalette += convert.beyondPalette;
+    file.highestIndexBeyondPalette = std::max(file.highestIndexBeyondPalette, convert.highestBeyond);
+}
+
+} // namespace
 
 namespace {
 
@@ -247,6 +267,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
             }
         }
     }
+    countBeyondPalette(*this, convert);
     if (!alpha)
         fillOpaque<T>(plane);
 }
@@ -329,6 +350,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
             }
         }
     }
+    countBeyondPalette(*this, convert);
     if (!alpha) {
         fillOpaque<T>(image);
         fillOpaque<T>(preview);

@@ -103,6 +103,24 @@ void fillMetadata(PngFileStruct& png, shared_ptr<MetaData>& metadata)
     NodeContainerToMetaData(metadata, tree);
 }
 
+// Colour indices beyond the palette (read as black): "/TMP/FileHints"
+// "CorruptData" says so with the palette's size, the highest index and the
+// number of such pixels, so that a caller can say it or refuse the picture.
+void addCorruptData(const PngFileStruct& png, shared_ptr<MetaData>& metadata)
+{
+    if (png.indicesBeyondPalette == 0)
+        return;
+    const QString text =
+        tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)")
+            .arg(png.palette.size())
+            .arg(png.highestIndexBeyondPalette)
+            .arg(png.indicesBeyondPalette);
+    auto& hints = metadata->rwGetSection("/TMP/FileHints");
+    if (!hints)
+        hints.reset(new MetaDataSection);
+    hints->SetValue(kCorruptData, text);
+}
+
 ImageInfoStruct imageInfo(const PngFileStruct& png)
 {
     ImageInfoStruct info;
@@ -174,6 +192,7 @@ bool FileFormatPNG::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         if (metadata) {
             metadata.ExclusiveData();
             fillMetadata(png, metadata);
+            addCorruptData(png, metadata);
         }
         CheckMonotone(plane);
         return true;

@@ -58,7 +58,7 @@ QByteArray pngAsRgba(const PixelPlane& plane, int bytes)
     return out;
 }
 
-bool loadPng(const QString& path, PixelPlane& plane, QString* error = nullptr)
+bool loadPng(const QString& path, PixelPlane& plane, QString* error = nullptr, QString* damage = nullptr)
 {
     FileFormatPNG format;
     QFile file(path);
@@ -67,6 +67,8 @@ bool loadPng(const QString& path, PixelPlane& plane, QString* error = nullptr)
     const bool ok = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
     if (error)
         *error = format.ErrorText();
+    if (damage)
+        *damage = PictureDamage(metadata);
     return ok;
 }
 
@@ -97,8 +99,9 @@ TEST_P(PngDecode, EqualsImageMagick)
     file.close();
 
     PixelPlane plane;
-    QString error;
-    ASSERT_TRUE(loadPng(path, plane, &error)) << error.toStdString();
+    QString error, damage;
+    ASSERT_TRUE(loadPng(path, plane, &error, &damage)) << error.toStdString();
+    EXPECT_EQ(damage.toStdString(), "") << "a sound file: no damage said";
     const int bytes = c.depth == 16 ? 2 : 1;
     const QByteArray reference = runTool(kConvert,
                                          {path, QStringLiteral("-depth"), QString::number(bytes * 8),
@@ -328,11 +331,14 @@ TEST(PngFormat, OutOfRangePaletteIndexIsBlack)
     FileFormatPNG format;
     PixelPlane plane;
     ProfilePtr profile;
-    shared_ptr<MetaData> metadata;
+    shared_ptr<MetaData> metadata(new MetaData);
     ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
     const auto s = samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 1);
     const std::vector<std::uint8_t> expect = {255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0};
     EXPECT_EQ(s, expect);
+    // and said: the picture is damaged
+    EXPECT_EQ(PictureDamage(metadata).toStdString(),
+              "The image data is corrupt (colour indices beyond the 3 entries of the palette, up to 7; pixels: 1)");
 }
 
 TEST(PngFormat, NotAPngIsBadFileFormat)

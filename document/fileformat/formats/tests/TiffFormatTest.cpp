@@ -8,8 +8,11 @@
 
 #include "Tools.h"
 
+#include "cmm/CIE.h"
+#include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
 #include "datastorage/PixelExchange.h"
+#include "datastorage/ProgressData.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
@@ -199,7 +202,10 @@ void checkCase(const QString& tif, const Expect& e, bool previewToo)
 {
     PixelPlane plane;
     QString error;
-    ASSERT_TRUE(loadTiff(tif, plane, nullptr, &error)) << error.toStdString();
+    shared_ptr<MetaData> meta;
+    ASSERT_TRUE(loadTiff(tif, plane, nullptr, &error, &meta)) << error.toStdString();
+    // a sound file: no damage said
+    EXPECT_EQ(PictureDamage(meta).toStdString(), "");
     ASSERT_EQ(plane.width(), e.width);
     ASSERT_EQ(plane.height(), e.height);
     const int colours = plane.channelSet(DataStorage::cfColor).count();
@@ -960,19 +966,52 @@ TEST(TiffWriterMetadata, MetadataSwitchAndExifColourSpace)
     metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
     metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
 
+    // An RGB profile of the given description (none when null).
+    auto described = [](const char* description) {
+        const CMM::sCIExyY white(0.3127f, 0.3290f, 1.0f);
+        CMM::sCIExyYTriple primaries;
+        primaries.Red = CMM::sCIExyY(0.64f, 0.33f, 1.0f);
+        primaries.Green = CMM::sCIExyY(0.21f, 0.71f, 1.0f);
+        primaries.Blue = CMM::sCIExyY(0.15f, 0.06f, 1.0f);
+        CMM::cGammaTable curve;
+        const float g = 2.2f;
+        curve.Build(256, 1, &g);
+        const CMM::cGammaTable curves[3] = {curve, curve, curve};
+        ProfilePtr p = CMM::cProfile::CreateRGB(&white, &primaries, curves);
+        p->RemoveTag(CMM::icSigProfileDescriptionTag);
+        if (description)
+            p->SetTag(CMM::icSigProfileDescriptionTag, QString::fromLatin1(description));
+        return p;
+    };
+    const char* const kDefault = "(default)";
+    const BaseCapsFlags both(bcExif | bcProfile);
     const struct {
         const char* name;
         ColorSpace cs;
         BaseCapsFlags used;
         bool exif;
-        const char* colorSpace; // EXIF ColorSpace, null without EXIF
-    } cases[] = {{"off", DataStorage::csRGB, BaseCapsFlags(bcProfile), false, nullptr},
-                 {"rgb", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1"},
-                 {"cmyk", DataStorage::csCMYK, BaseCapsFlags(bcExif), true, "65535"}};
+        const char* colorSpace;  // EXIF ColorSpace, null without EXIF
+        const char* description; // of the plane's profile: kDefault, or one made (null: without one)
+    } cases[] = {{"off", DataStorage::csRGB, BaseCapsFlags(bcProfile), false, nullptr, kDefault},
+                 {"rgb", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1", kDefault},
+                 {"cmyk", DataStorage::csCMYK, BaseCapsFlags(bcExif), true, "65535", kDefault},
+                 // with the profile written, its description decides: "sRGB" at its start
+                 {"srgb-described", DataStorage::csRGB, both, true, "1", "sRGB IEC61966-2.1"},
+                 {"srgb-exactly", DataStorage::csRGB, both, true, "1", "sRGB"},
+                 {"srg", DataStorage::csRGB, both, true, "65535", "sRG"},
+                 {"srgb-not-first", DataStorage::csRGB, both, true, "65535", " sRGB"},
+                 {"other", DataStorage::csRGB, both, true, "65535", "Wide Gamut RGB"},
+                 {"undescribed", DataStorage::csRGB, both, true, "65535", nullptr},
+                 // without it the file holds the default sRGB profile, which
+                 // ColorSpace describes, whatever the plane's profile was
+                 {"other-not-written", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1", "Wide Gamut RGB"},
+                 {"undescribed-not-written", DataStorage::csRGB, BaseCapsFlags(bcExif), true, "1", nullptr}};
     for (const auto& c : cases) {
         const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
         FileFormatTiff format;
-        const PixelPlane plane = makePlane(c.cs, DataStorage::ChannelType_u8, 20, 10, 1);
+        PixelPlane plane = makePlane(c.cs, DataStorage::ChannelType_u8, 20, 10, 1);
+        if (c.description != kDefault)
+            plane.setProfile(described(c.description));
         SaveOptionsPtr options = format.CreateNativeSaveOptions(c.cs, DataStorage::ChannelType_u8, ISize(20, 10),
                                                                 BaseCapsFlags(bcProfile | bcExif), {});
         options->usedFeatures = c.used;
@@ -1014,6 +1053,242 @@ TEST(TiffWriterMetadata, MetadataSwitchAndExifColourSpace)
         }
         const ToolRun r = run(kExiftool, {"-n", "-s3", "-ExifIFD:ColorSpace", path});
         EXPECT_EQ(r.out.trimmed().toStdString(), c.colorSpace ? c.colorSpace : "") << c.name;
+        // the embedded profile: the plane's when written, else the default
+        const bool written = c.used.testFlag(bcProfile) && c.description != kDefault;
+        const ToolRun icc = run(kExiftool, {"-s3", "-ICC_Profile:ProfileDescription", path});
+        if (written) {
+            // (exiftool trims the text it shows)
+            EXPECT_EQ(icc.out.trimmed().toStdString(), QString::fromLatin1(c.description).trimmed().toStdString())
+                << c.name;
+        } else if (c.cs == DataStorage::csRGB) {
+            EXPECT_TRUE(icc.out.startsWith("sRGB")) << c.name << ": " << icc.out.toStdString();
+        }
+    }
+}
+
+// One image directory of a classic TIFF as stored: its position, entries
+// (tag, type, count, value or offset) and where its directory and its
+// out-of-line values end.
+struct RawDirectory {
+    std::uint32_t at = 0;
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t count, value;
+        std::uint32_t first; // the first of its SHORT or LONG values
+    };
+    std::vector<Entry> entries;
+    std::uint32_t end = 0; // one past the last byte of the directory or a value
+    const Entry* find(std::uint16_t tag) const
+    {
+        for (const Entry& e : entries)
+            if (e.tag == tag)
+                return &e;
+        return nullptr;
+    }
+};
+
+RawDirectory rawDirectory(const QByteArray& file, std::uint32_t at)
+{
+    const bool big = file.startsWith("MM");
+    auto u16 = [&](std::uint32_t p) -> std::uint16_t {
+        const auto a = std::uint8_t(file[int(p)]), b = std::uint8_t(file[int(p) + 1]);
+        return big ? std::uint16_t(a << 8 | b) : std::uint16_t(b << 8 | a);
+    };
+    auto u32 = [&](std::uint32_t p) -> std::uint32_t {
+        return big ? std::uint32_t(u16(p)) << 16 | u16(p + 2) : std::uint32_t(u16(p + 2)) << 16 | u16(p);
+    };
+    RawDirectory d;
+    d.at = at;
+    if (at + 2 > std::uint32_t(file.size()))
+        return d;
+    const std::uint16_t n = u16(at);
+    d.end = at + 2 + 12u * n + 4;
+    if (d.end > std::uint32_t(file.size()))
+        return d;
+    static const unsigned sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    for (unsigned i = 0; i < n; ++i) {
+        const std::uint32_t e = at + 2 + 12 * i;
+        RawDirectory::Entry entry{u16(e), u16(e + 2), u32(e + 4), 0, 0};
+        const unsigned size = entry.type < 14 ? sizes[entry.type] * entry.count : 0;
+        entry.value = size <= 4 && size > 0 ? (entry.type == 3 && entry.count == 1 ? u16(e + 8) : u32(e + 8))
+                                            : u32(e + 8);
+        entry.first = entry.value;
+        if (size > 4) {
+            d.end = std::max(d.end, entry.value + size);
+            if (entry.value + size <= std::uint32_t(file.size()))
+                entry.first = entry.type == 3 ? u16(entry.value) : u32(entry.value);
+        } else if (entry.type == 3 && entry.count == 2) {
+            entry.first = u16(e + 8);
+        }
+        d.entries.push_back(entry);
+    }
+    return d;
+}
+
+std::uint32_t firstDirectory(const QByteArray& file)
+{
+    if (file.size() < 8)
+        return 0;
+    const bool big = file.startsWith("MM");
+    const auto b = [&](int i) { return std::uint32_t(std::uint8_t(file[i])); };
+    return big ? b(4) << 24 | b(5) << 16 | b(6) << 8 | b(7) : b(7) << 24 | b(6) << 16 | b(5) << 8 | b(4);
+}
+
+// The EXIF directory lies after the image data at an even place, IFD0
+// after it, written once and whole: in either byte order, with 16-bit
+// samples and alpha (whose ExtraSamples array a second write of IFD0 would
+// store swapped in a big-endian file), strips, JPEG and tiles. The EXIF
+// directory holds the values written (FlashpixVersion added), the file
+// reads back, tiffinfo has nothing to say and exiftool -validate nothing
+// but its opinions of what baseline TIFF holds (PixelX/YDimension, which
+// the EXIF rules ask for, "not allowed in TIFF"; JPEG, Deflate and tiles).
+TEST(TiffWriterExif, DirectoryFollowsTheImageDataAndTheFileValidates)
+{
+    REQUIRE_TOOLS(kTiffinfo, kExiftool);
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const struct {
+        const char* name;
+        std::uint16_t order;
+        const char* description;
+        std::uint16_t compression;
+        ImageDivision division;
+        ChannelType type;
+        bool alpha;
+    } cases[] = {
+        {"ii", 0x4949, "nine char", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"ii-longer-text", 0x4949, "ten chars!", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"mm", 0x4D4D, "nine char", 1, idWhole, DataStorage::ChannelType_u8, false},
+        {"mm-16-alpha", 0x4D4D, "ten chars!", 1, idWhole, DataStorage::ChannelType_u16, true},
+        {"ii-16-alpha", 0x4949, "ten chars!", 1, idWhole, DataStorage::ChannelType_u16, true},
+        {"lzw-strips", 0x4949, "nine char", 5, idStrips, DataStorage::ChannelType_u8, false},
+        {"jpeg-strips", 0x4949, "ten chars!", 7, idStrips, DataStorage::ChannelType_u8, false},
+        {"deflate-tiles-mm-alpha", 0x4D4D, "nine char", 8, idTiles, DataStorage::ChannelType_u8, true},
+    };
+    // exiftool's words on what baseline TIFF does not hold
+    const QRegularExpression baseline(QStringLiteral(
+        "^Warning +: (\\[minor\\] ExifIFD tag 0xa00[23] ExifImage(Width|Height) is not allowed in TIFF|"
+        "Invalid value for IFD0 tag 0x0103 Compression|Invalid value for IFD0 tag 0x0106 PhotometricInterpretation|"
+        "Missing required TIFF IFD0 tag 0x011[167] (StripOffsets|RowsPerStrip|StripByteCounts))$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir->filePath(QString::fromLatin1(c.name) + ".tif");
+        const PixelPlane plane = makePlane(DataStorage::csRGB, c.type, 40, 30, 4);
+        shared_ptr<MetaData> metadata(new MetaData);
+        metadata->rwGetSection("/TMP/IFD0").reset(new MetaDataSection("/TMP/IFD0"));
+        metadata->rwGetSection("/TMP/IFD0")->SetValue("ImageDescription", QString::fromLatin1(c.description));
+        metadata->rwGetSection("/STD").reset(new MetaDataSection);
+        metadata->rwGetSection("/STD")->SetValue("Author", QStringLiteral("Ada Painter"));
+        metadata->rwGetSection("/EXIF").reset(new MetaDataSection);
+        metadata->rwGetSection("/EXIF")->SetValue("ExposureTime", 0.004);
+        QString error;
+        ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, c.type, c.compression, c.division, 1, c.order,
+                                           c.alpha},
+                             &error, metadata))
+            << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const RawDirectory ifd0 = rawDirectory(bytes, firstDirectory(bytes));
+        const RawDirectory::Entry* exif = ifd0.find(34665);
+        ASSERT_NE(exif, nullptr);
+        const std::uint32_t at = exif->value;
+        EXPECT_EQ(at % 2, 0u) << "the EXIF directory starts at an even place";
+        const RawDirectory exifIfd = rawDirectory(bytes, at);
+        // IFD0 once, after the EXIF directory and its values (within a pad
+        // byte), and the image data before both
+        EXPECT_GE(ifd0.at, exifIfd.end);
+        EXPECT_LE(ifd0.at, exifIfd.end + 1);
+        const RawDirectory::Entry* data = ifd0.find(c.division == idTiles ? 324 : 273);
+        ASSERT_NE(data, nullptr);
+        EXPECT_LT(data->first, at);
+        const RawDirectory::Entry* extra = ifd0.find(338);
+        if (c.alpha) {
+            ASSERT_NE(extra, nullptr);
+            EXPECT_EQ(extra->value, 2u) << "ExtraSamples: unassociated alpha";
+        } else {
+            EXPECT_EQ(extra, nullptr);
+        }
+        EXPECT_NE(exifIfd.find(0x829A), nullptr) << "ExposureTime";
+        EXPECT_NE(exifIfd.find(0x9000), nullptr) << "ExifVersion";
+        EXPECT_NE(exifIfd.find(0xA000), nullptr) << "FlashpixVersion";
+        EXPECT_NE(exifIfd.find(0xA001), nullptr) << "ColorSpace";
+
+        const ToolRun info = run(kTiffinfo, {path});
+        EXPECT_TRUE(info.ok);
+        EXPECT_EQ(info.err.toStdString(), "");
+        const ToolRun v = run(kExiftool, {"-validate", "-warning", "-error", "-a", path});
+        QStringList said;
+        for (const QString& line : QString::fromUtf8(v.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.startsWith(QLatin1String("Validate")) && !baseline.match(line).hasMatch())
+                said << line;
+        EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+        PixelPlane back;
+        shared_ptr<MetaData> meta;
+        ASSERT_TRUE(loadTiff(path, back, nullptr, &error, &meta)) << error.toStdString();
+        ASSERT_TRUE(meta && meta->GetSection("/EXIF"));
+        EXPECT_EQ(meta->GetSection("/EXIF")->GetValue("ExposureTime").toDouble(), 0.004);
+        EXPECT_EQ(meta->GetSection("/TMP/IFD0")->GetValue("ImageDescription").toString().toStdString(),
+                  c.description);
+    }
+}
+
+// The progress of a tiled save: one step a tile, the estimate the number
+// of tiles (partial ones at the right and bottom edges counted), so that
+// the bar starts at 0, moves by equal shares and reaches the whole exactly
+// at the last tile: an image smaller than a tile is one tile, one a pixel
+// wider than a tile two.
+class RecordingProgress : public DataStorage::ProgressData {
+public:
+    void incStep() override
+    {
+        DataStorage::ProgressData::incStep();
+        estimates.push_back(estimate());
+        dones.push_back(done());
+    }
+    std::vector<int> estimates;
+    std::vector<double> dones;
+};
+
+TEST(TiffWriterProgress, TileStepsReachTheWholeAtTheLastTile)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const struct {
+        int width, height;
+        std::uint16_t planar;
+        int tiles;
+    } cases[] = {
+        {20, 20, 1, 1},   {63, 64, 1, 1},   {64, 64, 1, 1},   {65, 64, 1, 2},   {64, 65, 1, 2},
+        {100, 100, 1, 4}, {128, 128, 1, 4}, {129, 129, 1, 9}, {100, 100, 2, 4}, {20, 20, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " planar " +
+                     std::to_string(c.planar));
+        const PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, c.width, c.height, 2);
+        FileFormatTiff format;
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                                ISize(c.width, c.height), BaseCapsFlags(bcProfile), {});
+        auto* to = dynamic_cast<FileSaveOptionsTiff*>(options.get());
+        to->compression = 1;
+        to->planar = c.planar;
+        to->division = idTiles;
+        to->tileWidth = to->tileHeight = 64;
+        options->plane = plane;
+        QFile file(dir->filePath("tiles.tif"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        options->device = &file;
+        RecordingProgress progress;
+        EXPECT_EQ(progress.done(), 0.0);
+        ASSERT_TRUE(format.Save(options, &progress)) << format.ErrorText().toStdString();
+        ASSERT_EQ(progress.dones.size(), std::size_t(c.tiles));
+        for (int k = 0; k < c.tiles; ++k) {
+            EXPECT_EQ(progress.estimates[std::size_t(k)], c.tiles);
+            EXPECT_DOUBLE_EQ(progress.dones[std::size_t(k)], double(k + 1) / c.tiles) << "after tile " << k + 1;
+        }
+        file.close();
+        TIFF* tif = TIFFOpen(file.fileName().toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        EXPECT_EQ(TIFFNumberOfTiles(tif), std::uint32_t(c.tiles * (c.planar == 2 ? 3 : 1)));
+        TIFFClose(tif);
     }
 }
 

@@ -113,10 +113,40 @@ int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* f
     return 1; // handled: libtiff's process-wide handler is not called
 }
 
-int TiffFileStruct::onWarning(tiff*, void*, const char*, const char*, va_list)
+int TiffFileStruct::onWarning(tiff*, void* user, const char* module, const char* fmt, va_list ap)
 {
+    // Only the warnings of a pixel-data read are kept: the codecs' words
+    // for data they read on past (a PackBits run beyond its strip, libjpeg's
+    // corrupt data). Those of the directories (unknown tags and the like)
+    // are no damage to the pixels.
+    auto* self = static_cast<TiffFileStruct*>(user);
+    if (!self || !self->m_readingData)
+        return 1;
+    if (self->m_dataWarnings++ == 0) {
+        char text[1024];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        self->m_firstDataWarning = QString::fromLocal8Bit(text);
+        // libtiff's JPEG codec passes libjpeg's warnings on as "JPEGLib".
+        self->m_firstWarningFromJpeg = module && std::strcmp(module, "JPEGLib") == 0;
+    }
     return 1;
 }
+
+namespace {
+
+// Marks the pixel-data reads of a structure for its warning handler.
+class DataRead {
+public:
+    explicit DataRead(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~DataRead() { m_flag = false; }
+    DataRead(const DataRead&) = delete;
+    DataRead& operator=(const DataRead&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
 
 TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
 {
@@ -407,6 +437,7 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     const tmsize_t size = TIFFStripSize(m_tif);
     if (!upsampled && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
         m_error.clear();
+        const DataRead marked(m_readingData);
         if (TIFFReadScanline(m_tif, buffer, row, sample) < 0)
             throw FileFormatError::readError();
         return;
@@ -424,7 +455,11 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
         m_strip.resize(std::size_t(size));
         m_stripValid = false;
         m_error.clear();
-        const tmsize_t got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
+        tmsize_t got = -1;
+        {
+            const DataRead marked(m_readingData);
+            got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
+        }
         if (got < 0)
             throw FileFormatError::readError();
         m_strip.resize(std::size_t(got));
@@ -441,6 +476,7 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
 void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)
 {
     m_error.clear();
+    const DataRead marked(m_readingData);
     if (TIFFReadTile(m_tif, buffer, x, y, 0, sample) < 0)
         throw FileFormatError::readError();
 }

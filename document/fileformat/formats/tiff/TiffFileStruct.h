@@ -11,7 +11,8 @@
 // leaves an incomplete file that the caller must discard.
 //
 // Errors: libtiff's error and warning handlers are installed per handle
-// (TIFFClientOpenExt with TIFFOpenOptions); they only record the message.
+// (TIFFClientOpenExt with TIFFOpenOptions, libtiff's own handlers being
+// process-wide); they only record the message.
 // No C++ exception ever passes through libtiff: after a libtiff call fails,
 // the member that made it throws FileFormatError (with libtiff's message
 // where one was recorded, else the framework's own text). libtiff's own
@@ -161,6 +162,13 @@ public:
     void Require(bool ok, ErrorKind kind, const QString& fallback);
     void ClearError() { m_error.clear(); }
     const QString& LastError() const { return m_error; }
+    // The warnings libtiff gave while reading pixel data (a codec that met
+    // damaged data and read on past it: "Discarding 38 bytes to avoid buffer
+    // overrun", libjpeg's "Corrupt JPEG data: ..."), counted over the life
+    // of the structure; the first one's text, and whether libjpeg said it.
+    int DataWarnings() const { return m_dataWarnings; }
+    const QString& FirstDataWarning() const { return m_firstDataWarning; }
+    bool FirstDataWarningFromJpeg() const { return m_firstWarningFromJpeg; }
 
 private:
     template <class Save>
@@ -179,6 +187,10 @@ private:
     qint64 m_windowStart = 0;
     std::vector<char> m_window;
     QString m_error;
+    bool m_readingData = false;
+    int m_dataWarnings = 0;
+    QString m_firstDataWarning;
+    bool m_firstWarningFromJpeg = false;
     // The decoded strip that rows are handed out from: its index and the
     // offset of its directory.
     std::uint32_t m_stripIndex = 0;

@@ -58,6 +58,25 @@ ImageInfoStruct imageInfo(TiffFileStruct& tiff, bool profiles)
     return info;
 }
 
+// Pixel data that a codec read on past (libtiff's warnings while decoding:
+// a PackBits run beyond its strip, libjpeg's corrupt JPEG data):
+// "/TMP/FileHints" "CorruptData" says so with the first warning and their
+// count, so that a caller can say it or refuse the picture.
+void addCorruptData(const TiffFileStruct& tiff, shared_ptr<MetaData>& metadata)
+{
+    if (tiff.DataWarnings() == 0)
+        return;
+    const QString text =
+        (tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+                                         : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
+            .arg(tiff.FirstDataWarning())
+            .arg(tiff.DataWarnings());
+    auto& hints = metadata->rwGetSection("/TMP/FileHints");
+    if (!hints)
+        hints.reset(new MetaDataSection);
+    hints->SetValue(kCorruptData, text);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- identity
@@ -151,6 +170,7 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         if (metadata) {
             tiff.AddStdContainer(tree);
             NodeContainerToMetaData(metadata, tree);
+            addCorruptData(tiff, metadata);
         }
         CheckMonotone(plane);
         return true;

@@ -418,6 +418,11 @@ void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelP
     }
     ClearError();
     Require(TIFFFlushData(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
+    // The EXIF directory goes after the image data, IFD0 after it, written
+    // once. (A directory written twice, checkpointed and then rewritten in
+    // its place, is stored wrong in a big-endian file: libtiff 4.5 swaps
+    // arrays such as ExtraSamples in place as it writes them, so the second
+    // write stores them swapped back, 512 for 2.)
     if (exif)
         if (const unsigned at = exifBlock(exif))
             set(TIFFTAG_EXIFIFD, std::uint64_t(at));
