@@ -28,6 +28,16 @@ class DocumentList : public QListWidget
 public:
     using QListWidget::QListWidget;
     QSize sizeHint() const override { return m_hint.isValid() ? m_hint : QListWidget::sizeHint(); }
+    // A layout lifts the size hint to the minimum size hint, which the
+    // skin's scroll bars make about 64 pixels high: a list of two or three
+    // documents would start taller than its three and a half rows.
+    QSize minimumSizeHint() const override
+    {
+        QSize s = QListWidget::minimumSizeHint();
+        if (m_hint.isValid())
+            s.setHeight(std::min(s.height(), m_hint.height()));
+        return s;
+    }
     void setHint(QSize hint) { m_hint = hint; }
 
 private:

@@ -199,6 +199,33 @@ TEST(Curve, SmoothedCurveReversesNumerically)
     EXPECT_FALSE(lin.Smooth(1.f));
 }
 
+// A table is left alone while every entry lies within 3 of the straight
+// line, and smoothed from 4 off, one entry up or down, at either end or in
+// the middle; up to 4096 entries are smoothed, more are refused.
+TEST(Curve, SmoothingStartsFourOffTheLineAndStopsAboveFourThousandEntries)
+{
+    struct Case {
+        int n, at, offset;
+        bool smoothed;
+    } const cases[] = {
+        {256, 100, 3, false}, {256, 100, -3, false}, {256, 100, 4, true},  {256, 100, -4, true},
+        {256, 0, 3, false},   {256, 0, 4, true},     {256, 255, -3, false}, {256, 255, -4, true},
+        // A gamma 1.5 curve (offset 0: far from the line everywhere).
+        {4096, 0, 0, true}, {4097, 0, 0, false}, {4, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> table(size_t(c.n));
+        for (int i = 0; i < c.n; ++i) {
+            const double x = double(i) / double(c.n - 1);
+            table[size_t(i)] = uint16_t(std::lround((c.offset == 0 ? std::pow(x, 1.5) : x) * 65535.0));
+        }
+        table[size_t(c.at)] = uint16_t(int(table[size_t(c.at)]) + c.offset);
+        cGammaTable g;
+        g.SetTable(table);
+        EXPECT_EQ(g.Smooth(1.f), c.smoothed) << c.n << " entries, " << c.offset << " at " << c.at;
+    }
+}
+
 TEST(Curve, InterpolationEnds)
 {
     cGammaTable g;

@@ -324,6 +324,82 @@ TEST(MatrixShaper, EdgeCases)
     EXPECT_FALSE(cMatrixShaper::BuildFromPCS(*singular, r).IsValid());
 }
 
+// A curve set is dropped while every entry of its three tables lies within
+// 3 of the straight line (its point rounded half away from zero), and a
+// matrix is dropped while every entry lies within 1e-5 of the identity:
+// each bound exactly, and just beyond it, on each curve of each set and on
+// diagonal and off-diagonal entries.
+TEST(MatrixShaper, LinearityAndIdentityTolerances)
+{
+    // Three entries: the middle point 65535 / 2 = 32767.5 rounds to 32768.
+    struct CurveCase {
+        bool input;
+        int curve;
+        uint16_t middle;
+        bool kept;
+    } const curveCases[] = {
+        { false, 0, 32768, false },
+        { false, 0, 32771, false },
+        { false, 0, 32772, true },
+        { false, 0, 32765, false },
+        { false, 0, 32764, true },
+        { false, 1, 32771, false },
+        { false, 1, 32772, true },
+        { false, 2, 32764, true },
+        { false, 2, 32765, false },
+        { true, 0, 32772, true },
+        { true, 1, 32764, true },
+        { true, 2, 32771, false },
+        { true, 2, 32772, true },
+    };
+    for (const CurveCase& c : curveCases) {
+        cGammaTable straight[3], bent[3];
+        for (int i = 0; i < 3; ++i) {
+            straight[i].SetTable({ 0, 32768, 65535 });
+            bent[i] = straight[i];
+        }
+        bent[c.curve].SetTable({ 0, c.middle, 65535 });
+        const cMatrixShaper m(mat33real_t(), c.input ? bent : straight, c.input ? straight : bent,
+            MtxShaper_ToPCS | MtxShaper_FromPCS);
+        const eMtxShaper_Flags flag = c.input ? MtxShaper_HasInputShaper : MtxShaper_HasShaper;
+        const eMtxShaper_Flags otherFlag = c.input ? MtxShaper_HasShaper : MtxShaper_HasInputShaper;
+        EXPECT_EQ(bool(m.Flags() & flag), c.kept) << c.input << " curve " << c.curve << " middle " << c.middle;
+        EXPECT_FALSE(m.Flags() & otherFlag) << c.input << " curve " << c.curve << " middle " << c.middle;
+    }
+
+    // Off the diagonal the offset is the entry itself: 1e-5 exactly and the
+    // next float. On it, 1 + offset is a float: 83 steps of 2^-23 above 1
+    // (9.89e-6) lie within, 84 (1.0014e-5) beyond; below 1 the steps are
+    // 2^-24, 167 within and 168 beyond.
+    const float bound = 1e-5f, beyond = std::nextafter(1e-5f, 1.f);
+    const float up = std::ldexp(1.f, -23), down = std::ldexp(1.f, -24);
+    struct MatrixCase {
+        int row, column;
+        float value;
+        bool kept;
+    } const matrixCases[] = {
+        { 0, 0, 1.f + 83 * up, false },
+        { 0, 0, 1.f + 84 * up, true },
+        { 1, 1, 1.f - 167 * down, false },
+        { 1, 1, 1.f - 168 * down, true },
+        { 2, 2, 1.f + 84 * up, true },
+        { 2, 2, 1.f - 167 * down, false },
+        { 0, 1, bound, false },
+        { 0, 1, beyond, true },
+        { 0, 2, -bound, false },
+        { 1, 0, -beyond, true },
+        { 2, 1, beyond, true },
+        { 1, 2, -bound, false },
+        { 2, 0, bound, false },
+    };
+    for (const MatrixCase& c : matrixCases) {
+        mat33real_t matrix;
+        matrix[c.row][c.column] = c.value;
+        const cMatrixShaper m(matrix, nullptr, MtxShaper_ToPCS);
+        EXPECT_EQ(bool(m.Flags() & MtxShaper_HasMatrix), c.kept) << c.row << "," << c.column << " " << c.value;
+    }
+}
+
 TEST(BuiltinProfiles, Creators)
 {
     cProfile::ptr_t s = cProfile::Create_sRGB();

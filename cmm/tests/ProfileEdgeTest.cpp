@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace Nuvel::CMM;
@@ -565,6 +566,102 @@ TEST(TagTypes, LUTForms)
     const cLUT* l1 = q.Tag<cLUT>(icSigAToB0Tag);
     ASSERT_NE(l1, nullptr);
     EXPECT_EQ(l1->GridTable()[0], 0x8000);
+}
+
+// Every tag the engine knows, through the profile: written in the type of
+// its class and read back as that class; text tags by version.
+TEST(TagTypes, EveryKnownTagIsWrittenAndReadInItsClass)
+{
+    enum Kind { Text, XYZ, Matrix, Curve, LUT, Chromaticity, DateTime };
+    struct Case {
+        icTagSignature sig;
+        Kind kind;
+        const char* v2;
+        const char* v4;
+    } const cases[] = {
+        { icSigProfileDescriptionTag, Text, "desc", "mluc" },
+        { icSigDeviceMfgDescTag, Text, "desc", "mluc" },
+        { icSigDeviceModelDescTag, Text, "desc", "mluc" },
+        { icSigViewingCondDescTag, Text, "desc", "mluc" },
+        { icSigCopyrightTag, Text, "text", "mluc" },
+        { icSigCharTargetTag, Text, "text", "text" },
+        { icSigMediaWhitePointTag, XYZ, "XYZ ", "XYZ " },
+        { icSigMediaBlackPointTag, XYZ, "XYZ ", "XYZ " },
+        { icSigRedColorantTag, XYZ, "XYZ ", "XYZ " },
+        { icSigGreenColorantTag, XYZ, "XYZ ", "XYZ " },
+        { icSigBlueColorantTag, XYZ, "XYZ ", "XYZ " },
+        { icSigChromaticAdaptationTag, Matrix, "sf32", "sf32" },
+        { icSigRedTRCTag, Curve, "curv", "curv" },
+        { icSigGreenTRCTag, Curve, "curv", "curv" },
+        { icSigBlueTRCTag, Curve, "curv", "curv" },
+        { icSigGrayTRCTag, Curve, "curv", "curv" },
+        { icSigAToB0Tag, LUT, "mft2", "mft2" },
+        { icSigAToB1Tag, LUT, "mft2", "mft2" },
+        { icSigAToB2Tag, LUT, "mft2", "mft2" },
+        { icSigBToA0Tag, LUT, "mft2", "mft2" },
+        { icSigBToA1Tag, LUT, "mft2", "mft2" },
+        { icSigBToA2Tag, LUT, "mft2", "mft2" },
+        { icSigPreview0Tag, LUT, "mft2", "mft2" },
+        { icSigPreview1Tag, LUT, "mft2", "mft2" },
+        { icSigPreview2Tag, LUT, "mft2", "mft2" },
+        { icSigGamutTag, LUT, "mft2", "mft2" },
+        { icSigChromaticityTag, Chromaticity, "chrm", "chrm" },
+        { icSigCalibrationDateTimeTag, DateTime, "dtim", "dtim" },
+    };
+    const QDateTime when(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
+    for (const Case& c : cases) {
+        for (unsigned version : { 0x02100000u, 0x04200000u }) {
+            cProfile p;
+            p.SetFormatVersion(version);
+            switch (c.kind) {
+            case Text: p.SetTag(c.sig, QString("Words")); break;
+            case XYZ: p.SetTag(c.sig, sCIEXYZ(0.5f, 0.25f, 0.125f)); break;
+            case Matrix: p.SetTag(c.sig, mat33real_t::Diagonal(0.5f, 0.25f, 2.f)); break;
+            case Curve: {
+                cGammaTable curve;
+                curve.SetTable({ 0, 10000, 65535 });
+                p.SetTag(c.sig, curve);
+                break;
+            }
+            case LUT: {
+                cLUT lut(2, 3, 3);
+                for (size_t i = 0; i < lut.GridTable().size(); ++i)
+                    lut.GridTable()[i] = uint16_t(i * 2000);
+                p.SetTag(c.sig, lut);
+                break;
+            }
+            case Chromaticity: {
+                sCIExyYTriple xy;
+                xy.Red.x = 0.625f;
+                xy.Green.y = 0.5f;
+                xy.Blue.x = 0.125f;
+                p.SetTag(c.sig, xy);
+                break;
+            }
+            case DateTime: p.SetTag(c.sig, when); break;
+            }
+            const QByteArray saved = Save(p);
+            const int at = TagOffset(saved, c.sig);
+            ASSERT_GE(at, 0) << std::hex << c.sig;
+            EXPECT_EQ(saved.mid(at, 4), QByteArray(version < 0x04000000u ? c.v2 : c.v4))
+                << std::hex << c.sig << " version " << version;
+            cProfile q;
+            ASSERT_TRUE(LoadBytes(q, saved)) << std::hex << c.sig;
+            bool read = false;
+            switch (c.kind) {
+            case Text: read = q.Tag<QString>(c.sig) && *q.Tag<QString>(c.sig) == QLatin1String("Words"); break;
+            case XYZ: read = q.Tag<sCIEXYZ>(c.sig) && q.Tag<sCIEXYZ>(c.sig)->Z == 0.125f; break;
+            case Matrix: read = q.Tag<mat33real_t>(c.sig) && (*q.Tag<mat33real_t>(c.sig))[2][2] == 2.f; break;
+            case Curve: read = q.Tag<cGammaTable>(c.sig) && q.Tag<cGammaTable>(c.sig)->Table()[1] == 10000; break;
+            case LUT: read = q.Tag<cLUT>(c.sig) && q.Tag<cLUT>(c.sig)->GridTable()[1] == 2000; break;
+            case Chromaticity:
+                read = q.Tag<sCIExyYTriple>(c.sig) && std::fabs(q.Tag<sCIExyYTriple>(c.sig)->Blue.x - 0.125f) < 1e-4f;
+                break;
+            case DateTime: read = q.Tag<QDateTime>(c.sig) && *q.Tag<QDateTime>(c.sig) == when; break;
+            }
+            EXPECT_TRUE(read) << std::hex << c.sig << " version " << version;
+        }
+    }
 }
 
 TEST(TagTypes, V4LUTsRoundTrip)

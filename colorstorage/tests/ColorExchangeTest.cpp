@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::DataStorage;
@@ -223,6 +224,49 @@ TEST(ColorExchange, QColorsAndGray)
     const QColor cm = ColorExchange(Format({ chMask }, ChannelType_float), cProfile::ptr_t(), &m).GetQColor(Named("*sRGB"));
     EXPECT_NEAR(cm.greenF(), 0.25, 1e-4);
     EXPECT_EQ(cm.alpha(), 255);
+}
+
+// Every channel of every colour space takes part in the comparison, and
+// the opacity, which sits after the last colour channel, unless the flag
+// leaves it out: one value changed at a time, on each place.
+TEST(ColorExchange, IsEqualComparesEachChannelAndTheOpacityOfEverySpace)
+{
+    struct Space {
+        const char* name;
+        std::initializer_list<Channel> colour;
+    } const spaces[] = {
+        { "gray", { chGray } },
+        { "rgb", { chRed, chGreen, chBlue } },
+        { "cmyk", { chCyan, chMagenta, chYellow, chBlack } },
+        { "lab", { chL, chA, chB } },
+    };
+    for (const Space& space : spaces) {
+        std::vector<Channel> ids(space.colour);
+        ids.push_back(chAlpha);
+        PixelFormat format;
+        for (Channel c : ids)
+            format.addChannel(c, ChannelType_float);
+        std::vector<float> base;
+        for (size_t k = 0; k < ids.size(); ++k)
+            base.push_back(0.125f * float(k + 1));
+        const ColorExchange a(format, cProfile::ptr_t(), base.data());
+        EXPECT_TRUE(a.IsEqual(ColorExchange(format, cProfile::ptr_t(), base.data()), false)) << space.name;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            std::vector<float> other = base;
+            other[k] += 1.f / 65536.f;
+            const ColorExchange b(format, cProfile::ptr_t(), other.data());
+            const bool opacity = ids[k] == chAlpha;
+            EXPECT_FALSE(a.IsEqual(b, false)) << space.name << " place " << k;
+            EXPECT_EQ(a.IsEqual(b, true), opacity) << space.name << " place " << k;
+        }
+    }
+    // Colour space 0 compares its one value; another channel is another
+    // colour.
+    const float one = 0.5f, other = 0.5f + 1.f / 65536.f;
+    const ColorExchange mask(Format({ chMask }, ChannelType_float), cProfile::ptr_t(), &one);
+    EXPECT_TRUE(mask.IsEqual(ColorExchange(Format({ chMask }, ChannelType_float), cProfile::ptr_t(), &one), false));
+    EXPECT_FALSE(mask.IsEqual(ColorExchange(Format({ chMask }, ChannelType_float), cProfile::ptr_t(), &other), true));
+    EXPECT_FALSE(mask.IsEqual(ColorExchange(Format({ chAlpha }, ChannelType_float), cProfile::ptr_t(), &one), true));
 }
 
 TEST(ColorExchange, IsEqual)

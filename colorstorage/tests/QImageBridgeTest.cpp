@@ -118,6 +118,22 @@ TEST(Thumbnail, ChannelSizes)
     EXPECT_EQ(ThumbnailSize(300, 100, 128), QSize(128, 43));
 }
 
+// The thumbnail's shorter side rounds half away from zero and is at least
+// 1; landscape and portrait are the same sizes turned; a square takes the
+// size on both sides.
+TEST(Thumbnail, SizesRoundAtTheHalfAndTurnWithThePicture)
+{
+    struct Case {
+        int w, h, size, tw, th;
+    } const cases[] = {
+        {400, 100, 130, 130, 33}, {100, 400, 130, 33, 130}, {400, 100, 126, 126, 32}, {100, 400, 126, 32, 126},
+        {100, 100, 50, 50, 50},   {101, 100, 50, 50, 50},   {100, 101, 50, 50, 50},   {10000, 10, 100, 100, 1},
+        {10, 10000, 100, 1, 100}, {3, 2, 5, 5, 3},          {2, 3, 5, 3, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThumbnailSize(c.w, c.h, c.size), QSize(c.tw, c.th)) << c.w << "x" << c.h << " at " << c.size;
+}
+
 // A reduction by four samples each output pixel at the quarter points of its
 // 4 x 4 source cell: columns 1 and 3 (x · step + step/4 and
 // x · step + 3 · step/4 in 24.8 fixed point), rows 1 and 3.

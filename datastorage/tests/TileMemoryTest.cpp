@@ -459,6 +459,26 @@ TEST_F(TileMemoryTest, PartialCheckLooksOnlyInsideTheRectangle)
         { 64 + 39, 64 + 40, 64 + 41, 64 + 41, false },
         { 40, 0, 41, 64, false },
         { 10, 10, 10, 20, true }, // empty
+        // Each edge exactly at the odd sample, and beside it; the other
+        // edge of the pair elsewhere, so that one read for the other shows.
+        { 0, 0, 40, 64, true },
+        { 0, 0, 41, 64, false },
+        { 0, 0, 64, 40, true },
+        { 0, 0, 64, 41, false },
+        { 41, 0, 64, 64, true },
+        { 40, 0, 64, 64, false },
+        { 0, 41, 64, 64, true },
+        { 0, 40, 64, 64, false },
+        { 0, 0, 41, 40, true },
+        { 0, 0, 40, 41, true },
+        { 0, 40, 40, 64, true },
+        { 40, 0, 64, 40, true },
+        { 40, 41, 64, 64, true },
+        { 41, 40, 64, 64, true },
+        // A right or bottom edge at the tile's end in channel coordinates.
+        { 64, 64 + 41, 128, 128, true },
+        { 64 + 41, 64 + 40, 128, 128, true },
+        { 64, 64, 128, 128, false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(tile->checkMonotone(2, c.left, c.top, c.right, c.bottom), c.uniform)

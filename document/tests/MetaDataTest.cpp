@@ -135,7 +135,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DpiTest,
                                            DpiCase{"centimetre", 100.0, 100.0, 3, 254, 254},
                                            DpiCase{"noUnit", 100.0, 100.0, QVariant(), 72, 72},
                                            DpiCase{"zero", 0.0, 100.0, 2, 72, 72},
-                                           DpiCase{"negative", 100.0, -5.0, 2, 72, 72}),
+                                           DpiCase{"negative", 100.0, -5.0, 2, 72, 72},
+                                           // Each axis its own; the smallest resolutions either side of 0.
+                                           DpiCase{"apart", 300.0, 150.0, 2, 300, 150},
+                                           DpiCase{"apartCentimetre", 50.0, 100.0, 3, 127, 254},
+                                           DpiCase{"unitOne", 300.0, 150.0, 1, 300, 150},
+                                           DpiCase{"tinyX", 1e-300, 100.0, 2, 1e-300, 100},
+                                           DpiCase{"zeroY", 100.0, 0.0, 2, 72, 72},
+                                           DpiCase{"negativeX", -1e-300, 100.0, 2, 72, 72},
+                                           DpiCase{"noX", QVariant(), 100.0, 2, 72, 72},
+                                           DpiCase{"noY", 100.0, QVariant(), 2, 72, 72}),
                          [](const ::testing::TestParamInfo<DpiCase>& info) { return info.param.name; });
 
 TEST(MetaDataTest, DocumentWithoutMetadataAnswersSafely)

@@ -146,6 +146,26 @@ TEST(Outlines, HugeCoordinatesAreHeldNearTheImage)
     EXPECT_EQ(lines.front().x1, -1000.0f);
     EXPECT_EQ(lines.front().x2, 1100.0f);
     EXPECT_EQ(lines.front().y1, 25.0f);
+    // Each of the four, at the limits and beyond them.
+    struct Case {
+        const char* values;
+        float x1, y1, x2, y2;
+    } const cases[] = {
+        {"(0.5;-1e30;0.5;3e30)", 50, -500, 50, 550},
+        {"(-10;-10;11;11)", -1000, -500, 1100, 550},
+        {"(-10.5;-10.5;11.5;11.5)", -1000, -500, 1100, 550},
+        {"(11.5;11.5;-10.5;-10.5)", 1100, 550, -1000, -500},
+        {"(-9.5;-9.5;10.5;10.5)", -950, -475, 1050, 525},
+    };
+    for (const Case& c : cases) {
+        LineList held;
+        ASSERT_TRUE(read(QByteArray("<outlines><portion values=\"") + c.values + "\"/></outlines>", {100, 50}, held));
+        ASSERT_EQ(held.size(), 1u) << c.values;
+        EXPECT_EQ(held.front().x1, c.x1) << c.values;
+        EXPECT_EQ(held.front().y1, c.y1) << c.values;
+        EXPECT_EQ(held.front().x2, c.x2) << c.values;
+        EXPECT_EQ(held.front().y2, c.y2) << c.values;
+    }
 }
 
 TEST(Outlines, BadFilesFailAndKeepTheLines)

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QSet>
+#include <QXmlStreamReader>
 
 #include "effect/OilstrOption.h"
 
@@ -186,6 +187,116 @@ TEST(PresetFile, WriteAndReadBack)
     EXPECT_FALSE(r.contains(fourCC("kSUl")));
     EXPECT_FALSE(list[1].contains(fourCC("kVDa")));
     EXPECT_FALSE(list[1].contains(fourCC("kFfn")));
+}
+
+// Every option of the table through the preset file: written in its set's
+// element, a yes/no option as "yes" or "no", any other as its text, and
+// read back as it was set; in table order within each set.
+TEST(PresetFile, EveryOptionIsWrittenInItsSetAndTypeAndReadBack)
+{
+    struct Row {
+        char const code[5];
+        char type; // i number, b yes/no, t text
+        char const* set;
+    } const rows[] = {
+        {"kORg", 'i', "oilstr_option"},
+        {"kOSa", 'i', "oilstr_option"},
+        {"kOLn", 'i', "oilstr_option"},
+        {"kOTh", 'i', "oilstr_option"},
+        {"kOIn", 'i', "oilstr_option"},
+        {"kOCr", 'i', "oilstr_option"},
+        {"kORm", 'i', "oilstr_option"},
+        {"kOSc", 'i', "oilstr_option"},
+        {"kVSh", 'i', "varying_option"},
+        {"kVSs", 'i', "varying_option"},
+        {"kVSl", 'i', "varying_option"},
+        {"kVIh", 'i', "varying_option"},
+        {"kVIs", 'i', "varying_option"},
+        {"kVIl", 'i', "varying_option"},
+        {"kVDa", 'i', "varying_option"},
+        {"kVDd", 'i', "varying_option"},
+        {"kVDr", 'i', "varying_option"},
+        {"kFap", 'b', "surface_option"},
+        {"kFzp", 'b', "surface_option"},
+        {"kFfn", 't', "surface_option"},
+        {"kFsc", 'i', "surface_option"},
+        {"kFgn", 'i', "surface_option"},
+        {"kFpx", 'i', "surface_option"},
+        {"kFpy", 'i', "surface_option"},
+        {"kFba", 'i', "surface_option"},
+        {"kFdf", 'i', "surface_option"},
+        {"kFds", 'i', "surface_option"},
+        {"kSap", 'b', "artsign_option"},
+        {"kSOp", 'i', "artsign_option"},
+        {"kSTB", 't', "artsign_option"},
+        {"kSFa", 't', "artsign_option"},
+        {"kSBo", 'b', "artsign_option"},
+        {"kSIt", 'b', "artsign_option"},
+        {"kSpS", 'i', "artsign_option"},
+        {"kSSr", 't', "artsign_option"},
+        {"kSAS", 't', "artsign_option"},
+        {"kSAT", 't', "artsign_option"},
+        {"kSTC", 't', "artsign_option"},
+        {"kSGC", 't', "artsign_option"},
+        {"kSiG", 'b', "artsign_option"},
+        {"kSGS", 'i', "artsign_option"},
+        {"kSUI", 'b', "artsign_option"},
+        {"kSIs", 'i', "artsign_option"},
+        {"kSIg", 'b', "artsign_option"},
+        {"kSIF", 't', "artsign_option"},
+    };
+    ASSERT_EQ(std::size(rows), 45u);
+    for (bool flag : {true, false}) {
+        BasePreset preset(QStringLiteral("All"), 1);
+        for (Row const& row : rows) {
+            if (row.type == 'b')
+                preset.set(fourCC(row.code), flag);
+            else if (row.type == 'i')
+                preset.set(fourCC(row.code), 7);
+            else
+                preset.set(fourCC(row.code), QStringLiteral("words %1").arg(QLatin1String(row.code)));
+        }
+        // Each set is written only when its first option is on.
+        preset.set(fourCC("kFap"), true);
+        preset.set(fourCC("kSap"), true);
+        QByteArray const xml = writeXml({preset});
+        QXmlStreamReader reader(xml);
+        QString set;
+        QStringList written;
+        QHash<QString, QString> values, sets;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (!reader.isStartElement())
+                continue;
+            if (reader.name().endsWith(QLatin1String("_option")))
+                set = reader.name().toString();
+            else if (reader.name() == QLatin1String("option")) {
+                QString const id = reader.attributes().value(QLatin1String("id")).toString();
+                written << id;
+                values[id] = reader.attributes().value(QLatin1String("value")).toString();
+                sets[id] = set;
+            }
+        }
+        ASSERT_FALSE(reader.hasError()) << qPrintable(reader.errorString());
+        QStringList order;
+        for (Row const& row : rows)
+            order << QLatin1String(row.code);
+        EXPECT_EQ(written, order);
+        QList<BasePreset> list;
+        ASSERT_TRUE(readXml(xml, list));
+        ASSERT_EQ(list.size(), 1);
+        for (Row const& row : rows) {
+            QString const id = QLatin1String(row.code);
+            bool const on = flag || id == QLatin1String("kFap") || id == QLatin1String("kSap");
+            QString const want = row.type == 'b'   ? QLatin1String(on ? "yes" : "no")
+                                 : row.type == 'i' ? QStringLiteral("7")
+                                                   : QStringLiteral("words ") + id;
+            EXPECT_EQ(values.value(id), want) << row.code;
+            EXPECT_EQ(sets.value(id), QLatin1String(row.set)) << row.code;
+            EXPECT_EQ(list[0].get(fourCC(row.code), QStringLiteral("?")), preset.get(fourCC(row.code), QStringLiteral("!")))
+                << row.code;
+        }
+    }
 }
 
 TEST(PresetFile, ReaderSkipsWhatItDoesNotKnow)

@@ -102,3 +102,32 @@ TEST(Scripting, WritingAndReadingBack)
     for (int i = 0; i < 17; ++i)
         EXPECT_EQ(r.value(i), values[i]) << i;
 }
+
+// Every oil value of the records held to its range: one below, at and one
+// above each end, each code on its own.
+TEST(Scripting, EveryOilValueIsHeldAtBothEndsOfItsRange)
+{
+    struct Range {
+        const char* code;
+        int lo, hi;
+    } const ranges[] = {
+        {"kORg", 1, 10},    {"kOSa", 0, 100},   {"kOLn", 1, 100},   {"kOTh", 1, 20},    {"kOIn", 0, 50},
+        {"kOCr", 0, 50},    {"kORm", 1, 10},    {"kOSc", 1, 50},    {"kVSh", 0, 180},   {"kVSs", 0, 100},
+        {"kVSl", 0, 100},   {"kVIh", -180, 180}, {"kVIs", -100, 100}, {"kVIl", -100, 100}, {"kVDa", 0, 100},
+        {"kVDd", 2, 25},    {"kVDr", 1, 9999},
+    };
+    for (int i = 0; i < 17; ++i) {
+        const Range& r = ranges[i];
+        struct Step {
+            int given, held;
+        } const steps[] = {{r.lo - 1, r.lo}, {r.lo, r.lo}, {r.lo + 1, r.lo + 1},
+                           {r.hi - 1, r.hi - 1}, {r.hi, r.hi}, {r.hi + 1, r.hi}};
+        for (const Step& s : steps) {
+            ptree tree;
+            addRecord(tree, r.code, std::to_string(s.given));
+            OilstrPlugin p;
+            p.loadFrom(tree);
+            EXPECT_EQ(p.value(i), s.held) << r.code << " " << s.given;
+        }
+    }
+}

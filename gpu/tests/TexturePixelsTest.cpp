@@ -189,6 +189,17 @@ TEST(TextureMonotone, KeysAndResultsPerFormat)
         {"16-bit colours never uniform", TEX_R5G6B5, 4, 4, {0, 0}, {}, 0, 0},
         {"16-bit with alpha never uniform", TEX_A1R5G5B5, 4, 4, {0xFF, 0xFF}, {}, 0, 0},
         {"16-bit 4444 never uniform", TEX_A4R4G4B4, 4, 4, {0xFF, 0xFF}, {}, 0, 0},
+        // The faintest alpha is visible; either texel of the first two.
+        {"faintest alpha", TEX_A8, 8, 4, {1}, {}, 1, 0x01000000u},
+        {"grey with the faintest alpha", TEX_A8L8, 4, 4, {50, 1}, {}, 1, 0x01323232u},
+        {"first two differ, the first visible", TEX_A8L8, 2, 1, {7, 1, 9, 0}, {}, 0, 0},
+        {"first two differ in alpha only", TEX_A8L8, 2, 1, {7, 0, 7, 1}, {}, 0, 0},
+        {"colour with the faintest alpha", TEX_A8R8G8B8, 4, 4, {1, 2, 3, 1}, {}, 1, 0x01030201u},
+        {"transparent colour, last only its alpha differs", TEX_A8R8G8B8, 4, 4, {1, 2, 3, 0}, {1, 2, 3, 1}, 0, 0},
+        {"32-bit without alpha, fourth byte 0", TEX_X8R8G8B8, 4, 4, {1, 2, 3, 0}, {}, -1, 0x00030201u},
+        {"grey and alpha, last only its alpha differs", TEX_A8L8, 4, 4, {50, 200}, {50, 199}, 0, 0},
+        {"opaque colour, last only its alpha differs", TEX_A8R8G8B8, 4, 4, {1, 2, 3, 0xFF}, {1, 2, 3, 0xFE}, 0, 0},
+        {"transparent greys, the last visible", TEX_A8L8, 2, 2, {7, 0, 9, 0, 3, 0}, {3, 1}, 0, 0},
     };
     for (const MonotoneCase& c : cases) {
         const size_t bpp = size_t(TexPixelSize(c.format));

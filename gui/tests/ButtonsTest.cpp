@@ -643,6 +643,34 @@ TEST_F(Skinned, SeveralDocumentsSaveTheCheckedOnesInSortedOrder)
     EXPECT_EQ(docs, expected);
 }
 
+// The list starts as many rows high as there are documents, from two
+// documents on, held to 3 to 10 rows, and a half row more.
+TEST_F(Skinned, SeveralDocumentsListHeightIsHeldToThreeToTenRows)
+{
+    struct Case {
+        int documents, rows;
+    } const cases[] = {{2, 3}, {3, 3}, {4, 4}, {10, 10}, {11, 10}};
+    for (const Case& c : cases) {
+        std::vector<int> handles(size_t(c.documents));
+        Documents docs;
+        for (int i = 0; i < c.documents; ++i)
+            docs.push_back({QStringLiteral("doc %1").arg(i, 2, 10, QLatin1Char('0')), &handles[size_t(i)]});
+        int initialHeight = -1, rowHeight = 0, count = 0;
+        auto closer = whenModal([&](QWidget* w) {
+            auto* list = w->findChild<QListWidget*>(QStringLiteral("documentList"));
+            ASSERT_NE(list, nullptr);
+            rowHeight = list->sizeHintForRow(0);
+            initialHeight = list->height();
+            count = list->count();
+            buttonNamed(w, "cancelButton")->click();
+        });
+        EXPECT_EQ(Nuvel::GUI::askSaveChanges(nullptr, docs), int(QMessageBox::Cancel)) << c.documents;
+        ASSERT_GT(rowHeight, 0) << c.documents;
+        EXPECT_EQ(count, c.documents);
+        EXPECT_EQ(initialHeight, c.rows * rowHeight + rowHeight / 2) << c.documents;
+    }
+}
+
 TEST_F(Skinned, SeveralDocumentsUntouchedUnlessSaved)
 {
     for (const char* action : {"discardButton", "cancelButton", "Escape"}) {

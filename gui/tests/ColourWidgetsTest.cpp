@@ -217,6 +217,34 @@ TEST_F(Skinned, SettingTheSameColourEmitsNothing)
     EXPECT_EQ(button.GetButtonColor(), QColor(1, 2, 3));
 }
 
+// The colour's equality takes its opacity: the same red, green and blue
+// with another alpha is a new colour, announced with that alpha.
+TEST_F(Skinned, AnotherOpacityIsAnotherColour)
+{
+    struct Case {
+        QRgb before, after;
+        bool announced;
+    } const cases[] = {
+        {0xFF0A141Eu, 0xFF0A141Eu, false},
+        {0xFF0A141Eu, 0xFE0A141Eu, true},
+        {0xFF0A141Eu, 0x000A141Eu, true},
+        {0x000A141Eu, 0x010A141Eu, true},
+        {0x000A141Eu, 0x000A141Eu, false},
+        {0x800A141Eu, 0x800A141Fu, true},
+    };
+    for (const Case& c : cases) {
+        colorButton button;
+        button.setEmptyAllowed(true);
+        button.SetButtonColor(QColor::fromRgba(c.before));
+        QSignalSpy spy(&button, &colorButton::valueChanged);
+        button.SetButtonColor(QColor::fromRgba(c.after));
+        EXPECT_EQ(spy.count(), c.announced ? 1 : 0) << std::hex << c.before << " -> " << c.after;
+        if (spy.count() == 1)
+            EXPECT_EQ(QRgb(spy.at(0).at(0).toInt()), c.after) << std::hex << c.after;
+        EXPECT_EQ(button.GetButtonColor().rgba(), c.after) << std::hex << c.after;
+    }
+}
+
 TEST_F(Skinned, SetColorMakesOpaqueUnlessEmptyAllowed)
 {
     struct Case {
@@ -609,6 +637,43 @@ TEST_F(Skinned, SwatchCancelledDialogChangesNothing)
     EXPECT_EQ(w.displayColor(), display);
 }
 
+// The dialog's answer is compared with the cancelled value, transparent
+// black, opacity included: opaque black or the faintest black is a
+// choice, and so is a transparent colour of any other value.
+TEST_F(Skinned, SwatchDialogAnswerDiffersFromCancelByOpacityToo)
+{
+    struct Case {
+        int r, g, b, alpha;
+        bool taken;
+    } const cases[] = {
+        {0, 0, 0, 0, false},
+        {0, 0, 0, 1, true},
+        {0, 0, 0, 255, true},
+        {1, 0, 0, 0, true},
+        {0, 0, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        const ColorExchange answer(QColor(c.r, c.g, c.b, c.alpha));
+        FakeDialog dialog(answer);
+        ColorWidget w;
+        w.setId(1);
+        w.setColor(rgb(5, 6, 7));
+        SignalLog log(w);
+        QMetaObject::invokeMethod(&w, "callColorDlg");
+        ASSERT_EQ(FakeDialog::calls(), 1);
+        const QString what = QStringLiteral("%1,%2,%3,%4").arg(c.r).arg(c.g).arg(c.b).arg(c.alpha);
+        if (c.taken) {
+            EXPECT_EQ(log.names, (QStringList{QStringLiteral("selected"), QStringLiteral("changed-colour"),
+                                              QStringLiteral("changed 1")}))
+                << qPrintable(what);
+            EXPECT_TRUE(w.color().IsEqual(answer, false)) << qPrintable(what);
+        } else {
+            EXPECT_TRUE(log.names.isEmpty()) << qPrintable(what);
+            EXPECT_TRUE(w.color().IsEqual(rgb(5, 6, 7), false)) << qPrintable(what);
+        }
+    }
+}
+
 TEST_F(Skinned, DisabledSwatchIgnoresInputAndShowsGrey)
 {
     FakeDialog dialog(rgb(0, 0, 255));
@@ -726,6 +791,18 @@ TEST_P(SwatchPixels, FramesOfTheBorderKinds)
         const QImage img = grabbed(w);
         EXPECT_EQ(img.pixel(0, 0), fill);
         EXPECT_EQ(img.pixel(29, 19), fill);
+    }
+    // The faintest border colour keeps its width: only alpha 0 turns the
+    // border off.
+    for (int alpha : {1, 255}) {
+        ColorWidget w;
+        ColorWidget::sBorderDef border;
+        border.width = 3;
+        border.color = QColor(0, 0, 0, alpha);
+        w.setStyleOption(border);
+        ColorWidget::sBorderDef now;
+        w.getStyleOption(now);
+        EXPECT_EQ(now.width, 3) << alpha;
     }
     // Bevelled: light above and left, shade below and right, over the
     // widget's background.

@@ -199,6 +199,33 @@ TEST(RangeGradientSlider, TooSmallPaintsOnlyItsBackgroundAndIgnoresPresses)
     }
 }
 
+// The smallest widget that takes presses, one pixel wider or taller than
+// the refused ones above.
+TEST(RangeGradientSlider, NinePixelsWideAndSixHighTakePresses)
+{
+    for (QSize size : {QSize(9, 20), QSize(50, 6)}) {
+        Band f({0.0f}, size);
+        press(&f.s, QPoint(4, 2));
+        EXPECT_EQ(f.s.grabbed(), 0) << size.width() << "x" << size.height();
+        release(&f.s, QPoint(4, 2));
+    }
+}
+
+// A single thumb is hit within 5 pixels of it on either side, not at 6.
+TEST(RangeGradientSlider, ASingleThumbIsHitWithinFivePixels)
+{
+    struct Case {
+        int x;
+        bool hit;
+    } const cases[] = {{50, true}, {45, true}, {55, true}, {44, false}, {56, false}};
+    for (const Case& c : cases) {
+        Band f({0.5f}); // the thumb at x = 50 of 0..100
+        press(&f.s, QPoint(c.x + 4, 15));
+        EXPECT_EQ(f.s.grabbed(), c.hit ? 0 : -1) << c.x;
+        release(&f.s, QPoint(c.x + 4, 15));
+    }
+}
+
 // ---- dragging
 
 TEST(RangeGradientSlider, DragReportsEveryMoveAndCommitsOnce)

@@ -128,6 +128,41 @@ TEST(GuideTool, ReleaseOutsideTheViewRollsBack)
     EXPECT_EQ(f.window.localTool, nullptr);
 }
 
+// A release adds the guide while the pointer is inside the 300 x 200 view:
+// on its first and last row and column, and not one pixel beyond, on the
+// axis the guide measures and on the other one, from either ruler.
+TEST(GuideTool, ReleaseOnTheViewsEdgesAddsOnePixelBeyondRollsBack)
+{
+    struct Case {
+        bool vertical;
+        QPoint at;
+        bool added;
+    } const cases[] = {
+        {false, QPoint(150, 0), true},    {false, QPoint(150, -1), false}, {false, QPoint(150, 199), true},
+        {false, QPoint(150, 200), false}, {false, QPoint(0, 100), true},   {false, QPoint(-1, 100), false},
+        {false, QPoint(299, 100), true},  {false, QPoint(300, 100), false}, {true, QPoint(0, 100), true},
+        {true, QPoint(-1, 100), false},   {true, QPoint(299, 100), true},  {true, QPoint(300, 100), false},
+        {true, QPoint(150, 0), true},     {true, QPoint(150, -1), false},  {true, QPoint(150, 199), true},
+        {true, QPoint(150, 200), false},
+    };
+    for (const Case& c : cases) {
+        GuideFixture f;
+        f.a.SetSnapEnabled(false);
+        QWidget* ruler = c.vertical ? f.a.VerticalRuler() : f.a.HorizontalRuler();
+        f.press(ruler, c.vertical ? QPoint(5, 100) : QPoint(100, 5));
+        f.move(ruler, QPoint(150, 100));
+        f.release(ruler, c.at);
+        const QString what = QStringLiteral("%1 %2,%3").arg(c.vertical).arg(c.at.x()).arg(c.at.y());
+        ASSERT_EQ(f.a.GetGuidelines().size(), c.added ? 1u : 0u) << qPrintable(what);
+        EXPECT_EQ(f.tool.committed, c.added ? 1 : 0) << qPrintable(what);
+        EXPECT_EQ(f.tool.rolledBack, c.added ? 0 : 1) << qPrintable(what);
+        if (c.added)
+            EXPECT_EQ(f.a.GetGuidelines()[0],
+                      (Guideline{double(c.vertical ? c.at.x() : c.at.y()), c.vertical ? Qt::Vertical : Qt::Horizontal}))
+                << qPrintable(what);
+    }
+}
+
 TEST(GuideTool, EqualGuideIsNotAddedTwiceOtherOrientationIs)
 {
     GuideFixture f;
@@ -146,7 +181,7 @@ TEST(GuideTool, ShiftTruncatesToMultiplesOfTen)
     struct Case {
         int y;
         double expected;
-    } cases[] = {{127, 120}, {9, 0}, {199, 190}};
+    } cases[] = {{127, 120}, {9, 0}, {199, 190}, {120, 120}, {119, 110}, {10, 10}};
     for (const Case& c : cases) {
         GuideFixture f;
         f.drag(f.a.HorizontalRuler(), QPoint(150, c.y), Qt::ShiftModifier);

@@ -136,6 +136,31 @@ TEST(PreviewRectTool, SmallMovesAndRoundTripsReportNothing)
     }
 }
 
+// The drag starts once the pointer has gone the system's drag distance,
+// measured as the sum of both axes: exactly the distance moves the
+// rectangle, one pixel less does not, whichever axis carries it.
+TEST(PreviewRectTool, DragStartsAtTheDragDistanceOfBothAxesTogether)
+{
+    const int d = QApplication::startDragDistance();
+    ASSERT_GE(d, 2);
+    struct Case {
+        int dx, dy;
+        bool moves;
+    } const cases[] = {
+        {d - 1, 0, false}, {0, d - 1, false}, {d - 2, 1, false}, {1, d - 2, false}, {-(d - 1), 0, false},
+        {d, 0, true},      {0, d, true},      {d - 1, 1, true},  {1, d - 1, true},  {0, -d, true},
+        {-1, -(d - 1), true},
+    };
+    for (const Case& c : cases) {
+        PreviewFixture f;
+        f.tool.setEffectImage(previewPlane(60, 60));
+        dragAlong(f.view(), {QPoint(80, 80), QPoint(80 + c.dx, 80 + c.dy)});
+        const IRect expected = c.moves ? IRect(50 + c.dx, 50 + c.dy, 110 + c.dx, 110 + c.dy) : IRect(50, 50, 110, 110);
+        EXPECT_EQ(f.tool.EffectRect(), expected) << c.dx << "," << c.dy;
+        EXPECT_EQ(f.spy.count(), c.moves ? 1 : 0) << c.dx << "," << c.dy;
+    }
+}
+
 TEST(PreviewRectTool, RightButtonHidesThePreviewAndNeverMoves)
 {
     PreviewFixture f;

@@ -26,7 +26,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, ParamCodeText,
                                            CodeCase{0x20202020u, "    "},
                                            // A byte outside printable ASCII at either end: hex.
                                            CodeCase{0x1F414141u, "0x1F414141"}, CodeCase{0x4141417Fu, "AAA\x7F"},
-                                           CodeCase{0x41414180u, "0x41414180"}, CodeCase{0u, "0x00000000"}));
+                                           CodeCase{0x41414180u, "0x41414180"}, CodeCase{0u, "0x00000000"},
+                                           // ... and in each of the middle bytes, at each bound.
+                                           CodeCase{0x411F4141u, "0x411F4141"}, CodeCase{0x41411F41u, "0x41411F41"},
+                                           CodeCase{0x41804141u, "0x41804141"}, CodeCase{0x41418041u, "0x41418041"},
+                                           CodeCase{0x4141411Fu, "0x4141411F"}, CodeCase{0x80414141u, "0x80414141"},
+                                           CodeCase{0x20414120u, " AA "}, CodeCase{0x7F20207Fu, "\x7F  \x7F"},
+                                           CodeCase{0xFFFFFFFFu, "0xFFFFFFFF"}));
 
 TEST(ParamCodeText, RefusesTextsThatAreNoCode)
 {

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -255,6 +257,88 @@ protected:
                 style()->drawControl(QStyle::CE_TabBarTabShape, &tab, &p, this);
             }
             y += vertical ? 64 : 28;
+        }
+    }
+};
+
+// A 16 x 16 icon of four coloured quarters in a dark frame, so that a
+// tint, a shift or a crop of it shows.
+QIcon quarterIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.fillRect(1, 1, 7, 7, QColor(220, 40, 30));
+    p.fillRect(8, 1, 7, 7, QColor(40, 170, 60));
+    p.fillRect(1, 8, 7, 7, QColor(40, 80, 220));
+    p.fillRect(8, 8, 7, 7, QColor(240, 200, 30));
+    p.setPen(QColor(20, 20, 20));
+    p.drawRect(0, 0, 15, 15);
+    p.end();
+    return QIcon(pixmap);
+}
+
+// Tool-box tab shapes, editable combo labels with an icon and selected
+// view items with an icon, drawn straight through the style left to right
+// and right to left, each over a plain field so that every pixel of them
+// shows (in the widgets the label and the line edit cover parts of them).
+class IconStrip : public QWidget
+{
+public:
+    IconStrip() { setFixedSize(560, 96); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QStyle* s = style();
+        QIcon const icon = quarterIcon();
+        for (int c = 0; c < 2; ++c) {
+            Qt::LayoutDirection const direction = c == 0 ? Qt::LeftToRight : Qt::RightToLeft;
+            int const x = 4 + c * 280;
+            QStyleOptionToolBox box;
+            box.initFrom(this);
+            box.direction = direction;
+            box.rect = QRect(x, 4, 160, 22);
+            s->drawControl(QStyle::CE_ToolBoxTabShape, &box, &p, this);
+            box.rect = QRect(x + 170, 4, 90, 30);
+            box.state = QStyle::State_None;
+            s->drawControl(QStyle::CE_ToolBoxTabShape, &box, &p, this);
+
+            // Enabled, disabled, and one so narrow that its edit field
+            // clips the icon's field on the far side.
+            for (int k = 0; k < 3; ++k) {
+                bool const enabled = k != 1;
+                QStyleOptionComboBox combo;
+                combo.initFrom(this);
+                combo.direction = direction;
+                combo.editable = true;
+                combo.currentIcon = icon;
+                combo.iconSize = QSize(16, 16);
+                combo.currentText = QStringLiteral("Editable");
+                combo.state = enabled ? QStyle::State_Enabled : QStyle::State_None;
+                combo.rect = QRect(x + k * 106, 40, k == 2 ? 40 : 100, 24);
+                combo.subControls = QStyle::SC_All;
+                p.fillRect(combo.rect, QColor(128, 128, 128));
+                s->drawControl(QStyle::CE_ComboBoxLabel, &combo, &p, this);
+            }
+
+            for (int selected = 0; selected < 2; ++selected) {
+                QStyleOptionViewItem item;
+                item.initFrom(this);
+                item.direction = direction;
+                item.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+                item.features = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
+                item.icon = icon;
+                item.decorationSize = QSize(16, 16);
+                item.decorationPosition = QStyleOptionViewItem::Left;
+                item.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+                item.text = selected ? QStringLiteral("Selected") : QStringLiteral("Item");
+                item.showDecorationSelected = true;
+                item.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+                item.rect = QRect(x + selected * 130, 70, 120, 22);
+                s->drawControl(QStyle::CE_ItemViewItem, &item, &p, this);
+            }
         }
     }
 };
@@ -495,6 +579,43 @@ QWidget* buildPanel()
     grid->addLayout(misc, 2, 3, 1, 2);
 
     grid->addWidget(new StateStrip, 3, 0, 1, 5);
+
+    // A tool box left to right and right to left, editable combo boxes
+    // with an icon, a list with its icon item selected; the same drawn
+    // straight through the style.
+    auto* items = new QHBoxLayout;
+    for (Qt::LayoutDirection const direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* toolBox = new QToolBox;
+        toolBox->setLayoutDirection(direction);
+        toolBox->addItem(new QLabel(QStringLiteral("Strokes")), QStringLiteral("Oil"));
+        toolBox->addItem(new QLabel(QStringLiteral("Relief")), QStringLiteral("Canvas"));
+        toolBox->addItem(new QLabel(QStringLiteral("Text")), QStringLiteral("Signature"));
+        toolBox->setCurrentIndex(1);
+        toolBox->setFixedSize(150, 120);
+        items->addWidget(toolBox);
+    }
+    auto* iconCombos = new QVBoxLayout;
+    for (Qt::LayoutDirection const direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* iconCombo = new QComboBox;
+        iconCombo->setLayoutDirection(direction);
+        iconCombo->setEditable(true);
+        iconCombo->addItem(quarterIcon(), QStringLiteral("With icon"));
+        iconCombos->addWidget(iconCombo);
+    }
+    auto* disabledIconCombo = new QComboBox;
+    disabledIconCombo->setEditable(true);
+    disabledIconCombo->addItem(quarterIcon(), QStringLiteral("Disabled"));
+    disabledIconCombo->setEnabled(false);
+    iconCombos->addWidget(disabledIconCombo);
+    items->addLayout(iconCombos);
+    auto* list = new QListWidget;
+    for (char const* text : {"Oil", "Canvas", "Signature"})
+        new QListWidgetItem(quarterIcon(), QLatin1String(text), list);
+    list->setCurrentRow(1);
+    list->setFixedSize(120, 80);
+    items->addWidget(list);
+    grid->addLayout(items, 4, 0, 1, 3);
+    grid->addWidget(new IconStrip, 5, 0, 1, 5);
     return panel;
 }
 

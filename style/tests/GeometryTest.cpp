@@ -374,6 +374,34 @@ TEST_F(Geometry, ComboBoxFieldAndArrow)
     EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow).left(), 100 - arrow);
 }
 
+// The edit field runs from the start cap to the end part, the cap and the
+// end of the combo box's kind (the field's left image, the arrow image
+// when editable), mirrored right to left; the arrow is the end part.
+TEST_F(Geometry, ComboBoxFieldAndArrowOfBothKindsInBothDirections)
+{
+    int const f = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    for (bool const editable : {false, true}) {
+        int const lw = skinImage(editable ? "skin/palette-input-left.png" : "skin/palette-dropbox-left.png").width();
+        int const rw = skinImage(editable ? "skin/palette-dropbox-arrow.png" : "skin/palette-dropbox-right.png").width();
+        for (Qt::LayoutDirection const direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOptionComboBox combo;
+            combo.rect = QRect(10, 5, 120, 26);
+            combo.editable = editable;
+            combo.direction = direction;
+            QRect edit(QPoint(10 + lw, 5 + f), QPoint(129 - rw, 30 - f));
+            QRect arrow(QPoint(130 - rw, 5), QPoint(129, 30));
+            if (direction == Qt::RightToLeft) {
+                edit = QRect(QPoint(10 + rw, 5 + f), QPoint(129 - lw, 30 - f));
+                arrow = QRect(QPoint(10, 5), QPoint(9 + rw, 30));
+            }
+            EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxEditField), edit)
+                << editable << " " << direction;
+            EXPECT_EQ(style->subControlRect(QStyle::CC_ComboBox, &combo, QStyle::SC_ComboBoxArrow), arrow)
+                << editable << " " << direction;
+        }
+    }
+}
+
 TEST_F(Geometry, TitleBarButtonsStepFromTheRight)
 {
     QStyleOptionTitleBar title;

@@ -198,6 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "<color active=\"5;6;7;8\"/><color name=\"Layers2\"/>"),
                 {{Skin::TabBorder, qRgba(5, 6, 7, 8)}, {Skin::TabShadow, std::nullopt}, {Skin::None, std::nullopt},
                  {Skin::Layers2, std::nullopt}}},
+        ExtCase{"each component at 0 and at 255; one past either end is the colour type's invalid colour, stored as transparent black",
+                DOC("<color name=\"Button1\" active=\"0;0;0;0\"/><color name=\"Button2\" active=\"255;255;255;255\"/>"
+                    "<color name=\"Layers1\" active=\"256;1;2;3\"/><color name=\"Layers2\" active=\"1;2;3;-1\"/>"
+                    "<color name=\"TabBorder\" active=\"1;-1;3\"/><color name=\"TabShadow\" active=\"1;2;256\"/>"),
+                {{Skin::Button1, qRgba(0, 0, 0, 0)}, {Skin::Button2, qRgba(255, 255, 255, 255)},
+                 {Skin::Layers1, qRgba(0, 0, 0, 0)}, {Skin::Layers2, qRgba(0, 0, 0, 0)},
+                 {Skin::TabBorder, qRgba(0, 0, 0, 0)}, {Skin::TabShadow, qRgba(0, 0, 0, 0)}}},
         ExtCase{"the later element for an id wins",
                 DOC("<color name=\"Button1\" active=\"1;1;1;1\"/><color name=\"Button1\" active=\"2;2;2;2\"/>"),
                 {{Skin::Button1, qRgba(2, 2, 2, 2)}}}),

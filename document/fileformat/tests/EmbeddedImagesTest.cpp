@@ -139,3 +139,27 @@ TEST(EmbeddedImages, PagesByNumberThenReducedThenKnownByOffset)
     EXPECT_EQ(l.back().offset, 900u);
     EXPECT_EQ(f.engine.GetListOfImages(f.root, 4), (std::list<QByteArray>{"/TMP/IFD3"}));
 }
+
+// Images of one kind: the larger area first, images of equal area in the
+// order of the file; one sample more or less decides; width and height
+// each count.
+TEST(EmbeddedImages, LargerAreaFirstEqualAreasKeepTheirOrder)
+{
+    struct Case {
+        unsigned w1, h1, w2, h2;
+        bool secondFirst;
+    } const cases[] = {
+        {10, 10, 10, 10, false}, {10, 10, 20, 5, false}, {20, 5, 10, 10, false}, {10, 10, 101, 1, true},
+        {10, 10, 99, 1, false},  {10, 10, 1, 101, true}, {10, 10, 1, 99, false}, {10, 10, 10, 11, true},
+        {10, 10, 11, 10, true},  {10, 11, 10, 10, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.tmp.AddNode(directory("IFD0", 8, {value("NewSubfileType", 1), value("ImageWidth", c.w1), value("ImageLength", c.h1)}));
+        f.tmp.AddNode(directory("IFD1", 300, {value("NewSubfileType", 1), value("ImageWidth", c.w2), value("ImageLength", c.h2)}));
+        const auto l = f.list();
+        ASSERT_EQ(l.size(), 2u);
+        EXPECT_EQ(l[0].path, c.secondFirst ? "/TMP/IFD1" : "/TMP/IFD0")
+            << c.w1 << "x" << c.h1 << " and " << c.w2 << "x" << c.h2;
+    }
+}

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,23 @@ TEST(ReaderLimitsBounds, ValuesAtTheLimitPassAndOneMoreIsRefused)
     EXPECT_EQ(kindOf([&] { limits.checkPixels(16385, 16384, "image size"); }), ErrorKind::LimitExceeded);
     EXPECT_EQ(kindOf([&] { limits.checkAllocation(limits.maxAllocation + 1, "row buffer"); }),
               ErrorKind::LimitExceeded);
+    // Either side beyond, a single row or column at and beyond the limit,
+    // and products that do not fit in 64 bits.
+    struct Case {
+        std::uint64_t w, h;
+        bool refused;
+    } const cases[] = {
+        {16384, 16385, true},           {16383, 16384, false},        {1u << 28, 1, false},
+        {1, 1u << 28, false},           {(1u << 28) + 1, 1, true},    {1, (1u << 28) + 1, true},
+        {1ull << 32, 1ull << 32, true}, {UINT64_MAX, 2, true},        {2, UINT64_MAX, true},
+        {0, UINT64_MAX, false},         {UINT64_MAX, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kindOf([&] { limits.checkPixels(c.w, c.h, "image size"); }),
+                  c.refused ? ErrorKind::LimitExceeded : ErrorKind::Generic)
+            << c.w << " x " << c.h;
+    EXPECT_EQ(Nuvel::Document::FileFormat::mulSaturated(1ull << 32, 1ull << 32), UINT64_MAX);
+    EXPECT_EQ(Nuvel::Document::FileFormat::mulSaturated(1ull << 31, 1ull << 32), 1ull << 63);
+    EXPECT_EQ(Nuvel::Document::FileFormat::mulSaturated(UINT64_MAX, 1), UINT64_MAX);
+    EXPECT_EQ(Nuvel::Document::FileFormat::mulSaturated(0, UINT64_MAX), 0u);
 }

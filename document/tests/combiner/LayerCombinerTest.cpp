@@ -36,7 +36,11 @@ TEST(LayerCombinerSettings, OpacityIsClampedAndNaNBecomesZero)
     const struct {
         float given, stored;
     } cases[] = {{1.5f, 1.0f}, {-0.25f, 0.0f}, {0.3f, 0.3f}, {0.0f, 0.0f}, {1.0f, 1.0f},
-                 {std::numeric_limits<float>::infinity(), 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+                 {std::numeric_limits<float>::infinity(), 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                 // Beside each bound.
+                 {std::nextafter(1.0f, 2.0f), 1.0f}, {std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 0.0f)},
+                 {std::nextafter(0.0f, -1.0f), 0.0f}, {std::nextafter(0.0f, 1.0f), std::nextafter(0.0f, 1.0f)},
+                 {-std::numeric_limits<float>::infinity(), 0.0f}};
     for (const auto& c : cases) {
         LayerCombiner combiner;
         combiner.SetOpacityCoeff(c.given);

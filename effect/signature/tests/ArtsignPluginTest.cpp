@@ -53,7 +53,53 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"kSGS", "-1", 0, 3}, IntCase{"kSIs", "5", 10, 4}, IntCase{"kSIs", "400", 200, 4},
                       IntCase{"kSAS", "left side", 20, 5}, IntCase{"kSAS", "Left side", 30, 5},
                       IntCase{"kSAT", "center", 2, 6}, IntCase{"kSAT", "Center", 3, 6},
-                      IntCase{"kSUl", "1", 1, 7}));
+                      IntCase{"kSUl", "1", 1, 7},
+                      // Every side and end by its text.
+                      IntCase{"kSAS", "Top side", 10, 5}, IntCase{"kSAS", "Bottom side", 20, 5},
+                      IntCase{"kSAS", "Right side", 40, 5}, IntCase{"kSAS", "Inner side", 50, 5},
+                      IntCase{"kSAS", "Top side ", 20, 5}, IntCase{"kSAT", "Left", 1, 6},
+                      IntCase{"kSAT", "Right", 2, 6}, IntCase{"kSAT", "left", 2, 6}));
+
+// Every side and end written as its text and read back: codes other than
+// the five sides and three ends take the bottom side and the right end.
+TEST(ArtsignRecords, EverySideAndEndIsWrittenAsItsText)
+{
+    struct Case {
+        int side, align;
+        const char* sideText;
+        const char* alignText;
+        int sideBack, alignBack;
+    } const cases[] = {
+        {10, 1, "Top side", "Left", 10, 1},        {20, 2, "Bottom side", "Right", 20, 2},
+        {30, 3, "Left side", "Center", 30, 3},     {40, 1, "Right side", "Left", 40, 1},
+        {50, 3, "Inner side", "Center", 50, 3},    {25, 0, "Bottom side", "Right", 20, 2},
+        {0, 4, "Bottom side", "Right", 20, 2},     {51, -1, "Bottom side", "Right", 20, 2},
+    };
+    for (const Case& c : cases) {
+        ArtsignOption o;
+        o.enabled = true;
+        o.side = c.side;
+        o.alignment = c.align;
+        o.text.text = QStringLiteral("Anna");
+        ArtsignPlugin b;
+        b.loadFrom(o);
+        boost::property_tree::ptree tree;
+        b.unloadTo(tree);
+        std::string side, align;
+        for (const auto& record : tree) {
+            if (record.second.get<std::string>("n") == "kSAS" || record.second.get<std::string>("n") == "0x6B534153")
+                side = record.second.get<std::string>("v");
+            if (record.second.get<std::string>("n") == "kSAT" || record.second.get<std::string>("n") == "0x6B534154")
+                align = record.second.get<std::string>("v");
+        }
+        EXPECT_EQ(side, c.sideText) << c.side;
+        EXPECT_EQ(align, c.alignText) << c.align;
+        ArtsignPlugin back;
+        back.loadFrom(tree);
+        EXPECT_EQ(back.along, c.sideBack) << c.side;
+        EXPECT_EQ(back.align, c.alignBack) << c.align;
+    }
+}
 
 TEST(ArtsignRecords, DisabledWritesOneRecordAndUnderlineIsNotRecorded)
 {

@@ -169,3 +169,50 @@ TEST(SurfaceClamping, PresetAndRecordsOfTheSameValuesAgree)
     EXPECT_EQ(a.lightY, 1.0);
     EXPECT_EQ(a.embossment, 0.0f);
 }
+
+// The recorded integers round halves up, the canvas products in single
+// precision and the light's in double precision: values whose product
+// lands on a half in one precision and beside it in the other, a half
+// below zero, and each light axis apart from the other.
+TEST(SurfaceRecords, IntegersRoundAtTheHalvesInTheirPrecision)
+{
+    struct Case {
+        float scale, brightness, embossment, distortion;
+        double lightX, lightY;
+        int kFsc, kFba, kFdf, kFds, kFpx, kFpy;
+    } const cases[] = {
+        // 0.145f x 100 is 14.5 in float (14.4999996 in double); 0.63f x 150
+        // is 94.5 in float; distortion 2 gives 2.5.
+        {0.145f, 0.37f, 0.145f, 2.0f, 0.125, -0.125, 15, 95, 15, 3, 13, -12},
+        {0.125f, 0.25f, 0.125f, 6.0f, -0.375, 0.145, 13, 113, 13, 8, -37, 14},
+        {0.14f, 1.0f, 0.0f, 1.0f, 0.145, -0.375, 14, 0, 0, 1, 14, -37},
+        {4.0f, 0.0f, 1.0f, 40.0f, -1.0, 1.0, 400, 150, 100, 50, -100, 100},
+    };
+    for (Case const& c : cases) {
+        SurfaceOption o;
+        o.canvas = true;
+        o.texture.scale = c.scale;
+        o.brightness = c.brightness;
+        o.embossment = c.embossment;
+        o.distortion = c.distortion;
+        o.lightX = c.lightX;
+        o.lightY = c.lightY;
+        Nuvel::ParamTree tree;
+        o.toRecords(tree);
+        auto recorded = [&tree](char const* code) {
+            for (auto const& record : tree)
+                if (record.second.get<std::string>("n") == code) {
+                    EXPECT_EQ(record.second.get<std::string>("t"), "long") << code;
+                    return record.second.get<int>("v");
+                }
+            ADD_FAILURE() << "no record " << code;
+            return INT_MIN;
+        };
+        EXPECT_EQ(recorded("kFsc"), c.kFsc) << c.scale;
+        EXPECT_EQ(recorded("kFba"), c.kFba) << c.brightness;
+        EXPECT_EQ(recorded("kFdf"), c.kFdf) << c.embossment;
+        EXPECT_EQ(recorded("kFds"), c.kFds) << c.distortion;
+        EXPECT_EQ(recorded("kFpx"), c.kFpx) << c.lightX;
+        EXPECT_EQ(recorded("kFpy"), c.kFpy) << c.lightY;
+    }
+}

@@ -702,3 +702,115 @@ TEST(ViewportResize, TakesTheScreenProfileAgain)
 }
 
 } // namespace
+
+// The overlay and protected passes refuse an opacity below 0.00001 and
+// take one above 1 as 1; the overlay takes the texture's own alpha from
+// just above 0.99999, below it the alpha times the opacity (formats with
+// alpha) or the opacity alone (formats without); the protected pass takes
+// the value alone only at 1. Read back from the texture environment each
+// pass sets up.
+TEST(ViewportContext, PassOpacityBounds)
+{
+    FastViewport v;
+    showViewport(v, 64, 48);
+    v.grabFramebuffer();
+    const float below = std::nextafter(0.00001f, 0.f), above = std::nextafter(0.99999f, 2.f);
+    struct Case {
+        float opacity;
+        eTexFormat format;
+        bool draws;
+        GLint combine, source;
+    } const overlay[] = {
+        {0.f, TEX_A8R8G8B8, false, 0, 0},
+        {-1.f, TEX_A8R8G8B8, false, 0, 0},
+        {below, TEX_A8R8G8B8, false, 0, 0},
+        {0.00001f, TEX_A8R8G8B8, true, GL_MODULATE, GL_TEXTURE},
+        {0.5f, TEX_A8R8G8B8, true, GL_MODULATE, GL_TEXTURE},
+        {0.99999f, TEX_A8R8G8B8, true, GL_MODULATE, GL_TEXTURE},
+        {above, TEX_A8R8G8B8, true, GL_REPLACE, GL_TEXTURE},
+        {1.f, TEX_A8R8G8B8, true, GL_REPLACE, GL_TEXTURE},
+        {3.f, TEX_A8R8G8B8, true, GL_REPLACE, GL_TEXTURE},
+        {0.99999f, TEX_X8R8G8B8, true, GL_REPLACE, GL_CONSTANT},
+        {above, TEX_X8R8G8B8, true, GL_REPLACE, GL_TEXTURE},
+        // Every format: with alpha the texture's alpha is modulated, without
+        // it the opacity stands alone.
+        {0.5f, TEX_A8, true, GL_MODULATE, GL_TEXTURE},
+        {0.5f, TEX_L8, true, GL_REPLACE, GL_CONSTANT},
+        {0.5f, TEX_A8L8, true, GL_MODULATE, GL_TEXTURE},
+        {0.5f, TEX_R5G6B5, true, GL_REPLACE, GL_CONSTANT},
+        {0.5f, TEX_A1R5G5B5, true, GL_MODULATE, GL_TEXTURE},
+        {0.5f, TEX_A4R4G4B4, true, GL_MODULATE, GL_TEXTURE},
+        {0.5f, TEX_X8R8G8B8, true, GL_REPLACE, GL_CONSTANT},
+    };
+    v.makeCurrent();
+    for (const Case& c : overlay) {
+        const bool draws = v.Draw_Overlay_Beg(c.opacity, c.format);
+        EXPECT_EQ(draws, c.draws) << c.opacity << " format " << c.format;
+        if (!draws)
+            continue;
+        GLint combine = 0, source = 0;
+        GLfloat constant[4] = {};
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, &combine);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, &source);
+        glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+        v.Draw_Overlay_End();
+        EXPECT_EQ(combine, c.combine) << c.opacity << " format " << c.format;
+        EXPECT_EQ(source, c.source) << c.opacity << " format " << c.format;
+        EXPECT_FLOAT_EQ(constant[3], std::min(c.opacity, 1.f)) << c.opacity << " format " << c.format;
+    }
+    struct ProtectedCase {
+        float opacity;
+        bool draws;
+        GLint combine;
+    } const protectedCases[] = {
+        {below, false, 0},
+        {0.f, false, 0},
+        {0.00001f, true, GL_MODULATE},
+        {above, true, GL_MODULATE},
+        {std::nextafter(1.f, 0.f), true, GL_MODULATE},
+        {1.f, true, GL_REPLACE},
+        {2.f, true, GL_REPLACE},
+    };
+    for (const ProtectedCase& c : protectedCases) {
+        const bool draws = v.Draw_Protected_Beg(c.opacity);
+        EXPECT_EQ(draws, c.draws) << c.opacity;
+        if (!draws)
+            continue;
+        GLint combine = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, &combine);
+        v.Draw_Protected_End();
+        EXPECT_EQ(combine, c.combine) << c.opacity;
+    }
+    v.doneCurrent();
+}
+
+// A decoration shape of a colour with alpha 0 is not drawn; the faintest
+// alpha a colour holds (1 / 65535) is. Seen in the current colour the
+// primitive leaves in the context: a drawn shape sets its own.
+TEST(ViewportContext, ShapesOfTransparentColoursAreNotDrawn)
+{
+    FastViewport v;
+    showViewport(v, 64, 48);
+    v.grabFramebuffer();
+    const FPoint points[4] = {FPoint(2, 2), FPoint(20, 2), FPoint(20, 20), FPoint(2, 20)};
+    const std::function<void(const QColor&)> shapes[] = {
+        [&](const QColor& c) { v.Draw_LineOverlay(points, 4, true, c, DataView::LineStyle(0xFFFF), 1.0); },
+        [&](const QColor& c) { v.Draw_DotsOverlay(points, 4, c, 2.0); },
+        [&](const QColor& c) { v.Draw_RectOverlay(points, c); },
+        [&](const QColor& c) { v.Draw_PieOverlay(FPoint(10, 10), points, 4, c); },
+    };
+    struct Case {
+        quint16 alpha;
+        bool drawn;
+    } const cases[] = {{0, false}, {1, true}, {257, true}, {65535, true}};
+    v.makeCurrent();
+    for (size_t s = 0; s < std::size(shapes); ++s)
+        for (const Case& c : cases) {
+            glColor4f(0.f, 0.f, 1.f, 0.25f);
+            shapes[s](QColor::fromRgba64(65535, 0, 0, c.alpha));
+            GLfloat current[4] = {};
+            glGetFloatv(GL_CURRENT_COLOR, current);
+            EXPECT_EQ(current[0] == 1.f, c.drawn) << "shape " << s << " alpha " << c.alpha;
+        }
+    v.doneCurrent();
+}
