@@ -27,8 +27,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -121,8 +123,9 @@ protected:
     }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(kFileBin + "/corvanta-host", QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
-                                         << options << input << output);
+    const QStringList args = QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
+                             << options << input << output;
+    startHost(p, args);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(180000));
     HostResult r;
@@ -131,6 +134,58 @@ protected:
     return r;
   }
 
+  // corvanta-host with `args`, under a file size limit of fileSizeLimit
+  // bytes when that is set (a write beyond it fails with "File too large",
+  // its signal ignored).
+  void startHost(QProcess& p, const QStringList& args) const {
+    if (fileSizeLimit <= 0) {
+      p.start(kFileBin + "/corvanta-host", args);
+      return;
+    }
+    p.start("/bin/sh", QStringList{"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=\"$0\" -- \"$@\"",
+                                   QString::number(fileSizeLimit), kFileBin + "/corvanta-host"}
+                           << args);
+  }
+
+  // corvanta-host --convert IN OUT.
+  HostResult convert(const QString& in, const QString& out) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.remove("LANGUAGE");
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    p.setProcessEnvironment(env);
+    startHost(p, {"--convert", in, out});
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(180000));
+    HostResult r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+  }
+
+  // A photo of noise, which no format writes much smaller than its samples.
+  QString noisePhoto(const QString& name, int side) const {
+    QImage noise(side, side, QImage::Format_RGB888);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < side; ++y) {
+      uchar* row = noise.scanLine(y);
+      for (int x = 0; x < side * 3; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        row[x] = static_cast<uchar>(seed >> 23);
+      }
+    }
+    const QString file = path(name);
+    EXPECT_TRUE(noise.save(file, "PNG", 0));
+    return file;
+  }
+
+  QStringList entries(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
+
+  qint64 fileSizeLimit = 0;
   QTemporaryDir dir_;
 };
 
@@ -1276,4 +1331,71 @@ TEST(HostRecord, TheTitleIsThePhotosPath) {
   ASSERT_EQ(r->propertyProcs->getPropertyProc(key("8BIM"), key("titl"), 0, &simple, &title), 0);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(QString::fromStdString(document.handleBytes(title)), QFileInfo(photo).absoluteFilePath());
+}
+
+// ------------------------------------------------------------ failed writes
+
+// A write the system refuses is said in its words, in one form for every
+// format, by --convert and by the painting alike, and leaves nothing in the
+// folder: a file size limit ("File too large") stands for a full disk, which
+// is said the same way ("No space left on device").
+TEST_F(HostFile, AFailedWriteSaysTheSystemsReasonInEveryFormat) {
+  const QString small = noisePhoto("small.png", 200);
+  // Above the channel's file (4 MiB), below the painting of 1800 x 1800
+  // samples of noise in each format.
+  const QString big = noisePhoto("big.png", 1800);
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  for (const char* ext : {"png", "jpg", "tif"}) {
+    SCOPED_TRACE(ext);
+    const QString target = out + "/painting." + ext;
+    fileSizeLimit = 4096;
+    const HostResult converted = convert(small, target);
+    EXPECT_EQ(converted.status, 7) << converted.err.toStdString();
+    EXPECT_EQ(converted.err, "corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n");
+    EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    fileSizeLimit = 5000000;
+    const HostResult painted = host({"--quiet", "--stroke-length", "10", "--jpeg-quality", "100"}, big, target);
+    EXPECT_EQ(painted.status, 7) << painted.err.toStdString();
+    EXPECT_TRUE(painted.err.endsWith("corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n"))
+        << painted.err.toStdString();
+    EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    // Without the limit both are written.
+    fileSizeLimit = 0;
+    const HostResult free = convert(small, target);
+    EXPECT_EQ(free.status, 0) << free.err.toStdString();
+    EXPECT_EQ(entries(out), QStringList{QString("painting.") + ext});
+    QFile::remove(target);
+  }
+}
+
+// Every name the output's file system takes is written (the temporary file
+// beside it has a short name of its own); one byte more is refused, before
+// anything is painted, saying why.
+TEST_F(HostFile, EveryNameTheFileSystemTakesIsWritten) {
+  const QString out = path("names");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const long most = ::pathconf(QFile::encodeName(out).constData(), _PC_NAME_MAX);
+  ASSERT_EQ(most, 255) << "the usual longest name";
+  const QString photo = noisePhoto("photo.png", 16);
+  for (const long length : {most - 1, most, most + 1}) {
+    SCOPED_TRACE(length);
+    const QString name = QString(int(length) - 4, QLatin1Char('n')) + ".png";
+    const QString target = out + "/" + name;
+    const HostResult painted = host({"--stroke-length", "10"}, photo, target);
+    const HostResult converted = convert(photo, target + "-converted.png");
+    if (length <= most) {
+      EXPECT_EQ(painted.status, 0) << painted.err.toStdString();
+      EXPECT_EQ(entries(out), QStringList{name});
+      QFile::remove(target);
+    } else {
+      EXPECT_EQ(painted.status, 7);
+      EXPECT_EQ(painted.err, "corvanta-host: Cannot write the image " + target + ": its name is 256 bytes long, and "
+                             "the file system of the folder " + out + " takes names of at most 255 (" +
+                             QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + ")\n");
+      EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    }
+    EXPECT_EQ(converted.status, 7) << "a name of " << length + 14 << " is always too long";
+  }
 }
