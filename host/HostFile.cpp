@@ -364,7 +364,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
       const FF::FileFormatBase* named =
           manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionLoad, 0, true);
       if (const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(named)) {
-        *error = tr("Cannot read the image %1: %2").arg(path, unread->NotSupportedText());
+        *error = tr("%1 cannot be read: %2").arg(path, unread->NotSupportedText());
         return PhotoRead::Failed;
       }
       return PhotoRead::NotOurs;
@@ -670,7 +670,11 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
-    *error = FF::UnreadPictureText(in, manager, in);
+    // A camera RAW format the library knows by name only says so.
+    const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(
+        manager.GetCodec(QFileInfo(in).suffix(), FF::FileFormatManager::actionLoad, 0, true));
+    *error = unread ? tr("%1 cannot be read: %2").arg(in, unread->NotSupportedText())
+                    : FF::UnreadPictureText(in, manager, in);
     return ConvertResult::Unreadable;
   }
   // A damaged photo as the painting takes it: a cut one refused unless

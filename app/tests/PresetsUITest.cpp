@@ -388,9 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"option with content",
                 "<preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"A\"><oilstr_option id=\"1\">"
                 "<option id=\"kORg\" value=\"4\"><x/></option></oilstr_option></preset></preset_list>",
-                nullptr, " is not a presets file of this program: "},
-        BadFile{"broken on line 2", "<preset_list version=\"1.0\" useStyle=\"Corvanta\">\n<preset name=A/>\n",
-                nullptr, " is damaged: it cannot be read past line 2"},
+                nullptr, " is damaged: it cannot be read past line 1"},
+        BadFile{"broken on line 3",
+                "<preset_list version=\"1.0\" useStyle=\"Corvanta\">\n<preset name=\"A\"/>\n<preset name=\"B\"></x>\n",
+                nullptr, " is damaged: it cannot be read past line 3"},
         BadFile{"not XML", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), nullptr, " is not a presets file"},
         BadFile{"text", "Start tag expected", nullptr, " is not a presets file"},
         BadFile{"empty", "", nullptr, " is not a presets file: it is empty"},

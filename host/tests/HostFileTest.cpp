@@ -995,8 +995,9 @@ TEST_F(HostFile, ConvertRefusesACutJpegUnlessAccepted) {
     EXPECT_EQ(painted.status, 3) << painted.err.toStdString();
     const HostResult refused = host({"--convert"}, photo, path("converted.png"));
     EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.startsWith("corvanta-host: The image " + photo + " is damaged: The file ends before the "
-                                       "image is complete (rows "))
+    EXPECT_EQ(refused.err, "corvanta-host: " + photo +
+                               " is damaged: the file ends before the image is complete (--accept-partial converts "
+                               "what it holds)\n")
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.endsWith(" (--accept-partial converts what it holds)\n")) << refused.err.toStdString();
     EXPECT_EQ(refused.err.count('\n'), 1) << refused.err.toStdString();
@@ -1038,12 +1039,12 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
-    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": " + why);
+    EXPECT_EQ(err, "corvanta-host: " + photo + " cannot be read: " + why);
     EXPECT_FALSE(QFile::exists(path("out.png")));
 
     const HostResult r = host({}, photo, path("painted.png"));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err.trimmed(), "corvanta-host: Cannot read the image " + photo + ": " + why);
+    EXPECT_EQ(r.err.trimmed(), "corvanta-host: " + photo + " cannot be read: " + why);
     EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("painted.png")));
   }
@@ -1261,10 +1262,12 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   EXPECT_EQ(p.exitCode(), GetParam().status);
   if (GetParam().status != 0) {
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_TRUE(err.contains("signature picture")) << err.toStdString();
+    // in the window's plain form, naming the file
+    EXPECT_TRUE(err.contains("Corvanta: " + QFileInfo(data(GetParam().file)).fileName() + " ")) << err.toStdString();
     // a damaged file is named as such, with its reason
     if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray"))) {
-      EXPECT_TRUE(err.contains("is damaged: The ")) << err.toStdString();
+      EXPECT_TRUE(err.contains(QRegularExpression("is damaged: (the file ends|The image data is corrupt)")))
+          << err.toStdString();
     }
   }
 }
@@ -1286,13 +1289,13 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"orient-6.jpg", 0, ""},
-      {"truncated.jpg", 3, "cannot be read: The file ends before the image is complete (rows "},
+      {"truncated.jpg", 3, "is damaged: the file ends before the image is complete\n"},
       {"corrupt-data.jpg", 3,
-       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
-       "0xd9\"; warnings: 1)"},
+       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)\n"},
       {"stray-byte.jpg", 3,
-       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
-       "0xd9\"; warnings: 1)"},
+       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1305,7 +1308,8 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
     EXPECT_EQ(p.exitCode(), c.status);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     if (c.status != 0) {
-      EXPECT_TRUE(err.contains("The canvas texture " + data(c.file) + " " + c.reason)) << err.toStdString();
+      // in the window's plain form, naming the file
+      EXPECT_TRUE(err.contains("Corvanta: " + QString(c.file) + " " + c.reason)) << err.toStdString();
     }
   }
 }
