@@ -65,7 +65,8 @@ case "\$1" in
       *) echo "Corvanta: unknown preset" >&2; exit 3 ;;
     esac ;;
   --check-texture) exit 0 ;;
-  --check-signature-image) head -c 8 "\$2" 2>/dev/null | grep -q PNG ;;
+  --check-signature-image)
+    head -c 8 "\$2" 2>/dev/null | grep -q PNG || { echo "Corvanta: \${2##*/} is not a picture this program reads" >&2; exit 3; } ;;
   *) exit 9 ;;
 esac
 INNER
@@ -178,6 +179,11 @@ done
 # --- the fast path on a built tree --------------------------------------
 run "$fake" photo.png o.png
 expect "fast path" 0 ""
+[ ! -s "$calls" ] || bad "fast path: ran $(cat "$calls")"
+cmp -s "$work/photo.png" "$work/o.png" || bad "fast path: the painting was not written"
+grep -q "painting 50%" "$tmp/out" || bad "fast path: the host's progress did not reach the terminal: $out"
+grep -q "^Painted photo.png" "$tmp/out" || bad "fast path: no closing line: $out"
+ls -a "$work" | grep -q partial && bad "fast path: a partial file was left"
 # Every name the file system takes is painted (the partial file beside it
 # has a short name of its own); one byte more is refused before the build.
 nameMax=$(getconf NAME_MAX "$work")
@@ -195,11 +201,6 @@ for length in 254 255 256; do
   fi
   ls -a "$work" | grep -q partial && bad "a name of $length bytes: a partial file was left"
 done
-[ ! -s "$calls" ] || bad "fast path: ran $(cat "$calls")"
-cmp -s "$work/photo.png" "$work/o.png" || bad "fast path: the painting was not written"
-grep -q "painting 50%" "$tmp/out" || bad "fast path: the host's progress did not reach the terminal: $out"
-grep -q "^Painted photo.png" "$tmp/out" || bad "fast path: no closing line: $out"
-ls -a "$work" | grep -q partial && bad "fast path: a partial file was left"
 [ "$(stat -c %a "$work/o.png")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
   bad "fast path: the painting's mode $(stat -c %a "$work/o.png") does not follow the umask"
 
@@ -315,7 +316,7 @@ grep -qxF "kSIF TEXT $work/photo.png" "$FAKE_LOG.action" || bad "action paths: t
 # A signature picture that is not an image is refused before painting.
 printf 'not a picture\n' >"$work/note.png"
 run "$fake" --signature-image note.png photo.png o3.png
-expect "signature picture" 1 'is not an image'
+expect "signature picture" 1 "paint.sh: cannot sign with the signature picture \"$work/note.png\": note.png is not a picture this program reads"
 [ ! -e "$work/o3.png" ] || bad "signature picture: an output was written"
 [ ! -e "$FAKE_LOG.args" ] || bad "signature picture: the host was started"
 run "$fake" --signature $'Ann\\Lee\nParis' photo.png o.png
@@ -349,7 +350,8 @@ rmdir "$fake/paint-build.log"
 for s in 2 3 5 7; do
   rm -f "$work/failed.png"
   FAKE_STATUS=$s run "$fake" photo.png failed.png
-  expect "host status $s" 1 "fake failure $s"
+  # 2, a usage error of the host's, is one of the script's too.
+  expect "host status $s" "$([ $s = 2 ] && echo 2 || echo 1)" "fake failure $s"
   [ ! -e "$work/failed.png" ] || bad "host status $s: an output was written"
   ls -a "$work" | grep -q partial && bad "host status $s: a partial file was left"
 done
@@ -482,7 +484,8 @@ PY
   # refused in the window's plain form, naming the file.
   head -c 200 "$photoFixture" >"$work/half.png"
   printf 'notes\n' >"$work/notes.txt"
-  head -c 300 "$data/truncated.jpg" >"$work/cut.jpg"
+  cp "$data/truncated.jpg" "$work/cut.jpg"
+  rm -f "$work/o.png"
   run "$real" half.png o.png
   expect "the real chain: half a PNG" 1 "paint.sh: half.png is damaged: the file ends before the image is complete"
   run "$real" notes.txt o.png

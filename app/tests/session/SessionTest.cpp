@@ -456,6 +456,47 @@ TEST_F(Session, AWriteThatFailsOnceTheWindowIsGoneSavesThePaintingElsewhereAndNa
     EXPECT_NE(painted, pixels(examplePhoto()));
 }
 
+// A disk that is full when the painting is written after Apply: the host
+// says the system's reason ("No space left on device") before it names the
+// file the painting was saved to instead. The painting's folder is a small
+// tmpfs in a mount namespace of the host's own (which needs the privilege to
+// make one: without it the test says so and does nothing).
+TEST_F(Session, AFullDiskAtApplySaysTheSystemsReasonAndSavesThePaintingElsewhere)
+{
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                           QStringLiteral("true")}) != 0) {
+        std::printf("note: no mount namespace here: the full disk was not tried\n");
+        return;
+    }
+    QString const full = path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    QString const output = full + QStringLiteral("/out.png");
+    sessionOutput = output;
+    QProcess p;
+    p.setProcessEnvironment(environment(QStringLiteral("apply"), true));
+    p.start(QStringLiteral("unshare"),
+            QStringList{QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount -t tmpfs -o size=64k none \"$0\" && exec \"$@\""), full,
+                        bin("corvanta-host"), QStringLiteral("--plugin"), bin("CorvantaPlugin.so"),
+                        QStringLiteral("--state"), path(QStringLiteral("state")), QStringLiteral("--quiet"),
+                        QStringLiteral("--dialog"), examplePhoto(), output});
+    ASSERT_TRUE(p.waitForStarted());
+    HostRun const r = finish(p);
+    EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+    EXPECT_EQ(r.exitCode, 7) << r.errors.toStdString();
+    QString const said = QStringLiteral("corvanta-host: Cannot write the image ") + output +
+                         QStringLiteral(": No space left on device; the painting was saved to ");
+    int const at = r.errors.indexOf(said);
+    ASSERT_GE(at, 0) << r.errors.toStdString();
+    QString const saved = r.errors.mid(at + said.size()).section(QStringLiteral(" instead"), 0, 0);
+    EXPECT_TRUE(saved.startsWith(path(QStringLiteral("data/corvanta-host/recovered/out-")))) << saved.toStdString();
+    QImage const painted = pixels(saved);
+    EXPECT_EQ(painted.size(), pixels(examplePhoto()).size());
+    EXPECT_NE(painted, pixels(examplePhoto()));
+}
+
 // A file made read-only after Apply's question, while the window closes, is
 // not replaced either: the painting goes to a file of its own.
 TEST_F(Session, AnOutputMadeReadOnlyOnceTheWindowIsGoneIsKeptAndThePaintingSavedElsewhere)
