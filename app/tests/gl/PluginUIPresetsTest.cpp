@@ -590,7 +590,7 @@ TEST(PluginUIPresets, ImportOfABadFileChangesNothing)
     {
         QFile f(bad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?>\n<preset_list version=\"1.0\"><preset name=\"x\">");
+        f.write("<?xml version=\"1.0\"?>\n<preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"x\">");
     }
     short code = 0;
     auto w = freshWindow(&code);
