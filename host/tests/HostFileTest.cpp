@@ -1351,23 +1351,33 @@ TEST_F(HostFile, AFailedWriteSaysTheSystemsReasonInEveryFormat) {
   const QString out = path("out");
   ASSERT_TRUE(QDir().mkpath(out));
   const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
-  for (const char* ext : {"png", "jpg", "tif"}) {
+  // Every format the host writes: through the image library (which
+  // --convert writes too), and through Qt's writers (PPM).
+  struct Case {
+    const char* ext;
+    bool converts;
+  };
+  for (const Case& c : {Case{"png", true}, Case{"jpg", true}, Case{"tif", true}, Case{"bmp", true},
+                        Case{"ppm", false}}) {
+    const char* ext = c.ext;
     SCOPED_TRACE(ext);
     const QString target = out + "/painting." + ext;
     fileSizeLimit = 4096;
-    const HostResult converted = convert(small, target);
-    EXPECT_EQ(converted.status, 7) << converted.err.toStdString();
-    EXPECT_EQ(converted.err, "corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n");
-    EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    if (c.converts) {
+      const HostResult converted = convert(small, target);
+      EXPECT_EQ(converted.status, 7) << converted.err.toStdString();
+      EXPECT_EQ(converted.err, "corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n");
+      EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    }
     fileSizeLimit = 5000000;
     const HostResult painted = host({"--quiet", "--stroke-length", "10", "--jpeg-quality", "100"}, big, target);
     EXPECT_EQ(painted.status, 7) << painted.err.toStdString();
     EXPECT_TRUE(painted.err.endsWith("corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n"))
         << painted.err.toStdString();
     EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
-    // Without the limit both are written.
+    // Without the limit it is written.
     fileSizeLimit = 0;
-    const HostResult free = convert(small, target);
+    const HostResult free = c.converts ? convert(small, target) : host({"--quiet"}, small, target);
     EXPECT_EQ(free.status, 0) << free.err.toStdString();
     EXPECT_EQ(entries(out), QStringList{QString("painting.") + ext});
     QFile::remove(target);
