@@ -798,8 +798,8 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
   // As the format manager writes: a temporary file beside the target,
   // renamed over it once complete, so that the old file stays until then.
   const QFileInfo target(path);
-  QTemporaryFile temporary(
-      target.absoluteDir().filePath(QLatin1String(Nuvel::Document::FileFormat::FileFormatManager::TemporaryFileTemplate)));
+  using Nuvel::Document::FileFormat::FileFormatManager;
+  QTemporaryFile temporary(target.absoluteDir().filePath(QLatin1String(FileFormatManager::TemporaryFileTemplate)));
   // The reason of a failure in the system's words where it gives one.
   QString why;
   bool ok = temporary.open();
@@ -826,8 +826,9 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
   temporary.close();
   if (temporaryListener_) temporaryListener_(QString());
   if (!ok) {
-    *error = why.isEmpty() ? QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path)
-                           : QCoreApplication::translate("corvanta-host", "Cannot write the image %1: %2").arg(path, why);
+    *error = why.isEmpty()
+                 ? QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path)
+                 : QCoreApplication::translate("corvanta-host", "Cannot write the image %1: %2").arg(path, why);
     return false;
   }
   return true;

@@ -389,7 +389,8 @@ int main(int argc, char** argv) {
   // painted.
   if (!about) {
     const QString tooLong = CorvantaHost::nameTooLong(files[1]);
-    if (!tooLong.isEmpty()) return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2").arg(files[1], tooLong));
+    if (!tooLong.isEmpty())
+      return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2").arg(files[1], tooLong));
   }
   // A link or a read-only file at OUTPUT is replaced only with --force.
   if (!about && !fileOptions.replaceProtected) {

@@ -411,7 +411,8 @@ TEST_F(PresetsDialog, TooManyPresetsAreRefused)
     MessageBoxes boxes;
     EXPECT_FALSE(d.loadPresets(path("many.corvanta")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].startsWith(path("many.corvanta") + QStringLiteral(" is not a presets file of this program: ")))
+    EXPECT_TRUE(
+        boxes.texts[0].startsWith(path("many.corvanta") + QStringLiteral(" is not a presets file of this program: ")))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(d.presets().isEmpty());
     EXPECT_EQ(d.presetList->count(), 0);

@@ -599,8 +599,9 @@ TEST(PluginUIPresets, ImportOfABadFileChangesNothing)
     w->my_btnLoadPresets_clicked();
     ASSERT_TRUE(answerer.done());
     ASSERT_EQ(answerer.seen.size(), 2);
-    EXPECT_EQ(answerer.seen[1], QStringLiteral("QMessageBox: ") + bad +
-                                    QStringLiteral(" is damaged: the file ends before its presets are complete (line 2)"))
+    EXPECT_EQ(answerer.seen[1],
+              QStringLiteral("QMessageBox: ") + bad +
+                  QStringLiteral(" is damaged: the file ends before its presets are complete (line 2)"))
         << answerer.seen[1].toStdString();
     EXPECT_EQ(w->presetList().size(), B);
     expectStatePresets(*w, {false, 0, false, false, false, 0, false});
