@@ -49,13 +49,8 @@ tmsize_t writeProc(thandle_t h, void* buffer, tmsize_t size)
     QIODevice* d = deviceOf(h);
     if (size <= 0)
         return 0;
-    // A write cut short (a full disk, a size limit) is a failed write:
-    // libtiff does not look at the count everywhere it writes.
     const qint64 put = d->write(static_cast<const char*>(buffer), qint64(size));
-    if (put == qint64(size))
-        return tmsize_t(put);
-    static_cast<TiffFileStruct*>(h)->NoteFailedWrite();
-    return tmsize_t(-1);
+    return put < 0 ? tmsize_t(-1) : tmsize_t(put);
 }
 
 // Positions in 64 bits; a position below 0 or beyond what the device can
@@ -231,7 +226,7 @@ void TiffFileStruct::Finish()
         ok = TIFFFlush(m_tif) == 1;
     TIFFClose(m_tif);
     m_tif = nullptr;
-    Require(ok && m_error.isEmpty() && !m_writeFailed, ErrorKind::WriteError, FileFormatError::writeError().message());
+    Require(ok && m_error.isEmpty(), ErrorKind::WriteError, FileFormatError::writeError().message());
 }
 
 void TiffFileStruct::Require(bool ok, ErrorKind kind, const QString& fallback)

@@ -74,9 +74,6 @@ public:
     static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
-    // Notes a client write that did not write all it was given (Finish
-    // then fails).
-    void NoteFailedWrite() { m_writeFailed = true; }
 
     // The plane sample type of a BitsPerSample value: up to 8 bits 8-bit,
     // up to 16 bits 16-bit, up to 64 bits float, more none (0).
@@ -175,9 +172,6 @@ private:
 
     tiff* m_tif = nullptr;
     bool m_headerOnly = false;
-    // A client write of libtiff's was cut short or refused: the file is not
-    // whole, whatever libtiff made of it.
-    bool m_writeFailed = false;
     bool m_writing = false;
     qint64 m_readSize = -1;
     qint64 m_readPos = 0;
