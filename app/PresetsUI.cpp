@@ -203,14 +203,31 @@ bool PresetsUI::loadPresets(QString const& path)
     Nuvel::Effect::XPresetReader reader;
     QList<BasePreset> list;
     if (!reader.readFile(&file, list)) {
-        critical(QStringLiteral("Parse error in file %1 at line %2, column %3:\n%4")
-                     .arg(path, QString::number(reader.lineNumber()), QString::number(reader.columnNumber()),
-                          reader.errorString()));
+        critical(presetFileProblem(path, reader));
         return false;
     }
     m_presets = list;
     fillPresetList();
     return true;
+}
+
+QString presetFileProblem(QString const& path, QXmlStreamReader const& reader)
+{
+    auto tr = [](char const* text) { return QCoreApplication::translate("Corvanta", text); };
+    QString const line = QString::number(reader.lineNumber());
+    switch (reader.error()) {
+    case QXmlStreamReader::CustomError:
+        // The reader's own words: the file is XML, of another kind.
+        return tr("%1 is not a presets file of this program: %2").arg(path, reader.errorString());
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        if (reader.lineNumber() <= 1 && reader.columnNumber() <= 1)
+            return tr("%1 is not a presets file: it is empty").arg(path);
+        return tr("%1 is damaged: the file ends before its presets are complete (line %2)").arg(path, line);
+    default:
+        if (reader.lineNumber() <= 1 && reader.columnNumber() <= 1)
+            return tr("%1 is not a presets file").arg(path);
+        return tr("%1 is damaged: it cannot be read past line %2").arg(path, line);
+    }
 }
 
 QString PresetsUI::presetsFilePath()

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QXmlStreamReader>
 
 class QListWidgetItem;
 class QShowEvent;
@@ -80,3 +81,9 @@ private:
 // "name (n)" for the first n in 1..1000 that no preset in the list is named
 // exactly; an empty text when all are taken. Never the name itself.
 QString makeUniquePresetName(QList<Nuvel::Effect::BasePreset> const& presets, QString const& name);
+
+// Why the presets file at `path` was refused after `reader` stopped, in
+// plain words with the line where it stopped: not a presets file at all
+// (empty, or not XML from its first character), one of another kind (the
+// reader's own words), or damaged (cut short, or broken at a line).
+QString presetFileProblem(QString const& path, QXmlStreamReader const& reader);

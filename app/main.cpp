@@ -172,9 +172,10 @@ int scriptHelper(int argc, char** argv, bool* handled)
         SurfaceOption option;
         option.texture.library = std::strcmp(argv[2], "0") != 0;
         option.texture.fileName = QString::fromLocal8Bit(argv[3]);
-        QString why;
-        if (!loadCanvasTexture(option, &why)) {
-            std::fprintf(stderr, "Corvanta: %s\n", why.toLocal8Bit().constData());
+        // The reason in the plain form the window's picture boxes give.
+        QString why, plain;
+        if (!loadCanvasTexture(option, &why, &plain)) {
+            std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
             return 3;
         }
         return 0;
@@ -184,9 +185,9 @@ int scriptHelper(int argc, char** argv, bool* handled)
         QCoreApplication app(argc, argv);
         ArtsignOption option;
         option.image.fileName = QString::fromLocal8Bit(argv[2]);
-        QString why;
-        if (!ArtSign::signLoadImage(option, &why)) {
-            std::fprintf(stderr, "Corvanta: %s\n", why.toLocal8Bit().constData());
+        QString why, plain;
+        if (!ArtSign::signLoadImage(option, &why, &plain)) {
+            std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
             return 3;
         }
         return 0;

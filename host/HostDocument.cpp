@@ -4,6 +4,8 @@
 #include "host/HostFile.h"
 #include "host/HostSuites.h"
 
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "params/ParamTree.h"
 
@@ -16,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <algorithm>
@@ -681,7 +684,17 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
   // cannot be read from the header, or beyond the limits, is refused before
   // anything is decoded.
   if (!size.isValid() || size.width() < 1 || size.height() < 1) {
-    *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: its size cannot be read").arg(path);
+    // Said as the window says it: a file missing or not opened, one no
+    // reader takes, or one whose header gives no size.
+    namespace FF = Nuvel::Document::FileFormat;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      *error = FF::UnopenedPictureText(path, file.errorString(), path);
+    else if (reader.error() == QImageReader::UnsupportedFormatError || reader.format().isEmpty())
+      *error = FF::NotAPictureText(path, path);
+    else
+      *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: its size cannot be read")
+                   .arg(path);
     return false;
   }
   if (Nuvel::Document::FileFormat::mulSaturated(std::uint64_t(size.width()), std::uint64_t(size.height())) >
@@ -788,10 +801,22 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
   // As the format manager writes: a temporary file beside the target,
   // renamed over it once complete, so that the old file stays until then.
   const QFileInfo target(path);
-  QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + ".XXXXXX.tmp"));
+  using Nuvel::Document::FileFormat::FileFormatManager;
+  QTemporaryFile temporary(target.absoluteDir().filePath(QLatin1String(FileFormatManager::TemporaryFileTemplate)));
+  // The reason of a failure in the system's words where it gives one.
+  QString why;
   bool ok = temporary.open();
+  if (!ok) why = temporary.errorString();
   if (ok && temporaryListener_) temporaryListener_(temporary.fileName());
-  ok = ok && image.save(&temporary, target.suffix().toLatin1().constData()) && temporary.flush();
+  if (ok) {
+    const bool written = image.save(&temporary, target.suffix().toLatin1().constData());
+    ok = temporary.flush() && written && temporary.error() == QFileDevice::NoError;
+    if (!ok && temporary.error() != QFileDevice::NoError) why = temporary.errorString();
+  }
+  if (ok && ::fsync(temporary.handle()) != 0) {
+    ok = false;
+    why = QString::fromLocal8Bit(std::strerror(errno));
+  }
   if (ok) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -799,11 +824,14 @@ bool HostDocument::saveThroughQImage(const QString& path, QString* error) const 
     ok = ::rename(QFile::encodeName(temporary.fileName()).constData(),
                   QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
     if (ok) temporary.setAutoRemove(false);
+    else why = QString::fromLocal8Bit(std::strerror(errno));
   }
   temporary.close();
   if (temporaryListener_) temporaryListener_(QString());
   if (!ok) {
-    *error = QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path);
+    *error = why.isEmpty()
+                 ? QCoreApplication::translate("corvanta-host", "Cannot write the image %1").arg(path)
+                 : QCoreApplication::translate("corvanta-host", "Cannot write the image %1: %2").arg(path, why);
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
+#include "document/fileformat/PictureProblem.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/UnreadRawFormat.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -348,7 +349,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
   {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-      *error = tr("Cannot read the image %1: %2").arg(path, file.errorString());
+      *error = FF::UnopenedPictureText(path, file.errorString(), path);
       return PhotoRead::Failed;
     }
     bool known = false;
@@ -365,7 +366,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
       const FF::FileFormatBase* named =
           manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionLoad, 0, true);
       if (const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(named)) {
-        *error = tr("Cannot read the image %1: %2").arg(path, unread->NotSupportedText());
+        *error = tr("%1 cannot be read: %2").arg(path, unread->NotSupportedText());
         return PhotoRead::Failed;
       }
       return PhotoRead::NotOurs;
@@ -374,8 +375,10 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
+  // Refused in the one form of every picture the program takes (the
+  // window's), naming the file as it was given.
   if (!manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) {
-    *error = tr("Cannot read the image %1: %2").arg(path, manager.LastErrorText());
+    *error = FF::UnreadPictureText(path, manager, path);
     return PhotoRead::Failed;
   }
 
@@ -383,7 +386,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
   const QString damage = value(metadata, "/TMP/FileHints", FF::kDamaged).toString();
   if (!damage.isEmpty()) {
     if (!options.acceptPartial) {
-      *error = tr("The image %1 is damaged: %2 (--accept-partial paints what it holds)").arg(path, damage);
+      *error = tr("%1 (--accept-partial paints what it holds)").arg(FF::DamagedPictureText(path, path));
       return PhotoRead::Failed;
     }
     notes << tr("the image %1 is damaged: %2; painting what it holds (--accept-partial)").arg(path, damage);
@@ -724,10 +727,19 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     *error = tr("Cannot write the image %1: no format for .%2").arg(out, extension);
     return ConvertResult::NoWriter;
   }
+  const QString tooLong = nameTooLong(out);
+  if (!tooLong.isEmpty()) {
+    *error = tr("Cannot write the image %1: %2").arg(out, tooLong);
+    return ConvertResult::NotWritten;
+  }
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
-    *error = tr("Cannot read the image %1: %2").arg(in, manager.LastErrorText());
+    // A camera RAW format the library knows by name only says so.
+    const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(
+        manager.GetCodec(QFileInfo(in).suffix(), FF::FileFormatManager::actionLoad, 0, true));
+    *error = unread ? tr("%1 cannot be read: %2").arg(in, unread->NotSupportedText())
+                    : FF::UnreadPictureText(in, manager, in);
     return ConvertResult::Unreadable;
   }
   // A damaged photo as the painting takes it: a cut one refused unless
@@ -735,7 +747,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
   const QString damage = value(metadata, "/TMP/FileHints", FF::kDamaged).toString();
   if (!damage.isEmpty()) {
     if (!options.acceptPartial) {
-      *error = tr("The image %1 is damaged: %2 (--accept-partial converts what it holds)").arg(in, damage);
+      *error = tr("%1 (--accept-partial converts what it holds)").arg(FF::DamagedPictureText(in, in));
       return ConvertResult::Unreadable;
     }
     say(tr("the image %1 is damaged: %2; converting what it holds (--accept-partial)").arg(in, damage));
@@ -784,10 +796,28 @@ QString protectedOutput(const QString& path) {
   return QString();
 }
 
+QString nameTooLong(const QString& path) {
+  const QFileInfo target(path);
+  const QByteArray name = QFile::encodeName(target.fileName());
+  const QByteArray folder = QFile::encodeName(target.absolutePath());
+  errno = 0;
+  const long most = ::pathconf(folder.constData(), _PC_NAME_MAX);
+  if (most <= 0 || name.size() <= most) return QString();
+  return QCoreApplication::translate("corvanta-host",
+                                     "its name is %1 bytes long, and the file system of the folder %2 takes names "
+                                     "of at most %3 (%4)")
+      .arg(name.size())
+      .arg(target.absolutePath())
+      .arg(most)
+      .arg(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
+}
+
 QString outputProblem(const QString& path, bool replaceProtected) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QFileInfo target(path);
   if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
+  const QString tooLong = nameTooLong(path);
+  if (!tooLong.isEmpty()) return tr("%1 cannot be written: %2").arg(target.fileName(), tooLong);
   if (!replaceProtected) {
     const QString why = protectedOutput(path);
     if (!why.isEmpty()) return why;

@@ -105,12 +105,17 @@ bool outputAccepted(const QString& path, const FileOptions& options, const HostD
 // without any write bit).
 QString protectedOutput(const QString& path);
 
+// Why no file can be made at `path` because its name is longer than the
+// file system of its folder takes (NAME_MAX, in bytes), empty when it fits.
+QString nameTooLong(const QString& path);
+
 // Why the painting cannot be written to `path` now, empty when it can: a
 // folder has taken its name, it is a link or a read-only file and
 // `replaceProtected` (--force) is not given (protectedOutput), its folder is
 // missing, or no new file can be made in that folder (the reason the system
-// gives, "Permission denied"). A file is made there and removed again, as
-// the writer's temporary file would be.
+// gives, "Permission denied"), or its name is too long (nameTooLong). A
+// file is made there and removed again, as the writer's temporary file
+// would be.
 QString outputProblem(const QString& path, bool replaceProtected);
 
 // A file name for a painting that could not be written to `path`: in

@@ -385,6 +385,13 @@ int main(int argc, char** argv) {
   // is painted.
   if (!about && !CorvantaHost::outputAccepted(files[1], fileOptions, document, &error))
     return failAfterPhoto(BadOutput, error);
+  // A name longer than the file system takes is refused before anything is
+  // painted.
+  if (!about) {
+    const QString tooLong = CorvantaHost::nameTooLong(files[1]);
+    if (!tooLong.isEmpty())
+      return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2").arg(files[1], tooLong));
+  }
   // A link or a read-only file at OUTPUT is replaced only with --force.
   if (!about && !fileOptions.replaceProtected) {
     const QString why = CorvantaHost::protectedOutput(files[1]);

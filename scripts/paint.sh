@@ -78,7 +78,8 @@
 # used as it stands). A failed run prints why in one line and leaves no
 # output file; a painting from the window that cannot be written where it
 # should is saved elsewhere, and named. Exit status: 0 painted, 1 failed,
-# 2 usage (an unknown preset and a painting's suffix too), 3 the window was
+# 2 usage (an unknown preset, a record of a --descriptor file that the
+# filter does not have, and a painting's suffix too), 3 the window was
 # closed without Apply.
 set -euo pipefail
 # Bash builtins where a command would do: on a busy machine every process
@@ -166,7 +167,21 @@ painting=${args[1]:-painting.png}
 [ -n "$painting" ] || usage "the painting's name is empty"
 
 # Everything that can be checked without the build, before it.
-[ -f "$photo" ] && [ -r "$photo" ] || fail "cannot read the photo $photo"
+# unreadable WHAT FILE: why FILE cannot be read, as the window says it.
+unreadable() {
+  if [ ! -e "$2" ] && [ ! -L "$2" ]; then
+    fail "the $1 $2 does not exist"
+  elif [ ! -e "$2" ]; then
+    fail "the $1 $2 cannot be opened: it is a symbolic link to nothing ($(readlink -- "$2"))"
+  elif [ -d "$2" ]; then
+    fail "the $1 $2 is a folder"
+  elif [ ! -f "$2" ]; then
+    fail "the $1 $2 is not a regular file"
+  else
+    fail "the $1 $2 cannot be opened: Permission denied"
+  fi
+}
+[ -f "$photo" ] && [ -r "$photo" ] || unreadable photo "$photo"
 case "$painting" in
   *.[Pp][Nn][Gg]|*.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]|*.[Tt][Ii][Ff]|*.[Tt][Ii][Ff][Ff]) ;;
   *) refuse "the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: $painting" ;;
@@ -180,9 +195,16 @@ fi
 [ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
 [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
-  fail "cannot read the recorded action $descriptor"
+  unreadable "recorded action" "$descriptor"
 [ -z "$signatureImage" ] || { [ -f "$signatureImage" ] && [ -r "$signatureImage" ]; } ||
-  fail "cannot read the signature picture $signatureImage"
+  unreadable "signature picture" "$signatureImage"
+# A name longer than the folder's file system takes cannot be written at
+# all: said before anything is built or painted (NAME_MAX counts bytes).
+nameBytes=$(LC_ALL=C; name=$(baseOf "$painting"); printf '%s' "${#name}")
+nameMax=$(getconf NAME_MAX "$outdir" 2>/dev/null || echo 255)
+[[ "$nameMax" =~ ^[0-9]+$ ]] || nameMax=255
+[ "$nameBytes" -le "$nameMax" ] ||
+  fail "cannot write the painting $painting: its name is $nameBytes bytes long, and the file system of the folder $outdir takes names of at most $nameMax (File name too long)"
 [ $window = 0 ] || [ -n "${DISPLAY:-}" ] ||
   fail "--window needs an X display, and DISPLAY is not set (run it in a desktop session, over ssh -X, or under xvfb-run)"
 
@@ -386,16 +408,26 @@ value() {
   done <"$action"
   printf '%s' "$v"
 }
+# reason TEXT: the program's last "Corvanta: " line of TEXT, without it.
+reason() {
+  local line r=""
+  while IFS= read -r line; do
+    case "$line" in "Corvanta: "*) r=${line#Corvanta: } ;; esac
+  done < <(printf '%s\n' "$1")
+  printf '%s' "${r:-it cannot be read}"
+}
 if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   library=$(value kFzp); texture=$(value kFfn)
-  "$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" >/dev/null 2>&1 ||
-    fail "the canvas texture \"${texture:-001.jpg}\" is missing or unreadable"
+  # The program's reason, in the window's plain form ("cut.jpg is damaged:
+  # the file ends before the image is complete").
+  why=$("$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" 2>&1 >/dev/null) ||
+    fail "cannot paint with the canvas texture \"${texture:-001.jpg}\": $(reason "$why")"
 fi
 # So would a signature picture that is not an image.
 if [ "$(value kSap)" = 1 ] && [ "$(value kSUI)" = 1 ]; then
   picture=$(value kSIF | sed -e 's/\\\\/\\/g')
-  "$bin/Corvanta" --check-signature-image "$picture" >/dev/null 2>&1 ||
-    fail "the signature picture \"$picture\" is not an image or cannot be read"
+  why=$("$bin/Corvanta" --check-signature-image "$picture" 2>&1 >/dev/null) ||
+    fail "cannot sign with the signature picture \"$picture\": $(reason "$why")"
 fi
 
 # The painting is written beside its place under a name of its own and
@@ -410,7 +442,9 @@ name=$(baseOf "$painting")
 if [ $window = 1 ]; then
   target=$painting
 else
-  why=$(mktemp --suffix=".$ext" -- "$outdir/.${name%.*}.partial.XXXXXX" 2>&1) && partial=$why ||
+  # A short name of one length, so that every name the file system takes
+  # for the painting can be written.
+  why=$(mktemp --suffix=".$ext" -- "$outdir/.corvanta-partial-XXXXXX" 2>&1) && partial=$why ||
     cannotWrite "folder $outdir" "the painting" "$why"
   chmod "$(printf '%o' $((0666 & ~0$(umask))))" -- "$partial"
   target=$partial
@@ -483,8 +517,11 @@ case $status in
      else
        say "Painted $photo with $what into $(absolute "$painting")"
      fi ;;
-  2) fail "corvanta-host refused the options: $(last)" ;;
-  3) fail "cannot read the photo $photo: $(last)" ;;
+  # A usage error for the host (a record of --descriptor's file that the
+  # filter does not have) is one here too.
+  2) refuse "$(last)" ;;
+  # The host names the photo in its line, in the window's plain form.
+  3) fail "$(last)" ;;
   4) fail "the plug-in could not be loaded: $(last)" ;;
   5) # The filter's own message, else what the plug-in said of its failure
      # (the channel or the program it could not have), else the result code.
@@ -501,7 +538,8 @@ case $status in
           fail "the painting failed (the Corvanta child stopped or refused the image): $(last)" ;;
      esac ;;
   6) fail "the painting was cancelled" ;;
-  7) fail "cannot write the painting $painting: $(last)" ;;
+  7) why=$(last)
+     fail "cannot write the painting $painting: ${why#"Cannot write the image $painting: "}" ;;
   8) fail "$(last)" ;;
   *) fail "corvanta-host ended with status $status: $(last)" ;;
 esac

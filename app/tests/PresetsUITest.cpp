@@ -381,14 +381,21 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, "The file is not an 'preset_list' file."},
         BadFile{"cut short",
                 "<preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"A\"><oilstr_option id=\"1\">",
-                nullptr, "Parse error in file "},
+                nullptr, " is damaged: the file ends before its presets are complete (line 1)"},
+        BadFile{"cut short on line 3",
+                "<preset_list version=\"1.0\" useStyle=\"Corvanta\">\n<preset name=\"A\">\n<oilstr_option id=\"1\">",
+                nullptr, " is damaged: the file ends before its presets are complete (line 3)"},
         BadFile{"option with content",
                 "<preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"A\"><oilstr_option id=\"1\">"
                 "<option id=\"kORg\" value=\"4\"><x/></option></oilstr_option></preset></preset_list>",
-                nullptr, "Parse error in file "},
-        BadFile{"not XML", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), nullptr, "Parse error in file "},
-        BadFile{"empty", "", nullptr, "Parse error in file "},
-        BadFile{"entity expansion", kBillionLaughs, nullptr, "Parse error in file "},
+                nullptr, " is damaged: it cannot be read past line 1"},
+        BadFile{"broken on line 3",
+                "<preset_list version=\"1.0\" useStyle=\"Corvanta\">\n<preset name=\"A\"/>\n<preset name=\"B\"></x>\n",
+                nullptr, " is damaged: it cannot be read past line 3"},
+        BadFile{"not XML", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11), nullptr, " is not a presets file"},
+        BadFile{"text", "Start tag expected", nullptr, " is not a presets file"},
+        BadFile{"empty", "", nullptr, " is not a presets file: it is empty"},
+        BadFile{"entity expansion", kBillionLaughs, nullptr, " is damaged: it cannot be read past line "},
         BadFile{"folder", "", "folder", "Not a regular file"},
         BadFile{"device", "", "device", "Not a regular file"},
         BadFile{"missing", "", "missing", "Cannot read file "}));
@@ -404,7 +411,9 @@ TEST_F(PresetsDialog, TooManyPresetsAreRefused)
     MessageBoxes boxes;
     EXPECT_FALSE(d.loadPresets(path("many.corvanta")));
     ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Parse error in file ")));
+    EXPECT_TRUE(
+        boxes.texts[0].startsWith(path("many.corvanta") + QStringLiteral(" is not a presets file of this program: ")))
+        << boxes.texts[0].toStdString();
     EXPECT_TRUE(d.presets().isEmpty());
     EXPECT_EQ(d.presetList->count(), 0);
 }

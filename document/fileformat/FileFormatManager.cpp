@@ -537,6 +537,51 @@ SaveOptionsPtr FileFormatManager::GetNativeSaveOptions(const QString& path, snap
     return saveOptions(nullptr, path, extensionOf(path), plane, nullptr, &snapshots, true, false);
 }
 
+namespace {
+
+// The system's reason for a write a file refused, empty when it refused none
+// (and for devices other than files).
+QString deviceWriteError(QIODevice* device)
+{
+    const auto* file = qobject_cast<QFileDevice*>(device);
+    if (!file || file->error() == QFileDevice::NoError)
+        return QString();
+    return file->errorString();
+}
+
+// The temporary file of a save. Its buffer goes out before every seek, and
+// QFileDevice::seek forgets a failure of that (the seek itself succeeds and
+// clears the error): a write lost there is kept here, so that a file with a
+// hole is never taken for a whole one.
+class SaveFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool seek(qint64 pos) override
+    {
+        if (!flush() && lostWrite.isEmpty())
+            lostWrite = errorString();
+        return QTemporaryFile::seek(pos);
+    }
+    QString lostWrite;
+};
+
+// The system's reason for refusing one more byte at the end of `file`,
+// empty when it takes it.
+QString systemRefusal(QFileDevice& file)
+{
+    file.flush();
+    struct stat st;
+    const int fd = file.handle();
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return QString();
+    const char byte = 0;
+    if (::pwrite(fd, &byte, 1, st.st_size) == 1)
+        return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
 bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progress) const
 {
     if (!options || !options->codec)
@@ -557,10 +602,14 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
 
     // No device: a new temporary file (unique name, created exclusively) in
     // the target's folder, renamed over the target only after success.
-    std::unique_ptr<QTemporaryFile> temporary;
+    std::unique_ptr<SaveFile> temporary;
     if (!options->device) {
         const QFileInfo target(options->fileName);
-        temporary = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(target.fileName() + ".XXXXXX.tmp"));
+        // A short name of fixed length, so that every name the file system
+        // takes for the target can be written (a name beside it made
+        // longer than the target's would not fit a name of 245 or more).
+        temporary = std::make_unique<SaveFile>(
+            target.absoluteDir().filePath(QLatin1String(TemporaryFileTemplate)));
         if (!temporary->open()) {
             m_lastError = temporary->errorString();
             ShowSaveError();
@@ -574,12 +623,29 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
     }
 
     format->ConvertDataToCaps(options);
-    const bool saved = format->Save(options, progress);
+    bool saved = format->Save(options, progress);
+    // A write the device refused (a full disk) is said in the system's words
+    // ("No space left on device"), whatever the format made of it ("Write
+    // error!"); a writer that went on past a refused write has not written
+    // the file either.
+    QString refused = deviceWriteError(options->device);
+    if (refused.isEmpty() && temporary && !temporary->lostWrite.isEmpty())
+        refused = temporary->lostWrite;
+    if (!refused.isEmpty())
+        saved = false;
+    QString why = refused.isEmpty() ? format->ErrorText() : refused;
 
     if (temporary) {
         options->device = nullptr;
         if (!saved) {
-            m_lastError = format->ErrorText();
+            // A write cut short by a full disk or a size limit may leave the
+            // file without the system's reason (a short write is no error
+            // to it, and a format may only see the count): one more byte at
+            // the end of the temporary file, which goes anyway, asks again.
+            const QString system = systemRefusal(*temporary);
+            if (!system.isEmpty())
+                why = system;
+            m_lastError = why;
             ShowSaveError(); // the temporary file is removed with its object
             return false;
         }
@@ -596,8 +662,15 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
             mode = 0666 & ~mask;
         }
         ::fchmod(temporary->handle(), mode);
-        if (!temporary->flush() || ::fsync(temporary->handle()) != 0) {
-            m_lastError = temporary->errorString();
+        if (!temporary->flush()) {
+            const QString system = systemRefusal(*temporary);
+            m_lastError = system.isEmpty() ? temporary->errorString() : system;
+            ShowSaveError();
+            return false;
+        }
+        // A disk that fills (or fails) only as the data go out says so here.
+        if (::fsync(temporary->handle()) != 0) {
+            m_lastError = QString::fromLocal8Bit(std::strerror(errno));
             ShowSaveError();
             return false;
         }
@@ -609,10 +682,19 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
             return false;
         }
         temporary->setAutoRemove(false);
-    } else if (!saved) {
-        m_lastError = format->ErrorText();
-        ShowSaveError();
-        return false;
+    } else {
+        // A file the caller gave: what its buffer holds goes out now, so
+        // that a refused write is known here.
+        auto* file = qobject_cast<QFileDevice*>(options->device);
+        if (saved && file && !file->flush()) {
+            saved = false;
+            why = file->errorString();
+        }
+        if (!saved) {
+            m_lastError = why;
+            ShowSaveError();
+            return false;
+        }
     }
     m_lastError.clear();
     m_lastSaved = options->fileName;

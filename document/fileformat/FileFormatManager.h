@@ -122,7 +122,15 @@ public:
                                   const shared_ptr<MetaData>& metadata) const;
     SaveOptionsPtr GetSaveOptions(QWidget* parent, const QString& path, snapshots_t& snapshots,
                                   const PixelPlane& plane) const;
+    // Writes the options' file: into their device, or (none given) into a
+    // new temporary file beside the target (TemporaryFileTemplate, in the
+    // target's folder) renamed over it once complete. False with the reason
+    // in LastErrorText: a write, flush or sync the system refused in the
+    // system's words ("No space left on device"), else the format's own.
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
+    // The name of the temporary file of a save, of one length whatever the
+    // target's name, so that every name the file system takes can be saved.
+    static constexpr const char* TemporaryFileTemplate = ".corvanta-XXXXXX.tmp";
     // Told the name of the temporary file that a save without a device
     // writes, once it exists, and an empty name once it has been renamed over
     // the target or removed: a program that removes its partial files when a

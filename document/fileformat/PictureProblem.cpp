@@ -13,26 +13,40 @@ namespace FileFormat {
 namespace {
 
 // The name a user knows the file by.
-QString shownName(const QString& path)
+QString shownName(const QString& path, const QString& shown)
 {
+    if (!shown.isEmpty())
+        return shown;
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
 }
 
 } // namespace
 
-QString UnreadPictureText(const QString& path, const FileFormatManager& manager)
+QString UnopenedPictureText(const QString& path, const QString& reason, const QString& shown)
 {
-    const QString name = shownName(path);
+    const QString name = shownName(path, shown);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QCoreApplication::translate("FileFormat", "%1 does not exist").arg(name);
+    return QCoreApplication::translate("FileFormat", "%1 cannot be opened: %2").arg(name, reason);
+}
+
+QString NotAPictureText(const QString& path, const QString& shown)
+{
+    return QCoreApplication::translate("FileFormat", "%1 is not a picture this program reads")
+        .arg(shownName(path, shown));
+}
+
+QString UnreadPictureText(const QString& path, const FileFormatManager& manager, const QString& shown)
+{
+    const QString name = shownName(path, shown);
     switch (manager.LastErrorKind()) {
     case ErrorKind::OpenError:
-        if (!QFileInfo::exists(path))
-            return QCoreApplication::translate("FileFormat", "%1 does not exist").arg(name);
-        return QCoreApplication::translate("FileFormat", "%1 cannot be opened: %2").arg(name, manager.LastErrorText());
+        return UnopenedPictureText(path, manager.LastErrorText(), shown);
     case ErrorKind::BadFileFormat:
-        return QCoreApplication::translate("FileFormat", "%1 is not a picture this program reads").arg(name);
+        return NotAPictureText(path, shown);
     case ErrorKind::ReadError:
-        return DamagedPictureText(path);
+        return DamagedPictureText(path, shown);
     case ErrorKind::LimitExceeded:
         return QCoreApplication::translate("FileFormat", "%1 is larger than this program reads (%2)")
             .arg(name, manager.LastErrorText());
@@ -40,27 +54,27 @@ QString UnreadPictureText(const QString& path, const FileFormatManager& manager)
         break;
     }
     if (manager.LastErrorText().isEmpty())
-        return NoPictureText(path);
+        return NoPictureText(path, shown);
     return QCoreApplication::translate("FileFormat", "%1 cannot be read: %2").arg(name, manager.LastErrorText());
 }
 
-QString DamagedPictureText(const QString& path)
+QString DamagedPictureText(const QString& path, const QString& shown)
 {
     return QCoreApplication::translate("FileFormat", "%1 is damaged: the file ends before the image is complete")
-        .arg(shownName(path));
+        .arg(shownName(path, shown));
 }
 
-QString NoPictureText(const QString& path)
+QString NoPictureText(const QString& path, const QString& shown)
 {
-    return QCoreApplication::translate("FileFormat", "%1 holds no picture").arg(shownName(path));
+    return QCoreApplication::translate("FileFormat", "%1 holds no picture").arg(shownName(path, shown));
 }
 
-QString CorruptPictureText(const QString& path, const QString& reason)
+QString CorruptPictureText(const QString& path, const QString& reason, const QString& shown)
 {
-    return QCoreApplication::translate("FileFormat", "%1 is damaged: %2").arg(shownName(path), reason);
+    return QCoreApplication::translate("FileFormat", "%1 is damaged: %2").arg(shownName(path, shown), reason);
 }
 
-QString DamagedPictureText(const QString& path, const shared_ptr<MetaData>& metadata)
+QString DamagedPictureText(const QString& path, const shared_ptr<MetaData>& metadata, const QString& shown)
 {
     if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))
         return QString();
@@ -68,10 +82,10 @@ QString DamagedPictureText(const QString& path, const shared_ptr<MetaData>& meta
     if (!hints)
         return QString();
     if (!hints->GetValue(kDamaged).toString().isEmpty())
-        return DamagedPictureText(path);
+        return DamagedPictureText(path, shown);
     const QString corrupt = hints->GetValue(kCorruptData).toString();
     if (!corrupt.isEmpty())
-        return CorruptPictureText(path, corrupt);
+        return CorruptPictureText(path, corrupt, shown);
     return QString();
 }
 

@@ -234,7 +234,7 @@ TEST_P(SignalWhileWriting, KeepsThePaintingAtTheTargetAndLeavesNoTemporaryFile) 
   QElapsedTimer t;
   t.start();
   while (partial.isEmpty() && host.state() != QProcess::NotRunning && t.elapsed() < 60000) {
-    partial = QDir(dir_.path()).entryList({"out.png.*.tmp"}, QDir::Files | QDir::Hidden);
+    partial = QDir(dir_.path()).entryList({".corvanta-*.tmp"}, QDir::Files | QDir::Hidden);
     if (partial.isEmpty()) QThread::usleep(200);
   }
   ASSERT_FALSE(partial.isEmpty()) << "the painting was never seen being written: "
@@ -245,8 +245,8 @@ TEST_P(SignalWhileWriting, KeepsThePaintingAtTheTargetAndLeavesNoTemporaryFile) 
   QFile kept(path("out.png"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the painting at the target was removed";
   EXPECT_EQ(kept.readAll(), old);
-  EXPECT_TRUE(QDir(dir_.path()).entryList({"out.png.*"}, QDir::Files | QDir::Hidden).isEmpty())
-      << QDir(dir_.path()).entryList({"out.png.*"}, QDir::Files | QDir::Hidden).join(' ').toStdString();
+  EXPECT_TRUE(QDir(dir_.path()).entryList({"out.png.*", ".corvanta-*"}, QDir::Files | QDir::Hidden).isEmpty())
+      << QDir(dir_.path()).entryList({"out.png.*", ".corvanta-*"}, QDir::Files | QDir::Hidden).join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileWriting, ::testing::Values(SIGINT, SIGTERM),

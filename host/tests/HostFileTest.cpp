@@ -27,8 +27,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -121,8 +123,9 @@ protected:
     }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(kFileBin + "/corvanta-host", QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
-                                         << options << input << output);
+    const QStringList args = QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
+                             << options << input << output;
+    startHost(p, args);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(180000));
     HostResult r;
@@ -131,6 +134,58 @@ protected:
     return r;
   }
 
+  // corvanta-host with `args`, under a file size limit of fileSizeLimit
+  // bytes when that is set (a write beyond it fails with "File too large",
+  // its signal ignored).
+  void startHost(QProcess& p, const QStringList& args) const {
+    if (fileSizeLimit <= 0) {
+      p.start(kFileBin + "/corvanta-host", args);
+      return;
+    }
+    p.start("/bin/sh", QStringList{"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=\"$0\" -- \"$@\"",
+                                   QString::number(fileSizeLimit), kFileBin + "/corvanta-host"}
+                           << args);
+  }
+
+  // corvanta-host --convert IN OUT.
+  HostResult convert(const QString& in, const QString& out) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "C.UTF-8");
+    env.remove("LANGUAGE");
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    p.setProcessEnvironment(env);
+    startHost(p, {"--convert", in, out});
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(180000));
+    HostResult r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+  }
+
+  // A photo of noise, which no format writes much smaller than its samples.
+  QString noisePhoto(const QString& name, int side) const {
+    QImage noise(side, side, QImage::Format_RGB888);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < side; ++y) {
+      uchar* row = noise.scanLine(y);
+      for (int x = 0; x < side * 3; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        row[x] = static_cast<uchar>(seed >> 23);
+      }
+    }
+    const QString file = path(name);
+    EXPECT_TRUE(noise.save(file, "PNG", 0));
+    return file;
+  }
+
+  QStringList entries(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  }
+
+  qint64 fileSizeLimit = 0;
   QTemporaryDir dir_;
 };
 
@@ -1002,8 +1057,9 @@ TEST_F(HostFile, ConvertRefusesACutJpegUnlessAccepted) {
     EXPECT_EQ(painted.status, 3) << painted.err.toStdString();
     const HostResult refused = host({"--convert"}, photo, path("converted.png"));
     EXPECT_EQ(refused.status, 3) << refused.err.toStdString();
-    EXPECT_TRUE(refused.err.startsWith("corvanta-host: The image " + photo + " is damaged: The file ends before the "
-                                       "image is complete (rows "))
+    EXPECT_EQ(refused.err, "corvanta-host: " + photo +
+                               " is damaged: the file ends before the image is complete (--accept-partial converts "
+                               "what it holds)\n")
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.endsWith(" (--accept-partial converts what it holds)\n")) << refused.err.toStdString();
     EXPECT_EQ(refused.err.count('\n'), 1) << refused.err.toStdString();
@@ -1045,12 +1101,12 @@ TEST_F(HostFile, KodakRawFileIsRefusedCleanly) {
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     EXPECT_EQ(p.exitCode(), 3) << err.toStdString();
-    EXPECT_EQ(err, "corvanta-host: Cannot read the image " + photo + ": " + why);
+    EXPECT_EQ(err, "corvanta-host: " + photo + " cannot be read: " + why);
     EXPECT_FALSE(QFile::exists(path("out.png")));
 
     const HostResult r = host({}, photo, path("painted.png"));
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err.trimmed(), "corvanta-host: Cannot read the image " + photo + ": " + why);
+    EXPECT_EQ(r.err.trimmed(), "corvanta-host: " + photo + " cannot be read: " + why);
     EXPECT_EQ(r.err.trimmed().count('\n'), 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("painted.png")));
   }
@@ -1268,10 +1324,12 @@ TEST_P(SignaturePicture, IsCheckedBeforePainting) {
   EXPECT_EQ(p.exitCode(), GetParam().status);
   if (GetParam().status != 0) {
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_TRUE(err.contains("signature picture")) << err.toStdString();
+    // in the window's plain form, naming the file
+    EXPECT_TRUE(err.contains("Corvanta: " + QFileInfo(data(GetParam().file)).fileName() + " ")) << err.toStdString();
     // a damaged file is named as such, with its reason
     if (QString(GetParam().file).contains(QRegularExpression("truncated|corrupt|stray|overrun|beyond"))) {
-      EXPECT_TRUE(err.contains("is damaged: The ")) << err.toStdString();
+      EXPECT_TRUE(err.contains(QRegularExpression("is damaged: (the file ends|The image data is corrupt)")))
+          << err.toStdString();
     }
   }
 }
@@ -1295,22 +1353,22 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"orient-6.jpg", 0, ""},
-      {"truncated.jpg", 3, "cannot be read: The file ends before the image is complete (rows "},
+      {"truncated.jpg", 3, "is damaged: the file ends before the image is complete\n"},
       {"corrupt-data.jpg", 3,
-       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
-       "0xd9\"; warnings: 1)"},
+       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 47 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)\n"},
       {"stray-byte.jpg", 3,
-       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
-       "0xd9\"; warnings: 1)"},
+       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 1 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)\n"},
       {"tiff-jpeg-corrupt.tif", 3,
-       "cannot be read: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before marker "
-       "0xd9\"; warnings: 1)"},
+       "is damaged: The image data is corrupt (libjpeg: \"Corrupt JPEG data: 183 extraneous bytes before marker "
+       "0xd9\"; warnings: 1)\n"},
       {"tiff-packbits-overrun.tif", 3,
-       "cannot be read: The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; "
-       "warnings: 1)"},
+       "is damaged: The image data is corrupt (libtiff: \"Discarding 38 bytes to avoid buffer overrun\"; "
+       "warnings: 1)\n"},
       {"png-palette-beyond.png", 3,
-       "cannot be read: The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
-       "pixels: 5)"},
+       "is damaged: The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
+       "pixels: 5)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1323,7 +1381,8 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
     EXPECT_EQ(p.exitCode(), c.status);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     if (c.status != 0) {
-      EXPECT_TRUE(err.contains("The canvas texture " + data(c.file) + " " + c.reason)) << err.toStdString();
+      // in the window's plain form, naming the file
+      EXPECT_TRUE(err.contains("Corvanta: " + QString(c.file) + " " + c.reason)) << err.toStdString();
     }
   }
 }
@@ -1349,4 +1408,81 @@ TEST(HostRecord, TheTitleIsThePhotosPath) {
   ASSERT_EQ(r->propertyProcs->getPropertyProc(key("8BIM"), key("titl"), 0, &simple, &title), 0);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(QString::fromStdString(document.handleBytes(title)), QFileInfo(photo).absoluteFilePath());
+}
+
+// ------------------------------------------------------------ failed writes
+
+// A write the system refuses is said in its words, in one form for every
+// format, by --convert and by the painting alike, and leaves nothing in the
+// folder: a file size limit ("File too large") stands for a full disk, which
+// is said the same way ("No space left on device").
+TEST_F(HostFile, AFailedWriteSaysTheSystemsReasonInEveryFormat) {
+  const QString small = noisePhoto("small.png", 200);
+  // Above the channel's file (4 MiB), below the painting of 1800 x 1800
+  // samples of noise in each format.
+  const QString big = noisePhoto("big.png", 1800);
+  const QString out = path("out");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+  // Every format the host writes: through the image library (which
+  // --convert writes too), and through Qt's writers (PPM).
+  struct Case {
+    const char* ext;
+    bool converts;
+  };
+  for (const Case& c : {Case{"png", true}, Case{"jpg", true}, Case{"tif", true}, Case{"bmp", true},
+                        Case{"ppm", false}}) {
+    const char* ext = c.ext;
+    SCOPED_TRACE(ext);
+    const QString target = out + "/painting." + ext;
+    fileSizeLimit = 4096;
+    if (c.converts) {
+      const HostResult converted = convert(small, target);
+      EXPECT_EQ(converted.status, 7) << converted.err.toStdString();
+      EXPECT_EQ(converted.err, "corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n");
+      EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    }
+    fileSizeLimit = 5000000;
+    const HostResult painted = host({"--quiet", "--stroke-length", "10", "--jpeg-quality", "100"}, big, target);
+    EXPECT_EQ(painted.status, 7) << painted.err.toStdString();
+    EXPECT_TRUE(painted.err.endsWith("corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n"))
+        << painted.err.toStdString();
+    EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    // Without the limit it is written.
+    fileSizeLimit = 0;
+    const HostResult free = c.converts ? convert(small, target) : host({"--quiet"}, small, target);
+    EXPECT_EQ(free.status, 0) << free.err.toStdString();
+    EXPECT_EQ(entries(out), QStringList{QString("painting.") + ext});
+    QFile::remove(target);
+  }
+}
+
+// Every name the output's file system takes is written (the temporary file
+// beside it has a short name of its own); one byte more is refused, before
+// anything is painted, saying why.
+TEST_F(HostFile, EveryNameTheFileSystemTakesIsWritten) {
+  const QString out = path("names");
+  ASSERT_TRUE(QDir().mkpath(out));
+  const long most = ::pathconf(QFile::encodeName(out).constData(), _PC_NAME_MAX);
+  ASSERT_EQ(most, 255) << "the usual longest name";
+  const QString photo = noisePhoto("photo.png", 16);
+  for (const long length : {most - 1, most, most + 1}) {
+    SCOPED_TRACE(length);
+    const QString name = QString(int(length) - 4, QLatin1Char('n')) + ".png";
+    const QString target = out + "/" + name;
+    const HostResult painted = host({"--stroke-length", "10"}, photo, target);
+    const HostResult converted = convert(photo, target + "-converted.png");
+    if (length <= most) {
+      EXPECT_EQ(painted.status, 0) << painted.err.toStdString();
+      EXPECT_EQ(entries(out), QStringList{name});
+      QFile::remove(target);
+    } else {
+      EXPECT_EQ(painted.status, 7);
+      EXPECT_EQ(painted.err, "corvanta-host: Cannot write the image " + target + ": its name is 256 bytes long, and "
+                             "the file system of the folder " + out + " takes names of at most 255 (" +
+                             QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + ")\n");
+      EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
+    }
+    EXPECT_EQ(converted.status, 7) << "a name of " << length + 14 << " is always too long";
+  }
 }

@@ -340,11 +340,12 @@ TEST_P(FailureTest, EndsWithAClearMessageAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
-    ::testing::Values(FailureCase{"unreadable", 3, "Cannot read the image"},
-                      FailureCase{"missing", 3, "Cannot read the image"},
-                      FailureCase{"truncated", 3, "is damaged: The file ends before the image is complete"},
+    ::testing::Values(FailureCase{"unreadable", 3, "bad.png is not a picture this program reads"},
+                      FailureCase{"missing", 3, "missing.jpg does not exist"},
+                      FailureCase{"truncated", 3, "cut.jpg is damaged: the file ends before the image is complete"},
                       FailureCase{"truncated_noplugin", 3, "is damaged"},
-                      FailureCase{"damaged_inside", 3, "is damaged: The file ends before the image is complete"},
+                      FailureCase{"damaged_inside", 3,
+                                  "cut.jpg is damaged: the file ends before the image is complete"},
                       FailureCase{"bomb_qimage", 3, "The image is too large"},
                       FailureCase{"noplugin", 4, "Cannot load the plug-in"},
                       FailureCase{"nochild", 5, "Main module '"},

@@ -65,7 +65,8 @@ case "\$1" in
       *) echo "Corvanta: unknown preset" >&2; exit 3 ;;
     esac ;;
   --check-texture) exit 0 ;;
-  --check-signature-image) head -c 8 "\$2" 2>/dev/null | grep -q PNG ;;
+  --check-signature-image)
+    head -c 8 "\$2" 2>/dev/null | grep -q PNG || { echo "Corvanta: \${2##*/} is not a picture this program reads" >&2; exit 3; } ;;
   *) exit 9 ;;
 esac
 INNER
@@ -156,15 +157,15 @@ done <<'EOF'
 2|--max-megapixels needs a positive number|--max-megapixels\n1e3\nphoto.png\no.png
 2|--max-megapixels needs a positive number|--max-megapixels\nfull\nphoto.png\no.png
 2|--max-megapixels needs a value|--max-megapixels
-1|cannot read the photo missing.png|missing.png\no.png
-1|cannot read the photo .|.\no.png
+1|paint.sh: the photo missing.png does not exist|missing.png\no.png
+1|paint.sh: the photo . is a folder|.\no.png
 2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: o.bmp|photo.png\no.bmp
 2|the painting must be a .png, .jpg, .jpeg, .tif or .tiff file: noext|photo.png\nnoext
 1|the folder nowhere does not exist|photo.png\nnowhere/o.png
 1|the folder nowhere/deeper does not exist|photo.png\nnowhere/deeper/o.png
 1|photo.png is not a folder|photo.png\nphoto.png/o.png
-1|cannot read the recorded action none.txt|--descriptor\nnone.txt\nphoto.png\no.png
-1|cannot read the signature picture none.png|--signature-image\nnone.png\nphoto.png\no.png
+1|paint.sh: the recorded action none.txt does not exist|--descriptor\nnone.txt\nphoto.png\no.png
+1|paint.sh: the signature picture none.png does not exist|--signature-image\nnone.png\nphoto.png\no.png
 EOF
 
 run "$nobuild" --help
@@ -183,13 +184,30 @@ cmp -s "$work/photo.png" "$work/o.png" || bad "fast path: the painting was not w
 grep -q "painting 50%" "$tmp/out" || bad "fast path: the host's progress did not reach the terminal: $out"
 grep -q "^Painted photo.png" "$tmp/out" || bad "fast path: no closing line: $out"
 ls -a "$work" | grep -q partial && bad "fast path: a partial file was left"
+# Every name the file system takes is painted (the partial file beside it
+# has a short name of its own); one byte more is refused before the build.
+nameMax=$(getconf NAME_MAX "$work")
+[ "$nameMax" = 255 ] || bad "the work folder takes names of $nameMax bytes, not the usual 255"
+for length in 254 255 256; do
+  long=$(printf 'n%.0s' $(seq 1 $((length - 4)))).png
+  run "$fake" photo.png "$long"
+  if [ $length -le 255 ]; then
+    expect "a name of $length bytes" 0 ""
+    cmp -s "$work/photo.png" "$work/$long" || bad "a name of $length bytes: the painting was not written"
+    rm -f "$work/$long"
+  else
+    expect "a name of 256 bytes" 1 "paint.sh: cannot write the painting $long: its name is 256 bytes long, and the file system of the folder . takes names of at most 255 (File name too long)"
+    [ ! -s "$calls" ] || bad "a name of 256 bytes: ran $(cat "$calls")"
+  fi
+  ls -a "$work" | grep -q partial && bad "a name of $length bytes: a partial file was left"
+done
 [ "$(stat -c %a "$work/o.png")" = "$(printf '%o' $((0666 & ~$(umask))))" ] ||
   bad "fast path: the painting's mode $(stat -c %a "$work/o.png") does not follow the umask"
 
 # The painting is written under a fresh name that mktemp made in the output
 # folder (exclusively: nothing found at a name is ever opened), a regular
 # file when the host starts, with the mode the umask gives.
-[[ "$(cat "$FAKE_LOG.out")" =~ ^\./\.o\.partial\.[A-Za-z0-9]{6}\.png$ ]] ||
+[[ "$(cat "$FAKE_LOG.out")" =~ ^\./\.corvanta-partial-[A-Za-z0-9]{6}\.png$ ]] ||
   bad "partial name: the host wrote $(cat "$FAKE_LOG.out")"
 [ "$(cat "$FAKE_LOG.outkind")" = "regular empty file $(printf '%o' $((0666 & ~$(umask))))" ] ||
   bad "partial file: the host found $(cat "$FAKE_LOG.outkind")"
@@ -298,7 +316,7 @@ grep -qxF "kSIF TEXT $work/photo.png" "$FAKE_LOG.action" || bad "action paths: t
 # A signature picture that is not an image is refused before painting.
 printf 'not a picture\n' >"$work/note.png"
 run "$fake" --signature-image note.png photo.png o3.png
-expect "signature picture" 1 'is not an image'
+expect "signature picture" 1 "paint.sh: cannot sign with the signature picture \"$work/note.png\": note.png is not a picture this program reads"
 [ ! -e "$work/o3.png" ] || bad "signature picture: an output was written"
 [ ! -e "$FAKE_LOG.args" ] || bad "signature picture: the host was started"
 run "$fake" --signature $'Ann\\Lee\nParis' photo.png o.png
@@ -314,11 +332,11 @@ expect "unknown preset" 2 'unknown preset "No Such Preset"'
 rm -rf "$work/taken.png"
 FAKE_MKDIR=taken.png run "$fake" photo.png taken.png
 expect "a folder took the name" 1 "cannot put the painting in place as taken.png"
-grep -q "it is kept in \./\.taken\.partial\.[A-Za-z0-9]\{6\}\.png" "$tmp/err" || bad "a folder took the name: the kept file is not named: $err"
+grep -q "it is kept in \./\.corvanta-partial-[A-Za-z0-9]\{6\}\.png" "$tmp/err" || bad "a folder took the name: the kept file is not named: $err"
 [ -z "$(ls -A "$work/taken.png")" ] || bad "a folder took the name: the painting was moved into it"
-kept=$(ls -a "$work" | grep '^\.taken\.partial\.' || true)
+kept=$(ls -a "$work" | grep '^\.corvanta-partial-' || true)
 [ -n "$kept" ] && cmp -s "$work/photo.png" "$work/$kept" || bad "a folder took the name: the painting was not kept"
-rm -rf "$work/taken.png" "$work/.taken.partial."*
+rm -rf "$work/taken.png" "$work/.corvanta-partial-"*
 
 # A build log that cannot be written fails no build: it goes elsewhere.
 rm -f "$fake/paint-build.log"
@@ -332,7 +350,8 @@ rmdir "$fake/paint-build.log"
 for s in 2 3 5 7; do
   rm -f "$work/failed.png"
   FAKE_STATUS=$s run "$fake" photo.png failed.png
-  expect "host status $s" 1 "fake failure $s"
+  # 2, a usage error of the host's, is one of the script's too.
+  expect "host status $s" "$([ $s = 2 ] && echo 2 || echo 1)" "fake failure $s"
   [ ! -e "$work/failed.png" ] || bad "host status $s: an output was written"
   ls -a "$work" | grep -q partial && bad "host status $s: a partial file was left"
 done
@@ -460,7 +479,22 @@ PY
   # A record the filter does not have (a misspelt code) is refused by name.
   printf 'kOLn long 25\nkOLw long 99\n' >"$work/unknown-record.txt"
   run "$real" --descriptor unknown-record.txt "$photoFixture" o.png
-  expect "the real chain: unknown record" 1 "The recorded action unknown-record.txt holds an unknown record kOLw (line 2)"
+  expect "the real chain: unknown record" 2 "paint.sh: The recorded action unknown-record.txt holds an unknown record kOLw (line 2)"
+  # A photo, a canvas texture or a signature picture that cannot be used is
+  # refused in the window's plain form, naming the file.
+  head -c 200 "$photoFixture" >"$work/half.png"
+  printf 'notes\n' >"$work/notes.txt"
+  cp "$data/truncated.jpg" "$work/cut.jpg"
+  rm -f "$work/o.png"
+  run "$real" half.png o.png
+  expect "the real chain: half a PNG" 1 "paint.sh: half.png is damaged: the file ends before the image is complete"
+  run "$real" notes.txt o.png
+  expect "the real chain: a text file" 1 "paint.sh: notes.txt is not a picture this program reads"
+  run "$real" --canvas "$work/cut.jpg" "$photoFixture" o.png
+  expect "the real chain: damaged texture" 1 "paint.sh: cannot paint with the canvas texture \"$work/cut.jpg\": cut.jpg is damaged: the file ends before the image is complete"
+  run "$real" --signature-image notes.txt "$photoFixture" o.png
+  expect "the real chain: a text file as the signature" 1 "paint.sh: cannot sign with the signature picture \"$work/notes.txt\": notes.txt is not a picture this program reads"
+  [ ! -e "$work/o.png" ] || bad "the real chain: a refused run wrote a painting"
   # A display that no X server serves: said as such.
   display=:$((700 + RANDOM % 200))
   while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((${display#:} + 1)); done

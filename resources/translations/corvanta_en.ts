@@ -296,6 +296,26 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>%1 is not a presets file of this program: %2</source>
+        <translation>%1 is not a presets file of this program: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file: it is empty</source>
+        <translation>%1 is not a presets file: it is empty</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before its presets are complete (line %2)</source>
+        <translation>%1 is damaged: the file ends before its presets are complete (line %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file</source>
+        <translation>%1 is not a presets file</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it cannot be read past line %2</source>
+        <translation>%1 is damaged: it cannot be read past line %2</translation>
+    </message>
+    <message>
         <source>Write error of file:
  %1
 %2</source>

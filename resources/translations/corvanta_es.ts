@@ -296,6 +296,26 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>%1 is not a presets file of this program: %2</source>
+        <translation>%1 no es un archivo de ajustes preestablecidos de este programa: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file: it is empty</source>
+        <translation>%1 no es un archivo de ajustes preestablecidos: está vacío</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before its presets are complete (line %2)</source>
+        <translation>%1 está dañado: el archivo termina antes de que sus ajustes preestablecidos estén completos (línea %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file</source>
+        <translation>%1 no es un archivo de ajustes preestablecidos</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it cannot be read past line %2</source>
+        <translation>%1 está dañado: no se puede leer más allá de la línea %2</translation>
+    </message>
+    <message>
         <source>Write error of file:
  %1
 %2</source>

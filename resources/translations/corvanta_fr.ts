@@ -296,6 +296,26 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>%1 is not a presets file of this program: %2</source>
+        <translation>%1 n&apos;est pas un fichier de préréglages de ce programme : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file: it is empty</source>
+        <translation>%1 n&apos;est pas un fichier de préréglages : il est vide</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before its presets are complete (line %2)</source>
+        <translation>%1 est endommagé : le fichier se termine avant que ses préréglages soient complets (ligne %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file</source>
+        <translation>%1 n&apos;est pas un fichier de préréglages</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it cannot be read past line %2</source>
+        <translation>%1 est endommagé : il ne peut pas être lu au-delà de la ligne %2</translation>
+    </message>
+    <message>
         <source>Write error of file:
  %1
 %2</source>

@@ -296,6 +296,26 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>%1 is not a presets file of this program: %2</source>
+        <translation>%1 はこのプログラムのプリセットファイルではありません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file: it is empty</source>
+        <translation>%1 はプリセットファイルではありません: 空です</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before its presets are complete (line %2)</source>
+        <translation>%1 は破損しています: プリセットが揃う前にファイルが終わっています (%2 行目)</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file</source>
+        <translation>%1 はプリセットファイルではありません</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it cannot be read past line %2</source>
+        <translation>%1 は破損しています: %2 行目より先を読み取れません</translation>
+    </message>
+    <message>
         <source>Write error of file:
  %1
 %2</source>

@@ -296,6 +296,26 @@
 <context>
     <name>Corvanta</name>
     <message>
+        <source>%1 is not a presets file of this program: %2</source>
+        <translation>%1 не является файлом наборов настроек этой программы: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file: it is empty</source>
+        <translation>%1 не является файлом наборов настроек: он пуст</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: the file ends before its presets are complete (line %2)</source>
+        <translation>%1 повреждён: файл заканчивается раньше, чем его наборы настроек (строка %2)</translation>
+    </message>
+    <message>
+        <source>%1 is not a presets file</source>
+        <translation>%1 не является файлом наборов настроек</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it cannot be read past line %2</source>
+        <translation>%1 повреждён: его нельзя прочитать дальше строки %2</translation>
+    </message>
+    <message>
         <source>Write error of file:
  %1
 %2</source>

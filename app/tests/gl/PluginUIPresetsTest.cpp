@@ -590,7 +590,7 @@ TEST(PluginUIPresets, ImportOfABadFileChangesNothing)
     {
         QFile f(bad);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?>\n<preset_list version=\"1.0\"><preset name=\"x\">");
+        f.write("<?xml version=\"1.0\"?>\n<preset_list version=\"1.0\" useStyle=\"Corvanta\"><preset name=\"x\">");
     }
     short code = 0;
     auto w = freshWindow(&code);
@@ -599,7 +599,10 @@ TEST(PluginUIPresets, ImportOfABadFileChangesNothing)
     w->my_btnLoadPresets_clicked();
     ASSERT_TRUE(answerer.done());
     ASSERT_EQ(answerer.seen.size(), 2);
-    EXPECT_TRUE(answerer.seen[1].startsWith(QStringLiteral("QMessageBox: Parse error in file"))) << answerer.seen[1].toStdString();
+    EXPECT_EQ(answerer.seen[1],
+              QStringLiteral("QMessageBox: ") + bad +
+                  QStringLiteral(" is damaged: the file ends before its presets are complete (line 2)"))
+        << answerer.seen[1].toStdString();
     EXPECT_EQ(w->presetList().size(), B);
     expectStatePresets(*w, {false, 0, false, false, false, 0, false});
 
