@@ -750,6 +750,16 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     return header;
 }
 
+void BlockFileStruct::CheckTextRaster(const TextLayer::sDataHolder& data)
+{
+    const TextLayer::sDataHolder::RasterExtent extent = data.FirstRasterSize();
+    if (extent.width > MaxSide)
+        throw FileFormatError::limitExceeded("text layer raster width", extent.width, MaxSide);
+    if (extent.height > MaxSide)
+        throw FileFormatError::limitExceeded("text layer raster height", extent.height, MaxSide);
+    ReaderLimits::current().checkPixels(extent.width, extent.height, "text layer raster");
+}
+
 PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
 {
     PNuvelLayerStruct header = ReadLayerHeader();
@@ -930,7 +940,11 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     text.setUndoRedoEnabled(true);
 
     // The raster covers the laid-out text under the layer's scale, shear and
-    // rotation: it must stay within the offsets and the pixels a file may give.
+    // rotation: it must stay within the offsets, and the raster the drawing
+    // allocates (its sides rounded up to whole tiles) within the side and
+    // the pixels a file may give. The layout does not depend on the shape:
+    // what a damaged scale costs is the raster, refused here before it is
+    // allocated and drawn.
     const ISize laid = data.BoundsSize();
     if (laid.width > 0 && laid.height > 0) {
         const ::Nuvel::Detail::RectT<double> bounds =
@@ -938,9 +952,8 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         for (double v : { bounds.left, bounds.top, bounds.right, bounds.bottom })
             if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
                 throw NuvelDamagedFile();
-        ReaderLimits::current().checkPixels(static_cast<unsigned long long>(std::ceil(bounds.right - bounds.left)) + 1,
-            static_cast<unsigned long long>(std::ceil(bounds.bottom - bounds.top)) + 1, "text layer raster");
     }
+    CheckTextRaster(data);
     data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
     data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),
         QAbstractTextDocumentLayout::PaintContext());

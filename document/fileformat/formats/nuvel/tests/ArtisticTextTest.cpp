@@ -675,6 +675,26 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         { "dpi not a number",
             [](TextLayer::sDataHolder& h) { h.resolutionY = std::numeric_limits<double>::quiet_NaN(); },
             "Damaged file!" },
+        // The raster is as wide as the scaled box rounded to whole tiles of
+        // 64: 299,968 is the widest side of whole tiles within 300,000.
+        { "scaled to the widest raster side", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.2; }, "" },
+        { "scaled one sample beyond it", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.225; },
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "scaled to the side limit, no whole number of tiles", [](TextLayer::sDataHolder& h) { h.scaleX = 7500; },
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "scaled to the highest raster side", [](TextLayer::sDataHolder& h) { h.scaleY = 14998.4; }, "" },
+        { "scaled one sample higher", [](TextLayer::sDataHolder& h) { h.scaleY = -14998.45; },
+            "File too large: text layer raster height is 300032, the limit is 300000" },
+        { "scale sign and exponent damaged", [](TextLayer::sDataHolder& h) { h.scaleX = -65536; },
+            "File too large: text layer raster width is 2621440, the limit is 300000" },
+        // 16,384 x 16,384 is the pixel limit itself; one sample more on a
+        // side adds a column of tiles.
+        { "scaled one sample beyond the pixel limit",
+            [](TextLayer::sDataHolder& h) {
+                h.scaleX = 409.6;
+                h.scaleY = 819.25;
+            },
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,6 +710,53 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         record->textData = holder;
         EXPECT_EQ(ReadKindRecordError(record), QString::fromUtf8(c.error));
     }
+}
+
+// The text layer reader checks the raster its drawing will allocate, from
+// the box and the shape alone, before anything is allocated: the rows at
+// the pixel limit itself would cost a gigabyte if drawn, and are only
+// checked here (the reader's own rows beyond the limits are in
+// DamagedTextBlocksAreRefused).
+TEST(NuvelArtisticText, TheTextRasterIsCheckedAsItWillBeAllocated)
+{
+    const struct Row {
+        const char* what;
+        double scaleX, scaleY;
+        const char* error;
+    } rows[] = {
+        { "the pixel limit exactly: 16384 x 16384", 409.6, 819.2, "" },
+        { "one sample wider: a column of tiles more", 409.625, 819.2,
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
+        { "one sample higher: a row of tiles more", 409.6, -819.25,
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
+        { "the widest side by the smallest height", 7499.2, 1, "" },
+        // 299,968 x 832 lies within the pixels, x 896 (a row of tiles
+        // more) beyond.
+        { "the widest side by thirteen rows of tiles", 7499.2, 41.6, "" },
+        { "the widest side by fourteen rows of tiles", 7499.2, 44.8,
+            "File too large: text layer raster is 268771328, the limit is 268435456" },
+        { "one sample wider than the widest side", 7499.225, 1,
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "the highest side", 1, 14998.4, "" },
+        { "one sample higher than the highest side", 1, 14998.45,
+            "File too large: text layer raster height is 300032, the limit is 300000" },
+        { "beyond what doubles count exactly", 1e300, 1,
+            "File too large: text layer raster width is 18446744073709551615, the limit is 300000" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextCase base = TextCases[0];
+        base.boxWidth = 40;
+        base.boxHeight = 20;
+        base.scaleX = r.scaleX;
+        base.scaleY = r.scaleY;
+        const TextLayer::HolderPtr holder = TextLayerOf(base)->DataHolder();
+        EXPECT_EQ(ErrorOf([&] { BlockFileStruct::CheckTextRaster(*holder); }).toStdString(), r.error);
+        // Checked from the box and the shape: no raster was made for it.
+        EXPECT_EQ(holder->raster.width(), 0);
+    }
+    // A text that covers nothing makes no raster and passes.
+    EXPECT_EQ(ErrorOf([] { BlockFileStruct::CheckTextRaster(TextLayer::sDataHolder()); }), QString());
 }
 
 TEST(NuvelArtisticText, TextWithoutFontOrTextBlocksStaysDefault)

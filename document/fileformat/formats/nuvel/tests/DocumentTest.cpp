@@ -1781,6 +1781,49 @@ TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
     }
 }
 
+// One damaged byte of a text layer's stored scale (1.0 made -65536.0: the
+// top byte 0x3F made 0xC0) asks for a raster far beyond the longest side:
+// the load is refused with the limit's message, from the box and the scale,
+// before any raster is made. The pixel limit and the rows at the side
+// itself are in the text layer reader's tests.
+TEST(NuvelDocument, ADamagedTextScaleIsRefusedBeforeItsRasterIsMade)
+{
+    const QByteArray good = SaveDoc(DocWith([](DocumentData& d) { AddTo(d, TextOfDoc(true, 0)); }));
+    // Box 120 x 50, angle 0, scale x and y 1.0.
+    const QByteArray header = QByteArray::fromHex("7800000032000000" "00000000" "000000000000f03f" "000000000000f03f");
+    const int at = good.indexOf(header);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(good.indexOf(header, at + 1), -1);
+    const struct {
+        const char* what;
+        int byte;
+        char value;
+        const char* error;
+    } cases[] = {
+        { "sound", 0, 0, "" },
+        { "scale x", 12 + 7, char(0xC0), "File too large: text layer raster width is 7864320, the limit is 300000" },
+        { "scale y", 20 + 7, char(0xC0), "File too large: text layer raster height is 3276800, the limit is 300000" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        if (c.byte)
+            bytes[at + c.byte] = c.value;
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
+        EXPECT_EQ(error.toStdString(), c.error);
+        if (*c.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 1u);
+            const Layer& text = *out.snapshots[0].document->Root()->Children().at(0);
+            ASSERT_EQ(text.LayerType(), ltText);
+            EXPECT_EQ(text.RasterPlane().size(), ISize(128, 64));
+        } else {
+            EXPECT_TRUE(out.snapshots.empty());
+        }
+    }
+}
+
 // An effect's blend mode that names no mode is kept and blends as Normal:
 // the load says so; the effects' own modes say nothing.
 TEST(NuvelDocument, AnEffectsUnknownBlendModeIsReported)
