@@ -1378,6 +1378,9 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         {"the name's end", name + 6, QByteArray("x", 1)},
         {"mask width 8 -> 264", mask + 1, QByteArray("\x01", 1)},
         {"mask height 6 -> 70", mask + 4, QByteArray("\x46", 1)},
+        // A mask of no samples is never stored (it read as an empty mask).
+        {"mask width 8 -> 0", mask, QByteArray("\0", 1)},
+        {"mask height 6 -> 0", mask + 4, QByteArray("\0", 1)},
         {"mask sample type", mask + 8, QByteArray("\xfe", 1)},
     };
     for (const auto& c : cases) {
@@ -1778,6 +1781,179 @@ TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
         QString error;
         EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
         EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+}
+
+// No writer stores a state of no pixels (such a document cannot be saved):
+// a state's width or height of 0 is refused with a plain reason, the
+// current state's by every entry (its image information is read first),
+// another state's by the layered load; a side is at most 300000.
+TEST(NuvelDocument, AStateSizeOfZeroOrBeyondTheSideIsRefused)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[3])); // two states, the first current
+    int sizeAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = QStringLiteral("State %1").arg(k);
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2));
+        ASSERT_GT(at, 0);
+        sizeAt[k] = at + name.size() * 2 + 2;
+    }
+    ASSERT_EQ(good.mid(sizeAt[0], 8).toHex(), QByteArray("3c00000028000000")); // 60 x 40
+    ASSERT_EQ(good.mid(sizeAt[1], 8).toHex(), QByteArray("3d00000028000000")); // 61 x 40
+    const struct {
+        int state;
+        int field; // 0 width, 4 height
+        unsigned value;
+        const char* error;
+    } rows[] = {
+        {0, 0, 0, "Image width is zero!"},    {0, 4, 0, "Image height is zero!"},
+        {0, 0, 1, ""},                        {0, 4, 1, ""},
+        {0, 0, 300000, ""},                   {0, 0, 300001, "Damaged file!"},
+        {0, 4, 300000, ""},                   {0, 4, 300001, "Damaged file!"},
+        {1, 0, 0, "Image width is zero!"},    {1, 4, 0, "Image height is zero!"},
+        {1, 0, 1, ""},                        {1, 4, 1, ""},
+        {1, 0, 300000, ""},                   {1, 0, 300001, "Damaged file!"},
+        {1, 4, 300000, ""},                   {1, 4, 300001, "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "state " << r.state << (r.field ? " height " : " width ") << r.value);
+        QByteArray bytes = good;
+        QByteArray value;
+        PutU32(value, r.value);
+        bytes.replace(sizeAt[r.state] + r.field, 4, value);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 2u);
+            const ISize size = out.snapshots[size_t(r.state)].document->Size();
+            EXPECT_EQ(r.field ? size.height : size.width, int(r.value));
+        }
+        if (r.state != 0)
+            continue;
+        // The current state's size is the file's image size for every entry.
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            EXPECT_EQ(r.field ? info.height : info.width, int(r.value));
+        }
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        EXPECT_EQ(format.LoadMetaInfo(&buffer, metadata), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        QImage thumbnail;
+        EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, 64, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+    }
+}
+
+// The other image sizes a load takes besides the states': the composite's
+// (its first channel's header, which the writer stores only for a channel
+// of samples) and the stored thumbnail's (a JPEG of at most 256 a side,
+// never empty). A size the writer never stores is refused before anything
+// of that size is decoded.
+TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
+{
+    const PlanePtr square = PlaneOfDoc(ISize(1000, 1000), 10); // a thumbnail of 256 x 256
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[0]), true, true, true, square.get());
+    int compositeAt = 0;
+    {
+        Body body(good);
+        for (const auto& e : body.table)
+            if (e.tag == TAG_COMPOSITE)
+                compositeAt = int(8 + body.base + e.offset);
+    }
+    ASSERT_GT(compositeAt, 0);
+    ASSERT_EQ(good.mid(compositeAt + 4, 8).toHex(), QByteArray("e8030000e8030000")); // 1000 x 1000
+    // The thumbnail's frame header: height, then width, big-endian.
+    const int frame = good.indexOf(QByteArray("\xff\xc0", 2), 10);
+    ASSERT_GT(frame, 10);
+    ASSERT_EQ(good.mid(frame + 5, 4).toHex(), QByteArray("01000100")); // 256 x 256
+
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+        const char* error;
+    } rows[] = {
+        {"sound", 0, QByteArray(), ""},
+        {"composite width 0", compositeAt + 4, QByteArray(4, 0), "Damaged file!"},
+        {"composite height 0", compositeAt + 8, QByteArray(4, 0), "Damaged file!"},
+        {"thumbnail width 257", frame + 7, QByteArray::fromHex("0101"), "Damaged file!"},
+        {"thumbnail height 257", frame + 5, QByteArray::fromHex("0101"), "Damaged file!"},
+        {"thumbnail width 0", frame + 7, QByteArray::fromHex("0000"), "Damaged file!"},
+        {"thumbnail height 0", frame + 5, QByteArray::fromHex("0000"), "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = good;
+        if (r.at)
+            bytes.replace(r.at, r.bytes.size(), r.bytes);
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        // Every entry that reads the damaged size.
+        const auto sizes = format.GetThumbnailSizes(&buffer);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(sizes.size(), 2u);
+            EXPECT_EQ(sizes.front(), ISize(1000, 1000));
+            EXPECT_EQ(sizes.back(), ISize(256, 256));
+        }
+        const bool thumbnail = QByteArray(r.what).startsWith("thumbnail");
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        QImage preview;
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (thumbnail || *r.error == 0) {
+            QImage image;
+            EXPECT_EQ(format.LoadThumbnail(&buffer, image, 200, nullptr), *r.error == 0);
+            EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+            snapshots_t out;
+            QString error;
+            EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+            EXPECT_EQ(error.toStdString(), r.error);
+        }
+    }
+
+    // A file of a composite alone (an earlier writer's): its image size is
+    // its first channel's.
+    const QByteArray alone = WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(*square)}}; });
+    ASSERT_EQ(alone.mid(14, 8).toHex(), QByteArray("e8030000e8030000"));
+    const struct {
+        unsigned width, height;
+        const char* error;
+    } sides[] = {{0, 1000, "Damaged file!"}, {1000, 0, "Damaged file!"}, {1, 1000, ""},
+                 {1000, 1, ""},          {300000, 1, ""},          {300001, 1, "Damaged file!"},
+                 {1, 300000, ""},        {1, 300001, "Damaged file!"}};
+    for (const auto& r : sides) {
+        SCOPED_TRACE(testing::Message() << "composite alone " << r.width << " x " << r.height);
+        QByteArray bytes = alone;
+        QByteArray value;
+        PutU32(value, r.width);
+        PutU32(value, r.height);
+        bytes.replace(14, 8, value);
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            EXPECT_EQ(info.width, int(r.width));
+            EXPECT_EQ(info.height, int(r.height));
+        }
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
     }
 }
 
