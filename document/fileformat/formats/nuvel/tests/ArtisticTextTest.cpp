@@ -535,6 +535,67 @@ TEST(NuvelArtisticText, DamagedArtisticBlocksAreRefused)
             "Damaged file!" },
         { "texture coefficient not a number", [nan](ArtisticLayer::sDataHolder& h) { h.textureScale = nan; },
             "Damaged file!" },
+        // Each bound exactly, and the float beside it on the far side.
+        { "opacity 0", [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = 0.f; }, "" },
+        { "opacity just below 0",
+            [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = std::nextafter(0.f, -1.f); }, "Damaged file!" },
+        { "opacity 1", [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = 1.f; }, "" },
+        { "opacity just above 1",
+            [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = std::nextafter(1.f, 2.f); }, "Damaged file!" },
+        { "transition -1", [](ArtisticLayer::sDataHolder& h) { h.transition = -1.f; }, "" },
+        { "transition just below -1",
+            [](ArtisticLayer::sDataHolder& h) { h.transition = std::nextafter(-1.f, -2.f); }, "Damaged file!" },
+        { "transition 1", [](ArtisticLayer::sDataHolder& h) { h.transition = 1.f; }, "" },
+        { "transition just above 1",
+            [](ArtisticLayer::sDataHolder& h) { h.transition = std::nextafter(1.f, 2.f); }, "Damaged file!" },
+        { "texture scale 0: no texture to divide by", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 0.f; },
+            "" },
+        { "texture scale 1e-6", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 1e-6f; }, "" },
+        { "texture scale just below 1e-6",
+            [](ArtisticLayer::sDataHolder& h) { h.textureScale = std::nextafter(1e-6f, 0.f); }, "Damaged file!" },
+        { "texture relief 0", [](ArtisticLayer::sDataHolder& h) { h.textureRelief = 0.f; }, "" },
+        { "texture relief 1e-6", [](ArtisticLayer::sDataHolder& h) { h.textureRelief = 1e-6f; }, "" },
+        { "texture relief just below 1e-6",
+            [](ArtisticLayer::sDataHolder& h) { h.textureRelief = std::nextafter(1e-6f, 0.f); }, "Damaged file!" },
+        { "paint height 1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = 1e6f;
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "" },
+        { "paint height just above 1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = std::nextafter(1e6f, 2e6f);
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "Damaged file!" },
+        { "paint height -1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = -1e6f;
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "" },
+        { "paint height just below -1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = std::nextafter(-1e6f, -2e6f);
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "Damaged file!" },
+        // The paint's channels each of the paint's size, height and width.
+        { "channel one higher than the paint",
+            [](ArtisticLayer::sDataHolder& h) {
+                h.paintHeight = ChannelPtr(new DataChannel(ISize(50, 41), ChannelType_float));
+            },
+            "Damaged file!" },
+        { "channel two narrower than the paint",
+            [](ArtisticLayer::sDataHolder& h) {
+                h.paintAux = ChannelPtr(new DataChannel(ISize(49, 40), ChannelType_float));
+            },
+            "Damaged file!" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,6 +720,38 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         { "box of the largest side", [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide; }, "" },
         { "box wider than a raster may be",
             [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide + 1; }, "Damaged file!" },
+        { "box of the largest height", [](TextLayer::sDataHolder& h) { h.boxHeight = TextLayer::MaxTextSide; }, "" },
+        { "box higher than a raster may be",
+            [](TextLayer::sDataHolder& h) { h.boxHeight = TextLayer::MaxTextSide + 1; }, "Damaged file!" },
+        // Scales down to 1e-6 either way (the text then covers less than
+        // a sample and makes no raster).
+        { "scale x 1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = 1e-6; }, "" },
+        { "scale x just below 1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = std::nextafter(1e-6, 0.0); },
+            "Damaged file!" },
+        { "scale x -1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = -1e-6; }, "" },
+        { "scale x just above -1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = std::nextafter(-1e-6, 0.0); },
+            "Damaged file!" },
+        { "scale y 1e-6", [](TextLayer::sDataHolder& h) { h.scaleY = 1e-6; }, "" },
+        { "scale y just below 1e-6", [](TextLayer::sDataHolder& h) { h.scaleY = std::nextafter(1e-6, 0.0); },
+            "Damaged file!" },
+        { "dpi x 0", [](TextLayer::sDataHolder& h) { h.resolutionX = 0.0; }, "" },
+        { "dpi x just below 0", [](TextLayer::sDataHolder& h) { h.resolutionX = -1e-300; }, "Damaged file!" },
+        { "dpi y just below 0", [](TextLayer::sDataHolder& h) { h.resolutionY = -1e-300; }, "Damaged file!" },
+        { "dpi x 100000", [](TextLayer::sDataHolder& h) { h.resolutionX = 100000.0; }, "" },
+        { "dpi x just above 100000",
+            [](TextLayer::sDataHolder& h) { h.resolutionX = std::nextafter(100000.0, 1e6); }, "Damaged file!" },
+        { "dpi y 100000", [](TextLayer::sDataHolder& h) { h.resolutionY = 100000.0; }, "" },
+        { "dpi y just above 100000",
+            [](TextLayer::sDataHolder& h) { h.resolutionY = std::nextafter(100000.0, 1e6); }, "Damaged file!" },
+        { "angle infinite",
+            [](TextLayer::sDataHolder& h) { h.angle = std::numeric_limits<float>::infinity(); }, "Damaged file!" },
+        { "scale y not a number",
+            [](TextLayer::sDataHolder& h) { h.scaleY = std::numeric_limits<double>::quiet_NaN(); }, "Damaged file!" },
+        { "shear y not a number",
+            [](TextLayer::sDataHolder& h) { h.shearY = std::numeric_limits<double>::quiet_NaN(); }, "Damaged file!" },
+        { "dpi x infinite",
+            [](TextLayer::sDataHolder& h) { h.resolutionX = std::numeric_limits<double>::infinity(); },
+            "Damaged file!" },
         { "box height negative: stored as no box", [](TextLayer::sDataHolder& h) { h.boxHeight = -5; }, "" },
         { "angle not a number",
             [](TextLayer::sDataHolder& h) { h.angle = std::numeric_limits<float>::quiet_NaN(); }, "Damaged file!" },
