@@ -17,6 +17,8 @@
 #include "document/effects/Emboss.h"
 #include "document/effects/OuterGlow.h"
 
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -398,6 +400,99 @@ TEST(NuvelLayers, HeaderBytesAndValuesAsStored)
     ASSERT_TRUE(layer.CombinerFilter());
     EXPECT_EQ(layer.CombinerFilter()->thisLayer.minHigh, 2);
     EXPECT_EQ(layer.CombinerFilter()->underLayer.maxHigh, 8);
+}
+
+// Every checked field of the common layer header exactly at its bound and
+// just beyond it, each of a pair on its own (the other fields distinct, so
+// that a value read into its neighbour shows), through the header reader.
+TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
+{
+    const int far = 1 << 30;
+    // Header of a layer named "r": id 0, name 4, state 8, locks 12, offset
+    // 16 and 20, mask offset 24 and 28, channels 32, mode 36, opacity 40,
+    // Blend If 44, active 52.
+    const struct Row {
+        const char* what;
+        std::function<void(NuvelLayerStruct&)> set;
+        int patchAt;
+        unsigned patch;
+        bool refused;
+        std::function<bool(const NuvelLayerStruct&)> read;
+    } rows[] = {
+        { "offset x 2^30", [&](NuvelLayerStruct& r) { r.offset.x = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(far, 2) && h.maskOffset == IPoint(3, 4); } },
+        { "offset x 2^30 + 1", [&](NuvelLayerStruct& r) { r.offset.x = far + 1; }, -1, 0, true, nullptr },
+        { "offset x -2^30", [&](NuvelLayerStruct& r) { r.offset.x = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(-far, 2); } },
+        { "offset x -2^30 - 1", [&](NuvelLayerStruct& r) { r.offset.x = -far - 1; }, -1, 0, true, nullptr },
+        { "offset y 2^30", [&](NuvelLayerStruct& r) { r.offset.y = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, far) && h.maskOffset == IPoint(3, 4); } },
+        { "offset y 2^30 + 1", [&](NuvelLayerStruct& r) { r.offset.y = far + 1; }, -1, 0, true, nullptr },
+        { "offset y -2^30", [&](NuvelLayerStruct& r) { r.offset.y = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, -far); } },
+        { "offset y -2^30 - 1", [&](NuvelLayerStruct& r) { r.offset.y = -far - 1; }, -1, 0, true, nullptr },
+        { "mask offset x 2^30", [&](NuvelLayerStruct& r) { r.maskOffset.x = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, 2) && h.maskOffset == IPoint(far, 4); } },
+        { "mask offset x 2^30 + 1", [&](NuvelLayerStruct& r) { r.maskOffset.x = far + 1; }, -1, 0, true, nullptr },
+        { "mask offset x -2^30 - 1", [&](NuvelLayerStruct& r) { r.maskOffset.x = -far - 1; }, -1, 0, true,
+            nullptr },
+        { "mask offset y -2^30", [&](NuvelLayerStruct& r) { r.maskOffset.y = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, 2) && h.maskOffset == IPoint(3, -far); } },
+        { "mask offset y 2^30 + 1", [&](NuvelLayerStruct& r) { r.maskOffset.y = far + 1; }, -1, 0, true, nullptr },
+        { "mask offset y -2^30 - 1", [&](NuvelLayerStruct& r) { r.maskOffset.y = -far - 1; }, -1, 0, true,
+            nullptr },
+        { "every state bit", [](NuvelLayerStruct& r) { r.state = 0x7F; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.state == 0x7Fu; } },
+        { "the state bit beyond", [](NuvelLayerStruct& r) { r.state = 0x80; }, -1, 0, true, nullptr },
+        { "every lock bit", [](NuvelLayerStruct& r) { r.locks = 0x17; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.locks == 0x17u && h.state == 5u; } },
+        { "the lock bit between", [](NuvelLayerStruct& r) { r.locks = 0x08; }, -1, 0, true, nullptr },
+        { "the lock bit beyond", [](NuvelLayerStruct& r) { r.locks = 0x20; }, -1, 0, true, nullptr },
+        { "the last channel", nullptr, 32, 1u << 24, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
+        { "a channel beyond the last", nullptr, 32, 1u << 25, true, nullptr },
+        { "blend mode 99", [](NuvelLayerStruct& r) { r.blendMode = 99; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.blendMode == 99u; } },
+        { "blend mode 100", [](NuvelLayerStruct& r) { r.blendMode = 100; }, -1, 0, true, nullptr },
+        { "opacity 0", [](NuvelLayerStruct& r) { r.opacity = 0.f; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.opacity == 0.f; } },
+        { "opacity just below 0", [](NuvelLayerStruct& r) { r.opacity = std::nextafter(0.f, -1.f); }, -1, 0, true,
+            nullptr },
+        { "opacity the largest float", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::max(); },
+            -1, 0, false, [](const NuvelLayerStruct& h) { return h.opacity == std::numeric_limits<float>::max(); } },
+        { "active 0", [](NuvelLayerStruct& r) { r.active = false; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return !h.active; } },
+        { "active 1", [](NuvelLayerStruct& r) { r.active = true; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.active; } },
+        { "active 2", nullptr, 52, 2, true, nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PNuvelLayerStruct r = RecordForLayers(TAG_ADJUST_LAYER, 9);
+        r->offset = IPoint(1, 2);
+        r->maskOffset = IPoint(3, 4);
+        r->state = 5;
+        r->active = false;
+        if (row.set)
+            row.set(*r);
+        Writer w;
+        ASSERT_EQ(w.file->WriteLayerHeader(r), 53);
+        QByteArray bytes = w.take();
+        if (row.patchAt == 52) {
+            bytes[52] = char(row.patch);
+        } else if (row.patchAt >= 0) {
+            QByteArray value;
+            PutU32(value, row.patch);
+            bytes.replace(row.patchAt, 4, value);
+        }
+        Reader rd(bytes);
+        PNuvelLayerStruct h;
+        const QString error = ErrorOf([&] { h = rd.whole()->ReadLayerHeader(); });
+        EXPECT_EQ(error, row.refused ? QStringLiteral("Damaged file!") : QString());
+        if (!row.refused) {
+            EXPECT_TRUE(row.read(*h));
+        }
+    }
 }
 
 TEST(NuvelLayers, BlendIfMakesAFilterOnlyWhenNotTheIdentity)
