@@ -1756,6 +1756,72 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
     EXPECT_GT(refused, 0);
 }
 
+// Every blend mode id a header may hold, through the whole load: the
+// modes that exist load without a word, every other id up to 99 loads with
+// the warning, 100 is damage; and every adjustment kind code: the kinds
+// made here (Invert 6, Threshold 7) and "none" (0) without a word, the
+// codes beside them with the warning.
+TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
+{
+    const snapshots_t doc = DocWith([](DocumentData& d) {
+        AddTo(d, Pixels("Back"));
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    const QByteArray good = SaveDoc(doc, false, false, false);
+    const int name = good.indexOf(QByteArray("I\0n\0v\0\0\0", 8));
+    ASSERT_GT(name, 0);
+    const int mode = name + 8 + 28, kind = name + 8 + 45;
+    ASSERT_EQ(good.mid(mode, 4).toHex(), QByteArray("02000000"));
+    ASSERT_EQ(good.mid(kind, 4).toHex(), QByteArray("06000000"));
+    // The ids of LayerCombiner's modes, written out here.
+    const std::set<unsigned> modes = {1, 2, 3, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 40, 41, 42, 43};
+    const auto load = [](const QByteArray& bytes, FileFormatNuvel& format, snapshots_t& out) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        return format.LoadData(&buffer, out, nullptr);
+    };
+    for (unsigned m = 0; m <= 100; ++m) {
+        SCOPED_TRACE(m);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, m);
+        bytes.replace(mode, 4, code);
+        FileFormatNuvel format;
+        snapshots_t out;
+        if (m == 100) {
+            EXPECT_FALSE(load(bytes, format, out));
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
+            continue;
+        }
+        ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
+        const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
+        EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
+        EXPECT_EQ(format.LoadWarnings().isEmpty(), modes.count(m) == 1);
+    }
+    const struct {
+        unsigned code;
+        int type; // -1: none
+    } codes[] = {{0, -1}, {1, -1}, {5, -1}, {6, Adjustment::Invert}, {7, Adjustment::Threshold}, {8, -1}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, c.code);
+        bytes.replace(kind, 4, code);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
+        const AdjustLayer* read =
+            dynamic_cast<const AdjustLayer*>(out.snapshots.at(0).document->Root()->Children().at(0).get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetAdjustment() ? read->GetAdjustment()->Type() : -1, c.type);
+        EXPECT_EQ(format.LoadWarnings().isEmpty(), c.code == 0 || c.type >= 0);
+    }
+}
+
 // Every state's size goes through the pixel limit before its layers are
 // placed in planes of that size, not only the current state's (which the
 // load's image information checks).
