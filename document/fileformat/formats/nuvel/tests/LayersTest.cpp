@@ -603,7 +603,8 @@ TEST(NuvelLayers, HostileLayerBlocksAreRefused)
     EXPECT_EQ(load(rootWith(nan)), damaged);
 
     // Groups nested deeper than documents allow; a reasonable depth reads.
-    for (int depth : { 20, 150 }) {
+    // The root group is depth 0: 100 nested groups are the deepest read.
+    for (int depth : { 20, 100, 101, 150 }) {
         PNuvelLayerStruct root = RecordForLayers(TAG_LAYER_GROUP, 0);
         PNuvelLayerStruct at = root;
         for (int i = 1; i <= depth; ++i) {
@@ -611,7 +612,7 @@ TEST(NuvelLayers, HostileLayerBlocksAreRefused)
             at->children.push_back(g);
             at = g;
         }
-        EXPECT_EQ(load(SaveRecordTree(root)), depth == 20 ? QString() : damaged) << depth;
+        EXPECT_EQ(load(SaveRecordTree(root)), depth <= 100 ? QString() : damaged) << depth;
     }
 
     // Children of unknown kinds are passed over.

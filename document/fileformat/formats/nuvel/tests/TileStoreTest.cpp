@@ -543,6 +543,15 @@ TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
         { "8-bit mask", ChannelType_u8, IPoint(3, 4), "" },
         { "16-bit mask", ChannelType_u16, IPoint(3, 4), "Damaged file!" },
         { "offset beyond 2^30", ChannelType_u8, IPoint(2000000000, 0), "Damaged file!" },
+        // Each offset at +-2^30 and one beyond, the other one distinct.
+        { "offset x 2^30", ChannelType_u8, IPoint(1 << 30, 5), "" },
+        { "offset x 2^30 + 1", ChannelType_u8, IPoint((1 << 30) + 1, 5), "Damaged file!" },
+        { "offset x -2^30", ChannelType_u8, IPoint(-(1 << 30), 5), "" },
+        { "offset x -2^30 - 1", ChannelType_u8, IPoint(-(1 << 30) - 1, 5), "Damaged file!" },
+        { "offset y 2^30", ChannelType_u8, IPoint(5, 1 << 30), "" },
+        { "offset y 2^30 + 1", ChannelType_u8, IPoint(5, (1 << 30) + 1), "Damaged file!" },
+        { "offset y -2^30", ChannelType_u8, IPoint(5, -(1 << 30)), "" },
+        { "offset y -2^30 - 1", ChannelType_u8, IPoint(5, -(1 << 30) - 1), "Damaged file!" },
     };
     for (const Case& c : cases) {
         Document::shared_ptr<Selection> sel(new Selection());
@@ -557,6 +566,8 @@ TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
             << c.name;
         if (*c.expected) {
             EXPECT_EQ(back.Name(), QStringLiteral("before")) << c.name;
+        } else {
+            EXPECT_EQ(back.Offset(), c.offset) << c.name;
         }
     }
 }
