@@ -697,3 +697,29 @@ TEST(NuvelLayers, DeepMasksAreStoredAtEightBits)
         EXPECT_EQ(layer->Mask()->type(), c.type);
     }
 }
+
+// A load reads at most BlockFileStruct::MaxLayers layers, groups counted,
+// the root group not: exactly that many load, one more is damage.
+TEST(NuvelLayers, ALoadReadsAtMostTheLayerLimit)
+{
+    // 400 groups of 249 layers each: 100,000 layers of both kinds.
+    const unsigned groups = 400, each = 249;
+    ASSERT_EQ(groups * (each + 1), BlockFileStruct::MaxLayers);
+    const PNuvelLayerStruct adjust = RecordForLayers(TAG_ADJUST_LAYER, 2);
+    for (const unsigned more : { 0u, 1u }) {
+        SCOPED_TRACE(more);
+        PNuvelLayerStruct root = RecordForLayers(TAG_LAYER_GROUP, 0);
+        for (unsigned g = 0; g < groups; ++g) {
+            PNuvelLayerStruct group = RecordForLayers(TAG_LAYER_GROUP, 1);
+            group->children.assign(each + (g == 0 ? more : 0), adjust);
+            root->children.push_back(group);
+        }
+        ActiveLayers active;
+        shared_ptr<DocumentData> back;
+        const QString error = ErrorOf([&] { back = LoadLayersDoc(SaveRecordTree(root), active); });
+        EXPECT_EQ(error, more == 0 ? QString() : QStringLiteral("Damaged file!"));
+        if (error.isEmpty()) {
+            EXPECT_EQ(back->Root()->Children().size(), size_t(groups));
+        }
+    }
+}
