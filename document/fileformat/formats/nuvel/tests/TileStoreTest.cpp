@@ -474,6 +474,10 @@ TEST(NuvelTileStore, HostilePlaneMasksAreRefused)
         { "one channel", 1u << 1, 1, "" },
         { "no channel", 0, 0, "Damaged file!" },
         { "25 channels", 0x1FFFFFFu, 25, "Damaged file!" },
+        { "24 channels", 0xFFFFFFu, 24, "" },
+        { "24 channels, the last one among them", 0x1FFFFFEu, 24, "" },
+        { "the last channel alone", 1u << 24, 1, "" },
+        { "a channel beyond the last", 1u << 25, 1, "Damaged file!" },
         { "fewer blocks than bits", (1u << 2) | (1u << 3), 1, "Damaged file!" },
     };
     for (const Case& c : cases) {
