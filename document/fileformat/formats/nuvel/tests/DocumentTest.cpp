@@ -1822,6 +1822,69 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
     }
 }
 
+// The stored current index at the last snapshot and one beyond it.
+TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
+{
+    const struct {
+        char index;
+        int current, currentIndex;
+    } rows[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.index));
+        QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
+        bytes[8] = r.index;
+        snapshots_t loaded;
+        ASSERT_TRUE(LoadDoc(bytes, loaded));
+        ASSERT_EQ(loaded.snapshots.size(), 2u);
+        EXPECT_EQ(loaded.current, r.current);
+        EXPECT_EQ(loaded.CurrentIndex(), r.currentIndex);
+    }
+}
+
+// A state's sample type code at each end of the codes read (-4, double, to
+// 8) and one beyond, in a state that is not the current one (the layered
+// load reads it) and in the current one (its image information too).
+TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
+{
+    snapshots_t list = DocWith([](DocumentData& d) {
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+    const QByteArray good = SaveDoc(list, false, false, false);
+    int typeAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("state") : QStringLiteral("other");
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        ASSERT_GT(at, 0);
+        typeAt[k] = at + name.size() * 2 + 2 + 12; // name, width, height, channels
+        ASSERT_EQ(int(good[typeAt[k]]), -1) << k;
+    }
+    const struct {
+        int state;
+        signed char type;
+        const char* error;
+    } rows[] = {
+        {1, -4, ""}, {1, -5, "Damaged file!"}, {1, 8, ""}, {1, 9, "Damaged file!"},
+        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 8, ""}, {0, 9, "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "state " << r.state << " type " << int(r.type));
+        QByteArray bytes = good;
+        bytes[typeAt[r.state]] = char(r.type);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 2u);
+            EXPECT_EQ(out.snapshots[size_t(r.state)].document->ChannelType(), r.type);
+        }
+    }
+}
+
 // Every state's size goes through the pixel limit before its layers are
 // placed in planes of that size, not only the current state's (which the
 // load's image information checks).
