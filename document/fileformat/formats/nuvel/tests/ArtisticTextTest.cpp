@@ -218,6 +218,10 @@ const TextCase TextCases[] = {
     { "point text, rotated and scaled", 0, 0, 30.5f, 1.25, 0.75, 0.1, -0.2, 150.0, 150.0, true, true },
     { "point text without antialiasing", 0, 0, 0.f, 1.0, 1.0, 0.0, 0.0, 96.0, 96.0, false, true },
     { "box of one side only, dpi zero", 300, 0, -12.f, -1.0, 2.0, 0.0, 0.0, 0.0, 0.0, true, false },
+    // Every field of each pair its own value, so that none reads as its
+    // neighbour.
+    { "box text of unequal sides, scales, shears and resolutions", 210, 90, 7.5f, 1.5, 1.1, 0.05, 0.02, 96.0, 200.0,
+        true, false },
 };
 
 shared_ptr<TextLayer> TextLayerOf(const TextCase& c)
