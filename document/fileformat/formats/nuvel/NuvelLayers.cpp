@@ -724,6 +724,14 @@ double finiteDouble(BlockFileStruct& file)
 
 bool hasSize(const DataChannel& c) { return c.width() > 0 && c.height() > 0; }
 
+// The renderer holds whole rows of the raster as floats: a raster of size
+// within the allocation limit.
+void checkArtisticRaster(const ISize& size)
+{
+    ReaderLimits::current().checkAllocation(
+        mulSaturated(mulSaturated(unsigned(size.width), unsigned(size.height)), 4u), "artistic layer raster");
+}
+
 } // namespace
 
 PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
@@ -857,14 +865,20 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
         for (Channel c : paint->channelSet(cfAll))
             if (paint->channelReadOnly(c)->type() != ChannelType_u8)
                 throw NuvelDamagedFile();
+        // The raster is rendered at the paint's size: a paint beyond the
+        // allocation limit is refused before anything of its size is made.
+        checkArtisticRaster(size);
         // The relief is lit from the height differences: heights are finite
-        // and small enough for their squares to stay finite.
+        // and small enough for their squares to stay finite. Scanned a row
+        // at a time.
         if (height->type() == ChannelType_float) {
-            std::vector<float> heights(size_t(size.width) * size_t(size.height));
-            getData(*height, height->rect(), heights.data(), unsigned(size.width) * 4u);
-            for (float v : heights)
-                if (!(std::abs(v) <= kMaxPaintHeight))
-                    throw NuvelDamagedFile();
+            std::vector<float> heights(size_t(size.width));
+            for (int y = 0; y < size.height; ++y) {
+                getData(*height, IRect(0, y, size.width, y + 1), heights.data(), unsigned(size.width) * 4u);
+                for (float v : heights)
+                    if (!(std::abs(v) <= kMaxPaintHeight))
+                        throw NuvelDamagedFile();
+            }
         }
         data.paintPlane = paint;
         data.paintHeight = height;
@@ -881,10 +895,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
     // document's without paint).
     const ISize rasterSize = paint ? paint->size() : document.Size();
     if (rasterSize.width > 0 && rasterSize.height > 0) {
-        // The renderer holds whole rows of the raster as floats.
-        ReaderLimits::current().checkAllocation(
-            mulSaturated(mulSaturated(unsigned(rasterSize.width), unsigned(rasterSize.height)), 4u),
-            "artistic layer raster");
+        checkArtisticRaster(rasterSize);
         data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), rasterSize, document.Profile());
         data.UpdateRasterPlane(IRect(0, 0, rasterSize.width, rasterSize.height));
     } else {

@@ -613,6 +613,48 @@ TEST(NuvelArtisticText, DamagedArtisticBlocksAreRefused)
     }
 }
 
+// A paint of uniform channels costs a few bytes of file whatever its size:
+// one whose raster would pass the allocation limit is refused before
+// anything of its size is made (its heights were copied whole into one
+// buffer and scanned first: a gigabyte for a paint at the pixel limit).
+TEST(NuvelArtisticText, APaintBeyondTheRasterLimitIsRefusedBeforeItsHeightsAreScanned)
+{
+    const struct {
+        ISize size;
+        const char* error;
+    } rows[] = {
+        { ISize(8192, 8193), "File too large: artistic layer raster is 268468224, the limit is 268435456" },
+        { ISize(16384, 16384), "File too large: artistic layer raster is 1073741824, the limit is 268435456" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size.height);
+        ArtisticLayer::HolderPtr holder(new ArtisticLayer::sDataHolder());
+        ArtisticLayer::sDataHolder& h = *holder.data();
+        PixelPlane* paint = new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, r.size,
+            PixelPlane::ProfilePtr());
+        const uint8_t grey = 90;
+        for (Channel c : paint->channelSet(cfAll))
+            paint->channelWriteOnly(c)->fillRect(IRect(r.size), &grey);
+        h.paintPlane = PlanePtr(paint);
+        const float zero = 0.f;
+        DataChannel* height = new DataChannel(r.size, ChannelType_float);
+        height->fillRect(IRect(r.size), &zero);
+        // A height no paint has: the size is refused first, before any
+        // height is looked at.
+        const float steep = 2e6f;
+        height->fillRect(IRect(5, 5, 6, 6), &steep);
+        h.paintHeight = ChannelPtr(height);
+        DataChannel* aux = new DataChannel(r.size, ChannelType_float);
+        aux->fillRect(IRect(r.size), &zero);
+        h.paintAux = ChannelPtr(aux);
+        PNuvelLayerStruct record;
+        record->tag = TAG_ARTISTIC_LAYER;
+        record->id = 1;
+        record->artisticData = holder;
+        EXPECT_EQ(ReadKindRecordError(record).toStdString(), r.error);
+    }
+}
+
 TEST(NuvelArtisticText, TextLayersRoundTrip)
 {
     for (const TextCase& c : TextCases) {
