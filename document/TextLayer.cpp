@@ -31,6 +31,11 @@ using Region = ::Nuvel::Detail::tRegion<int>;
 
 int roundAway(double v) { return v >= 0 ? int(v + 0.5) : int(v - 0.5); }
 
+// A raster side is a whole number of 64-sample tiles.
+constexpr int RasterTile = 64;
+
+long long tileRounded(long long side) { return (side + RasterTile - 1) / RasterTile * RasterTile; }
+
 int truncatedSide(double v) { return std::min(TextLayer::MaxTextSide, std::max(0, int(v))); }
 
 bool identityShape(const TextLayer::sDataHolder& h)
@@ -42,6 +47,13 @@ bool identityShape(const TextLayer::sDataHolder& h)
 IRect roundedRect(const DRect& r)
 {
     return IRect(roundAway(r.left), roundAway(r.top), roundAway(r.right), roundAway(r.bottom));
+}
+
+// The rectangle the whole text (of bounds size S) covers under the holder's
+// shape, before rounding to whole samples.
+DRect shapedRect(const TextLayer::sDataHolder& h, const sDocXForm& X, const ISize& S)
+{
+    return identityShape(h) ? DRect(0, 0, S.width, S.height) : X.ContentsToImage(DRect(0, 0, S.width, S.height));
 }
 
 QTransform toQt(const tAffineTransform<double>& m)
@@ -217,6 +229,30 @@ ISize TextLayer::sDataHolder::ContentSize() const
     return size;
 }
 
+TextLayer::sDataHolder::RasterExtent TextLayer::sDataHolder::FirstRasterSize() const
+{
+    RasterExtent extent;
+    const ISize S = BoundsSize();
+    if (S.width < 1 || S.height < 1)
+        return extent;
+    const DRect r = shapedRect(*this, GetXForm(IPoint(0, 0)), S);
+    // roundAway in 64 bits, where doubles still hold every whole number.
+    const double exact = 9007199254740992.0;
+    for (double v : { r.left, r.top, r.right, r.bottom })
+        if (!(std::abs(v) < exact)) {
+            extent.width = extent.height = ~0ull;
+            return extent;
+        }
+    const auto round = [](double v) { return v >= 0 ? (long long)(v + 0.5) : (long long)(v - 0.5); };
+    const long long w = round(r.right) - round(r.left), h = round(r.bottom) - round(r.top);
+    // A rectangle that rounds to nothing is not drawn (and makes no raster).
+    if (w < 1 || h < 1)
+        return extent;
+    extent.width = (unsigned long long)tileRounded(w);
+    extent.height = (unsigned long long)tileRounded(h);
+    return extent;
+}
+
 sDocXForm TextLayer::sDataHolder::GetXForm(const IPoint& offset) const
 {
     sDocXForm xform;
@@ -293,8 +329,7 @@ void TextLayer::sDataHolder::UpdateRasterPlane(const Region& region, const ISize
     }
     const sDocXForm X = GetXForm(IPoint(0, 0));
     const bool identity = identityShape(*this);
-    const IRect B = identity ? IRect(0, 0, S.width, S.height)
-                             : roundedRect(X.ContentsToImage(DRect(0, 0, S.width, S.height)));
+    const IRect B = roundedRect(shapedRect(*this, X, S));
     Region K(raster.rect());
     IRect Q = B;
     if (!region.isEmpty()) {
@@ -313,7 +348,7 @@ void TextLayer::sDataHolder::UpdateRasterPlane(const Region& region, const ISize
     if (!rasterEmpty && !boxSet && N.width < W && N.height < H &&
         double(W) * double(H) / (double(N.width) * double(N.height)) < 1.6)
         N = ISize(W, H);
-    N = ISize((N.width + 63) / 64 * 64, (N.height + 63) / 64 * 64);
+    N = ISize(int(tileRounded(N.width)), int(tileRounded(N.height)));
     if (N.width != W || N.height != H) {
         PixelPlane made = raster.count() > 0
                               ? PixelPlane(raster.channelSet(DataStorage::cfAll), raster.commonType(), N,

@@ -51,6 +51,16 @@ public:
         ISize BoundsSize() const;
         // The size the text itself covers, within the box when there is one.
         ISize ContentSize() const;
+        // The raster that drawing the whole text into an empty raster makes
+        // (what a load allocates): the text's rectangle under angle, scale
+        // and shear rounded out to whole samples, each side then rounded up
+        // to a multiple of 64; 0 x 0 when the text covers nothing. In 64
+        // bits: a damaged scale or shear may give any size, and a rectangle
+        // beyond 2^53 or not finite gives UINT64_MAX sides.
+        struct RasterExtent {
+            unsigned long long width = 0, height = 0;
+        };
+        RasterExtent FirstRasterSize() const;
         sDocXForm GetXForm(const IPoint& offset) const;
         void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
         void UpdateAntialias();

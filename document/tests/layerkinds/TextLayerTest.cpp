@@ -179,6 +179,68 @@ TEST(TextLayer, BoxedTextGrowsAnEmptyRasterToTiles)
     EXPECT_EQ(changed.BoundsBox(), IRect(0, 0, 100, 50));
 }
 
+// What a first drawing of the whole text allocates, as a reader checks it
+// before drawing: the shaped rectangle rounded to whole samples, each side
+// then rounded up to whole tiles of 64. Small rows are drawn too, and the
+// raster made is exactly the size foretold.
+TEST(TextLayer, FirstRasterSizeIsTheRasterTheDrawingMakes)
+{
+    const unsigned long long most = ~0ull;
+    const struct Row {
+        const char* what;
+        int boxWidth, boxHeight;
+        float angle;
+        double scaleX, scaleY, shearX;
+        unsigned long long width, height;
+    } rows[] = {
+        { "one sample", 1, 1, 0.f, 1, 1, 0, 64, 64 },
+        { "one tile less one", 63, 20, 0.f, 1, 1, 0, 64, 64 },
+        { "one tile", 64, 64, 0.f, 1, 1, 0, 64, 64 },
+        { "one tile and one", 65, 64, 0.f, 1, 1, 0, 128, 64 },
+        { "two tiles high and one", 20, 129, 0.f, 1, 1, 0, 64, 192 },
+        { "scaled to exactly a tile", 32, 10, 0.f, 2, 1, 0, 64, 64 },
+        // 64.4 rounds to 64, 64.5 away from zero to 65.
+        { "scaled to 64.4", 46, 10, 0.f, 1.4, 1, 0, 64, 64 },
+        { "scaled to 64.5", 43, 10, 0.f, 1.5, 1, 0, 128, 64 },
+        { "mirrored", 64, 10, 0.f, -1, 1, 0, 64, 64 },
+        { "mirrored to 64.5", 43, 10, 0.f, -1.5, 1, 0, 128, 64 },
+        { "turned a quarter", 100, 50, 90.f, 1, 1, 0, 64, 128 },
+        { "sheared", 64, 64, 0.f, 1, 1, 0.5, 128, 64 },
+        { "scaled below half a sample", 1, 10, 0.f, 0.4, 1, 0, 0, 0 },
+        { "scaled to half a sample", 1, 10, 0.f, 0.5, 1, 0, 64, 64 },
+        { "scaled to the widest side in whole tiles", 64, 20, 0.f, 4687, 1, 0, 299968, 64 },
+        { "scaled one sample beyond", 64, 20, 0.f, 4687.015625, 1, 0, 300032, 64 },
+        { "scaled far beyond", 90, 20, 0.f, -65536, 1, 0, 5898240, 64 },
+        { "scaled beyond what doubles count exactly", 64, 20, 0.f, 1e300, 1, 0, most, most },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("x"));
+        TextHolder& h = *holder.data();
+        h.boxWidth = r.boxWidth;
+        h.boxHeight = r.boxHeight;
+        h.angle = r.angle;
+        h.scaleX = r.scaleX;
+        h.scaleY = r.scaleY;
+        h.shearX = r.shearX;
+        const TextHolder::RasterExtent extent = h.FirstRasterSize();
+        EXPECT_EQ(extent.width, r.width);
+        EXPECT_EQ(extent.height, r.height);
+        if (r.width <= 1024 && r.height <= 1024) {
+            renderAll(h);
+            EXPECT_EQ(h.raster.size(), ISize(int(r.width), int(r.height)));
+        }
+    }
+    // Without a box: the laid-out text, and nothing for an empty one.
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("a"));
+    setPageSide(*holder.data(), 130);
+    EXPECT_EQ(holder->FirstRasterSize().width, 192u);
+    EXPECT_EQ(holder->FirstRasterSize().height, 192u);
+    TextHolder empty;
+    EXPECT_EQ(empty.FirstRasterSize().width, 0u);
+    EXPECT_EQ(empty.FirstRasterSize().height, 0u);
+}
+
 TEST(TextLayer, RasterKeepsItsSizeForSmallReductions)
 {
     struct Step {

@@ -465,7 +465,9 @@ void BlockFileStruct::readChannelBody(TilesDump& dump, DataChannel& out, Progres
     // Tiles hold 1, 2, 4 or 8-byte typed samples only.
     if (!isTypedChannelType(type))
         throw NuvelDamagedFile();
-    if (width > MaxSide || height > MaxSide)
+    // The writer stores a channel block only for a channel of samples (an
+    // empty channel is an entry of length 0).
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         throw NuvelDamagedFile();
     ReaderLimits::current().checkPixels(width, height, "channel size");
     const int s = sampleSize(type);
@@ -672,7 +674,7 @@ ISize BlockFileStruct::GetPixelPlaneSize()
     ReadLong();
     const unsigned width = ReadLong();
     const unsigned height = ReadLong();
-    if (width > MaxSide || height > MaxSide)
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
         throw NuvelDamagedFile();
     return ISize(int(width), int(height));
 }

@@ -165,6 +165,11 @@ public:
     PNuvelLayerStruct ReadArtisticLayerHeader();
     PNuvelLayerStruct ReadTextLayerHeader();
     static void ApplyLayerHeader(Layer* layer, const PNuvelLayerStruct& header);
+    // Refuses a text layer whose first raster (TextLayer's FirstRasterSize,
+    // sides in whole tiles) would be wider or higher than MaxSide or hold
+    // more than the reader limits' pixels, with the limit's message; the
+    // text layer reader calls it before the raster is allocated.
+    static void CheckTextRaster(const TextLayer::sDataHolder& data);
     void ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress);
     void ReadRasterLayer(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,

@@ -21,6 +21,7 @@
 #include "document/Selection.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -66,6 +67,18 @@ SmartPtr<CMM::cProfile> defaultProfile(const ChannelSet& set)
 int bitsOfType(int code)
 {
     return 8 * (code < 0 ? (1 << (-code - 1)) : code);
+}
+
+// A state's size as every writer stores it: at least 1 a side (a document
+// of no pixels cannot be saved), at most BlockFileStruct::MaxSide.
+void checkStateSize(unsigned width, unsigned height)
+{
+    if (width == 0)
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Image width is zero!"));
+    if (height == 0)
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Image height is zero!"));
+    if (width > BlockFileStruct::MaxSide || height > BlockFileStruct::MaxSide)
+        throw NuvelDamagedFile();
 }
 
 } // namespace
@@ -204,7 +217,8 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
     const int type = static_cast<signed char>(GetChar());
     const unsigned activeSelection = ReadLong();
     const unsigned long long base = Position();
-    if (width > MaxSide || height > MaxSide || type < -4 || type > 8)
+    checkStateSize(width, height);
+    if (type < -4 || type > 8)
         throw NuvelDamagedFile();
     // Layers are placed in planes of the state's size: every state, not
     // only the current one that the load's information gave, within the
@@ -369,8 +383,14 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     plane->Seek(0);
     ChannelSet set;
     plane->ReadChannelSet(set);
-    info.width = int(std::min(plane->ReadLong(), 0x7FFFFFFFu));
-    info.height = int(std::min(plane->ReadLong(), 0x7FFFFFFFu));
+    // Its first channel's header, which the writer stores only for a
+    // channel of samples.
+    const unsigned width = plane->ReadLong();
+    const unsigned height = plane->ReadLong();
+    if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
+        throw NuvelDamagedFile();
+    info.width = int(width);
+    info.height = int(height);
     info.samplesPerPixel = set.count();
     info.colorModel = int(set.colorSpace());
     const int code = static_cast<signed char>(plane->GetChar());
@@ -385,8 +405,11 @@ bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
 {
     Seek(0);
     ReadText();
-    info.width = int(std::min(ReadLong(), 0x7FFFFFFFu));
-    info.height = int(std::min(ReadLong(), 0x7FFFFFFFu));
+    const unsigned width = ReadLong();
+    const unsigned height = ReadLong();
+    checkStateSize(width, height);
+    info.width = int(width);
+    info.height = int(height);
     ChannelSet set;
     ReadChannelSet(set);
     info.samplesPerPixel = set.count();
@@ -411,7 +434,9 @@ std::vector<ISize> BlockFileStruct::GetSizesOfImages()
         w->ReadLong();
         const unsigned width = w->ReadLong();
         const unsigned height = w->ReadLong();
-        sizes.emplace_back(int(std::min(width, 0x7FFFFFFFu)), int(std::min(height, 0x7FFFFFFFu)));
+        if (width == 0 || height == 0 || width > MaxSide || height > MaxSide)
+            throw NuvelDamagedFile();
+        sizes.emplace_back(int(width), int(height));
     }
     if (const TableElement* e = firstOf<TAG_THUMBNAIL>(table)) {
         QImage image;
@@ -433,6 +458,13 @@ void BlockFileStruct::ReadThumbnail(QImage* image, int size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     FileFormatJpeg jpeg;
+    // The writer stores at most StoredThumbnailSide a side, and never an
+    // empty picture: nothing else is decoded.
+    ImageInfoStruct info;
+    if (!jpeg.GetImageInfo(&buffer, info) || info.width < 1 || info.height < 1 ||
+        info.width > StoredThumbnailSide || info.height > StoredThumbnailSide)
+        throw NuvelDamagedFile();
+    buffer.seek(0);
     PixelPlane plane;
     ProfilePtr profile;
     shared_ptr<MetaData> metadata;

@@ -724,6 +724,14 @@ double finiteDouble(BlockFileStruct& file)
 
 bool hasSize(const DataChannel& c) { return c.width() > 0 && c.height() > 0; }
 
+// The renderer holds whole rows of the raster as floats: a raster of size
+// within the allocation limit.
+void checkArtisticRaster(const ISize& size)
+{
+    ReaderLimits::current().checkAllocation(
+        mulSaturated(mulSaturated(unsigned(size.width), unsigned(size.height)), 4u), "artistic layer raster");
+}
+
 } // namespace
 
 PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
@@ -748,6 +756,16 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     ReadColor(data.color1);
     ReadColor(data.color2);
     return header;
+}
+
+void BlockFileStruct::CheckTextRaster(const TextLayer::sDataHolder& data)
+{
+    const TextLayer::sDataHolder::RasterExtent extent = data.FirstRasterSize();
+    if (extent.width > MaxSide)
+        throw FileFormatError::limitExceeded("text layer raster width", extent.width, MaxSide);
+    if (extent.height > MaxSide)
+        throw FileFormatError::limitExceeded("text layer raster height", extent.height, MaxSide);
+    ReaderLimits::current().checkPixels(extent.width, extent.height, "text layer raster");
 }
 
 PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
@@ -847,14 +865,20 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
         for (Channel c : paint->channelSet(cfAll))
             if (paint->channelReadOnly(c)->type() != ChannelType_u8)
                 throw NuvelDamagedFile();
+        // The raster is rendered at the paint's size: a paint beyond the
+        // allocation limit is refused before anything of its size is made.
+        checkArtisticRaster(size);
         // The relief is lit from the height differences: heights are finite
-        // and small enough for their squares to stay finite.
+        // and small enough for their squares to stay finite. Scanned a row
+        // at a time.
         if (height->type() == ChannelType_float) {
-            std::vector<float> heights(size_t(size.width) * size_t(size.height));
-            getData(*height, height->rect(), heights.data(), unsigned(size.width) * 4u);
-            for (float v : heights)
-                if (!(std::abs(v) <= kMaxPaintHeight))
-                    throw NuvelDamagedFile();
+            std::vector<float> heights(size_t(size.width));
+            for (int y = 0; y < size.height; ++y) {
+                getData(*height, IRect(0, y, size.width, y + 1), heights.data(), unsigned(size.width) * 4u);
+                for (float v : heights)
+                    if (!(std::abs(v) <= kMaxPaintHeight))
+                        throw NuvelDamagedFile();
+            }
         }
         data.paintPlane = paint;
         data.paintHeight = height;
@@ -871,10 +895,7 @@ void BlockFileStruct::readArtisticLayer(TilesDump& dump, DocumentData& document,
     // document's without paint).
     const ISize rasterSize = paint ? paint->size() : document.Size();
     if (rasterSize.width > 0 && rasterSize.height > 0) {
-        // The renderer holds whole rows of the raster as floats.
-        ReaderLimits::current().checkAllocation(
-            mulSaturated(mulSaturated(unsigned(rasterSize.width), unsigned(rasterSize.height)), 4u),
-            "artistic layer raster");
+        checkArtisticRaster(rasterSize);
         data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), rasterSize, document.Profile());
         data.UpdateRasterPlane(IRect(0, 0, rasterSize.width, rasterSize.height));
     } else {
@@ -930,7 +951,11 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     text.setUndoRedoEnabled(true);
 
     // The raster covers the laid-out text under the layer's scale, shear and
-    // rotation: it must stay within the offsets and the pixels a file may give.
+    // rotation: it must stay within the offsets, and the raster the drawing
+    // allocates (its sides rounded up to whole tiles) within the side and
+    // the pixels a file may give. The layout does not depend on the shape:
+    // what a damaged scale costs is the raster, refused here before it is
+    // allocated and drawn.
     const ISize laid = data.BoundsSize();
     if (laid.width > 0 && laid.height > 0) {
         const ::Nuvel::Detail::RectT<double> bounds =
@@ -938,9 +963,8 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         for (double v : { bounds.left, bounds.top, bounds.right, bounds.bottom })
             if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
                 throw NuvelDamagedFile();
-        ReaderLimits::current().checkPixels(static_cast<unsigned long long>(std::ceil(bounds.right - bounds.left)) + 1,
-            static_cast<unsigned long long>(std::ceil(bounds.bottom - bounds.top)) + 1, "text layer raster");
     }
+    CheckTextRaster(data);
     data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
     data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),
         QAbstractTextDocumentLayout::PaintContext());

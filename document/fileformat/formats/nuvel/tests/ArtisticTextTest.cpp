@@ -218,6 +218,10 @@ const TextCase TextCases[] = {
     { "point text, rotated and scaled", 0, 0, 30.5f, 1.25, 0.75, 0.1, -0.2, 150.0, 150.0, true, true },
     { "point text without antialiasing", 0, 0, 0.f, 1.0, 1.0, 0.0, 0.0, 96.0, 96.0, false, true },
     { "box of one side only, dpi zero", 300, 0, -12.f, -1.0, 2.0, 0.0, 0.0, 0.0, 0.0, true, false },
+    // Every field of each pair its own value, so that none reads as its
+    // neighbour.
+    { "box text of unequal sides, scales, shears and resolutions", 210, 90, 7.5f, 1.5, 1.1, 0.05, 0.02, 96.0, 200.0,
+        true, false },
 };
 
 shared_ptr<TextLayer> TextLayerOf(const TextCase& c)
@@ -535,6 +539,67 @@ TEST(NuvelArtisticText, DamagedArtisticBlocksAreRefused)
             "Damaged file!" },
         { "texture coefficient not a number", [nan](ArtisticLayer::sDataHolder& h) { h.textureScale = nan; },
             "Damaged file!" },
+        // Each bound exactly, and the float beside it on the far side.
+        { "opacity 0", [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = 0.f; }, "" },
+        { "opacity just below 0",
+            [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = std::nextafter(0.f, -1.f); }, "Damaged file!" },
+        { "opacity 1", [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = 1.f; }, "" },
+        { "opacity just above 1",
+            [](ArtisticLayer::sDataHolder& h) { h.backgroundOpacity = std::nextafter(1.f, 2.f); }, "Damaged file!" },
+        { "transition -1", [](ArtisticLayer::sDataHolder& h) { h.transition = -1.f; }, "" },
+        { "transition just below -1",
+            [](ArtisticLayer::sDataHolder& h) { h.transition = std::nextafter(-1.f, -2.f); }, "Damaged file!" },
+        { "transition 1", [](ArtisticLayer::sDataHolder& h) { h.transition = 1.f; }, "" },
+        { "transition just above 1",
+            [](ArtisticLayer::sDataHolder& h) { h.transition = std::nextafter(1.f, 2.f); }, "Damaged file!" },
+        { "texture scale 0: no texture to divide by", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 0.f; },
+            "" },
+        { "texture scale 1e-6", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 1e-6f; }, "" },
+        { "texture scale just below 1e-6",
+            [](ArtisticLayer::sDataHolder& h) { h.textureScale = std::nextafter(1e-6f, 0.f); }, "Damaged file!" },
+        { "texture relief 0", [](ArtisticLayer::sDataHolder& h) { h.textureRelief = 0.f; }, "" },
+        { "texture relief 1e-6", [](ArtisticLayer::sDataHolder& h) { h.textureRelief = 1e-6f; }, "" },
+        { "texture relief just below 1e-6",
+            [](ArtisticLayer::sDataHolder& h) { h.textureRelief = std::nextafter(1e-6f, 0.f); }, "Damaged file!" },
+        { "paint height 1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = 1e6f;
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "" },
+        { "paint height just above 1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = std::nextafter(1e6f, 2e6f);
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "Damaged file!" },
+        { "paint height -1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = -1e6f;
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "" },
+        { "paint height just below -1e6",
+            [](ArtisticLayer::sDataHolder& h) {
+                const float v = std::nextafter(-1e6f, -2e6f);
+                h.paintHeight.exclusiveData();
+                h.paintHeight.data()->fillRect(IRect(3, 3, 4, 4), &v);
+            },
+            "Damaged file!" },
+        // The paint's channels each of the paint's size, height and width.
+        { "channel one higher than the paint",
+            [](ArtisticLayer::sDataHolder& h) {
+                h.paintHeight = ChannelPtr(new DataChannel(ISize(50, 41), ChannelType_float));
+            },
+            "Damaged file!" },
+        { "channel two narrower than the paint",
+            [](ArtisticLayer::sDataHolder& h) {
+                h.paintAux = ChannelPtr(new DataChannel(ISize(49, 40), ChannelType_float));
+            },
+            "Damaged file!" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,6 +610,48 @@ TEST(NuvelArtisticText, DamagedArtisticBlocksAreRefused)
         record->id = 1;
         record->artisticData = holder;
         EXPECT_EQ(ReadKindRecordError(record), QString::fromUtf8(c.error));
+    }
+}
+
+// A paint of uniform channels costs a few bytes of file whatever its size:
+// one whose raster would pass the allocation limit is refused before
+// anything of its size is made (its heights were copied whole into one
+// buffer and scanned first: a gigabyte for a paint at the pixel limit).
+TEST(NuvelArtisticText, APaintBeyondTheRasterLimitIsRefusedBeforeItsHeightsAreScanned)
+{
+    const struct {
+        ISize size;
+        const char* error;
+    } rows[] = {
+        { ISize(8192, 8193), "File too large: artistic layer raster is 268468224, the limit is 268435456" },
+        { ISize(16384, 16384), "File too large: artistic layer raster is 1073741824, the limit is 268435456" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size.height);
+        ArtisticLayer::HolderPtr holder(new ArtisticLayer::sDataHolder());
+        ArtisticLayer::sDataHolder& h = *holder.data();
+        PixelPlane* paint = new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, r.size,
+            PixelPlane::ProfilePtr());
+        const uint8_t grey = 90;
+        for (Channel c : paint->channelSet(cfAll))
+            paint->channelWriteOnly(c)->fillRect(IRect(r.size), &grey);
+        h.paintPlane = PlanePtr(paint);
+        const float zero = 0.f;
+        DataChannel* height = new DataChannel(r.size, ChannelType_float);
+        height->fillRect(IRect(r.size), &zero);
+        // A height no paint has: the size is refused first, before any
+        // height is looked at.
+        const float steep = 2e6f;
+        height->fillRect(IRect(5, 5, 6, 6), &steep);
+        h.paintHeight = ChannelPtr(height);
+        DataChannel* aux = new DataChannel(r.size, ChannelType_float);
+        aux->fillRect(IRect(r.size), &zero);
+        h.paintAux = ChannelPtr(aux);
+        PNuvelLayerStruct record;
+        record->tag = TAG_ARTISTIC_LAYER;
+        record->id = 1;
+        record->artisticData = holder;
+        EXPECT_EQ(ReadKindRecordError(record).toStdString(), r.error);
     }
 }
 
@@ -659,6 +766,38 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         { "box of the largest side", [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide; }, "" },
         { "box wider than a raster may be",
             [](TextLayer::sDataHolder& h) { h.boxWidth = TextLayer::MaxTextSide + 1; }, "Damaged file!" },
+        { "box of the largest height", [](TextLayer::sDataHolder& h) { h.boxHeight = TextLayer::MaxTextSide; }, "" },
+        { "box higher than a raster may be",
+            [](TextLayer::sDataHolder& h) { h.boxHeight = TextLayer::MaxTextSide + 1; }, "Damaged file!" },
+        // Scales down to 1e-6 either way (the text then covers less than
+        // a sample and makes no raster).
+        { "scale x 1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = 1e-6; }, "" },
+        { "scale x just below 1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = std::nextafter(1e-6, 0.0); },
+            "Damaged file!" },
+        { "scale x -1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = -1e-6; }, "" },
+        { "scale x just above -1e-6", [](TextLayer::sDataHolder& h) { h.scaleX = std::nextafter(-1e-6, 0.0); },
+            "Damaged file!" },
+        { "scale y 1e-6", [](TextLayer::sDataHolder& h) { h.scaleY = 1e-6; }, "" },
+        { "scale y just below 1e-6", [](TextLayer::sDataHolder& h) { h.scaleY = std::nextafter(1e-6, 0.0); },
+            "Damaged file!" },
+        { "dpi x 0", [](TextLayer::sDataHolder& h) { h.resolutionX = 0.0; }, "" },
+        { "dpi x just below 0", [](TextLayer::sDataHolder& h) { h.resolutionX = -1e-300; }, "Damaged file!" },
+        { "dpi y just below 0", [](TextLayer::sDataHolder& h) { h.resolutionY = -1e-300; }, "Damaged file!" },
+        { "dpi x 100000", [](TextLayer::sDataHolder& h) { h.resolutionX = 100000.0; }, "" },
+        { "dpi x just above 100000",
+            [](TextLayer::sDataHolder& h) { h.resolutionX = std::nextafter(100000.0, 1e6); }, "Damaged file!" },
+        { "dpi y 100000", [](TextLayer::sDataHolder& h) { h.resolutionY = 100000.0; }, "" },
+        { "dpi y just above 100000",
+            [](TextLayer::sDataHolder& h) { h.resolutionY = std::nextafter(100000.0, 1e6); }, "Damaged file!" },
+        { "angle infinite",
+            [](TextLayer::sDataHolder& h) { h.angle = std::numeric_limits<float>::infinity(); }, "Damaged file!" },
+        { "scale y not a number",
+            [](TextLayer::sDataHolder& h) { h.scaleY = std::numeric_limits<double>::quiet_NaN(); }, "Damaged file!" },
+        { "shear y not a number",
+            [](TextLayer::sDataHolder& h) { h.shearY = std::numeric_limits<double>::quiet_NaN(); }, "Damaged file!" },
+        { "dpi x infinite",
+            [](TextLayer::sDataHolder& h) { h.resolutionX = std::numeric_limits<double>::infinity(); },
+            "Damaged file!" },
         { "box height negative: stored as no box", [](TextLayer::sDataHolder& h) { h.boxHeight = -5; }, "" },
         { "angle not a number",
             [](TextLayer::sDataHolder& h) { h.angle = std::numeric_limits<float>::quiet_NaN(); }, "Damaged file!" },
@@ -675,6 +814,26 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         { "dpi not a number",
             [](TextLayer::sDataHolder& h) { h.resolutionY = std::numeric_limits<double>::quiet_NaN(); },
             "Damaged file!" },
+        // The raster is as wide as the scaled box rounded to whole tiles of
+        // 64: 299,968 is the widest side of whole tiles within 300,000.
+        { "scaled to the widest raster side", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.2; }, "" },
+        { "scaled one sample beyond it", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.225; },
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "scaled to the side limit, no whole number of tiles", [](TextLayer::sDataHolder& h) { h.scaleX = 7500; },
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "scaled to the highest raster side", [](TextLayer::sDataHolder& h) { h.scaleY = 14998.4; }, "" },
+        { "scaled one sample higher", [](TextLayer::sDataHolder& h) { h.scaleY = -14998.45; },
+            "File too large: text layer raster height is 300032, the limit is 300000" },
+        { "scale sign and exponent damaged", [](TextLayer::sDataHolder& h) { h.scaleX = -65536; },
+            "File too large: text layer raster width is 2621440, the limit is 300000" },
+        // 16,384 x 16,384 is the pixel limit itself; one sample more on a
+        // side adds a column of tiles.
+        { "scaled one sample beyond the pixel limit",
+            [](TextLayer::sDataHolder& h) {
+                h.scaleX = 409.6;
+                h.scaleY = 819.25;
+            },
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -690,6 +849,53 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
         record->textData = holder;
         EXPECT_EQ(ReadKindRecordError(record), QString::fromUtf8(c.error));
     }
+}
+
+// The text layer reader checks the raster its drawing will allocate, from
+// the box and the shape alone, before anything is allocated: the rows at
+// the pixel limit itself would cost a gigabyte if drawn, and are only
+// checked here (the reader's own rows beyond the limits are in
+// DamagedTextBlocksAreRefused).
+TEST(NuvelArtisticText, TheTextRasterIsCheckedAsItWillBeAllocated)
+{
+    const struct Row {
+        const char* what;
+        double scaleX, scaleY;
+        const char* error;
+    } rows[] = {
+        { "the pixel limit exactly: 16384 x 16384", 409.6, 819.2, "" },
+        { "one sample wider: a column of tiles more", 409.625, 819.2,
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
+        { "one sample higher: a row of tiles more", 409.6, -819.25,
+            "File too large: text layer raster is 269484032, the limit is 268435456" },
+        { "the widest side by the smallest height", 7499.2, 1, "" },
+        // 299,968 x 832 lies within the pixels, x 896 (a row of tiles
+        // more) beyond.
+        { "the widest side by thirteen rows of tiles", 7499.2, 41.6, "" },
+        { "the widest side by fourteen rows of tiles", 7499.2, 44.8,
+            "File too large: text layer raster is 268771328, the limit is 268435456" },
+        { "one sample wider than the widest side", 7499.225, 1,
+            "File too large: text layer raster width is 300032, the limit is 300000" },
+        { "the highest side", 1, 14998.4, "" },
+        { "one sample higher than the highest side", 1, 14998.45,
+            "File too large: text layer raster height is 300032, the limit is 300000" },
+        { "beyond what doubles count exactly", 1e300, 1,
+            "File too large: text layer raster width is 18446744073709551615, the limit is 300000" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextCase base = TextCases[0];
+        base.boxWidth = 40;
+        base.boxHeight = 20;
+        base.scaleX = r.scaleX;
+        base.scaleY = r.scaleY;
+        const TextLayer::HolderPtr holder = TextLayerOf(base)->DataHolder();
+        EXPECT_EQ(ErrorOf([&] { BlockFileStruct::CheckTextRaster(*holder); }).toStdString(), r.error);
+        // Checked from the box and the shape: no raster was made for it.
+        EXPECT_EQ(holder->raster.width(), 0);
+    }
+    // A text that covers nothing makes no raster and passes.
+    EXPECT_EQ(ErrorOf([] { BlockFileStruct::CheckTextRaster(TextLayer::sDataHolder()); }), QString());
 }
 
 TEST(NuvelArtisticText, TextWithoutFontOrTextBlocksStaysDefault)

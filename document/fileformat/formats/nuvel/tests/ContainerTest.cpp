@@ -220,6 +220,30 @@ TEST(NuvelContainer, OverlongPackedIntegersAreRefused)
     EXPECT_EQ(ErrorOf([&] { window->ReadPackedLong(); }), "Damaged file!");
     window->Seek(0);
     EXPECT_EQ(ErrorOf([&] { window->ReadPackedLongLong(); }), "Damaged file!");
+    // One byte beyond the longest form: 6 bytes for 32 bits, 11 for 64;
+    // a fifth byte beyond 32 bits.
+    const struct {
+        QByteArray bytes;
+        bool wide;
+        const char* error;
+    } rows[] = {
+        { QByteArray::fromHex("ffffffff0f"), false, "" },
+        { QByteArray::fromHex("ffffffff10"), false, "Damaged file!" },
+        { QByteArray::fromHex("808080808000"), false, "Damaged file!" },
+        { QByteArray::fromHex("8080808080808080800100"), true, "" },
+        { QByteArray::fromHex("8080808080808080808000"), true, "Damaged file!" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bytes.toHex().toStdString());
+        Reader rd(row.bytes);
+        auto w = rd.whole();
+        EXPECT_EQ(ErrorOf([&] {
+            if (row.wide)
+                w->ReadPackedLongLong();
+            else
+                w->ReadPackedLong();
+        }).toStdString(), row.error);
+    }
 }
 
 TEST(NuvelContainer, TextsByteArraysAndChannelSets)
@@ -268,6 +292,57 @@ TEST(NuvelContainer, DamagedTextBlocksAreRefusedOrNull)
         Reader r(b);
         auto window = r.whole();
         EXPECT_EQ(ErrorOf([&] { window->ReadTextBlock(); }), "Damaged file!");
+    }
+    {
+        // Exactly 64 MiB reads whole.
+        Writer w;
+        const QString big(32 << 20, QChar('a'));
+        w.file->WriteTextBlock(big);
+        Reader r(w.take());
+        auto window = r.whole();
+        const QString read = window->ReadTextBlock();
+        EXPECT_EQ(read.size(), big.size());
+        EXPECT_TRUE(read == big);
+    }
+    {
+        // No stream inflates more than 1032 times: a count of exactly 1032
+        // times the bytes left passes the check (the stream then does not
+        // decode: null), two bytes more are damage.
+        Writer hello;
+        hello.file->WriteTextBlock(QStringLiteral("hello"));
+        const QByteArray stream = hello.take().mid(4);
+        ASSERT_LT(stream.size(), 100);
+        for (const unsigned extra : { 0u, 2u }) {
+            QByteArray b;
+            PutU32(b, 1032u * 100u + extra);
+            b.append(stream);
+            b.append(QByteArray(100 - stream.size(), 0));
+            Reader r(b);
+            auto window = r.whole();
+            QString read = QStringLiteral("before");
+            const QString error = ErrorOf([&] { read = window->ReadTextBlock(); });
+            EXPECT_EQ(error, extra ? QStringLiteral("Damaged file!") : QString()) << extra;
+            if (!extra) {
+                EXPECT_TRUE(read.isNull());
+            }
+        }
+    }
+    {
+        // A count of 0 is the empty text, not a null one; an odd count is
+        // half a unit.
+        QByteArray b;
+        PutU32(b, 0);
+        Reader r(b);
+        auto window = r.whole();
+        const QString read = window->ReadTextBlock();
+        EXPECT_FALSE(read.isNull());
+        EXPECT_TRUE(read.isEmpty());
+        QByteArray odd;
+        PutU32(odd, 1);
+        odd.append(QByteArray(8, 0));
+        Reader o(odd);
+        auto oddWindow = o.whole();
+        EXPECT_EQ(ErrorOf([&] { oddWindow->ReadTextBlock(); }), "Damaged file!");
     }
     {
         // Announces more units than its stream holds.

@@ -1378,6 +1378,9 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         {"the name's end", name + 6, QByteArray("x", 1)},
         {"mask width 8 -> 264", mask + 1, QByteArray("\x01", 1)},
         {"mask height 6 -> 70", mask + 4, QByteArray("\x46", 1)},
+        // A mask of no samples is never stored (it read as an empty mask).
+        {"mask width 8 -> 0", mask, QByteArray("\0", 1)},
+        {"mask height 6 -> 0", mask + 4, QByteArray("\0", 1)},
         {"mask sample type", mask + 8, QByteArray("\xfe", 1)},
     };
     for (const auto& c : cases) {
@@ -1753,6 +1756,135 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
     EXPECT_GT(refused, 0);
 }
 
+// Every blend mode id a header may hold, through the whole load: the
+// modes that exist load without a word, every other id up to 99 loads with
+// the warning, 100 is damage; and every adjustment kind code: the kinds
+// made here (Invert 6, Threshold 7) and "none" (0) without a word, the
+// codes beside them with the warning.
+TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
+{
+    const snapshots_t doc = DocWith([](DocumentData& d) {
+        AddTo(d, Pixels("Back"));
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    const QByteArray good = SaveDoc(doc, false, false, false);
+    const int name = good.indexOf(QByteArray("I\0n\0v\0\0\0", 8));
+    ASSERT_GT(name, 0);
+    const int mode = name + 8 + 28, kind = name + 8 + 45;
+    ASSERT_EQ(good.mid(mode, 4).toHex(), QByteArray("02000000"));
+    ASSERT_EQ(good.mid(kind, 4).toHex(), QByteArray("06000000"));
+    // The ids of LayerCombiner's modes, written out here.
+    const std::set<unsigned> modes = {1, 2, 3, 10, 11, 12, 20, 21, 22, 23, 30, 31, 32, 40, 41, 42, 43};
+    const auto load = [](const QByteArray& bytes, FileFormatNuvel& format, snapshots_t& out) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        return format.LoadData(&buffer, out, nullptr);
+    };
+    for (unsigned m = 0; m <= 100; ++m) {
+        SCOPED_TRACE(m);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, m);
+        bytes.replace(mode, 4, code);
+        FileFormatNuvel format;
+        snapshots_t out;
+        if (m == 100) {
+            EXPECT_FALSE(load(bytes, format, out));
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
+            continue;
+        }
+        ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
+        const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
+        EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
+        EXPECT_EQ(format.LoadWarnings().isEmpty(), modes.count(m) == 1);
+    }
+    const struct {
+        unsigned code;
+        int type; // -1: none
+    } codes[] = {{0, -1}, {1, -1}, {5, -1}, {6, Adjustment::Invert}, {7, Adjustment::Threshold}, {8, -1}};
+    for (const auto& c : codes) {
+        SCOPED_TRACE(c.code);
+        QByteArray bytes = good;
+        QByteArray code;
+        PutU32(code, c.code);
+        bytes.replace(kind, 4, code);
+        FileFormatNuvel format;
+        snapshots_t out;
+        ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
+        const AdjustLayer* read =
+            dynamic_cast<const AdjustLayer*>(out.snapshots.at(0).document->Root()->Children().at(0).get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetAdjustment() ? read->GetAdjustment()->Type() : -1, c.type);
+        EXPECT_EQ(format.LoadWarnings().isEmpty(), c.code == 0 || c.type >= 0);
+    }
+}
+
+// The stored current index at the last snapshot and one beyond it.
+TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
+{
+    const struct {
+        char index;
+        int current, currentIndex;
+    } rows[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.index));
+        QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
+        bytes[8] = r.index;
+        snapshots_t loaded;
+        ASSERT_TRUE(LoadDoc(bytes, loaded));
+        ASSERT_EQ(loaded.snapshots.size(), 2u);
+        EXPECT_EQ(loaded.current, r.current);
+        EXPECT_EQ(loaded.CurrentIndex(), r.currentIndex);
+    }
+}
+
+// A state's sample type code at each end of the codes read (-4, double, to
+// 8) and one beyond, in a state that is not the current one (the layered
+// load reads it) and in the current one (its image information too).
+TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
+{
+    snapshots_t list = DocWith([](DocumentData& d) {
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+    const QByteArray good = SaveDoc(list, false, false, false);
+    int typeAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("state") : QStringLiteral("other");
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        ASSERT_GT(at, 0);
+        typeAt[k] = at + name.size() * 2 + 2 + 12; // name, width, height, channels
+        ASSERT_EQ(int(good[typeAt[k]]), -1) << k;
+    }
+    const struct {
+        int state;
+        signed char type;
+        const char* error;
+    } rows[] = {
+        {1, -4, ""}, {1, -5, "Damaged file!"}, {1, 8, ""}, {1, 9, "Damaged file!"},
+        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 8, ""}, {0, 9, "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "state " << r.state << " type " << int(r.type));
+        QByteArray bytes = good;
+        bytes[typeAt[r.state]] = char(r.type);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 2u);
+            EXPECT_EQ(out.snapshots[size_t(r.state)].document->ChannelType(), r.type);
+        }
+    }
+}
+
 // Every state's size goes through the pixel limit before its layers are
 // placed in planes of that size, not only the current state's (which the
 // load's image information checks).
@@ -1778,6 +1910,222 @@ TEST(NuvelDocument, EveryStatesSizeIsWithinThePixelLimit)
         QString error;
         EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
         EXPECT_EQ(error, QString::fromLatin1(c.error));
+    }
+}
+
+// No writer stores a state of no pixels (such a document cannot be saved):
+// a state's width or height of 0 is refused with a plain reason, the
+// current state's by every entry (its image information is read first),
+// another state's by the layered load; a side is at most 300000.
+TEST(NuvelDocument, AStateSizeOfZeroOrBeyondTheSideIsRefused)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[3])); // two states, the first current
+    int sizeAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = QStringLiteral("State %1").arg(k);
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2));
+        ASSERT_GT(at, 0);
+        sizeAt[k] = at + name.size() * 2 + 2;
+    }
+    ASSERT_EQ(good.mid(sizeAt[0], 8).toHex(), QByteArray("3c00000028000000")); // 60 x 40
+    ASSERT_EQ(good.mid(sizeAt[1], 8).toHex(), QByteArray("3d00000028000000")); // 61 x 40
+    const struct {
+        int state;
+        int field; // 0 width, 4 height
+        unsigned value;
+        const char* error;
+    } rows[] = {
+        {0, 0, 0, "Image width is zero!"},    {0, 4, 0, "Image height is zero!"},
+        {0, 0, 1, ""},                        {0, 4, 1, ""},
+        {0, 0, 300000, ""},                   {0, 0, 300001, "Damaged file!"},
+        {0, 4, 300000, ""},                   {0, 4, 300001, "Damaged file!"},
+        {1, 0, 0, "Image width is zero!"},    {1, 4, 0, "Image height is zero!"},
+        {1, 0, 1, ""},                        {1, 4, 1, ""},
+        {1, 0, 300000, ""},                   {1, 0, 300001, "Damaged file!"},
+        {1, 4, 300000, ""},                   {1, 4, 300001, "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "state " << r.state << (r.field ? " height " : " width ") << r.value);
+        QByteArray bytes = good;
+        QByteArray value;
+        PutU32(value, r.value);
+        bytes.replace(sizeAt[r.state] + r.field, 4, value);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 2u);
+            const ISize size = out.snapshots[size_t(r.state)].document->Size();
+            EXPECT_EQ(r.field ? size.height : size.width, int(r.value));
+        }
+        if (r.state != 0)
+            continue;
+        // The current state's size is the file's image size for every entry.
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            EXPECT_EQ(r.field ? info.height : info.width, int(r.value));
+        }
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        EXPECT_EQ(format.LoadMetaInfo(&buffer, metadata), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        QImage thumbnail;
+        EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, 64, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+    }
+}
+
+// The other image sizes a load takes besides the states': the composite's
+// (its first channel's header, which the writer stores only for a channel
+// of samples) and the stored thumbnail's (a JPEG of at most 256 a side,
+// never empty). A size the writer never stores is refused before anything
+// of that size is decoded.
+TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
+{
+    const PlanePtr square = PlaneOfDoc(ISize(1000, 1000), 10); // a thumbnail of 256 x 256
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[0]), true, true, true, square.get());
+    int compositeAt = 0;
+    {
+        Body body(good);
+        for (const auto& e : body.table)
+            if (e.tag == TAG_COMPOSITE)
+                compositeAt = int(8 + body.base + e.offset);
+    }
+    ASSERT_GT(compositeAt, 0);
+    ASSERT_EQ(good.mid(compositeAt + 4, 8).toHex(), QByteArray("e8030000e8030000")); // 1000 x 1000
+    // The thumbnail's frame header: height, then width, big-endian.
+    const int frame = good.indexOf(QByteArray("\xff\xc0", 2), 10);
+    ASSERT_GT(frame, 10);
+    ASSERT_EQ(good.mid(frame + 5, 4).toHex(), QByteArray("01000100")); // 256 x 256
+
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+        const char* error;
+    } rows[] = {
+        {"sound", 0, QByteArray(), ""},
+        {"composite width 0", compositeAt + 4, QByteArray(4, 0), "Damaged file!"},
+        {"composite height 0", compositeAt + 8, QByteArray(4, 0), "Damaged file!"},
+        {"thumbnail width 257", frame + 7, QByteArray::fromHex("0101"), "Damaged file!"},
+        {"thumbnail height 257", frame + 5, QByteArray::fromHex("0101"), "Damaged file!"},
+        {"thumbnail width 0", frame + 7, QByteArray::fromHex("0000"), "Damaged file!"},
+        {"thumbnail height 0", frame + 5, QByteArray::fromHex("0000"), "Damaged file!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = good;
+        if (r.at)
+            bytes.replace(r.at, r.bytes.size(), r.bytes);
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        // Every entry that reads the damaged size.
+        const auto sizes = format.GetThumbnailSizes(&buffer);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            ASSERT_EQ(sizes.size(), 2u);
+            EXPECT_EQ(sizes.front(), ISize(1000, 1000));
+            EXPECT_EQ(sizes.back(), ISize(256, 256));
+        }
+        const bool thumbnail = QByteArray(r.what).startsWith("thumbnail");
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        QImage preview;
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, &preview, nullptr), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (thumbnail || *r.error == 0) {
+            QImage image;
+            EXPECT_EQ(format.LoadThumbnail(&buffer, image, 200, nullptr), *r.error == 0);
+            EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+            snapshots_t out;
+            QString error;
+            EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+            EXPECT_EQ(error.toStdString(), r.error);
+        }
+    }
+
+    // A file of a composite alone (an earlier writer's): its image size is
+    // its first channel's.
+    const QByteArray alone = WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(*square)}}; });
+    ASSERT_EQ(alone.mid(14, 8).toHex(), QByteArray("e8030000e8030000"));
+    const struct {
+        unsigned width, height;
+        const char* error;
+    } sides[] = {{0, 1000, "Damaged file!"}, {1000, 0, "Damaged file!"}, {1, 1000, ""},
+                 {1000, 1, ""},          {300000, 1, ""},          {300001, 1, "Damaged file!"},
+                 {1, 300000, ""},        {1, 300001, "Damaged file!"}};
+    for (const auto& r : sides) {
+        SCOPED_TRACE(testing::Message() << "composite alone " << r.width << " x " << r.height);
+        QByteArray bytes = alone;
+        QByteArray value;
+        PutU32(value, r.width);
+        PutU32(value, r.height);
+        bytes.replace(14, 8, value);
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *r.error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+        if (*r.error == 0) {
+            EXPECT_EQ(info.width, int(r.width));
+            EXPECT_EQ(info.height, int(r.height));
+        }
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+    }
+}
+
+// One damaged byte of a text layer's stored scale (1.0 made -65536.0: the
+// top byte 0x3F made 0xC0) asks for a raster far beyond the longest side:
+// the load is refused with the limit's message, from the box and the scale,
+// before any raster is made. The pixel limit and the rows at the side
+// itself are in the text layer reader's tests.
+TEST(NuvelDocument, ADamagedTextScaleIsRefusedBeforeItsRasterIsMade)
+{
+    const QByteArray good = SaveDoc(DocWith([](DocumentData& d) { AddTo(d, TextOfDoc(true, 0)); }));
+    // Box 120 x 50, angle 0, scale x and y 1.0.
+    const QByteArray header = QByteArray::fromHex("7800000032000000" "00000000" "000000000000f03f" "000000000000f03f");
+    const int at = good.indexOf(header);
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(good.indexOf(header, at + 1), -1);
+    const struct {
+        const char* what;
+        int byte;
+        char value;
+        const char* error;
+    } cases[] = {
+        { "sound", 0, 0, "" },
+        { "scale x", 12 + 7, char(0xC0), "File too large: text layer raster width is 7864320, the limit is 300000" },
+        { "scale y", 20 + 7, char(0xC0), "File too large: text layer raster height is 3276800, the limit is 300000" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = good;
+        if (c.byte)
+            bytes[at + c.byte] = c.value;
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *c.error == 0);
+        EXPECT_EQ(error.toStdString(), c.error);
+        if (*c.error == 0) {
+            ASSERT_EQ(out.snapshots.size(), 1u);
+            const Layer& text = *out.snapshots[0].document->Root()->Children().at(0);
+            ASSERT_EQ(text.LayerType(), ltText);
+            EXPECT_EQ(text.RasterPlane().size(), ISize(128, 64));
+        } else {
+            EXPECT_TRUE(out.snapshots.empty());
+        }
     }
 }
 

@@ -20,7 +20,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -404,5 +406,107 @@ TEST(NuvelEffects, SizesFromAFileAreBounded)
         EXPECT_LE(m.depth, 150);
         EXPECT_GE(m.hlOpacity, 0);
         EXPECT_LE(m.hlOpacity, 100);
+    }
+}
+
+namespace {
+
+template <class E> std::function<int(const LayerEffect&)> ParamOfEffect(int E::EffectParams::*member)
+{
+    return [member](const LayerEffect& e) { return static_cast<const E&>(e).Params().*member; };
+}
+
+} // namespace
+
+// Every integer of every record kind, at each end of the range it is held
+// to and one beyond (a stored value of lo - 1 is the file's 0xFFFFFFFF when
+// lo is 0), or as stored for the ones nothing is sized by: each read from
+// its own place in the record.
+TEST(NuvelEffects, EveryIntegerAtTheEndsOfItsRange)
+{
+    const int stored = std::numeric_limits<int>::min();
+    struct Field {
+        const char* name;
+        int lo, hi; // lo == stored: taken as stored
+        std::function<int(const LayerEffect&)> get;
+    };
+    struct Kind {
+        int type;
+        int trailing; // bytes after the integers
+        std::vector<Field> fields; // in record order
+    };
+    const std::vector<Field> emboss = {
+        { "highlight opacity", 0, 100, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::hlOpacity) },
+        { "shadow opacity", 0, 100, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::shOpacity) },
+        { "size", 1, 200, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::size) },
+        { "smooth", 0, 50, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::smooth) },
+        { "angle", stored, 0, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::angle) },
+        { "altitude", 0, 90, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::altitude) },
+        { "depth", 1, 150, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::depth) },
+        { "border", 0, 100, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::border) },
+        { "spare", stored, 0, ParamOfEffect<BaseEmboss>(&BaseEmboss::EffectParams::spare) },
+    };
+    const Kind kinds[] = {
+        { LayerEffect::tEmboss, 1, emboss },
+        { LayerEffect::tBevel, 1, emboss },
+        { LayerEffect::tScarf, 1, emboss },
+        { LayerEffect::tDropShadow, 0,
+            { { "distance", 0, 300, ParamOfEffect<DropShadow>(&DropShadow::EffectParams::distance) },
+                { "angle", stored, 0, ParamOfEffect<DropShadow>(&DropShadow::EffectParams::angle) },
+                { "spread", 0, 100, ParamOfEffect<DropShadow>(&DropShadow::EffectParams::spread) },
+                { "size", 0, 300, ParamOfEffect<DropShadow>(&DropShadow::EffectParams::size) } } },
+        { LayerEffect::tInnerShadow, 0,
+            { { "distance", 0, 300, ParamOfEffect<InnerShadow>(&InnerShadow::EffectParams::distance) },
+                { "angle", stored, 0, ParamOfEffect<InnerShadow>(&InnerShadow::EffectParams::angle) },
+                { "choke", 0, 100, ParamOfEffect<InnerShadow>(&InnerShadow::EffectParams::choke) },
+                { "size", 0, 300, ParamOfEffect<InnerShadow>(&InnerShadow::EffectParams::size) } } },
+        { LayerEffect::tSatin, 1,
+            { { "distance", 0, 300, ParamOfEffect<Satin>(&Satin::EffectParams::distance) },
+                { "angle", 0, 180, ParamOfEffect<Satin>(&Satin::EffectParams::angle) },
+                { "size", 0, 300, ParamOfEffect<Satin>(&Satin::EffectParams::size) } } },
+        { LayerEffect::tOuterGlow, 0,
+            { { "spread", 0, 100, ParamOfEffect<OuterGlow>(&OuterGlow::EffectParams::spread) },
+                { "range", stored, 0, ParamOfEffect<OuterGlow>(&OuterGlow::EffectParams::range) },
+                { "size", 1, 300, ParamOfEffect<OuterGlow>(&OuterGlow::EffectParams::size) } } },
+        { LayerEffect::tInnerGlow, 0,
+            { { "choke", 0, 100, ParamOfEffect<InnerGlow>(&InnerGlow::EffectParams::choke) },
+                { "range", stored, 0, ParamOfEffect<InnerGlow>(&InnerGlow::EffectParams::range) },
+                { "size", 1, 300, ParamOfEffect<InnerGlow>(&InnerGlow::EffectParams::size) } } },
+        { LayerEffect::tColorStroke, 1,
+            { { "size", 1, 200, ParamOfEffect<ColorStroke>(&ColorStroke::EffectParams::size) },
+                { "spare", stored, 0, ParamOfEffect<ColorStroke>(&ColorStroke::EffectParams::spare) },
+                { "smooth", 0, 50, ParamOfEffect<ColorStroke>(&ColorStroke::EffectParams::smooth) },
+                { "border", 0, 100, ParamOfEffect<ColorStroke>(&ColorStroke::EffectParams::border) } } },
+        { LayerEffect::tPerspectiveShadow, 0,
+            { { "damp", 0, 100, ParamOfEffect<PerspectiveShadow>(&PerspectiveShadow::EffectParams::damp) },
+                { "angle", stored, 0, ParamOfEffect<PerspectiveShadow>(&PerspectiveShadow::EffectParams::angle) },
+                { "altitude", 1, 89, ParamOfEffect<PerspectiveShadow>(&PerspectiveShadow::EffectParams::altitude) },
+                { "spread", stored, 0, ParamOfEffect<PerspectiveShadow>(&PerspectiveShadow::EffectParams::spread) },
+                { "smooth", 0, 100, ParamOfEffect<PerspectiveShadow>(&PerspectiveShadow::EffectParams::smooth) } } },
+    };
+    for (const Kind& k : kinds) {
+        const shared_ptr<LayerEffect> e = OddEffectOfType(k.type);
+        const QByteArray record = RecordOf(e);
+        const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ e }))[0].first;
+        const int n = int(k.fields.size());
+        for (int i = 0; i < n; ++i) {
+            const Field& f = k.fields[size_t(i)];
+            std::vector<std::pair<int, int>> rows; // stored, read
+            if (f.lo == stored)
+                rows = { { -7, -7 }, { 0, 0 }, { 123456, 123456 } };
+            else
+                rows = { { f.lo - 1, f.lo }, { f.lo, f.lo }, { f.hi, f.hi }, { f.hi + 1, f.hi } };
+            for (const auto& row : rows) {
+                SCOPED_TRACE(testing::Message() << "kind " << k.type << " " << f.name << " stored " << row.first);
+                QByteArray bad = record;
+                QByteArray word;
+                PutU32(word, unsigned(row.first));
+                bad.replace(record.size() - k.trailing - 4 * (n - i), 4, word);
+                const EffectList read = EffectsReadFrom(ContainerOfRecords({ { tag, bad } }));
+                ASSERT_EQ(read.size(), 1u);
+                ASSERT_EQ(read[0]->GetLayerEffectType(), k.type);
+                EXPECT_EQ(f.get(*read[0]), row.second);
+            }
+        }
     }
 }

@@ -17,6 +17,8 @@
 #include "document/effects/Emboss.h"
 #include "document/effects/OuterGlow.h"
 
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -400,6 +402,99 @@ TEST(NuvelLayers, HeaderBytesAndValuesAsStored)
     EXPECT_EQ(layer.CombinerFilter()->underLayer.maxHigh, 8);
 }
 
+// Every checked field of the common layer header exactly at its bound and
+// just beyond it, each of a pair on its own (the other fields distinct, so
+// that a value read into its neighbour shows), through the header reader.
+TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
+{
+    const int far = 1 << 30;
+    // Header of a layer named "r": id 0, name 4, state 8, locks 12, offset
+    // 16 and 20, mask offset 24 and 28, channels 32, mode 36, opacity 40,
+    // Blend If 44, active 52.
+    const struct Row {
+        const char* what;
+        std::function<void(NuvelLayerStruct&)> set;
+        int patchAt;
+        unsigned patch;
+        bool refused;
+        std::function<bool(const NuvelLayerStruct&)> read;
+    } rows[] = {
+        { "offset x 2^30", [&](NuvelLayerStruct& r) { r.offset.x = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(far, 2) && h.maskOffset == IPoint(3, 4); } },
+        { "offset x 2^30 + 1", [&](NuvelLayerStruct& r) { r.offset.x = far + 1; }, -1, 0, true, nullptr },
+        { "offset x -2^30", [&](NuvelLayerStruct& r) { r.offset.x = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(-far, 2); } },
+        { "offset x -2^30 - 1", [&](NuvelLayerStruct& r) { r.offset.x = -far - 1; }, -1, 0, true, nullptr },
+        { "offset y 2^30", [&](NuvelLayerStruct& r) { r.offset.y = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, far) && h.maskOffset == IPoint(3, 4); } },
+        { "offset y 2^30 + 1", [&](NuvelLayerStruct& r) { r.offset.y = far + 1; }, -1, 0, true, nullptr },
+        { "offset y -2^30", [&](NuvelLayerStruct& r) { r.offset.y = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, -far); } },
+        { "offset y -2^30 - 1", [&](NuvelLayerStruct& r) { r.offset.y = -far - 1; }, -1, 0, true, nullptr },
+        { "mask offset x 2^30", [&](NuvelLayerStruct& r) { r.maskOffset.x = far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, 2) && h.maskOffset == IPoint(far, 4); } },
+        { "mask offset x 2^30 + 1", [&](NuvelLayerStruct& r) { r.maskOffset.x = far + 1; }, -1, 0, true, nullptr },
+        { "mask offset x -2^30 - 1", [&](NuvelLayerStruct& r) { r.maskOffset.x = -far - 1; }, -1, 0, true,
+            nullptr },
+        { "mask offset y -2^30", [&](NuvelLayerStruct& r) { r.maskOffset.y = -far; }, -1, 0, false,
+            [&](const NuvelLayerStruct& h) { return h.offset == IPoint(1, 2) && h.maskOffset == IPoint(3, -far); } },
+        { "mask offset y 2^30 + 1", [&](NuvelLayerStruct& r) { r.maskOffset.y = far + 1; }, -1, 0, true, nullptr },
+        { "mask offset y -2^30 - 1", [&](NuvelLayerStruct& r) { r.maskOffset.y = -far - 1; }, -1, 0, true,
+            nullptr },
+        { "every state bit", [](NuvelLayerStruct& r) { r.state = 0x7F; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.state == 0x7Fu; } },
+        { "the state bit beyond", [](NuvelLayerStruct& r) { r.state = 0x80; }, -1, 0, true, nullptr },
+        { "every lock bit", [](NuvelLayerStruct& r) { r.locks = 0x17; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.locks == 0x17u && h.state == 5u; } },
+        { "the lock bit between", [](NuvelLayerStruct& r) { r.locks = 0x08; }, -1, 0, true, nullptr },
+        { "the lock bit beyond", [](NuvelLayerStruct& r) { r.locks = 0x20; }, -1, 0, true, nullptr },
+        { "the last channel", nullptr, 32, 1u << 24, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
+        { "a channel beyond the last", nullptr, 32, 1u << 25, true, nullptr },
+        { "blend mode 99", [](NuvelLayerStruct& r) { r.blendMode = 99; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.blendMode == 99u; } },
+        { "blend mode 100", [](NuvelLayerStruct& r) { r.blendMode = 100; }, -1, 0, true, nullptr },
+        { "opacity 0", [](NuvelLayerStruct& r) { r.opacity = 0.f; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.opacity == 0.f; } },
+        { "opacity just below 0", [](NuvelLayerStruct& r) { r.opacity = std::nextafter(0.f, -1.f); }, -1, 0, true,
+            nullptr },
+        { "opacity the largest float", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::max(); },
+            -1, 0, false, [](const NuvelLayerStruct& h) { return h.opacity == std::numeric_limits<float>::max(); } },
+        { "active 0", [](NuvelLayerStruct& r) { r.active = false; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return !h.active; } },
+        { "active 1", [](NuvelLayerStruct& r) { r.active = true; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.active; } },
+        { "active 2", nullptr, 52, 2, true, nullptr },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PNuvelLayerStruct r = RecordForLayers(TAG_ADJUST_LAYER, 9);
+        r->offset = IPoint(1, 2);
+        r->maskOffset = IPoint(3, 4);
+        r->state = 5;
+        r->active = false;
+        if (row.set)
+            row.set(*r);
+        Writer w;
+        ASSERT_EQ(w.file->WriteLayerHeader(r), 53);
+        QByteArray bytes = w.take();
+        if (row.patchAt == 52) {
+            bytes[52] = char(row.patch);
+        } else if (row.patchAt >= 0) {
+            QByteArray value;
+            PutU32(value, row.patch);
+            bytes.replace(row.patchAt, 4, value);
+        }
+        Reader rd(bytes);
+        PNuvelLayerStruct h;
+        const QString error = ErrorOf([&] { h = rd.whole()->ReadLayerHeader(); });
+        EXPECT_EQ(error, row.refused ? QStringLiteral("Damaged file!") : QString());
+        if (!row.refused) {
+            EXPECT_TRUE(row.read(*h));
+        }
+    }
+}
+
 TEST(NuvelLayers, BlendIfMakesAFilterOnlyWhenNotTheIdentity)
 {
     for (int byte = -1; byte < 8; ++byte) {
@@ -508,7 +603,8 @@ TEST(NuvelLayers, HostileLayerBlocksAreRefused)
     EXPECT_EQ(load(rootWith(nan)), damaged);
 
     // Groups nested deeper than documents allow; a reasonable depth reads.
-    for (int depth : { 20, 150 }) {
+    // The root group is depth 0: 100 nested groups are the deepest read.
+    for (int depth : { 20, 100, 101, 150 }) {
         PNuvelLayerStruct root = RecordForLayers(TAG_LAYER_GROUP, 0);
         PNuvelLayerStruct at = root;
         for (int i = 1; i <= depth; ++i) {
@@ -516,7 +612,7 @@ TEST(NuvelLayers, HostileLayerBlocksAreRefused)
             at->children.push_back(g);
             at = g;
         }
-        EXPECT_EQ(load(SaveRecordTree(root)), depth == 20 ? QString() : damaged) << depth;
+        EXPECT_EQ(load(SaveRecordTree(root)), depth <= 100 ? QString() : damaged) << depth;
     }
 
     // Children of unknown kinds are passed over.
@@ -599,5 +695,31 @@ TEST(NuvelLayers, DeepMasksAreStoredAtEightBits)
         EXPECT_EQ(outside, 0);
         // The document's own mask is left as it was.
         EXPECT_EQ(layer->Mask()->type(), c.type);
+    }
+}
+
+// A load reads at most BlockFileStruct::MaxLayers layers, groups counted,
+// the root group not: exactly that many load, one more is damage.
+TEST(NuvelLayers, ALoadReadsAtMostTheLayerLimit)
+{
+    // 400 groups of 249 layers each: 100,000 layers of both kinds.
+    const unsigned groups = 400, each = 249;
+    ASSERT_EQ(groups * (each + 1), BlockFileStruct::MaxLayers);
+    const PNuvelLayerStruct adjust = RecordForLayers(TAG_ADJUST_LAYER, 2);
+    for (const unsigned more : { 0u, 1u }) {
+        SCOPED_TRACE(more);
+        PNuvelLayerStruct root = RecordForLayers(TAG_LAYER_GROUP, 0);
+        for (unsigned g = 0; g < groups; ++g) {
+            PNuvelLayerStruct group = RecordForLayers(TAG_LAYER_GROUP, 1);
+            group->children.assign(each + (g == 0 ? more : 0), adjust);
+            root->children.push_back(group);
+        }
+        ActiveLayers active;
+        shared_ptr<DocumentData> back;
+        const QString error = ErrorOf([&] { back = LoadLayersDoc(SaveRecordTree(root), active); });
+        EXPECT_EQ(error, more == 0 ? QString() : QStringLiteral("Damaged file!"));
+        if (error.isEmpty()) {
+            EXPECT_EQ(back->Root()->Children().size(), size_t(groups));
+        }
     }
 }

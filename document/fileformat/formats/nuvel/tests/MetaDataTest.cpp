@@ -291,3 +291,99 @@ TEST(NuvelMetaData, HostileMetadataIsRefused)
         EXPECT_EQ(ErrorOf([&] { ReadMetaDocument(bytes); }), "Damaged file!");
     }
 }
+
+// A list's count against the bytes its block holds, for every type code:
+// n values of the type's smallest form (n its byte count) load, a count of
+// n + 1 over the same bytes is damage (the count is checked before any
+// value is read, never read beyond its block); codes outside the table are
+// left out.
+TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
+{
+    const struct {
+        unsigned code;
+        QByteArray smallest; // one value in its fewest bytes
+    } rows[] = {
+        { 1, QByteArray::fromHex("01") },
+        { 2, QByteArray::fromHex("e9") },
+        { 3, QByteArray::fromHex("e9") },
+        { 4, QByteArray::fromHex("feff") },
+        { 5, QByteArray::fromHex("feff") },
+        { 6, QByteArray::fromHex("05000000") },
+        { 7, QByteArray::fromHex("05000000") },
+        { 8, QByteArray::fromHex("0500000000000000") },
+        { 9, QByteArray::fromHex("0500000000000000") },
+        { 10, QByteArray::fromHex("0000c03f") },
+        { 11, QByteArray::fromHex("000000000000f83f") },
+        { 13, QByteArray::fromHex("00") },
+        { 14, QByteArray::fromHex("0000") },
+        { 15, QByteArray::fromHex("0601") + QByteArray::fromHex("0000803f") },
+    };
+    for (const auto& r : rows) {
+        const unsigned n = unsigned(r.smallest.size());
+        for (const unsigned count : { n, n + 1 }) {
+            SCOPED_TRACE(testing::Message() << "code " << r.code << " count " << count);
+            QByteArray values;
+            PutU16(values, count);
+            for (unsigned i = 0; i < n; ++i)
+                values += r.smallest;
+            const QByteArray bytes = SectionDocumentForMeta({ ValueBlockForMeta("L", 0x8000 | r.code, values) });
+            MetaPtr back;
+            const QString error = ErrorOf([&] { back = ReadMetaDocument(bytes); });
+            EXPECT_EQ(error, count == n ? QString() : QStringLiteral("Damaged file!"));
+            if (count == n) {
+                ASSERT_TRUE(bool(back->GetSection("/S")));
+                EXPECT_TRUE(back->GetSection("/S")->IsExistValue("L"));
+            }
+        }
+    }
+    // The codes beside the table: 0, 17 and the largest are left out.
+    for (const unsigned code : { 0u, 17u, 0x7FFFu }) {
+        SCOPED_TRACE(code);
+        const QByteArray bytes = SectionDocumentForMeta(
+            { ValueBlockForMeta("X", code, QByteArray::fromHex("01020304")), ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")) });
+        MetaPtr back;
+        ASSERT_EQ(ErrorOf([&] { back = ReadMetaDocument(bytes); }), QString());
+        EXPECT_FALSE(back->GetSection("/S")->IsExistValue("X"));
+        EXPECT_EQ(ValueAt(back, "/S", "After"), QVariant(5));
+    }
+}
+
+// Sections nest at most 32 deep (the first under the root is depth 1).
+TEST(NuvelMetaData, SectionsNestAtMost32Deep)
+{
+    for (const int levels : { 32, 33 }) {
+        SCOPED_TRACE(levels);
+        const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+            const long long start = f.Position();
+            f.WriteByteArray("/");
+            QByteArray block;
+            for (int depth = 0; depth < levels; ++depth) {
+                Writer w;
+                w.file->WriteByteArray("D");
+                w.file->WriteBuffer(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+                Entries e;
+                if (!block.isEmpty()) {
+                    e.emplace_back(TAG_META_SECTION, block.size());
+                } else {
+                    const QByteArray v = ValueBlockForMeta("V", 6, QByteArray::fromHex("07000000"));
+                    w.file->WriteBuffer(reinterpret_cast<const unsigned char*>(v.constData()), v.size());
+                    e.emplace_back(TAG_META_VALUE, v.size());
+                }
+                w.file->WriteTagsTable(e);
+                block = w.take();
+            }
+            f.WriteBuffer(reinterpret_cast<const unsigned char*>(block.constData()), block.size());
+            f.WriteTagsTable({ { TAG_META_SECTION, block.size() } });
+            return Entries { { TAG_META_INFO, f.Position() - start } };
+        });
+        MetaPtr back;
+        const QString error = ErrorOf([&] { back = ReadMetaDocument(bytes); });
+        EXPECT_EQ(error, levels <= 32 ? QString() : QStringLiteral("Damaged file!"));
+        if (levels <= 32) {
+            QByteArray path;
+            for (int i = 0; i < levels; ++i)
+                path += "/D";
+            EXPECT_EQ(ValueAt(back, path.constData(), "V"), QVariant(7));
+        }
+    }
+}

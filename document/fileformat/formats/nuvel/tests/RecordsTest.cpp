@@ -123,6 +123,25 @@ TEST(NuvelRecords, DamagedColourRecordsAreRefused)
         { "longer than its window", QByteArray::fromHex("1e02") + z + z + z, "Read beyond of file!" },
         { "not finite", QByteArray::fromHex("0601") + FloatBytes(std::nanf("")), "Damaged file!" },
         { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f), "" },
+        // Each space's fields exactly, and one byte fewer.
+        { "extra channel, its 7 bytes", QByteArray::fromHex("07000d") + z, "" },
+        { "extra channel, 6 bytes", QByteArray::fromHex("06000d") + z, "Damaged file!" },
+        { "grey, its 6 bytes", QByteArray::fromHex("0601") + z, "" },
+        { "grey, 5 bytes", QByteArray::fromHex("0501") + z, "Damaged file!" },
+        { "RGB, its 14 bytes", QByteArray::fromHex("0e02") + z + z + z, "" },
+        { "RGB, 13 bytes", QByteArray::fromHex("0d02") + z + z + z, "Damaged file!" },
+        { "CMYK, its 18 bytes", QByteArray::fromHex("1203") + z + z + z + z, "" },
+        { "CMYK, 17 bytes", QByteArray::fromHex("1103") + z + z + z + z, "Damaged file!" },
+        { "Lab, its 14 bytes", QByteArray::fromHex("0e04") + z + z + z, "" },
+        { "Lab, 13 bytes", QByteArray::fromHex("0d04") + z + z + z, "Damaged file!" },
+        { "one byte longer than its window", QByteArray::fromHex("0f02") + z + z + z, "Read beyond of file!" },
+        // The extra channel ids 13 (alpha) to 16, and the ones beside them.
+        { "extra id 12", QByteArray::fromHex("07000c") + z, "Damaged file!" },
+        { "extra id 13", QByteArray::fromHex("07000d") + z, "" },
+        { "extra id 16", QByteArray::fromHex("070010") + z, "" },
+        { "extra id 17", QByteArray::fromHex("070011") + z, "Damaged file!" },
+        { "opacity not finite", QByteArray::fromHex("1202") + z + z + z + FloatBytes(INFINITY), "Damaged file!" },
+        { "third value not finite", QByteArray::fromHex("0e02") + z + z + FloatBytes(-INFINITY), "Damaged file!" },
     };
     for (const Case& c : cases) {
         Reader r(c.bytes);
@@ -184,6 +203,28 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         EXPECT_EQ(f.pointSize(), 2000);
         EXPECT_EQ(f.weight(), 99);
         EXPECT_EQ(f.capitalization(), QFont::MixedCase);
+    }
+    // Each end of each range, and one beyond.
+    const struct {
+        float size;
+        unsigned weight;
+        int caps;
+        int points, heldWeight;
+        QFont::Capitalization held;
+    } rows[] = {
+        { 0.5f, 0, 0, 1, 0, QFont::MixedCase },
+        { 1.f, 1, 1, 1, 1, QFont::AllUppercase },
+        { 2000.f, 99, 4, 2000, 99, QFont::Capitalize },
+        { 2001.f, 100, 5, 2000, 99, QFont::MixedCase },
+        { -1e30f, 0xFFFFFFFFu, 255, 1, 99, QFont::MixedCase },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        Reader r(record(row.size, row.weight, row.caps));
+        const QFont f = r.whole()->ReadFont();
+        EXPECT_EQ(f.pointSize(), row.points);
+        EXPECT_EQ(f.weight(), row.heldWeight);
+        EXPECT_EQ(f.capitalization(), row.held);
     }
     {
         Reader r(record(std::nanf(""), 50, 0));

@@ -373,9 +373,28 @@ TEST(NuvelTileStore, HostileChannelBlocksAreRefused)
         { "opaque type", ChannelHeader(64, 64, 3, 0) + QByteArray(1, 0), TAG_CHANNEL, "Damaged file!" },
         { "side beyond the limit", ChannelHeader(400000, 1, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL,
             "Damaged file!" },
+        { "width at the side limit", ChannelHeader(300000, 1, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL, "" },
+        { "width one beyond it", ChannelHeader(300001, 1, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL,
+            "Damaged file!" },
+        { "height at the side limit", ChannelHeader(1, 300000, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL, "" },
+        { "height one beyond it", ChannelHeader(1, 300001, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL,
+            "Damaged file!" },
+        // A channel without samples is stored as an entry of length 0, never
+        // as a block: a side of 0 is damage (it read as an empty channel).
+        { "one sample", ChannelHeader(1, 1, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL, "" },
+        { "width 0", ChannelHeader(0, 64, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL, "Damaged file!" },
+        { "height 0", ChannelHeader(64, 0, -1, 0x4D) + QByteArray(1, 0), TAG_CHANNEL, "Damaged file!" },
+        { "width and height 0 without tiles", ChannelHeader(0, 0, -1, 0), TAG_CHANNEL, "Damaged file!" },
+        { "old layout width 0", ChannelHeader(0, 64, -1, -1) + QByteArray(1, 7), TAG_CHANNEL_OLD, "Damaged file!" },
+        { "old layout height 0", ChannelHeader(64, 0, -1, -1) + QByteArray(1, 7), TAG_CHANNEL_OLD, "Damaged file!" },
         { "wrapping height", ChannelHeader(64, 0xFFFFFFF0u, -1, 0) + QByteArray(4, 0), TAG_CHANNEL,
             "Damaged file!" },
         { "more tiles than index bytes", ChannelHeader(64 * 50, 64, -1, 0) + QByteArray(10, 0), TAG_CHANNEL,
+            "Damaged file!" },
+        { "as many index bytes as tiles", ChannelHeader(128, 65, -1, 0) + QByteArray(4, 0), TAG_CHANNEL, "" },
+        { "one index byte fewer than tiles", ChannelHeader(128, 65, -1, 0) + QByteArray(3, 0), TAG_CHANNEL,
+            "Damaged file!" },
+        { "one index byte more than tiles", ChannelHeader(128, 65, -1, 0) + QByteArray(5, 0), TAG_CHANNEL,
             "Damaged file!" },
         { "index beyond the dump", ChannelHeader(64, 64, -1, 0) + QByteArray(1, 5), TAG_CHANNEL, "Read error!" },
         { "overlong index", ChannelHeader(64, 64, -1, 0) + QByteArray(6, char(0x80)), TAG_CHANNEL, "Damaged file!" },
@@ -460,6 +479,10 @@ TEST(NuvelTileStore, HostilePlaneMasksAreRefused)
         { "one channel", 1u << 1, 1, "" },
         { "no channel", 0, 0, "Damaged file!" },
         { "25 channels", 0x1FFFFFFu, 25, "Damaged file!" },
+        { "24 channels", 0xFFFFFFu, 24, "" },
+        { "24 channels, the last one among them", 0x1FFFFFEu, 24, "" },
+        { "the last channel alone", 1u << 24, 1, "" },
+        { "a channel beyond the last", 1u << 25, 1, "Damaged file!" },
         { "fewer blocks than bits", (1u << 2) | (1u << 3), 1, "Damaged file!" },
     };
     for (const Case& c : cases) {
@@ -529,6 +552,15 @@ TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
         { "8-bit mask", ChannelType_u8, IPoint(3, 4), "" },
         { "16-bit mask", ChannelType_u16, IPoint(3, 4), "Damaged file!" },
         { "offset beyond 2^30", ChannelType_u8, IPoint(2000000000, 0), "Damaged file!" },
+        // Each offset at +-2^30 and one beyond, the other one distinct.
+        { "offset x 2^30", ChannelType_u8, IPoint(1 << 30, 5), "" },
+        { "offset x 2^30 + 1", ChannelType_u8, IPoint((1 << 30) + 1, 5), "Damaged file!" },
+        { "offset x -2^30", ChannelType_u8, IPoint(-(1 << 30), 5), "" },
+        { "offset x -2^30 - 1", ChannelType_u8, IPoint(-(1 << 30) - 1, 5), "Damaged file!" },
+        { "offset y 2^30", ChannelType_u8, IPoint(5, 1 << 30), "" },
+        { "offset y 2^30 + 1", ChannelType_u8, IPoint(5, (1 << 30) + 1), "Damaged file!" },
+        { "offset y -2^30", ChannelType_u8, IPoint(5, -(1 << 30)), "" },
+        { "offset y -2^30 - 1", ChannelType_u8, IPoint(5, -(1 << 30) - 1), "Damaged file!" },
     };
     for (const Case& c : cases) {
         Document::shared_ptr<Selection> sel(new Selection());
@@ -543,6 +575,8 @@ TEST(NuvelTileStore, SelectionsWithAWideMaskOrAFarOffsetAreRefused)
             << c.name;
         if (*c.expected) {
             EXPECT_EQ(back.Name(), QStringLiteral("before")) << c.name;
+        } else {
+            EXPECT_EQ(back.Offset(), c.offset) << c.name;
         }
     }
 }
