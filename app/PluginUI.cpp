@@ -662,6 +662,12 @@ void PluginUI::runFilter(bool ask)
     filterThread.wait();
     processNonInput();
     ui.mainView->SetProgressWidget(nullptr, 1000);
+    // A close during the run that interrupted it goes on once the run's
+    // caller is done: with its question about a painting there is.
+    if (closeAfterRun) {
+        closeAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 
     if (!filterThread.completed()) {
         // The live frames showed the canvas as it grew: the views go back
@@ -712,13 +718,15 @@ void PluginUI::exitCancel()
         askStopProcessing();
 }
 
-void PluginUI::askStopProcessing()
+bool PluginUI::askStopProcessing()
 {
     if (filterThread.progress().canceled())
-        return;
+        return true;
     if (WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Interrupt image processing?"),
-                           QCoreApplication::translate("Corvanta", "Warning")) == QDialogButtonBox::Yes)
-        filterThread.setCancel();
+                           QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes)
+        return false;
+    filterThread.setCancel();
+    return true;
 }
 
 void PluginUI::OnStopActionTriggered(bool)

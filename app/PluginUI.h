@@ -145,7 +145,8 @@ public slots:
     void runFilter() { runFilter(true); }
     void stopFilter();
     void exitCancel();
-    void askStopProcessing();
+    // True when the user answered Yes and the run is cancelled.
+    bool askStopProcessing();
     void OnStopActionTriggered(bool);
     void my_effectRectChanged(QRect q);
     void recalcPreview();
@@ -327,6 +328,9 @@ private:
     FilterPreviewThread* previewThread = nullptr;
     HostLoadThread* hostLoadThread = nullptr;
     bool resultReady = false;
+    // The window was closed during a run and the user chose to interrupt
+    // it: the window goes on closing once the run has ended.
+    bool closeAfterRun = false;
     // Live frames the effect showed in the current whole-image run.
     int liveFramesThisRun = 0;
     // The fitting zoom the window chose itself (0: the user's or none).
