@@ -411,6 +411,7 @@ void PluginUI::showDroppedPictures()
 {
     QStringList notes = ui.surfacePanel->takeDroppedNotes();
     notes << ui.artsignPanel->takeDroppedNotes();
+    notes.removeDuplicates();
     if (notes.isEmpty())
         return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Corvanta"), notes.join(QStringLiteral("\n\n")),

@@ -256,7 +256,8 @@ TEST(PluginUIPictures, EveryPictureBoxRefusesAFileItCannotUseInOneForm)
 
 // A texture the settings remember and a signature picture the options name
 // that can no longer be read are left out when the window opens, and one
-// note says so, naming each file and why.
+// note says so, naming each file once (the texture also when both the
+// settings and the canvas options name it) and why.
 TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
 {
     QTemporaryDir files;
@@ -274,6 +275,11 @@ TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
     options.artsign.enabled = true;
     options.artsign.useImage = true;
     options.artsign.image.fileName = picture;
+    // The canvas options name the texture too, as the remembered settings
+    // of a session that used it do.
+    options.surface.canvas = true;
+    options.surface.texture.library = false;
+    options.surface.texture.fileName = texture;
     w->setOptions(options);
     QString said;
     DialogAnswerer user({readMessage(&said, QStringLiteral("remembered-pictures-dropped.png"))});
@@ -286,6 +292,9 @@ TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
     EXPECT_TRUE(said.contains(
         QStringLiteral("The signature picture %1 is not used: sign.png is not a picture this program reads").arg(picture)))
         << said.toStdString();
+    // Each file once.
+    EXPECT_EQ(said.count(texture), 1) << said.toStdString();
+    EXPECT_EQ(said.count(picture), 1) << said.toStdString();
     // The canvas shows a texture of the library instead.
     EXPECT_TRUE(w->ui.surfacePanel->form()->faceTexture->url().startsWith(QStringLiteral("zipframe://")));
     EXPECT_NE(w->ui.artsignPanel->form()->signImage->fileName(), picture);
