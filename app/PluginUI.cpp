@@ -927,7 +927,9 @@ void PluginUI::my_optionValueChanged()
     }
     if (!ui.comboPresets->isEditable()) {
         ui.savePreset->setEnabled(true);
-        ui.deletePreset->setEnabled(false);
+        // A changed preset of one's own can still be deleted (the settings
+        // stay as they are); a shipped one never.
+        ui.deletePreset->setEnabled(!fromBuiltIn && shown >= builtInPresetCount);
         ui.resetParam->setEnabled(true);
         ui.comboPresets->setEditable(true);
         if (fromBuiltIn)

@@ -372,6 +372,9 @@ private:
     int currentPreset = -1;
     int lastDefPreset = 0;
     bool presetChanged = false;
+    // The name of the user preset just deleted, whose settings the panels
+    // still show: Save offers it (empty once a preset is chosen or saved).
+    QString deletedPresetName;
     Nuvel::Effect::BasePreset screenPreset;
     std::vector<QImage> presetPreviews;
     QSize presetPreviewSize = QSize(360, 457);
