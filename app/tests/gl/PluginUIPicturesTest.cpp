@@ -8,6 +8,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/ActionSet.h"
+#include "app/AppVars.h"
 #include "app/ArtsignPanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/NuvelImage.h"
@@ -22,6 +23,7 @@
 #include "filedialog/NuvelFileDialog.h"
 #include "imagewindow/MultiViewport.h"
 #include "imagewindow/NavigatorPanel.h"
+#include "painting/HistoryTool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
@@ -493,6 +496,35 @@ TEST(PluginUIPictures, HelpOpensTheGuideTheBuildMade)
                                "Ctrl</kbd>+<kbd>Z", ".config/NUVEL/Corvanta.conf", "corvanta-host/recovered"})
         EXPECT_TRUE(text.contains(QLatin1String(needed))) << needed;
     EXPECT_FALSE(text.contains(QLatin1String("@PROJECT_VERSION@")));
+    EXPECT_FALSE(text.contains(QLatin1String("@CORVANTA_PRODUCT_VERSION@")));
+    // The version the window shows, from the same place.
+    QString const version = Nuvel::AppVars::applicationVersion();
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Corvanta %1:").arg(version))) << version.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1>Corvanta %1:").arg(version)));
+    EXPECT_TRUE(Nuvel::AppVars::productTitle().endsWith(QStringLiteral(" v.") + version));
+    // No menu the window does not have: it has none but those of its
+    // buttons (the presets' Open and Save).
+    EXPECT_FALSE(text.contains(QLatin1String("Run menu")));
+    {
+        QRegularExpression const menu(QStringLiteral("(\\w+) menus?\\b"));
+        for (auto it = menu.globalMatch(text); it.hasNext();) {
+            QString const named = it.next().captured(0);
+            EXPECT_TRUE(named == QLatin1String("Save menus")) << named.toStdString();
+        }
+    }
+    // The history brush as the tool has it: by default ("Restore to
+    // Original") the photo, else the painting of the last run.
+    {
+        Nuvel::HistoryTool tool;
+        EXPECT_TRUE(tool.sourceOne());
+        int const row = text.indexOf(QLatin1String("<tr><td>History brush</td>"));
+        ASSERT_GE(row, 0);
+        QString const said = text.mid(row, text.indexOf(QLatin1String("</tr>"), row) - row);
+        int const photo = said.indexOf(QLatin1String("brings back the photo"));
+        int const unticked = said.indexOf(QLatin1String("\"Restore to Original\" unticked, the painting"));
+        EXPECT_GE(photo, 0) << said.toStdString();
+        EXPECT_GT(unticked, photo) << said.toStdString();
+    }
 
     // The Help button hands that page to the desktop's opener.
     QTemporaryDir bin;
