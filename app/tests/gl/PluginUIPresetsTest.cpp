@@ -407,8 +407,9 @@ TEST(PluginUIPresets, AChangedPresetOfOnesOwnCanBeDeleted)
     expectStatePresets(*w, {true, -1, true, false, true, -1, true});
     EXPECT_EQ(thicknessOnScreenPresets(*w), 12);
     EXPECT_EQ(w->ui.comboPresets->currentText(), QString());
-    // A further change keeps the offer.
+    // A further change keeps the offer; there is nothing to delete.
     changeThicknessPresets(*w, 13);
+    EXPECT_FALSE(w->ui.deletePreset->isEnabled());
     EXPECT_EQ(savePresetAs(*w, QStringLiteral("Mine again")), QStringLiteral("Mine"));
     Nuvel::Effect::OilstrOption o;
     Nuvel::Surface::SurfaceOption s;

@@ -405,22 +405,29 @@ TEST_F(Session, TheSignatureStartsFromThePhotosSizeAndIsReducedToFit)
 TEST_F(Session, ForcedOverAnOutputMadeALinkOrReadOnlyMeanwhileItSaysItReplacesIt)
 {
     struct Case {
-        char const* kind;
-        char const* said; // "%1" the output; null: nothing said
+        char const* name;
+        char const* kind;   // what the script makes of the file
+        bool readOnlyFirst; // the file is read-only before the host starts
+        char const* said;   // "%1" the output; null: nothing said
     };
     Case const cases[] = {
-        {"link", "corvanta-host: replacing the symbolic link %1 with the painting (--force)"},
-        {"read-only", "corvanta-host: replacing the read-only file %1 (--force)"},
-        {"none", nullptr},
+        {"link", "link", false, "corvanta-host: replacing the symbolic link %1 with the painting (--force)"},
+        {"read-only", "read-only", false, "corvanta-host: replacing the read-only file %1 (--force)"},
+        {"none", "none", false, nullptr},
+        // Read-only from the start and as it was: what the start said
+        // (scripts/paint.sh) is not said again.
+        {"read-only-first", "none", true, nullptr},
     };
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.kind);
-        QString const output = path(QStringLiteral("forced-%1.png").arg(QLatin1String(c.kind)));
+        SCOPED_TRACE(c.name);
+        QString const output = path(QStringLiteral("forced-%1.png").arg(QLatin1String(c.name)));
         for (QString const& file : {output, output + QStringLiteral(".target")}) {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
+        if (c.readOnlyFirst)
+            ASSERT_TRUE(QFile::setPermissions(output, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         HostRun const r = window(QStringLiteral("forced-%1").arg(QLatin1String(c.kind)), examplePhoto(), output,
                                  {QStringLiteral("--force")});
         QMap<QString, QString> const seen = report();
