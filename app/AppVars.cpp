@@ -15,11 +15,10 @@
 
 #include <vector>
 
-#ifndef CORVANTA_VERSION
-#define CORVANTA_VERSION "4.0"
-#endif
-#ifndef CORVANTA_BUILD_REV
-#define CORVANTA_BUILD_REV "4.0.0.0"
+// The version comes from the build (CORVANTA_PRODUCT_VERSION), which also
+// writes it into the help page.
+#if !defined(CORVANTA_VERSION) || !defined(CORVANTA_BUILD_REV)
+#error "CORVANTA_VERSION and CORVANTA_BUILD_REV are set by app/CMakeLists.txt"
 #endif
 #ifndef CORVANTA_ORGANIZATION_DOMAIN
 #define CORVANTA_ORGANIZATION_DOMAIN "nuvel.com"

@@ -302,14 +302,18 @@ void ArtsignPanelUI::signRemakeImage()
     fromScreenTo(option);
     // What the options leave to the picture is chosen on the After image,
     // and a text too large for the picture reduced to fit, as Apply and a
-    // run without the window do it.
+    // run without the window do it: for the place it has now (a text along
+    // the left or right side is turned, its length then lies along the
+    // picture's height), from the size asked for.
     if (!option.useImage || leftToPicture(option)) {
+        if (!option.useImage && !sizeFromPicture && askedSize > option.font.size)
+            option.font.size = askedSize;
         int reducedFrom = 0;
         Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid),
                                        &reducedFrom);
         // The box shows the size drawn, as Apply records it. A size left to
         // the picture stays left to it.
-        if (reducedFrom > 0) {
+        if (!option.useImage && !sizeFromPicture && option.font.size != ui->signFontSize->intValue()) {
             QSignalBlocker const quiet(ui->signFontSize);
             ui->signFontSize->setValue(option.font.size);
         }
@@ -347,8 +351,10 @@ void ArtsignPanelUI::my_signFontChanged()
     if (updating)
         return;
     // The user's own size ends the size chosen from the picture.
-    if (sender() == ui->signFontSize)
+    if (sender() == ui->signFontSize) {
         sizeFromPicture = false;
+        askedSize = ui->signFontSize->intValue();
+    }
     if (textMode()) {
         showDrawingFamily();
         bool const glow = ui->signBackground->GetButtonColor().alpha() != 0;
@@ -411,9 +417,15 @@ void ArtsignPanelUI::my_signLocationChanged()
     if (hasImageData()) {
         ArtsignOption option;
         fromScreenTo(option);
-        // A colour chosen from the picture follows what lies under the
-        // new place.
-        if (option.enabled && leftToPicture(option) && Nuvel::Signature::automaticColor(option))
+        // A colour chosen from the picture follows what lies under the new
+        // place. A text is fitted to it (along the left or right side its
+        // length lies along the picture's height): made again when the
+        // decor drawn does not lie whole there, or was drawn smaller than
+        // asked for (or at a size left to the picture) for a place that had
+        // less room; else, as a picture, only moved.
+        bool const refit = !option.useImage && (sizeFromPicture || askedSize > ui->signFontSize->intValue() ||
+                                                !Nuvel::Signature::signFits(option, sign));
+        if (option.enabled && ((leftToPicture(option) && Nuvel::Signature::automaticColor(option)) || refit))
             signRemakeImage();
         else
             sign.signUpdateDecor(option, true, false);
@@ -671,6 +683,7 @@ void ArtsignPanelUI::toScreenFrom(ArtsignOption const& o)
     // A size of 0 is chosen from the picture, as a run without the window
     // chooses it; the box shows that size once the picture is known.
     sizeFromPicture = o.font.size <= 0;
+    askedSize = sizeFromPicture ? 0 : o.font.size;
     if (!sizeFromPicture) {
         QSignalBlocker const a(ui->signFontSize);
         ui->signFontSize->setValue(o.font.size);

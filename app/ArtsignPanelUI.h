@@ -181,6 +181,11 @@ private:
     // The options left the font size to the picture (size 0) and the user
     // has not set one: fromScreenTo gives 0, the box shows the chosen size.
     bool sizeFromPicture = false;
+    // The text size the user typed or the options gave: a size too large
+    // for the signature's place is drawn reduced (and the box shows the
+    // size drawn), and a later place or text with more room draws it
+    // larger again, up to this size.
+    int askedSize = 0;
     QStringList dropped;
     ArtsignPostFilter postFilter;
 };

@@ -411,6 +411,7 @@ void PluginUI::showDroppedPictures()
 {
     QStringList notes = ui.surfacePanel->takeDroppedNotes();
     notes << ui.artsignPanel->takeDroppedNotes();
+    notes.removeDuplicates();
     if (notes.isEmpty())
         return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Corvanta"), notes.join(QStringLiteral("\n\n")),
@@ -662,6 +663,12 @@ void PluginUI::runFilter(bool ask)
     filterThread.wait();
     processNonInput();
     ui.mainView->SetProgressWidget(nullptr, 1000);
+    // A close during the run that interrupted it goes on once the run's
+    // caller is done: with its question about a painting there is.
+    if (closeAfterRun) {
+        closeAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 
     if (!filterThread.completed()) {
         // The live frames showed the canvas as it grew: the views go back
@@ -712,13 +719,15 @@ void PluginUI::exitCancel()
         askStopProcessing();
 }
 
-void PluginUI::askStopProcessing()
+bool PluginUI::askStopProcessing()
 {
     if (filterThread.progress().canceled())
-        return;
+        return true;
     if (WarningDlg::MsgBox(this, QCoreApplication::translate("Corvanta", "Interrupt image processing?"),
-                           QCoreApplication::translate("Corvanta", "Warning")) == QDialogButtonBox::Yes)
-        filterThread.setCancel();
+                           QCoreApplication::translate("Corvanta", "Warning")) != QDialogButtonBox::Yes)
+        return false;
+    filterThread.setCancel();
+    return true;
 }
 
 void PluginUI::OnStopActionTriggered(bool)
@@ -918,7 +927,9 @@ void PluginUI::my_optionValueChanged()
     }
     if (!ui.comboPresets->isEditable()) {
         ui.savePreset->setEnabled(true);
-        ui.deletePreset->setEnabled(false);
+        // A changed preset of one's own can still be deleted (the settings
+        // stay as they are); a shipped one never.
+        ui.deletePreset->setEnabled(!fromBuiltIn && shown >= builtInPresetCount);
         ui.resetParam->setEnabled(true);
         ui.comboPresets->setEditable(true);
         if (fromBuiltIn)

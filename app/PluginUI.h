@@ -145,7 +145,8 @@ public slots:
     void runFilter() { runFilter(true); }
     void stopFilter();
     void exitCancel();
-    void askStopProcessing();
+    // True when the user answered Yes and the run is cancelled.
+    bool askStopProcessing();
     void OnStopActionTriggered(bool);
     void my_effectRectChanged(QRect q);
     void recalcPreview();
@@ -327,6 +328,9 @@ private:
     FilterPreviewThread* previewThread = nullptr;
     HostLoadThread* hostLoadThread = nullptr;
     bool resultReady = false;
+    // The window was closed during a run and the user chose to interrupt
+    // it: the window goes on closing once the run has ended.
+    bool closeAfterRun = false;
     // Live frames the effect showed in the current whole-image run.
     int liveFramesThisRun = 0;
     // The fitting zoom the window chose itself (0: the user's or none).
@@ -368,6 +372,9 @@ private:
     int currentPreset = -1;
     int lastDefPreset = 0;
     bool presetChanged = false;
+    // The name of the user preset just deleted, whose settings the panels
+    // still show: Save offers it (empty once a preset is chosen or saved).
+    QString deletedPresetName;
     Nuvel::Effect::BasePreset screenPreset;
     std::vector<QImage> presetPreviews;
     QSize presetPreviewSize = QSize(360, 457);

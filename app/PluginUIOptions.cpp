@@ -415,7 +415,10 @@ bool PluginUI::closeQuest()
     if (!hostImageLoaded())
         return true;
     if (filterThread.isRunning()) {
-        askStopProcessing();
+        // Yes interrupts the run; the window closes when it has ended
+        // (runFilter). No keeps the run and the window.
+        if (askStopProcessing())
+            closeAfterRun = true;
         return false;
     }
     while (previewThread->isRunning()) {

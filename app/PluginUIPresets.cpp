@@ -166,6 +166,7 @@ void PluginUI::updateComboList()
 
 void PluginUI::showPresetState()
 {
+    deletedPresetName.clear();
     ui.comboPresets->setEditable(false);
     ui.savePreset->setEnabled(false);
     ui.deletePreset->setEnabled(currentPreset >= builtInPresetCount);
@@ -295,6 +296,8 @@ void PluginUI::my_savePreset_clicked()
     // from the shipped preset the values came from.
     QString offered = combo->currentText().trimmed();
     if (offered.isEmpty())
+        offered = deletedPresetName;
+    if (offered.isEmpty())
         offered = presets.value(lastDefPreset).name();
     bool taken = false;
     for (BasePreset const& preset : presets)
@@ -362,9 +365,10 @@ void PluginUI::my_deletePreset_clicked()
     if (WarningDlg::MsgBox(this, tr("Delete the preset \"%1\"?").arg(name), tr("Warning")) !=
         QDialogButtonBox::Yes)
         return;
-    // Deleting changes no setting: the panels keep the values they show,
-    // which now come from no preset of the list. The box offers the
-    // deleted name for saving them again.
+    // Deleting changes no setting: the panels keep the values they show
+    // (also those changed since the preset was chosen), which now come from
+    // no preset of the list. The box shows that, no name; Save offers the
+    // deleted name for keeping them again.
     if (i < presets.size())
         presets.removeAt(i);
     {
@@ -373,8 +377,11 @@ void PluginUI::my_deletePreset_clicked()
         combo->removeItem(i);
         combo->setCurrentIndex(-1);
         combo->setEditable(true);
-        combo->setEditText(name);
+        combo->setEditText(QString());
+        if (QLineEdit* edit = combo->lineEdit())
+            edit->setPlaceholderText(tr("No preset: \"%1\" is deleted").arg(name));
     }
+    deletedPresetName = name;
     ui.savePreset->setEnabled(true);
     ui.deletePreset->setEnabled(false);
     ui.resetParam->setEnabled(true);

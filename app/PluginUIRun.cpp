@@ -10,13 +10,12 @@
 
 #include <boost/property_tree/ptree.hpp>
 #include "effect/signature/ReadableSign.h"
+#include "effect/signature/SignFont.h"
 #include "effect/surface/SurfaceRelief.h"
 #include "gui/GuiUtils.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
-#include <QFontInfo>
 #include <QMessageBox>
 
 #include <memory>
@@ -55,13 +54,15 @@ sPluginOption recordedOptions(sPluginOption const& options)
 }
 
 // A font family the system lacks leaves the signature panel's font list
-// without a choice, and the text is drawn in the default font: the options
-// to record name that font, so that a replay draws the same signature (a
-// record without a family switches the signature off).
+// without a choice, and the text is drawn in the family the program chooses
+// for it (SignFont.h, never the locale's choice): the options to record
+// name that family, so that a replay draws the same signature (a record
+// without a family switches the signature off).
 void nameFallbackFont(sPluginOption& options)
 {
     if (options.artsign.font.family.isEmpty())
-        options.artsign.font.family = QFontInfo(QFont(QString())).family();
+        options.artsign.font.family = Nuvel::Signature::drawingFamily(
+            QString(), QStringLiteral(" %1 ").arg(options.artsign.text.text.simplified()));
 }
 
 } // namespace

@@ -316,6 +316,10 @@ bool SurfacePanelUI::takeFile(QString const& path, QString* why)
 
 void SurfacePanelUI::noteDropped(QString const& path, QString const& why)
 {
+    // The settings and the canvas options may both name the file: said once.
+    if (m_droppedPaths.contains(path))
+        return;
+    m_droppedPaths << path;
     m_dropped << QCoreApplication::translate("SurfacePanelUI", "The canvas texture %1 is not used: %2")
                      .arg(path, why.isEmpty() ? QCoreApplication::translate("SurfacePanelUI", "it cannot be read")
                                               : why);
@@ -326,6 +330,7 @@ QStringList SurfacePanelUI::takeDroppedNotes()
 {
     QStringList notes;
     notes.swap(m_dropped);
+    m_droppedPaths.clear();
     return notes;
 }
 

@@ -105,6 +105,7 @@ private:
     Ui_SurfacePanelUIClass* ui;
     bool updating = false;
     QStringList m_dropped;
+    QStringList m_droppedPaths; // the files of m_dropped
 };
 
 // Light component to the preset's integer: x x 100 truncated toward zero,

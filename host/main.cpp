@@ -392,6 +392,10 @@ int main(int argc, char** argv) {
     if (!tooLong.isEmpty())
       return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2").arg(files[1], tooLong));
   }
+  // What is at OUTPUT as the painting starts: with --force a link or a
+  // read-only file that comes meanwhile is said when it is replaced, as
+  // scripts/paint.sh says one that is there at the start.
+  const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1]);
   // A link or a read-only file at OUTPUT is replaced only with --force.
   if (!about && !fileOptions.replaceProtected) {
     const QString why = CorvantaHost::protectedOutput(files[1]);
@@ -536,11 +540,19 @@ int main(int argc, char** argv) {
   // for hours): a link or a read-only file that came meanwhile is not
   // replaced either.
   bool saved = false;
-  const QString protectedNow = fileOptions.replaceProtected ? QString() : CorvantaHost::protectedOutput(files[1]);
-  if (!protectedNow.isEmpty())
+  const QString protectedNow = CorvantaHost::protectedOutput(files[1]);
+  if (!protectedNow.isEmpty() && !fileOptions.replaceProtected) {
     error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
-  else
+  } else {
+    if (!protectedNow.isEmpty() && protectedNow != protectedAtStart)
+      std::fprintf(stderr, "corvanta-host: %s\n",
+                   (QFileInfo(files[1]).isSymLink()
+                        ? tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1])
+                        : tr("replacing the read-only file %1 (--force)").arg(files[1]))
+                       .toLocal8Bit()
+                       .constData());
     saved = document.save(files[1], &error);
+  }
   QString recovered;
   if (!saved && dialog) {
     // The window's work (brush strokes, lines) cannot be had again by a

@@ -3,6 +3,7 @@
 // signature back on, the overlay showing and hiding with the panel and the
 // view, the conversions between controls, option sets and presets.
 #include "app/ArtsignPanelUI.h"
+#include "document/TextLayer.h"
 #include "effect/signature/SignFont.h"
 #include "app/ArtsignPanelUIForm.h"
 #include "app/NuvelApplication.h"
@@ -530,13 +531,15 @@ TEST(SignPanelConversions, PresetEdgeCases)
     EXPECT_TRUE(styles.font.italic);
 
     // A family the system lacks: the box shows the family the text is
-    // drawn in instead (the system's substitute), and that is read back.
+    // drawn in instead (the program's choice, the same in every locale:
+    // here, without Arial, the bundled font), and that is read back.
     BasePreset unknown = on;
     unknown.set(code("kSFa"), QStringLiteral("No Such Family 12345"));
     panel.toScreenFrom(unknown);
     ASSERT_GE(panel.form()->signFontFamily->currentIndex(), 0);
     QString const shown = panel.form()->signFontFamily->currentText();
     EXPECT_NE(shown, QStringLiteral("No Such Family 12345"));
+    EXPECT_EQ(shown, Nuvel::Document::BundledTextFontFamily());
     EXPECT_TRUE(Nuvel::Signature::familyDraws(shown, panel.form()->signTextEdit->text()));
     ArtsignOption read;
     panel.fromScreenTo(read);

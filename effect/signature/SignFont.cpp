@@ -5,8 +5,6 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontInfo>
-#include <QGuiApplication>
 #include <QRawFont>
 #include <QStringList>
 #include <QVector>
@@ -50,7 +48,12 @@ QVector<QFontDatabase::WritingSystem> writingSystemsOf(QChar::Script script)
     }
 }
 
-bool draws(QFontDatabase const& db, QString const& name, QString const& text)
+// Whether the family's character map draws the letters it holds as
+// letters: each one's writing system is one the family supports (a math
+// font maps the Latin letters to symbols and supports no Latin). With
+// `whole`, every character that is not white space must be in the map too;
+// else a character the family lacks is left to the fallback fonts.
+bool draws(QFontDatabase const& db, QString const& name, QString const& text, bool whole)
 {
     QRawFont const raw = QRawFont::fromFont(QFont(name));
     if (!raw.isValid())
@@ -60,8 +63,11 @@ bool draws(QFontDatabase const& db, QString const& name, QString const& text)
     for (uint c : chars) {
         if (QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
             continue;
-        if (!raw.supportsCharacter(c))
-            return false;
+        if (!raw.supportsCharacter(c)) {
+            if (whole)
+                return false;
+            continue;
+        }
         if (!QChar::isLetter(c))
             continue;
         QVector<QFontDatabase::WritingSystem> const needed = writingSystemsOf(QChar::script(c));
@@ -76,11 +82,6 @@ bool draws(QFontDatabase const& db, QString const& name, QString const& text)
     return true;
 }
 
-QString substitute(QString const& family)
-{
-    return QFontInfo(QFont(family)).family();
-}
-
 } // namespace
 
 bool familyDraws(QString const& family, QString const& text)
@@ -88,7 +89,7 @@ bool familyDraws(QString const& family, QString const& text)
     Document::BundledTextFontFamily();
     QFontDatabase const db;
     QString const name = installedName(db, family);
-    return !name.isEmpty() && draws(db, name, text);
+    return !name.isEmpty() && draws(db, name, text, true);
 }
 
 QString drawingFamily(QString const& family, QString const& text)
@@ -98,22 +99,15 @@ QString drawingFamily(QString const& family, QString const& text)
     QString const bundled = Document::BundledTextFontFamily();
     QFontDatabase const db;
     QString const own = installedName(db, family);
-    if (!own.isEmpty() && draws(db, own, text))
+    if (!own.isEmpty() && draws(db, own, text, false))
         return own;
-    QStringList candidates;
-    candidates << substitute(family) << substitute(ArtsignOption::FontOption().family);
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        candidates << QFontInfo(QGuiApplication::font()).family();
-    candidates << bundled;
-    for (QString const& c : candidates) {
-        QString const name = installedName(db, c);
-        if (!name.isEmpty() && draws(db, name, text))
-            return name;
-    }
-    if (!own.isEmpty())
-        return own;
-    QString const substituted = installedName(db, candidates.front());
-    return substituted.isEmpty() ? candidates.front() : substituted;
+    // Never the font the system would put in its place: that follows the
+    // locale's preferences (a Japanese font for "Arial" under a Japanese
+    // locale), and the painting must not.
+    QString const byDefault = installedName(db, ArtsignOption::FontOption().family);
+    if (!byDefault.isEmpty() && draws(db, byDefault, text, false))
+        return byDefault;
+    return bundled;
 }
 
 } // namespace Signature

@@ -12,6 +12,10 @@
         <translation>Die Vorgabe „%1“ löschen?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Keine Vorgabe: „%1“ ist gelöscht</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Die Einstellungen als Vorgabe speichern unter dem Namen:</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Delete the preset "%1"?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>No preset: "%1" is deleted</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Save the settings as the preset named:</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>¿Eliminar el ajuste preestablecido «%1»?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Ningún ajuste preestablecido: «%1» se ha eliminado</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Guardar los ajustes como el ajuste preestablecido llamado:</translation>
     </message>

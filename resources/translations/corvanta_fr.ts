@@ -12,6 +12,10 @@
         <translation>Supprimer le préréglage « %1 » ?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Aucun préréglage : « %1 » est supprimé</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Enregistrer les réglages comme le préréglage nommé :</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Eliminare il preset «%1»?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Nessun preset: «%1» è stato eliminato</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Salva le impostazioni come il preset di nome:</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>プリセット「%1」を削除しますか?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>プリセットなし: 「%1」は削除されました</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>設定を保存するプリセットの名前:</translation>
     </message>

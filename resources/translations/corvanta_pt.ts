@@ -12,6 +12,10 @@
         <translation>Eliminar a predefinição «%1»?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Nenhuma predefinição: «%1» foi eliminada</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Guardar as definições como a predefinição com o nome:</translation>
     </message>

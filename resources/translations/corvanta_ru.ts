@@ -12,6 +12,10 @@
         <translation>Удалить набор «%1»?</translation>
     </message>
     <message>
+        <source>No preset: "%1" is deleted</source>
+        <translation>Нет набора: «%1» удалён</translation>
+    </message>
+    <message>
         <source>Save the settings as the preset named:</source>
         <translation>Сохранить настройки как набор с именем:</translation>
     </message>

@@ -587,3 +587,90 @@ TEST(PluginUIOptions, ASignInThatCannotWorkIsSaidBeforeAnythingIsPainted)
         clients.sync();
     }
 }
+
+// Closing the window during a whole-image run asks whether to interrupt
+// it. Yes stops the run and the window goes on closing, with its question
+// about applying when there is a painting (the one of an earlier run, never
+// the stopped one): Don't apply closes it, Cancel keeps it open with that
+// painting. No keeps the run going to its end, and the window open.
+TEST(PluginUIOptions, ClosingDuringARunInterruptsItAndGoesOnClosing)
+{
+    struct Case
+    {
+        char const* what;
+        bool painted;          // a run before, so there is a painting
+        bool interrupt;        // Yes to "Interrupt image processing?"
+        char const* afterwards; // the apply question's answer (null: none asked)
+        bool closes;
+    };
+    Case const cases[] = {
+        {"nothing painted, Yes", false, true, nullptr, true},
+        {"a painting, Yes, Don't apply", true, true, "discardButton", true},
+        {"a painting, Yes, Cancel", true, true, "cancelButton", false},
+        {"nothing painted, No", false, false, nullptr, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        short code = 0;
+        auto w = freshWindow(&code);
+        w->loadOnFirstShow = false;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        // Large enough for the run to be busy when the question comes.
+        putPicture(*w, 1600, 1200);
+        w->setToolMode(1, true);
+        ASSERT_TRUE(waitForPreview(*w));
+        if (c.painted) {
+            w->runFilter(false);
+            ASSERT_TRUE(w->isResultReady());
+        }
+        std::vector<std::uint8_t> const before = rgbaOf(w->document().resultPyramid());
+        bool finished = false, taken = false;
+        QMetaObject::Connection const done = QObject::connect(w.get(), &PluginUI::runFinished, [&](bool t) {
+            finished = true;
+            taken = t;
+        });
+        // The user closes the window once the run's thread works.
+        bool closedDuringRun = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!w->effectThread().isRunning())
+                return;
+            closer.stop();
+            closedDuringRun = true;
+            w->close();
+        });
+        closer.start(20);
+        std::vector<DialogAnswerer::Step> steps{DialogAnswerer::shot(
+            DialogAnswerer::button(c.interrupt ? QDialogButtonBox::Yes : QDialogButtonBox::No),
+            QStringLiteral("close-during-run-question.png"))};
+        if (c.afterwards)
+            steps.push_back(closingAnswer(c.afterwards));
+        DialogAnswerer answerer(steps);
+        w->ui.btnRun->click(); // returns when the run has ended
+        closer.stop();
+        ASSERT_TRUE(closedDuringRun);
+        EXPECT_TRUE(finished);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && (!answerer.done() || (c.closes && w->isVisible())))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(200);
+        EXPECT_TRUE(answerer.done());
+        ASSERT_GE(answerer.seen.size(), 1);
+        EXPECT_TRUE(answerer.seen[0].endsWith(QStringLiteral("Interrupt image processing?")))
+            << answerer.seen[0].toStdString();
+        EXPECT_EQ(answerer.seen.size(), int(steps.size())) << answerer.seen.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(w->isVisible(), !c.closes);
+        EXPECT_EQ(taken, !c.interrupt);
+        if (c.interrupt) {
+            // The stopped run left nothing: the earlier painting, or none.
+            EXPECT_EQ(w->isResultReady(), c.painted);
+            EXPECT_TRUE(rgbaOf(w->document().resultPyramid()) == before);
+        } else {
+            EXPECT_TRUE(w->isResultReady());
+        }
+        QObject::disconnect(done);
+        w->hide();
+    }
+}

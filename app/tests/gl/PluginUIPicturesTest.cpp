@@ -8,6 +8,7 @@
 #include "EditorTestSupport.h"
 
 #include "app/ActionSet.h"
+#include "app/AppVars.h"
 #include "app/ArtsignPanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/NuvelImage.h"
@@ -22,6 +23,7 @@
 #include "filedialog/NuvelFileDialog.h"
 #include "imagewindow/MultiViewport.h"
 #include "imagewindow/NavigatorPanel.h"
+#include "painting/HistoryTool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
@@ -273,7 +276,8 @@ TEST(PluginUIPictures, EveryPictureBoxRefusesAFileItCannotUseInOneForm)
 
 // A texture the settings remember and a signature picture the options name
 // that can no longer be read are left out when the window opens, and one
-// note says so, naming each file and why.
+// note says so, naming each file once (the texture also when both the
+// settings and the canvas options name it) and why.
 TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
 {
     QTemporaryDir files;
@@ -291,6 +295,11 @@ TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
     options.artsign.enabled = true;
     options.artsign.useImage = true;
     options.artsign.image.fileName = picture;
+    // The canvas options name the texture too, as the remembered settings
+    // of a session that used it do.
+    options.surface.canvas = true;
+    options.surface.texture.library = false;
+    options.surface.texture.fileName = texture;
     w->setOptions(options);
     QString said;
     DialogAnswerer user({readMessage(&said, QStringLiteral("remembered-pictures-dropped.png"))});
@@ -303,6 +312,9 @@ TEST(PluginUIPictures, RememberedPicturesThatCannotBeReadAreDroppedWithANote)
     EXPECT_TRUE(said.contains(
         QStringLiteral("The signature picture %1 is not used: sign.png is not a picture this program reads").arg(picture)))
         << said.toStdString();
+    // Each file once.
+    EXPECT_EQ(said.count(texture), 1) << said.toStdString();
+    EXPECT_EQ(said.count(picture), 1) << said.toStdString();
     // The canvas shows a texture of the library instead.
     EXPECT_TRUE(w->ui.surfacePanel->form()->faceTexture->url().startsWith(QStringLiteral("zipframe://")));
     EXPECT_NE(w->ui.artsignPanel->form()->signImage->fileName(), picture);
@@ -501,6 +513,35 @@ TEST(PluginUIPictures, HelpOpensTheGuideTheBuildMade)
                                "Ctrl</kbd>+<kbd>Z", ".config/NUVEL/Corvanta.conf", "corvanta-host/recovered"})
         EXPECT_TRUE(text.contains(QLatin1String(needed))) << needed;
     EXPECT_FALSE(text.contains(QLatin1String("@PROJECT_VERSION@")));
+    EXPECT_FALSE(text.contains(QLatin1String("@CORVANTA_PRODUCT_VERSION@")));
+    // The version the window shows, from the same place.
+    QString const version = Nuvel::AppVars::applicationVersion();
+    EXPECT_TRUE(text.contains(QStringLiteral("<title>Corvanta %1:").arg(version))) << version.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1>Corvanta %1:").arg(version)));
+    EXPECT_TRUE(Nuvel::AppVars::productTitle().endsWith(QStringLiteral(" v.") + version));
+    // No menu the window does not have: it has none but those of its
+    // buttons (the presets' Open and Save).
+    EXPECT_FALSE(text.contains(QLatin1String("Run menu")));
+    {
+        QRegularExpression const menu(QStringLiteral("(\\w+) menus?\\b"));
+        for (auto it = menu.globalMatch(text); it.hasNext();) {
+            QString const named = it.next().captured(0);
+            EXPECT_TRUE(named == QLatin1String("Save menus")) << named.toStdString();
+        }
+    }
+    // The history brush as the tool has it: by default ("Restore to
+    // Original") the photo, else the painting of the last run.
+    {
+        Nuvel::HistoryTool tool;
+        EXPECT_TRUE(tool.sourceOne());
+        int const row = text.indexOf(QLatin1String("<tr><td>History brush</td>"));
+        ASSERT_GE(row, 0);
+        QString const said = text.mid(row, text.indexOf(QLatin1String("</tr>"), row) - row);
+        int const photo = said.indexOf(QLatin1String("brings back the photo"));
+        int const unticked = said.indexOf(QLatin1String("\"Restore to Original\" unticked, the painting"));
+        EXPECT_GE(photo, 0) << said.toStdString();
+        EXPECT_GT(unticked, photo) << said.toStdString();
+    }
 
     // The Help button hands that page to the desktop's opener.
     QTemporaryDir bin;

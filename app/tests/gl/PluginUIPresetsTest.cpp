@@ -140,7 +140,8 @@ TEST(PluginUIPresets, StateMachineTable)
         {"save under the name offered", [&] { EXPECT_EQ(savePresetAs(*w, builtIn + QStringLiteral(" (1)")),
                                                           builtIn + QStringLiteral(" (1)")); },
          {false, B, false, true, false, B, false}, builtIn + QStringLiteral(" (1)")},
-        {"change a user preset", [&] { changeThicknessPresets(*w, other + 1); }, {true, B, true, false, true, B, true},
+        // A changed preset of one's own can be deleted.
+        {"change a user preset", [&] { changeThicknessPresets(*w, other + 1); }, {true, B, true, true, true, B, true},
          builtIn + QStringLiteral(" (1)")},
         {"choose the default entry", [&] { emit w->ui.comboPresets->activated(0); },
          {false, 0, false, false, false, 0, false}, {}},
@@ -291,8 +292,9 @@ TEST(PluginUIPresets, OverwritingAUserPresetAsksFirst)
 }
 
 // Deleting a user preset changes no setting: the panels keep its values,
-// which now come from no preset of the list (the box offers the deleted
-// name for saving them again); only an explicit Yes deletes.
+// which now come from no preset of the list. The box says so and shows no
+// name as if the preset were there; Save offers the deleted name for saving
+// them again. Only an explicit Yes deletes.
 TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
 {
     short code = 0;
@@ -346,7 +348,16 @@ TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
     // Changed from no preset: Save offers the deleted name, Reset goes back
     // to the last shipped entry chosen.
     expectStatePresets(*w, {true, -1, true, false, true, -1, true});
-    EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("Mine"));
+    EXPECT_EQ(w->ui.comboPresets->currentText(), QString());
+    ASSERT_NE(w->ui.comboPresets->lineEdit(), nullptr);
+    EXPECT_EQ(w->ui.comboPresets->lineEdit()->placeholderText(), QStringLiteral("No preset: \"Mine\" is deleted"));
+    EXPECT_EQ(w->ui.comboPresets->findText(QStringLiteral("Mine")), -1);
+    {
+        QByteArray const folder = qgetenv("CORVANTA_WINDOW_SHOTS");
+        if (!folder.isEmpty())
+            w->ui.comboPresets->parentWidget()->grab().save(QString::fromLocal8Bit(folder) +
+                                                            QStringLiteral("/presets-after-delete.png"));
+    }
     Nuvel::sPluginOption after;
     w->getOptions(after);
     EXPECT_TRUE(sameOptions(after, saved));
@@ -369,6 +380,48 @@ TEST(PluginUIPresets, DeletingAUserPresetKeepsEverySettingAndNamesNoPreset)
     w->my_deletePreset_clicked();
     EXPECT_TRUE(none.seen.isEmpty());
     EXPECT_EQ(w->presetList().size(), B);
+}
+
+// A preset of one's own changed since it was chosen can be deleted without
+// a Reset first: the changed settings stay as the panels show them, and
+// Save offers the deleted name for them.
+TEST(PluginUIPresets, AChangedPresetOfOnesOwnCanBeDeleted)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    int const B = PluginUI::builtInPresetCount;
+    changeThicknessPresets(*w, 7);
+    savePresetAs(*w, QStringLiteral("Mine"));
+    changeThicknessPresets(*w, 12);
+    ASSERT_EQ(w->ui.comboPresets->currentIndex(), B);
+    ASSERT_TRUE(w->isPresetChanged());
+    ASSERT_TRUE(w->ui.deletePreset->isEnabled());
+    DialogAnswerer yes({DialogAnswerer::button(QDialogButtonBox::Yes)});
+    QTest::mouseClick(w->ui.deletePreset, Qt::LeftButton);
+    ASSERT_TRUE(yes.done());
+    EXPECT_EQ(yes.seen, QStringList{QStringLiteral("WarningDlg: Delete the preset \"Mine\"?")});
+    EXPECT_EQ(w->presetList().size(), B);
+    expectStatePresets(*w, {true, -1, true, false, true, -1, true});
+    EXPECT_EQ(thicknessOnScreenPresets(*w), 12);
+    EXPECT_EQ(w->ui.comboPresets->currentText(), QString());
+    // A further change keeps the offer; there is nothing to delete.
+    changeThicknessPresets(*w, 13);
+    EXPECT_FALSE(w->ui.deletePreset->isEnabled());
+    EXPECT_EQ(savePresetAs(*w, QStringLiteral("Mine again")), QStringLiteral("Mine"));
+    Nuvel::Effect::OilstrOption o;
+    Nuvel::Surface::SurfaceOption s;
+    Nuvel::Signature::ArtsignOption a;
+    w->FilterParamsFromPreset(w->presetList().last(), o, s, a, false);
+    EXPECT_EQ(o.thickness, 13);
+    // Chosen again, a shipped preset's changes cannot be deleted.
+    w->ui.comboPresets->setCurrentIndex(3);
+    emit w->ui.comboPresets->activated(3);
+    changeThicknessPresets(*w, 5);
+    EXPECT_FALSE(w->ui.deletePreset->isEnabled());
+    w->hide();
 }
 
 TEST(PluginUIPresets, SettingsGroupAndRestart)

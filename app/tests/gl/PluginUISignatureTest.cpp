@@ -622,3 +622,129 @@ INSTANTIATE_TEST_SUITE_P(
     [](::testing::TestParamInfo<RememberedCase> const& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The picture Apply writes: the window's options as Apply takes them, the
+// signature made and fitted afresh on the painting as the write-back and a
+// run without the window do (FilterEntry), and blended in.
+QImage written(PluginUI& w, ArtsignOption* drawn = nullptr)
+{
+    Nuvel::sPluginOption options;
+    w.getOptions(options);
+    Nuvel::DataStorage::PixelPlane plane = Nuvel::Effect::DataUtils::fullPlane(w.document().resultPyramid());
+    Nuvel::Signature::ArtSign sign;
+    sign.area = IRect(0, 0, plane.width(), plane.height());
+    Nuvel::Signature::makeReadable(options.artsign, sign, plane);
+    sign.signApplyTo(plane);
+    if (drawn)
+        *drawn = options.artsign;
+    return toImage(plane);
+}
+
+struct SideCase {
+    char const* name;
+    std::vector<int> clicks; // location buttons, in order
+    int side;                // where the signature lies then
+    int alignment;
+};
+
+void PrintTo(SideCase const& c, std::ostream* os) { *os << c.name; }
+
+class PluginUISignatureSides : public ::testing::TestWithParam<SideCase> {};
+
+} // namespace
+
+// A text too long for its place, put along each side of the bundled
+// example's size (451 x 300) with the location buttons: along the left and
+// right it is turned a quarter, its length then lies along the 300 pixels of
+// the height, and it is drawn reduced to fit there. The After view shows it
+// as the file Apply writes has it, pixel for pixel within the display's
+// tolerance: whole, at the size drawn (which the size box shows); top and
+// bottom, where the text lies along the width, as the control rows.
+TEST_P(PluginUISignatureSides, TheAfterViewShowsTheSignatureAsApplyWritesIt)
+{
+    SideCase const& c = GetParam();
+    short code = 0;
+    auto w = freshWindow(&code, {{QStringLiteral("InitZoom"), true}});
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 451, 300);
+    w->ui.artsignPanel->updateDataSize();
+    w->zoomInit();
+    w->setAfter();
+    openSignaturePage(*w);
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+    if (!form->signBoxText->isChecked())
+        clickGroupCheck(form->signBoxText);
+    ASSERT_TRUE(form->signBoxText->isChecked());
+    {
+        int const family = form->signFontFamily->findText(Nuvel::Document::BundledTextFontFamily());
+        ASSERT_GE(family, 0);
+        form->signFontFamily->setCurrentIndex(family);
+        emit form->signFontFamily->activated(family);
+    }
+    typeInto(form->signTextEdit, QStringLiteral("NUVEL Corvanta"));
+    // 32 is too large along any side: at the bottom right, where the
+    // signature starts, it is drawn reduced to fit the width.
+    QSpinBox* box = form->signFontSize->spinBox();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("32"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    int const alongTheWidth = form->signFontSize->intValue();
+    ASSERT_LT(alongTheWidth, 32);
+    for (int n : c.clicks)
+        QTest::mouseClick(form->moveButton(n), Qt::LeftButton);
+    settle();
+    QPoint const origin = imageOrigin(*w);
+    QImage const picture = toImage(Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()));
+    ArtsignOption drawn;
+    QImage const file = written(*w, &drawn);
+    ASSERT_EQ(drawn.side, c.side);
+    ASSERT_EQ(drawn.alignment, c.alignment);
+    QImage const shown = frameOf(*w);
+    saveShot(shown, (std::string("signature-side-") + c.name + ".png").c_str());
+    Match const m = compare(shown, origin, file, picture, 3);
+    EXPECT_EQ(m.off, 0) << "pixels where the After view differs from the written file";
+    EXPECT_GT(m.signed_, 300);
+    // The view's decor lies whole on the picture, at the size the box shows
+    // and Apply draws.
+    Nuvel::Signature::ArtSign const& sign = w->ui.artsignPanel->renderer();
+    EXPECT_EQ(sign.sourceRect(), Nuvel::Detail::RectT<int>(0, 0, sign.decor().width(), sign.decor().height()));
+    EXPECT_EQ(form->signFontSize->intValue(), drawn.font.size);
+    bool const turned = c.side == ArtsignOption::LeftSide || c.side == ArtsignOption::RightSide;
+    if (turned)
+        EXPECT_LT(drawn.font.size, alongTheWidth);
+    else
+        EXPECT_EQ(drawn.font.size, alongTheWidth);
+
+    // Back at the bottom, the text has the width's room again: the size
+    // asked for is reduced only as far as that needs.
+    if (turned) {
+        QTest::mouseClick(form->moveButton(8), Qt::LeftButton);
+        settle();
+        ArtsignOption back;
+        QImage const again = written(*w, &back);
+        EXPECT_EQ(back.side, int(ArtsignOption::BottomSide));
+        EXPECT_EQ(back.font.size, alongTheWidth);
+        EXPECT_EQ(form->signFontSize->intValue(), alongTheWidth);
+        EXPECT_EQ(compare(frameOf(*w), origin, again, picture, 3).off, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, PluginUISignatureSides,
+    // From the bottom right, where the signature starts: a side button
+    // keeps the corner's end, the corner's button again takes it off.
+    ::testing::Values(SideCase{"Left", {4}, ArtsignOption::LeftSide, ArtsignOption::AlignRight},
+                      SideCase{"Right", {6}, ArtsignOption::RightSide, ArtsignOption::AlignLeft},
+                      SideCase{"LeftMiddle", {9, 4}, ArtsignOption::LeftSide, ArtsignOption::AlignCenter},
+                      SideCase{"RightMiddle", {9, 6}, ArtsignOption::RightSide, ArtsignOption::AlignCenter},
+                      SideCase{"LeftTop", {4, 1}, ArtsignOption::LeftSide, ArtsignOption::AlignLeft},
+                      SideCase{"Top", {2}, ArtsignOption::TopSide, ArtsignOption::AlignRight},
+                      SideCase{"Bottom", {8}, ArtsignOption::BottomSide, ArtsignOption::AlignCenter}),
+    [](::testing::TestParamInfo<SideCase> const& info) { return std::string(info.param.name); });

@@ -23,6 +23,9 @@
 //   protected  Run; the painting's file (there when the window opened) is
 //              made read-only: Apply (refused, says why); it is replaced by
 //              a symbolic link: Apply (refused); the link goes: Apply
+//   forced-link, forced-read-only, forced-none  (the host has --force) Run;
+//              the painting's file (there when the window opened) is
+//              replaced by a symbolic link, made read-only, or left; Apply
 //   lost       Run, Apply, and a folder takes the painting's name once the
 //              window has closed (the host's write fails after the check)
 //   lost-read-only  the same, the painting's file (there when the window
@@ -929,6 +932,23 @@ void scriptProtected(PluginUI& w)
     report("closed", w.isVisible() ? 0 : 1);
 }
 
+// With --force: the painting's file (there when the window opened) is
+// replaced by a symbolic link ("link"), made read-only ("read-only") or left
+// ("none") while the window is open, then Apply.
+void scriptForced(PluginUI& w, QString const& kind)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    QByteArray const file = QFile::encodeName(outputPath());
+    if (kind == QLatin1String("link")) {
+        QFile::remove(outputPath());
+        QFile::link(outputPath() + QStringLiteral(".target"), outputPath());
+    } else if (kind == QLatin1String("read-only")) {
+        ::chmod(file.constData(), 0444);
+    }
+    click(w.ui.btnOK);
+    report("closed", w.isVisible() ? 0 : 1);
+}
+
 void scriptLost(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1168,6 +1188,8 @@ void runScript()
         scriptLostReadOnly(*w);
     else if (g_script == QLatin1String("protected"))
         scriptProtected(*w);
+    else if (g_script.startsWith(QLatin1String("forced-")))
+        scriptForced(*w, g_script.mid(7));
     else if (g_script == QLatin1String("signature"))
         scriptSignature(*w);
     else if (g_script == QLatin1String("interrupt"))

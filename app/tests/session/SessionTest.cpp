@@ -398,6 +398,55 @@ TEST_F(Session, TheSignatureStartsFromThePhotosSizeAndIsReducedToFit)
     EXPECT_EQ(differing, 0);
 }
 
+// With --force a painting replaces a read-only file or a symbolic link that
+// came while the window was open, and says so in the words it uses for one
+// that is there at the start; the link's target is never touched. A file
+// left as it was is replaced without a word.
+TEST_F(Session, ForcedOverAnOutputMadeALinkOrReadOnlyMeanwhileItSaysItReplacesIt)
+{
+    struct Case {
+        char const* name;
+        char const* kind;   // what the script makes of the file
+        bool readOnlyFirst; // the file is read-only before the host starts
+        char const* said;   // "%1" the output; null: nothing said
+    };
+    Case const cases[] = {
+        {"link", "link", false, "corvanta-host: replacing the symbolic link %1 with the painting (--force)"},
+        {"read-only", "read-only", false, "corvanta-host: replacing the read-only file %1 (--force)"},
+        {"none", "none", false, nullptr},
+        // Read-only from the start and as it was: what the start said
+        // (scripts/paint.sh) is not said again.
+        {"read-only-first", "none", true, nullptr},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString const output = path(QStringLiteral("forced-%1.png").arg(QLatin1String(c.name)));
+        for (QString const& file : {output, output + QStringLiteral(".target")}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        if (c.readOnlyFirst)
+            ASSERT_TRUE(QFile::setPermissions(output, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        HostRun const r = window(QStringLiteral("forced-%1").arg(QLatin1String(c.kind)), examplePhoto(), output,
+                                 {QStringLiteral("--force")});
+        QMap<QString, QString> const seen = report();
+        EXPECT_EQ(r.exitStatus, QProcess::NormalExit);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+        EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
+        if (c.said)
+            EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.said).arg(output))) << r.errors.toStdString();
+        else
+            EXPECT_FALSE(r.errors.contains(QStringLiteral("replacing"))) << r.errors.toStdString();
+        EXPECT_FALSE(QFileInfo(output).isSymLink());
+        EXPECT_EQ(pixels(output).size(), pixels(examplePhoto()).size());
+        QFile target(output + QStringLiteral(".target"));
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), QByteArray("kept"));
+    }
+}
+
 // A painting never replaces a read-only file or a symbolic link without
 // --force, also when the file became one while the window was open: Apply
 // keeps the window open with the painting and says why, and writes once the
