@@ -97,8 +97,9 @@ TEST(ProfileLoadFailure, EachDamageGivesItsReason)
             EXPECT_EQ(profile.LastLoadFailure().have, c.have);
             EXPECT_EQ(profile.LastLoadFailure().declared, c.declared);
         }
-        if (loaded)
+        if (loaded) {
             EXPECT_TRUE(profile.HasTag(sig("bTRC")));
+        }
     }
 }
 

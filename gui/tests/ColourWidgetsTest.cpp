@@ -239,8 +239,9 @@ TEST_F(Skinned, AnotherOpacityIsAnotherColour)
         QSignalSpy spy(&button, &colorButton::valueChanged);
         button.SetButtonColor(QColor::fromRgba(c.after));
         EXPECT_EQ(spy.count(), c.announced ? 1 : 0) << std::hex << c.before << " -> " << c.after;
-        if (spy.count() == 1)
+        if (spy.count() == 1) {
             EXPECT_EQ(QRgb(spy.at(0).at(0).toInt()), c.after) << std::hex << c.after;
+        }
         EXPECT_EQ(button.GetButtonColor().rgba(), c.after) << std::hex << c.after;
     }
 }

@@ -156,10 +156,11 @@ TEST(GuideTool, ReleaseOnTheViewsEdgesAddsOnePixelBeyondRollsBack)
         ASSERT_EQ(f.a.GetGuidelines().size(), c.added ? 1u : 0u) << qPrintable(what);
         EXPECT_EQ(f.tool.committed, c.added ? 1 : 0) << qPrintable(what);
         EXPECT_EQ(f.tool.rolledBack, c.added ? 0 : 1) << qPrintable(what);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(f.a.GetGuidelines()[0],
                       (Guideline{double(c.vertical ? c.at.x() : c.at.y()), c.vertical ? Qt::Vertical : Qt::Horizontal}))
                 << qPrintable(what);
+        }
     }
 }
 

@@ -426,8 +426,9 @@ TEST_F(Session, ForcedOverAnOutputMadeALinkOrReadOnlyMeanwhileItSaysItReplacesIt
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
-        if (c.readOnlyFirst)
+        if (c.readOnlyFirst) {
             ASSERT_TRUE(QFile::setPermissions(output, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
         HostRun const r = window(QStringLiteral("forced-%1").arg(QLatin1String(c.kind)), examplePhoto(), output,
                                  {QStringLiteral("--force")});
         QMap<QString, QString> const seen = report();

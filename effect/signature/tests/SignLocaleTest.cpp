@@ -145,11 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, SignLocale,
     ::testing::Values(
         // The case: the default family, which is not installed.
-        LocaleCase{"DefaultFamily", QStringLiteral("NUVEL Corvanta"), QString(), int(ArtsignOption::BottomSide)},
+        LocaleCase{"DefaultFamily", QStringLiteral("NUVEL Corvanta"), QString(), int(ArtsignOption::BottomSide),
+                   QString()},
         LocaleCase{"DefaultFamilyAlongTheLeft", QStringLiteral("NUVEL Corvanta"), QString(),
-                   int(ArtsignOption::LeftSide)},
+                   int(ArtsignOption::LeftSide), QString()},
         LocaleCase{"NotInstalled", QStringLiteral("NUVEL Corvanta"), QStringLiteral("No Such Family Anywhere"),
-                   int(ArtsignOption::BottomSide)},
+                   int(ArtsignOption::BottomSide), QString()},
         // An installed family is drawn in as it is named.
         LocaleCase{"Installed", QStringLiteral("NUVEL Corvanta"), QStringLiteral("DejaVu Serif"),
                    int(ArtsignOption::RightSide), QStringLiteral("DejaVu Serif")},
