@@ -37,12 +37,12 @@ QByteArray extended(int fieldSize)
 
 TEST(IptcBounds, ExtendedLengthFieldsOfOneToFourBytes)
 {
-    for (int fieldSize : {1, 2, 3, 4}) {
+    for (int fieldSize : { 1, 2, 3, 4 }) {
         const PContainerNode iptc = parsed(extended(fieldSize));
         EXPECT_EQ(iptc.GetDataNode("Caption").GetStringValue(0), QString("abcdef")) << fieldSize;
         EXPECT_EQ(iptc.GetDataNode("ObjectName").GetStringValue(0), QString("name")) << fieldSize;
     }
-    for (int fieldSize : {0, 5}) {
+    for (int fieldSize : { 0, 5 }) {
         const PContainerNode iptc = parsed(extended(fieldSize));
         EXPECT_EQ(iptc.DataNodeCount(), 0) << fieldSize;
     }
@@ -56,7 +56,8 @@ TEST(IptcBounds, BlockOfExactlyOneHeader)
     EXPECT_EQ(five.DataNodeCount(), 1);
     EXPECT_EQ(parsed(QByteArray::fromHex("1C027800")).DataNodeCount(), 0);
     // a dataset that ends exactly at the block's end, then a header of four bytes
-    const PContainerNode exact = parsed(QByteArray::fromHex("1C02050002") + "ab" + QByteArray::fromHex("1C020500"));
+    const PContainerNode exact
+        = parsed(QByteArray::fromHex("1C02050002") + "ab" + QByteArray::fromHex("1C020500"));
     EXPECT_EQ(exact.GetDataNode("ObjectName").ValueCount(), 1);
     EXPECT_EQ(exact.GetDataNode("ObjectName").GetStringValue(0), QString("ab"));
 }
@@ -64,9 +65,9 @@ TEST(IptcBounds, BlockOfExactlyOneHeader)
 // Records 1 and 2 are read; another record's datasets are stepped over.
 TEST(IptcBounds, RecordsOneAndTwoOnly)
 {
-    const QByteArray block = QByteArray::fromHex("1C0305000378797A") + QByteArray::fromHex("1C00050001") + "q" +
-                             QByteArray::fromHex("1C02050004") + "name" + QByteArray::fromHex("1C015A0003") +
-                             QByteArray::fromHex("1B2547");
+    const QByteArray block = QByteArray::fromHex("1C0305000378797A") + QByteArray::fromHex("1C00050001") + "q"
+        + QByteArray::fromHex("1C02050004") + "name" + QByteArray::fromHex("1C015A0003")
+        + QByteArray::fromHex("1B2547");
     const PContainerNode iptc = parsed(block);
     EXPECT_EQ(iptc.DataNodeCount(), 2);
     EXPECT_EQ(iptc.GetDataNode("ObjectName").GetStringValue(0), QString("name"));
@@ -75,7 +76,7 @@ TEST(IptcBounds, RecordsOneAndTwoOnly)
 
 TEST(IptcBounds, DatasetOf32767BytesIsWrittenWhole)
 {
-    for (const int size : {32766, 32767, 32768}) {
+    for (const int size : { 32766, 32767, 32768 }) {
         auto metadata = shared_ptr<MetaData>(new MetaData);
         metadata->rwGetSection("IPTC")->SetValue("City", QString(size, 'c'));
         QBuffer buffer;

@@ -27,7 +27,7 @@ EntryRead readOne(const std::function<Entry(Builder&)>& make)
 {
     Builder b;
     const Entry e = make(b);
-    const std::uint32_t at = b.ifd({e});
+    const std::uint32_t at = b.ifd({ e });
     QByteArray bytes = b.bytes();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -48,8 +48,10 @@ EntryRead readOne(const std::function<Entry(Builder&)>& make)
 // Four bytes sit in the entry; five are at the offset the entry gives.
 TEST(TagReadBounds, ByteValuesFourInlineFiveOutOfLine)
 {
-    for (const std::uint16_t type : {1, 2, 6, 7}) {
-        const EntryRead four = readOne([&](Builder& b) { return Entry{0x9999, type, 4, QByteArray("wxyz")}; });
+    for (const std::uint16_t type : { 1, 2, 6, 7 }) {
+        const EntryRead four = readOne([&](Builder& b) {
+            return Entry { 0x9999, type, 4, QByteArray("wxyz") };
+        });
         ASSERT_FALSE(four.thrown) << type;
         EXPECT_EQ(four.node.GetByteArrayValue(0), QByteArray("wxyz")) << type;
         EXPECT_FALSE(four.node.HasAttribute("Offset")) << type;
@@ -64,7 +66,7 @@ TEST(TagReadBounds, ByteValuesFourInlineFiveOutOfLine)
 
 TEST(TagReadBounds, ShortsTwoInlineThreeOutOfLine)
 {
-    const EntryRead two = readOne([](Builder& b) { return Entry{0x9999, 3, 2, b.shorts(7, 65535)}; });
+    const EntryRead two = readOne([](Builder& b) { return Entry { 0x9999, 3, 2, b.shorts(7, 65535) }; });
     ASSERT_EQ(two.node.ValueCount(), 2);
     EXPECT_EQ(two.node.GetIntValue(0), 7);
     EXPECT_EQ(two.node.GetIntValue(1), 65535);
@@ -75,14 +77,16 @@ TEST(TagReadBounds, ShortsTwoInlineThreeOutOfLine)
     ASSERT_EQ(three.node.ValueCount(), 3);
     EXPECT_EQ(three.node.GetIntValue(0), 1);
     EXPECT_EQ(three.node.GetIntValue(2), 3);
-    const EntryRead signedTwo = readOne([](Builder& b) { return Entry{0x9999, 8, 2, b.shorts(0x8000, 0x7FFF)}; });
+    const EntryRead signedTwo = readOne([](Builder& b) {
+        return Entry { 0x9999, 8, 2, b.shorts(0x8000, 0x7FFF) };
+    });
     EXPECT_EQ(signedTwo.node.GetIntValue(0), -32768);
     EXPECT_EQ(signedTwo.node.GetIntValue(1), 32767);
 }
 
 TEST(TagReadBounds, LongsOneInlineTwoOutOfLine)
 {
-    for (const std::uint16_t type : {4, 9, 13}) {
+    for (const std::uint16_t type : { 4, 9, 13 }) {
         const EntryRead one = readOne([&](Builder& b) { return b.entry(0x9999, type, 1, 0xFFFFFFFEu); });
         ASSERT_EQ(one.node.ValueCount(), 1) << type;
         EXPECT_EQ(one.node.GetUIntValue(0), 0xFFFFFFFEu) << type;

@@ -4,11 +4,11 @@
 // and past the plane's height and the band of 64 rows, and the JPEG
 // preview's reduction on each side.
 
+#include "Tools.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/camera/JpegPreview.h"
 #include "document/fileformat/formats/camera/RawRows.h"
-#include "Tools.h"
 
 #include "datastorage/PixelExchange.h"
 
@@ -30,7 +30,10 @@ bool refused(std::uint64_t bytes, std::uint64_t samples, double bits)
     return false;
 }
 
-std::vector<std::vector<unsigned>> histograms() { return std::vector<std::vector<unsigned>>(3, std::vector<unsigned>(65536)); }
+std::vector<std::vector<unsigned>> histograms()
+{
+    return std::vector<std::vector<unsigned>>(3, std::vector<unsigned>(65536));
+}
 
 unsigned short sampleOf(const PixelPlane& plane, DataStorage::Channel c, int x, int y)
 {
@@ -39,7 +42,7 @@ unsigned short sampleOf(const PixelPlane& plane, DataStorage::Channel c, int x, 
     return v;
 }
 
-const DataStorage::Channel kRgb[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+const DataStorage::Channel kRgb[3] = { DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue };
 
 } // namespace
 
@@ -52,10 +55,12 @@ TEST(CameraSensorData, HalfTheSamplesIsTheBound)
         double bits;
         bool refused;
     };
-    for (const Row r : {Row{12, 16, 12, false}, Row{11, 16, 12, true}, Row{13, 16, 12, false}, Row{1, 16, 1, false},
-                        Row{0, 16, 1, true}, Row{0, 0, 12, false}, Row{100, 200, 8, false}, Row{99, 200, 8, true},
-                        Row{3, 5, 9.6, false}, Row{2, 5, 9.6, true}})
-        EXPECT_EQ(refused(r.bytes, r.samples, r.bits), r.refused) << r.bytes << " " << r.samples << " " << r.bits;
+    for (const Row r : { Row { 12, 16, 12, false }, Row { 11, 16, 12, true }, Row { 13, 16, 12, false },
+             Row { 1, 16, 1, false }, Row { 0, 16, 1, true }, Row { 0, 0, 12, false },
+             Row { 100, 200, 8, false }, Row { 99, 200, 8, true }, Row { 3, 5, 9.6, false },
+             Row { 2, 5, 9.6, true } })
+        EXPECT_EQ(refused(r.bytes, r.samples, r.bits), r.refused)
+            << r.bytes << " " << r.samples << " " << r.bits;
 }
 
 // Every one of the 16 pattern entries: row y uses entries 2 (y mod 8) and
@@ -64,19 +69,28 @@ TEST(CameraSensorData, HalfTheSamplesIsTheBound)
 TEST(CameraMosaicWriter, EveryPatternEntry)
 {
     // rows 0..7: (0,1) (1,2) (2,0) (1,0) (2,1) (0,2) (7,1) (1,9); the last row has no second entry
-    const QByteArray pattern = QByteArray::fromHex("0001" "0102" "0200" "0100" "0201" "0002" "0701" "01");
+    const QByteArray pattern = QByteArray::fromHex("0001"
+                                                   "0102"
+                                                   "0200"
+                                                   "0100"
+                                                   "0201"
+                                                   "0002"
+                                                   "0701"
+                                                   "01");
     PixelPlane plane;
     auto h = histograms();
     {
         CR::MosaicWriter writer(plane, 2, 16, pattern);
         for (unsigned y = 0; y < 16; ++y) {
-            const unsigned short row[2] = {static_cast<unsigned short>(100 + y), static_cast<unsigned short>(200 + y)};
+            const unsigned short row[2]
+                = { static_cast<unsigned short>(100 + y), static_cast<unsigned short>(200 + y) };
             writer.putRow(y, row, h);
         }
     }
     ASSERT_EQ(plane.width(), 2);
     ASSERT_EQ(plane.height(), 16);
-    const int expected[8][2] = {{0, 1}, {1, 2}, {2, 0}, {1, 0}, {2, 1}, {0, 2}, {2, 1}, {1, 1}};
+    const int expected[8][2]
+        = { { 0, 1 }, { 1, 2 }, { 2, 0 }, { 1, 0 }, { 2, 1 }, { 0, 2 }, { 2, 1 }, { 1, 1 } };
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 2; ++x) {
             const int colour = expected[y & 7][x];
@@ -91,13 +105,14 @@ TEST(CameraMosaicWriter, EveryPatternEntry)
 // row just above it is written.
 TEST(CameraMosaicWriter, RowsAtAndPastTheHeight)
 {
-    const QByteArray pattern = QByteArray::fromHex("0101010101010101" "0101010101010101");
+    const QByteArray pattern = QByteArray::fromHex("0101010101010101"
+                                                   "0101010101010101");
     PixelPlane plane;
     auto h = histograms();
     {
         CR::MosaicWriter writer(plane, 3, 5, pattern);
         for (unsigned y = 0; y < 7; ++y) {
-            const unsigned short row[3] = {static_cast<unsigned short>(10 + y), 7, 7};
+            const unsigned short row[3] = { static_cast<unsigned short>(10 + y), 7, 7 };
             writer.putRow(y, row, h);
         }
     }
@@ -112,8 +127,9 @@ TEST(CameraMosaicWriter, RowsAtAndPastTheHeight)
 // put out of order ends the band it does not continue.
 TEST(CameraMosaicWriter, AcrossTheBandOf64Rows)
 {
-    const QByteArray pattern = QByteArray::fromHex("0000000000000000" "0000000000000000");
-    for (const unsigned height : {63u, 64u, 65u, 129u}) {
+    const QByteArray pattern = QByteArray::fromHex("0000000000000000"
+                                                   "0000000000000000");
+    for (const unsigned height : { 63u, 64u, 65u, 129u }) {
         PixelPlane plane;
         auto h = histograms();
         {
@@ -128,7 +144,8 @@ TEST(CameraMosaicWriter, AcrossTheBandOf64Rows)
             writer.putRow(10, &late, h); // after the rest
         }
         for (unsigned y = 0; y < height; ++y)
-            EXPECT_EQ(sampleOf(plane, DataStorage::chRed, 0, int(y)), y == 10 ? 5 : 1000 + y) << height << " " << y;
+            EXPECT_EQ(sampleOf(plane, DataStorage::chRed, 0, int(y)), y == 10 ? 5 : 1000 + y)
+                << height << " " << y;
     }
 }
 
@@ -138,9 +155,10 @@ TEST(CameraJpegPreview, ReductionOnEachSide)
     struct Row {
         unsigned w, h, size, s;
     };
-    for (const Row r : {Row{1280, 1, 160, 8}, Row{1279, 1, 160, 4}, Row{1, 1280, 160, 8}, Row{1, 1279, 160, 4},
-                        Row{640, 1, 160, 4}, Row{639, 1, 160, 2}, Row{1, 639, 160, 2}, Row{320, 1, 160, 2},
-                        Row{319, 1, 160, 1}, Row{1, 320, 160, 2}, Row{1, 319, 160, 1}, Row{6000, 4000, 160, 8}})
+    for (const Row r : { Row { 1280, 1, 160, 8 }, Row { 1279, 1, 160, 4 }, Row { 1, 1280, 160, 8 },
+             Row { 1, 1279, 160, 4 }, Row { 640, 1, 160, 4 }, Row { 639, 1, 160, 2 }, Row { 1, 639, 160, 2 },
+             Row { 320, 1, 160, 2 }, Row { 319, 1, 160, 1 }, Row { 1, 320, 160, 2 }, Row { 1, 319, 160, 1 },
+             Row { 6000, 4000, 160, 8 } })
         EXPECT_EQ(CR::JpegReduction(r.w, r.h, r.size), r.s) << r.w << " x " << r.h << " / " << r.size;
 }
 
@@ -149,11 +167,13 @@ TEST(CameraJpegPreview, ReductionOnEachSide)
 // the factor above and turns it by the orientation.
 TEST(CameraJpegPreview, SizeAndDecode)
 {
-    ASSERT_TRUE(toolsPresent({kConvert}));
+    ASSERT_TRUE(toolsPresent({ kConvert }));
     std::unique_ptr<QTemporaryDir> dir(workDir());
     const QString path = dir->filePath(QStringLiteral("preview.jpg"));
-    runTool(kConvert, {QStringLiteral("-size"), QStringLiteral("330x170"), QStringLiteral("xc:blue"), QStringLiteral("-fill"),
-                       QStringLiteral("lime"), QStringLiteral("-draw"), QStringLiteral("rectangle 0,0 164,169"), path});
+    runTool(kConvert,
+        { QStringLiteral("-size"), QStringLiteral("330x170"), QStringLiteral("xc:blue"),
+            QStringLiteral("-fill"), QStringLiteral("lime"), QStringLiteral("-draw"),
+            QStringLiteral("rectangle 0,0 164,169"), path });
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray jpeg = f.readAll();
@@ -171,8 +191,8 @@ TEST(CameraJpegPreview, SizeAndDecode)
         bool greenOnTop;
     };
     // 330 x 170 at size 40: 330 / 8 = 41 -> by 8, 42 x 22; at size 42 by 4
-    for (const Row r : {Row{40, 1, 42, 22, false}, Row{41, 1, 42, 22, false}, Row{42, 1, 83, 43, false},
-                        Row{40, 6, 22, 42, true}}) {
+    for (const Row r : { Row { 40, 1, 42, 22, false }, Row { 41, 1, 42, 22, false },
+             Row { 42, 1, 83, 43, false }, Row { 40, 6, 22, 42, true } }) {
         PixelPlane plane;
         CR::DecodeJpegPreview(jpeg, plane, r.size, r.orientation, nullptr);
         EXPECT_EQ(plane.width(), r.width) << r.size << " " << r.orientation;

@@ -2,10 +2,10 @@
 // decimation of the thumbnail on each side, the longest literal and run the
 // row codec writes.
 
+#include "Tools.h"
 #include "document/fileformat/formats/hdr/FileFormatHDR.h"
 #include "document/fileformat/formats/hdr/HdrCodecs.h"
 #include "document/fileformat/formats/hdr/HdrFileStruct.h"
-#include "Tools.h"
 
 #include <string>
 
@@ -15,7 +15,8 @@ namespace {
 
 QByteArray radiance(const std::string& resolution, const QByteArray& scanlines = QByteArray())
 {
-    return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n") + QByteArray(resolution.c_str()) + "\n" + scanlines;
+    return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n") + QByteArray(resolution.c_str()) + "\n"
+        + scanlines;
 }
 
 // LoadPlane's result and error kind.
@@ -27,7 +28,7 @@ std::pair<bool, ErrorKind> loadHdr(QByteArray bytes)
     ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-    return {ok, ok ? ErrorKind::Generic : format.LastErrorKind()};
+    return { ok, ok ? ErrorKind::Generic : format.LastErrorKind() };
 }
 
 QByteArray encodeComponents(const QByteArray& row)
@@ -59,7 +60,9 @@ struct SizeRow {
     bool sizeRefused; // Unsupported image size
 };
 
-class HdrSizeRows : public ::testing::TestWithParam<SizeRow> {};
+class HdrSizeRows : public ::testing::TestWithParam<SizeRow>
+{
+};
 
 // Each side from 1 to 32767, in both the Y-first and the X-first forms (the
 // second number is the width in one and the height in the other). A size the
@@ -75,14 +78,13 @@ TEST_P(HdrSizeRows, SidesFromOneTo32767)
         EXPECT_NE(result.second, ErrorKind::Unsupported) << r.line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, HdrSizeRows,
-    ::testing::Values(SizeRow{"-Y 1 +X 32767", false}, SizeRow{"-Y 1 +X 32768", true},
-                      SizeRow{"-Y 32767 +X 1", false}, SizeRow{"-Y 32768 +X 1", true},
-                      SizeRow{"+X 32767 -Y 1", false}, SizeRow{"+X 32768 -Y 1", true},
-                      SizeRow{"+X 1 -Y 32767", false}, SizeRow{"+X 1 -Y 32768", true},
-                      SizeRow{"-Y 1 +X 1", false}, SizeRow{"-Y 1 +X 0", true}, SizeRow{"-Y 0 +X 1", true},
-                      SizeRow{"+X 0 -Y 1", true}, SizeRow{"+X 1 -Y 0", true}, SizeRow{"-X 1 +Y -1", true}));
+INSTANTIATE_TEST_SUITE_P(Rows, HdrSizeRows,
+    ::testing::Values(SizeRow { "-Y 1 +X 32767", false }, SizeRow { "-Y 1 +X 32768", true },
+        SizeRow { "-Y 32767 +X 1", false }, SizeRow { "-Y 32768 +X 1", true },
+        SizeRow { "+X 32767 -Y 1", false }, SizeRow { "+X 32768 -Y 1", true },
+        SizeRow { "+X 1 -Y 32767", false }, SizeRow { "+X 1 -Y 32768", true }, SizeRow { "-Y 1 +X 1", false },
+        SizeRow { "-Y 1 +X 0", true }, SizeRow { "-Y 0 +X 1", true }, SizeRow { "+X 0 -Y 1", true },
+        SizeRow { "+X 1 -Y 0", true }, SizeRow { "-X 1 +Y -1", true }));
 
 // One pixel loads (the flat form of a scanline shorter than 8 pixels).
 TEST(HdrSizeBounds, OnePixelLoads)
@@ -94,7 +96,9 @@ struct DecimationRow {
     unsigned width, height, minSize, factor;
 };
 
-class HdrDecimationRows : public ::testing::TestWithParam<DecimationRow> {};
+class HdrDecimationRows : public ::testing::TestWithParam<DecimationRow>
+{
+};
 
 // The largest factor of 8, 4, 2 that leaves either side at least minSize,
 // else 1.
@@ -106,16 +110,16 @@ TEST_P(HdrDecimationRows, FactorOnEachSide)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HdrDecimationRows,
-                         ::testing::Values(DecimationRow{4096, 10, 512, 8}, DecimationRow{4095, 10, 512, 4},
-                                           DecimationRow{10, 4096, 512, 8}, DecimationRow{10, 4095, 512, 4},
-                                           DecimationRow{2048, 10, 512, 4}, DecimationRow{2047, 10, 512, 2},
-                                           DecimationRow{10, 2047, 512, 2}, DecimationRow{1024, 1, 512, 2},
-                                           DecimationRow{1023, 1, 512, 1}, DecimationRow{1, 1024, 512, 2},
-                                           DecimationRow{1, 1023, 512, 1}, DecimationRow{4000, 100, 512, 4},
-                                           DecimationRow{100, 4000, 512, 4}));
+    ::testing::Values(DecimationRow { 4096, 10, 512, 8 }, DecimationRow { 4095, 10, 512, 4 },
+        DecimationRow { 10, 4096, 512, 8 }, DecimationRow { 10, 4095, 512, 4 },
+        DecimationRow { 2048, 10, 512, 4 }, DecimationRow { 2047, 10, 512, 2 },
+        DecimationRow { 10, 2047, 512, 2 }, DecimationRow { 1024, 1, 512, 2 },
+        DecimationRow { 1023, 1, 512, 1 }, DecimationRow { 1, 1024, 512, 2 },
+        DecimationRow { 1, 1023, 512, 1 }, DecimationRow { 4000, 100, 512, 4 },
+        DecimationRow { 100, 4000, 512, 4 }));
 
 struct LiteralRow {
-    int distinct;      // leading distinct values in component 0
+    int distinct; // leading distinct values in component 0
     const char* codes; // the code bytes of component 0, values left out
 };
 
@@ -129,10 +133,16 @@ TEST(HdrRowCodecBounds, LongestLiteralAndRun)
         std::vector<int> codes;
     };
     const Row rows[] = {
-        {126, true, {126}},    {127, true, {127}},   {128, true, {127, 1}},
-        {129, true, {127, 2}}, {254, true, {127, 127}}, {255, true, {127, 127, 1}},
-        {127, false, {128 + 127}}, {128, false, {128 + 127, 1}}, {129, false, {128 + 127, 128 + 2}},
-        {126, false, {128 + 126}},
+        { 126, true, { 126 } },
+        { 127, true, { 127 } },
+        { 128, true, { 127, 1 } },
+        { 129, true, { 127, 2 } },
+        { 254, true, { 127, 127 } },
+        { 255, true, { 127, 127, 1 } },
+        { 127, false, { 128 + 127 } },
+        { 128, false, { 128 + 127, 1 } },
+        { 129, false, { 128 + 127, 128 + 2 } },
+        { 126, false, { 128 + 126 } },
     };
     for (const Row& r : rows) {
         QByteArray row(r.width * 4, char(5));
@@ -160,13 +170,22 @@ TEST(HdrRowCodecBounds, ReaderCountsAt128And129)
     QByteArray literal = QByteArray::fromHex("02020080") + QByteArray(1, char(128));
     for (int i = 0; i < 128; ++i)
         literal.append(char(i));
-    literal += QByteArray::fromHex("FF00" "8100" "FF00" "8100" "FF00" "8100");
+    literal += QByteArray::fromHex("FF00"
+                                   "8100"
+                                   "FF00"
+                                   "8100"
+                                   "FF00"
+                                   "8100");
     const QByteArray back = decodeComponents(literal, 128 * 4);
     ASSERT_EQ(back.size(), 128 * 4);
     for (int x = 0; x < 128; ++x) {
         EXPECT_EQ(uchar(back[x * 4]), x);
         EXPECT_EQ(uchar(back[x * 4 + 1]), 0);
     }
-    QByteArray runOfOne = QByteArray::fromHex("02020001" "8107" "8108" "8109" "810A");
+    QByteArray runOfOne = QByteArray::fromHex("02020001"
+                                              "8107"
+                                              "8108"
+                                              "8109"
+                                              "810A");
     EXPECT_EQ(decodeComponents(runOfOne, 4).toHex(), QByteArray("0708090a"));
 }

@@ -18,7 +18,9 @@ struct MarginRow {
     unsigned top, left, right, bottom;
 };
 
-class PefMarginRows : public ::testing::TestWithParam<MarginRow> {};
+class PefMarginRows : public ::testing::TestWithParam<MarginRow>
+{
+};
 
 } // namespace
 
@@ -32,8 +34,8 @@ TEST_P(PefMarginRows, MarginsAndActiveArea)
     o.height = 800;
     o.compression = 1;
     o.bits = 16;
-    const std::vector<unsigned char> bytes =
-        PefWriter::write(std::vector<std::uint16_t>(std::size_t(o.width) * std::size_t(o.height), 9), o);
+    const std::vector<unsigned char> bytes
+        = PefWriter::write(std::vector<std::uint16_t>(std::size_t(o.width) * std::size_t(o.height), 9), o);
     QBuffer buffer;
     buffer.setData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
     buffer.open(QIODevice::ReadOnly);
@@ -51,13 +53,12 @@ TEST_P(PefMarginRows, MarginsAndActiveArea)
 
 // The keys below 2^31 (a ModelID entry holds them as written); a key in no
 // row, and the neighbours of a row's key, keep every margin at 0.
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PefMarginRows,
-    ::testing::Values(MarginRow{0x12AA2, 0, 0, 0, 2}, MarginRow{0x4680EE37, 0, 0, 0, 2},
-                      MarginRow{0x12C1E, 0, 0, 40, 8}, MarginRow{0x12CFA, 0, 0, 40, 8},
-                      MarginRow{0x12D73, 0, 0, 40, 8}, MarginRow{0x26A562DB, 0, 0, 40, 8},
-                      MarginRow{0x424061AA, 0, 0, 40, 8}, MarginRow{0x12CD2, 0, 0, 176, 12},
-                      MarginRow{0x12DB8, 2, 0, 52, 12}, MarginRow{0x12DFE, 0, 0, 44, 0},
-                      MarginRow{0x12E6C, 0, 0, 44, 0}, MarginRow{0x4B788630, 0, 0, 44, 0},
-                      MarginRow{0x12E76, 0, 10, 32, 0}, MarginRow{0x4315BB1D, 0, 10, 32, 0},
-                      MarginRow{0x12DB7, 0, 0, 0, 0}, MarginRow{0x12DB9, 0, 0, 0, 0}, MarginRow{1, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Rows, PefMarginRows,
+    ::testing::Values(MarginRow { 0x12AA2, 0, 0, 0, 2 }, MarginRow { 0x4680EE37, 0, 0, 0, 2 },
+        MarginRow { 0x12C1E, 0, 0, 40, 8 }, MarginRow { 0x12CFA, 0, 0, 40, 8 },
+        MarginRow { 0x12D73, 0, 0, 40, 8 }, MarginRow { 0x26A562DB, 0, 0, 40, 8 },
+        MarginRow { 0x424061AA, 0, 0, 40, 8 }, MarginRow { 0x12CD2, 0, 0, 176, 12 },
+        MarginRow { 0x12DB8, 2, 0, 52, 12 }, MarginRow { 0x12DFE, 0, 0, 44, 0 },
+        MarginRow { 0x12E6C, 0, 0, 44, 0 }, MarginRow { 0x4B788630, 0, 0, 44, 0 },
+        MarginRow { 0x12E76, 0, 10, 32, 0 }, MarginRow { 0x4315BB1D, 0, 10, 32, 0 },
+        MarginRow { 0x12DB7, 0, 0, 0, 0 }, MarginRow { 0x12DB9, 0, 0, 0, 0 }, MarginRow { 1, 0, 0, 0, 0 }));
