@@ -326,7 +326,7 @@ TEST_F(StateFixture, RestoredFieldsFollowTheirRules)
     ASSERT_TRUE(DecodeFileDialogState(SaveFileDialogState(a), &base));
 
     // View mode: 0 and 1 as they are, anything else the thumbnails.
-    const std::pair<int, int> modes[] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}, {-1, 2}};
+    const std::pair<int, int> modes[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {7, 2}, {-1, 2}};
     for (const auto& m : modes) {
         FileDialogState s = base;
         s.viewMode = m.first;
@@ -355,6 +355,17 @@ TEST_F(StateFixture, RestoredFieldsFollowTheirRules)
     ASSERT_TRUE(RestoreFileDialogState(EncodeFileDialogState(longHistory), h));
     EXPECT_EQ(h.history, (QStringList{QStringLiteral("/f4"), QStringLiteral("/f5"), QStringLiteral("/f6"),
                                       QStringLiteral("/f7"), QStringLiteral("/f8")}));
+
+    // Five folders or fewer come back whole; six lose the first.
+    for (int count : {4, 5, 6}) {
+        FileDialogState s = base;
+        s.history.clear();
+        for (int i = 1; i <= count; ++i)
+            s.history << QStringLiteral("/g%1").arg(i);
+        StateDialog d;
+        ASSERT_TRUE(RestoreFileDialogState(EncodeFileDialogState(s), d));
+        EXPECT_EQ(d.history, count > 5 ? s.history.mid(count - 5) : s.history) << count;
+    }
 
     // The folder: the stored one, unless this process already visited one.
     FileDialogState stored = base;

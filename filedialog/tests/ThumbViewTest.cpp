@@ -188,6 +188,48 @@ TEST(ThumbView, KeysGoToTheDialogFirstAndArrowsDoNotMoveTheCurrentItem)
     EXPECT_EQ(f.dialog.keys, QList<int>({Qt::Key_Right, Qt::Key_Down, Qt::Key_Delete}));
 }
 
+// The size bar's bounds, each exactly and one beyond: values, the buttons'
+// steps, a range of one value and a reversed one, the step at the range.
+TEST(ThumbView, SizeBarBoundsExactlyAndOneBeyond)
+{
+    const std::pair<int, int> values[] = {{95, 96}, {96, 96}, {97, 97}, {255, 255}, {256, 256}, {257, 256}};
+    for (const auto& v : values) {
+        HeaderWidget bar;
+        bar.SetValue(v.first);
+        EXPECT_EQ(bar.GetValue(), v.second) << v.first;
+        EXPECT_EQ(bar.LabelText(), QString::number(v.second)) << v.first;
+    }
+    struct Step {
+        int from;
+        bool plus;
+        int to;
+    };
+    const Step steps[] = {{97, false, 96}, {96, false, 96}, {255, true, 256}, {256, true, 256}, {254, true, 255}};
+    for (const Step& s : steps) {
+        HeaderWidget bar;
+        bar.SetValue(s.from);
+        bar.findChild<QToolButton*>(s.plus ? "buttonPlus" : "buttonMinus")->click();
+        EXPECT_EQ(bar.GetValue(), s.to) << s.from << (s.plus ? " +" : " -");
+    }
+    struct Range {
+        int lo, hi, min, max;
+    };
+    const Range ranges[] = {{200, 200, 200, 200}, {200, 199, 96, 256}, {0, 1000, 0, 1000},
+                            {-1, 1001, 0, 1000},  {1, 999, 1, 999}};
+    for (const Range& r : ranges) {
+        HeaderWidget bar;
+        bar.SetRange(r.lo, r.hi);
+        EXPECT_EQ(bar.GetMinimum(), r.min) << r.lo << ".." << r.hi;
+        EXPECT_EQ(bar.GetMaximum(), r.max) << r.lo << ".." << r.hi;
+    }
+    const std::pair<int, int> intervals[] = {{159, 159}, {160, 160}, {161, 160}};
+    for (const auto& i : intervals) {
+        HeaderWidget bar;
+        bar.SetInterval(i.first);
+        EXPECT_EQ(bar.findChild<QSlider*>("slider")->singleStep(), i.second) << i.first;
+    }
+}
+
 TEST(ThumbView, SizeBarClampsStepsAndRanges)
 {
     HeaderWidget bar;

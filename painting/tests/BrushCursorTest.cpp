@@ -97,7 +97,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, BrushCursorGeometry,
         CursorCase{"no hardness middle", 50, 50, 1.0f, false, true, 1.0, 25, 25, 0, 0, false},
         // A rectangle thinner than 3 pixels is drawn 3 high (edges inclusive).
         CursorCase{"thin rectangle", 40, 50, 0.05f, true, false, 1.0, 20, 1.5, 0, 0, false},
-        CursorCase{"rectangle", 100, 80, 1.0f, true, false, 1.0, 50, 50, 40, 40, true}),
+        CursorCase{"rectangle", 100, 80, 1.0f, true, false, 1.0, 50, 50, 40, 40, true},
+        // Each bound exactly and one pixel beyond: the outline from a radius
+        // above 5, the inner one from an inner radius above 5 and a
+        // vertical radius above 4, the cross from radii above 32 and a
+        // vertical radius above 4.
+        CursorCase{"radius 6", 12, 50, 1.0f, true, true, 1.0, 6, 6, 0, 0, true},
+        CursorCase{"inner radius 5", 100, 10, 1.0f, true, true, 1.0, 50, 50, 0, 0, true},
+        CursorCase{"inner radius 6", 100, 12, 1.0f, true, true, 1.0, 50, 50, 6, 6, false},
+        CursorCase{"inner radius 32", 100, 64, 1.0f, true, true, 1.0, 50, 50, 32, 32, false},
+        CursorCase{"inner radius 33", 100, 66, 1.0f, true, true, 1.0, 50, 50, 33, 33, true},
+        CursorCase{"vertical radius 4", 128, 50, 0.0625f, true, true, 1.0, 64, 4, 0, 0, false},
+        CursorCase{"vertical radius 5", 128, 50, 0.078125f, true, true, 1.0, 64, 5, 32, 2.5, false},
+        CursorCase{"no hardness radius 32", 64, 50, 1.0f, false, true, 1.0, 32, 32, 0, 0, false},
+        CursorCase{"no hardness radius 33", 66, 50, 1.0f, false, true, 1.0, 33, 33, 0, 0, true},
+        CursorCase{"no hardness vertical 4", 128, 50, 0.0625f, false, true, 1.0, 64, 4, 0, 0, false},
+        CursorCase{"no hardness vertical 5", 128, 50, 0.078125f, false, true, 1.0, 64, 5, 0, 0, true},
+        CursorCase{"rectangle half 5", 10, 50, 1.0f, true, false, 1.0, 0, 0, 0, 0, true},
+        CursorCase{"rectangle half 6", 12, 50, 1.0f, true, false, 1.0, 6, 6, 0, 0, true},
+        CursorCase{"rectangle height 8", 128, 7, 0.0625f, true, false, 1.0, 64, 4, 0, 0, false},
+        CursorCase{"rectangle height 8 inner 50", 128, 50, 0.0625f, true, false, 1.0, 64, 4, 0, 0, false},
+        CursorCase{"rectangle height 10", 128, 7, 0.078125f, true, false, 1.0, 64, 5, 0, 0, true},
+        CursorCase{"rectangle no hardness 64", 64, 50, 1.0f, false, false, 1.0, 32, 32, 0, 0, false},
+        CursorCase{"rectangle no hardness 66", 66, 50, 1.0f, false, false, 1.0, 33, 33, 0, 0, true}),
     [](const ::testing::TestParamInfo<CursorCase>& info) {
         std::string s = info.param.name;
         for (char& ch : s)

@@ -13,6 +13,10 @@
 //                colour services and resources (corvanta-host --minimal-host)
 //   badrect:K    send a rectangle request the plug-in must refuse (K below)
 //   badid        send a message id the plug-in does not know
+//   rect         send the rectangle request CORVANTA_TEST_CHILD_RECT names
+//                ("id,left,top,bottom,right,lo,hi,which"); the rows of an
+//                accepted get go to the file CORVANTA_TEST_CHILD_OUT, an
+//                accepted set gets byte i of the packed rows = i * 7 + 3
 // CORVANTA_TEST_CHILD_AMOUNT (the "dialog" of Parameters): 0..100, default 100.
 #include "RPC/RpcBroker.h"
 #include "RPC/RpcLog.h"
@@ -465,6 +469,31 @@ void exerciseMinimalHost(FilterRecord* fr) {
   check("setproperty-none", ask<8>(S2M_SetProperty, prop, M2S_Int32, "setproperty-reply").get<std::int32_t, 4>() == paramErr);
 }
 
+// One raw rectangle request; what the plug-in answers decides the rest.
+void sendNamedRect(FilterRecord* fr) {
+  const char* spec = std::getenv("CORVANTA_TEST_CHILD_RECT");
+  int id = 0, l = 0, t = 0, b = 0, r = 0, lo = 0, hi = 0, which = 0;
+  if (!spec || std::sscanf(spec, "%d,%d,%d,%d,%d,%d,%d,%d", &id, &l, &t, &b, &r, &lo, &hi, &which) != 8) {
+    check("rect-spec", false);
+    return;
+  }
+  const int bytes = which == 2 ? 1 : (fr->depth / 8 > 0 ? fr->depth / 8 : 1);
+  const long long n = static_cast<long long>(hi - lo + 1) * bytes * (r - l) * (b - t);
+  sendRawRect(id, l, t, b, r, lo, hi, which);
+  const int answer = RPC::RpcSlaveBroker::message_code();
+  if (answer == RPC::M2S_DataStream && n > 0) {
+    std::string rows(static_cast<size_t>(n), '\0');
+    const bool ok = RPC::RpcSlaveBroker::receive_data_block(&rows[0], static_cast<unsigned>(n));
+    check("rect-received", ok);
+    if (const char* out = std::getenv("CORVANTA_TEST_CHILD_OUT")) std::ofstream(out, std::ios::binary) << rows;
+  } else if (answer == RPC::M2S_ClearToSend && n > 0) {
+    std::string rows(static_cast<size_t>(n), '\0');
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<char>(i * 7 + 3);
+    const bool ok = RPC::RpcSlaveBroker::send_data_block(rows.data(), static_cast<unsigned>(n));
+    check("rect-sent", ok && RPC::RpcSlaveBroker::message_code() == RPC::M2S_Void);
+  }
+}
+
 void writePidFile() {
   if (const char* file = std::getenv("CORVANTA_TEST_CHILD_PIDFILE")) {
     std::ofstream(std::string(file) + ".tmp") << ::getpid() << "\n";
@@ -488,6 +517,10 @@ OSErr startInvert(FilterRecord* fr, const std::string& m) {
   }
   if (m == "badid") {
     RPC::RpcSlaveBroker::send_message(280, nullptr, 0);
+    return noErr;
+  }
+  if (m == "rect") {
+    sendNamedRect(fr);
     return noErr;
   }
 

@@ -85,7 +85,11 @@ TEST(PluginTables, BytesPerChannelAndColourPlanes) {
   } cases[] = {{8, plugInModeRGBColor, 1, 3},  {16, plugInModeRGB48, 2, 3},  {0, plugInModeGray16, 2, 1},
                {0, plugInModeGrayScale, 1, 1}, {0, plugInModeCMYK64, 2, 4},  {0, plugInModeRGB96, 4, 3},
                {32, plugInModeGray32, 4, 1},   {7, plugInModeLabColor, 1, 3}, {0, plugInModeDuotone, 1, 0},
-               {-7, plugInModeCMYKColor, 1, 4}};
+               {-7, plugInModeCMYKColor, 1, 4},
+               // the depth decides from 8 on and -8 down; below that the mode
+               {7, plugInModeRGB48, 2, 3},    {15, plugInModeRGB48, 1, 3},  {-7, plugInModeGray32, 4, 1},
+               {0, plugInModeLab48, 2, 3},    {0, plugInModeRGB48, 2, 3},   {0, plugInModeGray32, 4, 1},
+               {8, plugInModeGray16, 1, 1},   {31, plugInModeGrayScale, 3, 1}, {0, 2, 1, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Thunk::bytesPerChannel(c.depth, c.mode), c.bytes) << c.depth << " " << c.mode;
     EXPECT_EQ(Thunk::colorPlaneCount(c.mode), c.colours) << c.mode;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -334,6 +336,51 @@ TEST(UploadEncoding, ThumbnailLevelsAndReductions)
     const UploadReduction tall = PlanReduction(QSize(300, 5000), QSize(1024, 2048));
     EXPECT_EQ(tall.sourceLevel, 1);
     EXPECT_EQ(tall.target, QSize(122, 2048));
+}
+
+// Each side exactly at its limit, one beyond, and at twice the limit and
+// one beyond (where the source level steps), for the width and the height.
+TEST(UploadEncoding, ReductionAtTheLimitsOfEachSide)
+{
+    struct Case {
+        QSize size;
+        bool reduce;
+        int level;
+        QSize target;
+    };
+    const QSize limit(100, 200);
+    const Case cases[] = {
+        {QSize(100, 200), false, 0, QSize(100, 200)},
+        {QSize(101, 200), true, 0, QSize(100, 198)},
+        {QSize(100, 201), true, 0, QSize(99, 200)},
+        {QSize(99, 199), false, 0, QSize(99, 199)},
+        {QSize(200, 10), true, 0, QSize(100, 5)},
+        {QSize(201, 10), true, 1, QSize(100, 4)},
+        {QSize(10, 400), true, 0, QSize(5, 200)},
+        {QSize(10, 401), true, 1, QSize(4, 200)},
+        {QSize(401, 801), true, 1, QSize(100, 199)},
+        {QSize(801, 10), true, 2, QSize(100, 1)},
+        {QSize(100, 200), false, 0, QSize(100, 200)},
+    };
+    for (const Case& c : cases) {
+        const UploadReduction r = PlanReduction(c.size, limit);
+        EXPECT_EQ(r.reduce, c.reduce) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(r.sourceLevel, c.level) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(r.target, c.target) << c.size.width() << "x" << c.size.height();
+    }
+    // A limit of no width or no height is no limit.
+    EXPECT_FALSE(PlanReduction(QSize(500, 500), QSize(100, 0)).reduce);
+    EXPECT_TRUE(PlanReduction(QSize(500, 500), QSize(1, 1)).reduce);
+}
+
+TEST(UploadEncoding, OnlyAFullyOpaqueUniformAlphaIsLeftOut)
+{
+    const float belowOne = std::nextafter(1.0f, 0.0f);
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, true, 254)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned short>(16, 16, true, 65534)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<float>(16, 16, true, belowOne)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, true, 0)), QStringLiteral("png"));
+    EXPECT_EQ(ChooseUploadFormat(*picture<unsigned char>(16, 16, false, 0)), QStringLiteral("jpeg"));
 }
 
 TEST(UploadEncoding, EncodesJpegOrPngAndLeavesTheUserSettingsAlone)

@@ -131,6 +131,17 @@ TEST_F(ProbeFixture, HitTestTable)
         {0, false, IPt(80, 70), 0x0, "no pivot: inside does nothing"},
         {0, false, IPt(80, 38), 0xA04, "no pivot: near a side scales"},
         {0, false, IPt(300, 250), 0x1, "no pivot: far outside moves"},
+        // Each bound exactly and one pixel beyond.
+        {0, true, IPt(105, 70), 0x4001, "5 px from the pivot takes the pivot"},
+        {0, true, IPt(105, 72), 0x1, "5.39 px from the pivot, no handle near: beyond the 5.38 reach, inside moves"},
+        {0, true, IPt(80, 37), 0xA08, "3 px above the top side skews"},
+        {0, true, IPt(80, 36), 0xA02, "4 px above the top side rotates about the top middle handle"},
+        {XF_Rotate, true, IPt(80, 40), 0x1, "restricted: on the top side is inside"},
+        {XF_Rotate, true, IPt(80, 39), 0xA02, "restricted: one above the top side is outside"},
+        {0, false, IPt(150, 80), 0x0, "no pivot: on the right side is inside"},
+        {0, false, IPt(151, 80), 0x1404, "no pivot: one right of the right side scales"},
+        {0, false, IPt(100, 100), 0x2204, "no pivot: the bottom middle handle"},
+        {0, false, IPt(50, 70), 0x1104, "no pivot: the left middle handle"},
     };
     for (const Case& c : cases) {
         make(c.restrict);
@@ -145,8 +156,13 @@ TEST_F(ProbeFixture, PivotWinsOverANearerHandle)
     // Pivot (54, 44), handle 0 at (50, 40): at (52, 42) both are 2.83 away.
     EXPECT_EQ(hit(IPt(52, 42)), 0x4001u);
     EXPECT_EQ(hit(IPt(51, 41)), 0x4001u) << "nearer to the handle, still within 5.5 of the pivot";
+    EXPECT_EQ(hit(IPt(49, 42)), 0x4001u) << "5.39 from the pivot, 2.24 from two handles";
+    EXPECT_EQ(hit(IPt(50, 40)), 0x904u) << "on the handle, 5.66 from the pivot";
     probe->showPivot = false;
     EXPECT_EQ(hit(IPt(51, 41)), 0x904u);
+    // (52, 42) is 2.83 from the top left, top middle and left middle
+    // handles: the last of them in their order wins the tie.
+    EXPECT_EQ(hit(IPt(52, 42)), 0x1104u);
 }
 
 TEST_F(ProbeFixture, CursorKeysFollowTheMode)

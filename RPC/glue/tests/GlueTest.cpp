@@ -502,6 +502,7 @@ TEST_F(GlueChild, WayBackTakesTheInBufferAndTheNextReadGoesToTheHost) {
 struct WidenCase {
   int mode, width, height, lo, hi;
   Glue::HostRect request, expected;
+  int budget = 4194304;
 };
 
 class Widening : public ::testing::TestWithParam<WidenCase> {};
@@ -510,7 +511,7 @@ TEST_P(Widening, ToTheGridAndOneBlock) {
   const WidenCase& c = GetParam();
   FilterRecord fr = test::makeHostRecord(c.width, c.height, c.mode);
   Glue::filterRecord = &fr;
-  Glue::HostRect got = Glue::checkLoadRectData(c.request, c.lo, c.hi, 4194304);
+  Glue::HostRect got = Glue::checkLoadRectData(c.request, c.lo, c.hi, c.budget);
   Glue::filterRecord = nullptr;
   EXPECT_EQ(c.expected.left, got.left);
   EXPECT_EQ(c.expected.top, got.top);
@@ -526,7 +527,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside the image: loaded as asked.
         WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {-10, 0, 20, 20}, {-10, 0, 20, 20}},
         // One block or more on the grid already: not widened.
-        WidenCase{plugInModeRGB96, 4000, 4000, 0, 2, {0, 0, 1000, 400}, {0, 0, 1000, 400}}));
+        WidenCase{plugInModeRGB96, 4000, 4000, 0, 2, {0, 0, 1000, 400}, {0, 0, 1000, 400}},
+        // At the image's right and bottom edges: inside, widened; one beyond: as asked.
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {990, 0, 1000, 10}, {990, 0, 1000, 1000}},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {990, 0, 1001, 10}, {990, 0, 1001, 10}},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {0, 990, 10, 1000}, {0, 990, 1000, 1000}},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {0, 990, 10, 1001}, {0, 990, 10, 1001}},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {0, -1, 10, 10}, {0, -1, 10, 10}},
+        // The grid cell 64 x 64 x 3 bytes exactly the budget: as asked; one
+        // byte more: the cell.
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {0, 0, 10, 10}, {0, 0, 10, 10}, 12288},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 0, 2, {0, 0, 10, 10}, {0, 0, 64, 64}, 12289},
+        // One plane: a third of the bytes.
+        WidenCase{plugInModeRGBColor, 1000, 1000, 1, 1, {0, 0, 10, 10}, {0, 0, 64, 64}, 4097},
+        WidenCase{plugInModeRGBColor, 1000, 1000, 1, 1, {0, 0, 10, 10}, {0, 0, 10, 10}, 4096}));
 
 TEST(RectHolder, BufferLayoutAndTokens) {
   FilterRecord fr = test::makeHostRecord(10, 10, plugInModeRGB48);

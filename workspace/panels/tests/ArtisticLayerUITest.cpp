@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QSpinBox>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -238,6 +240,44 @@ TEST_F(ArtisticUIFixture, PanelMatchesItsPicture)
         actual.save(out);
         ADD_FAILURE() << "the panel differs from " << name.toStdString() << "; the rendering is in "
                       << out.toStdString();
+    }
+}
+
+// One change of one field, then accept(true): a step exactly when the field
+// differs from what the panel opened with; colours are compared without
+// their opacity.
+TEST_F(ArtisticUIFixture, AnyOneFieldChangedMakesAStepOpacityOfAColourDoesNot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ArtisticLayerUI*)> change;
+        bool committed;
+    };
+    const Case cases[] = {
+        { "colour 1 one level", [](ArtisticLayerUI* p) { p->form()->btnColor1->SetButtonColor(QColor(11, 20, 30)); }, true },
+        { "colour 1 blue one level", [](ArtisticLayerUI* p) { p->form()->btnColor1->SetButtonColor(QColor(10, 20, 31)); }, true },
+        { "colour 2 one level", [](ArtisticLayerUI* p) { p->form()->btnColor2->SetButtonColor(QColor(192, 192, 193)); }, true },
+        { "colour 2 made colour 1", [](ArtisticLayerUI* p) { p->form()->btnColor2->SetButtonColor(QColor(10, 20, 30)); }, true },
+        { "colour 1 made colour 2", [](ArtisticLayerUI* p) { p->form()->btnColor1->SetButtonColor(QColor(192, 192, 192)); }, true },
+        { "colour 1 opacity only", [](ArtisticLayerUI* p) { p->form()->btnColor1->SetButtonColor(QColor(10, 20, 30, 100)); }, false },
+        { "colour 2 opacity only", [](ArtisticLayerUI* p) { p->form()->btnColor2->SetButtonColor(QColor(192, 192, 192, 7)); }, false },
+        { "opacity one step", [](ArtisticLayerUI* p) { type(p->form()->colorOpacity, 51); }, true },
+        { "opacity one step down", [](ArtisticLayerUI* p) { type(p->form()->colorOpacity, 49); }, true },
+        { "transition one step", [](ArtisticLayerUI* p) { type(p->form()->colorTrans, 51); }, true },
+        { "group off", [](ArtisticLayerUI* p) { p->form()->grpBackground->setChecked(false); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(ArtisticLayer::BackgroundOn);
+        const size_t before = entries();
+        panel->start(ws.get());
+        c.change(panel.get());
+        panel->accept(true);
+        EXPECT_FALSE(ws->IsInTransaction());
+        EXPECT_EQ(entries(), before + (c.committed ? 1 : 0));
+        if (!c.committed) {
+            EXPECT_EQ(ws->Document(), opened);
+        }
     }
 }
 
