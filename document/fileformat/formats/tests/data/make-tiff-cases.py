@@ -317,6 +317,14 @@ def layout_cases():
     case('gray-u32inv-be', 32, 0, 1, order='>')
     case('gray-u64', 64, 1, 1, special=(1 << 63, (1 << 64) - 1, 0))
     case('gray-u64-be', 64, 1, 1, order='>')
+    # the layouts left: each depth in the form the others above do not take
+    case('gray10inv', 10, 0, 1, special=(1023, 0, 512, 1))
+    case('gray12', 12, 1, 1, special=(4095, 2048, 1, 0))
+    case('gray14inv', 14, 0, 1, special=(16383, 0, 8192, 1))
+    case('gray-float24inv', 24, 0, 1, kind='float', special=(0x000000, 0x3F0000, 0x3E0000, 0x3EFFFF, 0x3F0001,
+                                                              0xBF0000, 0x010000))
+    case('gray-u64inv', 64, 0, 1, special=(1 << 63, (1 << 64) - 1, 0, 1))
+    case('gray3inv-alpha', 3, 0, 1, alpha=True, special=(0, 7, 3, 4))
     # taller than the planes' 64-row tiles: strips gathered into bands of
     # tiles, separate planes merged band by band, tiles off the tile grid
     case('rgb8-tall', 8, 2, 3, rows_per_strip=7, size=(70, 150))
