@@ -7,6 +7,7 @@
 #include "host/HostDocument.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -472,6 +473,40 @@ TEST(HostColorServices, AnswerWithinTheirBoundsOnly) {
       EXPECT_EQ(info.resultSpace, plugIncolorServicesRGBSpace);
       EXPECT_EQ(r->foreground.red, 0);
       for (int i = 0; i < 3; ++i) EXPECT_EQ(info.colorComponents[i], 0) << "component " << i;
+    }
+  }
+}
+
+// The document's size limit, 30000 pixels a side (the record's coordinates
+// are 16-bit), at the bound and one beyond, for the width and the height
+// alike, through each way a photo is read: the format readers (PNG, BMP),
+// JPEG's header read beside the filter, and Qt's readers (PPM).
+TEST(HostPhotoSize, ThirtyThousandASideIsTakenAndOneMoreRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    int width, height;
+    bool taken;
+  } sizes[] = {{30000, 1, true}, {30001, 1, false}, {1, 30000, true}, {1, 30001, false}, {29999, 2, true}};
+  for (const char* suffix : {"png", "jpg", "bmp", "ppm"}) {
+    for (const auto& c : sizes) {
+      const QString name = dir.filePath(QStringLiteral("p%1x%2.%3").arg(c.width).arg(c.height).arg(suffix));
+      SCOPED_TRACE(name.toStdString());
+      QImage image(c.width, c.height, QImage::Format_RGB888);
+      image.fill(QColor(200, 100, 50));
+      ASSERT_TRUE(image.save(name));
+      HostDocument d;
+      QString error;
+      const bool loaded = d.load(name, &error) && d.awaitPixels(&error);
+      EXPECT_EQ(c.taken, loaded) << error.toStdString();
+      if (c.taken) {
+        EXPECT_EQ(d.width(), c.width);
+        EXPECT_EQ(d.height(), c.height);
+        EXPECT_NEAR(d.sample(c.width - 1, c.height - 1, 0), 200, 3);
+        EXPECT_NEAR(d.sample(c.width - 1, c.height - 1, 2), 50, 3);
+      } else {
+        EXPECT_TRUE(error.contains("too large") || error.contains("size")) << error.toStdString();
+      }
     }
   }
 }
