@@ -511,4 +511,129 @@ TEST(HostPhotoSize, ThirtyThousandASideIsTakenAndOneMoreRefused) {
   }
 }
 
+// A recorded action's text form: a long at both ends of 32 bits and one
+// beyond either, a bool at 0 and 1 and one beyond, a code of four
+// characters or 0x and eight hex digits, one more or less.
+TEST(HostDescriptorText, LongsBoolsAndCodesAtTheirBounds) {
+  const struct {
+    const char* line;
+    bool ok;
+    std::uint32_t key;
+    std::string value;
+  } rows[] = {
+      {"kORg long 2147483647", true, 0x6B4F5267, std::string("\xFF\xFF\xFF\x7F", 4)},
+      {"kORg long 2147483648", false, 0, ""},
+      {"kORg long -2147483648", true, 0x6B4F5267, std::string("\x00\x00\x00\x80", 4)},
+      {"kORg long -2147483649", false, 0, ""},
+      {"kORg long +2147483647", true, 0x6B4F5267, std::string("\xFF\xFF\xFF\x7F", 4)},
+      {"kORg long 99999999999", false, 0, ""},
+      {"kORg long -", false, 0, ""},
+      {"kORg long 0", true, 0x6B4F5267, std::string(4, '\0')},
+      {"kSap bool 0", true, 0x6B536170, std::string(1, '\0')},
+      {"kSap bool 1", true, 0x6B536170, std::string(1, '\1')},
+      {"kSap bool 2", false, 0, ""},
+      {"kSap bool -1", false, 0, ""},
+      {"0x6B4F5267 long 1", true, 0x6B4F5267, std::string("\x01\x00\x00\x00", 4)},
+      {"0xFFFFFFFF long 1", true, 0xFFFFFFFF, std::string("\x01\x00\x00\x00", 4)},
+      {"0x6B4F526 long 1", false, 0, ""},
+      {"0x6B4F52670 long 1", false, 0, ""},
+      {"0x6B4F526G long 1", false, 0, ""},
+      {"kOR long 1", false, 0, ""},
+  };
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.line);
+    std::vector<CorvantaHost::DescriptorEntry> entries;
+    std::string error;
+    ASSERT_EQ(c.ok, CorvantaHost::parseDescriptorText(std::string(c.line) + "\n", &entries, &error)) << error;
+    if (!c.ok) {
+      EXPECT_EQ(error.rfind("line 1", 0), 0u) << error;
+      continue;
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, c.key);
+    EXPECT_EQ(entries[0].value, c.value);
+  }
+}
+
+// Handles and resources at their bounds: a size of 0 and the largest, one
+// beyond; resource indices count from 1 to the count, each its own.
+TEST(HostHandles, SizesAndResourceIndicesAtTheirBounds) {
+  HostDocument d;
+  makeDocument(d, Form::Bytes8);
+  FilterRecord* r = d.record();
+  const HandleProcs* h = r->handleProcs;
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->newProc(-1), nullptr);
+  Handle empty = h->newProc(0);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(h->getSizeProc(empty), 0);
+  EXPECT_NE(h->lockProc(empty, 0), nullptr) << "an empty handle still has an address";
+  h->unlockProc(empty);
+  constexpr std::int32_t kLargest = 256 << 20;
+  EXPECT_EQ(h->newProc(kLargest + 1), nullptr);
+  EXPECT_EQ(paramErr, h->setSizeProc(empty, kLargest + 1));
+  EXPECT_EQ(paramErr, h->setSizeProc(empty, -1));
+  EXPECT_EQ(noErr, h->setSizeProc(empty, 1));
+  EXPECT_EQ(h->getSizeProc(empty), 1);
+  EXPECT_EQ(noErr, h->setSizeProc(empty, 0));
+  // A locked handle keeps its size until its last lock is undone.
+  h->lockProc(empty, 0);
+  h->lockProc(empty, 0);
+  EXPECT_EQ(paramErr, h->setSizeProc(empty, 8));
+  h->unlockProc(empty);
+  EXPECT_EQ(paramErr, h->setSizeProc(empty, 8));
+  h->unlockProc(empty);
+  EXPECT_EQ(noErr, h->setSizeProc(empty, 8));
+  EXPECT_EQ(h->getSizeProc(empty), 8);
+  h->disposeProc(empty);
+  EXPECT_EQ(h->getSizeProc(empty), 0) << "a disposed handle is no longer known";
+
+  BufferID buffer = nullptr;
+  EXPECT_EQ(memFullErr, r->bufferProcs->allocateProc(-1, &buffer));
+  EXPECT_EQ(memFullErr, r->bufferProcs->allocateProc(kLargest + 1, &buffer));
+  // The largest buffer (its pages are not touched).
+  ASSERT_EQ(noErr, r->bufferProcs->allocateProc(kLargest, &buffer));
+  r->bufferProcs->freeProc(buffer);
+  ASSERT_EQ(noErr, r->bufferProcs->allocateProc(0, &buffer));
+  EXPECT_NE(r->bufferProcs->lockProc(buffer, 0), nullptr);
+  r->bufferProcs->freeProc(buffer);
+
+  const ResourceProcs* res = r->resourceProcs;
+  ASSERT_NE(res, nullptr);
+  const ResType type = 0x50727374;
+  auto handleOf = [&](const char* text) {
+    Handle x = h->newProc(static_cast<std::int32_t>(std::strlen(text)));
+    std::memcpy(h->lockProc(x, 0), text, std::strlen(text));
+    h->unlockProc(x);
+    return x;
+  };
+  auto text = [&](Handle x) {
+    if (!x) return std::string("(none)");
+    const std::string t(h->lockProc(x, 0), static_cast<size_t>(h->getSizeProc(x)));
+    h->unlockProc(x);
+    return t;
+  };
+  EXPECT_EQ(res->countProc(type), 0);
+  EXPECT_EQ(text(res->getProc(type, 1)), "(none)");
+  ASSERT_EQ(noErr, res->addProc(type, handleOf("first")));
+  ASSERT_EQ(noErr, res->addProc(type, handleOf("second")));
+  ASSERT_EQ(noErr, res->addProc(type + 1, handleOf("other type")));
+  EXPECT_EQ(res->countProc(type), 2);
+  EXPECT_EQ(text(res->getProc(type, 0)), "(none)");
+  EXPECT_EQ(text(res->getProc(type, 1)), "first");
+  EXPECT_EQ(text(res->getProc(type, 2)), "second");
+  EXPECT_EQ(text(res->getProc(type, 3)), "(none)");
+  EXPECT_EQ(text(res->getProc(type, -1)), "(none)");
+  res->deleteProc(type, 3);
+  res->deleteProc(type, 0);
+  EXPECT_EQ(res->countProc(type), 2);
+  res->deleteProc(type, 2);
+  EXPECT_EQ(res->countProc(type), 1);
+  EXPECT_EQ(text(res->getProc(type, 1)), "first");
+  res->deleteProc(type, 1);
+  EXPECT_EQ(res->countProc(type), 0);
+  EXPECT_EQ(res->countProc(type + 1), 1);
+  EXPECT_EQ(text(res->getProc(type + 1, 1)), "other type");
+}
+
 }  // namespace
