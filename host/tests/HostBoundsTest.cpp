@@ -5,6 +5,7 @@
 // document whose width and height differ, so that a field read for its
 // neighbour gives other samples.
 #include "host/HostDocument.h"
+#include "host/HostProgress.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -634,6 +638,38 @@ TEST(HostHandles, SizesAndResourceIndicesAtTheirBounds) {
   EXPECT_EQ(res->countProc(type), 0);
   EXPECT_EQ(res->countProc(type + 1), 1);
   EXPECT_EQ(text(res->getProc(type + 1, 1)), "other type");
+}
+
+// The progress percent is rounded down: 99.5 % is 99 %, 100 % only when
+// done; each ten percent reached is a line of its own, the step before it not.
+TEST(HostProgressBounds, PercentRoundedDownAndStepsAtTheirBounds) {
+  const struct {
+    bool terminal;
+    std::vector<std::pair<int, int>> reports;
+    const char* printed;
+  } rows[] = {
+      {true, {{199, 200}}, "\rpainting  99%\n"},
+      {true, {{199, 200}, {200, 200}}, "\rpainting  99%\rpainting 100%\n"},
+      {true, {{200, 200}, {201, 200}}, "\rpainting 100%\n"},
+      {false, {{0, 1000}, {99, 1000}, {100, 1000}, {199, 1000}, {200, 1000}}, "painting 0%\npainting 10%\npainting 20%\n"},
+      {false, {{0, 200}, {199, 200}}, "painting 0%\npainting 99%\n"},
+      {false, {{0, 200}, {199, 200}, {200, 200}}, "painting 0%\npainting 99%\npainting 100%\n"},
+      {false, {{0, 7}, {1, 7}}, "painting 0%\npainting 14%\n"},
+  };
+  for (const auto& c : rows) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&text, &size);
+    ASSERT_NE(f, nullptr);
+    {
+      CorvantaHost::ProgressPrinter p(f, c.terminal);
+      for (const auto& r : c.reports) p.report(r.first, r.second);
+      p.finish();
+    }
+    std::fclose(f);
+    EXPECT_EQ(std::string(text, size), c.printed) << "terminal " << c.terminal << ", rows " << c.reports.size();
+    std::free(text);
+  }
 }
 
 }  // namespace
