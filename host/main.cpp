@@ -30,6 +30,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -313,8 +314,10 @@ int main(int argc, char** argv) {
         return fail(Usage, tr("The selector must be a 16-bit number"));
       haveExtraSelector = true;
     } else if (a == "--watchdog" && i + 1 < args.size()) {
-      bool ok = false;
-      watchdogSeconds = args[++i].toUInt(&ok);
+      // Digits only, as the other numbers: no sign or blank is taken.
+      const QString& text = args[++i];
+      bool ok = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+      watchdogSeconds = ok ? text.toUInt(&ok) : 0;
       if (!ok || watchdogSeconds > 86400 * 7)
         return fail(Usage, tr("The watchdog takes a number of seconds (0 to 604800)"));
     } else if (a == "--channel-ports") {
@@ -342,6 +345,10 @@ int main(int argc, char** argv) {
       if (i + 1 >= args.size()) return fail(Usage, tr("%1 needs a value").arg(a));
       std::string why;
       if (!headline.add(a.toStdString(), args[++i].toStdString(), &why)) return fail(Usage, QString::fromStdString(why));
+    } else if (a == "--plugin" || a == "--state" || a == "--descriptor" || a == "--preset" || a == "--selector" ||
+               a == "--watchdog") {
+      // One of the options above as the last argument: its value is missing.
+      return fail(Usage, tr("%1 needs a value").arg(a));
     } else if (a.startsWith("--")) {
       return fail(Usage, tr("Unknown option %1").arg(a));
     } else {

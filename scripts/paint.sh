@@ -51,6 +51,7 @@
 # --accept-partial         paint a damaged photo as far as it can be read
 # --to-srgb                write the painting in sRGB (a CMYK photo's too)
 # --watchdog SECONDS       end a painting whose progress stops this long
+#                          (0..604800; 0: never)
 #
 # The editor window:
 # --window                 open the editor window on the photo (on the X
@@ -95,13 +96,16 @@ refuse() { echo "paint.sh: $*" >&2; exit 2; }
 fail() { echo "paint.sh: $*" >&2; exit 1; }
 say() { [ "$quiet" = 1 ] || echo "$*"; }
 
-# A whole number within lo..hi, else a usage error naming the range.
+# A whole number within lo..hi, else a usage error naming the range; the
+# number in plain decimals (no sign or leading zeros) in $number, as
+# corvanta-host takes it.
 inRange() {
   local name=$1 value=$2 lo=$3 hi=$4
   [[ "$value" =~ ^[+-]?[0-9]{1,9}$ ]] || usage "$name needs a whole number ($lo..$hi): $value"
   local n=$((10#${value#[+-]}))
   [ "${value:0:1}" != - ] || n=$((-n))
   [ "$n" -ge "$lo" ] && [ "$n" -le "$hi" ] || usage "$name must be within $lo..$hi: $value"
+  number=$n
 }
 
 preset="Intense Oil+Canvas"
@@ -126,23 +130,28 @@ while [ $# -gt 0 ]; do
     --signature-image) need "$1" $#; signatureImage=$2; actionGiven=1; shift 2 ;;
     --descriptor) need "$1" $#; descriptor=$2; actionGiven=1; shift 2 ;;
     --window) window=1; shift ;;
-    --stroke-length) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$2"); shift 2 ;;
-    --stroke-width) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$2"); shift 2 ;;
-    --canvas-strength) need "$1" $#; actionGiven=1; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
-    --signature-size) need "$1" $#; actionGiven=1; inRange "$1" "$2" 4 200; hostOptions+=("$1" "$2"); shift 2 ;;
+    --stroke-length) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$number"); shift 2 ;;
+    --stroke-width) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$number"); shift 2 ;;
+    --canvas-strength) need "$1" $#; actionGiven=1; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$number"); shift 2 ;;
+    --signature-size) need "$1" $#; actionGiven=1; inRange "$1" "$2" 4 200; hostOptions+=("$1" "$number"); shift 2 ;;
     --signature-color)
       need "$1" $#; actionGiven=1
       colorOk=0
+      color=$2
       if [[ "$2" =~ ^#[0-9A-Fa-f]{6}$ ]]; then
         colorOk=1
       elif [[ "$2" =~ ^([Rr][Gg][Bb]\(([0-9]{1,3})/([0-9]{1,3})/([0-9]{1,3})\)|([0-9]{1,3})/([0-9]{1,3})/([0-9]{1,3}))$ ]]; then
         colorOk=1
         for part in "${BASH_REMATCH[@]:2}"; do [ -z "$part" ] || [ $((10#$part)) -le 255 ] || colorOk=0; done
+        # Handed on as R/G/B, the form corvanta-host takes (RGB( in any case
+        # is the user's).
+        color="$((10#${BASH_REMATCH[2]}${BASH_REMATCH[5]}))/$((10#${BASH_REMATCH[3]}${BASH_REMATCH[6]}))"
+        color+="/$((10#${BASH_REMATCH[4]}${BASH_REMATCH[7]}))"
       fi
       [ $colorOk = 1 ] || usage "--signature-color needs #RRGGBB, R/G/B or RGB(R/G/B) with each part 0..255: $2"
-      hostOptions+=("$1" "$2"); shift 2 ;;
-    --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$2"); shift 2 ;;
-    --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$2"); shift 2 ;;
+      hostOptions+=("$1" "$color"); shift 2 ;;
+    --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$number"); shift 2 ;;
+    --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$number"); shift 2 ;;
     --max-megapixels) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,6}(\.[0-9]{1,6})?$ ]] && [[ "$2" =~ [1-9] ]] ||
         usage "--max-megapixels needs a positive number of megapixels: $2"
@@ -150,7 +159,9 @@ while [ $# -gt 0 ]; do
     --full-size) maxMegaPixels=1000000; shift ;;
     --watchdog) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,7}$ ]] || usage "--watchdog needs a number of seconds: $2"
-      hostOptions+=("$1" "$2"); shift 2 ;;
+      # At most a week, as corvanta-host takes it.
+      [ $((10#$2)) -le 604800 ] || usage "--watchdog must be within 0..604800 seconds: $2"
+      hostOptions+=("$1" "$((10#$2))"); shift 2 ;;
     --accept-partial|--to-srgb) hostOptions+=("$1"); shift ;;
     --quiet) quiet=1; shift ;;
     --force) force=1; hostOptions+=(--force); shift ;;
