@@ -1114,5 +1114,58 @@ TEST(DngHostile, EightBitDataInWiderSamplesDevelopsOnTheSixteenBitScale)
     }
 }
 
+// The outside decoders develop a tag of no values in silence: dcraw takes
+// its entry's field for one value (as the tag engine here reads it), so a
+// white or black level the file gives no value for; LibRaw takes a black
+// level of no values as none (black 0). The reader here refuses each with
+// the tag's name.
+TEST(DngHostile, TagsOfNoValuesAgainstDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({"/usr/bin/dcraw", "/usr/bin/raw-identify"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    base.bits = 12;
+    base.whiteLevel = 4095;
+    base.blackLevel = {256};
+    std::vector<std::uint16_t> s(std::size_t(base.width) * std::size_t(base.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(300 + (i * 37) % 3500);
+    const struct {
+        int tag;
+        const char* name;
+        std::uint32_t field;
+        int darkness, saturation; // what dcraw develops with
+        bool libRawBlack256;      // whether LibRaw gives the black level 256
+    } cases[] = {
+        {50717, "WhiteLevel", 3000, 256, 3000, true},
+        {50714, "BlackLevel", 512, 512, 4095, false},
+        {258, "BitsPerSample", 12, 256, 4095, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        o.noValues[c.tag] = c.field;
+        const QString path = dir->filePath(QStringLiteral("%1.dng").arg(QLatin1String(c.name)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytesOf(DngWriter::write(s, o)));
+        f.close();
+        const QString dcraw = dcrawSays(path);
+        bool ok = false;
+        const QString libraw = QString::fromLatin1(runTool(QStringLiteral("/usr/bin/raw-identify"), {"-v", path}, &ok));
+        EXPECT_TRUE(ok);
+        // dcraw: the field's level, as a value of the file.
+        EXPECT_TRUE(dcraw.contains(QStringLiteral("darkness %1, saturation %2,").arg(c.darkness).arg(c.saturation)))
+            << dcraw.toStdString();
+        // LibRaw: the black level of no values taken as none.
+        EXPECT_EQ(libraw.contains(QStringLiteral("\nblack: 256\n")), c.libRawBlack256) << libraw.toStdString();
+        const Developed d = developFile(path);
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+}
+
 } // namespace DngHostileTests
 
