@@ -170,6 +170,8 @@ public:
         return v;
     }
 
+    const PContainerNode& dir() const { return m_dir; }
+
 private:
     PDataNode node(const char* name) const { return m_dir.GetDataNode(QByteArray(name)); }
     PContainerNode m_dir;
@@ -246,10 +248,7 @@ bool finite(double v) { return std::isfinite(v); }
 // from no value the file gives.
 void refuseNoValues(const Tags& t, std::initializer_list<const char*> names)
 {
-    for (const char* name : names)
-        if (t.noValues(name))
-            throw damaged(
-                QCoreApplication::translate("FileFormat", "The tag %1 has no values.").arg(QLatin1String(name)));
+    TagsFileStruct::RefuseNoValues(t.dir(), names);
 }
 
 // A tag with fewer values than its layout needs (a colour matrix of fewer
