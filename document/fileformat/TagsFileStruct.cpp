@@ -3,6 +3,8 @@
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ReaderLimits.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -88,6 +90,18 @@ QByteArray TagsFileStruct::readBytesAt(std::uint64_t pos, std::uint64_t n)
         static_cast<long long>(n))
         throw FileFormatError::badTiffTag();
     return bytes;
+}
+
+void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names)
+{
+    if (dir.IsEmpty())
+        return;
+    for (const char* name : names)
+        if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
+            throw FileFormatError(ErrorKind::ReadError,
+                                  QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                      QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
+                                          .arg(QLatin1String(name)));
 }
 
 unsigned short TagsFileStruct::ReadFormat()

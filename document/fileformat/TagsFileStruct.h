@@ -26,6 +26,7 @@
 #include "document/fileformat/TagTables.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <set>
@@ -54,6 +55,11 @@ public:
     unsigned short ReadFormat();
     // One 12-byte entry at the current position into `entry`.
     void GetTiffTag(PDataNode entry, int base);
+    // A camera reader's refusal of a tag it takes that the directory stores
+    // with no values (a count of 0, marked NoValues by GetTiffTag):
+    // FileFormatError "Damaged file! The tag X has no values." for the
+    // first of `names` so stored; nothing when none is.
+    static void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names);
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -228,6 +228,14 @@
         <translation>Der Weißpunkt (%1 K, Tönung %2) liegt außerhalb des Bereichs von Lichtquellen: Das Bild kann einfarbig werden.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>Das Tag %1 hat keine Werte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>Das Tag %1 hat %2 Werte, wo %3 nötig sind.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>Die Linearisierungstabelle hat keine Einträge.</translation>
     </message>

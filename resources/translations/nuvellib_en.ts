@@ -228,6 +228,14 @@
         <translation>The white point (%1 K, tint %2) lies outside the range of lights: the picture may come out in one colour.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>The tag %1 has no values.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>The tag %1 has %2 values where %3 are needed.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>The linearization table has no entries.</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>El punto blanco (%1 K, matiz %2) está fuera del rango de las luces: la imagen puede salir de un solo color.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>La etiqueta %1 no tiene valores.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>La etiqueta %1 tiene %2 valores donde se necesitan %3.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>La tabla de linealización no tiene entradas.</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>Le point blanc (%1 K, teinte %2) est hors de la plage des éclairages : l’image risque d’être d’une seule couleur.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>La balise %1 n’a aucune valeur.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>La balise %1 a %2 valeurs là où il en faut %3.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>La table de linéarisation n’a aucune entrée.</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>Il punto di bianco (%1 K, tinta %2) è fuori dalla gamma delle luci: l'immagine può risultare di un solo colore.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>Il tag %1 non ha valori.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>Il tag %1 ha %2 valori dove ne servono %3.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>La tabella di linearizzazione non ha voci.</translation>
     </message>

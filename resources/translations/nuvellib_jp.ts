@@ -228,6 +228,14 @@
         <translation>白色点 (%1 K、色かぶり補正 %2) が光源の範囲外です: 画像が単色になる可能性があります。</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>タグ %1 に値がありません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>タグ %1 の値は %2 個ですが、%3 個必要です。</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>線形化テーブルに項目がありません。</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>O ponto branco (%1 K, matiz %2) está fora da faixa das luzes: a imagem pode sair de uma só cor.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>A etiqueta %1 não tem valores.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>A etiqueta %1 tem %2 valores onde são necessários %3.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>A tabela de linearização não tem entradas.</translation>
     </message>

@@ -228,6 +228,14 @@
         <translation>Точка белого (%1 K, оттенок %2) лежит вне диапазона источников света: изображение может получиться одноцветным.</translation>
     </message>
     <message>
+        <source>The tag %1 has no values.</source>
+        <translation>У тега %1 нет значений.</translation>
+    </message>
+    <message>
+        <source>The tag %1 has %2 values where %3 are needed.</source>
+        <translation>У тега %1 %2 значений, а нужно %3.</translation>
+    </message>
+    <message>
         <source>The linearization table has no entries.</source>
         <translation>Таблица линеаризации не содержит записей.</translation>
     </message>

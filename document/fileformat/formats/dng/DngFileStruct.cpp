@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -134,19 +135,24 @@ private:
 class Tags {
 public:
     explicit Tags(const PContainerNode& dir) : m_dir(dir) {}
-    bool has(const char* name) const { return !m_dir.IsEmpty() && node(name).ValueCount() > 0; }
-    // Whether the file stores the tag with a count of 0 (read as one value).
+    // A tag stored with a count of 0 (which the engine reads as one value,
+    // its entry's field) holds no values here: a tag the development takes
+    // is refused so (refuseNoValues), one that is only reported is absent.
+    bool has(const char* name) const { return count(name) > 0; }
+    // Whether the file stores the tag with a count of 0.
     bool noValues(const char* name) const
     {
         return !m_dir.IsEmpty() && node(name).GetAttribute("NoValues").toBool();
     }
-    int count(const char* name) const { return m_dir.IsEmpty() ? 0 : node(name).ValueCount(); }
+    int count(const char* name) const { return m_dir.IsEmpty() || noValues(name) ? 0 : node(name).ValueCount(); }
     double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
     unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
     // A byte-typed value as stored (the engine keeps short ones in a field
     // of four bytes: its length attribute says how many count).
     QByteArray bytes(const char* name) const
     {
+        if (!has(name))
+            return QByteArray();
         const PDataNode n = node(name);
         QByteArray b = n.GetByteArrayValue(0);
         const QVariant length = n.GetAttribute("Length");
@@ -159,10 +165,12 @@ public:
     {
         std::vector<double> v;
         const PDataNode n = node(name);
-        for (int i = 0; i < n.ValueCount(); ++i)
+        for (int i = 0; i < count(name); ++i)
             v.push_back(n.GetDoubleValue(i));
         return v;
     }
+
+    const PContainerNode& dir() const { return m_dir; }
 
 private:
     PDataNode node(const char* name) const { return m_dir.GetDataNode(QByteArray(name)); }
@@ -233,6 +241,27 @@ void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3
 }
 
 bool finite(double v) { return std::isfinite(v); }
+
+// Tags that the development takes, stored with no values (a count of 0,
+// which the format rules out): the file is refused with the tag's name, as
+// a reader that took the entry's field for the value would develop it
+// from no value the file gives.
+void refuseNoValues(const Tags& t, std::initializer_list<const char*> names)
+{
+    TagsFileStruct::RefuseNoValues(t.dir(), names);
+}
+
+// A tag with fewer values than its layout needs (a colour matrix of fewer
+// than three per colour plane, a pattern shorter than its repeat): refused.
+void refuseShort(const Tags& t, const char* name, std::uint64_t needed)
+{
+    const int c = t.count(name);
+    if (c > 0 && std::uint64_t(c) < needed)
+        throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
+                          .arg(QLatin1String(name))
+                          .arg(c)
+                          .arg(needed));
+}
 
 // A level as the file stores it: a whole number in full, else with its
 // fraction.
@@ -390,6 +419,20 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (!whole(ifd0))
         throw damaged();
     const Tags t0(ifd0);
+    // The colour and exposure tags the development takes (the make, model,
+    // version and lens of no values are only absent).
+    refuseNoValues(t0, {"Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale", "ColorimetricReference",
+                        "ColorMatrix1", "ColorMatrix2", "ForwardMatrix1", "ForwardMatrix2", "CalibrationIlluminant1",
+                        "CalibrationIlluminant2", "CameraCalibration1", "CameraCalibration2", "ReductionMatrix1",
+                        "ReductionMatrix2", "AsShotNeutral", "AsShotWhiteXY", "ProfileHueSatMapDims",
+                        "ProfileHueSatMapData1", "ProfileHueSatMapData2", "ProfileLookTableDims",
+                        "ProfileLookTableData"});
+    // A colour matrix holds three values per colour plane, and the analog
+    // balance one gain per plane of the matrix.
+    for (const char* matrix : {"ColorMatrix1", "ColorMatrix2"})
+        refuseShort(t0, matrix, 3 * std::uint64_t((t0.count(matrix) + 2) / 3));
+    refuseShort(t0, "AnalogBalance", std::uint64_t(t0.count("ColorMatrix1") / 3));
+    refuseShort(t0, "AsShotWhiteXY", 2);
     if (t0.has("Orientation"))
         Orientation = static_cast<unsigned short>(std::min(t0.u("Orientation"), 65535u));
     if (t0.has("Make"))
@@ -476,6 +519,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     ReductionMatrix1 = readMatrix(t0, "ReductionMatrix1", false);
     ReductionMatrix2 = readMatrix(t0, "ReductionMatrix2", false);
+    // One neutral value per colour plane.
+    if (!NoColorMatrix)
+        refuseShort(t0, "AsShotNeutral", ColorPlanes);
     if (t0.has("AsShotNeutral")) {
         std::vector<double> v = t0.all("AsShotNeutral");
         if (v.size() == 4)
@@ -542,6 +588,15 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the raw image directory
     const Tags t(raw);
+    refuseNoValues(t, {"Orientation", "ImageWidth", "ImageLength", "DefaultScale", "ActiveArea", "DefaultCropOrigin",
+                       "DefaultCropSize", "PhotometricInterpretation", "Compression", "SamplesPerPixel",
+                       "PlanarConfiguration", "SampleFormat", "BitsPerSample", "WhiteLevel", "BlackLevel",
+                       "BlackLevelRepeatDim", "BlackLevelDeltaH", "BlackLevelDeltaV", "CFARepeatPatternDIM",
+                       "TileWidth", "TileLength", "OpcodeList1", "OpcodeList2", "OpcodeList3"});
+    refuseShort(t, "ActiveArea", 4);
+    for (const char* pair : {"DefaultScale", "DefaultCropOrigin", "DefaultCropSize", "BlackLevelRepeatDim",
+                             "CFARepeatPatternDIM"})
+        refuseShort(t, pair, 2);
     if (t.has("Orientation"))
         Orientation = static_cast<unsigned short>(std::min(t.u("Orientation"), 65535u));
     Width = t.u("ImageWidth");
@@ -598,6 +653,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported planar configuration"));
     if (t.has("SampleFormat") && t.u("SampleFormat") != 1)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    // One depth per sample of a pixel.
+    refuseShort(t, "BitsPerSample", SamplesPerPixel);
     if (t.has("BitsPerSample"))
         BitsPerSample = t.u("BitsPerSample");
     if (BitsPerSample < 1 || BitsPerSample > 16)
@@ -621,6 +678,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     const unsigned planes = unsigned(PlaneColours());
     std::vector<double> blackTags;
+    // A black level for each site of the repeat (one value stands for
+    // every sample of a pixel, and for every plane).
+    if (t.count("BlackLevelRepeatDim") >= 2)
+        refuseShort(t, "BlackLevel", std::uint64_t(t.u("BlackLevelRepeatDim", 0)) * t.u("BlackLevelRepeatDim", 1));
     if (t.has("BlackLevel")) {
         const std::vector<double> b = t.all("BlackLevel");
         BlackLevel.assign(planes, 0);
@@ -691,6 +752,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         CFARepeatCols = repeatCols;
         Pattern6x6 = repeatRows == 6 && repeatCols == 6;
     }
+    if (PhotometricInterpretation == 32803)
+        refuseNoValues(t, {"CFAPattern", "CFALayout"});
     if (t.has("CFALayout"))
         CFALayout = t.u("CFALayout");
     // Rectangular or staggered sites; the other layouts of the format
@@ -703,6 +766,12 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         throw damaged();
     if (mosaic) {
         const QByteArray b = t.bytes("CFAPattern");
+        // (A byte-typed tag: its values are the bytes.)
+        if (!b.isEmpty() && std::uint64_t(b.size()) < std::uint64_t(repeatRows) * repeatCols)
+            throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
+                              .arg(QStringLiteral("CFAPattern"))
+                              .arg(b.size())
+                              .arg(std::uint64_t(repeatRows) * repeatCols));
         if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
         const QString layoutError = QCoreApplication::translate("FileFormat", "Unsupported colour filter layout");
@@ -762,6 +831,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const bool tiled = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
     const char* offsetsTag = tiled ? "TileOffsets" : "StripOffsets";
     const char* countsTag = tiled ? "TileByteCounts" : "StripByteCounts";
+    refuseNoValues(t, {offsetsTag, countsTag});
+    if (!tiled)
+        refuseNoValues(t, {"RowsPerStrip"});
     for (double v : t.all(offsetsTag))
         DataOffsets.push_back(unsigned(v));
     for (double v : t.all(countsTag))
@@ -834,7 +906,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         // 8-bit samples are developed on the scale of 16 bits: the black
         // levels move to that scale with the white level, so that the
         // linearization still takes black off in the samples' own units.
-        if (BitsPerSample == 8) {
+        // So is 8-bit data in wider samples (a white level of 255 or
+        // less): it develops exactly as the same data in 8-bit samples,
+        // with the same tone curve of 65536 entries and the same measured
+        // white, not a curve of white level + 1 steps.
+        if (WhiteLevel <= 255) {
             const double scale = 65535.0 / double(WhiteLevel);
             for (unsigned short& black : BlackLevel)
                 black = static_cast<unsigned short>(std::min(std::lround(black * scale), 65534L));

@@ -109,6 +109,9 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         return false;
 
     // ---- the first directory
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
+                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts"});
     unsigned valid = 12;
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);

@@ -89,6 +89,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         node = c.GetDataNode(QByteArray(name));
         return present(node);
     };
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
+                                          "StripOffsets", "StripByteCounts", "RowsPerStrip"});
     PDataNode n;
     if (entry(ifd0, "Orientation", n))
         Orientation = static_cast<unsigned short>(n.GetUIntValue(0));

@@ -127,6 +127,12 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     if (ifd0.IsEmpty())
         return false;
     auto node = [&ifd0](const char* name) { return ifd0.GetDataNode(QByteArray(name)); };
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SensorWidth", "SensorHeight", "SensorTopBorder",
+                                          "SensorLeftBorder", "ImageWidth", "ImageHeight", "BitsPerSample",
+                                          "Compression", "BlackLevelRed", "BlackLevelGreen", "BlackLevelBlue",
+                                          "WBRedLevel", "WBGreenLevel", "WBBlueLevel", "Filters", "CompressionParam",
+                                          "RawDataOffset", "StripOffsets"});
 
     PDataNode n = node("Orientation");
     if (present(n))

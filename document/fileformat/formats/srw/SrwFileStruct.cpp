@@ -181,6 +181,10 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
         YResolution = n.GetDoubleValue(0);
 
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation"});
+    TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
+                                         "CFAPattern", "Compression", "StripByteCounts"});
     if (!raw.IsEmpty()) {
         if (present(n = raw.GetDataNode(QByteArray("ImageWidth"))))
             CameraSensor::Width = n.GetUIntValue(0);

@@ -579,6 +579,278 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
     EXPECT_TRUE(format.LoadWarnings().isEmpty()) << format.LoadWarnings().join('\n').toStdString();
 }
 
+// Tags stored with no values (a count of 0, which the format rules out;
+// the tag engine reads the entry's field as one value): each that the
+// development takes is refused with its name, whatever its field holds
+// (here a value a reader taking the field would develop in silence); one
+// that is only reported is taken as absent.
+TEST(DngHostile, TagsOfNoValuesAreRefused)
+{
+    const struct {
+        int tag;
+        const char* name;
+        std::uint32_t field;
+        bool ifd0; // a tag of IFD0 (the colour tags), else of the raw directory
+    } taken[] = {
+        {274, "Orientation", 1, true},
+        {50727, "AnalogBalance", 1, true},
+        {50730, "BaselineExposure", 0, true},
+        {50739, "ShadowScale", 1, true},
+        {50879, "ColorimetricReference", 0, true},
+        {50721, "ColorMatrix1", 1, true},
+        {50722, "ColorMatrix2", 1, true},
+        {50964, "ForwardMatrix1", 1, true},
+        {50965, "ForwardMatrix2", 1, true},
+        {50778, "CalibrationIlluminant1", 21, true},
+        {50779, "CalibrationIlluminant2", 17, true},
+        {50723, "CameraCalibration1", 1, true},
+        {50724, "CameraCalibration2", 1, true},
+        {50725, "ReductionMatrix1", 1, true},
+        {50726, "ReductionMatrix2", 1, true},
+        {50728, "AsShotNeutral", 1, true},
+        {50729, "AsShotWhiteXY", 1, true},
+        {50937, "ProfileHueSatMapDims", 2, true},
+        {50938, "ProfileHueSatMapData1", 0, true},
+        {50939, "ProfileHueSatMapData2", 0, true},
+        {50981, "ProfileLookTableDims", 2, true},
+        {50982, "ProfileLookTableData", 0, true},
+        {256, "ImageWidth", 40, false},
+        {257, "ImageLength", 30, false},
+        {50718, "DefaultScale", 1, false},
+        {50829, "ActiveArea", 0, false},
+        {50719, "DefaultCropOrigin", 0, false},
+        {50720, "DefaultCropSize", 40, false},
+        {262, "PhotometricInterpretation", 32803, false},
+        {259, "Compression", 1, false},
+        {277, "SamplesPerPixel", 1, false},
+        {284, "PlanarConfiguration", 1, false},
+        {339, "SampleFormat", 1, false},
+        {258, "BitsPerSample", 12, false},
+        {50717, "WhiteLevel", 4095, false},
+        {50714, "BlackLevel", 256, false},
+        {50713, "BlackLevelRepeatDim", 1, false},
+        {50715, "BlackLevelDeltaH", 0, false},
+        {50716, "BlackLevelDeltaV", 0, false},
+        {33421, "CFARepeatPatternDIM", 2, false},
+        {33422, "CFAPattern", 0x02010100, false},
+        {50711, "CFALayout", 1, false},
+        {273, "StripOffsets", 8, false},
+        {279, "StripByteCounts", 1800, false},
+        {278, "RowsPerStrip", 30, false},
+        {322, "TileWidth", 16, false},
+        {323, "TileLength", 16, false},
+        {51008, "OpcodeList1", 0, false},
+        {51009, "OpcodeList2", 0, false},
+        {51022, "OpcodeList3", 0, false},
+    };
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    base.bits = 12;
+    base.whiteLevel = 4095;
+    std::vector<std::uint16_t> s(std::size_t(base.width) * std::size_t(base.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(200 + (i * 37) % 3500);
+    auto load = [&](const DngOptions& o, QStringList* warnings) {
+        QBuffer buffer;
+        const QByteArray bytes = bytesOf(DngWriter::write(s, o));
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (warnings)
+            *warnings = format.LoadWarnings();
+        // Refused by the tag reader, so by every entry.
+        ImageInfoStruct info;
+        buffer.seek(0);
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), ok);
+        return ok ? QString() : format.ErrorText();
+    };
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        (c.ifd0 ? o.mainNoValues : o.noValues)[c.tag] = c.field;
+        EXPECT_EQ(load(o, nullptr), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+    // Tiles and their offsets, of a tiled file.
+    for (int tag : {324, 325}) {
+        SCOPED_TRACE(tag);
+        DngOptions o = base;
+        o.tileWidth = o.tileLength = 16;
+        EXPECT_EQ(load(o, nullptr), QString());
+        o.noValues[tag] = 8;
+        EXPECT_EQ(load(o, nullptr), QStringLiteral("Damaged file! The tag %1 has no values.")
+                                        .arg(QLatin1String(tag == 324 ? "TileOffsets" : "TileByteCounts")));
+    }
+    // Reported only: absent, and the file develops in silence.
+    for (int tag : {271, 272, 50736, 296, 282, 283, 305}) {
+        SCOPED_TRACE(tag);
+        DngOptions o = base;
+        o.mainNoValues[tag] = 0x41424344;
+        QStringList warnings;
+        EXPECT_EQ(load(o, &warnings), QString());
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    }
+    // As made: developed in silence.
+    QStringList warnings;
+    EXPECT_EQ(load(base, &warnings), QString());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// Tags of fewer values than their layout needs, one short of it refused,
+// the count it needs developed; counts of no values are the test above's.
+TEST(DngHostile, TagsOfTooFewValuesAreRefused)
+{
+    const QString shortOf = QStringLiteral("Damaged file! The tag %1 has %2 values where %3 are needed.");
+    const struct {
+        const char* name;
+        std::function<void(DngOptions&)> edit;
+        QString error; // empty: developed
+    } cases[] = {
+        {"ColorMatrix1 of 8", [](DngOptions& o) { o.colorMatrix1.pop_back(); }, shortOf.arg("ColorMatrix1").arg(8).arg(9)},
+        {"ColorMatrix1 of 9", [](DngOptions&) {}, QString()},
+        {"ColorMatrix1 of 10", [](DngOptions& o) { o.colorMatrix1.push_back(0.1); },
+         shortOf.arg("ColorMatrix1").arg(10).arg(12)},
+        // (Checked before: a matrix of two planes for a pattern of three
+        // colours.)
+        {"ColorMatrix1 of 6", [](DngOptions& o) { o.colorMatrix1.resize(6); }, QStringLiteral("Damaged file!")},
+        // A matrix of four planes wants a neutral of four.
+        {"ColorMatrix1 of 12",
+         [](DngOptions& o) { o.colorMatrix1.insert(o.colorMatrix1.begin() + 3, {0.1, 0.8, 0.1}); },
+         shortOf.arg("AsShotNeutral").arg(3).arg(4)},
+        // (More values than planes: the neutral is left out, the measured
+        // one stands in, as before.)
+        {"AsShotNeutral of 4", [](DngOptions& o) { o.asShotNeutral = {0.5, 1.0, 0.7, 1.0}; }, QString()},
+        {"ColorMatrix2 of 8",
+         [](DngOptions& o) {
+             o.colorMatrix2 = o.colorMatrix1;
+             o.colorMatrix2.pop_back();
+             o.illuminant2 = 17;
+         },
+         shortOf.arg("ColorMatrix2").arg(8).arg(9)},
+        {"ColorMatrix2 of 9",
+         [](DngOptions& o) {
+             o.colorMatrix2 = o.colorMatrix1;
+             o.illuminant2 = 17;
+         },
+         QString()},
+        {"AnalogBalance of 2", [](DngOptions& o) { o.mainFloats[50727] = {1.0f, 1.0f}; },
+         shortOf.arg("AnalogBalance").arg(2).arg(3)},
+        {"AnalogBalance of 3", [](DngOptions& o) { o.mainFloats[50727] = {1.0f, 1.0f, 1.0f}; }, QString()},
+        {"AsShotNeutral of 2", [](DngOptions& o) { o.asShotNeutral = {0.5, 1.0}; },
+         shortOf.arg("AsShotNeutral").arg(2).arg(3)},
+        {"AsShotNeutral of 3", [](DngOptions& o) { o.asShotNeutral = {0.5, 1.0, 0.7}; }, QString()},
+        {"AsShotWhiteXY of 1",
+         [](DngOptions& o) {
+             o.asShotNeutral.clear();
+             o.mainFloats[50729] = {0.3457f};
+         },
+         shortOf.arg("AsShotWhiteXY").arg(1).arg(2)},
+        {"AsShotWhiteXY of 2",
+         [](DngOptions& o) {
+             o.asShotNeutral.clear();
+             o.mainFloats[50729] = {0.3457f, 0.3585f};
+         },
+         QString()},
+        {"CFAPattern of 3 for a repeat of 2 x 2", [](DngOptions& o) { o.cfaBytes = {0, 1, 1}; },
+         shortOf.arg("CFAPattern").arg(3).arg(4)},
+        {"CFAPattern of 4 for a repeat of 2 x 2", [](DngOptions& o) { o.cfaBytes = {0, 1, 1, 2}; }, QString()},
+        {"CFARepeatPatternDIM of 1", [](DngOptions& o) { o.cfaDims = {2}; },
+         shortOf.arg("CFARepeatPatternDIM").arg(1).arg(2)},
+        {"BlackLevelRepeatDim of 1",
+         [](DngOptions& o) {
+             o.blackRepeatDim = {1};
+             o.blackLevel = {256};
+         },
+         shortOf.arg("BlackLevelRepeatDim").arg(1).arg(2)},
+        {"BlackLevelRepeatDim of 2",
+         [](DngOptions& o) {
+             o.blackRepeatDim = {1, 1};
+             o.blackLevel = {256};
+         },
+         QString()},
+        {"BlackLevel of 3 for a repeat of 2 x 2",
+         [](DngOptions& o) {
+             o.blackRepeatDim = {2, 2};
+             o.blackLevel = {256, 256, 256};
+         },
+         shortOf.arg("BlackLevel").arg(3).arg(4)},
+        {"BlackLevel of 4 for a repeat of 2 x 2",
+         [](DngOptions& o) {
+             o.blackRepeatDim = {2, 2};
+             o.blackLevel = {256, 256, 256, 256};
+         },
+         QString()},
+        {"BlackLevel of 1 for a repeat of 1 x 1", [](DngOptions& o) { o.blackLevel = {256}; }, QString()},
+        {"ActiveArea of 3", [](DngOptions& o) { o.activeArea = {0, 0, 30}; }, shortOf.arg("ActiveArea").arg(3).arg(4)},
+        {"ActiveArea of 4", [](DngOptions& o) { o.activeArea = {0, 0, 30, 40}; }, QString()},
+        {"DefaultScale of 1", [](DngOptions& o) { o.defaultScale = {1.0}; }, shortOf.arg("DefaultScale").arg(1).arg(2)},
+        {"DefaultScale of 2", [](DngOptions& o) { o.defaultScale = {1.0, 1.0}; }, QString()},
+        {"DefaultCropOrigin of 1", [](DngOptions& o) { o.overrides[50719] = {0}; },
+         shortOf.arg("DefaultCropOrigin").arg(1).arg(2)},
+        {"DefaultCropOrigin of 2", [](DngOptions& o) { o.overrides[50719] = {0, 0}; }, QString()},
+        {"DefaultCropSize of 1", [](DngOptions& o) { o.overrides[50720] = {40}; },
+         shortOf.arg("DefaultCropSize").arg(1).arg(2)},
+        {"DefaultCropSize of 2", [](DngOptions& o) { o.overrides[50720] = {40, 30}; }, QString()},
+        // Three samples per pixel: a depth for each.
+        {"BitsPerSample of 2 for 3 samples",
+         [](DngOptions& o) {
+             o.samplesPerPixel = 3;
+             o.overrides[258] = {12, 12};
+         },
+         shortOf.arg("BitsPerSample").arg(2).arg(3)},
+        {"BitsPerSample of 3 for 3 samples", [](DngOptions& o) { o.samplesPerPixel = 3; }, QString()},
+        // (One value stands for every plane; two take the first for all.)
+        {"BlackLevel of 1 for 3 samples",
+         [](DngOptions& o) {
+             o.samplesPerPixel = 3;
+             o.blackLevel = {256};
+         },
+         QString()},
+        {"BlackLevel of 2 for 3 samples",
+         [](DngOptions& o) {
+             o.samplesPerPixel = 3;
+             o.blackLevel = {256, 256};
+         },
+         QString()},
+        {"BlackLevel of 3 for 3 samples",
+         [](DngOptions& o) {
+             o.samplesPerPixel = 3;
+             o.blackLevel = {256, 256, 256};
+         },
+         QString()},
+        // (Checked before: byte counts and offsets short of the strips.)
+        {"StripByteCounts one short of the strips",
+         [](DngOptions& o) {
+             o.rowsPerStrip = 10;
+             o.overrides[279] = {1}; // one count for three strips
+         },
+         QStringLiteral("Damaged file!")},
+    };
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    base.bits = 12;
+    base.whiteLevel = 4095;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        c.edit(o);
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height) * std::size_t(o.samplesPerPixel));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(300 + (i * 37) % 3500);
+        const Loaded r = develop(bytesOf(DngWriter::write(s, o)));
+        EXPECT_EQ(r.ok, c.error.isEmpty());
+        if (!c.error.isEmpty())
+            EXPECT_EQ(r.error, c.error);
+        else
+            EXPECT_EQ(r.width, 40) << r.error.toStdString();
+    }
+}
+
 // The format manager hands a plane load's warnings to its caller as it
 // does a document load's: LastWarnings after a load from a path and from a
 // device, ShowWarning once when not silent; the next sound load and a
@@ -786,15 +1058,113 @@ TEST(DngHostile, LevelsAgainstDcrawAndLibRaw)
     ASSERT_TRUE(b.ok) << b.error.toStdString();
     EXPECT_TRUE(a.warnings.isEmpty()) << a.warnings.join('\n').toStdString();
     EXPECT_TRUE(b.warnings.isEmpty()) << b.warnings.join('\n').toStdString();
-    // (The 8-bit samples are developed on the scale of 16 bits, with a
-    // tone curve of 65536 entries; the 16-bit samples of white level 255
-    // with one of 256: the two agree within 1/32 of the full scale, the
-    // steps of the shorter curve.)
+    // (Both on the scale of 16 bits, with the tone curve of 65536 entries:
+    // the same picture, sample for sample.)
     ASSERT_EQ(a.rgb.size(), b.rgb.size());
     int worst = 0;
     for (std::size_t i = 0; i + 1 < a.rgb.size(); i += 2)
         worst = std::max(worst, std::abs(int(a.rgb[i] | a.rgb[i + 1] << 8) - int(b.rgb[i] | b.rgb[i + 1] << 8)));
-    EXPECT_LE(worst, 2048) << "of 65535";
+    EXPECT_EQ(worst, 0) << "of 65535";
+    EXPECT_TRUE(a.rgb == b.rgb);
+}
+
+// Data of a white level that 8 bits hold is developed on the scale of 16
+// bits in whatever samples it is stored (the same tone curve of 65536
+// entries and the same levels as in 8-bit samples); a white level beyond
+// 8 bits, or one through the file's linearization table, keeps its own.
+TEST(DngHostile, EightBitDataInWiderSamplesDevelopsOnTheSixteenBitScale)
+{
+    const struct {
+        int bits;
+        int white;
+        double black;
+        bool table;
+        std::size_t curve;       // tone curve entries
+        unsigned whiteLevel;     // the white level developed with
+        unsigned short blackLevel;
+    } cases[] = {
+        {8, 255, 16, false, 65536, 65535, 4112},
+        {16, 255, 16, false, 65536, 65535, 4112},
+        {12, 255, 16, false, 65536, 65535, 4112},
+        {16, 254, 16, false, 65536, 65535, 4128},
+        {16, 256, 16, false, 257, 256, 16},
+        {16, 1023, 64, false, 1024, 1023, 64},
+        {8, 200, 0, false, 65536, 65535, 0},
+        {16, 200, 0, false, 65536, 65535, 0},
+        {8, 255, 16, true, 256, 255, 16},
+        {16, 255, 16, true, 256, 255, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, white " << c.white << (c.table ? ", table" : ""));
+        DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.bits = c.bits;
+        o.whiteLevel = c.white;
+        o.blackLevel = {c.black};
+        if (c.table)
+            for (int i = 0; i < 256; ++i)
+                o.linearization.push_back(i);
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 100);
+        DngReadBack r(DngWriter::write(s, o));
+        EXPECT_EQ(r.dng->ToneCurve.size(), c.curve);
+        EXPECT_EQ(unsigned(r.dng->WhiteLevel), c.whiteLevel);
+        ASSERT_FALSE(r.dng->BlackLevel.empty());
+        EXPECT_EQ(r.dng->BlackLevel[0], c.blackLevel);
+    }
+}
+
+// The outside decoders develop a tag of no values in silence: dcraw takes
+// its entry's field for one value (as the tag engine here reads it), so a
+// white or black level the file gives no value for; LibRaw takes a black
+// level of no values as none (black 0). The reader here refuses each with
+// the tag's name.
+TEST(DngHostile, TagsOfNoValuesAgainstDcrawAndLibRaw)
+{
+    ASSERT_TRUE(toolsPresent({"/usr/bin/dcraw", "/usr/bin/raw-identify"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    DngOptions base;
+    base.width = 40;
+    base.height = 30;
+    base.bits = 12;
+    base.whiteLevel = 4095;
+    base.blackLevel = {256};
+    std::vector<std::uint16_t> s(std::size_t(base.width) * std::size_t(base.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(300 + (i * 37) % 3500);
+    const struct {
+        int tag;
+        const char* name;
+        std::uint32_t field;
+        int darkness, saturation; // what dcraw develops with
+        bool libRawBlack256;      // whether LibRaw gives the black level 256
+    } cases[] = {
+        {50717, "WhiteLevel", 3000, 256, 3000, true},
+        {50714, "BlackLevel", 512, 512, 4095, false},
+        {258, "BitsPerSample", 12, 256, 4095, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        o.noValues[c.tag] = c.field;
+        const QString path = dir->filePath(QStringLiteral("%1.dng").arg(QLatin1String(c.name)));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytesOf(DngWriter::write(s, o)));
+        f.close();
+        const QString dcraw = dcrawSays(path);
+        bool ok = false;
+        const QString libraw = QString::fromLatin1(runTool(QStringLiteral("/usr/bin/raw-identify"), {"-v", path}, &ok));
+        EXPECT_TRUE(ok);
+        // dcraw: the field's level, as a value of the file.
+        EXPECT_TRUE(dcraw.contains(QStringLiteral("darkness %1, saturation %2,").arg(c.darkness).arg(c.saturation)))
+            << dcraw.toStdString();
+        // LibRaw: the black level of no values taken as none.
+        EXPECT_EQ(libraw.contains(QStringLiteral("\nblack: 256\n")), c.libRawBlack256) << libraw.toStdString();
+        const Developed d = developFile(path);
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
 }
 
 } // namespace DngHostileTests

@@ -759,13 +759,15 @@ TEST(DngLayouts, RefusesLayoutsItCannotRead)
         bool atRead = true; // refused by the tag reader; else by the development
     } cases[] = {
         {"six by six without blue", noBlue, {6, 6}, 1, 1, layout},
-        {"six by six, 35 pattern bytes", std::vector<int>(kXTrans.begin(), kXTrans.end() - 1), {6, 6}, 1, 1, damaged},
+        {"six by six, 35 pattern bytes", std::vector<int>(kXTrans.begin(), kXTrans.end() - 1), {6, 6}, 1, 1,
+         QStringLiteral("Damaged file! The tag CFAPattern has 35 values where 36 are needed.")},
         {"six by six, two samples per pixel", kXTrans, {6, 6}, 1, 2, layout},
         {"six by six, staggered", kXTrans, {6, 6}, 2, 1, layout},
         {"six by six the demosaic cannot take", loneRed, {6, 6}, 1, 1, damaged, false},
         {"layout 3", kGreenEven, {2, 4}, 3, 1, layout},
         {"layout 0", {0, 1, 1, 2}, {2, 2}, 0, 1, layout},
-        {"staggered, 8 bytes for 4 x 4", kGreenEven, {4, 4}, 2, 1, damaged},
+        {"staggered, 8 bytes for 4 x 4", kGreenEven, {4, 4}, 2, 1,
+         QStringLiteral("Damaged file! The tag CFAPattern has 8 values where 16 are needed.")},
         {"staggered Bayer (green not on every other column)", {0, 1, 1, 2}, {2, 2}, 2, 1, layout},
         {"staggered, red and blue not alternating", {1, 0, 1, 0, 1, 2, 1, 2}, {2, 4}, 2, 1, layout},
         {"staggered, a repeat of three", {1, 0, 1, 2, 1, 0, 1, 2, 1}, {3, 3}, 2, 1, layout},

@@ -63,6 +63,9 @@ struct DngOptions {
     // Extra tags of IFD0: LONG and FLOAT values (colour profile tables).
     std::map<int, std::vector<std::uint32_t>> mainLongs;
     std::map<int, std::vector<float>> mainFloats;
+    // Tags stored with a count of 0 (no values), this LONG in the entry's
+    // field: of the raw directory, and of IFD0.
+    std::map<int, std::uint32_t> noValues, mainNoValues;
 };
 
 class DngWriter {
@@ -336,6 +339,10 @@ private:
             bytes(raw, 33422, BYTE, m_o.cfaBytes);
         for (const auto& e : m_o.overrides)
             longs(raw, e.first, e.second);
+        for (const auto& e : m_o.noValues) {
+            longs(raw, e.first, {e.second});
+            raw[e.first].count = 0;
+        }
 
         Ifd main;
         text(main, 271, m_o.make);
@@ -357,6 +364,10 @@ private:
             longs(main, e.first, e.second);
         for (const auto& e : m_o.mainFloats)
             floats(main, e.first, e.second);
+        for (const auto& e : m_o.mainNoValues) {
+            longs(main, e.first, {e.second});
+            main[e.first].count = 0;
+        }
 
         std::uint32_t ifd0;
         if (!m_o.subIfd) {

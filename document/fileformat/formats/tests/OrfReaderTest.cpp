@@ -1013,3 +1013,40 @@ TEST(OrfReader, CancellingEndsTheLoad)
         EXPECT_FALSE(metadata->GetSection("/STD")); // the metadata is left alone
     }
 }
+
+// The raw image's tags stored with no values (a count of 0, its field
+// kept) are refused with the tag's name; the file as made develops.
+TEST(OrfReader, TagsOfNoValuesAreRefused)
+{
+    const orftest::LayoutCase layout = orftest::layouts().front();
+    const std::vector<std::uint16_t> s = orftest::mosaic(layout.o.width, layout.o.height, 12, 7);
+    const std::vector<unsigned char> sound = OrfWriter::write(s, layout.o);
+    auto load = [](const std::vector<unsigned char>& file) {
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        QBuffer buffer(&bytes);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    ASSERT_EQ(load(sound), QString());
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {262, "PhotometricInterpretation"}, {274, "Orientation"},  {256, "ImageWidth"},
+        {257, "ImageLength"},               {278, "RowsPerStrip"}, {258, "BitsPerSample"},
+        {273, "StripOffsets"},              {279, "StripByteCounts"},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        if (ZeroTagCount(file, c.tag) < 1)
+            continue; // (a tag this file does not store)
+        ++refused;
+        EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+    EXPECT_GE(refused, 6);
+}

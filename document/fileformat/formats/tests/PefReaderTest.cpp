@@ -1224,3 +1224,32 @@ TEST(PefReader, StripsReadNoMoreThanTheirRowsNeed)
 }
 
 } // namespace PefReaderTests
+
+namespace PefReaderTests {
+
+// The raw image's tags stored with no values (a count of 0, its field
+// kept: what a reader that took the field would develop) are refused with
+// the tag's name; the file as made develops.
+TEST(PefReader, TagsOfNoValuesAreRefused)
+{
+    PefOptions o;
+    const std::vector<unsigned char> sound = PefWriter::write(mosaic(o.width, o.height, 4), o);
+    ASSERT_TRUE(loadPlane(bytesOf(sound)).ok);
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {274, "Orientation"},   {256, "ImageWidth"},   {257, "ImageLength"},      {258, "BitsPerSample"},
+        {259, "Compression"},   {273, "StripOffsets"}, {279, "StripByteCounts"}, {278, "RowsPerStrip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        ASSERT_GE(ZeroTagCount(file, c.tag), 1);
+        const Loaded r = loadPlane(bytesOf(file));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+}
+
+} // namespace PefReaderTests

@@ -569,4 +569,43 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
     }
 }
 
+// The raw image's tags stored with no values (a count of 0, its field
+// kept) are refused with the tag's name; the file as made develops.
+TEST(Rw2Reader, TagsOfNoValuesAreRefused)
+{
+    const std::vector<unsigned char> sound = sampleRw2();
+    auto load = [](const std::vector<unsigned char>& file) {
+        QByteArray bytes = Bytes(file);
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    ASSERT_EQ(load(sound), QString());
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {274, "Orientation"},       {0x0002, "SensorWidth"},     {0x0003, "SensorHeight"},
+        {0x0004, "SensorTopBorder"}, {0x0005, "SensorLeftBorder"}, {0x0006, "ImageHeight"},
+        {0x0007, "ImageWidth"},     {0x0009, "Filters"},         {0x000A, "BitsPerSample"},
+        {0x000B, "Compression"},    {0x001C, "BlackLevelRed"},   {0x001D, "BlackLevelGreen"},
+        {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},      {0x0025, "WBGreenLevel"},
+        {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x0118, "RawDataOffset"},
+        {273, "StripOffsets"},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        if (ZeroTagCount(file, c.tag) < 1)
+            continue; // (a tag this file does not store)
+        ++refused;
+        EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+    EXPECT_GE(refused, 8);
+}
+
 } // namespace Rw2ReaderTests

@@ -418,4 +418,40 @@ TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
     }
 }
 
+
+// The raw image's tags stored with no values (a count of 0, its field
+// kept) are refused with the tag's name; the file as made develops.
+TEST(SrwReader, TagsOfNoValuesAreRefused)
+{
+    const std::vector<unsigned char> sound = sampleSrw();
+    auto load = [](const std::vector<unsigned char>& file) {
+        QByteArray bytes = Bytes(file);
+        QBuffer buffer(&bytes);
+        FileFormatSRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    ASSERT_EQ(load(sound), QString());
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {274, "Orientation"},   {256, "ImageWidth"},   {257, "ImageLength"}, {258, "BitsPerSample"},
+        {273, "StripOffsets"},  {278, "RowsPerStrip"}, {33422, "CFAPattern"}, {259, "Compression"},
+        {279, "StripByteCounts"},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        if (ZeroTagCount(file, c.tag) < 1)
+            continue; // (a tag this file does not store)
+        ++refused;
+        EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+    EXPECT_GE(refused, 5);
+}
+
 } // namespace SrwReaderTests

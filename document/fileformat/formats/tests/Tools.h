@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -83,6 +85,52 @@ inline std::vector<double> libRawXyzToCamera(const QString& path, int rows, cons
         v.push_back(n.toDouble());
     EXPECT_EQ(v.size(), std::size_t(3 * rows)) << what;
     return v;
+}
+
+// Sets the count of the entry of `tag` to 0 (its field kept) in the TIFF
+// directories of a camera file: IFD0 at offset 4, its chain and their
+// SubIFDs (tag 330), in either byte order. Returns the entries changed.
+inline int ZeroTagCount(std::vector<unsigned char>& f, int tag)
+{
+    const bool big = f.size() > 1 && f[0] == 'M';
+    auto get = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(f[at + std::size_t(i)]) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    int changed = 0;
+    std::vector<std::uint32_t> todo{get(4, 4)};
+    std::vector<std::uint32_t> seen;
+    while (!todo.empty() && seen.size() < 64) {
+        const std::uint32_t ifd = todo.back();
+        todo.pop_back();
+        if (ifd == 0 || std::size_t(ifd) + 2 > f.size() || std::find(seen.begin(), seen.end(), ifd) != seen.end())
+            continue;
+        seen.push_back(ifd);
+        const std::uint32_t n = get(ifd, 2);
+        if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > f.size())
+            continue;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+            const std::uint32_t count = get(e + 4, 4);
+            if (int(get(e, 2)) == tag) {
+                for (int k = 0; k < 4; ++k)
+                    f[e + 4 + std::size_t(k)] = 0;
+                ++changed;
+            }
+            if (get(e, 2) == 330) {
+                const int type = int(get(e + 2, 2));
+                if (count == 1)
+                    todo.push_back(type == 3 ? get(e + 8, 2) : get(e + 8, 4));
+                else
+                    for (std::uint32_t k = 0; k < count && std::size_t(get(e + 8, 4)) + 4 * (k + 1) <= f.size(); ++k)
+                        todo.push_back(get(std::size_t(get(e + 8, 4)) + 4 * k, 4));
+            }
+        }
+        todo.push_back(get(std::size_t(ifd) + 2 + 12 * std::size_t(n), 4));
+    }
+    return changed;
 }
 
 inline QTemporaryDir* workDir()
