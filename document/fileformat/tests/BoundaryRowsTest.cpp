@@ -431,8 +431,9 @@ TEST(EmbeddedImagesPairs, UntypedRecordMatchesTheFirstOnBothSides)
         const auto l = f.list();
         ASSERT_EQ(l.size(), 3u);
         for (const auto& rec : l)
-            if (rec.path == "/TMP/IFD2")
+            if (rec.path == "/TMP/IFD2") {
                 EXPECT_EQ(rec.subfileType, r.expected) << r.width << " x " << r.height;
+            }
     }
 }
 

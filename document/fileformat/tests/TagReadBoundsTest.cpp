@@ -107,7 +107,8 @@ TEST(TagReadBounds, FieldTypesUpTo13)
     for (std::uint16_t type = 0; type <= 15; ++type) {
         const EntryRead r = readOne([&](Builder& b) { return b.entry(0x9999, type, 1, 0); });
         EXPECT_EQ(r.thrown, type >= 14) << type;
-        if (!r.thrown)
+        if (!r.thrown) {
             EXPECT_EQ(r.node.GetAttribute("Type").toInt(), type);
+        }
     }
 }

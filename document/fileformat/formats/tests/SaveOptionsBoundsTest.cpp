@@ -146,8 +146,9 @@ TEST(SaveOptionsBounds, TiffJpegStripsNeedSixteenAllowedRows)
             // 16 rows; without strips the spin box's new minimum of 16 is
             // held to the 15 the image allows
             EXPECT_EQ(p.options->rowsPerStrip, c.strips ? 16u : 15u);
-            if (!stored && c.strips)
+            if (!stored && c.strips) {
                 EXPECT_EQ(child<QSpinBox>(*p.panel, "spinBoxRPS")->value(), 16);
+            }
         }
     }
 }
