@@ -45,8 +45,17 @@ QString UnreadPictureText(const QString& path, const FileFormatManager& manager,
         return UnopenedPictureText(path, manager.LastErrorText(), shown);
     case ErrorKind::BadFileFormat:
         return NotAPictureText(path, shown);
-    case ErrorKind::ReadError:
+    case ErrorKind::ReadError: {
+        // A reader that found a value the format rules out says which
+        // ("Damaged file! The white level 910180 lies above ..."): that is
+        // the reason, not a file cut short. Without one (a library's words,
+        // the bare "Damaged file!") the data ended.
+        const QString prefix = QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ');
+        const QString text = manager.LastErrorText();
+        if (text.startsWith(prefix) && !text.mid(prefix.size()).trimmed().isEmpty())
+            return CorruptPictureText(path, text.mid(prefix.size()).trimmed(), shown);
         return DamagedPictureText(path, shown);
+    }
     case ErrorKind::LimitExceeded:
         return QCoreApplication::translate("FileFormat", "%1 is larger than this program reads (%2)")
             .arg(name, manager.LastErrorText());

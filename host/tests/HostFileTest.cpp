@@ -1045,6 +1045,30 @@ TEST_F(HostFile, ExtremeRawLevelsArePaintedAndConvertedAndSaid) {
   }
 }
 
+// A photo the reader refuses for a value its format rules out is refused
+// with that reason, painted or converted; only a file whose data ended is
+// said to be cut short (a half PNG, in libpng's words "Missing 'IEND'
+// chunk!" underneath).
+TEST_F(HostFile, ARefusedPhotoSaysTheReadersReason) {
+  const struct {
+    const char* file;
+    const char* said;
+  } cases[] = {
+      {"white-beyond-samples.dng", " is damaged: The white level 910180 lies above the largest sample of 16 bits.\n"},
+      {"truncated.png", " is damaged: the file ends before the image is complete\n"},
+  };
+  for (const auto& c : cases) {
+    for (const QStringList& options : {QStringList(), QStringList{"--convert"}}) {
+      SCOPED_TRACE(std::string(c.file) + " " + options.join(' ').toStdString());
+      const QString photo = data(c.file);
+      const HostResult r = host(options, photo, path("refused.png"));
+      EXPECT_EQ(r.status, 3) << r.err.toStdString();
+      EXPECT_EQ(r.err.toStdString(), ("corvanta-host: " + photo + c.said).toStdString());
+      EXPECT_FALSE(QFile::exists(path("refused.png")));
+    }
+  }
+}
+
 // --convert looks at the reader's mark of a photo cut short as the painting
 // does: refused (status 3) in one line, nothing written, unless
 // --accept-partial, which converts what it holds and says so; also when

@@ -53,6 +53,10 @@ rm sound.jpg
 # and WhiteLevel 16383 (13 levels between them), which the format allows.
 cp ../../../document/fileformat/formats/dng/fuzz/corpus/seed-uncompressed.dng sliver-levels.dng
 exiftool -q -m -overwrite_original -IFD0:BlackLevel=16370 -IFD0:WhiteLevel=16383 sliver-levels.dng
+# A camera RAW file with a level the format rules out: the same seed with
+# WhiteLevel 910180 over its 16-bit samples (refused, with that reason).
+cp ../../../document/fileformat/formats/dng/fuzz/corpus/seed-uncompressed.dng white-beyond-samples.dng
+exiftool -q -m -overwrite_original -IFD0:WhiteLevel=910180 white-beyond-samples.dng
 # TIFF and PNG pixel data the decoders read on past (corrupt JPEG data in a
 # strip, a PackBits run beyond its strip, palette indices beyond the
 # palette): the format tests' files, made by their make-damaged-pixels.py.
