@@ -48,6 +48,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -2158,5 +2159,78 @@ TEST(NuvelDocument, AnEffectsUnknownBlendModeIsReported)
                                                    "blends as Normal.")
                                         .arg(mode)};
         EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+}
+
+namespace {
+
+QByteArray ColourRecordOfDoc(const ColorExchange& colour)
+{
+    Writer w;
+    w.file->WriteColor(colour);
+    return w.take();
+}
+
+QByteArray FloatBytesOfDoc(float v)
+{
+    QByteArray b(4, 0);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+} // namespace
+
+// An artistic layer's two background colours (opaque RGB, 14 bytes each)
+// are rewritten in place as other records of the same 28 bytes: a record is
+// read only within its stated length, and a length its colour space cannot
+// have is refused. Before, a first colour stated as 15 to 17 (or 19) bytes
+// read the opacity past its end and loaded with it.
+TEST(NuvelDocument, AColourRecordIsReadOnlyWithinItsStatedLength)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[4]));
+    const QByteArray first = ColourRecordOfDoc(ColorExchange(QColor(20, 140, 220)));
+    const QByteArray second = ColourRecordOfDoc(ColorExchange(QColor(240, 200, 10)));
+    ASSERT_EQ(first.size(), 14);
+    const int at = good.indexOf(first + second);
+    ASSERT_GT(at, 0);
+    const QByteArray rgb = first.mid(2);
+    // The first colour with its opacity 0.5, then a grey of 0.25 with the
+    // opacity 0.75: 18 + 10 bytes.
+    const QByteArray withOpacity = FloatBytesOfDoc(0.5f) + QByteArray::fromHex("0a01") + FloatBytesOfDoc(0.25f) +
+                                   FloatBytesOfDoc(0.75f);
+    const struct {
+        const char* what;
+        QByteArray bytes; // the 28 bytes of the two records
+        const char* error;
+        int opacity; // of the first colour, in 255ths, when loaded
+    } rows[] = {
+        {"as written", first + second, "", 255},
+        {"RGB of 18 bytes, grey of 10", QByteArray::fromHex("1202") + rgb + withOpacity, "", 128},
+        {"RGB stated 13", QByteArray::fromHex("0d02") + rgb + second, "Damaged file!", 0},
+        {"RGB stated 15", QByteArray::fromHex("0f02") + rgb + withOpacity, "Damaged file!", 0},
+        {"RGB stated 16", QByteArray::fromHex("1002") + rgb + withOpacity, "Damaged file!", 0},
+        {"RGB stated 17", QByteArray::fromHex("1102") + rgb + withOpacity, "Damaged file!", 0},
+        {"RGB stated 19", QByteArray::fromHex("1302") + rgb + withOpacity, "Damaged file!", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(r.bytes.size(), 28);
+        QByteArray bytes = good;
+        bytes.replace(at, 28, r.bytes);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error != 0) {
+            EXPECT_TRUE(out.snapshots.empty());
+            continue;
+        }
+        ASSERT_EQ(out.snapshots.size(), 1u);
+        const ArtisticLayer* artistic = nullptr;
+        for (const auto& child : out.snapshots[0].document->Root()->Children())
+            if (child->LayerType() == ltArtistic)
+                artistic = static_cast<const ArtisticLayer*>(child.get());
+        ASSERT_NE(artistic, nullptr);
+        EXPECT_EQ(artistic->DataHolder()->color1.GetQColor(CMM::cProfile::ptr_t()).alpha(), r.opacity);
     }
 }
