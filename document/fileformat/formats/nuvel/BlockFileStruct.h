@@ -211,6 +211,11 @@ public:
     // an earlier writer made of a plane alone).
     bool HoldsCompositeOnly();
     bool GetImageInfo(ImageInfoStruct& info);
+    // On the document window: the u16 index of the current snapshot among
+    // the table's snapshots. The writer stores one of them, so an index
+    // beyond them is refused ("Damaged file!") by every load alike; a body
+    // of a composite alone has no snapshot to name and is not checked.
+    unsigned ReadCurrentIndex(const Table& table);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
     // On a snapshot window. The second form reads the profile and adds the

@@ -198,8 +198,7 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
     return RunEntry("LoadMetaInfo", false, [&] {
         OpenedDocument doc(device);
         const BlockFileStruct::Table table = doc.window->ReadTable();
-        doc.window->Seek(0);
-        const unsigned idx = doc.window->ReadWord();
+        const unsigned idx = doc.window->ReadCurrentIndex(table);
         const unsigned long long base = doc.window->Position();
         size_t count = 0;
         for (const auto& e : table)
@@ -215,7 +214,7 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
             if (!doc.window->GetImageInfo(info))
                 throw NuvelDamagedFile();
         } else {
-            const size_t current = idx < count ? idx : 0;
+            const size_t current = idx;
             std::unique_ptr<TilesDump> dump = doc.window->OpenTilesDump(table, base);
             size_t n = 0;
             for (const auto& e : table)
@@ -251,6 +250,10 @@ std::list<::Nuvel::Detail::SizeT<int>> FileFormatNuvel::ReadThumbnailSizes(QIODe
     if (!CanLoadFile(device))
         return sizes;
     RunEntry("GetThumbnailSizes", false, [&] {
+        {
+            OpenedDocument doc(device);
+            doc.window->ReadCurrentIndex(doc.window->ReadTable());
+        }
         NuvelFileStruct file(device);
         file.Seek(0);
         file.ReadSignature();

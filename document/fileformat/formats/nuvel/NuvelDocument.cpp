@@ -153,12 +153,11 @@ std::unique_ptr<TilesDump> BlockFileStruct::OpenTilesDump(const Table& table, un
 void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
-    const unsigned long long base = Position();
     const size_t count = countOf<TAG_SNAPSHOT>(table);
     if (count == 0)
         throw NuvelDamagedFile();
+    const unsigned idx = ReadCurrentIndex(table);
+    const unsigned long long base = Position();
     if (progress)
         progress->startIsolation();
     struct IsolationEnd {
@@ -189,7 +188,7 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStri
             OpenChild(e, base)->ReadSnapshot(*dump, loaded, progress);
         }
     }
-    loaded.current = idx < loaded.snapshots.size() ? int(idx) : -1;
+    loaded.current = int(idx);
     if (!thumbnail.isNull()) {
         const shared_ptr<DocumentData>& doc = loaded.CurrentState();
         if (doc)
@@ -299,9 +298,7 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
     // A file of a plane alone holds the composite without any snapshot.
     if (!composite)
         throw NuvelDamagedFile();
-    Seek(0);
-    const unsigned idx = ReadWord();
-    const size_t current = idx < count ? idx : 0;
+    const size_t current = ReadCurrentIndex(table);
     const unsigned long long base = Position();
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
     PixelPlane read;
@@ -333,8 +330,7 @@ bool BlockFileStruct::HoldsCompositeOnly()
 bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
+    const size_t current = ReadCurrentIndex(table);
     const unsigned long long base = Position();
     const TableElement* stored = firstOf<TAG_THUMBNAIL>(table);
     if (size <= StoredThumbnailSide && stored) {
@@ -344,7 +340,6 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
     const size_t count = countOf<TAG_SNAPSHOT>(table);
     if (count == 0)
         return false;
-    const size_t current = idx < count ? idx : 0;
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
     SmartPtr<CMM::cProfile> profile;
     shared_ptr<MetaData> metadata;
@@ -362,17 +357,10 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
 bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
+    const unsigned idx = ReadCurrentIndex(table);
     const unsigned long long base = Position();
-    const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx);
-    // An index beyond the snapshots means the last, as the document load
-    // reads it (the reader limits check this one's size).
-    if (!e)
-        for (const auto& t : table)
-            if (t.tag == TAG_SNAPSHOT)
-                e = &t;
-    if (e)
+    // The reader limits check this one's size.
+    if (const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx))
         return OpenChild(*e, base)->ReadSnapshotInfo(info);
     // A plane alone: the composite's channel set and its first channel's
     // size and sample type.
@@ -399,6 +387,16 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     info.channelType = code;
     info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
     return true;
+}
+
+unsigned BlockFileStruct::ReadCurrentIndex(const Table& table)
+{
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const size_t count = countOf<TAG_SNAPSHOT>(table);
+    if (count > 0 && idx >= count)
+        throw NuvelDamagedFile();
+    return idx;
 }
 
 bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)

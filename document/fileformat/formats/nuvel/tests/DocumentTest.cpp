@@ -595,20 +595,20 @@ TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
     EXPECT_EQ(buffer.pos(), 0);
 }
 
-TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
+TEST(NuvelDocument, ACurrentIndexBeyondTheSnapshotsIsRefused)
 {
     QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
     bytes[8] = 5; // the u16 current index right after the signature
     snapshots_t loaded;
-    ASSERT_TRUE(LoadDoc(bytes, loaded));
-    EXPECT_EQ(loaded.snapshots.size(), 2u);
-    EXPECT_EQ(loaded.current, -1);
-    EXPECT_EQ(loaded.CurrentIndex(), 1);
+    QString error;
+    EXPECT_FALSE(LoadDoc(bytes, loaded, &error));
+    EXPECT_EQ(error, QStringLiteral("Damaged file!"));
+    EXPECT_TRUE(loaded.snapshots.empty());
 }
 
-// The metadata-only load gives the current snapshot's metadata (the first
-// one's when the stored index is beyond the snapshots) with the values every
-// load of the format adds: resolution, the snapshot's size and the format.
+// The metadata-only load gives the current snapshot's metadata with the
+// values every load of the format adds: resolution, the snapshot's size and
+// the format. An index beyond the snapshots is refused.
 TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardValues)
 {
     const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
@@ -617,13 +617,18 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         int count;
         unsigned width;
     };
-    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 10, 60u } }) {
+    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 0, 0u } }) {
         SCOPED_TRACE(int(c.index));
         QByteArray bytes = saved;
         bytes[8] = char(c.index); // the u16 current index right after the signature
         QBuffer buffer(&bytes);
         FileFormatNuvel format;
         shared_ptr<MetaData> metadata(new MetaData());
+        if (c.count == 0) {
+            EXPECT_FALSE(format.LoadMetaInfo(&buffer, metadata));
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
+            continue;
+        }
         ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
         ASSERT_TRUE(metadata);
         const auto sub = metadata->GetSection("/NUVEL/Sub");
@@ -1824,21 +1829,68 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
 }
 
 // The stored current index at the last snapshot and one beyond it.
+// The stored current index at the first and the last state, one beyond and
+// far beyond (the writer stores one of the states): every load takes the
+// same state, or refuses the index alike. The two states differ in width
+// (60 and 61) and in their metadata's "/NUVEL/Sub" Count (10 and 11).
 TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
 {
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
     const struct {
-        char index;
-        int current, currentIndex;
-    } rows[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 1}};
+        unsigned index;
+        int current; // -1: refused
+    } rows[] = {{0, 0}, {1, 1}, {2, -1}, {5, -1}, {0xFFFF, -1}};
     for (const auto& r : rows) {
-        SCOPED_TRACE(int(r.index));
-        QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
-        bytes[8] = r.index;
+        SCOPED_TRACE(r.index);
+        const bool sound = r.current >= 0;
+        const std::string error = sound ? "" : "Damaged file!";
+        QByteArray bytes = saved;
+        bytes[8] = char(r.index & 0xFF);
+        bytes[9] = char(r.index >> 8);
         snapshots_t loaded;
-        ASSERT_TRUE(LoadDoc(bytes, loaded));
-        ASSERT_EQ(loaded.snapshots.size(), 2u);
-        EXPECT_EQ(loaded.current, r.current);
-        EXPECT_EQ(loaded.CurrentIndex(), r.currentIndex);
+        QString loadError;
+        EXPECT_EQ(LoadDoc(bytes, loaded, &loadError), sound);
+        EXPECT_EQ(loadError.toStdString(), error);
+        if (sound) {
+            ASSERT_EQ(loaded.snapshots.size(), 2u);
+            EXPECT_EQ(loaded.current, r.current);
+            EXPECT_EQ(loaded.CurrentIndex(), r.current);
+        } else {
+            EXPECT_TRUE(loaded.snapshots.empty());
+        }
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound)
+            EXPECT_EQ(info.width, 60 + r.current);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound) {
+            ASSERT_TRUE(metadata && metadata->GetSection("/NUVEL/Sub"));
+            EXPECT_EQ(metadata->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + r.current);
+        }
+        shared_ptr<MetaData> meta(new MetaData());
+        EXPECT_EQ(format.LoadMetaInfo(&buffer, meta), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound) {
+            ASSERT_TRUE(meta->GetSection("/NUVEL/Sub"));
+            EXPECT_EQ(meta->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + r.current);
+            EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width"), QVariant(unsigned(60 + r.current)));
+        }
+        // The stored thumbnail (64) and one rendered from the composite (512).
+        for (const unsigned side : {64u, 512u}) {
+            SCOPED_TRACE(side);
+            QImage thumbnail;
+            EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, side, nullptr), sound);
+            EXPECT_EQ(format.ErrorText().toStdString(), error);
+        }
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), !sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
     }
 }
 
