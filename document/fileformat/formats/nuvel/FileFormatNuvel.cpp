@@ -176,7 +176,8 @@ bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         PixelPlane read;
         ProfilePtr readProfile;
         shared_ptr<MetaData> readMeta;
-        doc.window->ReadBlocks(read, readProfile, readMeta, thumbnail, progress);
+        QStringList warnings;
+        doc.window->ReadBlocks(read, readProfile, readMeta, thumbnail, progress, &warnings);
         if (!readProfile)
             readProfile = ManagerCMM_Profile()->GetDefault(read.channelSet(cfColor).colorSpace());
         if (!readMeta)
@@ -187,6 +188,8 @@ bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         plane = read;
         profile = readProfile;
         metadata = readMeta;
+        for (const QString& warning : warnings)
+            AddLoadWarning(warning);
         return true;
     });
 }

@@ -2286,3 +2286,95 @@ TEST(NuvelDocument, AColourRecordIsReadOnlyWithinItsStatedLength)
         EXPECT_EQ(artistic->DataHolder()->color1.GetQColor(CMM::cProfile::ptr_t()).alpha(), r.opacity);
     }
 }
+
+// A snapshot's profile block that cannot be read gives the snapshot the
+// default profile, and the layered and the flat load say so among their
+// warnings, with the reason, as every reader says it of an embedded
+// profile; a sound profile says nothing. Before, the default was taken
+// without a word.
+namespace {
+
+// A document body of one 4 x 3 RGB state (an empty root group) whose
+// profile block holds the u32 `length` and then `icc` through the codec, and
+// a composite of the state's size.
+QByteArray DocWithProfileBlock(unsigned length, const QByteArray& icc)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteText(QStringLiteral("state"));
+        f.WriteLong(4);
+        f.WriteLong(3);
+        f.WriteChannelSet(ChannelSet::standardChannels(csRGB, true));
+        f.PutChar(static_cast<unsigned char>(ChannelType_u8));
+        f.WriteLong(0);
+        Entries inner;
+        const long long at = f.Position();
+        f.WriteLong(length);
+        if (!icc.isEmpty())
+            f.WriteEncoded(reinterpret_cast<const unsigned char*>(icc.constData()), unsigned(icc.size()));
+        inner.emplace_back(TAG_PROFILE, f.Position() - at);
+        PNuvelLayerStruct root;
+        root->tag = TAG_LAYER_GROUP;
+        inner.emplace_back(TAG_LAYER_GROUP, f.WriteLayer(root));
+        f.WriteTagsTable(inner);
+        Entries entries{{TAG_SNAPSHOT, f.Position() - start}};
+        entries.emplace_back(TAG_COMPOSITE, f.WritePixelPlane(*PlaneOfDoc(ISize(4, 3), 90)));
+        return entries;
+    });
+}
+
+} // namespace
+
+// A snapshot's profile block that cannot be read gives the snapshot the
+// default profile, and the layered and the flat load say so among their
+// warnings, with the reason, as every reader says it of an embedded
+// profile; a sound profile says nothing. Before, the default was taken
+// without a word.
+TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
+{
+    QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray icc = file.readAll();
+    ASSERT_GT(icc.size(), 132);
+    const unsigned n = unsigned(icc.size());
+    const QString notUsed = QStringLiteral(
+        "The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.");
+    const struct {
+        const char* what;
+        unsigned length;
+        QByteArray icc;
+        QString warning; // empty: the file's own profile is used
+    } rows[] = {
+        {"sound", n, icc, QString()},
+        {"a wrong magic", n, QByteArray(icc).replace(36, 4, "xxxx"),
+         notUsed.arg(QStringLiteral("it is not an ICC profile"))},
+        {"a tag count of 0xFFFFFFFF", n, QByteArray(icc).replace(128, 4, QByteArray("\xff\xff\xff\xff", 4)),
+         notUsed.arg(QStringLiteral("its tag table is damaged"))},
+        {"cut in half", n / 2, icc.left(int(n / 2)),
+         notUsed.arg(QStringLiteral("it is cut short: %1 of its %2 bytes are there").arg(n / 2).arg(n))},
+        {"a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data"))},
+        {"a length beyond the data", n + 100, icc, notUsed.arg(QStringLiteral("its compressed data is damaged"))},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = DocWithProfileBlock(r.length, r.icc);
+        const QStringList expected = r.warning.isEmpty() ? QStringList() : QStringList{r.warning};
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings(), expected);
+        ASSERT_EQ(out.snapshots.size(), 1u);
+        const ProfilePtr own = out.snapshots[0].document->Profile();
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own == ManagerCMM_Profile()->GetDefault(csRGB), !r.warning.isEmpty());
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings(), expected);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile == ManagerCMM_Profile()->GetDefault(csRGB), !r.warning.isEmpty());
+    }
+}
