@@ -206,8 +206,9 @@ public:
     void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress, QStringList* warnings = nullptr);
     // The flat load's `warnings` (when given) receives the warning on a
     // damaged profile of the current snapshot.
-    void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
-        QImage* thumbnail, DataStorage::ProgressData* progress, QStringList* warnings = nullptr);
+    void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile,
+        shared_ptr<MetaData>& metadata, QImage* thumbnail, DataStorage::ProgressData* progress,
+        QStringList* warnings = nullptr);
     bool LoadThumbnail(QImage* image, int size);
     // True for a document body holding a composite and no snapshot (what
     // an earlier writer made of a plane alone).

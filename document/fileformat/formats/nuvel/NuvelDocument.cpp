@@ -210,8 +210,8 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStri
     }
 }
 
-void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, ProgressData* progress,
-    QStringList* warnings)
+void BlockFileStruct::ReadSnapshot(
+    TilesDump& dump, snapshots_t& snapshots, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -280,8 +280,8 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
     snapshots.snapshots.push_back(info);
 }
 
-void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
-    QStringList* warnings)
+void BlockFileStruct::ReadSnapshot(
+    TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -304,8 +304,8 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& pro
         OpenChild(*e, base)->ReadMetaData(dump, metadata);
 }
 
-void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
-    QImage* thumbnail, ProgressData* progress, QStringList* warnings)
+void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile,
+    shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     const size_t count = countOf<TAG_SNAPSHOT>(table);
@@ -325,7 +325,8 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
     SmartPtr<CMM::cProfile> readProfile;
     shared_ptr<MetaData> readMeta;
     if (count > 0)
-        OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, readProfile, readMeta, warnings);
+        OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)
+            ->ReadSnapshot(*dump, readProfile, readMeta, warnings);
 
     plane = read;
     if (readProfile)

@@ -48,8 +48,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -1839,7 +1839,7 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
     const struct {
         unsigned index;
         int current; // -1: refused
-    } rows[] = {{0, 0}, {1, 1}, {2, -1}, {5, -1}, {0xFFFF, -1}};
+    } rows[] = { { 0, 0 }, { 1, 1 }, { 2, -1 }, { 5, -1 }, { 0xFFFF, -1 } };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
         const bool sound = r.current >= 0;
@@ -1883,7 +1883,7 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
             EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width"), QVariant(unsigned(60 + r.current)));
         }
         // The stored thumbnail (64) and one rendered from the composite (512).
-        for (const unsigned side : {64u, 512u}) {
+        for (const unsigned side : { 64u, 512u }) {
             SCOPED_TRACE(side);
             QImage thumbnail;
             EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, side, nullptr), sound);
@@ -2248,21 +2248,21 @@ TEST(NuvelDocument, AColourRecordIsReadOnlyWithinItsStatedLength)
     const QByteArray rgb = first.mid(2);
     // The first colour with its opacity 0.5, then a grey of 0.25 with the
     // opacity 0.75: 18 + 10 bytes.
-    const QByteArray withOpacity = FloatBytesOfDoc(0.5f) + QByteArray::fromHex("0a01") + FloatBytesOfDoc(0.25f) +
-                                   FloatBytesOfDoc(0.75f);
+    const QByteArray withOpacity = FloatBytesOfDoc(0.5f) + QByteArray::fromHex("0a01")
+        + FloatBytesOfDoc(0.25f) + FloatBytesOfDoc(0.75f);
     const struct {
         const char* what;
         QByteArray bytes; // the 28 bytes of the two records
         const char* error;
         int opacity; // of the first colour, in 255ths, when loaded
     } rows[] = {
-        {"as written", first + second, "", 255},
-        {"RGB of 18 bytes, grey of 10", QByteArray::fromHex("1202") + rgb + withOpacity, "", 128},
-        {"RGB stated 13", QByteArray::fromHex("0d02") + rgb + second, "Damaged file!", 0},
-        {"RGB stated 15", QByteArray::fromHex("0f02") + rgb + withOpacity, "Damaged file!", 0},
-        {"RGB stated 16", QByteArray::fromHex("1002") + rgb + withOpacity, "Damaged file!", 0},
-        {"RGB stated 17", QByteArray::fromHex("1102") + rgb + withOpacity, "Damaged file!", 0},
-        {"RGB stated 19", QByteArray::fromHex("1302") + rgb + withOpacity, "Damaged file!", 0},
+        { "as written", first + second, "", 255 },
+        { "RGB of 18 bytes, grey of 10", QByteArray::fromHex("1202") + rgb + withOpacity, "", 128 },
+        { "RGB stated 13", QByteArray::fromHex("0d02") + rgb + second, "Damaged file!", 0 },
+        { "RGB stated 15", QByteArray::fromHex("0f02") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 16", QByteArray::fromHex("1002") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 17", QByteArray::fromHex("1102") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 19", QByteArray::fromHex("1302") + rgb + withOpacity, "Damaged file!", 0 },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -2317,7 +2317,7 @@ QByteArray DocWithProfileBlock(unsigned length, const QByteArray& icc)
         root->tag = TAG_LAYER_GROUP;
         inner.emplace_back(TAG_LAYER_GROUP, f.WriteLayer(root));
         f.WriteTagsTable(inner);
-        Entries entries{{TAG_SNAPSHOT, f.Position() - start}};
+        Entries entries { { TAG_SNAPSHOT, f.Position() - start } };
         entries.emplace_back(TAG_COMPOSITE, f.WritePixelPlane(*PlaneOfDoc(ISize(4, 3), 90)));
         return entries;
     });
@@ -2345,20 +2345,21 @@ TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
         QByteArray icc;
         QString warning; // empty: the file's own profile is used
     } rows[] = {
-        {"sound", n, icc, QString()},
-        {"a wrong magic", n, QByteArray(icc).replace(36, 4, "xxxx"),
-         notUsed.arg(QStringLiteral("it is not an ICC profile"))},
-        {"a tag count of 0xFFFFFFFF", n, QByteArray(icc).replace(128, 4, QByteArray("\xff\xff\xff\xff", 4)),
-         notUsed.arg(QStringLiteral("its tag table is damaged"))},
-        {"cut in half", n / 2, icc.left(int(n / 2)),
-         notUsed.arg(QStringLiteral("it is cut short: %1 of its %2 bytes are there").arg(n / 2).arg(n))},
-        {"a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data"))},
-        {"a length beyond the data", n + 100, icc, notUsed.arg(QStringLiteral("its compressed data is damaged"))},
+        { "sound", n, icc, QString() },
+        { "a wrong magic", n, QByteArray(icc).replace(36, 4, "xxxx"),
+            notUsed.arg(QStringLiteral("it is not an ICC profile")) },
+        { "a tag count of 0xFFFFFFFF", n, QByteArray(icc).replace(128, 4, QByteArray("\xff\xff\xff\xff", 4)),
+            notUsed.arg(QStringLiteral("its tag table is damaged")) },
+        { "cut in half", n / 2, icc.left(int(n / 2)),
+            notUsed.arg(QStringLiteral("it is cut short: %1 of its %2 bytes are there").arg(n / 2).arg(n)) },
+        { "a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data")) },
+        { "a length beyond the data", n + 100, icc,
+            notUsed.arg(QStringLiteral("its compressed data is damaged")) },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         QByteArray bytes = DocWithProfileBlock(r.length, r.icc);
-        const QStringList expected = r.warning.isEmpty() ? QStringList() : QStringList{r.warning};
+        const QStringList expected = r.warning.isEmpty() ? QStringList() : QStringList { r.warning };
         FileFormatNuvel format;
         QBuffer buffer(&bytes);
         snapshots_t out;

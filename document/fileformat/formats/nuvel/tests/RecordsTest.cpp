@@ -123,7 +123,8 @@ TEST(NuvelRecords, DamagedColourRecordsAreRefused)
         { "shorter than its fields", QByteArray::fromHex("0a02") + z + z + z, "Damaged file!" },
         { "longer than its window", QByteArray::fromHex("1e02") + z + z + z, "Read beyond of file!" },
         { "not finite", QByteArray::fromHex("0601") + FloatBytes(std::nanf("")), "Damaged file!" },
-        { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f), "Damaged file!" },
+        { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f),
+            "Damaged file!" },
         // Each space's fields exactly, and one byte fewer.
         { "extra channel, its 7 bytes", QByteArray::fromHex("07000d") + z, "" },
         { "extra channel, 6 bytes", QByteArray::fromHex("06000d") + z, "Damaged file!" },
@@ -135,14 +136,17 @@ TEST(NuvelRecords, DamagedColourRecordsAreRefused)
         { "CMYK, 17 bytes", QByteArray::fromHex("1103") + z + z + z + z, "Damaged file!" },
         { "Lab, its 14 bytes", QByteArray::fromHex("0e04") + z + z + z, "" },
         { "Lab, 13 bytes", QByteArray::fromHex("0d04") + z + z + z, "Damaged file!" },
-        { "one byte longer than its window", QByteArray::fromHex("0f02") + z + z + z, "Read beyond of file!" },
+        { "one byte longer than its window", QByteArray::fromHex("0f02") + z + z + z,
+            "Read beyond of file!" },
         // The extra channel ids 13 (alpha) to 16, and the ones beside them.
         { "extra id 12", QByteArray::fromHex("07000c") + z, "Damaged file!" },
         { "extra id 13", QByteArray::fromHex("07000d") + z, "" },
         { "extra id 16", QByteArray::fromHex("070010") + z, "" },
         { "extra id 17", QByteArray::fromHex("070011") + z, "Damaged file!" },
-        { "opacity not finite", QByteArray::fromHex("1202") + z + z + z + FloatBytes(INFINITY), "Damaged file!" },
-        { "third value not finite", QByteArray::fromHex("0e02") + z + z + FloatBytes(-INFINITY), "Damaged file!" },
+        { "opacity not finite", QByteArray::fromHex("1202") + z + z + z + FloatBytes(INFINITY),
+            "Damaged file!" },
+        { "third value not finite", QByteArray::fromHex("0e02") + z + z + FloatBytes(-INFINITY),
+            "Damaged file!" },
     };
     for (const Case& c : cases) {
         Reader r(c.bytes);
@@ -161,11 +165,11 @@ TEST(NuvelRecords, ColourRecordLengthsAreExactlyThoseOfTheirSpace)
     const struct {
         int space;
         int fields; // without the opacity
-    } spaces[] = {{0, 7}, {1, 6}, {2, 14}, {3, 18}, {4, 14}};
+    } spaces[] = { { 0, 7 }, { 1, 6 }, { 2, 14 }, { 3, 18 }, { 4, 14 } };
     for (const auto& sp : spaces) {
-        std::vector<int> lengths = {sp.fields - 1, sp.fields, sp.fields + 1};
+        std::vector<int> lengths = { sp.fields - 1, sp.fields, sp.fields + 1 };
         if (sp.space != 0)
-            lengths.insert(lengths.end(), {sp.fields + 3, sp.fields + 4, sp.fields + 5});
+            lengths.insert(lengths.end(), { sp.fields + 3, sp.fields + 4, sp.fields + 5 });
         for (const int length : lengths) {
             SCOPED_TRACE(testing::Message() << "space " << sp.space << ", length " << length);
             const bool sound = length == sp.fields || (sp.space != 0 && length == sp.fields + 4);
