@@ -204,24 +204,38 @@ public:
     // snapshot's information, the sizes of the embedded images.
     // `warnings` (when given) receives what the layered load left out.
     void ReadBlocks(snapshots_t& snapshots, DataStorage::ProgressData* progress, QStringList* warnings = nullptr);
-    void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
-        QImage* thumbnail, DataStorage::ProgressData* progress);
+    // The flat load's `warnings` (when given) receives the warning on a
+    // damaged profile of the current snapshot.
+    void ReadBlocks(DataStorage::PixelPlane& plane, SmartPtr<CMM::cProfile>& profile,
+        shared_ptr<MetaData>& metadata, QImage* thumbnail, DataStorage::ProgressData* progress,
+        QStringList* warnings = nullptr);
     bool LoadThumbnail(QImage* image, int size);
     // True for a document body holding a composite and no snapshot (what
     // an earlier writer made of a plane alone).
     bool HoldsCompositeOnly();
     bool GetImageInfo(ImageInfoStruct& info);
+    // On the document window: the u16 index of the current snapshot among
+    // the table's snapshots. The writer stores one of them, so an index
+    // beyond them is refused ("Damaged file!") by every load alike; a body
+    // of a composite alone has no snapshot to name and is not checked.
+    unsigned ReadCurrentIndex(const Table& table);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
     // On a snapshot window. The second form reads the profile and adds the
     // snapshot's metadata to `metadata` (a new object when it is null).
-    void ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, DataStorage::ProgressData* progress);
-    void ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata);
+    // `warnings` (when given) receives the warning on a profile block that
+    // cannot be read (the snapshot then has the default profile).
+    void ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, DataStorage::ProgressData* progress,
+        QStringList* warnings = nullptr);
+    void ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
+        QStringList* warnings = nullptr);
     bool ReadSnapshotInfo(ImageInfoStruct& info);
     // On a thumbnail window: the JPEG rendered to at most size pixels.
     void ReadThumbnail(QImage* image, int size);
-    // On a profile window: true when a profile was loaded.
-    bool ReadProfile(SmartPtr<CMM::cProfile>& profile);
+    // On a profile window: true when a profile was loaded. Otherwise
+    // `warning` (when given) receives the load warning of an embedded
+    // profile that was not used, with the reason (ImageProfile's).
+    bool ReadProfile(SmartPtr<CMM::cProfile>& profile, QString* warning = nullptr);
     // The tile dump of a document window (empty without one).
     std::unique_ptr<TilesDump> OpenTilesDump(const Table& table, unsigned long long base);
 

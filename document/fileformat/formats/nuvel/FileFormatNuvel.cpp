@@ -176,7 +176,8 @@ bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         PixelPlane read;
         ProfilePtr readProfile;
         shared_ptr<MetaData> readMeta;
-        doc.window->ReadBlocks(read, readProfile, readMeta, thumbnail, progress);
+        QStringList warnings;
+        doc.window->ReadBlocks(read, readProfile, readMeta, thumbnail, progress, &warnings);
         if (!readProfile)
             readProfile = ManagerCMM_Profile()->GetDefault(read.channelSet(cfColor).colorSpace());
         if (!readMeta)
@@ -187,6 +188,8 @@ bool FileFormatNuvel::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         plane = read;
         profile = readProfile;
         metadata = readMeta;
+        for (const QString& warning : warnings)
+            AddLoadWarning(warning);
         return true;
     });
 }
@@ -198,8 +201,7 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
     return RunEntry("LoadMetaInfo", false, [&] {
         OpenedDocument doc(device);
         const BlockFileStruct::Table table = doc.window->ReadTable();
-        doc.window->Seek(0);
-        const unsigned idx = doc.window->ReadWord();
+        const unsigned idx = doc.window->ReadCurrentIndex(table);
         const unsigned long long base = doc.window->Position();
         size_t count = 0;
         for (const auto& e : table)
@@ -215,7 +217,7 @@ bool FileFormatNuvel::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& meta
             if (!doc.window->GetImageInfo(info))
                 throw NuvelDamagedFile();
         } else {
-            const size_t current = idx < count ? idx : 0;
+            const size_t current = idx;
             std::unique_ptr<TilesDump> dump = doc.window->OpenTilesDump(table, base);
             size_t n = 0;
             for (const auto& e : table)
@@ -251,6 +253,10 @@ std::list<::Nuvel::Detail::SizeT<int>> FileFormatNuvel::ReadThumbnailSizes(QIODe
     if (!CanLoadFile(device))
         return sizes;
     RunEntry("GetThumbnailSizes", false, [&] {
+        {
+            OpenedDocument doc(device);
+            doc.window->ReadCurrentIndex(doc.window->ReadTable());
+        }
         NuvelFileStruct file(device);
         file.Seek(0);
         file.ReadSignature();

@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -153,12 +154,11 @@ std::unique_ptr<TilesDump> BlockFileStruct::OpenTilesDump(const Table& table, un
 void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
-    const unsigned long long base = Position();
     const size_t count = countOf<TAG_SNAPSHOT>(table);
     if (count == 0)
         throw NuvelDamagedFile();
+    const unsigned idx = ReadCurrentIndex(table);
+    const unsigned long long base = Position();
     if (progress)
         progress->startIsolation();
     struct IsolationEnd {
@@ -178,6 +178,7 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStri
     // Everything is read into a list of our own: the caller receives the
     // snapshots only when the whole document was read.
     snapshots_t loaded;
+    QStringList profileWarnings;
     for (const auto& e : table) {
         if (e.tag == TAG_META_INFO) {
             shared_ptr<MetaData> metadata(new MetaData());
@@ -186,10 +187,10 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStri
         } else if (e.tag == TAG_SNAPSHOT) {
             if (progress)
                 progress->setComplexity(1.0 / double(count));
-            OpenChild(e, base)->ReadSnapshot(*dump, loaded, progress);
+            OpenChild(e, base)->ReadSnapshot(*dump, loaded, progress, &profileWarnings);
         }
     }
-    loaded.current = idx < loaded.snapshots.size() ? int(idx) : -1;
+    loaded.current = int(idx);
     if (!thumbnail.isNull()) {
         const shared_ptr<DocumentData>& doc = loaded.CurrentState();
         if (doc)
@@ -201,11 +202,16 @@ void BlockFileStruct::ReadBlocks(snapshots_t& out, ProgressData* progress, QStri
     out.current = loaded.current < 0 ? -1 : int(out.snapshots.size() - loaded.snapshots.size()) + loaded.current;
     if (loaded.metadata)
         out.metadata = loaded.metadata;
-    if (warnings)
+    if (warnings) {
         *warnings = dump->Warnings();
+        for (const QString& w : profileWarnings)
+            if (!warnings->contains(w))
+                *warnings << w;
+    }
 }
 
-void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, ProgressData* progress)
+void BlockFileStruct::ReadSnapshot(
+    TilesDump& dump, snapshots_t& snapshots, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -237,8 +243,11 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
 
     SmartPtr<CMM::cProfile> profile;
     const TableElement* profileEntry = firstOf<TAG_PROFILE>(table);
-    if (!profileEntry || !OpenChild(*profileEntry, base)->ReadProfile(profile) || !profile)
+    QString warning;
+    if (!profileEntry || !OpenChild(*profileEntry, base)->ReadProfile(profile, &warning) || !profile)
         profile = defaultProfile(set);
+    if (warnings && !warning.isEmpty())
+        *warnings << warning;
     doc->SetProfile(profile);
 
     const TableElement* root = firstOf<TAG_LAYER_GROUP>(table);
@@ -271,7 +280,8 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, snapshots_t& snapshots, Prog
     snapshots.snapshots.push_back(info);
 }
 
-void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata)
+void BlockFileStruct::ReadSnapshot(
+    TilesDump& dump, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata, QStringList* warnings)
 {
     const Table table = ReadTable();
     Seek(0);
@@ -283,15 +293,19 @@ void BlockFileStruct::ReadSnapshot(TilesDump& dump, SmartPtr<CMM::cProfile>& pro
     GetChar();
     ReadLong();
     const unsigned long long base = Position();
-    if (const TableElement* e = firstOf<TAG_PROFILE>(table))
-        OpenChild(*e, base)->ReadProfile(profile);
+    if (const TableElement* e = firstOf<TAG_PROFILE>(table)) {
+        QString warning;
+        OpenChild(*e, base)->ReadProfile(profile, &warning);
+        if (warnings && !warning.isEmpty())
+            *warnings << warning;
+    }
     // Added to what the metadata holds (a new object when there is none).
     if (const TableElement* e = firstOf<TAG_SNAPSHOT_METADATA>(table))
         OpenChild(*e, base)->ReadMetaData(dump, metadata);
 }
 
-void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile, shared_ptr<MetaData>& metadata,
-    QImage* thumbnail, ProgressData* progress)
+void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& profile,
+    shared_ptr<MetaData>& metadata, QImage* thumbnail, ProgressData* progress, QStringList* warnings)
 {
     const Table table = ReadTable();
     const size_t count = countOf<TAG_SNAPSHOT>(table);
@@ -299,9 +313,7 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
     // A file of a plane alone holds the composite without any snapshot.
     if (!composite)
         throw NuvelDamagedFile();
-    Seek(0);
-    const unsigned idx = ReadWord();
-    const size_t current = idx < count ? idx : 0;
+    const size_t current = ReadCurrentIndex(table);
     const unsigned long long base = Position();
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
     PixelPlane read;
@@ -313,7 +325,8 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
     SmartPtr<CMM::cProfile> readProfile;
     shared_ptr<MetaData> readMeta;
     if (count > 0)
-        OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)->ReadSnapshot(*dump, readProfile, readMeta);
+        OpenChild(*nthOf<TAG_SNAPSHOT>(table, current), base)
+            ->ReadSnapshot(*dump, readProfile, readMeta, warnings);
 
     plane = read;
     if (readProfile)
@@ -333,8 +346,7 @@ bool BlockFileStruct::HoldsCompositeOnly()
 bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
+    const size_t current = ReadCurrentIndex(table);
     const unsigned long long base = Position();
     const TableElement* stored = firstOf<TAG_THUMBNAIL>(table);
     if (size <= StoredThumbnailSide && stored) {
@@ -344,7 +356,6 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
     const size_t count = countOf<TAG_SNAPSHOT>(table);
     if (count == 0)
         return false;
-    const size_t current = idx < count ? idx : 0;
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
     SmartPtr<CMM::cProfile> profile;
     shared_ptr<MetaData> metadata;
@@ -362,17 +373,10 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
 bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     const Table table = ReadTable();
-    Seek(0);
-    const unsigned idx = ReadWord();
+    const unsigned idx = ReadCurrentIndex(table);
     const unsigned long long base = Position();
-    const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx);
-    // An index beyond the snapshots means the last, as the document load
-    // reads it (the reader limits check this one's size).
-    if (!e)
-        for (const auto& t : table)
-            if (t.tag == TAG_SNAPSHOT)
-                e = &t;
-    if (e)
+    // The reader limits check this one's size.
+    if (const TableElement* e = nthOf<TAG_SNAPSHOT>(table, idx))
         return OpenChild(*e, base)->ReadSnapshotInfo(info);
     // A plane alone: the composite's channel set and its first channel's
     // size and sample type.
@@ -399,6 +403,16 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     info.channelType = code;
     info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
     return true;
+}
+
+unsigned BlockFileStruct::ReadCurrentIndex(const Table& table)
+{
+    Seek(0);
+    const unsigned idx = ReadWord();
+    const size_t count = countOf<TAG_SNAPSHOT>(table);
+    if (count > 0 && idx >= count)
+        throw NuvelDamagedFile();
+    return idx;
 }
 
 bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
@@ -475,20 +489,35 @@ void BlockFileStruct::ReadThumbnail(QImage* image, int size)
     *image = result;
 }
 
-bool BlockFileStruct::ReadProfile(SmartPtr<CMM::cProfile>& profile)
+bool BlockFileStruct::ReadProfile(SmartPtr<CMM::cProfile>& profile, QString* warning)
 {
+    // The warning comes from the one profile policy of the file framework,
+    // from the bytes as read or the reason they were left out.
+    const auto notUsed = [&](const QString& leftOut, const std::vector<unsigned char>* bytes) {
+        if (warning) {
+            ImageInfoStruct info;
+            info.profileLeftOut = leftOut;
+            if (bytes)
+                info.iccProfiles.push_back(
+                    QByteArray(reinterpret_cast<const char*>(bytes->data()), int(bytes->size())));
+            ImageProfile(info, warning);
+        }
+        return false;
+    };
     Seek(0);
     const unsigned n = ReadLong();
+    if (n == 0)
+        return notUsed(QCoreApplication::translate("FileFormat", "it holds no data"), nullptr);
     // A profile never decodes to more than the block can plausibly hold.
-    if (n == 0 || n > (64u << 20))
-        return false;
+    if (n > (64u << 20))
+        return notUsed(QCoreApplication::translate("FileFormat", "its compressed data is damaged"), nullptr);
     std::vector<unsigned char> bytes(n);
     if (ReadDecoded(bytes.data(), n) != int(n))
-        return false;
+        return notUsed(QCoreApplication::translate("FileFormat", "its compressed data is damaged"), nullptr);
     SmartPtr<CMM::cProfile> loaded(new CMM::cProfile());
     if (!loaded->Load(bytes.data(), n)) {
         profile = SmartPtr<CMM::cProfile>();
-        return false;
+        return notUsed(QString(), &bytes);
     }
     profile = loaded;
     return true;

@@ -44,8 +44,10 @@ bool BlockFileStruct::ReadColor(ColorExchange& colour)
     const int fields = FileFormat::Detail::colourRecordFields(space);
     if (fields == 0)
         throw NuvelDamagedFile();
-    // The record holds at least the fields of its colour space.
-    if (int(length) < fields)
+    // The record holds exactly the fields of its colour space, with the
+    // opacity as a fifth float or without it (never for a lone channel):
+    // any other length would have the fields read across its end.
+    if (int(length) != fields && (space == 0 || int(length) != fields + 4))
         throw NuvelDamagedFile();
     if (space == 0) {
         const int id = GetChar();
@@ -66,7 +68,7 @@ bool BlockFileStruct::ReadColor(ColorExchange& colour)
         channels[i] = v;
     }
     double opacity = 1.0;
-    if (Position() - start < length) {
+    if (int(length) == fields + 4) {
         const float v = ReadFloat();
         if (!std::isfinite(v))
             throw NuvelDamagedFile();

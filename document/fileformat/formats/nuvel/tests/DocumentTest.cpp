@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -594,20 +595,20 @@ TEST(NuvelDocument, DamagedFilesFailCleanlyAndHandNothingOver)
     EXPECT_EQ(buffer.pos(), 0);
 }
 
-TEST(NuvelDocument, CurrentIndexBeyondTheSnapshotsMeansTheLast)
+TEST(NuvelDocument, ACurrentIndexBeyondTheSnapshotsIsRefused)
 {
     QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
     bytes[8] = 5; // the u16 current index right after the signature
     snapshots_t loaded;
-    ASSERT_TRUE(LoadDoc(bytes, loaded));
-    EXPECT_EQ(loaded.snapshots.size(), 2u);
-    EXPECT_EQ(loaded.current, -1);
-    EXPECT_EQ(loaded.CurrentIndex(), 1);
+    QString error;
+    EXPECT_FALSE(LoadDoc(bytes, loaded, &error));
+    EXPECT_EQ(error, QStringLiteral("Damaged file!"));
+    EXPECT_TRUE(loaded.snapshots.empty());
 }
 
-// The metadata-only load gives the current snapshot's metadata (the first
-// one's when the stored index is beyond the snapshots) with the values every
-// load of the format adds: resolution, the snapshot's size and the format.
+// The metadata-only load gives the current snapshot's metadata with the
+// values every load of the format adds: resolution, the snapshot's size and
+// the format. An index beyond the snapshots is refused.
 TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardValues)
 {
     const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
@@ -616,13 +617,18 @@ TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardV
         int count;
         unsigned width;
     };
-    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 10, 60u } }) {
+    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 0, 0u } }) {
         SCOPED_TRACE(int(c.index));
         QByteArray bytes = saved;
         bytes[8] = char(c.index); // the u16 current index right after the signature
         QBuffer buffer(&bytes);
         FileFormatNuvel format;
         shared_ptr<MetaData> metadata(new MetaData());
+        if (c.count == 0) {
+            EXPECT_FALSE(format.LoadMetaInfo(&buffer, metadata));
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
+            continue;
+        }
         ASSERT_TRUE(format.LoadMetaInfo(&buffer, metadata)) << format.ErrorText().toStdString();
         ASSERT_TRUE(metadata);
         const auto sub = metadata->GetSection("/NUVEL/Sub");
@@ -1823,21 +1829,68 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
 }
 
 // The stored current index at the last snapshot and one beyond it.
+// The stored current index at the first and the last state, one beyond and
+// far beyond (the writer stores one of the states): every load takes the
+// same state, or refuses the index alike. The two states differ in width
+// (60 and 61) and in their metadata's "/NUVEL/Sub" Count (10 and 11).
 TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
 {
+    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
     const struct {
-        char index;
-        int current, currentIndex;
-    } rows[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 1}};
+        unsigned index;
+        int current; // -1: refused
+    } rows[] = { { 0, 0 }, { 1, 1 }, { 2, -1 }, { 5, -1 }, { 0xFFFF, -1 } };
     for (const auto& r : rows) {
-        SCOPED_TRACE(int(r.index));
-        QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]));
-        bytes[8] = r.index;
+        SCOPED_TRACE(r.index);
+        const bool sound = r.current >= 0;
+        const std::string error = sound ? "" : "Damaged file!";
+        QByteArray bytes = saved;
+        bytes[8] = char(r.index & 0xFF);
+        bytes[9] = char(r.index >> 8);
         snapshots_t loaded;
-        ASSERT_TRUE(LoadDoc(bytes, loaded));
-        ASSERT_EQ(loaded.snapshots.size(), 2u);
-        EXPECT_EQ(loaded.current, r.current);
-        EXPECT_EQ(loaded.CurrentIndex(), r.currentIndex);
+        QString loadError;
+        EXPECT_EQ(LoadDoc(bytes, loaded, &loadError), sound);
+        EXPECT_EQ(loadError.toStdString(), error);
+        if (sound) {
+            ASSERT_EQ(loaded.snapshots.size(), 2u);
+            EXPECT_EQ(loaded.current, r.current);
+            EXPECT_EQ(loaded.CurrentIndex(), r.current);
+        } else {
+            EXPECT_TRUE(loaded.snapshots.empty());
+        }
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound)
+            EXPECT_EQ(info.width, 60 + r.current);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound) {
+            ASSERT_TRUE(metadata && metadata->GetSection("/NUVEL/Sub"));
+            EXPECT_EQ(metadata->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + r.current);
+        }
+        shared_ptr<MetaData> meta(new MetaData());
+        EXPECT_EQ(format.LoadMetaInfo(&buffer, meta), sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        if (sound) {
+            ASSERT_TRUE(meta->GetSection("/NUVEL/Sub"));
+            EXPECT_EQ(meta->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + r.current);
+            EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width"), QVariant(unsigned(60 + r.current)));
+        }
+        // The stored thumbnail (64) and one rendered from the composite (512).
+        for (const unsigned side : { 64u, 512u }) {
+            SCOPED_TRACE(side);
+            QImage thumbnail;
+            EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, side, nullptr), sound);
+            EXPECT_EQ(format.ErrorText().toStdString(), error);
+        }
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), !sound);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
     }
 }
 
@@ -2158,5 +2211,171 @@ TEST(NuvelDocument, AnEffectsUnknownBlendModeIsReported)
                                                    "blends as Normal.")
                                         .arg(mode)};
         EXPECT_EQ(format.LoadWarnings(), expected);
+    }
+}
+
+namespace {
+
+QByteArray ColourRecordOfDoc(const ColorExchange& colour)
+{
+    Writer w;
+    w.file->WriteColor(colour);
+    return w.take();
+}
+
+QByteArray FloatBytesOfDoc(float v)
+{
+    QByteArray b(4, 0);
+    std::memcpy(b.data(), &v, 4);
+    return b;
+}
+
+} // namespace
+
+// An artistic layer's two background colours (opaque RGB, 14 bytes each)
+// are rewritten in place as other records of the same 28 bytes: a record is
+// read only within its stated length, and a length its colour space cannot
+// have is refused. Before, a first colour stated as 15 to 17 (or 19) bytes
+// read the opacity past its end and loaded with it.
+TEST(NuvelDocument, AColourRecordIsReadOnlyWithinItsStatedLength)
+{
+    const QByteArray good = SaveDoc(MakeDoc(DocTable[4]));
+    const QByteArray first = ColourRecordOfDoc(ColorExchange(QColor(20, 140, 220)));
+    const QByteArray second = ColourRecordOfDoc(ColorExchange(QColor(240, 200, 10)));
+    ASSERT_EQ(first.size(), 14);
+    const int at = good.indexOf(first + second);
+    ASSERT_GT(at, 0);
+    const QByteArray rgb = first.mid(2);
+    // The first colour with its opacity 0.5, then a grey of 0.25 with the
+    // opacity 0.75: 18 + 10 bytes.
+    const QByteArray withOpacity = FloatBytesOfDoc(0.5f) + QByteArray::fromHex("0a01")
+        + FloatBytesOfDoc(0.25f) + FloatBytesOfDoc(0.75f);
+    const struct {
+        const char* what;
+        QByteArray bytes; // the 28 bytes of the two records
+        const char* error;
+        int opacity; // of the first colour, in 255ths, when loaded
+    } rows[] = {
+        { "as written", first + second, "", 255 },
+        { "RGB of 18 bytes, grey of 10", QByteArray::fromHex("1202") + rgb + withOpacity, "", 128 },
+        { "RGB stated 13", QByteArray::fromHex("0d02") + rgb + second, "Damaged file!", 0 },
+        { "RGB stated 15", QByteArray::fromHex("0f02") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 16", QByteArray::fromHex("1002") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 17", QByteArray::fromHex("1102") + rgb + withOpacity, "Damaged file!", 0 },
+        { "RGB stated 19", QByteArray::fromHex("1302") + rgb + withOpacity, "Damaged file!", 0 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(r.bytes.size(), 28);
+        QByteArray bytes = good;
+        bytes.replace(at, 28, r.bytes);
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), *r.error == 0);
+        EXPECT_EQ(error.toStdString(), r.error);
+        if (*r.error != 0) {
+            EXPECT_TRUE(out.snapshots.empty());
+            continue;
+        }
+        ASSERT_EQ(out.snapshots.size(), 1u);
+        const ArtisticLayer* artistic = nullptr;
+        for (const auto& child : out.snapshots[0].document->Root()->Children())
+            if (child->LayerType() == ltArtistic)
+                artistic = static_cast<const ArtisticLayer*>(child.get());
+        ASSERT_NE(artistic, nullptr);
+        EXPECT_EQ(artistic->DataHolder()->color1.GetQColor(CMM::cProfile::ptr_t()).alpha(), r.opacity);
+    }
+}
+
+// A snapshot's profile block that cannot be read gives the snapshot the
+// default profile, and the layered and the flat load say so among their
+// warnings, with the reason, as every reader says it of an embedded
+// profile; a sound profile says nothing. Before, the default was taken
+// without a word.
+namespace {
+
+// A document body of one 4 x 3 RGB state (an empty root group) whose
+// profile block holds the u32 `length` and then `icc` through the codec, and
+// a composite of the state's size.
+QByteArray DocWithProfileBlock(unsigned length, const QByteArray& icc)
+{
+    return WriteBody([&](NuvelFileStruct& f) {
+        const long long start = f.Position();
+        f.WriteText(QStringLiteral("state"));
+        f.WriteLong(4);
+        f.WriteLong(3);
+        f.WriteChannelSet(ChannelSet::standardChannels(csRGB, true));
+        f.PutChar(static_cast<unsigned char>(ChannelType_u8));
+        f.WriteLong(0);
+        Entries inner;
+        const long long at = f.Position();
+        f.WriteLong(length);
+        if (!icc.isEmpty())
+            f.WriteEncoded(reinterpret_cast<const unsigned char*>(icc.constData()), unsigned(icc.size()));
+        inner.emplace_back(TAG_PROFILE, f.Position() - at);
+        PNuvelLayerStruct root;
+        root->tag = TAG_LAYER_GROUP;
+        inner.emplace_back(TAG_LAYER_GROUP, f.WriteLayer(root));
+        f.WriteTagsTable(inner);
+        Entries entries { { TAG_SNAPSHOT, f.Position() - start } };
+        entries.emplace_back(TAG_COMPOSITE, f.WritePixelPlane(*PlaneOfDoc(ISize(4, 3), 90)));
+        return entries;
+    });
+}
+
+} // namespace
+
+// A snapshot's profile block that cannot be read gives the snapshot the
+// default profile, and the layered and the flat load say so among their
+// warnings, with the reason, as every reader says it of an embedded
+// profile; a sound profile says nothing. Before, the default was taken
+// without a word.
+TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
+{
+    QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray icc = file.readAll();
+    ASSERT_GT(icc.size(), 132);
+    const unsigned n = unsigned(icc.size());
+    const QString notUsed = QStringLiteral(
+        "The embedded colour profile cannot be read (%1): it was not used, and the colours may be wrong.");
+    const struct {
+        const char* what;
+        unsigned length;
+        QByteArray icc;
+        QString warning; // empty: the file's own profile is used
+    } rows[] = {
+        { "sound", n, icc, QString() },
+        { "a wrong magic", n, QByteArray(icc).replace(36, 4, "xxxx"),
+            notUsed.arg(QStringLiteral("it is not an ICC profile")) },
+        { "a tag count of 0xFFFFFFFF", n, QByteArray(icc).replace(128, 4, QByteArray("\xff\xff\xff\xff", 4)),
+            notUsed.arg(QStringLiteral("its tag table is damaged")) },
+        { "cut in half", n / 2, icc.left(int(n / 2)),
+            notUsed.arg(QStringLiteral("it is cut short: %1 of its %2 bytes are there").arg(n / 2).arg(n)) },
+        { "a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data")) },
+        { "a length beyond the data", n + 100, icc,
+            notUsed.arg(QStringLiteral("its compressed data is damaged")) },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = DocWithProfileBlock(r.length, r.icc);
+        const QStringList expected = r.warning.isEmpty() ? QStringList() : QStringList { r.warning };
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        snapshots_t out;
+        ASSERT_TRUE(format.LoadData(&buffer, out, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings(), expected);
+        ASSERT_EQ(out.snapshots.size(), 1u);
+        const ProfilePtr own = out.snapshots[0].document->Profile();
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own == ManagerCMM_Profile()->GetDefault(csRGB), !r.warning.isEmpty());
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings(), expected);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(profile == ManagerCMM_Profile()->GetDefault(csRGB), !r.warning.isEmpty());
     }
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace NuvelTest;
 using namespace Nuvel;
@@ -122,7 +123,8 @@ TEST(NuvelRecords, DamagedColourRecordsAreRefused)
         { "shorter than its fields", QByteArray::fromHex("0a02") + z + z + z, "Damaged file!" },
         { "longer than its window", QByteArray::fromHex("1e02") + z + z + z, "Read beyond of file!" },
         { "not finite", QByteArray::fromHex("0601") + FloatBytes(std::nanf("")), "Damaged file!" },
-        { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f), "" },
+        { "one byte more than its fields", QByteArray::fromHex("0f02") + z + z + z + FloatBytes(0.5f),
+            "Damaged file!" },
         // Each space's fields exactly, and one byte fewer.
         { "extra channel, its 7 bytes", QByteArray::fromHex("07000d") + z, "" },
         { "extra channel, 6 bytes", QByteArray::fromHex("06000d") + z, "Damaged file!" },
@@ -134,20 +136,66 @@ TEST(NuvelRecords, DamagedColourRecordsAreRefused)
         { "CMYK, 17 bytes", QByteArray::fromHex("1103") + z + z + z + z, "Damaged file!" },
         { "Lab, its 14 bytes", QByteArray::fromHex("0e04") + z + z + z, "" },
         { "Lab, 13 bytes", QByteArray::fromHex("0d04") + z + z + z, "Damaged file!" },
-        { "one byte longer than its window", QByteArray::fromHex("0f02") + z + z + z, "Read beyond of file!" },
+        { "one byte longer than its window", QByteArray::fromHex("0f02") + z + z + z,
+            "Read beyond of file!" },
         // The extra channel ids 13 (alpha) to 16, and the ones beside them.
         { "extra id 12", QByteArray::fromHex("07000c") + z, "Damaged file!" },
         { "extra id 13", QByteArray::fromHex("07000d") + z, "" },
         { "extra id 16", QByteArray::fromHex("070010") + z, "" },
         { "extra id 17", QByteArray::fromHex("070011") + z, "Damaged file!" },
-        { "opacity not finite", QByteArray::fromHex("1202") + z + z + z + FloatBytes(INFINITY), "Damaged file!" },
-        { "third value not finite", QByteArray::fromHex("0e02") + z + z + FloatBytes(-INFINITY), "Damaged file!" },
+        { "opacity not finite", QByteArray::fromHex("1202") + z + z + z + FloatBytes(INFINITY),
+            "Damaged file!" },
+        { "third value not finite", QByteArray::fromHex("0e02") + z + z + FloatBytes(-INFINITY),
+            "Damaged file!" },
     };
     for (const Case& c : cases) {
         Reader r(c.bytes);
         auto window = r.whole();
         ColorExchange back;
         EXPECT_EQ(ErrorOf([&] { window->ReadColor(back); }), QString(c.expected)) << c.name;
+    }
+}
+
+// Every length of every colour space about the two it may have (its fields,
+// and its fields with the opacity; a lone channel has no opacity): exactly,
+// one byte fewer and one more, each record as long as it says. A length of
+// neither is refused before anything is read across the record's end.
+TEST(NuvelRecords, ColourRecordLengthsAreExactlyThoseOfTheirSpace)
+{
+    const struct {
+        int space;
+        int fields; // without the opacity
+    } spaces[] = { { 0, 7 }, { 1, 6 }, { 2, 14 }, { 3, 18 }, { 4, 14 } };
+    for (const auto& sp : spaces) {
+        std::vector<int> lengths = { sp.fields - 1, sp.fields, sp.fields + 1 };
+        if (sp.space != 0)
+            lengths.insert(lengths.end(), { sp.fields + 3, sp.fields + 4, sp.fields + 5 });
+        for (const int length : lengths) {
+            SCOPED_TRACE(testing::Message() << "space " << sp.space << ", length " << length);
+            const bool sound = length == sp.fields || (sp.space != 0 && length == sp.fields + 4);
+            // Length, space, the extra channel id 13 for a lone channel, then
+            // floats of 0.5 (the opacity among them) up to the length.
+            QByteArray bytes;
+            bytes.append(char(length));
+            bytes.append(char(sp.space));
+            if (sp.space == 0)
+                bytes.append(char(13));
+            while (bytes.size() + 4 <= length)
+                bytes += FloatBytes(0.5f);
+            while (bytes.size() < length)
+                bytes.append(char(0));
+            bytes += QByteArray(8, char(0x7f)); // the next field's bytes
+            Reader r(bytes);
+            auto window = r.whole();
+            ColorExchange back;
+            EXPECT_EQ(ErrorOf([&] { window->ReadColor(back); }), QString(sound ? "" : "Damaged file!"));
+            if (!sound)
+                continue;
+            EXPECT_EQ(window->Position(), unsigned(length));
+            EXPECT_EQ(int(back.colorSpace()), sp.space);
+            if (sp.space != 0)
+                EXPECT_EQ(back.GetQColor(CMM::cProfile::ptr_t()).alpha(), length == sp.fields ? 255 : 128);
+        }
     }
 }
 
