@@ -48,10 +48,15 @@ QString UnreadPictureText(const QString& path, const FileFormatManager& manager,
     case ErrorKind::ReadError: {
         // A reader that found a value the format rules out says which
         // ("Damaged file! The white level 910180 lies above ..."): that is
-        // the reason, not a file cut short. Without one (a library's words,
-        // the bare "Damaged file!") the data ended.
-        const QString prefix = QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ');
-        const QString text = manager.LastErrorText();
+        // the reason, not a file cut short. The bare "Damaged file!" is a
+        // structure the format does not allow, which need not be a short
+        // file; other words (a library's, "Read error!") mean the data ended.
+        const QString damaged = QCoreApplication::translate("FileFormat", "Damaged file!");
+        const QString text = manager.LastErrorText().trimmed();
+        if (text == damaged)
+            return QCoreApplication::translate("FileFormat", "%1 is damaged: its data does not follow its format")
+                .arg(name);
+        const QString prefix = damaged + QLatin1Char(' ');
         if (text.startsWith(prefix) && !text.mid(prefix.size()).trimmed().isEmpty())
             return CorruptPictureText(path, text.mid(prefix.size()).trimmed(), shown);
         return DamagedPictureText(path, shown);

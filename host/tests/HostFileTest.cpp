@@ -1056,11 +1056,25 @@ TEST_F(HostFile, ARefusedPhotoSaysTheReadersReason) {
   } cases[] = {
       {"white-beyond-samples.dng", " is damaged: The white level 910180 lies above the largest sample of 16 bits.\n"},
       {"truncated.png", " is damaged: the file ends before the image is complete\n"},
+      // a structure the format rules out, whole to its last byte: the
+      // reader's bare refusal is not said as a file cut short
+      {"no-subfile-type.dng", " is damaged: its data does not follow its format\n"},
   };
+  // The DNG above with its first entry, NewSubfileType (254), renumbered
+  // SubfileType (255): the file then names no full-size raw image.
+  QFile sound(data("white-beyond-samples.dng"));
+  ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+  QByteArray bytes = sound.readAll();
+  ASSERT_EQ(bytes.mid(8, 4), QByteArray("\x18\x00\xfe\x00", 4)); // 24 entries, the first 254
+  bytes[10] = '\xff';
+  QFile patched(path("no-subfile-type.dng"));
+  ASSERT_TRUE(patched.open(QIODevice::WriteOnly));
+  ASSERT_EQ(patched.write(bytes), bytes.size());
+  patched.close();
   for (const auto& c : cases) {
     for (const QStringList& options : {QStringList(), QStringList{"--convert"}}) {
       SCOPED_TRACE(std::string(c.file) + " " + options.join(' ').toStdString());
-      const QString photo = data(c.file);
+      const QString photo = QFile::exists(data(c.file)) ? data(c.file) : path(c.file);
       const HostResult r = host(options, photo, path("refused.png"));
       EXPECT_EQ(r.status, 3) << r.err.toStdString();
       EXPECT_EQ(r.err.toStdString(), ("corvanta-host: " + photo + c.said).toStdString());

@@ -20,6 +20,10 @@
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 ist beschädigt: Die Daten entsprechen nicht dem Dateiformat</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 ist beschädigt: Die Datei endet, bevor das Bild vollständig ist</translation>
     </message>

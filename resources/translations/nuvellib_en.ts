@@ -20,6 +20,10 @@
         <translation>%1 cannot be read: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 is damaged: its data does not follow its format</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 is damaged: the file ends before the image is complete</translation>
     </message>

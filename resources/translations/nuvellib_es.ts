@@ -20,6 +20,10 @@
         <translation>No se puede leer %1: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 está dañado: sus datos no siguen su formato</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 está dañado: el archivo termina antes de que la imagen esté completa</translation>
     </message>

@@ -20,6 +20,10 @@
         <translation>Impossible de lire %1 : %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 est endommagé : ses données ne suivent pas son format</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 est endommagé : le fichier se termine avant que l'image soit complète</translation>
     </message>

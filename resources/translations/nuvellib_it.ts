@@ -20,6 +20,10 @@
         <translation>Impossibile leggere %1: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 è danneggiato: i suoi dati non seguono il suo formato</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 è danneggiato: il file finisce prima che l'immagine sia completa</translation>
     </message>

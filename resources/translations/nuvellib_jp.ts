@@ -20,6 +20,10 @@
         <translation>%1 を読み込めません: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 は壊れています: データが形式に従っていません</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 は壊れています: 画像が完成する前にファイルが終わっています</translation>
     </message>

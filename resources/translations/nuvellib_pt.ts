@@ -20,6 +20,10 @@
         <translation>Não é possível ler %1: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 está danificado: os seus dados não seguem o seu formato</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 está danificado: o arquivo termina antes de a imagem estar completa</translation>
     </message>

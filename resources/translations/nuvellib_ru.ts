@@ -20,6 +20,10 @@
         <translation>Не удаётся прочитать %1: %2</translation>
     </message>
     <message>
+        <source>%1 is damaged: its data does not follow its format</source>
+        <translation>%1 повреждён: его данные не соответствуют его формату</translation>
+    </message>
+    <message>
         <source>%1 is damaged: the file ends before the image is complete</source>
         <translation>%1 повреждён: файл заканчивается раньше, чем изображение</translation>
     </message>

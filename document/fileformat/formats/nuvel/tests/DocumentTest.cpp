@@ -1863,8 +1863,9 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
         ImageInfoStruct info;
         EXPECT_EQ(format.GetImageInfo(&buffer, info), sound);
         EXPECT_EQ(format.ErrorText().toStdString(), error);
-        if (sound)
+        if (sound) {
             EXPECT_EQ(info.width, 60 + r.current);
+        }
         PixelPlane plane;
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData());

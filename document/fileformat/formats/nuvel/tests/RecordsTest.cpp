@@ -193,8 +193,9 @@ TEST(NuvelRecords, ColourRecordLengthsAreExactlyThoseOfTheirSpace)
                 continue;
             EXPECT_EQ(window->Position(), unsigned(length));
             EXPECT_EQ(int(back.colorSpace()), sp.space);
-            if (sp.space != 0)
+            if (sp.space != 0) {
                 EXPECT_EQ(back.GetQColor(CMM::cProfile::ptr_t()).alpha(), length == sp.fields ? 255 : 128);
+            }
         }
     }
 }
