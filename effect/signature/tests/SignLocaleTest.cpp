@@ -144,7 +144,7 @@ TEST_P(SignLocale, TheSameOptionsDrawTheSamePixelsInEveryLocale)
 INSTANTIATE_TEST_SUITE_P(
     Texts, SignLocale,
     ::testing::Values(
-        // The case: the default family, which is not installed.
+        // The default family, which is not installed.
         LocaleCase{"DefaultFamily", QStringLiteral("NUVEL Corvanta"), QString(), int(ArtsignOption::BottomSide),
                    QString()},
         LocaleCase{"DefaultFamilyAlongTheLeft", QStringLiteral("NUVEL Corvanta"), QString(),
