@@ -69,8 +69,9 @@ TEST(RawBitsBounds, ReadsEndingAtAByteBoundaryAndOneBitPast)
         for (const Read& read : r.reads) {
             EXPECT_EQ(b.bits(read.n), read.value) << r.what << ", read " << k;
             EXPECT_EQ(b.overrun(), read.overrun) << r.what << ", read " << k;
-            if (r.flavour != BitReader::Jpeg)
+            if (r.flavour != BitReader::Jpeg) {
                 EXPECT_EQ(b.bitPosition(), read.bitPosition) << r.what << ", read " << k;
+            }
             ++k;
         }
     }
