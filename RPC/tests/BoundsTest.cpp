@@ -24,7 +24,7 @@ using namespace Nuvel::RPC;
 
 namespace {
 
-constexpr unsigned MiB = 1024 * 1024;
+constexpr unsigned kBoundsMiB = 1024 * 1024;
 constexpr size_t GiB = size_t(1) << 30;
 
 const char kMasterTooLarge[] = "RpcMasterBroker: data size > RpcMsgPad::MaxDataStreamSize";
@@ -274,7 +274,7 @@ TEST_P(ChildPayload, FitsUpToFourMiB) {
   task_ = adoptProcessMaster(pid);
   RpcMasterBroker::set_child(task_);
   const bool answered = RpcMasterBroker::send_message(M2S_Void, nullptr, 0);
-  if (size <= 4 * MiB) {
+  if (size <= 4 * kBoundsMiB) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(S2M_Return, RpcMasterBroker::message_code());
     unsigned got = 0;
@@ -290,7 +290,7 @@ TEST_P(ChildPayload, FitsUpToFourMiB) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, ChildPayload, ::testing::Values(4 * MiB - 1, 4 * MiB, 4 * MiB + 1));
+INSTANTIATE_TEST_SUITE_P(Edges, ChildPayload, ::testing::Values(4 * kBoundsMiB - 1, 4 * kBoundsMiB, 4 * kBoundsMiB + 1));
 
 // The capacity a header announces: more than one message's room or none
 // at all is refused at the attach; up to 4 MiB is taken, and the child's

@@ -39,6 +39,15 @@
 
 namespace editortest {
 
+// Lets queued events and timers run for a while.
+inline void settle(int ms = 150)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 inline QSettings& appSettings()
 {
     return static_cast<NuvelApplication*>(qApp)->appSettings();

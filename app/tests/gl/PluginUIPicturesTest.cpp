@@ -46,14 +46,6 @@ using Nuvel::Document::FileFormat::NuvelFileDialog;
 // Named, not anonymous: the tests are built as one unit.
 namespace picturestest {
 
-void settle(int ms = 150)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 bool runUntil(DialogAnswerer const& a, int ms = 20000)
 {
     QElapsedTimer t;

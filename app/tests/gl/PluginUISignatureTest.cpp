@@ -63,14 +63,6 @@ void typeInto(QLineEdit* edit, QString const& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-void settle(int ms = 150)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 QImage frameOf(PluginUI& w)
 {
     settle();

@@ -28,7 +28,7 @@ unsigned le16(const QByteArray& b, int at)
 {
     return uchar(b[at]) | (uchar(b[at + 1]) << 8);
 }
-unsigned le32(const QByteArray& b, int at)
+unsigned rowsLe32(const QByteArray& b, int at)
 {
     return uchar(b[at]) | (uchar(b[at + 1]) << 8) | (uchar(b[at + 2]) << 16)
         | (unsigned(uchar(b[at + 3])) << 24);
@@ -58,16 +58,16 @@ unsigned typeSize(unsigned type)
 std::map<unsigned, Entry> entriesOf(const QByteArray& tiff)
 {
     std::map<unsigned, Entry> entries;
-    const int ifd = int(le32(tiff, 4));
+    const int ifd = int(rowsLe32(tiff, 4));
     const int n = int(le16(tiff, ifd));
     for (int i = 0; i < n; ++i) {
         const int at = ifd + 2 + 12 * i;
         Entry e;
         e.type = le16(tiff, at + 2);
-        e.count = le32(tiff, at + 4);
+        e.count = rowsLe32(tiff, at + 4);
         e.field = tiff.mid(at + 8, 4);
         const unsigned size = e.count * typeSize(e.type);
-        e.value = size <= 4 ? e.field.left(int(size)) : tiff.mid(int(le32(tiff, at + 8)), int(size));
+        e.value = size <= 4 ? e.field.left(int(size)) : tiff.mid(int(rowsLe32(tiff, at + 8)), int(size));
         entries[le16(tiff, at)] = e;
     }
     return entries;
@@ -292,7 +292,7 @@ TEST(IfdWriterRows, InlineUpToFourBytesThenOutOfLine)
         if (*b.field) {
             EXPECT_EQ(e.field.toHex(), hex(b.field).toHex()) << b.name << " " << b.bytes;
         } else {
-            const unsigned offset = le32(e.field, 0);
+            const unsigned offset = rowsLe32(e.field, 0);
             EXPECT_GE(offset, 8u + 2 + 12 + 4) << b.name << " " << b.bytes; // behind the directory
             EXPECT_EQ(offset % 2, 0u) << b.name << " " << b.bytes;
         }

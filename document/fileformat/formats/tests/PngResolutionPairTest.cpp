@@ -14,14 +14,14 @@ using namespace FormatTests;
 
 namespace {
 
-QByteArray be32(quint32 v)
+QByteArray resBe32(quint32 v)
 {
     QByteArray d;
     d.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
     return d;
 }
 
-quint32 be32At(const QByteArray& b, int at)
+quint32 resBe32At(const QByteArray& b, int at)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
@@ -51,11 +51,11 @@ Phys physOf(const QByteArray& file)
     Phys p;
     int pos = 8;
     while (pos + 12 <= file.size()) {
-        const quint32 length = be32At(file, pos);
+        const quint32 length = resBe32At(file, pos);
         if (file.mid(pos + 4, 4) == "pHYs" && length == 9) {
             p.found = true;
-            p.x = be32At(file, pos + 8);
-            p.y = be32At(file, pos + 12);
+            p.x = resBe32At(file, pos + 8);
+            p.y = resBe32At(file, pos + 12);
             p.unit = uchar(file[pos + 16]);
         }
         pos += 12 + int(length);
@@ -83,7 +83,7 @@ TEST(PngResolutionPair, EachAxisIsReadFromItsOwnField)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " x " << c.y << " unit " << c.unit);
-        QByteArray bytes = greyFile(chunk("pHYs", be32(c.x) + be32(c.y) + QByteArray(1, char(c.unit))));
+        QByteArray bytes = greyFile(chunk("pHYs", resBe32(c.x) + resBe32(c.y) + QByteArray(1, char(c.unit))));
         QBuffer in(&bytes);
         FileFormatPNG format;
         PixelPlane plane;

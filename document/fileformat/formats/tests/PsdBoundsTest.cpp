@@ -19,19 +19,19 @@ using namespace FormatTests;
 
 namespace {
 
-QByteArray be16(unsigned v)
+QByteArray psdBe16(unsigned v)
 {
     QByteArray d;
     d.append(char(v >> 8)).append(char(v));
     return d;
 }
 
-QByteArray be32(quint32 v)
+QByteArray psdBe32(quint32 v)
 {
-    return be16(v >> 16) + be16(v & 0xFFFF);
+    return psdBe16(v >> 16) + psdBe16(v & 0xFFFF);
 }
 
-quint32 be32At(const QByteArray& b, int at)
+quint32 psdBe32At(const QByteArray& b, int at)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
@@ -40,10 +40,10 @@ quint32 be32At(const QByteArray& b, int at)
 // An image resource section of one resource `id` holding `data`.
 QByteArray resourceSection(unsigned id, const QByteArray& data)
 {
-    QByteArray r = QByteArray("8BIM") + be16(id) + be16(0) + be32(quint32(data.size())) + data;
+    QByteArray r = QByteArray("8BIM") + psdBe16(id) + psdBe16(0) + psdBe32(quint32(data.size())) + data;
     if (data.size() & 1)
         r.append('\0');
-    return be32(quint32(r.size())) + r;
+    return psdBe32(quint32(r.size())) + r;
 }
 
 // Per axis its own integer and 1/65536 fraction; unit 1 per inch, another
@@ -67,8 +67,8 @@ TEST(PsdBounds, ResolutionIsReadPerAxis)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.xi << "+" << c.xf << " " << c.yi << "+" << c.yf << " size " << c.size);
-        QByteArray data = be16(c.xi) + be16(c.xf) + be16(c.xu) + be16(3) + be16(c.yi) + be16(c.yf) + be16(c.yu) +
-                          be16(3);
+        QByteArray data = psdBe16(c.xi) + psdBe16(c.xf) + psdBe16(c.xu) + psdBe16(3) + psdBe16(c.yi) + psdBe16(c.yf) + psdBe16(c.yu) +
+                          psdBe16(3);
         data.truncate(c.size);
         QByteArray section = resourceSection(1005, data);
         QBuffer buffer(&section);
@@ -114,10 +114,10 @@ TEST(PsdBounds, ResolutionIsWrittenHeldToTheField)
         psd.resolutionUnit = c.unit;
         EXPECT_EQ(psd.WriteResolutionInfo(), 28);
         ASSERT_EQ(out.size(), 28);
-        EXPECT_EQ(be32At(out, 12), c.wantX);
-        EXPECT_EQ(be32At(out, 20), c.wantY);
-        EXPECT_EQ(be32At(out, 16) >> 16, c.wantUnit);
-        EXPECT_EQ(be32At(out, 24) >> 16, c.wantUnit);
+        EXPECT_EQ(psdBe32At(out, 12), c.wantX);
+        EXPECT_EQ(psdBe32At(out, 20), c.wantY);
+        EXPECT_EQ(psdBe32At(out, 16) >> 16, c.wantUnit);
+        EXPECT_EQ(psdBe32At(out, 24) >> 16, c.wantUnit);
     }
 }
 
@@ -196,8 +196,8 @@ TEST(PsdBounds, ThumbnailIsListedOnlyWithSidesFromOneTo160)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         QByteArray bytes = file;
-        bytes.replace(data + 4, 4, be32(c.w));
-        bytes.replace(data + 8, 4, be32(c.h));
+        bytes.replace(data + 4, 4, psdBe32(c.w));
+        bytes.replace(data + 8, 4, psdBe32(c.h));
         QBuffer buffer(&bytes);
         FileFormatPSD format;
         const std::list<Detail::SizeT<int>> sizes = format.GetThumbnailSizes(&buffer);
@@ -234,9 +234,9 @@ TEST(PsdBounds, EmbeddedThumbnailIsDecodedFromTheMinimumTo1024)
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             Jpeg::WriteRgbThumbnail(&out, c.w, c.h, 80, [&](int) { return row.data(); });
         }
-        QByteArray data = be32(1) + be32(quint32(c.w)) + be32(quint32(c.h)) + be32(quint32((c.w * 3 + 3) & ~3)) +
-                          be32(quint32(((c.w * 3 + 3) & ~3) * c.h)) + be32(quint32(jpeg.size())) + be16(24) +
-                          be16(1) + jpeg;
+        QByteArray data = psdBe32(1) + psdBe32(quint32(c.w)) + psdBe32(quint32(c.h)) + psdBe32(quint32((c.w * 3 + 3) & ~3)) +
+                          psdBe32(quint32(((c.w * 3 + 3) & ~3) * c.h)) + psdBe32(quint32(jpeg.size())) + psdBe16(24) +
+                          psdBe16(1) + jpeg;
         QByteArray section = resourceSection(1036, data);
         QBuffer buffer(&section);
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));

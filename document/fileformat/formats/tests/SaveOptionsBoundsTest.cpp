@@ -29,7 +29,7 @@ using namespace Nuvel::Document::FileFormat;
 
 namespace {
 
-template <typename T> T* child(QWidget& panel, const char* name)
+template <typename T> T* boundsChild(QWidget& panel, const char* name)
 {
     T* w = panel.findChild<T*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
@@ -60,8 +60,8 @@ struct TiffPanel {
 TEST(SaveOptionsBounds, TiffTileSidesHeldTo16And640)
 {
     TiffPanel p(1000, 800);
-    QSpinBox* width = child<QSpinBox>(*p.panel, "spinBoxWd");
-    QSpinBox* height = child<QSpinBox>(*p.panel, "spinBoxHg");
+    QSpinBox* width = boundsChild<QSpinBox>(*p.panel, "spinBoxWd");
+    QSpinBox* height = boundsChild<QSpinBox>(*p.panel, "spinBoxHg");
     EXPECT_EQ(width->minimum(), 16);
     EXPECT_EQ(width->maximum(), 640);
     EXPECT_EQ(height->minimum(), 16);
@@ -108,15 +108,15 @@ TEST(SaveOptionsBounds, TiffRowsPerStripHeldBetweenSmallestAndLargest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.jpeg ? "JPEG " : "") << c.value);
-        child<QRadioButton>(*p.panel, c.jpeg ? "radioButtonJPEG" : "radioButtonLZW")->setChecked(true);
+        boundsChild<QRadioButton>(*p.panel, c.jpeg ? "radioButtonJPEG" : "radioButtonLZW")->setChecked(true);
         EXPECT_EQ(p.options->minRowsPerStrip, c.jpeg ? 16u : 1u);
-        EXPECT_EQ(child<QSpinBox>(*p.panel, "spinBoxRPS")->minimum(), c.jpeg ? 16 : 1);
+        EXPECT_EQ(boundsChild<QSpinBox>(*p.panel, "spinBoxRPS")->minimum(), c.jpeg ? 16 : 1);
         callSlot(*p.panel, "on_spinBoxRPS_valueChanged", c.value);
         EXPECT_EQ(p.options->rowsPerStrip, c.want);
     }
     // the spin box's own range
-    QSpinBox* rows = child<QSpinBox>(*p.panel, "spinBoxRPS");
-    child<QRadioButton>(*p.panel, "radioButtonLZW")->setChecked(true);
+    QSpinBox* rows = boundsChild<QSpinBox>(*p.panel, "spinBoxRPS");
+    boundsChild<QRadioButton>(*p.panel, "radioButtonLZW")->setChecked(true);
     EXPECT_EQ(rows->maximum(), 200);
     rows->setValue(50);
     rows->setValue(0);
@@ -140,14 +140,14 @@ TEST(SaveOptionsBounds, TiffJpegStripsNeedSixteenAllowedRows)
             TiffPanel p(c.width, 1, stored ? 7 : 1);
             ASSERT_EQ(p.options->maxRowsPerStrip, c.maxRows);
             if (!stored)
-                child<QRadioButton>(*p.panel, "radioButtonJPEG")->setChecked(true);
+                boundsChild<QRadioButton>(*p.panel, "radioButtonJPEG")->setChecked(true);
             EXPECT_EQ(p.options->compression, 7);
-            EXPECT_EQ(child<QRadioButton>(*p.panel, "radioButtonS")->isEnabled(), c.strips);
+            EXPECT_EQ(boundsChild<QRadioButton>(*p.panel, "radioButtonS")->isEnabled(), c.strips);
             // 16 rows; without strips the spin box's new minimum of 16 is
             // held to the 15 the image allows
             EXPECT_EQ(p.options->rowsPerStrip, c.strips ? 16u : 15u);
             if (!stored && c.strips) {
-                EXPECT_EQ(child<QSpinBox>(*p.panel, "spinBoxRPS")->value(), 16);
+                EXPECT_EQ(boundsChild<QSpinBox>(*p.panel, "spinBoxRPS")->value(), 16);
             }
         }
     }
@@ -182,8 +182,8 @@ TEST(SaveOptionsBounds, QualityAndLevelAtTheirEnds)
         EXPECT_EQ(jpeg->quality, c.quality);
 
         for (QWidget* panel : {static_cast<QWidget*>(tiff.panel.get()), static_cast<QWidget*>(&jpegPanel)}) {
-            QSpinBox* spin = child<QSpinBox>(*panel, "spinBoxQ");
-            QSlider* slider = child<QSlider>(*panel, "SliderQ");
+            QSpinBox* spin = boundsChild<QSpinBox>(*panel, "spinBoxQ");
+            QSlider* slider = boundsChild<QSlider>(*panel, "SliderQ");
             spin->setValue(50);
             spin->setValue(c.value);
             EXPECT_EQ(spin->value(), int(c.quality));
@@ -195,8 +195,8 @@ TEST(SaveOptionsBounds, QualityAndLevelAtTheirEnds)
         EXPECT_EQ(tiff.options->quality, c.quality);
         EXPECT_EQ(jpeg->quality, c.quality);
 
-        QSpinBox* level = child<QSpinBox>(pngPanel, "spinBoxCompr");
-        QSlider* levelSlider = child<QSlider>(pngPanel, "SliderCompr");
+        QSpinBox* level = boundsChild<QSpinBox>(pngPanel, "spinBoxCompr");
+        QSlider* levelSlider = boundsChild<QSlider>(pngPanel, "SliderCompr");
         level->setValue(5);
         level->setValue(c.value);
         EXPECT_EQ(level->value(), int(c.level));
@@ -230,7 +230,7 @@ TEST(SaveOptionsBounds, NuvelCaptionOfEachColourSpace)
         FileSaveOptionsNuvel options(&format, c.cs, c.type, c.alpha ? BaseCapsFlags(bcAlpha) : BaseCapsFlags(),
                                      LostFeaturesFlags(), false);
         SaveOptionsNuvel panel(&options);
-        EXPECT_EQ(child<QLabel>(panel, "label")->text().toStdString(), c.text);
+        EXPECT_EQ(boundsChild<QLabel>(panel, "label")->text().toStdString(), c.text);
     }
 }
 
