@@ -114,6 +114,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (ifd0.empty())
         return false;
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {"Orientation"});
+    TagsFileStruct::RefuseNoValues(ifd0.sub("SubIFD0"),
+                                   {"ImageWidth", "ImageLength", "BitsPerSample", "Compression", "StripOffsets",
+                                    "StripByteCounts", "CFARepeatPatternDIM", "CFAPattern", "SonyCurve"});
     if (ifd0.has("Orientation"))
         Orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
     if (ifd0.has("Make"))

@@ -358,6 +358,10 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     CFARepeatRows = CFARepeatCols = 2;
 
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    // The raw image's tags stored with no values are refused.
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD3"),
+                                   {"Compression", "StripOffsets", "RawImageSegmentation"});
     if (!ifd0.IsEmpty()) {
         if (present(ifd0.GetDataNode("Orientation")))
             Orientation = static_cast<unsigned short>(ifd0.GetDataNode("Orientation").GetUIntValue(0));

@@ -1729,3 +1729,45 @@ TEST(ArwReader, ThroughTheRegistry)
 }
 
 } // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+// The raw image's tags stored with no values (a count of 0, its field
+// kept) are refused with the tag's name; the file as made develops.
+TEST(ArwReader, TagsOfNoValuesAreRefused)
+{
+    // An 8-bit file with its curve and a CFAPattern, so that every tag the
+    // development takes is stored.
+    ArwOptions o;
+    o.model = "NEX-7";
+    o.width = 64;
+    o.height = 32;
+    o.bits = 8;
+    o.compression = 32767;
+    o.sonyCurve = {8000, 10400, 12900, 14100};
+    o.cfa = {0, 1, 3, 2};
+    std::vector<std::uint16_t> unused;
+    RawTesting::EncodeSony8(64, 32, 13, o.rawData, unused);
+    const std::vector<unsigned char> sound = ArwWriter::write(o);
+    const LoadResult made = loadArw(sound);
+    ASSERT_TRUE(made.ok) << made.error.toStdString();
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {274, "Orientation"},    {256, "ImageWidth"},   {257, "ImageLength"},
+        {258, "BitsPerSample"},  {259, "Compression"},  {273, "StripOffsets"},
+        {279, "StripByteCounts"}, {33421, "CFARepeatPatternDIM"}, {33422, "CFAPattern"},
+        {28688, "SonyCurve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        ASSERT_GE(ZeroTagCount(file, c.tag), 1);
+        const LoadResult r = loadArw(file);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+}
+
+} // namespace ArwReaderTests

@@ -359,3 +359,40 @@ TEST(Cr2Reader, EverySeedOfTheFuzzCorpusDevelops)
         EXPECT_GT(plane.width(), 8) << seed.fileName().toStdString();
     }
 }
+
+TEST(Cr2Reader, TagsOfNoValuesAreRefused)
+{
+    // The raw image's tags stored with no values (a count of 0, its field
+    // kept) are refused with the tag's name; the file as made develops.
+    // (Two slices, so that the segmentation tag is stored.)
+    Cr2Options o;
+    o.components = 4;
+    o.slices = {1, 128, 128};
+    const std::vector<unsigned char> sound = Cr2Writer::write(Cr2Testing::testSensor(o, 5), o);
+    auto load = [](const std::vector<unsigned char>& file) {
+        QBuffer buffer;
+        buffer.setData(Cr2Testing::bytes(file));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    ASSERT_EQ(load(sound), QString());
+    const struct {
+        int tag;
+        const char* name;
+    } cases[] = {
+        {274, "Orientation"},
+        {259, "Compression"},
+        {273, "StripOffsets"},
+        {50752, "RawImageSegmentation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        ASSERT_GE(ZeroTagCount(file, c.tag), 1);
+        EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+    }
+}
