@@ -171,6 +171,10 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         if (ifd0.HasDataNode("YResolution"))
             YResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
         const PContainerNode fuji = ifd0.GetSubContainer(QByteArray("SubIFD0"));
+        // The raw blocks' tags stored with no values are refused.
+        TagsFileStruct::RefuseNoValues(fuji, {"ImageWidth", "ImageHeight", "BitsPerSample", "Packed", "ImageOffset",
+                                              "WhiteBalance", "BlackLevel"});
+        TagsFileStruct::RefuseNoValues(ifd0.GetSubContainer(QByteArray("SubIFD1")), {"ImageOffset"});
         if (!fuji.IsEmpty()) {
             if (fuji.HasDataNode("ImageWidth"))
                 CameraSensor::Width = fuji.GetDataNode("ImageWidth").GetUIntValue(0);

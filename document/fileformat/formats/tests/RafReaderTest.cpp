@@ -367,3 +367,91 @@ TEST(RafReader, SensorDataEqualsDcrawAndLibRaw)
         }
     }
 }
+
+namespace {
+
+// Sets the count of the entry of `tag` to 0 (its field kept) in the FujiIFD
+// of the raw block whose offset the header holds at `pointer` (a TIFF
+// structure whose offsets count from its own start). Returns the entries
+// changed.
+int rafZeroTagCount(QByteArray& file, int pointer, int tag)
+{
+    auto be32 = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | std::uint8_t(file[at + i]);
+        return v;
+    };
+    auto le = [&](std::uint32_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = v << 8 | std::uint8_t(file[int(at) + i]);
+        return v;
+    };
+    const std::uint32_t block = be32(pointer);
+    EXPECT_EQ(file.mid(int(block), 4), QByteArray("II*\0", 4));
+    int changed = 0;
+    auto each = [&](std::uint32_t ifd, const std::function<void(std::uint32_t)>& f) {
+        const std::uint32_t n = le(block + ifd, 2);
+        for (std::uint32_t i = 0; i < n; ++i)
+            f(block + ifd + 2 + 12 * i);
+    };
+    each(le(block + 4, 4), [&](std::uint32_t e) {
+        if (le(e, 2) != 0xF000)
+            return;
+        each(le(e + 8, 4), [&](std::uint32_t f) {
+            if (int(le(f, 2)) == tag) {
+                for (int k = 0; k < 4; ++k)
+                    file[int(f) + 4 + k] = '\0';
+                ++changed;
+            }
+        });
+    });
+    return changed;
+}
+
+} // namespace
+
+// The raw blocks' tags stored with no values (a count of 0, its field
+// kept) are refused with the tag's name; the files as made develop.
+TEST(RafReader, TagsOfNoValuesAreRefused)
+{
+    RafOptions packed;
+    packed.packed = true;
+    packed.blackLevel = {512};
+    packed.fujiWhiteBalance = {302, 604, 453};
+    RafOptions exr;
+    exr.layout = Layout::Exr;
+    exr.model = "FinePix S200EXR";
+    auto load = [](const QByteArray& file) {
+        QByteArray bytes = file;
+        QBuffer buffer(&bytes);
+        FileFormatRaf format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    const QByteArray soundPacked = RafWriter::write(rafFramesFor(packed, 3), packed);
+    const QByteArray soundExr = RafWriter::write(rafFramesFor(exr, 4), exr);
+    ASSERT_EQ(load(soundPacked).toStdString(), "");
+    ASSERT_EQ(load(soundExr).toStdString(), "");
+    const struct {
+        const QByteArray* file;
+        int pointer; // the header's offset of the raw block
+        int tag;
+        const char* name;
+    } cases[] = {
+        {&soundPacked, 100, 0xF001, "ImageWidth"},   {&soundPacked, 100, 0xF002, "ImageHeight"},
+        {&soundPacked, 100, 0xF003, "BitsPerSample"}, {&soundPacked, 100, 0xF006, "Packed"},
+        {&soundPacked, 100, 0xF007, "ImageOffset"},  {&soundPacked, 100, 0xF00A, "BlackLevel"},
+        {&soundPacked, 100, 0xF00E, "WhiteBalance"}, {&soundExr, 128, 0xF007, "ImageOffset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = *c.file;
+        ASSERT_EQ(rafZeroTagCount(file, c.pointer, c.tag), 1);
+        EXPECT_EQ(load(file).toStdString(),
+                  QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)).toStdString());
+    }
+}
