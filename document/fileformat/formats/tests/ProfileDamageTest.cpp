@@ -301,6 +301,31 @@ QByteArray greyPngWith(const QByteArray& icc)
     return png;
 }
 
+// 2 x 2 CMYK TIFF, 8 bits, with `icc` embedded.
+QByteArray cmykTiffWith(const QByteArray& icc, const QString& path)
+{
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    EXPECT_TRUE(tif);
+    if (!tif)
+        return QByteArray();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+    TIFFSetField(tif, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
+    unsigned char row[8] = { 10, 20, 30, 40, 50, 60, 70, 80 };
+    for (quint32 y = 0; y < 2; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
 QByteArray profileFile(const char* path)
 {
     QFile f(QString::fromLatin1(path));
@@ -330,6 +355,8 @@ TEST(ProfileDamage, AProfileForAnotherColourSpaceIsSaid)
             "it describes grey colours, not RGB" },
         { "RGB profile in a grey PNG", kProfile, [](const QByteArray& icc, const QString&) { return greyPngWith(icc); },
             "png", DataStorage::csGray, "it describes RGB colours, not grey" },
+        { "RGB profile in a CMYK TIFF", kProfile, cmykTiffWith, "tif", DataStorage::csCMYK,
+            "it describes RGB colours, not CMYK" },
         { "grey profile in a grey PNG", grey, [](const QByteArray& icc, const QString&) { return greyPngWith(icc); },
             "png", DataStorage::csGray, "" },
         { "RGB profile in an RGB TIFF", kProfile, kContainers[2].make, "tif", DataStorage::csRGB, "" },
@@ -363,9 +390,10 @@ TEST(ProfileDamage, AProfileForAnotherColourSpaceIsSaid)
         }
         CMM::cProfile loaded;
         ASSERT_TRUE(loaded.Load(reinterpret_cast<const unsigned char*>(icc.constData()), icc.size()));
-        EXPECT_EQ(plane.profile()->ColorSpace(), *c.reason ? (c.space == DataStorage::csGray ? CMM::icSigGrayData
-                                                                                            : CMM::icSigRgbData)
-                                                           : loaded.ColorSpace());
+        const CMM::icColorSpaceSignature imageSpace = c.space == DataStorage::csGray   ? CMM::icSigGrayData
+                                                     : c.space == DataStorage::csCMYK ? CMM::icSigCmykData
+                                                                                      : CMM::icSigRgbData;
+        EXPECT_EQ(plane.profile()->ColorSpace(), *c.reason ? imageSpace : loaded.ColorSpace());
     }
 }
 
