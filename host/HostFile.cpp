@@ -525,6 +525,22 @@ QString sampleKind(DS::ChannelType type) {
   }
 }
 
+// The samples a loaded image's file stores, from the reader's
+// "/TMP/FileHints" (TIFF: "StoredBitsPerSample", "StoredSampleFormat"), when
+// the plane's type does not tell them (32-bit integers read as floating
+// point); else empty.
+QString storedSampleKind(const MetaDataPtr& metadata) {
+  const int bits = value(metadata, "/TMP/FileHints", "StoredBitsPerSample").toInt();
+  const int format = value(metadata, "/TMP/FileHints", "StoredSampleFormat").toInt();
+  if (bits <= 0) return QString();
+  if (format == 3) return bits == 32 ? sampleKind(DS::ChannelType_float)
+                        : bits == 64 ? sampleKind(DS::ChannelType_double)
+                                     : tr("%1-bit floating-point").arg(bits);
+  if (bits == 8) return sampleKind(DS::ChannelType_u8);
+  if (bits == 16) return sampleKind(DS::ChannelType_u16);
+  return tr("%1-bit integer").arg(bits);
+}
+
 // Whether 16-bit samples hold a value that 8 bits do not: the library
 // takes v to (v + 127) / 257 and back to 257 times that, so the multiples
 // of 257 alone come back.
@@ -552,9 +568,10 @@ bool beyondEightBits(const DS::PixelPlane& plane) {
 // and precision, when the format stores fewer levels a sample than the
 // plane's type holds (16-bit samples that are all 8-bit levels, multiples
 // of 257, lose nothing; floating-point samples written as integers are
-// always said).
+// always said). `stored`, when given, names the samples the image's file
+// stores, said in place of the plane's type.
 void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const DS::PixelPlane& plane,
-             bool transparent, bool painting) {
+             bool transparent, bool painting, const QString& stored = QString()) {
   if (transparent && options.lostFeatures.testFlag(FF::lfAlpha))
     say(painting ? tr("%1 stores no transparency: the painting is flattened onto white").arg(path)
                  : tr("%1 stores no transparency: the image is flattened onto white").arg(path));
@@ -565,7 +582,7 @@ void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const 
   say(painting ? tr("%1 stores %2 samples: the painting's %3 samples are rounded to them")
                      .arg(path, sampleKind(to), sampleKind(from))
                : tr("%1 stores %2 samples: the image's %3 samples are rounded to them")
-                     .arg(path, sampleKind(to), sampleKind(from)));
+                     .arg(path, sampleKind(to), stored.isEmpty() ? sampleKind(from) : stored));
 }
 
 bool isCmyk(const HostDocument& document) {
@@ -770,7 +787,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     jpeg->quality = static_cast<unsigned>(options.jpegQuality);
   // The framework counts transparency when some alpha sample lies below
   // opaque (an opaque alpha is one uniform value).
-  sayLost(out, *saveOptions, plane, true, false);
+  sayLost(out, *saveOptions, plane, true, false, storedSampleKind(metadata));
   if (!manager.Save(saveOptions, nullptr)) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
     return ConvertResult::NotWritten;

@@ -16,6 +16,60 @@ ProfilePtr DefaultProfile(ColorSpace space)
     return registry ? registry->GetDefault(space) : ProfilePtr();
 }
 
+namespace {
+
+// The profile colour space an image of colour model `space` needs; 0 for a
+// model with no such check.
+CMM::icColorSpaceSignature profileSpaceOf(ColorSpace space)
+{
+    switch (space) {
+    case DataStorage::csGray:
+        return CMM::icSigGrayData;
+    case DataStorage::csRGB:
+        return CMM::icSigRgbData;
+    case DataStorage::csCMYK:
+        return CMM::icSigCmykData;
+    case DataStorage::csLab:
+        return CMM::icSigLabData;
+    default:
+        break;
+    }
+    return CMM::icColorSpaceSignature(0);
+}
+
+} // namespace
+
+QString ProfileSpaceName(CMM::icColorSpaceSignature space)
+{
+    switch (space) {
+    case CMM::icSigGrayData:
+        return QCoreApplication::translate("FileFormat", "grey");
+    case CMM::icSigRgbData:
+        return QCoreApplication::translate("FileFormat", "RGB");
+    case CMM::icSigCmykData:
+        return QCoreApplication::translate("FileFormat", "CMYK");
+    case CMM::icSigLabData:
+        return QCoreApplication::translate("FileFormat", "Lab");
+    default:
+        break;
+    }
+    // Another space by its four characters ('XYZ', 'YCbr'), trimmed.
+    QString text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char((quint32(space) >> shift) & 0xFF);
+        if (c < 0x20 || c > 0x7E)
+            return QStringLiteral("0x%1").arg(quint32(space), 8, 16, QLatin1Char('0'));
+        text += QLatin1Char(c);
+    }
+    return text.trimmed();
+}
+
+QString ProfileOtherSpaceText(const QString& described, const QString& image)
+{
+    //: %1 and %2 are colour spaces ("grey", "RGB", "CMYK", "Lab"): the profile's and the image's.
+    return QCoreApplication::translate("FileFormat", "it describes %1 colours, not %2").arg(described, image);
+}
+
 ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
 {
     if (warning)
@@ -34,6 +88,13 @@ ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
             if (reason.isEmpty())
                 reason = ProfileFailureText(profile->LastLoadFailure());
             continue;
+        }
+        const CMM::icColorSpaceSignature wanted = profileSpaceOf(space);
+        if (wanted != CMM::icColorSpaceSignature(0) && profile->ColorSpace() != wanted) {
+            // A readable profile for other colours: the default's, said.
+            if (reason.isEmpty())
+                reason = ProfileOtherSpaceText(ProfileSpaceName(profile->ColorSpace()), ProfileSpaceName(wanted));
+            break;
         }
         FileFormatBase::VerificationProfile(profile, space);
         return profile;

@@ -30,9 +30,12 @@ ProfilePtr DefaultProfile(ColorSpace space);
 //     names a built-in one or is made for another colour space gives way to
 //     the default);
 //  3. else DefaultProfile(colorModel).
-// A profile that does not load is passed over (the profile loader logs why).
+// A profile that does not load is passed over (the profile loader logs why);
+// the first that loads but is made for another colour space than the
+// image's gives the default, with a warning naming both spaces.
 // `warning`, when given, receives the one-line load warning for a file whose
-// embedded ICC profile was not used because it cannot be read (none of
+// embedded ICC profile was not used because it cannot be read or is made
+// for another colour space (none of
 // `iccProfiles` loads, or the reader left one out: `profileLeftOut`), with
 // the reason; it is emptied when the file's own profile is used or the file
 // has none.
@@ -43,6 +46,11 @@ QString ProfileFailureText(const CMM::sLoadFailure& failure);
 // The reason for a profile whose bytes end before the `declared` bytes its
 // header counts.
 QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared);
+// The name of a profile colour space in the user's words ("grey", "RGB").
+QString ProfileSpaceName(CMM::icColorSpaceSignature space);
+// The reason for a profile made for `described` colours in an image of
+// `image` colours ("it describes grey colours, not RGB").
+QString ProfileOtherSpaceText(const QString& described, const QString& image);
 // The load warning for an embedded profile not used for `reason`.
 QString UnusedProfileWarning(const QString& reason);
 

@@ -93,6 +93,24 @@ void writeTiff32(const QString& file, bool floating) {
   TIFFClose(tif);
 }
 
+// A 2 x 2 RGB TIFF of 16-bit floating-point samples (half precision:
+// 0.25, 0.5, 0.75 and 0.125 ...).
+void writeTiffHalf(const QString& file) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+  quint16 row[6] = {0x3400, 0x3800, 0x3A00, 0x3000, 0x3200, 0x3300};
+  for (quint32 y = 0; y < 2; ++y) TIFFWriteScanline(tif, row, y, 0);
+  TIFFClose(tif);
+}
+
 // A 2 x 2 RGBA TIFF of `bits` samples (8, 16, or 32 floating point),
 // colours of 8-bit levels and every alpha opaque but the last pixel's,
 // which is `last` (in the samples' own scale).
@@ -152,6 +170,7 @@ QRgba64 rgba16(int r, int g, int b, int a) { return QRgba64::fromRgba64(quint16(
 TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
   writeTiff32(path("float.tif"), true);
   writeTiff32(path("int32.tif"), false);
+  writeTiffHalf(path("half.tif"));
   const QRgba64 levels = rgba16(257 * 100, 257 * 20, 257 * 200, 65535);
   writePicture(path("rgb16-levels.png"), QImage::Format_RGBX64, levels, levels);
   writePicture(path("rgb16-fine.png"), QImage::Format_RGBX64, levels, rgba16(257 * 100 + 1, 257 * 20, 257 * 200, 65535));
@@ -178,7 +197,11 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
     QString said;  // %1: the output
   } cases[] = {
       {"float.tif", "out.png", rounded.arg("%1", "32-bit floating-point")},
-      {"int32.tif", "out.png", rounded.arg("%1", "32-bit floating-point")},
+      // the file's 32-bit integers are read as floating point: said as stored
+      {"int32.tif", "out.png", rounded.arg("%1", "32-bit integer")},
+      {"int32.tif", "out.jpg", rounded.arg("%1", "32-bit integer")},
+      {"float.tif", "out.jpg", rounded.arg("%1", "32-bit floating-point")},
+      {"half.tif", "out.png", rounded.arg("%1", "16-bit floating-point")},
       {"float.tif", "out.tif", ""},
       {"rgb16-fine.png", "out.jpg", rounded.arg("%1", "16-bit")},
       {"rgb16-fine.png", "out.bmp", rounded.arg("%1", "16-bit")},
@@ -369,6 +392,40 @@ TEST_F(HostLossNotes, AnUnreadableProfileIsSaidWhenConvertedAndPainted) {
         }
       }
     }
+  }
+}
+
+// A readable profile made for other colours (icc-profiles-free's grey
+// profile in an RGB PNG) is said as not used when converted; the RGB
+// profile says nothing.
+TEST_F(HostLossNotes, AProfileForAnotherColourSpaceIsSaidWhenConverted) {
+  QFile grey(QStringLiteral("/usr/share/color/icc/Gray.icc"));  // icc-profiles-free
+  ASSERT_TRUE(grey.open(QIODevice::ReadOnly)) << "Gray.icc is missing: run scripts/install-deps.sh";
+  QImage picture(8, 8, QImage::Format_RGB888);
+  picture.fill(QColor(200, 100, 50));
+  const QByteArray png = encoded(picture, "PNG");
+  struct Case {
+    const char* what;
+    QByteArray icc;
+    QString said;
+  } cases[] = {
+      {"grey", grey.readAll(),
+       "The embedded colour profile cannot be read (it describes grey colours, not RGB): it was not used, and the "
+       "colours may be wrong."},
+      {"rgb", profileBytes(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString photo = path("photo.png");
+    QFile f(photo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(withIccp(png, c.icc));
+    f.close();
+    QFile::remove(path("out.png"));
+    const HostRun r = host({"--convert"}, photo, path("out.png"));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, c.said.isEmpty() ? QString() : "corvanta-host: warning for the image " + photo + ": " + c.said + "\n");
+    EXPECT_TRUE(QFile::exists(path("out.png")));
   }
 }
 

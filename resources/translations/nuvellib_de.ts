@@ -606,6 +606,27 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>es enthält keine Daten</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>es ist für %1 gemacht, nicht für %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>Graustufen</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>es ist abgeschnitten: %1 seiner %2 Bytes sind vorhanden</translation>
     </message>

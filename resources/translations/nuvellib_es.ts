@@ -606,6 +606,27 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>no contiene datos</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>describe colores %1, no %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>en escala de grises</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>está cortado: hay %1 de sus %2 bytes</translation>
     </message>

@@ -606,6 +606,27 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>il ne contient aucune donnée</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>il décrit des couleurs %1, et non %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>il est tronqué : %1 de ses %2 octets sont présents</translation>
     </message>

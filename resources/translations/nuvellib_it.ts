@@ -606,6 +606,27 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>non contiene dati</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>descrive colori %1, non %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>in scala di grigi</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>è troncato: ci sono %1 dei suoi %2 byte</translation>
     </message>

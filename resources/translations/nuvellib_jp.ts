@@ -606,6 +606,27 @@ Please verify the correct file name was given.</source>
         <translation>データがありません</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>%1 の色を記述しており、%2 の色ではありません</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>グレースケール</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>途中で切れています（%2 バイト中 %1 バイト）</translation>
     </message>

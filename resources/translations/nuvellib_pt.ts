@@ -606,6 +606,27 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>não contém dados</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>descreve cores %1, não %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>em tons de cinza</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>está cortado: há %1 dos seus %2 bytes</translation>
     </message>

@@ -606,6 +606,27 @@ Please verify the correct file name was given.</source>
         <translation>в нём нет данных</translation>
     </message>
     <message>
+        <source>it describes %1 colours, not %2</source>
+        <extracomment>%1 and %2 are colour spaces (&quot;grey&quot;, &quot;RGB&quot;, &quot;CMYK&quot;, &quot;Lab&quot;): the profile&apos;s and the image&apos;s.</extracomment>
+        <translation>он описывает цвета %1, а не %2</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>в оттенках серого</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation>CMYK</translation>
+    </message>
+    <message>
+        <source>Lab</source>
+        <translation>Lab</translation>
+    </message>
+    <message>
         <source>it is cut short: %1 of its %2 bytes are there</source>
         <translation>он обрезан: есть %1 из его %2 байт</translation>
     </message>

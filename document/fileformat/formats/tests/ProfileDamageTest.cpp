@@ -287,6 +287,129 @@ TEST(ProfileDamage, PngCompressedProfileFaults)
     }
 }
 
+// 2 x 2 grey PNG, 8 bits, with `icc` embedded.
+QByteArray greyPngWith(const QByteArray& icc)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += ihdr(2, 2, 8, 0);
+    png += chunk("iCCP", QByteArray("P\0\0", 3) + qCompress(icc).mid(4));
+    QByteArray rows;
+    for (int y = 0; y < 2; ++y)
+        rows += QByteArray("\0\x10\xC0", 3);
+    png += chunk("IDAT", qCompress(rows).mid(4));
+    png += chunk("IEND", QByteArray());
+    return png;
+}
+
+// 2 x 2 CMYK TIFF, 8 bits, with `icc` embedded.
+QByteArray cmykTiffWith(const QByteArray& icc, const QString& path)
+{
+    TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "w");
+    EXPECT_TRUE(tif);
+    if (!tif)
+        return QByteArray();
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+    TIFFSetField(tif, TIFFTAG_ICCPROFILE, quint32(icc.size()), icc.constData());
+    unsigned char row[8] = { 10, 20, 30, 40, 50, 60, 70, 80 };
+    for (quint32 y = 0; y < 2; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QByteArray profileFile(const char* path)
+{
+    QFile f(QString::fromLatin1(path));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path << " is missing: run scripts/install-deps.sh";
+    return f.readAll();
+}
+
+// A readable profile made for other colours than the image's: the default
+// profile, and one warning naming both spaces; a profile of the image's own
+// space says nothing and is the image's.
+TEST(ProfileDamage, AProfileForAnotherColourSpaceIsSaid)
+{
+    const char* const grey = "/usr/share/color/icc/Gray.icc"; // icc-profiles-free
+    struct Case {
+        const char* what;
+        const char* profile;
+        std::function<QByteArray(const QByteArray&, const QString&)> make;
+        const char* suffix;
+        DataStorage::ColorSpace space;
+        const char* reason; // empty: the profile is used
+    } cases[] = {
+        { "grey profile in an RGB PNG", grey, kContainers[0].make, "png", DataStorage::csRGB,
+            "it describes grey colours, not RGB" },
+        { "grey profile in an RGB JPEG", grey, kContainers[1].make, "jpg", DataStorage::csRGB,
+            "it describes grey colours, not RGB" },
+        { "grey profile in an RGB TIFF", grey, kContainers[2].make, "tif", DataStorage::csRGB,
+            "it describes grey colours, not RGB" },
+        { "RGB profile in a grey PNG", kProfile, [](const QByteArray& icc, const QString&) { return greyPngWith(icc); },
+            "png", DataStorage::csGray, "it describes RGB colours, not grey" },
+        { "RGB profile in a CMYK TIFF", kProfile, cmykTiffWith, "tif", DataStorage::csCMYK,
+            "it describes RGB colours, not CMYK" },
+        { "grey profile in a grey PNG", grey, [](const QByteArray& icc, const QString&) { return greyPngWith(icc); },
+            "png", DataStorage::csGray, "" },
+        { "RGB profile in an RGB TIFF", kProfile, kContainers[2].make, "tif", DataStorage::csRGB, "" },
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray icc = profileFile(c.profile);
+        ASSERT_FALSE(icc.isEmpty());
+        const QString path = dir->filePath(QStringLiteral("space.") + QLatin1String(c.suffix));
+        const QByteArray file = c.make(icc, path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        FileFormatManager manager;
+        QSignalSpy shown(&manager, &FileFormatManager::ShowWarning);
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        ASSERT_TRUE(plane.profile());
+        if (*c.reason) {
+            EXPECT_EQ(manager.LastWarnings(), QStringList{ warningFor(c.reason) });
+            ASSERT_EQ(shown.count(), 1);
+            EXPECT_EQ(shown.at(0).at(1).toString(), warningFor(c.reason));
+            EXPECT_EQ(plane.profile().get(), DefaultProfile(c.space).get());
+        } else {
+            EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+            EXPECT_EQ(shown.count(), 0);
+            EXPECT_NE(plane.profile().get(), DefaultProfile(c.space).get());
+        }
+        CMM::cProfile loaded;
+        ASSERT_TRUE(loaded.Load(reinterpret_cast<const unsigned char*>(icc.constData()), icc.size()));
+        const CMM::icColorSpaceSignature imageSpace = c.space == DataStorage::csGray   ? CMM::icSigGrayData
+                                                     : c.space == DataStorage::csCMYK ? CMM::icSigCmykData
+                                                                                      : CMM::icSigRgbData;
+        EXPECT_EQ(plane.profile()->ColorSpace(), *c.reason ? imageSpace : loaded.ColorSpace());
+    }
+}
+
+// The names of the spaces: the four of the image models, another by its
+// signature.
+TEST(ProfileDamage, SpaceNames)
+{
+    EXPECT_EQ(ProfileSpaceName(CMM::icSigGrayData), QStringLiteral("grey"));
+    EXPECT_EQ(ProfileSpaceName(CMM::icSigRgbData), QStringLiteral("RGB"));
+    EXPECT_EQ(ProfileSpaceName(CMM::icSigCmykData), QStringLiteral("CMYK"));
+    EXPECT_EQ(ProfileSpaceName(CMM::icSigLabData), QStringLiteral("Lab"));
+    EXPECT_EQ(ProfileSpaceName(CMM::icSigXYZData), QStringLiteral("XYZ"));
+    EXPECT_EQ(ProfileOtherSpaceText(QStringLiteral("RGB"), QStringLiteral("CMYK")),
+        QStringLiteral("it describes RGB colours, not CMYK"));
+}
+
 // The warning and every reason it can give are translated in the eight
 // catalogues of the library (context "FileFormat"), with their numbers.
 TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
@@ -304,6 +427,8 @@ TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("it is cut short: %1 of its %2 bytes are there"),
         QStringLiteral("its compressed data is damaged"),
         QStringLiteral("it is larger than the %1 bytes the readers take"),
+        QStringLiteral("it describes %1 colours, not %2"),
+        QStringLiteral("grey"),
     };
     for (const char* language : { "en", "de", "fr", "es", "it", "pt", "jp", "ru" }) {
         SCOPED_TRACE(language);

@@ -77,6 +77,20 @@ void addCorruptData(const TiffFileStruct& tiff, shared_ptr<MetaData>& metadata)
     hints->SetValue(kCorruptData, text);
 }
 
+// The samples as the file stores them, which the plane's type may not tell
+// (32-bit integers are read as floating point): "/TMP/FileHints"
+// "StoredBitsPerSample" and "StoredSampleFormat" (TIFF's SampleFormat: 1
+// unsigned, 2 signed integer, 3 floating point), for a caller that says
+// what a conversion loses.
+void addStoredSamples(std::uint16_t bits, std::uint16_t format, shared_ptr<MetaData>& metadata)
+{
+    auto& hints = metadata->rwGetSection("/TMP/FileHints");
+    if (!hints)
+        hints.reset(new MetaDataSection);
+    hints->SetValue("StoredBitsPerSample", int(bits));
+    hints->SetValue("StoredSampleFormat", int(format));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- identity
@@ -159,6 +173,9 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         tiff.ReadMetaData(tree);
         tiff.GetResolution();
         profile = LoadedImageProfile(imageInfo(tiff, true));
+        std::uint16_t storedBits = 1, storedFormat = SAMPLEFORMAT_UINT;
+        TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &storedBits);
+        TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_SAMPLEFORMAT, &storedFormat);
         if (preview) {
             PixelPlane previewPlane;
             tiff.ReadImage(plane, previewPlane, TwoMaxThumbnailSize, progress);
@@ -171,6 +188,7 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             tiff.AddStdContainer(tree);
             NodeContainerToMetaData(metadata, tree);
             addCorruptData(tiff, metadata);
+            addStoredSamples(storedBits, storedFormat, metadata);
         }
         CheckMonotone(plane);
         return true;
