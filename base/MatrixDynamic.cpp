@@ -105,6 +105,10 @@ MatrixD Invert3by3(MatrixD const& a)
     double const c01 = a12 * a20 - a10 * a22;
     double const c02 = a10 * a21 - a11 * a20;
     double const det = a00 * c00 + a01 * c01 + a02 * c02;
+    // Written as "not at least 1e-16" so that a NaN determinant throws too:
+    // a plain |det| < 1e-16 lets NaN through and fills the inverse with NaN,
+    // which a camera file's colour matrix would carry into every pixel. Its
+    // readers turn the throw into "Damaged file!".
     if (!(std::fabs(det) >= 1e-16))
         throw MatrixError("Matrix Invert3by3 error");
     MatrixD r(3, 3);
@@ -135,6 +139,7 @@ MatrixD InvertNbyN(MatrixD const& a)
     }
     for (int i = 0; i < n; ++i) {
         double const pivot = m(i, i);
+        // NaN fails this test as well (see Invert3by3).
         if (!(std::fabs(pivot) >= 1e-16))
             throw MatrixError("Matrix InvertNbyN error");
         for (int x = 0; x < 2 * n; ++x)

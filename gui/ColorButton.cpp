@@ -147,6 +147,10 @@ void colorButton::paintEvent(QPaintEvent*)
         const QColor mid = getColor(ColorButton4, QColor(185, 185, 185));
         QLinearGradient frame(QPointF(left, top), QPointF(left, r.bottom()));
         frame.setColorAt(0.0, getColor(ColorButton3, QColor(119, 119, 119)));
+        // The middle colour spans 4 px from either end. On a button 8 px
+        // high or less those stops would meet or cross (4/H >= 1 - 4/H, and
+        // past 1 when H < 4, which QGradient ignores with a warning): one
+        // stop at the middle instead.
         if (H > 8) {
             frame.setColorAt(4.0 / H, mid);
             frame.setColorAt(1.0 - 4.0 / H, mid);

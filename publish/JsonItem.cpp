@@ -99,6 +99,10 @@ bool JsonItem::parseAt(const QString& text, int& position, int depth)
             break;
         }
         case String:
+            // A quote ends the string unless a backslash escapes it, and a
+            // backslash escapes only when it is not itself escaped: "a\\"
+            // ends at its last quote. (Looking at the preceding character
+            // alone would run such a string on into the next member.)
             if (c == QLatin1Char('"') && !escaped) {
                 m_value = collected;
                 return true;

@@ -58,6 +58,9 @@ inline std::vector<unsigned short> toneValues(const std::vector<float>& curve)
 {
     std::vector<unsigned short> values(curve.size());
     for (std::size_t j = 0; j < curve.size(); ++j) {
+        // A curve value above 1 (a file's own tone curve may hold one) is
+        // held at 65535 and NaN or below 0 at 0: truncating it as it comes
+        // would be undefined and wrap to a dark sample.
         const float t = curve[j] * 65535.0f;
         values[j] = t >= 65535.0f ? 65535 : (t > 0.0f ? static_cast<unsigned short>(t) : 0);
     }

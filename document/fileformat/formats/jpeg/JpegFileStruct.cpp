@@ -208,6 +208,9 @@ extern "C" void initDestination(j_compress_ptr cinfo)
     dst->pub.free_in_buffer = sizeof dst->buffer;
 }
 
+// A short write (fewer bytes than asked, as a full disk gives) fails like a
+// write that reports -1: taking it as done would leave a JPEG with a hole
+// in it and report the save as a success.
 extern "C" boolean emptyOutputBuffer(j_compress_ptr cinfo)
 {
     Destination* dst = reinterpret_cast<Destination*>(cinfo->dest);
@@ -595,6 +598,9 @@ void JpegReader::getResolution()
     const int screen = settings.value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
     xResolution = yResolution = screen;
     resolutionUnit = 2;
+    // A JFIF density of 0 in either direction keeps the screen resolution,
+    // as a header without a unit does: a resolution of 0 would divide the
+    // print size by zero.
     if (m_cinfo.saw_JFIF_marker && m_cinfo.X_density > 0 && m_cinfo.Y_density > 0) {
         if (m_cinfo.density_unit == 1 || m_cinfo.density_unit == 2) {
             resolutionUnit = m_cinfo.density_unit == 1 ? 2 : 3;

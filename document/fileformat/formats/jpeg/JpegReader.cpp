@@ -99,6 +99,9 @@ bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
         else
             SetError(e.kind(), e.message());
     } catch (...) {
+        // Anything else the probe meets (a refused allocation, say) also
+        // reads as "not a JPEG", so that the manager goes on to try the
+        // other formats instead of stopping at "Unknown exception".
         SetBadFileFormat();
     }
     device->seek(start);

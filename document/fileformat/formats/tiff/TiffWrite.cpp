@@ -126,6 +126,9 @@ void TiffFileStruct::SaveProcessing(const PixelPlane& plane, bool alpha, int div
         std::vector<T> pixels(std::size_t(tw) * tl * spp);
         std::vector<T> out(std::size_t(tw) * tl * spp);
         const unsigned tilesAcross = (w + tw - 1) / tw, tilesDown = (h + tl - 1) / tl;
+        // One step per tile, the tile count rounded up in both directions:
+        // a quotient rounded down would be 0 for a picture of one tile and
+        // reach the whole after the first of four.
         ProgressHelper helper(progress, int(tilesAcross * tilesDown));
         for (std::uint32_t y = 0; y < h; y += tl) {
             for (std::uint32_t x = 0; x < w; x += tw) {
@@ -521,10 +524,14 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
                     if (!exif)
                         exif.reset(new MetaDataSection);
                     exif->SetValue("ExifVersion", QByteArray("0220"));
+                    // EXIF requires FlashpixVersion (a file without it
+                    // does not validate), so it is added when absent.
                     if (!exif->IsExistValue("FlashpixVersion"))
                         exif->SetValue("FlashpixVersion", QByteArray("0100"));
                     if (std->IsExistValue("CreationDate"))
                         exif->SetValue("DateTimeOriginal", std->GetValue("CreationDate"));
+                    // With the profile feature off the file embeds sRGB
+                    // for an RGB picture, so ColorSpace describes that.
                     const ProfilePtr profile = withProfile ? plane.profile() : ProfilePtr();
                     exif->SetValue("ColorSpace", exifSrgb(profile, cs) ? 1 : 65535);
                     exif->SetValue("PixelXDimension", plane.width());
