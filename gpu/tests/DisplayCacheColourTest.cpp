@@ -66,7 +66,7 @@ std::vector<std::array<double, 3>> transicc(const QString& in, const QString& ou
 
 #define REQUIRE_TRANSICC()                                                                                  \
     if (QStandardPaths::findExecutable(QStringLiteral("transicc")).isEmpty())                              \
-    GTEST_SKIP() << "transicc (liblcms2-utils) is not installed"
+    FAIL() << "transicc (liblcms2-utils) is missing: run scripts/install-deps.sh"
 
 struct ManagedCase {
     const char* name;

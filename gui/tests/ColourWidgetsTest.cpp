@@ -120,12 +120,12 @@ TEST_F(Skinned, ColourButtonAndSwatchShowTheScreenProfilesColour)
 }
 
 // The same against Little CMS run now, on two monitor profiles (one with a
-// plain gamma, one with the L* curve): skipped where transicc is missing.
+// plain gamma, one with the L* curve); a missing transicc fails it.
 TEST_F(Skinned, DisplayColourMatchesTransicc)
 {
     const QString transicc = QStandardPaths::findExecutable(QStringLiteral("transicc"));
     if (transicc.isEmpty())
-        GTEST_SKIP() << "transicc (liblcms2-utils) not installed";
+        FAIL() << "transicc (liblcms2-utils) is missing: run scripts/install-deps.sh";
     QByteArray input;
     for (const DisplayCase& c : kDisplayCases)
         input += QByteArray::number(qRed(c.srgb)) + ' ' + QByteArray::number(qGreen(c.srgb)) + ' ' +

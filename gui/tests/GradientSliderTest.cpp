@@ -230,7 +230,7 @@ TEST(SliderDisplayColor, MatchesTransiccOnAnotherScreenProfile)
 {
     QString const transicc = QStandardPaths::findExecutable(QStringLiteral("transicc"));
     if (transicc.isEmpty())
-        GTEST_SKIP() << "transicc (liblcms2-utils) is not installed";
+        FAIL() << "transicc (liblcms2-utils) is missing: run scripts/install-deps.sh";
     // A wide-gamut screen: Adobe RGB primaries, D65, gamma 2.2, saved for
     // transicc.
     Nuvel::CMM::sCIExyY const white(0.3127f, 0.3290f, 1.f);

@@ -331,7 +331,7 @@ TEST(EyeDropColour, ProfileIsConvertedToTheDefaultRGB)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("transicc"));
     if (tool.isEmpty())
-        GTEST_SKIP() << "transicc (liblcms2-utils) is not installed";
+        FAIL() << "transicc (liblcms2-utils) is missing: run scripts/install-deps.sh";
     const QString dir = QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/");
     const auto adobe = ManagerCMM_Profile()->Get(dir + QStringLiteral("compatibleWithAdobeRGB1998.icc"));
     ASSERT_TRUE(adobe);

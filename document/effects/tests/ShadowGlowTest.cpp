@@ -202,7 +202,7 @@ TEST(DropShadowTest, AgreesWithImageMagickShadow)
 {
     const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
     if (convert.isEmpty())
-        GTEST_SKIP() << "ImageMagick's convert is not installed";
+        FAIL() << "ImageMagick's convert is missing: run scripts/install-deps.sh";
     const int w = 200, h = 160;
     const float sigma = 4.0f;
     QImage shape(w, h, QImage::Format_ARGB32);

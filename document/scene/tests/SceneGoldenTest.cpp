@@ -210,7 +210,7 @@ bool convertAvailable()
 TEST(SceneGolden, FlatStacksMatchImageMagick)
 {
     if (!convertAvailable())
-        GTEST_SKIP() << "ImageMagick convert not installed";
+        FAIL() << "ImageMagick's convert is missing: run scripts/install-deps.sh";
     const std::vector<std::vector<FlatLayer>> stacks = {
         {{IRect(0, 0, 1024, 640), {230, 220, 200, 255}, LayerCombiner::Normal, 1.0f, IRect(), "Over"},
             {IRect(64, 64, 600, 400), {200, 40, 40, 255}, LayerCombiner::Multiply, 1.0f, IRect(), "Multiply"},
