@@ -446,7 +446,8 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
     pos = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    // Blank lines (spaces and tabs alone) and comments hold no record.
+    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
     auto fail = [&](const char* why) {
       if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
       entries->clear();

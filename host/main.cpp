@@ -101,6 +101,13 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error,
       return false;
     }
   }
+  // A file of no records (empty, blank lines, comments) names no action:
+  // played, it would ask for the window as a plain call does.
+  if (entries.empty()) {
+    *status = Usage;
+    *error = tr("The recorded action %1 holds no records").arg(path);
+    return false;
+  }
   for (size_t i = 0; i < entries.size(); ++i) {
     if (Nuvel::Effect::findOption(entries[i].key)) continue;
     *status = Usage;
@@ -163,8 +170,12 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
   const QByteArray text = p.readAllStandardOutput();
   std::vector<CorvantaHost::DescriptorEntry> entries;
   std::string why;
-  if (!CorvantaHost::parseDescriptorText(text.toStdString(), &entries, &why) || entries.empty()) {
+  if (!CorvantaHost::parseDescriptorText(text.toStdString(), &entries, &why)) {
     *error = tr("The preset \"%1\" cannot be read: %2").arg(name, QString::fromStdString(why));
+    return false;
+  }
+  if (entries.empty()) {
+    *error = tr("The preset \"%1\" holds no records").arg(name);
     return false;
   }
   *bytes = CorvantaHost::serializeDescriptor(entries);
@@ -477,6 +488,13 @@ int main(int argc, char** argv) {
     } else {
       if (!readFile(descriptorFile, &bytes))
         return failAfterPhoto(NoAction, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+      // A kept action of no records would ask for the window, as a plain
+      // call does: it is refused as a recorded action file of none is.
+      std::vector<CorvantaHost::DescriptorEntry> entries;
+      if (!CorvantaHost::parseDescriptor(bytes, &entries))
+        return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
+      if (entries.empty())
+        return failAfterPhoto(NoAction, tr("The recorded action %1 holds no records").arg(descriptorFile));
       document.setDescriptor(bytes, playInfo);
     }
   }

@@ -480,6 +480,10 @@ PY
   printf 'kOLn long 25\nkOLw long 99\n' >"$work/unknown-record.txt"
   run "$real" --descriptor unknown-record.txt "$photoFixture" o.png
   expect "the real chain: unknown record" 2 "paint.sh: The recorded action unknown-record.txt holds an unknown record kOLw (line 2)"
+  # One of no records (blank lines) is refused the same way.
+  printf '\n  \n\n' >"$work/blank-action.txt"
+  run "$real" --descriptor blank-action.txt "$photoFixture" o.png
+  expect "the real chain: no records" 2 "paint.sh: The recorded action blank-action.txt holds no records"
   # A photo, a canvas texture or a signature picture that cannot be used is
   # refused in the window's plain form, naming the file.
   head -c 200 "$photoFixture" >"$work/half.png"
