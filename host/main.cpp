@@ -59,8 +59,9 @@ bool readFile(const QString& path, std::string* bytes) {
 
 // A kept file is replaced whole by a new one of mode 0600: a link planted
 // at its name is replaced, never written through.
-bool writeFile(const QString& path, const std::string& bytes) {
-  return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+// False with the system's reason in `why`.
+bool writeFile(const QString& path, const std::string& bytes, QString* why = nullptr) {
+  return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())), why);
 }
 
 // A record code as it is written: its four characters when they are
@@ -549,10 +550,13 @@ int main(int argc, char** argv) {
   if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
 
   std::string bytes;
-  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes))
-    std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s\n", parametersFile.toLocal8Bit().constData());
-  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes))
-    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s\n", descriptorFile.toLocal8Bit().constData());
+  QString keptWhy;
+  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes, &keptWhy))
+    std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s: %s\n",
+                 parametersFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes, &keptWhy))
+    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s: %s\n",
+                 descriptorFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
   // A signal while the output is written leaves no half-written file: the
   // painting goes into a temporary file beside OUTPUT, renamed over it when
   // complete, and that file (never OUTPUT, which holds the old file until the
