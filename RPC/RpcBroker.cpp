@@ -6,6 +6,7 @@
 #include "RPC/RpcSemaphore.h"
 #include "RPC/SignalCleanup.h"
 
+#include <sys/sem.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -162,6 +163,21 @@ unsigned RpcSlaveBroker::timeout_seconds() { return g_timeoutSeconds; }
 void RpcSlaveBroker::set_timeout_seconds(unsigned seconds) { g_timeoutSeconds = seconds; }
 
 namespace {
+// The master removed the channel while this process used it: its host is
+// ending (a signal's clean-up removes the channel, then ends this process)
+// or has given it up. Nothing is left to answer and nothing to tell the
+// user: the process ends at once with its own clean-up, before any thread
+// unwinds into work that is still running.
+[[noreturn]] void slaveChannelGone() {
+  writeDebugLog("### Slave: the channel was removed, ending\n");
+  exitAfterCleanup(1);
+}
+
+bool slaveChannelExists() {
+  struct semid_ds status {};
+  return g_slave.slave && semaphoreSetStatus(g_slave.slave->get_id(), &status);
+}
+
 // The two halves of the child's send: begin names the message (after the
 // check that the master has not stopped), finish posts the payload already
 // in the pad and waits for the answer.
@@ -173,13 +189,15 @@ RpcMsgPad* slaveBegin(int id) {
   return p;
 }
 
-bool slaveFinish(RpcMsgPad* p, unsigned buff_len, bool ignore_timeout) {
+bool slaveFinishOn(RpcMsgPad* p, unsigned buff_len, bool ignore_timeout) {
   p->set_data_size(static_cast<int>(buff_len));
   g_slave.master->post();
   const auto start = Clock::now();
 
   for (;;) {
     if (!Glue::hostIsRunning()) {
+      // A host that removed its channel as it went ended by a signal.
+      if (!slaveChannelExists()) slaveChannelGone();
       writeDebugLog("### Slave: host is not running anymore\n");
       // Clean up first: telling the user may itself end the process (a
       // standard error that was the dead host's pipe).
@@ -205,6 +223,14 @@ bool slaveFinish(RpcMsgPad* p, unsigned buff_len, bool ignore_timeout) {
   if (isMasterMessage(answer)) return true;
   writeDebugLog("M2S_First:%d M2S_Last:%d\n", static_cast<int>(M2S_First), static_cast<int>(M2S_Last));
   throw std::runtime_error("RpcSlaveBroker: Synchronization error");
+}
+
+bool slaveFinish(RpcMsgPad* p, unsigned buff_len, bool ignore_timeout) {
+  try {
+    return slaveFinishOn(p, buff_len, ignore_timeout);
+  } catch (const channel_removed&) {
+    slaveChannelGone();
+  }
 }
 
 // Rows of `rowsize` bytes, `rowbytes` apart, seen as one packed run of
@@ -290,7 +316,11 @@ void RpcSlaveBroker::master_awake() {
 
 bool RpcSlaveBroker::slave_wait(unsigned ms) {
   if (!g_slave.slave) return false;
-  return g_slave.slave->timed_wait(ms);
+  try {
+    return g_slave.slave->timed_wait(ms);
+  } catch (const channel_removed&) {
+    slaveChannelGone();
+  }
 }
 
 namespace {

@@ -38,6 +38,10 @@ public:
   // checks every 100 ms that the host lives (if not: shows the error and
   // ends the process with status 1) and whether the master declared a fatal
   // error (throws). Gives up after timeout_seconds() unless ignore_timeout.
+  // A channel the master removed meanwhile (a host that a signal ends
+  // removes it first), or a host gone with its channel removed, ends the
+  // process at once and quietly, with its clean-up (status 1). slave_wait
+  // likewise.
   static bool send_message(int id, const void* buff, unsigned buff_len, bool ignore_timeout = false);
   static bool send_message(int id, const SimpleMsgBase& msg, bool ignore_timeout = false);
 

@@ -15,6 +15,13 @@ public:
   explicit protocol_error(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A semaphore set of the channel that no longer exists (EIDRM, EINVAL):
+// the master removed the channel. Its text is the failed operation's.
+class channel_removed : public std::runtime_error {
+public:
+  explicit channel_removed(const char* what) : std::runtime_error(what) {}
+};
+
 // A host procedure the application does not provide.
 class not_implemented : public std::logic_error {
 public:

@@ -1,4 +1,5 @@
 #include "RPC/RpcLog.h"
+#include "RPC/SignalCleanup.h"
 
 #include "RPC/Bundle.h"
 #include "RPC/RpcError.h"
@@ -130,6 +131,9 @@ void writeError(const char* format, ...) {
 void setShowStringHandler(ShowStringHandler handler) { g_show.store(handler); }
 
 void showErrorToUser(const char* format, ...) {
+  // A failure met while a signal ends the process is the signal's work
+  // (its clean-up removed the channel): nothing to tell, the end is near.
+  if (endingBySignal()) awaitSignalEnd();
   char buffer[4094];
   std::string version;
   try {

@@ -40,6 +40,7 @@ struct Task {
   pid_t pid;
   bool reaped;
   int status;  // exit status, or 128 + signal
+  int signal;  // the signal that ended it, 0 for none
 };
 
 Task* task(const ProcessHandle& h) { return reinterpret_cast<Task*>(static_cast<uintptr_t>(h)); }
@@ -56,11 +57,13 @@ bool reap(Task* t, bool block) {
     t->reaped = true;
     t->status = WIFEXITED(status) ? WEXITSTATUS(status)
                                   : (WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1);
+    t->signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return true;
   }
   if (r < 0 && errno == ECHILD) {  // not our child any more: gone for us
     t->reaped = true;
     t->status = -1;
+    t->signal = 0;
     return true;
   }
   return false;
@@ -94,6 +97,12 @@ void processFromNumberMaster(std::uint64_t) {
   assertionFailed(__FILE__, __LINE__, __func__, "false");
 }
 
+int processEndSignalMaster(ProcessHandle& h) {
+  if (h == emptyProcessId) return 0;
+  Task* t = task(h);
+  return reap(t, false) ? t->signal : 0;
+}
+
 int waitProcessMaster(ProcessHandle& h, unsigned ms) {
   if (h == emptyProcessId) return -1;
   Task* t = task(h);
@@ -106,7 +115,7 @@ int waitProcessMaster(ProcessHandle& h, unsigned ms) {
 }
 
 ProcessHandle adoptProcessMaster(int pid) {
-  return static_cast<ProcessHandle>(reinterpret_cast<uintptr_t>(new Task{pid, false, 0}));
+  return static_cast<ProcessHandle>(reinterpret_cast<uintptr_t>(new Task{pid, false, 0, 0}));
 }
 
 ProcessHandle startProcessMaster(const char* path, int count, const char* const* arguments) {

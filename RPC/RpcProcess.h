@@ -24,6 +24,9 @@ void freeProcessIdMaster(ProcessHandle& task);       // releases the task (reaps
 // Waits up to `ms` milliseconds for the child to end (reaping it); returns its
 // exit status (or 128 + signal), or -1 when it still runs after the wait.
 int waitProcessMaster(ProcessHandle& task, unsigned ms);
+// The signal that ended the child (reaping it when it has ended), 0 while
+// it runs or when it exited.
+int processEndSignalMaster(ProcessHandle& task);
 // Launch `path` with the given arguments (argv[0] is the path). Throws
 // std::runtime_error when the launch fails.
 ProcessHandle startProcessMaster(const char* path, const char* argument);
@@ -92,6 +95,9 @@ unsigned long ipcNamespaceId();
 // (RpcSemaphore.h) names a creator that no longer exists goes too, with or
 // without a file. Returns the number of files removed. Never throws.
 int removeStaleChannels(const std::string& folder);
+// The creator pid that a channel path made by makeChannelPath names in its
+// file name, 0 for any other path.
+long channelCreatorPid(const std::string& path);
 
 }  // namespace RPC
 

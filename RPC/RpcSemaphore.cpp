@@ -1,6 +1,8 @@
 #include "RPC/RpcSemaphore.h"
 
+#include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
+#include "RPC/SignalCleanup.h"
 
 #include <sys/ipc.h>
 #include <sys/sem.h>
@@ -19,6 +21,16 @@ union semun {
   struct semid_ds* buf;
   unsigned short* array;
 };
+
+// A failed operation on the set: while a signal ends this process (its
+// clean-up has just removed the sets) the thread waits for the end first;
+// a set that is gone is the channel removed; anything else is a failure.
+[[noreturn]] void failed(const char* what) {
+  const int error = errno;
+  if (endingBySignal()) awaitSignalEnd();
+  if (error == EIDRM || error == EINVAL) throw channel_removed(what);
+  throw std::runtime_error(what);
+}
 }  // namespace
 
 bool semaphoreSetStatus(int id, struct semid_ds* status) {
@@ -87,14 +99,14 @@ RpcSemaphore::~RpcSemaphore() {
 void RpcSemaphore::wait() {
   struct sembuf op = {0, -1, 0};
   while (::semop(id_, &op, 1) != 0) {
-    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::wait() failed");
+    if (errno != EINTR) failed("RpcSemaphore::wait() failed");
   }
 }
 
 void RpcSemaphore::post() {
   struct sembuf op = {0, 1, 0};
   while (::semop(id_, &op, 1) != 0) {
-    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::post() failed");
+    if (errno != EINTR) failed("RpcSemaphore::post() failed");
   }
 }
 
@@ -102,7 +114,7 @@ bool RpcSemaphore::try_wait() {
   struct sembuf op = {0, -1, IPC_NOWAIT};
   while (::semop(id_, &op, 1) != 0) {
     if (errno == EAGAIN) return false;
-    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::try_wait() failed");
+    if (errno != EINTR) failed("RpcSemaphore::try_wait() failed");
   }
   return true;
 }
@@ -119,7 +131,7 @@ bool RpcSemaphore::timed_wait(unsigned milliseconds) {
     ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
     if (::semtimedop(id_, &op, 1, &ts) == 0) return true;
     if (errno == EAGAIN) return false;
-    if (errno != EINTR) throw std::runtime_error("RpcSemaphore::wait() failed");
+    if (errno != EINTR) failed("RpcSemaphore::wait() failed");
   }
 }
 

@@ -34,6 +34,9 @@ public:
   RpcSemaphore(const RpcSemaphore&) = delete;
   RpcSemaphore& operator=(const RpcSemaphore&) = delete;
 
+  // Each throws std::runtime_error when the operation fails, channel_removed
+  // (RpcError.h) when the set no longer exists; while a signal ends the
+  // process (SignalCleanup.h) the thread first waits for that end.
   void wait();
   bool try_wait();
   bool timed_wait(unsigned milliseconds);

@@ -1,6 +1,7 @@
 #include "RPC/SignalCleanup.h"
 
 #include <signal.h>
+#include <time.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ struct sigaction g_previous[kSignalCount];
 bool g_installed[kSignalCount] = {};
 std::mutex g_scopeLock;
 int g_depth = 0;
+std::atomic<bool> g_ending{false};
 
 int add(Kind kind, int value, const char* path) {
   for (int i = 0; i < kSlots; ++i) {
@@ -55,9 +57,12 @@ int add(Kind kind, int value, const char* path) {
 
 void onSignal(int sig, siginfo_t* info, void* context) {
   const int savedErrno = errno;
-  cleanupNow();
   int index = 0;
   while (index < kSignalCount && kSignals[index] != sig) ++index;
+  // Said before the channel goes: the threads that find it gone then wait
+  // for the end instead of reporting a broken channel.
+  if (index < kSignalCount) g_ending.store(true);
+  cleanupNow();
   if (index == kSignalCount) return;
   const struct sigaction& previous = g_previous[index];
   if (previous.sa_flags & SA_SIGINFO) {
@@ -123,6 +128,17 @@ void cleanupNow() {
   }
 }
 
+bool endingBySignal() { return g_ending.load(); }
+
+void awaitSignalEnd() {
+  // The handler returns within microseconds and the signal then ends the
+  // process; two seconds leave room for a loaded machine.
+  for (int i = 0; i < 200 && g_ending.load(); ++i) {
+    struct timespec step = {0, 10 * 1000 * 1000};
+    ::nanosleep(&step, nullptr);
+  }
+}
+
 void exitAfterCleanup(int status) {
   cleanupNow();
   ::_exit(status);
@@ -131,6 +147,7 @@ void exitAfterCleanup(int status) {
 SignalCleanupScope::SignalCleanupScope() {
   std::lock_guard<std::mutex> lock(g_scopeLock);
   if (g_depth++ > 0) return;
+  g_ending.store(false);
   for (int i = 0; i < kSignalCount; ++i) {
     g_installed[i] = false;
     struct sigaction current;

@@ -36,6 +36,18 @@ void cleanupNow();
 // Runs the clean-up and ends the process with _exit(status).
 [[noreturn]] void exitAfterCleanup(int status);
 
+// True from the moment the handler has begun its clean-up (async-signal-
+// safe; cleared when the outermost scope is installed again). The clean-up
+// removes the channel while other threads still run: a thread that then
+// finds its channel gone is looking at the process's end, not at a failure
+// to report, and calls awaitSignalEnd() first.
+bool endingBySignal();
+
+// Blocks the calling thread while the signal ends the process: returns only
+// when the process is still there after two seconds (a handler before ours
+// that keeps it running), so that the failure is reported after all.
+void awaitSignalEnd();
+
 class SignalCleanupScope {
 public:
   SignalCleanupScope();

@@ -48,6 +48,17 @@ bool parseChannelName(const char* name, long* pid, unsigned long* ns) {
 
 bool processGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
+}  // namespace
+
+long channelCreatorPid(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  long pid = 0;
+  unsigned long ns = 0;
+  return parseChannelName(path.c_str() + (slash == std::string::npos ? 0 : slash + 1), &pid, &ns) ? pid : 0;
+}
+
+namespace {
+
 // Whether the channel file is ours (regular, this user's, closed to
 // others); its header is read when the file is long enough to hold one
 // (else the header stays zero).

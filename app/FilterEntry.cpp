@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QThread>
 
@@ -138,6 +139,14 @@ QString libraryMember(cArchive const& archive, QString const& name)
     return archive.getTreeIndexByName(inCanvasFolder) >= 0 ? inCanvasFolder : name;
 }
 
+// The texture as messages name it: a file of the user's from the root,
+// without "./" or "../"; a member of the library by its name in it.
+QString shownTexture(SurfaceOption const& option)
+{
+    QString const& name = option.texture.fileName;
+    return option.texture.library ? name : QFileInfo(name).absoluteFilePath();
+}
+
 } // namespace
 
 bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString* error, QString* refusal)
@@ -151,10 +160,11 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
     image = QImage();
     QString const& fileName = option.texture.fileName;
     QByteArray const name = fileName.toUtf8();
+    QString const shown = shownTexture(option);
     // `plain`: the reason as a picture box says it; empty, the run's text.
-    auto fail = [error, refusal, &fileName](QString const& why, QString const& plain = QString()) {
+    auto fail = [error, refusal, &shown](QString const& why, QString const& plain = QString()) {
         QString const text
-            = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2").arg(fileName, why);
+            = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2").arg(shown, why);
         if (error)
             *error = text;
         if (refusal)
@@ -293,11 +303,11 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
                     // Out of memory: the promise is kept all the same.
                     read = false;
                     why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
-                              .arg(options.surface.texture.fileName, QString::fromLocal8Bit(e.what()));
+                              .arg(shownTexture(options.surface), QString::fromLocal8Bit(e.what()));
                 } catch (...) {
                     read = false;
                     why = QCoreApplication::translate("QObject", "The canvas texture %1 cannot be read: %2")
-                              .arg(options.surface.texture.fileName, QStringLiteral("?"));
+                              .arg(shownTexture(options.surface), QStringLiteral("?"));
                 }
                 if (!read) {
                     textureRead.set_value(why);

@@ -14,7 +14,16 @@ FilterPreviewThread::FilterPreviewThread(QObject* parent)
 {
 }
 
-FilterPreviewThread::~FilterPreviewThread() = default;
+FilterPreviewThread::~FilterPreviewThread()
+{
+    // An owner that unwinds during a run stops it and waits for it: a
+    // thread object must not go while its thread runs.
+    if (isRunning()) {
+        if (progress)
+            progress->setCanceled(true);
+        wait();
+    }
+}
 
 bool FilterPreviewThread::strokesReusable() const
 {

@@ -2,13 +2,23 @@
 
 #include "app/HostImage.h"
 #include "RPC/glue/HostServices.h"
+#include "datastorage/ProgressData.h"
 
 HostLoadThread::HostLoadThread(QObject* parent)
     : QThread(parent)
 {
 }
 
-HostLoadThread::~HostLoadThread() = default;
+HostLoadThread::~HostLoadThread()
+{
+    // An owner that unwinds during a run stops it and waits for it: a
+    // thread object must not go while its thread runs.
+    if (isRunning()) {
+        if (progress)
+            progress->setCanceled(true);
+        wait();
+    }
+}
 
 void HostLoadThread::run()
 {

@@ -17,7 +17,16 @@ int const kMustRender = 2;
 
 CorvantaFilterThread::CorvantaFilterThread(DataUtils* document) : m_document(document) {}
 
-CorvantaFilterThread::~CorvantaFilterThread() = default;
+CorvantaFilterThread::~CorvantaFilterThread()
+{
+    // An owner that unwinds during a run (an exception from the host's
+    // channel) stops the run and waits for it: a thread object must not go
+    // while its thread runs.
+    if (isRunning()) {
+        setCancel();
+        wait();
+    }
+}
 
 void CorvantaFilterThread::setFilterParam(OilstrOption const& options)
 {

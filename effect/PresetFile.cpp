@@ -97,7 +97,7 @@ bool XPresetReader::readFile(QIODevice* device, QList<BasePreset>& list)
         readNext();
         if (isDTD() && dtdName() != QLatin1String("preset_list")) {
             raiseError(QCoreApplication::translate("XPresetReader",
-                                                   "The file is not an 'preset_list' file."));
+                                                   "The file is not a 'preset_list' file."));
             return false;
         }
         if (isStartElement())
@@ -108,7 +108,7 @@ bool XPresetReader::readFile(QIODevice* device, QList<BasePreset>& list)
         // Keep a well-formedness error of the XML parser if that was the cause.
         if (!hasError())
             raiseError(QCoreApplication::translate(
-                "XPresetReader", "The file is not an 'preset_list' version 1.0 file."));
+                "XPresetReader", "The file is not a 'preset_list' version 1.0 file."));
         return false;
     }
     QString const style = attributes().value(QLatin1String("useStyle")).toString();

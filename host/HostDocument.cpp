@@ -2,6 +2,7 @@
 #include "host/Watchdog.h"
 
 #include "host/HostFile.h"
+#include "host/QtPictureCheck.h"
 #include "host/HostSuites.h"
 
 #include "document/fileformat/FileFormatManager.h"
@@ -446,7 +447,8 @@ bool parseDescriptorText(const std::string& text, std::vector<DescriptorEntry>* 
     pos = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+    // Blank lines (spaces and tabs alone) and comments hold no record.
+    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
     auto fail = [&](const char* why) {
       if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
       entries->clear();
@@ -706,11 +708,39 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
     *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);
     return false;
   }
+  const QByteArray format = reader.format();
   QImage image = reader.read();
   if (image.isNull()) {
     *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: %2")
                  .arg(path, reader.errorString());
     return false;
+  }
+  // Qt's GIF and XBM readers hand back what a cut or damaged file holds
+  // without a word: taken as the project's readers take such a file (cut
+  // short: refused unless --accept-partial; corrupt: painted as read), and
+  // said.
+  {
+    QFile file(path);
+    const QtPictureDamage damage = file.open(QIODevice::ReadOnly)
+                                       ? qtPictureDamage(file.readAll(), format, image.width(), image.height())
+                                       : QtPictureDamage();
+    PhotoData said;
+    if (damage.kind == QtPictureDamage::CutShort) {
+      namespace FF = Nuvel::Document::FileFormat;
+      if (!fileOptions_.acceptPartial) {
+        *error = QCoreApplication::translate("corvanta-host", "%1 (--accept-partial paints what it holds)")
+                     .arg(FF::DamagedPictureText(path, path));
+        return false;
+      }
+      said.notes << QCoreApplication::translate("corvanta-host",
+                                                "the image %1 is damaged: %2; painting what it holds (--accept-partial)")
+                        .arg(path, damage.what);
+    } else if (damage.kind == QtPictureDamage::Corrupt) {
+      said.notes << QCoreApplication::translate("corvanta-host", "the image %1 is damaged: %2; painting it as read")
+                        .arg(path, QCoreApplication::translate("corvanta-host", "The image data is corrupt (%1: %2)")
+                                       .arg(QString::fromLatin1(format.toUpper()), damage.what));
+    }
+    sayNotes(said);
   }
   if (image.width() > 30000 || image.height() > 30000) {
     *error = QCoreApplication::translate("corvanta-host", "The image is too large: %1").arg(path);

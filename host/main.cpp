@@ -59,8 +59,9 @@ bool readFile(const QString& path, std::string* bytes) {
 
 // A kept file is replaced whole by a new one of mode 0600: a link planted
 // at its name is replaced, never written through.
-bool writeFile(const QString& path, const std::string& bytes) {
-  return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())));
+// False with the system's reason in `why`.
+bool writeFile(const QString& path, const std::string& bytes, QString* why = nullptr) {
+  return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())), why);
 }
 
 // A record code as it is written: its four characters when they are
@@ -100,6 +101,13 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error,
       *error = tr("The recorded action %1 cannot be read: %2").arg(path, QString::fromStdString(why));
       return false;
     }
+  }
+  // A file of no records (empty, blank lines, comments) names no action:
+  // played, it would ask for the window as a plain call does.
+  if (entries.empty()) {
+    *status = Usage;
+    *error = tr("The recorded action %1 holds no records").arg(path);
+    return false;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     if (Nuvel::Effect::findOption(entries[i].key)) continue;
@@ -163,8 +171,12 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
   const QByteArray text = p.readAllStandardOutput();
   std::vector<CorvantaHost::DescriptorEntry> entries;
   std::string why;
-  if (!CorvantaHost::parseDescriptorText(text.toStdString(), &entries, &why) || entries.empty()) {
+  if (!CorvantaHost::parseDescriptorText(text.toStdString(), &entries, &why)) {
     *error = tr("The preset \"%1\" cannot be read: %2").arg(name, QString::fromStdString(why));
+    return false;
+  }
+  if (entries.empty()) {
+    *error = tr("The preset \"%1\" holds no records").arg(name);
     return false;
   }
   *bytes = CorvantaHost::serializeDescriptor(entries);
@@ -477,6 +489,13 @@ int main(int argc, char** argv) {
     } else {
       if (!readFile(descriptorFile, &bytes))
         return failAfterPhoto(NoAction, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
+      // A kept action of no records would ask for the window, as a plain
+      // call does: it is refused as a recorded action file of none is.
+      std::vector<CorvantaHost::DescriptorEntry> entries;
+      if (!CorvantaHost::parseDescriptor(bytes, &entries))
+        return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
+      if (entries.empty())
+        return failAfterPhoto(NoAction, tr("The recorded action %1 holds no records").arg(descriptorFile));
       document.setDescriptor(bytes, playInfo);
     }
   }
@@ -531,10 +550,13 @@ int main(int argc, char** argv) {
   if (result != 0) return fail(FilterFailed, tr("The filter failed (result %1)").arg(result));
 
   std::string bytes;
-  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes))
-    std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s\n", parametersFile.toLocal8Bit().constData());
-  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes))
-    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s\n", descriptorFile.toLocal8Bit().constData());
+  QString keptWhy;
+  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes, &keptWhy))
+    std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s: %s\n",
+                 parametersFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes, &keptWhy))
+    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s: %s\n",
+                 descriptorFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
   // A signal while the output is written leaves no half-written file: the
   // painting goes into a temporary file beside OUTPUT, renamed over it when
   // complete, and that file (never OUTPUT, which holds the old file until the

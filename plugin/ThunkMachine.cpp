@@ -69,8 +69,13 @@ constexpr unsigned kChildEndMs = 20000;
 #else
 constexpr unsigned kChildEndMs = 200;
 #endif
+// The signal that ended the last child on its own (before endChild had to
+// end it), for the report of a call that fails after the child is gone.
+std::atomic<int> g_endedBySignal{0};
+
 void endChild(ProcessHandle& task) {
   const int pid = processToNumberMaster(task);
+  if (!processIsRunningMaster(task)) g_endedBySignal.store(processEndSignalMaster(task));
   if (processIsRunningMaster(task)) {
     if (waitProcessMaster(task, kChildEndMs) < 0) {
       writeDebugLog("### doneChild: kill child process\n");
@@ -339,6 +344,8 @@ bool childIsRunning() { return processIsRunningMaster(g_child); }
 
 int getChildPID() { return g_childPid.load(); }
 
+int childEndSignal() { return g_child == emptyProcessId ? g_endedBySignal.load() : processEndSignalMaster(g_child); }
+
 bool initChild() {
   if (g_child != emptyProcessId) {
     if (childIsRunning()) return true;
@@ -358,6 +365,7 @@ bool initChild() {
   const char* thunkLog = GetThunkLogPath();
   const char* appLog = GetSlaveLogPath();
   const char* args[] = {shared.c_str(), thunkLog ? thunkLog : "", appLog ? appLog : ""};
+  g_endedBySignal.store(0);
   g_child = startProcessMaster(path.c_str(), 3, args);
   g_childPid.store(processToNumberMaster(g_child));
   g_childCleanup.reset(addCleanupProcess(g_childPid.load()));

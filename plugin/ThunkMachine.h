@@ -51,6 +51,9 @@ void doneChild();
 // channel is removed (at once when there is none).
 void waitForChildEnd();
 bool childIsRunning();
+// The signal that ended the child (it is reaped then): 0 while it runs,
+// when it exited, or when there is none.
+int childEndSignal();
 // The child's process id, 0 when there is none. Safe from any thread.
 int getChildPID();
 // "%08X" of this process's id.

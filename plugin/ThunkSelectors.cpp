@@ -9,6 +9,7 @@
 #include "plugin/ThunkMachine.h"
 #include "plugin/ThunkState.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -45,13 +46,14 @@ struct Failure {
 };
 
 // Shows the text and ends the exchange; the exception names the caller.
+// A child that a signal ended is what failed: the handler says that alone.
 template <class... A>
 [[noreturn]] void fail(Failure format, A... args) {
-  showErrorToUser(format.text, args...);
+  if (childEndSignal() == 0) showErrorToUser(format.text, args...);
   throw silent_exception(format.file, format.line);
 }
 [[noreturn]] void fail(Failure text) {
-  showErrorToUser("%s", text.text);
+  if (childEndSignal() == 0) showErrorToUser("%s", text.text);
   throw silent_exception(text.file, text.line);
 }
 
@@ -1110,6 +1112,16 @@ const char* requestName(int id) {
 }
 }  // namespace
 
+void reportToHost(const char* text) {
+  filterResult = errReportString;
+  if (!filterRecord) return;
+  unsigned char* to = filterRecord->errorString ? *filterRecord->errorString : g_errorString;
+  const std::size_t n = std::min<std::size_t>(std::strlen(text), 255);
+  to[0] = static_cast<unsigned char>(n);
+  std::memcpy(to + 1, text, n);
+  if (!filterRecord->errorString) filterRecord->errorString = reinterpret_cast<Str255*>(g_errorString);
+}
+
 const void* GetSuite(const std::string& name, std::int64_t version) {
   auto it = g_acquiredSuites.find(std::make_pair(name, version));
   if (it == g_acquiredSuites.end() || !it->second.suite) {
@@ -1161,7 +1173,7 @@ void processSelector() {
       case S2M_ActionControlProcs_SuspendHistoryCallbackReturn:
         return;
       case S2M_ChildGone:
-        fail("Internal error. Plugin is not running anymore");
+        throw child_gone();
       case S2M_Progress: {
         auto r = request<16>();
         if (FilterRecord* fr = hostRecord())

@@ -13,10 +13,24 @@
 // the host process.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace Nuvel {
 namespace Thunk {
+
+// The child ended while the exchange waited for its next request (the
+// host's watch loop saw it gone). Nothing has been shown yet: the handler
+// says what happened.
+class child_gone : public std::runtime_error {
+public:
+  child_gone() : std::runtime_error("Internal error. Plugin is not running anymore") {}
+};
+
+// Ends the call with `text` as the filter's own message to the host: the
+// record's error string (the host's buffer, else ours) and the result
+// errReportString. Only for a filter record (not About's record).
+void reportToHost(const char* text);
 
 void selectorAbout();
 void selectorParameters();

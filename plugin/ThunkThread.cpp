@@ -161,18 +161,23 @@ void selectorSwitch(unsigned selector) {
     }
     writeDebugLog("return from selector\n");
   } catch (...) {
-    thunkExceptionHandler();
+    thunkExceptionHandler(selector != filterSelectorAbout);
   }
 }
 
-void thunkExceptionHandler() {
+void thunkExceptionHandler(bool toRecord) {
   writeDebugLog("thunkExceptionHandler()...started\n");
+  const int signal = childEndSignal();
   try {
     throw;
   } catch (const silent_exception& e) {
     writeDebugLog("!!! silent_exception: %s\n", e.what());
+  } catch (const child_gone& e) {
+    if (signal == 0) showErrorToUser("%s", e.what());
+    else writeDebugLog("!!! %s\n", e.what());
   } catch (const std::exception& e) {
-    showErrorToUser("std::exception %s: %s\n", typeid(e).name(), e.what());
+    if (signal == 0) showErrorToUser("std::exception %s: %s\n", typeid(e).name(), e.what());
+    else writeDebugLog("!!! std::exception %s: %s\n", typeid(e).name(), e.what());
   } catch (const char* text) {
     showErrorToUser("exception: %s\n", text ? text : "");
   } catch (...) {
@@ -181,6 +186,14 @@ void thunkExceptionHandler() {
   setFatalErrorFlag();
   // The call failed: the host must not take it for a success.
   filterResult = kFatalErrorResult;
+  if (signal != 0) {
+    const char* name = ::strsignal(signal);
+    char text[160];
+    std::snprintf(text, sizeof text, "The filter's program ended by signal %d (%s); nothing was written", signal,
+                  name ? name : "unknown signal");
+    writeError("%s\n", text);
+    if (toRecord) reportToHost(text);
+  }
   // The channel of a child that is still ending belongs to its thread.
   waitForChildEnd();
   try {

@@ -17,8 +17,12 @@ namespace Thunk {
 
 void RunThread(int selector);
 void selectorSwitch(unsigned selector);
-// Called inside a catch block only.
-void thunkExceptionHandler();
+// Called inside a catch block only. A child that a signal ended (a kill,
+// the out-of-memory killer) is what failed, whatever the exchange met then:
+// with `toRecord` (a filter record, not About's) the host is told that as
+// the filter's message ("The filter's program ended by signal 9 (Killed);
+// nothing was written") and nothing else is shown.
+void thunkExceptionHandler(bool toRecord = false);
 
 // Whether the process `pid` still runs (a zombie counts as ended; the
 // process is not reaped). pid 0 never runs.

@@ -89,7 +89,16 @@ case "$0" in */*) here=${0%/*} ;; *) here=. ;; esac
 here=$(cd "$here/.." && pwd)
 dirOf() { case "$1" in */*) local d=${1%/*}; printf '%s' "${d:-/}" ;; *) printf . ;; esac; }
 baseOf() { local b=${1%/}; printf '%s' "${b##*/}"; }
-absolute() { case "$1" in /*) printf '%s' "$1" ;; *) printf '%s' "$PWD/${1#./}" ;; esac; }
+# absolute PATH: PATH from the root, its folder as the system resolves it
+# (no "./" or "../" left), its own name kept.
+absolute() {
+  local p=$1 d b
+  case "$p" in /*) ;; *) p=$PWD/$p ;; esac
+  b=$(baseOf "$p")
+  case "$b" in .|..|"") realpath -m -- "$p" 2>/dev/null || printf '%s' "$p"; return ;; esac
+  d=$(realpath -m -- "$(dirOf "$p")" 2>/dev/null) || { printf '%s' "$p"; return; }
+  printf '%s/%s' "${d%/}" "$b"
+}
 
 usage() { echo "paint.sh: $* (--help lists the options)" >&2; exit 2; }
 refuse() { echo "paint.sh: $*" >&2; exit 2; }
@@ -203,7 +212,15 @@ if [ ! -e "$outdir" ]; then
 elif [ ! -d "$outdir" ]; then
   fail "$outdir is not a folder"
 fi
-[ -w "$outdir" ] && [ -x "$outdir" ] || fail "cannot write into the folder $outdir"
+# The system's reason (a read-only file system, no permission) from an
+# attempt to make a file there, as the painting will be made.
+if ! [ -w "$outdir" ] || ! [ -x "$outdir" ]; then
+  if why=$(mktemp -- "$outdir/.corvanta-check-XXXXXX" 2>&1); then
+    rm -f -- "$why"
+  else
+    fail "cannot write into the folder $outdir: ${why##*: }"
+  fi
+fi
 [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
   unreadable "recorded action" "$descriptor"
@@ -313,7 +330,7 @@ if [ -f "$build/build.ninja" ] && [ -x "$bin/Corvanta" ] && [ -x "$bin/corvanta-
   fi
 else
   say "paint.sh: first run: checking the Debian packages the build needs"
-  mkdir -p "$build" || fail "cannot make the build folder $build (BUILD_DIR chooses another)"
+  why=$(mkdir -p -- "$build" 2>&1) || fail "cannot make the build folder $build: ${why##*: } (BUILD_DIR chooses another)"
   logWhere
   if [ "$quiet" = 1 ]; then
     "$here/scripts/install-deps.sh" >"$buildLog" 2>&1 || fail "installing the dependencies failed (see $buildLog)"
@@ -431,14 +448,17 @@ if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   library=$(value kFzp); texture=$(value kFfn)
   # The program's reason, in the window's plain form ("cut.jpg is damaged:
   # the file ends before the image is complete").
-  why=$("$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" 2>&1 >/dev/null) ||
+  why=$("$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" 2>&1 >/dev/null) || {
+    # A file of the user's is named from the root; a library member by its name.
+    [ "${library:-1}" = 1 ] || texture=$(absolute "$texture")
     fail "cannot paint with the canvas texture \"${texture:-001.jpg}\": $(reason "$why")"
+  }
 fi
 # So would a signature picture that is not an image.
 if [ "$(value kSap)" = 1 ] && [ "$(value kSUI)" = 1 ]; then
   picture=$(value kSIF | sed -e 's/\\\\/\\/g')
   why=$("$bin/Corvanta" --check-signature-image "$picture" 2>&1 >/dev/null) ||
-    fail "cannot sign with the signature picture \"$picture\": $(reason "$why")"
+    fail "cannot sign with the signature picture \"$(absolute "$picture")\": $(reason "$why")"
 fi
 
 # The painting is written beside its place under a name of its own and

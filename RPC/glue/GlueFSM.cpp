@@ -33,6 +33,7 @@
 #include <mutex>
 #include <thread>
 #include <stdexcept>
+#include <string>
 #include <typeinfo>
 
 namespace Nuvel {
@@ -400,7 +401,32 @@ void glueProcessAutomation() {
 
 void glueAlienCall() {}
 
+namespace {
+// The channel this process serves and the process that started it, for the
+// exception handler: a channel removed by a host that is ending is no
+// failure to report.
+std::string g_channelPath;
+pid_t g_startedBy = 0;
+
+// Whether the master has removed the channel (its file is gone) while its
+// host ends: the host's signal clean-up removes the channel and then ends
+// this process. Waits up to a second for the host to be gone.
+bool channelRemovedByEndingHost() {
+  if (g_channelPath.empty() || ::access(g_channelPath.c_str(), F_OK) == 0 || errno != ENOENT) return false;
+  // The master that made the channel started this process: it is gone
+  // when this process has another parent (also from the start).
+  const long master = channelCreatorPid(g_channelPath);
+  for (int i = 0; i < 100; ++i) {
+    if (::getppid() != g_startedBy || (master > 0 && g_startedBy != master)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+}  // namespace
+
 int work_as_slave(const char* path) {
+  g_channelPath = path ? path : "";
+  g_startedBy = ::getppid();
   // SIGINT, SIGTERM and SIGHUP, and an end through _exit, remove the swap file.
   SignalCleanupScope signalCleanup;
   // A write to the standard error the host held must not end this process
@@ -444,6 +470,11 @@ int work_as_slave(const char* path) {
 }
 
 void slave_exception_handler() {
+  // The host removed the channel as it ended: nothing failed here.
+  if (channelRemovedByEndingHost()) {
+    writeDebugLog("slave_exception_handler: the host removed the channel and is gone\n");
+    exitAfterCleanup(1);
+  }
   try {
     throw;
   } catch (const std::exception& e) {

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/sem.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -357,6 +358,31 @@ TEST_F(Channel, HostGoneEndsTheChildWithStatusOne) {
   EXPECT_EQ(128 + SIGKILL, test::waitPeer(host, 5000));
   EXPECT_EQ(1, childStatus(5000));
   EXPECT_LT(elapsedMs(start), 2000);
+}
+
+// A master that removes the channel while the child waits for its answer
+// (a host's signal clean-up removes the sets, then ends the child) ends the
+// child at once with status 1, before any exception unwinds through work
+// that still runs: the first wait that fails, at once after the child's
+// post or later in its wait.
+TEST_F(Channel, ChannelRemovedWhileTheChildWaitsEndsItAtOnce) {
+  for (const int when : {0, 150}) {
+    SCOPED_TRACE(when);
+    // Connected, the child waits for the answer to its S2M_Inited, which
+    // never comes.
+    startChild([] { return 20; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(when));
+    ASSERT_EQ(0, ::semctl(masterSem_, 0, IPC_RMID));
+    ASSERT_EQ(0, ::semctl(slaveSem_, 0, IPC_RMID));
+    EXPECT_EQ(1, childStatus(5000));
+    RpcMasterBroker::set_child(emptyProcessId);
+    freeProcessIdMaster(task_);
+    task_ = emptyProcessId;
+    RpcMasterBroker::doneBroker();
+    ASSERT_TRUE(RpcMasterBroker::initBroker(path_));
+    masterSem_ = RpcMasterBroker::master_semaphore_id();
+    slaveSem_ = RpcMasterBroker::slave_semaphore_id();
+  }
 }
 
 TEST_F(Channel, ChildTimesOutUnlessTold) {

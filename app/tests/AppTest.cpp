@@ -709,6 +709,7 @@ struct RefusedPicture {
     char const* file;
     std::function<QByteArray()> bytes;
     char const* reason;
+    char const* shownAs = nullptr; // how the message names the file, when not as given
 };
 
 class RefusedSignature : public Chain, public ::testing::WithParamInterface<RefusedPicture> {};
@@ -717,6 +718,7 @@ TEST_P(RefusedSignature, FailsTheRunWithItsReason)
 {
     RefusedPicture const& c = GetParam();
     QString const picture = path(c.file);
+    QDir().mkpath(path("sub"));
     ASSERT_TRUE(signfixtures::writeFile(picture, c.bytes()));
     sPluginOption wanted;
     ASSERT_TRUE(builtInPresetOptions(QStringLiteral("Classic"), &wanted));
@@ -731,7 +733,8 @@ TEST_P(RefusedSignature, FailsTheRunWithItsReason)
     HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
                            fixture("chelsea-120x80.png"), path("out.png"));
     EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The signature picture ") + picture))
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The signature picture ") +
+                                  (c.shownAs ? path(c.shownAs) : picture) + QLatin1Char(' ')))
         << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QLatin1String(c.reason))) << r.errors.toStdString();
     EXPECT_FALSE(QFile::exists(path("out.png")));
@@ -764,7 +767,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "up to 200; pixels: 5)"},
         RefusedPicture{"DecompressionBomb", "bomb.png", [] { return signfixtures::bombPng(20000); },
                        "PNG image size is 400000000, the limit is 268435456"},
-        RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"}),
+        RefusedPicture{"NotAnImage", "sign.png", [] { return QByteArray("no picture here"); }, "cannot be read"},
+        // named from the root, without the "../" it was given with
+        RefusedPicture{"NamedThroughDotDot", "sub/../sign.png", [] { return QByteArray("no picture here"); },
+                       "cannot be read", "sign.png"}),
     [](::testing::TestParamInfo<RefusedPicture> const& info) { return std::string(info.param.name); });
 
 // A canvas texture that cannot be had fails the run with its reason, as a
@@ -779,6 +785,7 @@ struct RefusedTextureCase {
     std::function<QByteArray()> bytes; // the file's bytes; null: no file
     char const* reason;
     char const* logLine; // the critical line of the log
+    char const* shownAs = nullptr; // how the message names the file, when not as given
 };
 
 class RefusedTexture : public Chain, public ::testing::WithParamInterface<RefusedTextureCase> {};
@@ -787,6 +794,7 @@ TEST_P(RefusedTexture, FailsTheRunWithItsReason)
 {
     RefusedTextureCase const& c = GetParam();
     QString const texture = c.library ? QString::fromUtf8(c.file) : path(c.file);
+    QDir().mkpath(path("sub"));
     if (c.bytes) {
         ASSERT_TRUE(signfixtures::writeFile(texture, c.bytes()));
     }
@@ -801,8 +809,8 @@ TEST_P(RefusedTexture, FailsTheRunWithItsReason)
     HostRun const r = host({QStringLiteral("--descriptor"), actionFile(blockRecords(block))},
                            fixture("chelsea-120x80.png"), path("out.png"));
     EXPECT_EQ(r.exitCode, 5) << r.errors.toStdString();
-    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The canvas texture ") + texture +
-                                  QStringLiteral(" cannot be read: ")))
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("The filter failed: The canvas texture ") +
+                                  (c.shownAs ? path(c.shownAs) : texture) + QStringLiteral(" cannot be read: ")))
         << r.errors.toStdString();
     EXPECT_TRUE(r.errors.contains(QLatin1String(c.reason))) << r.errors.toStdString();
     EXPECT_TRUE(appLog().contains(QLatin1String(c.logLine))) << appLog().toStdString();
@@ -819,6 +827,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedTextureCase{"FileMissing", false, "none.png", nullptr, "none.png", "mgr.LoadPlane('"},
         RefusedTextureCase{"NotAnImage", false, "texture.png", [] { return QByteArray("no picture here"); },
                            "texture.png", "mgr.LoadPlane('"},
+        // named from the root, without the "../" it was given with
+        RefusedTextureCase{"NamedThroughDotDot", false, "sub/../texture.png",
+                           [] { return QByteArray("no picture here"); }, "texture.png", "mgr.LoadPlane('",
+                           "texture.png"},
         RefusedTextureCase{"DecompressionBomb", false, "bomb.png", [] { return signfixtures::bombPng(20000); },
                            "PNG image size is 400000000, the limit is 268435456", "mgr.LoadPlane('"},
         RefusedTextureCase{"CorruptJpegData", false, "texture.jpg", [] { return hostPhoto("corrupt-data.jpg"); },

@@ -14,6 +14,7 @@
 #include "document/fileformat/PictureProblem.h"
 #include "document/MetaData.h"
 
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -66,6 +67,8 @@ bool ArtSign::signLoadImage(ArtsignOption& option, QString* error, QString* refu
         QString const none = QCoreApplication::translate("ArtSign", "No signature picture is named");
         return fail(none, none);
     }
+    // Named from the root, without "./" or "../".
+    QString const shown = QFileInfo(name).absoluteFilePath();
     // Through the file framework, as every outside image: its readers and
     // their size gate.
     Document::FileFormat::FileFormatManager manager;
@@ -80,19 +83,19 @@ bool ArtSign::signLoadImage(ArtsignOption& option, QString* error, QString* refu
     }
     if (!loaded)
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
-                        .arg(name, manager.LastErrorText()),
+                        .arg(shown, manager.LastErrorText()),
                     Document::FileFormat::UnreadPictureText(name, manager));
     // A damaged file (a JPEG cut short, or one whose data libjpeg found
     // corrupt) holds part of a picture and a fill for the rest, or wrong
     // pixels: refused, as a damaged canvas texture is.
     QString const damage = Document::FileFormat::PictureDamage(metadata);
     if (!damage.isEmpty())
-        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(name, damage),
+        return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 is damaged: %2").arg(shown, damage),
                     Document::FileFormat::DamagedPictureText(name, metadata));
     QImage img;
     if (!DataStorage2QImage(img, plane, false) || img.isNull())
         return fail(QCoreApplication::translate("ArtSign", "The signature picture %1 cannot be read: %2")
-                        .arg(name, QCoreApplication::translate("ArtSign", "it holds no picture")),
+                        .arg(shown, QCoreApplication::translate("ArtSign", "it holds no picture")),
                     Document::FileFormat::NoPictureText(name));
     option.image.image = img;
     return true;

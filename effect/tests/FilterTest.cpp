@@ -273,6 +273,26 @@ struct ThreadFixture
 
 } // namespace
 
+// An owner that unwinds during a run (an exception from the host's channel)
+// destroys the thread object while its thread runs: the run is stopped and
+// waited for, the process goes on (Qt would end it, "QThread: Destroyed
+// while thread is still running").
+TEST(EffectThread, DestroyedDuringARunStopsItAndWaits)
+{
+    DataUtils doc;
+    doc.sourcePyramid() = makePlane(picture(1600, 1200), 1600, 1200, ChannelType_u8);
+    doc.effectPlane() = DataUtils::fullPlane(doc.sourcePyramid());
+    doc.initStroke();
+    auto thread = std::make_unique<CorvantaFilterThread>(&doc);
+    thread->initOption();
+    thread->setFilterParam(OilstrOption());
+    thread->progress().reset();
+    thread->start();
+    ASSERT_TRUE(thread->isRunning());
+    thread.reset();
+    SUCCEED();
+}
+
 TEST(EffectThread, CacheFollowsOptionsAndLines)
 {
     ThreadFixture f;

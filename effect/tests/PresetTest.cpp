@@ -325,11 +325,11 @@ TEST(PresetFile, BadFilesGiveTheirErrors)
     struct Case { QByteArray xml; QString error; };
     Case const cases[] = {
         {"<?xml version=\"1.0\"?><!DOCTYPE preset><preset_list version=\"1.0\" useStyle=\"Corvanta\"/>",
-         "The file is not an 'preset_list' file."},
+         "The file is not a 'preset_list' file."},
         {"<preset_list version=\"1.1\" useStyle=\"Corvanta\"/>",
-         "The file is not an 'preset_list' version 1.0 file."},
+         "The file is not a 'preset_list' version 1.0 file."},
         {"<presets version=\"1.0\" useStyle=\"Corvanta\"/>",
-         "The file is not an 'preset_list' version 1.0 file."},
+         "The file is not a 'preset_list' version 1.0 file."},
         {"<preset_list version=\"1.0\" useStyle=\"corvanta\"/>", "Unsupported mode 'corvanta'."},
         {"<preset_list version=\"1.0\"/>", "Unsupported mode ''."},
     };

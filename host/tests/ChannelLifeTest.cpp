@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -207,6 +208,113 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"IntNearTheEnd", SIGINT, 850, false}, SignalCase{"TermNearTheEnd", SIGTERM, 850, false},
                       SignalCase{"HupInRender", SIGHUP, 400, false}, SignalCase{"CtrlCToTheGroup", SIGINT, 400, true}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+// ------------------------------------------------- signals, the real chain
+
+// The real filter's program (Corvanta) talks to its host all through a
+// painting (the photo's transfer, the progress and abort tests, the
+// painting's way back): a signal that ends either process lands at any of
+// those moments. The moments are picked by what the run shows (the child
+// there, a progress line), and each is taken several times: the clean-up
+// removes the channel while the other threads still use it.
+struct RealChainCase {
+  const char* name;
+  int signal;
+  bool toChild;  // to the filter's program alone (a kill, the out-of-memory killer)
+};
+
+void PrintTo(const RealChainCase& c, std::ostream* os) { *os << c.name; }
+
+class RealChainSignal : public ChannelLife, public ::testing::WithParamInterface<RealChainCase> {
+protected:
+  // The filter's program the host started, once it runs (0 when none came).
+  static int filterProgram(int hostPid) {
+    int found = 0;
+    within(20000, [&] {
+      QDir tasks(QStringLiteral("/proc/%1/task").arg(hostPid));
+      for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream children(tasks.filePath(task + "/children").toStdString());
+        if (children >> found && found > 0) return true;
+      }
+      found = 0;
+      return !processRuns(hostPid);
+    });
+    return found;
+  }
+};
+
+TEST_P(RealChainSignal, EndsBothQuietlyAndWritesNothing) {
+  const RealChainCase c = GetParam();
+  ASSERT_TRUE(makeImage(1200, 900).save(path("photo.png")));
+  writeText(path("strokes.txt"), "kORg long 3\nkFap bool 0\nkSap bool 0\n");
+  QProcessEnvironment env = environment("");
+  env.insert("CORVANTA_CHILD_EXECUTABLE", kLifeBin + "/Corvanta");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("HOME", dir_.path());
+  env.insert("LANG", "C.UTF-8");
+  env.remove("LC_ALL");
+  // The moments: the program just started (-1), then the first progress
+  // line at or past a percentage: 0 (the photo on its way), then the
+  // painting's.
+  const int moments[] = {-1, 0, 10, 30, 60, 90};
+  constexpr int kRounds = 2;
+  int signalled = 0;
+  for (int round = 0; round < kRounds; ++round)
+    for (const int moment : moments) {
+      SCOPED_TRACE("at " + std::to_string(moment) + " %, round " + std::to_string(round));
+      QFile::remove(path("out.png"));
+      QFile::remove(path("err.txt"));
+      GroupLeader host;
+      // In a file: the filter's program writes there too, also after the host.
+      host.setStandardErrorFile(path("err.txt"));
+      start(host, {"--descriptor", path("strokes.txt"), path("photo.png"), path("out.png")}, env);
+      const int hostPid = static_cast<int>(host.processId());
+      const int child = filterProgram(hostPid);
+      ASSERT_GT(child, 0) << "no filter's program was started";
+      bool reached = moment < 0;
+      while (!reached && host.state() != QProcess::NotRunning) {
+        if (!host.canReadLine() && !host.waitForReadyRead(50)) continue;
+        while (!reached && host.canReadLine()) {
+          const QByteArray line = host.readLine().trimmed();
+          bool number = false;
+          const int percent = line.startsWith("painting ") && line.endsWith('%') ? line.mid(9, line.size() - 10).toInt(&number) : -1;
+          reached = number && percent >= moment && percent < 100;
+        }
+      }
+      if (!reached) {
+        // The painting ended before this moment: nothing to signal.
+        host.waitForFinished(30000);
+        continue;
+      }
+      ++signalled;
+      ASSERT_EQ(0, ::kill(c.toChild ? child : hostPid, c.signal));
+      ASSERT_TRUE(host.waitForFinished(30000));
+      EXPECT_TRUE(within(10000, [&] { return !processRuns(child); })) << "the filter's program still runs";
+      QFile err(path("err.txt"));
+      ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+      const std::string said = err.readAll().toStdString();
+      if (c.toChild) {
+        EXPECT_EQ(QProcess::NormalExit, host.exitStatus());
+        EXPECT_EQ(5, host.exitCode()) << said;
+        EXPECT_EQ(said, "corvanta-host: The filter failed: The filter's program ended by signal " +
+                            std::to_string(c.signal) + " (" + ::strsignal(c.signal) + "); nothing was written\n");
+      } else {
+        EXPECT_EQ(QProcess::CrashExit, host.exitStatus()) << "status " << host.exitCode() << ": " << said;
+        EXPECT_EQ(said, "") << "the host and its program must end quietly";
+      }
+      EXPECT_FALSE(QFile::exists(path("out.png")));
+      EXPECT_TRUE(within(3000, [&] { return entries("run").isEmpty(); })) << entries("run").join(' ').toStdString();
+    }
+  // Most moments come before the painting ends.
+  EXPECT_GE(signalled, kRounds * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RealChainSignal,
+    ::testing::Values(RealChainCase{"IntToTheHost", SIGINT, false}, RealChainCase{"TermToTheHost", SIGTERM, false},
+                      RealChainCase{"HupToTheHost", SIGHUP, false}, RealChainCase{"KillToTheProgram", SIGKILL, true},
+                      RealChainCase{"TermToTheProgram", SIGTERM, true}, RealChainCase{"SegvToTheProgram", SIGSEGV, true}),
+    [](const ::testing::TestParamInfo<RealChainCase>& i) { return std::string(i.param.name); });
 
 // A signal while the painting is being written: the painting already at
 // the target stays as it was, and the half-written temporary file beside it

@@ -873,6 +873,57 @@ TEST_F(HostFile, DamagedPhotoIsRefusedInOneLine) {
   }
 }
 
+// Photos of the formats only Qt's readers take here (GIF and XBM: their
+// readers hand back what a damaged file holds without a word) are taken as
+// the project's readers take theirs: one cut short is refused unless
+// --accept-partial, one whose data end early inside a whole file is painted
+// as read, and either is said; a sound one says nothing. ImageMagick
+// refuses exactly the damaged ones.
+TEST_F(HostFile, PhotosThroughQtsReadersSayTheirDamage) {
+  const QString cut = QStringLiteral(
+      "corvanta-host: %1 is damaged: the file ends before the image is complete (--accept-partial paints what it "
+      "holds)\n");
+  const QString corrupt =
+      QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt (%2); painting it as read\n");
+  const struct {
+    const char* file;
+    int status;
+    QString said;  // with the file's path for %1
+  } cases[] = {
+      {"photo.gif", 0, QString()},
+      {"two-frames.gif", 0, QString()},
+      {"photo.xbm", 0, QString()},
+      {"gif-cut.gif", 3, cut},
+      {"gif-interlaced-cut.gif", 3, cut},
+      {"xbm-cut.xbm", 3, cut},
+      {"gif-data-ends-early.gif", 0, corrupt.arg("%1", "GIF: its compressed data end after 811 of its 9500 pixels")},
+      {"gif-second-frame-cut.gif", 0,
+       corrupt.arg("%1", "GIF: the file ends inside a later image (the first, which is painted, is whole)")},
+      {"xbm-bits-short.xbm", 0, corrupt.arg("%1", "XBM: its bits end after 564 of their 1235 bytes")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const HostResult r = host({}, data(c.file), path("out.png"));
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ(r.err, c.said.isEmpty() ? QString() : c.said.arg(data(c.file)));
+    EXPECT_EQ(QFile::exists(path("out.png")), c.status == 0);
+    QFile::remove(path("out.png"));
+    // The outside reader's verdict: a refusal or a warning for each damaged one.
+    QProcess magick;
+    magick.start("/usr/bin/convert", {data(c.file), "null:"});  // ImageMagick
+    ASSERT_TRUE(magick.waitForFinished(30000));
+    const bool warned = magick.exitCode() != 0 || !magick.readAllStandardError().isEmpty();
+    EXPECT_EQ(warned, !c.said.isEmpty());
+  }
+  // --accept-partial paints what a cut one holds, and says so.
+  const HostResult accepted = host({"--accept-partial"}, data("gif-cut.gif"), path("out.png"));
+  ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+  EXPECT_EQ(accepted.err, QStringLiteral("corvanta-host: the image %1 is damaged: the file ends before the image is "
+                                         "complete; painting what it holds (--accept-partial)\n")
+                              .arg(data("gif-cut.gif")));
+  EXPECT_EQ(QImage(path("out.png")).size(), QSize(100, 95));
+}
+
 // --accept-partial paints what a truncated JPEG holds and says so.
 TEST_F(HostFile, TruncatedJpegIsPaintedWhenAccepted) {
   const HostResult refused = host({}, data("truncated.jpg"), path("out.png"));
@@ -1378,7 +1429,9 @@ INSTANTIATE_TEST_SUITE_P(Files, SignaturePicture,
                                            PictureCase{"truncated.jpg", 3}, PictureCase{"corrupt-data.jpg", 3},
                                            PictureCase{"stray-byte.jpg", 3}, PictureCase{"tiff-jpeg-corrupt.tif", 3},
                                            PictureCase{"tiff-packbits-overrun.tif", 3},
-                                           PictureCase{"png-palette-beyond.png", 3}));
+                                           PictureCase{"png-palette-beyond.png", 3},
+                                           // the program's own readers only: no Qt reader takes a damaged GIF
+                                           PictureCase{"gif-cut.gif", 3}, PictureCase{"photo.gif", 3}));
 
 // The same for a canvas texture from a file: the check the run makes
 // before painting. A picture whose data libjpeg found corrupt is refused
@@ -1407,6 +1460,9 @@ TEST(CanvasTexture, DamagedPicturesAreRefusedWithTheirReason) {
       {"png-palette-beyond.png", 3,
        "is damaged: The image data is corrupt (colour indices beyond the 4 entries of the palette, up to 200; "
        "pixels: 5)\n"},
+      // the program's own readers only: no Qt reader takes a damaged GIF
+      {"gif-cut.gif", 3, "is not a picture this program reads\n"},
+      {"photo.xbm", 3, "is not a picture this program reads\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -525,8 +525,9 @@ TEST_F(HostRun, ChildThatCrashesEndsTheCallAndTheNextRunWorks) {
   ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
   RunResult r = run({path("in.png"), path("out.png")}, environment("crash"));
   EXPECT_EQ(r.status, 5) << r.err.toStdString();
-  EXPECT_TRUE(r.err.endsWith("corvanta-host: The filter failed (result -30100)\n")) << r.err.toStdString();
-  EXPECT_FALSE(r.err.contains("Start returned")) << r.err.toStdString();
+  // The filter's program that a signal ended is said, and nothing else.
+  EXPECT_EQ(r.err, "corvanta-host: The filter failed: The filter's program ended by signal 9 (Killed); nothing was "
+                   "written\n");
   EXPECT_LT(r.ms, 2000 + 1000);  // the child's start included
   EXPECT_TRUE(leftovers().isEmpty());
   r = run({path("in.png"), path("out.png")}, environment());
@@ -555,7 +556,8 @@ TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
   ASSERT_TRUE(host.waitForFinished(10000));
   EXPECT_LT(t.elapsed(), 2000);
   EXPECT_EQ(host.exitCode(), 5);
-  EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("not running anymore"));
+  EXPECT_EQ(QString::fromLocal8Bit(host.readAllStandardError()),
+            "corvanta-host: The filter failed: The filter's program ended by signal 9 (Killed); nothing was written\n");
   EXPECT_TRUE(leftovers().isEmpty());
 }
 
@@ -835,7 +837,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"kORg doub 1.5\n", false, {}},
         TextCase{"kSTB TEXT a\\\n", false, {}},
         TextCase{"kSTB TEXT a\\q\n", false, {}},
-        TextCase{"0x00000000 long 1\n", false, {}}));
+        TextCase{"0x00000000 long 1\n", false, {}},
+        // Blank lines (spaces and tabs too) and comments hold no record.
+        TextCase{"", true, {}},
+        TextCase{" \t\n\n   \r\n# only a comment\n", true, {}},
+        TextCase{"  \n\tkORg long 3\n", false, {}},
+        TextCase{"\t \nkORg long 3\n \n", true, {{kORg, kLong, le32(3)}}}));
 
 TEST_F(HostRun, RecordedActionThatCannotBeHadEndsBeforeThePlugIn) {
   ASSERT_TRUE(makeImage(false, false, 8, 8).save(path("in.png")));
@@ -902,6 +909,47 @@ TEST_F(HostRun, UnknownRecordIsRefusedByName) {
   const RunResult r = run({"--descriptor", path("action.bin"), path("in.png"), path("out.png")}, env);
   EXPECT_EQ(r.status, 2) << r.err.toStdString();
   EXPECT_EQ(r.err, "corvanta-host: The recorded action " + path("action.bin") + " holds an unknown record kXyz\n");
+  EXPECT_FALSE(QFile::exists(path("out.png")));
+}
+
+// A recorded action of no records names no action (played, it would ask
+// for the window as a plain call does): a file of none, in either form, is
+// refused as a usage error, as one with an unknown record is, before the
+// plug-in is loaded; so are a kept action and a preset of none.
+TEST_F(HostRun, RecordedActionOfNoRecordsIsRefused) {
+  ASSERT_TRUE(makeImage(false, false, 8, 8).save(path("in.png")));
+  QProcessEnvironment env = environment();
+  for (const char* text : {"", "\n\n\n", " \t\n  \r\n", "# a comment\n\n", "CVDS"}) {
+    SCOPED_TRACE(text);
+    {
+      std::ofstream action(path("action.txt").toStdString(), std::ios::binary);
+      action << text;
+    }
+    const RunResult r = run({"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, env);
+    EXPECT_EQ(r.status, 2) << r.err.toStdString();
+    EXPECT_EQ(r.err, "corvanta-host: The recorded action " + path("action.txt") + " holds no records\n");
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+  }
+  // The kept action of --replay.
+  QDir().mkpath(path("state"));
+  {
+    std::ofstream kept(path("state/descriptor.bin").toStdString(), std::ios::binary);
+    kept << "CVDS";
+  }
+  RunResult r = run({"--state", path("state"), "--replay", path("in.png"), path("out.png")}, env);
+  EXPECT_EQ(r.status, 8) << r.err.toStdString();
+  EXPECT_EQ(r.err, "corvanta-host: The recorded action " + path("state/descriptor.bin") + " holds no records\n");
+  EXPECT_FALSE(QFile::exists(path("out.png")));
+  // A preset the filter's program gives no records for.
+  {
+    std::ofstream program(path("blank-presets").toStdString());
+    program << "#!/bin/sh\nprintf '\\n# none\\n'\n";
+  }
+  ASSERT_TRUE(QFile::setPermissions(path("blank-presets"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  env.insert("CORVANTA_CHILD_EXECUTABLE", path("blank-presets"));
+  r = run({"--preset", "Classic", path("in.png"), path("out.png")}, env);
+  EXPECT_EQ(r.status, 8) << r.err.toStdString();
+  EXPECT_EQ(r.err, "corvanta-host: The preset \"Classic\" holds no records\n");
   EXPECT_FALSE(QFile::exists(path("out.png")));
 }
 

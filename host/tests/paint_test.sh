@@ -168,6 +168,24 @@ done <<'EOF'
 1|paint.sh: the signature picture none.png does not exist|--signature-image\nnone.png\nphoto.png\no.png
 EOF
 
+# A folder the painting cannot go into is refused with the system's reason,
+# before the build. root may write into any folder of a writable file
+# system: there the run is made as nobody.
+locked=$(mktemp -d)
+chmod 755 "$locked"
+mkdir "$locked/ro"
+chmod 555 "$locked/ro"
+asUser=()
+[ "$EUID" != 0 ] || asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+status=0
+(cd "$locked" && BUILD_DIR=$nobuild ${asUser[@]+"${asUser[@]}"} bash "$paint" "$photoFixture" ro/o.png) \
+  >"$tmp/out" 2>"$tmp/err" || status=$?
+err=$(cat "$tmp/err")
+expect "a read-only folder" 1 "paint.sh: cannot write into the folder ro: Permission denied"
+[ -z "$(ls -A "$locked/ro")" ] || bad "a read-only folder: something was made in it"
+chmod 755 "$locked/ro"
+rm -rf "$locked"
+
 run "$nobuild" --help
 expect "--help" 0 ""
 for part in --stroke-length --stroke-width --canvas-strength --signature-size --signature-color --jpeg-quality \
@@ -480,6 +498,10 @@ PY
   printf 'kOLn long 25\nkOLw long 99\n' >"$work/unknown-record.txt"
   run "$real" --descriptor unknown-record.txt "$photoFixture" o.png
   expect "the real chain: unknown record" 2 "paint.sh: The recorded action unknown-record.txt holds an unknown record kOLw (line 2)"
+  # One of no records (blank lines) is refused the same way.
+  printf '\n  \n\n' >"$work/blank-action.txt"
+  run "$real" --descriptor blank-action.txt "$photoFixture" o.png
+  expect "the real chain: no records" 2 "paint.sh: The recorded action blank-action.txt holds no records"
   # A photo, a canvas texture or a signature picture that cannot be used is
   # refused in the window's plain form, naming the file.
   head -c 200 "$photoFixture" >"$work/half.png"
@@ -494,6 +516,15 @@ PY
   expect "the real chain: damaged texture" 1 "paint.sh: cannot paint with the canvas texture \"$work/cut.jpg\": cut.jpg is damaged: the file ends before the image is complete"
   run "$real" --signature-image notes.txt "$photoFixture" o.png
   expect "the real chain: a text file as the signature" 1 "paint.sh: cannot sign with the signature picture \"$work/notes.txt\": notes.txt is not a picture this program reads"
+  # Named from the root, without the "../" they were given with.
+  mkdir -p "$work/sub"
+  run "$real" --canvas "sub/../cut.jpg" "$photoFixture" o.png
+  expect "the real chain: texture through ../" 1 "paint.sh: cannot paint with the canvas texture \"$work/cut.jpg\": cut.jpg is damaged"
+  run "$real" --signature-image ./sub/../notes.txt "$photoFixture" o.png
+  expect "the real chain: signature through ../" 1 "paint.sh: cannot sign with the signature picture \"$work/notes.txt\": notes.txt is not"
+  printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT sub/../cut.jpg\n' >"$work/texture-action.txt"
+  run "$real" --descriptor texture-action.txt "$photoFixture" o.png
+  expect "the real chain: a recorded texture through ../" 1 "paint.sh: cannot paint with the canvas texture \"$work/cut.jpg\": cut.jpg is damaged"
   [ ! -e "$work/o.png" ] || bad "the real chain: a refused run wrote a painting"
   # A display that no X server serves: said as such.
   display=:$((700 + RANDOM % 200))

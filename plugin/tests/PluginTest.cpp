@@ -322,7 +322,12 @@ TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
   ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 2000);
   ::unsetenv("CORVANTA_TEST_CHILD");
-  EXPECT_EQ(result, -30100);
+  // The child that a signal ended is named to the host as the failure.
+  EXPECT_EQ(result, errReportString);
+  const Str255* said = doc.record()->errorString;
+  ASSERT_NE(said, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(*said) + 1, (*said)[0]),
+            "The filter's program ended by signal 9 (Killed); nothing was written");
   EXPECT_NE(::access(("/proc/" + std::to_string(pid)).c_str(), F_OK), 0);
   EXPECT_EQ(runtimeEntries(), 0);
   EXPECT_EQ(RPC::RpcMasterBroker::pad(), nullptr);

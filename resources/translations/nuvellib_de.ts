@@ -685,11 +685,11 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Nicht unterstützter Modus „%1“.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>Die Datei ist keine Vorgabendatei.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>Die Datei ist keine Vorgabendatei der Version 1.0.</translation>
     </message>
     <message>

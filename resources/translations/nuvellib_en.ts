@@ -685,12 +685,12 @@ Please verify the correct file name was given.</translation>
         <translation>Unsupported mode '%1'.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
-        <translation>The file is not an 'preset_list' file.</translation>
+        <source>The file is not a 'preset_list' file.</source>
+        <translation>The file is not a 'preset_list' file.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
-        <translation>The file is not an 'preset_list' version 1.0 file.</translation>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
+        <translation>The file is not a 'preset_list' version 1.0 file.</translation>
     </message>
     <message>
         <source>The file holds more than %1 presets.</source>

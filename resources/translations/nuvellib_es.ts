@@ -685,11 +685,11 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Modo «%1» no admitido.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>El archivo no es un archivo de ajustes preestablecidos.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>El archivo no es un archivo de ajustes de la versión 1.0.</translation>
     </message>
     <message>

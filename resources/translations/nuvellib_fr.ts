@@ -685,11 +685,11 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Mode « %1 » non pris en charge.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>Le fichier n'est pas un fichier de préréglages.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>Le fichier n'est pas un fichier de préréglages de version 1.0.</translation>
     </message>
     <message>

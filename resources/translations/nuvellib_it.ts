@@ -685,11 +685,11 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Modalità '%1' non supportata.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>Il file non è un file di preimpostazioni.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>Il file non è un file di preimpostazioni della versione 1.0.</translation>
     </message>
     <message>

@@ -685,11 +685,11 @@ Please verify the correct file name was given.</source>
         <translation>モード '%1' はサポートされていません。</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>このファイルはプリセット ファイルではありません。</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>このファイルはバージョン 1.0 のプリセット ファイルではありません。</translation>
     </message>
     <message>

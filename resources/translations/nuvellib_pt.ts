@@ -685,11 +685,11 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Modo '%1' não suportado.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>O arquivo não é um arquivo de predefinições.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>O arquivo não é um arquivo de predefinições da versão 1.0.</translation>
     </message>
     <message>

@@ -685,11 +685,11 @@ Please verify the correct file name was given.</source>
         <translation>Режим «%1» не поддерживается.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' file.</source>
+        <source>The file is not a 'preset_list' file.</source>
         <translation>Файл не является файлом наборов настроек.</translation>
     </message>
     <message>
-        <source>The file is not an 'preset_list' version 1.0 file.</source>
+        <source>The file is not a 'preset_list' version 1.0 file.</source>
         <translation>Файл не является файлом наборов настроек версии 1.0.</translation>
     </message>
     <message>

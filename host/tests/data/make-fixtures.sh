@@ -63,3 +63,21 @@ exiftool -q -m -overwrite_original -IFD0:WhiteLevel=910180 white-beyond-samples.
 for f in tiff-jpeg-corrupt.tif tiff-packbits-overrun.tif png-palette-beyond.png; do
   cp ../../../document/fileformat/formats/tests/data/$f .
 done
+# Photos that Qt's readers take (the project reads no GIF or XBM): sound
+# ones, and damaged ones whose damage those readers do not say. A GIF of
+# 100 x 95 (also interlaced, and one of two 40 x 38 frames) cut to a tenth,
+# to nine tenths, and 200 bytes before its end (inside the second frame);
+# one whose first image's compressed data are cut to 800 bytes and then
+# written whole again (regif.py: sub-blocks, terminator, trailer); an XBM
+# cut to half its bytes, and one of its first 50 lines closed with "};".
+convert "$src" -resize 100x95! -strip photo.gif
+n=$(stat -c %s photo.gif); head -c $((n / 10)) photo.gif >gif-cut.gif
+convert "$src" -resize 100x95! -strip -interlace GIF interlaced.gif
+n=$(stat -c %s interlaced.gif); head -c $((n * 9 / 10)) interlaced.gif >gif-interlaced-cut.gif
+rm interlaced.gif
+convert "$src" -resize 40x38! -strip \( "$src" -resize 40x38! -strip -negate \) two-frames.gif
+n=$(stat -c %s two-frames.gif); head -c $((n - 200)) two-frames.gif >gif-second-frame-cut.gif
+python3 regif.py photo.gif gif-data-ends-early.gif 800
+convert "$src" -resize 100x95! -strip -monochrome photo.xbm
+n=$(stat -c %s photo.xbm); head -c $((n / 2)) photo.xbm >xbm-cut.xbm
+{ head -n 50 photo.xbm; echo '};'; } >xbm-bits-short.xbm
