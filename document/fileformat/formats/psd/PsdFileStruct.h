@@ -272,6 +272,11 @@ public:
     unsigned artboardsKeptAsGroups = 0;
     unsigned vectorMasksLeftOut = 0;
     unsigned clippedLayersLeftOut = 0;
+    // The layers and groups that lost their fill opacity, their knockout
+    // and their layer effects (GetLayers).
+    unsigned fillOpacityLeftOut = 0;
+    unsigned knockoutLeftOut = 0;
+    unsigned effectsLeftOut = 0;
     // Editable text layers whose drawn text differs from the pixels the
     // file stores for them (GetTextLayer).
     unsigned textLayersRedrawn = 0;
@@ -281,6 +286,8 @@ private:
     unsigned lengthWidth() const { return version == 2 ? 8 : 4; }
     unsigned long long readLength() { return version == 2 ? ReadLongLong() : ReadLong(); }
     void getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
+    void countLeftOut(const PSDLayerStruct& record);
+    bool effectsShown(std::uint32_t key, unsigned int size);
     void seekOrFail(unsigned long long position);
     void skipOrFail(unsigned long long bytes, unsigned long long end);
 

@@ -96,6 +96,12 @@ struct PSDLayerStruct {
     bool vectorMask = false;
     // Artboard blocks ("artb", "artd", "abdd") on a group's folder record.
     bool artboard = false;
+    // What changes the composite and no layer keeps: the fill opacity
+    // ("iOpa", 255 when the block is absent), a knockout ("knko" not 0) and
+    // layer effects shown ("lfx2", "lmfx" or, alone, "lrFX").
+    std::uint8_t fillOpacity = 255;
+    bool knockout = false;
+    bool effects = false;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

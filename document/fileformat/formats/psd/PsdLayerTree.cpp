@@ -317,6 +317,7 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             shared_ptr<Layer>& group = doc.rwRoot()->rwGetChild(parentId);
             group.ExclusiveData();
             GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
+            countLeftOut(record);
             if (record.artboard)
                 ++artboardsKeptAsGroups;
             // No layer keeps a vector mask: a group loses its own.
@@ -331,10 +332,24 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
     }
 }
 
+// What a layer's or group's record holds that changes the composite and
+// that no layer keeps, counted whatever its kind or visibility: a fill
+// opacity below 255, a knockout, layer effects shown.
+void PsdFileStruct::countLeftOut(const PSDLayerStruct& record)
+{
+    if (record.fillOpacity != 255)
+        ++fillOpacityLeftOut;
+    if (record.knockout)
+        ++knockoutLeftOut;
+    if (record.effects)
+        ++effectsLeftOut;
+}
+
 // One layer record that is no group boundary: a text, adjustment or raster
 // layer, with what it cannot keep counted.
 void PsdFileStruct::getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId)
 {
+    countLeftOut(record);
     bool keptAsPixels = false;
     if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
         // an editable text layer
