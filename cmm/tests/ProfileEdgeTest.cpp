@@ -235,6 +235,10 @@ TEST(ProfileLoad, TypesReadingPastTheirTagAreRefused)
     // "mAB " of one curve set at offset 32 (a type 4 curve, 40 bytes).
     const QByteArray mab = BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(32) + BE32(0)
         + BE32(0) + BE32(0) + BE32(0) + para4 + para4 + para4;
+    // The same with A curves at 32 and the B curves after them: the B
+    // curves, read first, cross the tag's end, the A curves end inside it.
+    const QByteArray mabAB = BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(152)
+        + BE32(0) + BE32(0) + BE32(0) + BE32(32) + para4 + para4 + para4 + para4 + para4 + para4;
     const Case cases[] = {
         { "XYZ in 12 bytes", icSigRedColorantTag, XYZTag(1, 2, 3), 12, small.arg("7258595A").arg(12) },
         { "XYZ in 19 bytes", icSigRedColorantTag, XYZTag(1, 2, 3), 19, small.arg("7258595A").arg(19) },
@@ -243,6 +247,8 @@ TEST(ProfileLoad, TypesReadingPastTheirTagAreRefused)
         { "type 4 formula in 39 bytes", icSigRedTRCTag, para4, 39, small.arg("72545243").arg(39) },
         { "mAB header in 24 bytes", icSigAToB0Tag, mab, 24, "Invalid LUT structure\n" },
         { "mAB curve past its tag", icSigAToB0Tag, mab, 32 + 3 * 40 - 1, "Invalid LUT structure\n" },
+        { "mAB curve past its tag, read before others", icSigAToB0Tag, mabAB, 32 + 6 * 40 - 1,
+            "Invalid LUT structure\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
