@@ -174,10 +174,11 @@ constexpr char kVectorMasksLeftOut[] = "VectorMasksLeftOut";
 // below them instead of within the layer they were clipped to.
 constexpr char kClippingLeftOut[] = "ClippingLeftOut";
 // The same for the layers and groups it kept without their fill opacity,
-// their knockout or their layer effects.
+// their knockout, their layer effects or their blend mode.
 constexpr char kFillOpacityLeftOut[] = "FillOpacityLeftOut";
 constexpr char kKnockoutLeftOut[] = "KnockoutLeftOut";
 constexpr char kEffectsLeftOut[] = "EffectsLeftOut";
+constexpr char kBlendModesLeftOut[] = "BlendModesLeftOut";
 
 // The "/TMP/FileHints" values of a plane load that succeeded from damaged
 // data, each the translated reason. kDamaged: the file ends inside the

@@ -147,7 +147,7 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
             hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups) ||
                       hints->IsExistValue(kVectorMasksLeftOut) || hints->IsExistValue(kClippingLeftOut) ||
                       hints->IsExistValue(kFillOpacityLeftOut) || hints->IsExistValue(kKnockoutLeftOut) ||
-                      hints->IsExistValue(kEffectsLeftOut)))
+                      hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut)))
             lost |= lfLayerContent;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;

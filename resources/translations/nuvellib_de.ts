@@ -703,6 +703,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>nach dem Ende der komprimierten Bilddaten folgen weitere Daten</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Ohne ihre Füllmethoden behaltene Ebenen: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -703,6 +703,10 @@ Please verify the correct file name was given.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>data follows the end of the compressed image data</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Layers kept without their blend modes: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -703,6 +703,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>hay datos tras el final de los datos de imagen comprimidos</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Capas conservadas sin sus modos de fusión: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

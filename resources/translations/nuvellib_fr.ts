@@ -703,6 +703,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>des données suivent la fin des données d’image compressées</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Calques conservés sans leurs modes de fusion : %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

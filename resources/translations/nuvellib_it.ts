@@ -703,6 +703,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>seguono dati dopo la fine dei dati d’immagine compressi</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Livelli conservati senza i loro metodi di fusione: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

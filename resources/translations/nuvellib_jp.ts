@@ -703,6 +703,10 @@ Please verify the correct file name was given.</source>
         <source>data follows the end of the compressed image data</source>
         <translation>圧縮画像データの終わりの後にデータが続いています</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>描画モードなしで保持されたレイヤー: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -703,6 +703,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>data follows the end of the compressed image data</source>
         <translation>há dados após o fim dos dados de imagem comprimidos</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Camadas mantidas sem os seus modos de mistura: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -703,6 +703,10 @@ Please verify the correct file name was given.</source>
         <source>data follows the end of the compressed image data</source>
         <translation>после конца сжатых данных изображения следуют данные</translation>
     </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Слои, сохранённые без режимов наложения: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -323,6 +323,11 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                                    .arg(psd.effectsLeftOut));
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kEffectsLeftOut, psd.effectsLeftOut);
             }
+            if (psd.blendModesLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their blend modes: %1")
+                                   .arg(psd.blendModesLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kBlendModesLeftOut, psd.blendModesLeftOut);
+            }
             if (psd.textLayersRedrawn > 0)
                 AddLoadWarning(QCoreApplication::translate("FileFormat",
                                                            "Text layers drawn again from their text, differing "

@@ -141,6 +141,9 @@ public:
     bool SkipLayerAndMaskInfo(unsigned long long position);
     DataStorage::Channel GetChannelId(short id) const;
     static LayerCombiner::eMode GetBlendMode(std::uint32_t key);
+    // Whether GetBlendMode gives the key's own mode (not another, nor
+    // normal for a key it does not know).
+    static bool BlendModeBuilt(std::uint32_t key);
 
     // ---- the layer tree built from the records (records run bottom-most
     // first; each layer goes to the front of its parent's children)
@@ -277,6 +280,8 @@ public:
     unsigned fillOpacityLeftOut = 0;
     unsigned knockoutLeftOut = 0;
     unsigned effectsLeftOut = 0;
+    // The layers and groups drawn in another blend mode than theirs.
+    unsigned blendModesLeftOut = 0;
     // Editable text layers whose drawn text differs from the pixels the
     // file stores for them (GetTextLayer).
     unsigned textLayersRedrawn = 0;

@@ -102,6 +102,9 @@ struct PSDLayerStruct {
     std::uint8_t fillOpacity = 255;
     bool knockout = false;
     bool effects = false;
+    // The blend key (the record's, or the section's "lsct") is drawn in
+    // another mode than its own (PsdFileStruct::BlendModeBuilt).
+    bool blendModeLeftOut = false;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

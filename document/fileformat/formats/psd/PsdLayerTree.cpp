@@ -334,7 +334,8 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
 
 // What a layer's or group's record holds that changes the composite and
 // that no layer keeps, counted whatever its kind or visibility: a fill
-// opacity below 255, a knockout, layer effects shown.
+// opacity below 255, a knockout, layer effects shown, a blend mode drawn
+// as another.
 void PsdFileStruct::countLeftOut(const PSDLayerStruct& record)
 {
     if (record.fillOpacity != 255)
@@ -343,6 +344,8 @@ void PsdFileStruct::countLeftOut(const PSDLayerStruct& record)
         ++knockoutLeftOut;
     if (record.effects)
         ++effectsLeftOut;
+    if (record.blendModeLeftOut)
+        ++blendModesLeftOut;
 }
 
 // One layer record that is no group boundary: a text, adjustment or raster

@@ -134,6 +134,14 @@ LayerCombiner::eMode PsdFileStruct::GetBlendMode(std::uint32_t key)
     return LayerCombiner::Normal;
 }
 
+bool PsdFileStruct::BlendModeBuilt(std::uint32_t key)
+{
+    // Linear burn is drawn as colour burn; the keys GetBlendMode does not
+    // know (vivid, linear and pin light, hard mix, darker and lighter
+    // colour, hue, saturation, colour, luminosity) as normal.
+    return key != fourCC("lbrn") && (key == fourCC("norm") || GetBlendMode(key) != LayerCombiner::Normal);
+}
+
 bool PsdFileStruct::SkipLayerAndMaskInfo(unsigned long long position)
 {
     seekOrFail(position);
@@ -279,7 +287,9 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
     // data starts, is unknown.
     if (ReadLong() != fourCC("8BIM"))
         throw damagedLayers();
-    record.blendMode = GetBlendMode(ReadLong());
+    const std::uint32_t blendKey = ReadLong();
+    record.blendMode = GetBlendMode(blendKey);
+    record.blendModeLeftOut = !BlendModeBuilt(blendKey);
     record.opacity = GetChar() / 255.0f;
     record.clipping = GetChar();
     record.flags = GetChar();
@@ -404,8 +414,11 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
             if (size >= 4) {
                 record.sectionType = ReadLong();
                 // 12 bytes, or 16 with the sub type that follows the key.
-                if (size >= 12 && ReadLong() == fourCC("8BIM"))
-                    record.blendMode = GetBlendMode(ReadLong());
+                if (size >= 12 && ReadLong() == fourCC("8BIM")) {
+                    const std::uint32_t blendKey = ReadLong();
+                    record.blendMode = GetBlendMode(blendKey);
+                    record.blendModeLeftOut = !BlendModeBuilt(blendKey);
+                }
             }
         } else if (key == fourCC("lspf")) {
             if (size >= 4) {

@@ -1482,6 +1482,7 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
         QStringLiteral("Layers kept without their fill opacity: %1"),
         QStringLiteral("Layers kept without their knockout: %1"),
         QStringLiteral("Layers kept without their layer effects: %1"),
+        QStringLiteral("Layers kept without their blend modes: %1"),
     };
     for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
         SCOPED_TRACE(language);
@@ -1501,15 +1502,17 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
 // No layer keeps a fill opacity, a knockout or layer effects: a layer or
 // group whose record holds a fill opacity below 255 ("iOpa"), a knockout
 // ("knko" not 0) or effects shown ("lfx2" with its master switch on and an
-// effect enabled; the old "lrFX" alone with its common state visible) loads
-// without them, so the load counts it and a save lists it among what it
-// loses (before, fill opacity was dropped unsaid and a composite differed
+// effect enabled; the old "lrFX" alone with its common state visible and an
+// effect enabled) loads without them, and one whose blend mode is not built
+// is drawn in another; the load counts each and a save lists it among what
+// it loses (before, fill opacity was dropped unsaid and a composite differed
 // from the file's merged image). psd-tools counts the same records.
 TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
 {
     const QString fillText = QStringLiteral("Layers kept without their fill opacity: %1");
     const QString knockoutText = QStringLiteral("Layers kept without their knockout: %1");
     const QString effectsText = QStringLiteral("Layers kept without their layer effects: %1");
+    const QString blendText = QStringLiteral("Layers kept without their blend modes: %1");
     const auto byteBlock = [](const char* key, unsigned v) {
         Writer w;
         w.u8(v).fill(3, 0);
@@ -1588,6 +1591,20 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         std::vector<RecordSpec> records; // bottom-most first
         unsigned fill, knockout, effects;
         bool psdTools; // psd-tools reads the blocks (it knows no "lrFX" effects, nor a damaged style)
+        unsigned blend = 0; // drawn in another blend mode
+    };
+    const auto blended = [&](const char* name, const char* blend) {
+        RecordSpec r = layer(name, {});
+        r.blend = blend;
+        return r;
+    };
+    // A group whose section block ("lsct" of 12 bytes) gives its blend mode.
+    const auto groupBlended = [&](const char* blend) {
+        Writer w;
+        w.u32(1).key("8BIM").key(blend);
+        std::vector<RecordSpec> out = group({}, {layer("Inside", {})});
+        out.back().blocks = taggedBlock("lsct", w.data);
+        return out;
     };
     const std::vector<Case> cases = {
         {"nothing", {layer("Plain", {})}, 0, 0, 0, true},
@@ -1616,6 +1633,14 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         {"old effects and new ones off", {layer("Both", lrfx(1, 1) + switchedOff)}, 0, 0, 0, true},
         {"a damaged style", {layer("Damaged", damagedStyle)}, 0, 0, 1, false},
         {"all three", {layer("All", byteBlock("iOpa", 50) + byteBlock("knko", 1) + shadowOn)}, 1, 1, 1, true},
+        // the blend modes drawn as another (linear burn as colour burn, the
+        // modes not built as normal), of a record or of a group's section
+        {"multiply", {blended("Multiply", "mul ")}, 0, 0, 0, true, 0},
+        {"linear burn", {blended("Linear burn", "lbrn")}, 0, 0, 0, true, 1},
+        {"vivid light", {blended("Vivid", "vLit")}, 0, 0, 0, true, 1},
+        {"hue and luminosity", {blended("Hue", "hue "), blended("Luminosity", "lum ")}, 0, 0, 0, true, 2},
+        {"a group passing through", groupBlended("pass"), 0, 0, 0, true, 0},
+        {"a group in pin light", groupBlended("pLit"), 0, 0, 0, true, 1},
     };
     QString why;
     ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
@@ -1634,6 +1659,8 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
             expected << knockoutText.arg(c.knockout);
         if (c.effects)
             expected << effectsText.arg(c.effects);
+        if (c.blend)
+            expected << blendText.arg(c.blend);
         EXPECT_EQ(loaded.warnings, expected);
 
         snapshots_t snapshots;
