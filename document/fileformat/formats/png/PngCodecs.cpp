@@ -199,8 +199,7 @@ int PngZipCodec::DecodeRow(unsigned char* row, int n)
         }
         if (rc == Z_STREAM_END) {
             const int produced = n - int(z.avail_out);
-            streamEnded = true;
-            afterEnd = afterEnd || z.avail_in > 0;
+            streamEnded = true; // what input is left is FinishReading's to see
             end();
             return produced;
         }
