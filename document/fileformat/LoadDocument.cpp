@@ -147,7 +147,8 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
             hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups) ||
                       hints->IsExistValue(kVectorMasksLeftOut) || hints->IsExistValue(kClippingLeftOut) ||
                       hints->IsExistValue(kFillOpacityLeftOut) || hints->IsExistValue(kKnockoutLeftOut) ||
-                      hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut)))
+                      hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut) ||
+                      hints->IsExistValue(kMaskParametersLeftOut)))
             lost |= lfLayerContent;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;

@@ -707,6 +707,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Ohne ihre Füllmethoden behaltene Ebenen: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Ohne Dichte oder weiche Kante ihrer Maske behaltene Ebenen: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

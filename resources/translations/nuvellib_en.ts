@@ -707,6 +707,10 @@ Please verify the correct file name was given.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Layers kept without their blend modes: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Layers kept without their mask density or feather: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -707,6 +707,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Capas conservadas sin sus modos de fusión: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Capas conservadas sin la densidad ni el desvanecimiento de su máscara: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -707,6 +707,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Calques conservés sans leurs modes de fusion : %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Calques conservés sans la densité ni le contour progressif de leur masque : %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

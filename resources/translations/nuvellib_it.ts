@@ -707,6 +707,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Livelli conservati senza i loro metodi di fusione: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Livelli conservati senza la densità o la sfumatura della loro maschera: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -707,6 +707,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Camadas mantidas sem os seus modos de mistura: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Camadas mantidas sem a densidade ou a suavização da sua máscara: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

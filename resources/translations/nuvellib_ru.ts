@@ -707,6 +707,10 @@ Please verify the correct file name was given.</source>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Слои, сохранённые без режимов наложения: %1</translation>
     </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Слои, сохранённые без плотности или растушёвки маски: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -328,6 +328,12 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                                    .arg(psd.blendModesLeftOut));
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kBlendModesLeftOut, psd.blendModesLeftOut);
             }
+            if (psd.maskParametersLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                           "Layers kept without their mask density or feather: %1")
+                                   .arg(psd.maskParametersLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kMaskParametersLeftOut, psd.maskParametersLeftOut);
+            }
             if (psd.textLayersRedrawn > 0)
                 AddLoadWarning(QCoreApplication::translate("FileFormat",
                                                            "Text layers drawn again from their text, differing "

@@ -280,8 +280,10 @@ public:
     unsigned fillOpacityLeftOut = 0;
     unsigned knockoutLeftOut = 0;
     unsigned effectsLeftOut = 0;
-    // The layers and groups drawn in another blend mode than theirs.
+    // The layers and groups drawn in another blend mode than theirs, and
+    // those whose mask lost its density or feather.
     unsigned blendModesLeftOut = 0;
+    unsigned maskParametersLeftOut = 0;
     // Editable text layers whose drawn text differs from the pixels the
     // file stores for them (GetTextLayer).
     unsigned textLayersRedrawn = 0;

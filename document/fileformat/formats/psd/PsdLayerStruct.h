@@ -105,6 +105,10 @@ struct PSDLayerStruct {
     // The blend key (the record's, or the section's "lsct") is drawn in
     // another mode than its own (PsdFileStruct::BlendModeBuilt).
     bool blendModeLeftOut = false;
+    // The user mask's parameters (mask flags bit 4): its density (255 when
+    // absent) and feather in pixels (0 when absent), which no mask keeps.
+    std::uint8_t maskDensity = 255;
+    double maskFeather = 0.0;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

@@ -332,7 +332,23 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
             const int rr = checkedCoordinate(ReadLong());
             record.realMaskRect = IRect(rl, rt, rr, rb);
         }
-        seekOrFail(maskStart + maskLength);
+        // Flags bit 4: the masks' parameters follow, after the real mask's
+        // data when the block holds it (where psd-tools reads them): the
+        // user mask's density and feather, the vector mask's (lost with it).
+        const unsigned long long maskEnd = maskStart + maskLength;
+        const unsigned long long parameters = maskStart + (maskLength >= 36 ? 36 : 18);
+        if ((record.maskFlags & 0x10) && parameters < maskEnd) {
+            seekOrFail(parameters);
+            const unsigned which = GetChar();
+            const unsigned long long need = ((which & 1) ? 1 : 0) + ((which & 2) ? 8 : 0);
+            if (need > maskEnd - Position())
+                throw damagedLayers();
+            if (which & 1)
+                record.maskDensity = GetChar();
+            if (which & 2)
+                record.maskFeather = ReadDouble();
+        }
+        seekOrFail(maskEnd);
     }
 
     const unsigned int rangesLength = ReadLong();

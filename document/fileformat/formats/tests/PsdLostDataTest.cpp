@@ -54,6 +54,8 @@ struct RecordSpec {
     std::vector<ChannelSpec> channels;
     IRect mask;           // empty: no mask data
     IRect real;           // non-empty: the real user mask's rectangle
+    int maskFlags = 0;
+    QByteArray maskParameters; // after the mask's data (with flags bit 4)
     bool badSignature = false;
     int bottomStored = 0; // non-zero: stored instead of rect.bottom
     QByteArray blocks;    // tagged blocks after the name
@@ -138,13 +140,16 @@ QByteArray recordBytes(const RecordSpec& r)
         Writer m;
         m.u32(std::uint32_t(r.mask.top)).u32(std::uint32_t(r.mask.left));
         m.u32(std::uint32_t(r.mask.bottom)).u32(std::uint32_t(r.mask.right));
-        m.u8(0).u8(0);
+        m.u8(0).u8(unsigned(r.maskFlags));
         if (r.real.isEmpty()) {
-            m.u16(0);
+            m.bytes(r.maskParameters);
+            while (m.data.size() < 20)
+                m.u8(0);
         } else {
             m.u8(0).u8(0);
             m.u32(std::uint32_t(r.real.top)).u32(std::uint32_t(r.real.left));
             m.u32(std::uint32_t(r.real.bottom)).u32(std::uint32_t(r.real.right));
+            m.bytes(r.maskParameters);
             m.u16(0);
         }
         extra.bytes(section(m.data));
@@ -1483,6 +1488,7 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
         QStringLiteral("Layers kept without their knockout: %1"),
         QStringLiteral("Layers kept without their layer effects: %1"),
         QStringLiteral("Layers kept without their blend modes: %1"),
+        QStringLiteral("Layers kept without their mask density or feather: %1"),
     };
     for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
         SCOPED_TRACE(language);
@@ -1503,8 +1509,9 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
 // group whose record holds a fill opacity below 255 ("iOpa"), a knockout
 // ("knko" not 0) or effects shown ("lfx2" with its master switch on and an
 // effect enabled; the old "lrFX" alone with its common state visible and an
-// effect enabled) loads without them, and one whose blend mode is not built
-// is drawn in another; the load counts each and a save lists it among what
+// effect enabled) loads without them, as one whose mask has a density or
+// feather (the mask's parameters) loses those, and one whose blend mode is
+// not built is drawn in another; the load counts each and a save lists it among what
 // it loses (before, fill opacity was dropped unsaid and a composite differed
 // from the file's merged image). psd-tools counts the same records.
 TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
@@ -1513,6 +1520,7 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     const QString knockoutText = QStringLiteral("Layers kept without their knockout: %1");
     const QString effectsText = QStringLiteral("Layers kept without their layer effects: %1");
     const QString blendText = QStringLiteral("Layers kept without their blend modes: %1");
+    const QString maskText = QStringLiteral("Layers kept without their mask density or feather: %1");
     const auto byteBlock = [](const char* key, unsigned v) {
         Writer w;
         w.u8(v).fill(3, 0);
@@ -1592,7 +1600,39 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         unsigned fill, knockout, effects;
         bool psdTools; // psd-tools reads the blocks (it knows no "lrFX" effects, nor a damaged style)
         unsigned blend = 0; // drawn in another blend mode
+        unsigned mask = 0;  // masks without their density or feather
     };
+    // A masked layer whose mask block holds `parameters` (flags bit 4),
+    // after the real mask's data when `real`.
+    const auto maskedWith = [](const char* name, const QByteArray& parameters, bool real = false) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4), IRect(2, 1, 5, 3), real ? IRect(1, 2, 4, 4) : IRect());
+        r.maskFlags = 0x10;
+        r.maskParameters = parameters;
+        return r;
+    };
+    const auto density = [](unsigned v) {
+        Writer w;
+        w.u8(1).u8(v);
+        return w.data;
+    };
+    QByteArray feathered;
+    {
+        Writer w;
+        w.u8(2).u64(0x4004000000000000ull); // 2.5
+        feathered = w.data;
+    }
+    QByteArray both;
+    {
+        Writer w;
+        w.u8(3).u8(255).u64(0); // density 255, feather 0
+        both = w.data;
+    }
+    QByteArray vectorOnly;
+    {
+        Writer w;
+        w.u8(4).u8(10); // the vector mask's density
+        vectorOnly = w.data;
+    }
     const auto blended = [&](const char* name, const char* blend) {
         RecordSpec r = layer(name, {});
         r.blend = blend;
@@ -1641,6 +1681,14 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         {"hue and luminosity", {blended("Hue", "hue "), blended("Luminosity", "lum ")}, 0, 0, 0, true, 2},
         {"a group passing through", groupBlended("pass"), 0, 0, 0, true, 0},
         {"a group in pin light", groupBlended("pLit"), 0, 0, 0, true, 1},
+        // a user mask's density and feather
+        {"a mask at full density", {maskedWith("Full", density(255))}, 0, 0, 0, true, 0, 0},
+        {"a mask of density 254", {maskedWith("Dense", density(254))}, 0, 0, 0, true, 0, 1},
+        {"a feathered mask", {maskedWith("Soft", feathered)}, 0, 0, 0, true, 0, 1},
+        {"density 255 and feather 0", {maskedWith("Plain", both)}, 0, 0, 0, true, 0, 0},
+        {"the vector mask's density alone", {maskedWith("Vector", vectorOnly)}, 0, 0, 0, true, 0, 0},
+        {"density after the real mask", {maskedWith("Real", density(100), true)}, 0, 0, 0, true, 0, 1},
+        {"two masked layers", {maskedWith("A", density(1)), maskedWith("B", feathered)}, 0, 0, 0, true, 0, 2},
     };
     QString why;
     ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
@@ -1661,6 +1709,8 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
             expected << effectsText.arg(c.effects);
         if (c.blend)
             expected << blendText.arg(c.blend);
+        if (c.mask)
+            expected << maskText.arg(c.mask);
         EXPECT_EQ(loaded.warnings, expected);
 
         snapshots_t snapshots;
@@ -1690,11 +1740,15 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
                  "fill = sum(1 for l in layers if l.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) != 255)\n"
                  "knockout = sum(1 for l in layers if l.tagged_blocks.get_data(Tag.KNOCKOUT_SETTING, 0))\n"
                  "effects = sum(1 for l in layers if l.has_effects())\n"
-                 "print(fill, knockout, effects)\n",
+                 "def soft(l):\n"
+                 "    p = l._record.mask_data.parameters if l._record.mask_data else None\n"
+                 "    return bool(p) and (p.user_mask_density not in (None, 255) or p.user_mask_feather not in (None, 0))\n"
+                 "masks = sum(1 for l in layers if soft(l))\n"
+                 "print(fill, knockout, effects, masks)\n",
                  path});
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-                  QStringLiteral("%1 %2 %3").arg(c.fill).arg(c.knockout).arg(c.effects))
+                  QStringLiteral("%1 %2 %3 %4").arg(c.fill).arg(c.knockout).arg(c.effects).arg(c.mask))
             << p.readAllStandardError().toStdString();
     }
 }
