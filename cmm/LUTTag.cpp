@@ -428,8 +428,10 @@ bool sLUTTagCodec::Load_AtoB_V4(sTagIO& io, cLUT& lut, bool atob)
         return false;
     const uint64_t tagSize = io.limit - io.offset;
     const int matrixSide = atob ? out : in;
-    if (uint64_t(s.device()->pos()) > io.limit || in < 1 || in > 16 || out < 1 || out > 16 || offB >= tagSize || offMat >= tagSize || offM >= tagSize
-        || offCLUT >= tagSize || offA >= tagSize || (offMat && matrixSide != 3)) {
+    // The header itself within the tag, every offset inside it.
+    if (uint64_t(s.device()->pos()) > io.limit || in < 1 || in > 16 || out < 1 || out > 16 || offB >= tagSize
+        || offMat >= tagSize || offM >= tagSize || offCLUT >= tagSize || offA >= tagSize
+        || (offMat && matrixSide != 3)) {
         Corrupt(s, "%s", kBadLUT);
         return false;
     }

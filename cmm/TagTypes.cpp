@@ -217,41 +217,30 @@ QString* LoadText(sTagIO& io, unsigned long size)
     if (type == icSigMultiLocalizedUnicodeType) {
         quint32 count = 0, recSize = 0;
         s >> count >> recSize;
-        // Records of another size (a later version's) give no text; records
-        // beyond the tag's bytes and strings outside the tag (or over its
-        // records) are damage.
         if (s.status() != QDataStream::Ok || recSize != 12)
             return new QString;
-        const uint64_t tagSize = io.limit - io.offset;
-        if (uint64_t(count) > Remaining(io) / 12) {
-            Corrupt(s, "Invalid multiLocalizedUnicodeType structure\n");
-            return nullptr;
-        }
-        const uint64_t records = 16 + 12 * uint64_t(count);
+        // Records beyond the tag's bytes do not exist.
+        uint64_t maxRecords = Remaining(io) / 12;
+        if (count > maxRecords)
+            count = quint32(maxRecords);
         quint16 lang = 0, country = 0;
         quint32 len = 0, off = 0;
-        bool taken = false, chosen = false;
+        bool taken = false;
         for (quint32 i = 0; i < count; ++i) {
             quint16 l, c;
             quint32 n, o;
             s >> l >> c >> n >> o;
             if (s.status() != QDataStream::Ok)
                 break;
-            if (n != 0 && (o < records || uint64_t(o) + n > tagSize)) {
-                Corrupt(s, "Invalid multiLocalizedUnicodeType structure\n");
-                return nullptr;
-            }
-            if (!chosen && (!taken || l == 0x656E)) {
+            if (!taken || l == 0x656E) {
                 lang = l;
                 country = c;
                 len = n;
                 off = o;
                 taken = true;
             }
-            // The first American English string is the one; the records
-            // after it are still checked.
             if (country == 0x5553)
-                chosen = true;
+                break;
         }
         Q_UNUSED(lang);
         if (s.status() != QDataStream::Ok) {

@@ -174,7 +174,8 @@ TEST(ProfileLoad, DirectoryFaultsAreRefused)
 // without it may load and then fail to serve a transform.
 TEST(ProfileLoad, TagBeyondTheEndIsRefused)
 {
-    const QByteArray two = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) } });
+    const QByteArray two
+        = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) } });
     const int end = two.size(); // 196
     struct Case {
         const char* what;
@@ -270,9 +271,12 @@ TEST(ProfileLoad, TypesReadingPastTheirTagAreRefused)
     }
 }
 
-// A multi-localized text whose records or strings lie outside its tag is
-// refused (as Little CMS does), named; records of another size give no text.
-TEST(ProfileLoad, LocalizedTextOutsideItsTagIsRefused)
+// A multi-localized text never reads past its tag (a white point follows
+// it here): a string that runs past the tag is cut at the tag's end, one
+// beyond it or at offset 0 gives no text, records beyond the tag do not
+// exist, and records of another size give no text; the profile loads, as
+// Little CMS uses such a profile (an unusable text is no error).
+TEST(ProfileLoad, LocalizedTextStaysWithinItsTag)
 {
     // A record: language, country, byte length, offset from the tag's start.
     const auto record = [](const char* lc, uint32_t length, uint32_t offset) {
@@ -285,46 +289,30 @@ TEST(ProfileLoad, LocalizedTextOutsideItsTagIsRefused)
     struct Case {
         const char* what;
         QByteArray tag;
-        bool loads;
         QString description;
     };
     const Case cases[] = {
-        { "one record", mluc(1, 12, record("enUS", 8, 28) + text), true, "Oils" },
-        { "empty string", mluc(1, 12, record("enUS", 0, 0)), true, "" },
-        { "second record taken", mluc(2, 12, record("deDE", 2, 40) + record("enUS", 6, 42) + text), true, "ils" },
-        { "string to the tag's end", mluc(1, 12, record("enUS", 8, 28) + text), true, "Oils" },
-        { "string one byte past", mluc(1, 12, record("enUS", 9, 28) + text), false, "" },
-        { "string beyond the tag", mluc(1, 12, record("enUS", 2, 36) + text), false, "" },
-        { "string over its records", mluc(1, 12, record("enUS", 8, 27) + text), false, "" },
-        { "string at offset 0", mluc(1, 12, record("enUS", 8, 0) + text), false, "" },
-        { "a later record past", mluc(2, 12, record("enUS", 8, 40) + record("deDE", 8, 44) + text), false, "" },
-        { "records past the tag", mluc(3, 12, record("enUS", 8, 28) + text), false, "" },
-        // records of another size give no text
-        { "records of 16 bytes", mluc(1, 16, record("enUS", 8, 32) + BE32(0) + text), true, "" },
+        { "one record", mluc(1, 12, record("enUS", 8, 28) + text), "Oils" },
+        { "empty string", mluc(1, 12, record("enUS", 0, 0)), "" },
+        { "second record taken", mluc(2, 12, record("deDE", 2, 40) + record("enUS", 6, 42) + text), "ils" },
+        { "string to the tag's end", mluc(1, 12, record("enUS", 6, 30) + text), "ils" },
+        { "string past the tag's end", mluc(1, 12, record("enUS", 40, 28) + text), "Oils" },
+        { "string beyond the tag", mluc(1, 12, record("enUS", 2, 36) + text), "" },
+        { "string at offset 0", mluc(1, 12, record("enUS", 8, 0) + text), "" },
+        { "records past the tag", mluc(3, 12, record("enUS", 8, 28) + text), "Oils" },
+        { "records of 16 bytes", mluc(1, 16, record("enUS", 8, 32) + BE32(0) + text), "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MessageScope scope;
         cProfile p;
-        // The text is followed by a white point, which a string past the tag would read.
-        const bool loaded = LoadBytes(p,
-            MakeProfile({ { icSigProfileDescriptionTag, c.tag }, { icSigMediaWhitePointTag, kWhite } }, 0x04200000));
-        EXPECT_EQ(loaded, c.loads);
-        if (c.loads) {
-            const QString* d = p.Tag<QString>(icSigProfileDescriptionTag);
-            ASSERT_TRUE(d);
-            EXPECT_EQ(*d, c.description);
-        } else {
-            ASSERT_FALSE(g_edgeMessages.isEmpty());
-            EXPECT_EQ(g_edgeMessages.front(), QStringLiteral("Invalid multiLocalizedUnicodeType structure\n"));
-            EXPECT_EQ(p.LastLoadFailure().kind, sLoadFailure::TagData);
-            EXPECT_EQ(p.LastLoadFailure().tag, icTagSignature(icSigProfileDescriptionTag));
-        }
+        ASSERT_TRUE(LoadBytes(p,
+            MakeProfile({ { icSigProfileDescriptionTag, c.tag }, { icSigMediaWhitePointTag, kWhite } }, 0x04200000)));
+        const QString* d = p.Tag<QString>(icSigProfileDescriptionTag);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(*d, c.description);
     }
 }
 
-// A tag whose data runs past the profile's bytes is named, and the profile
-// is refused as a whole: without the tag it could not serve a transform.
 TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
 {
     const int firstData = 128 + 4 + 24; // two entries

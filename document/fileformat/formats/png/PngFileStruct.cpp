@@ -462,10 +462,8 @@ bool PngFileStruct::ReadtRNS()
         return false;
     }
     readCrcAndCompare();
-    if (!m_crcOk) {
-        paletteAlpha.clear();
+    if (!m_crcOk)
         CrcDamage(ktRNS, lost);
-    }
     return m_crcOk;
 }
 

@@ -1570,7 +1570,8 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     QByteArray list;
     {
         Writer w;
-        w.bytes(idField("dropShadowMulti")).key("VlLs").u32(1).key("Objc").bytes(descriptorOf("DrSh", boolItem("enab", 1), 1));
+        w.bytes(idField("dropShadowMulti")).key("VlLs").u32(1).key("Objc");
+        w.bytes(descriptorOf("DrSh", boolItem("enab", 1), 1));
         list = w.data;
     }
     const auto layer = [](const char* name, const QByteArray& blocks, int flags = 0) {
@@ -1742,7 +1743,8 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
                  "effects = sum(1 for l in layers if l.has_effects())\n"
                  "def soft(l):\n"
                  "    p = l._record.mask_data.parameters if l._record.mask_data else None\n"
-                 "    return bool(p) and (p.user_mask_density not in (None, 255) or p.user_mask_feather not in (None, 0))\n"
+                 "    return bool(p) and (p.user_mask_density not in (None, 255)\n"
+                 "                        or p.user_mask_feather not in (None, 0))\n"
                  "masks = sum(1 for l in layers if soft(l))\n"
                  "print(fill, knockout, effects, masks)\n",
                  path});
