@@ -331,6 +331,11 @@ bool sLUTTagCodec::ReadCurveSet_V4(sTagIO& io, cLUT& lut, uint32_t offset, int c
     for (int i = 0; i < count; ++i) {
         if (!curves[i].Load(io))
             return false;
+        // A curve whose fields run past the tag read what follows it.
+        if (uint64_t(s.device()->pos()) > io.limit) {
+            Corrupt(s, "%s", kBadLUT);
+            return false;
+        }
         longest = std::max(longest, curves[i].Size());
         qint64 p = s.device()->pos();
         qint64 aligned = (p + 3) & ~qint64(3);
@@ -423,8 +428,10 @@ bool sLUTTagCodec::Load_AtoB_V4(sTagIO& io, cLUT& lut, bool atob)
         return false;
     const uint64_t tagSize = io.limit - io.offset;
     const int matrixSide = atob ? out : in;
-    if (in < 1 || in > 16 || out < 1 || out > 16 || offB >= tagSize || offMat >= tagSize || offM >= tagSize
-        || offCLUT >= tagSize || offA >= tagSize || (offMat && matrixSide != 3)) {
+    // The header itself within the tag, every offset inside it.
+    if (uint64_t(s.device()->pos()) > io.limit || in < 1 || in > 16 || out < 1 || out > 16 || offB >= tagSize
+        || offMat >= tagSize || offM >= tagSize || offCLUT >= tagSize || offA >= tagSize
+        || (offMat && matrixSide != 3)) {
         Corrupt(s, "%s", kBadLUT);
         return false;
     }

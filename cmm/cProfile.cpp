@@ -564,9 +564,8 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
     std::vector<sRead> done;
     for (size_t i = 0; i < dir.size(); ++i) {
         const icTag& t = dir[i];
-        // A tag that starts beyond the header's byte count ends the
-        // directory; one that starts beyond data cut short is lost, and the
-        // profile with it.
+        // A tag that starts beyond data cut short is lost, and the profile
+        // with it.
         if (uint64_t(t.offset) >= end && uint64_t(t.offset) < h.size) {
             qCritical(
                 "Tag %X (entry %d) at offset %u lies beyond the end of the profile data (%llu of %u bytes): "
@@ -575,8 +574,16 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
             cutShort(h.size);
             return fail();
         }
-        if (uint64_t(t.offset) >= end || !dev->seek(start + qint64(t.offset)))
-            break;
+        // One that starts at or beyond the profile's end (the header's byte
+        // count and the data agree) is refused as one that runs past it: a
+        // profile without the tag may load and then fail to serve a transform.
+        if (uint64_t(t.offset) >= end || !dev->seek(start + qint64(t.offset))) {
+            qCritical("Tag %X (entry %d) at offset %u lies beyond the end of the profile data (%llu bytes): "
+                      "refused\n",
+                unsigned(t.sig), int(i + 1), unsigned(t.offset), (unsigned long long)end);
+            refuse(sLoadFailure::TagPastEnd, t.sig);
+            return fail();
+        }
         // A tag whose data runs past the profile's bytes (the header's size
         // or the data, whichever is shorter) is truncated or lies about its
         // size: the profile is refused as a whole, since one without the tag
@@ -610,8 +617,17 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
                 obj = Tag2ClassAction(t.sig, TagCopy, m_tags[r.sig]);
                 break;
             }
-        if (!obj)
+        if (!obj) {
             obj = Tag2ClassAction(t.sig, TagLoad, &io, t.size);
+            // A type that read more than the tag's bytes (an XYZ value in a
+            // tag of 12 bytes) took fields from what follows the tag.
+            if (obj && uint64_t(dev->pos()) > io.limit) {
+                qCritical("Tag %X (entry %d) with size %u is too small for its type: refused\n", unsigned(t.sig),
+                    int(i + 1), unsigned(t.size));
+                Tag2ClassAction(t.sig, TagDelete, obj);
+                obj = nullptr;
+            }
+        }
         if (!obj) {
             refuse(sLoadFailure::TagData, t.sig);
             return fail();

@@ -169,18 +169,150 @@ TEST(ProfileLoad, DirectoryFaultsAreRefused)
     }
 }
 
-TEST(ProfileLoad, TagBeyondBlockEndsTheDirectory)
+// A tag that starts at or beyond the profile's end is named and refused as
+// one that runs past it, wherever it stands in the directory: a profile
+// without it may load and then fail to serve a transform.
+TEST(ProfileLoad, TagBeyondTheEndIsRefused)
 {
-    QByteArray b = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) },
-        { icSigBlueColorantTag, kWhite, 100000, 20 } });
-    cProfile::ptr_t p(new cProfile);
-    ASSERT_TRUE(LoadBytes(*p, b));
-    EXPECT_EQ(p->Tags().size(), 2u);
-    EXPECT_FALSE(p->HasTag(icSigBlueColorantTag));
+    const QByteArray two
+        = MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) } });
+    const int end = two.size(); // 196
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        int entry;
+        int64_t offset;
+    };
+    const Case cases[] = {
+        { "far beyond, last", { { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) },
+                                  { icSigBlueColorantTag, kWhite, 100000, 20 } },
+            3, 100000 },
+        { "at the end, first", { { icSigBlueColorantTag, kWhite, end + 12, 20 }, { icSigMediaWhitePointTag, kWhite },
+                                   { icSigRedColorantTag, XYZTag(1, 2, 3) } },
+            1, end + 12 },
+        { "one past the end", { { icSigMediaWhitePointTag, kWhite }, { icSigBlueColorantTag, kWhite, end + 13, 20 },
+                                  { icSigRedColorantTag, XYZTag(1, 2, 3) } },
+            2, end + 13 },
+        { "at the largest offset", { { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) },
+                                       { icSigBlueColorantTag, kWhite, 0xFFFFFFFFu, 20 } },
+            3, 0xFFFFFFFFu },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray b = MakeProfile(c.entries);
+        ASSERT_EQ(b.size(), end + 12); // one entry more
+        MessageScope scope;
+        cProfile::ptr_t p(new cProfile);
+        EXPECT_FALSE(LoadBytes(*p, b));
+        EXPECT_EQ(p->LastLoadFailure().kind, sLoadFailure::TagPastEnd);
+        EXPECT_EQ(p->LastLoadFailure().tag, icTagSignature(icSigBlueColorantTag));
+        EXPECT_EQ(g_edgeMessages,
+            QStringList({ QString::asprintf("Tag 6258595A (entry %d) at offset %u lies beyond the end of the profile "
+                                            "data (%d bytes): refused\n",
+                              c.entry, unsigned(c.offset), end + 12),
+                QStringLiteral("Corrupted 'MemoryBlock' profile structure\n") }));
+    }
+    // The same tag inside the data loads with the others.
+    cProfile::ptr_t whole(new cProfile);
+    ASSERT_TRUE(LoadBytes(*whole,
+        MakeProfile({ { icSigMediaWhitePointTag, kWhite }, { icSigRedColorantTag, XYZTag(1, 2, 3) },
+            { icSigBlueColorantTag, kWhite, 128 + 4 + 36, 20 } })));
+    EXPECT_EQ(whole->Tags().size(), 3u);
 }
 
-// A tag whose data runs past the profile's bytes is named, and the profile
-// is refused as a whole: without the tag it could not serve a transform.
+// A type whose fixed fields need more bytes than its tag counts would take
+// them from what follows the tag (here a white point): refused, named.
+TEST(ProfileLoad, TypesReadingPastTheirTagAreRefused)
+{
+    struct Case {
+        const char* what;
+        uint32_t sig;
+        QByteArray data;
+        uint32_t size;
+        QString message;
+    };
+    const QString small = QStringLiteral("Tag %1 (entry 1) with size %2 is too small for its type: refused\n");
+    const QByteArray para4 = BE32(icSigParametricCurveType) + BE32(0) + BE16(4) + BE16(0) + QByteArray(28, '\1');
+    // "mAB " of one curve set at offset 32 (a type 4 curve, 40 bytes).
+    const QByteArray mab = BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(32) + BE32(0)
+        + BE32(0) + BE32(0) + BE32(0) + para4 + para4 + para4;
+    // The same with A curves at 32 and the B curves after them: the B
+    // curves, read first, cross the tag's end, the A curves end inside it.
+    const QByteArray mabAB = BE32(icSigLutAtoBType) + BE32(0) + QByteArray("\x03\x03\x00\x00", 4) + BE32(152)
+        + BE32(0) + BE32(0) + BE32(0) + BE32(32) + para4 + para4 + para4 + para4 + para4 + para4;
+    const Case cases[] = {
+        { "XYZ in 12 bytes", icSigRedColorantTag, XYZTag(1, 2, 3), 12, small.arg("7258595A").arg(12) },
+        { "XYZ in 19 bytes", icSigRedColorantTag, XYZTag(1, 2, 3), 19, small.arg("7258595A").arg(19) },
+        { "gamma curve in 13 bytes", icSigRedTRCTag, BE32(icSigCurveType) + BE32(0) + BE32(1) + BE16(0x233), 13,
+            small.arg("72545243").arg(13) },
+        { "type 4 formula in 39 bytes", icSigRedTRCTag, para4, 39, small.arg("72545243").arg(39) },
+        { "mAB header in 24 bytes", icSigAToB0Tag, mab, 24, "Invalid LUT structure\n" },
+        { "mAB curve past its tag", icSigAToB0Tag, mab, 32 + 3 * 40 - 1, "Invalid LUT structure\n" },
+        { "mAB curve past its tag, read before others", icSigAToB0Tag, mabAB, 32 + 6 * 40 - 1,
+            "Invalid LUT structure\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool damaged : { true, false }) {
+            SCOPED_TRACE(damaged ? "damaged" : "whole");
+            MessageScope scope;
+            cProfile p;
+            const bool loaded = LoadBytes(p,
+                MakeProfile({ { c.sig, c.data, -1, damaged ? c.size : uint32_t(c.data.size()) },
+                    { icSigMediaWhitePointTag, kWhite } }));
+            EXPECT_EQ(loaded, !damaged);
+            if (damaged) {
+                ASSERT_FALSE(g_edgeMessages.isEmpty());
+                EXPECT_EQ(g_edgeMessages.front(), c.message);
+                EXPECT_EQ(p.LastLoadFailure().kind, sLoadFailure::TagData);
+                EXPECT_EQ(p.LastLoadFailure().tag, icTagSignature(c.sig));
+            }
+        }
+    }
+}
+
+// A multi-localized text never reads past its tag (a white point follows
+// it here): a string that runs past the tag is cut at the tag's end, one
+// beyond it or at offset 0 gives no text, records beyond the tag do not
+// exist, and records of another size give no text; the profile loads, as
+// Little CMS uses such a profile (an unusable text is no error).
+TEST(ProfileLoad, LocalizedTextStaysWithinItsTag)
+{
+    // A record: language, country, byte length, offset from the tag's start.
+    const auto record = [](const char* lc, uint32_t length, uint32_t offset) {
+        return QByteArray(lc, 4) + BE32(length) + BE32(offset);
+    };
+    const auto mluc = [](uint32_t count, uint32_t recordSize, const QByteArray& rest) {
+        return BE32(icSigMultiLocalizedUnicodeType) + BE32(0) + BE32(count) + BE32(recordSize) + rest;
+    };
+    const QByteArray text = BE16('O') + BE16('i') + BE16('l') + BE16('s');
+    struct Case {
+        const char* what;
+        QByteArray tag;
+        QString description;
+    };
+    const Case cases[] = {
+        { "one record", mluc(1, 12, record("enUS", 8, 28) + text), "Oils" },
+        { "empty string", mluc(1, 12, record("enUS", 0, 0)), "" },
+        { "second record taken", mluc(2, 12, record("deDE", 2, 40) + record("enUS", 6, 42) + text), "ils" },
+        { "string to the tag's end", mluc(1, 12, record("enUS", 6, 30) + text), "ils" },
+        { "string past the tag's end", mluc(1, 12, record("enUS", 40, 28) + text), "Oils" },
+        { "string beyond the tag", mluc(1, 12, record("enUS", 2, 36) + text), "" },
+        { "string at offset 0", mluc(1, 12, record("enUS", 8, 0) + text), "" },
+        { "records past the tag", mluc(3, 12, record("enUS", 8, 28) + text), "Oils" },
+        { "records of 16 bytes", mluc(1, 16, record("enUS", 8, 32) + BE32(0) + text), "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cProfile p;
+        ASSERT_TRUE(LoadBytes(p,
+            MakeProfile({ { icSigProfileDescriptionTag, c.tag }, { icSigMediaWhitePointTag, kWhite } }, 0x04200000)));
+        const QString* d = p.Tag<QString>(icSigProfileDescriptionTag);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(*d, c.description);
+    }
+}
+
 TEST(ProfileLoad, TagRunningPastTheEndIsRefused)
 {
     const int firstData = 128 + 4 + 24; // two entries

@@ -1,7 +1,7 @@
 // Why a profile's bytes are refused (cProfile::LastLoadFailure), on a real
 // matrix-shaper profile of icc-profiles-free damaged one way at a time, with
 // the cut and the header's byte count on each side of the bytes a tag needs.
-// Little CMS refuses the same four damages (the file-format tests run
+// Little CMS refuses the same five damages (the file-format tests run
 // transicc on them).
 
 #include "cmm/cProfile.h"
@@ -82,6 +82,22 @@ TEST(ProfileLoadFailure, EachDamageGivesItsReason)
         { "cut before the magic", [](QByteArray& b) { b.truncate(39); }, sLoadFailure::NotAProfile, 0, 0, 0 },
         { "no tags", [](QByteArray& b) { put32(b, 128, 0); }, sLoadFailure::NoTags, 0, 0, 0 },
         { "a tag at offset 0", [](QByteArray& b) { put32(b, 136, 0); }, sLoadFailure::TagTable, 0, 0, 0 },
+        // A tag that starts at or beyond the end (bTRC's offset at 244, rTRC's
+        // at 220), the last one or one amid the others.
+        { "bTRC at the end", [](QByteArray& b) { put32(b, 244, 580); }, sLoadFailure::TagPastEnd, sig("bTRC"),
+            0, 0 },
+        { "bTRC one past the end", [](QByteArray& b) { put32(b, 244, 581); }, sLoadFailure::TagPastEnd,
+            sig("bTRC"), 0, 0 },
+        { "rTRC beyond the end", [](QByteArray& b) { put32(b, 220, 0x7FFFFFF0u); }, sLoadFailure::TagPastEnd,
+            sig("rTRC"), 0, 0 },
+        { "bTRC at the header's end", [](QByteArray& b) { put32(b, 0, 564); }, sLoadFailure::TagPastEnd,
+            sig("bTRC"), 0, 0 },
+        { "header counts 565", [](QByteArray& b) { put32(b, 0, 565); }, sLoadFailure::TagPastEnd, sig("bTRC"),
+            0, 0 },
+        { "bTRC of size 0", [](QByteArray& b) { put32(b, 248, 0); }, sLoadFailure::TagTable, 0, 0, 0 },
+        // wtpt (entry 3) counting 12 of its XYZ type's 20 bytes.
+        { "wtpt in 12 bytes", [](QByteArray& b) { put32(b, 164, 12); }, sLoadFailure::TagData, sig("wtpt"), 0,
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

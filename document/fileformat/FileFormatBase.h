@@ -173,6 +173,14 @@ constexpr char kVectorMasksLeftOut[] = "VectorMasksLeftOut";
 // The same for the layers and groups it kept unclipped, drawn over all
 // below them instead of within the layer they were clipped to.
 constexpr char kClippingLeftOut[] = "ClippingLeftOut";
+// The same for the layers and groups it kept without their fill opacity,
+// their knockout, their layer effects, their blend mode or their mask's
+// density and feather.
+constexpr char kFillOpacityLeftOut[] = "FillOpacityLeftOut";
+constexpr char kKnockoutLeftOut[] = "KnockoutLeftOut";
+constexpr char kEffectsLeftOut[] = "EffectsLeftOut";
+constexpr char kBlendModesLeftOut[] = "BlendModesLeftOut";
+constexpr char kMaskParametersLeftOut[] = "MaskParametersLeftOut";
 
 // The "/TMP/FileHints" values of a plane load that succeeded from damaged
 // data, each the translated reason. kDamaged: the file ends inside the

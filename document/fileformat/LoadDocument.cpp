@@ -145,7 +145,10 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
     if (const shared_ptr<MetaData>& meta = state->GetMetaData())
         if (const auto hints = meta->GetSection("/TMP/FileHints");
             hints && (hints->IsExistValue(kLayersKeptAsPixels) || hints->IsExistValue(kArtboardsKeptAsGroups) ||
-                      hints->IsExistValue(kVectorMasksLeftOut) || hints->IsExistValue(kClippingLeftOut)))
+                      hints->IsExistValue(kVectorMasksLeftOut) || hints->IsExistValue(kClippingLeftOut) ||
+                      hints->IsExistValue(kFillOpacityLeftOut) || hints->IsExistValue(kKnockoutLeftOut) ||
+                      hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut) ||
+                      hints->IsExistValue(kMaskParametersLeftOut)))
             lost |= lfLayerContent;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;

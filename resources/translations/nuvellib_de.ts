@@ -638,6 +638,79 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>es ist größer als die %1 Bytes, die die Leseprogramme annehmen</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Ohne ihre Flächendeckkraft behaltene Ebenen: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Ohne ihre Aussparung behaltene Ebenen: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Ohne ihre Ebeneneffekte behaltene Ebenen: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>die Auflösung</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>die Transparenz</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>die Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>die Änderungszeit</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>sein Text</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>der Chunk „%1“ besteht die CRC-Prüfung nicht; nicht verwendet: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>der Chunk „%1“ hat eine falsche Länge (%2 Bytes); nicht verwendet: %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>der Chunk „%1“ enthält einen ungültigen Wert; nicht verwendet: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>der Chunk „%1“ kommt %2-mal vor; nur der erste wurde verwendet</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>Die Datei ist beschädigt (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>die Bilddaten enthalten mehr als die Zeilen des Bildes</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>nach dem Ende der komprimierten Bilddaten folgen weitere Daten</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Ohne ihre Füllmethoden behaltene Ebenen: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Ohne Dichte oder weiche Kante ihrer Maske behaltene Ebenen: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -638,6 +638,79 @@ Please verify the correct file name was given.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>it is larger than the %1 bytes the readers take</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Layers kept without their fill opacity: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Layers kept without their knockout: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Layers kept without their layer effects: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>the resolution</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>the transparency</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>the background colour</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>the modification time</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>its text</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>the &apos;%1&apos; chunk appears %2 times: only the first was used</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>The file is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>the image data holds more than the picture&apos;s rows</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>data follows the end of the compressed image data</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Layers kept without their blend modes: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Layers kept without their mask density or feather: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -638,6 +638,79 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>supera los %1 bytes que admiten los lectores</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Capas conservadas sin su opacidad de relleno: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Capas conservadas sin su extracción: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Capas conservadas sin sus efectos de capa: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>la resolución</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>la transparencia</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>el color de fondo</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>la fecha de modificación</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>su texto</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>el bloque &apos;%1&apos; no supera la comprobación CRC; no se usó: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>el bloque &apos;%1&apos; tiene una longitud errónea (%2 bytes); no se usó: %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>el bloque &apos;%1&apos; contiene un valor no válido; no se usó: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>el bloque &apos;%1&apos; aparece %2 veces; solo se usó el primero</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>El archivo está dañado (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>los datos de imagen contienen más que las filas de la imagen</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>hay datos tras el final de los datos de imagen comprimidos</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Capas conservadas sin sus modos de fusión: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Capas conservadas sin la densidad ni el desvanecimiento de su máscara: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -638,6 +638,79 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>il dépasse les %1 octets que les lecteurs acceptent</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Calques conservés sans leur opacité du fond : %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Calques conservés sans leur masquage : %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Calques conservés sans leurs effets de calque : %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>la résolution</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>la transparence</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>la couleur de fond</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>la date de modification</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>son texte</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>le bloc « %1 » échoue au contrôle CRC ; élément non utilisé : %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>le bloc « %1 » a une longueur erronée (%2 octets) ; élément non utilisé : %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>le bloc « %1 » contient une valeur non valide ; élément non utilisé : %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>le bloc « %1 » apparaît %2 fois ; seul le premier a été utilisé</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>Le fichier est endommagé (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>les données d’image contiennent plus que les lignes de l’image</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>des données suivent la fin des données d’image compressées</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Calques conservés sans leurs modes de fusion : %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Calques conservés sans la densité ni le contour progressif de leur masque : %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

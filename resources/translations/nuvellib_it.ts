@@ -638,6 +638,79 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>supera i %1 byte accettati dai lettori</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Livelli conservati senza la loro opacità riempimento: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Livelli conservati senza la loro foratura: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Livelli conservati senza i loro effetti livello: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>la risoluzione</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>la trasparenza</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>il colore di sfondo</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>la data di modifica</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>il suo testo</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>il blocco &apos;%1&apos; non supera il controllo CRC; non usato: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>il blocco &apos;%1&apos; ha una lunghezza errata (%2 byte); non usato: %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>il blocco &apos;%1&apos; contiene un valore non valido; non usato: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>il blocco &apos;%1&apos; compare %2 volte; è stato usato solo il primo</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>Il file è danneggiato (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>i dati dell’immagine contengono più delle righe dell’immagine</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>seguono dati dopo la fine dei dati d’immagine compressi</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Livelli conservati senza i loro metodi di fusione: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Livelli conservati senza la densità o la sfumatura della loro maschera: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

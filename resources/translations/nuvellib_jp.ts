@@ -638,6 +638,79 @@ Please verify the correct file name was given.</source>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>読み込み可能な %1 バイトを超えています</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>塗りの不透明度なしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>ノックアウトなしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>レイヤー効果なしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>背景色</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>更新日時</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>そのテキスト</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>チャンク &apos;%1&apos; は CRC 検査に失敗しました: %2 は使用されませんでした</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>チャンク &apos;%1&apos; の長さが不正です（%2 バイト）: %3 は使用されませんでした</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>チャンク &apos;%1&apos; に不正な値があります: %2 は使用されませんでした</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>チャンク &apos;%1&apos; が %2 回現れます: 最初のものだけを使用しました</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>ファイルが破損しています（%1）</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>画像データに画像の行より多くのデータがあります</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>圧縮画像データの終わりの後にデータが続いています</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>描画モードなしで保持されたレイヤー: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>マスクの濃度やぼかしなしで保持されたレイヤー: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -638,6 +638,79 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>é maior que os %1 bytes que os leitores aceitam</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Camadas mantidas sem a sua opacidade de preenchimento: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Camadas mantidas sem a sua extração: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Camadas mantidas sem os seus efeitos de camada: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>a resolução</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>a transparência</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>a cor de fundo</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>a data de modificação</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>o seu texto</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>o bloco &apos;%1&apos; falha a verificação CRC; não usado: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>o bloco &apos;%1&apos; tem um comprimento errado (%2 bytes); não usado: %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>o bloco &apos;%1&apos; contém um valor inválido; não usado: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>o bloco &apos;%1&apos; aparece %2 vezes; só o primeiro foi usado</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>O ficheiro está danificado (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>os dados de imagem contêm mais do que as linhas da imagem</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>há dados após o fim dos dados de imagem comprimidos</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Camadas mantidas sem os seus modos de mistura: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Camadas mantidas sem a densidade ou a suavização da sua máscara: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

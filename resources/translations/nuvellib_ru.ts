@@ -638,6 +638,79 @@ Please verify the correct file name was given.</source>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>он больше %1 байт, которые принимают программы чтения</translation>
     </message>
+    <message>
+        <source>Layers kept without their fill opacity: %1</source>
+        <translation>Слои, сохранённые без непрозрачности заливки: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their knockout: %1</source>
+        <translation>Слои, сохранённые без выбивки: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their layer effects: %1</source>
+        <translation>Слои, сохранённые без эффектов слоя: %1</translation>
+    </message>
+    <message>
+        <source>the resolution</source>
+        <translation>разрешение</translation>
+    </message>
+    <message>
+        <source>the transparency</source>
+        <translation>прозрачность</translation>
+    </message>
+    <message>
+        <source>the background colour</source>
+        <translation>цвет фона</translation>
+    </message>
+    <message>
+        <source>the modification time</source>
+        <translation>время изменения</translation>
+    </message>
+    <message>
+        <source>its text</source>
+        <translation>его текст</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk fails its CRC check: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;), %2 what it gives the picture (&quot;the transparency&quot;).</extracomment>
+        <translation>блок «%1» не проходит проверку CRC; не использовано: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has a wrong length (%2 bytes): %3 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 its length, %3 what it gives the picture (&quot;the resolution&quot;).</extracomment>
+        <translation>у блока «%1» неверная длина (%2 байт); не использовано: %3</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk holds an invalid value: %2 was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tIME&quot;), %2 what it gives the picture (&quot;the modification time&quot;).</extracomment>
+        <translation>блок «%1» содержит недопустимое значение; не использовано: %2</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk appears %2 times: only the first was used</source>
+        <extracomment>%1 is a chunk type (&quot;pHYs&quot;), %2 how often it appears.</extracomment>
+        <translation>блок «%1» встречается %2 раз(а); использован только первый</translation>
+    </message>
+    <message>
+        <source>The file is damaged (%1)</source>
+        <extracomment>%1 lists what is damaged, separated by &quot;; &quot;.</extracomment>
+        <translation>Файл повреждён (%1)</translation>
+    </message>
+    <message>
+        <source>the image data holds more than the picture&apos;s rows</source>
+        <translation>данные изображения содержат больше, чем строки изображения</translation>
+    </message>
+    <message>
+        <source>data follows the end of the compressed image data</source>
+        <translation>после конца сжатых данных изображения следуют данные</translation>
+    </message>
+    <message>
+        <source>Layers kept without their blend modes: %1</source>
+        <translation>Слои, сохранённые без режимов наложения: %1</translation>
+    </message>
+    <message>
+        <source>Layers kept without their mask density or feather: %1</source>
+        <translation>Слои, сохранённые без плотности или растушёвки маски: %1</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -199,6 +199,7 @@ int PngZipCodec::DecodeRow(unsigned char* row, int n)
         }
         if (rc == Z_STREAM_END) {
             const int produced = n - int(z.avail_out);
+            streamEnded = true; // what input is left is FinishReading's to see
             end();
             return produced;
         }
@@ -211,9 +212,24 @@ int PngZipCodec::DecodeRow(unsigned char* row, int n)
 
 void PngZipCodec::FinishReading()
 {
-    if (zipState != State::InflateBegun && zipState != State::InflateRunning)
-        return; // the stream ended with the last row (checksum checked) or never began
     BaseReadWrite& in = readStream();
+    // Input left after the stream's end, in the buffer or in the chunks.
+    const auto more = [&]() {
+        if (z.avail_in > 0)
+            return true;
+        unsigned char probe[1];
+        try {
+            return in.ReadBuffer(probe, 1) > 0;
+        } catch (const FileFormatError&) {
+            return true; // a chunk there, damaged too
+        }
+    };
+    if (zipState != State::InflateBegun && zipState != State::InflateRunning) {
+        // The stream ended with the last row (checksum checked) or never began.
+        if (streamEnded && !afterEnd)
+            afterEnd = more();
+        return;
+    }
     unsigned char rest[256];
     for (;;) {
         if (z.avail_in == 0) {
@@ -230,7 +246,13 @@ void PngZipCodec::FinishReading()
         z.next_out = rest;
         z.avail_out = uInt(sizeof rest);
         const int rc = inflate(&z, Z_SYNC_FLUSH);
-        if (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && z.avail_in > 0)) {
+        beyondRows = beyondRows || z.avail_out < sizeof rest;
+        if (rc == Z_STREAM_END) {
+            afterEnd = more();
+            end();
+            return;
+        }
+        if (rc == Z_BUF_ERROR && z.avail_in > 0) {
             end();
             return;
         }
@@ -338,10 +360,15 @@ void ImageDataScope::Finish()
     m_proxy->Finish();
 }
 
-void ImageDataScope::FinishReading()
+void ImageDataScope::FinishReading(bool everyRow)
 {
-    if (m_codec)
-        m_codec->FinishReading();
+    if (!m_codec)
+        return;
+    m_codec->FinishReading();
+    if (everyRow && m_codec->DataBeyondRows())
+        m_file.AddDamage(Png::tr("the image data holds more than the picture's rows"));
+    if (m_codec->DataAfterEnd())
+        m_file.AddDamage(Png::tr("data follows the end of the compressed image data"));
 }
 
 void ImageDataScope::WriteStream(const unsigned char* bytes, std::size_t n)

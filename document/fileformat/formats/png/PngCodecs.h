@@ -90,6 +90,11 @@ public:
     // than they take; this finds it where it holds more (a damaged stream
     // that fills the rows early, data beyond the image).
     void FinishReading();
+    // After FinishReading: whether the stream inflated to more than the
+    // rows take (libpng: "Too much image data"), and whether data follows
+    // the end of the stream (libpng: "Extra compressed data").
+    bool DataBeyondRows() const { return beyondRows; }
+    bool DataAfterEnd() const { return afterEnd; }
 
     // Input buffer when inflating; output buffer when deflating.
     static constexpr std::size_t kReadBuffer = 65536;
@@ -103,6 +108,7 @@ private:
     int level;
     bool raw;
     State zipState = State::Idle;
+    bool streamEnded = false, beyondRows = false, afterEnd = false;
     z_stream z;
     std::vector<unsigned char> buffer;
 };
@@ -128,8 +134,10 @@ public:
     // a write error.
     void Finish();
     // Reading, after the last row: the stream's end and checksum
-    // (PngZipCodec::FinishReading).
-    void FinishReading();
+    // (PngZipCodec::FinishReading); data after the stream's end, and with
+    // `everyRow` (the rows were all read, not those of a reduced read
+    // alone) data beyond the rows, is said in the structure's chunkDamage.
+    void FinishReading(bool everyRow);
     // Writing: bytes of a zlib stream made outside the codec (which then
     // stays unused), straight into the IDAT chunks.
     void WriteStream(const unsigned char* bytes, std::size_t n);

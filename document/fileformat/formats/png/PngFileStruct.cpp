@@ -310,6 +310,13 @@ void PngFileStruct::ReadHeader()
     if (cutShort)
         throw FileFormatError(ErrorKind::ReadError, tr("Missing 'IEND' chunk!"));
     ReadIHDR();
+    // The chunks that may appear once: the first is read, the others said.
+    for (const std::uint32_t type : {kPLTE, kpHYs, ktRNS, kbKGD, ktIME, kiCCP, ksRGB, kcHRM, kgAMA}) {
+        const std::size_t n = chunks.count(type);
+        if (n > 1)
+            //: %1 is a chunk type ("pHYs"), %2 how often it appears.
+            AddDamage(tr("the '%1' chunk appears %2 times: only the first was used").arg(typeName(type)).arg(n));
+    }
     ReadPLTE();
     ReadpHYs();
     hasCgBI = chunks.find(kCgBI) != chunks.end();
@@ -391,13 +398,25 @@ void PngFileStruct::ReadPLTE()
 bool PngFileStruct::ReadpHYs()
 {
     std::uint32_t length = 0;
-    if (!openChunk(kpHYs, length) || length != 9)
+    if (!openChunk(kpHYs, length))
         return false;
+    const QString lost = tr("the resolution");
+    if (length != 9) {
+        LengthDamage(kpHYs, length, lost);
+        return false;
+    }
     const std::uint32_t x = crcLong();
     const std::uint32_t y = crcLong();
     const std::uint8_t unit = crcByte();
     readCrcAndCompare();
-    if (!m_crcOk || x == 0 || y == 0 || unit != 1)
+    if (!m_crcOk) {
+        CrcDamage(kpHYs, lost);
+        return false;
+    }
+    // Units 0 (an aspect ratio alone) and 1 (metres) are the standard's.
+    if (unit > 1)
+        ValueDamage(kpHYs, lost);
+    if (x == 0 || y == 0 || unit != 1)
         return false;
     xResolution = x * 0.0254;
     yResolution = y * 0.0254;
@@ -409,21 +428,32 @@ bool PngFileStruct::ReadtRNS()
     std::uint32_t length = 0;
     if (!openChunk(ktRNS, length))
         return false;
+    const QString lost = tr("the transparency");
+    // Colour types 4 and 6 have transparency of their own: the chunk plays
+    // no part there.
+    if (colorType & 4)
+        return false;
     switch (colorType & 3) {
     case 0:
-        if (colorType & 4 || length != 2)
+        if (length != 2) {
+            LengthDamage(ktRNS, length, lost);
             return false;
+        }
         transparentGray = crcWord();
         break;
     case 2:
-        if (colorType & 4 || length != 6)
+        if (length != 6) {
+            LengthDamage(ktRNS, length, lost);
             return false;
+        }
         for (std::uint16_t& v : transparentRGB)
             v = crcWord();
         break;
     case 3:
-        if (length > palette.size())
+        if (length > palette.size()) {
+            LengthDamage(ktRNS, length, lost);
             return false;
+        }
         paletteAlpha.resize(length);
         for (std::uint8_t& v : paletteAlpha)
             v = crcByte();
@@ -432,6 +462,8 @@ bool PngFileStruct::ReadtRNS()
         return false;
     }
     readCrcAndCompare();
+    if (!m_crcOk)
+        CrcDamage(ktRNS, lost);
     return m_crcOk;
 }
 
@@ -440,6 +472,7 @@ bool PngFileStruct::ReadbKGD()
     std::uint32_t length = 0;
     if (!openChunk(kbKGD, length))
         return false;
+    const QString lost = tr("the background colour");
     switch (length) {
     case 6:
         for (std::uint16_t& v : backgroundRGB)
@@ -452,26 +485,39 @@ bool PngFileStruct::ReadbKGD()
         backgroundIndex = crcByte();
         break;
     default:
+        LengthDamage(kbKGD, length, lost);
         return false;
     }
     readCrcAndCompare();
+    if (!m_crcOk)
+        CrcDamage(kbKGD, lost);
     return m_crcOk;
 }
 
 bool PngFileStruct::ReadtIME()
 {
     std::uint32_t length = 0;
-    if (!openChunk(ktIME, length) || length != 7)
+    if (!openChunk(ktIME, length))
         return false;
+    const QString lost = tr("the modification time");
+    if (length != 7) {
+        LengthDamage(ktIME, length, lost);
+        return false;
+    }
     const int year = crcWord();
     const int month = crcByte(), day = crcByte(), hour = crcByte(), minute = crcByte(), second = crcByte();
     readCrcAndCompare();
-    if (!m_crcOk)
+    if (!m_crcOk) {
+        CrcDamage(ktIME, lost);
         return false;
+    }
+    // A leap second (60) is the standard's; QTime has none.
     const QDate date(year, month, day);
-    const QTime time(hour, minute, second, 0);
-    if (!date.isValid() || !time.isValid())
+    const QTime time(hour, minute, std::min(second, 59), 0);
+    if (!date.isValid() || !time.isValid() || second > 60) {
+        ValueDamage(ktIME, lost);
         return false;
+    }
     const QDateTime value(date, time, Qt::LocalTime);
     if (!value.isValid())
         return false;
@@ -592,6 +638,35 @@ bool PngFileStruct::IsGrayPalette() const
             return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- damage said
+
+void PngFileStruct::AddDamage(const QString& text)
+{
+    if (!chunkDamage.contains(text))
+        chunkDamage << text;
+}
+
+void PngFileStruct::CrcDamage(std::uint32_t type, const QString& lost)
+{
+    //: %1 is a chunk type ("tRNS"), %2 what it gives the picture ("the transparency").
+    AddDamage(tr("the '%1' chunk fails its CRC check: %2 was not used").arg(typeName(type), lost));
+}
+
+void PngFileStruct::LengthDamage(std::uint32_t type, std::uint32_t length, const QString& lost)
+{
+    //: %1 is a chunk type ("pHYs"), %2 its length, %3 what it gives the picture ("the resolution").
+    AddDamage(tr("the '%1' chunk has a wrong length (%2 bytes): %3 was not used")
+                  .arg(typeName(type))
+                  .arg(length)
+                  .arg(lost));
+}
+
+void PngFileStruct::ValueDamage(std::uint32_t type, const QString& lost)
+{
+    //: %1 is a chunk type ("tIME"), %2 what it gives the picture ("the modification time").
+    AddDamage(tr("the '%1' chunk holds an invalid value: %2 was not used").arg(typeName(type), lost));
 }
 
 // ---------------------------------------------------------------- chunk writing

@@ -97,17 +97,20 @@ public:
     // most 2^bitDepth for a palette image ("Invalid palette size!"); CRC.
     void ReadPLTE();
     // pHYs in metres: the resolution in pixels per inch; false (and 72)
-    // for any other unit, a zero value, a wrong length or CRC.
+    // for any other unit, a zero value, a wrong length or CRC (these two,
+    // and a unit beyond 1, said in chunkDamage).
     bool ReadpHYs();
     // tRNS of the colour type: a grey key (length 2), an RGB key (length
     // 6) or palette alpha (at most one byte per palette entry); false for a
-    // chunk of another length, of colour types 4 and 6, or a wrong CRC.
+    // chunk of another length, of colour types 4 and 6, or a wrong CRC
+    // (the length and the CRC said in chunkDamage).
     bool ReadtRNS();
     // bKGD by its length: 6 RGB, 2 grey, 1 palette index; false otherwise
-    // or for a wrong CRC (the values read stay in their fields).
+    // or for a wrong CRC (the values read stay in their fields; both said
+    // in chunkDamage).
     bool ReadbKGD();
     // tIME into `modificationTime` (local time); false when absent,
-    // malformed or not a valid date and time.
+    // malformed or not a valid date and time (said in chunkDamage).
     bool ReadtIME();
     // What the file says of its colours, for the framework's profile policy
     // (ImageProfile): the inflated iCCP profile into `info.iccProfiles`;
@@ -211,6 +214,19 @@ public:
     // data, which the reader reads on past and says.
     std::uint64_t indicesBeyondPalette = 0;
     unsigned highestIndexBeyondPalette = 0;
+    // Damage of the chunks read so far that the reader reads on past and
+    // says (translated, each once, in the order met): an ancillary chunk
+    // with a wrong CRC, a wrong length or an invalid value, left out with
+    // what it gives the picture; a chunk that may appear once appearing
+    // more often; image data beyond the rows or beyond the end of its
+    // compressed stream.
+    QStringList chunkDamage;
+    // The damage of a chunk of `type`, with `lost` what it gives the
+    // picture ("the transparency").
+    void CrcDamage(std::uint32_t type, const QString& lost);
+    void LengthDamage(std::uint32_t type, std::uint32_t length, const QString& lost);
+    void ValueDamage(std::uint32_t type, const QString& lost);
+    void AddDamage(const QString& text);
 
     // Scan-line work buffers (they only grow).
     std::vector<std::uint8_t> rowBuffer;

@@ -392,7 +392,7 @@ void PngFileStruct::readImage(PixelPlane* image, PixelPlane* preview, unsigned f
     case 1: run(Member<unsigned char, LoadArray1pixel>()); break;
     default: throw FileFormatError(tr("Read Error"));
     }
-    scope.FinishReading();
+    scope.FinishReading(preview || factor == 1);
 }
 
 void PngFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, ProgressData* progress)

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+#include <zlib.h>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -65,14 +67,26 @@ QList<QString> readTexts(PngFileStruct& png)
         if (!png.Seek(it->second))
             continue;
         const std::uint32_t length = png.ReadLong();
-        png.ReadLong();
+        const std::uint32_t type = png.ReadLong();
         bytes += length;
         if (bytes > limits.maxMetadataBytes)
             break;
         const QByteArray c = png.Read(length);
+        // The CRC covers the type and the data.
+        const unsigned char t[4] = {static_cast<unsigned char>(type >> 24), static_cast<unsigned char>(type >> 16),
+                                    static_cast<unsigned char>(type >> 8), static_cast<unsigned char>(type)};
+        std::uint32_t crc = std::uint32_t(crc32(0, t, 4));
+        crc = std::uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(c.constData()), uInt(c.size())));
+        if (std::uint32_t(c.size()) != length || png.ReadLong() != crc) {
+            png.CrcDamage(ktEXt, tr("its text"));
+            continue;
+        }
+        // A keyword of 1 to 79 bytes, then the zero that separates it.
         const int zero = c.indexOf('\0');
-        if (zero > 0)
+        if (zero > 0 && zero < 80)
             texts.append(QString::fromLatin1(c.left(zero)) + QLatin1Char('=') + QString::fromLatin1(c.mid(zero + 1)));
+        else
+            png.ValueDamage(ktEXt, tr("its text"));
     }
     if (leftOut)
         qWarning("PNG: more than %u text chunks, the others are left out", limits.maxTextEntries);
@@ -108,13 +122,20 @@ void fillMetadata(PngFileStruct& png, shared_ptr<MetaData>& metadata)
 // number of such pixels, so that a caller can say it or refuse the picture.
 void addCorruptData(const PngFileStruct& png, shared_ptr<MetaData>& metadata)
 {
-    if (png.indicesBeyondPalette == 0)
+    QStringList said;
+    if (png.indicesBeyondPalette != 0)
+        said << tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; "
+                   "pixels: %3)")
+                    .arg(png.palette.size())
+                    .arg(png.highestIndexBeyondPalette)
+                    .arg(png.indicesBeyondPalette);
+    // Damaged chunks that the reader read on past, each said.
+    if (!png.chunkDamage.isEmpty())
+        //: %1 lists what is damaged, separated by "; ".
+        said << tr("The file is damaged (%1)").arg(png.chunkDamage.join(QStringLiteral("; ")));
+    if (said.isEmpty())
         return;
-    const QString text =
-        tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)")
-            .arg(png.palette.size())
-            .arg(png.highestIndexBeyondPalette)
-            .arg(png.indicesBeyondPalette);
+    const QString text = said.join(QStringLiteral("; "));
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
     if (!hints)
         hints.reset(new MetaDataSection);

@@ -308,6 +308,32 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
                                    .arg(psd.clippedLayersLeftOut));
                 metadata->rwGetSection("/TMP/FileHints")->SetValue(kClippingLeftOut, psd.clippedLayersLeftOut);
             }
+            if (psd.fillOpacityLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their fill opacity: %1")
+                                   .arg(psd.fillOpacityLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kFillOpacityLeftOut, psd.fillOpacityLeftOut);
+            }
+            if (psd.knockoutLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their knockout: %1")
+                                   .arg(psd.knockoutLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kKnockoutLeftOut, psd.knockoutLeftOut);
+            }
+            if (psd.effectsLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their layer effects: %1")
+                                   .arg(psd.effectsLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kEffectsLeftOut, psd.effectsLeftOut);
+            }
+            if (psd.blendModesLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat", "Layers kept without their blend modes: %1")
+                                   .arg(psd.blendModesLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kBlendModesLeftOut, psd.blendModesLeftOut);
+            }
+            if (psd.maskParametersLeftOut > 0) {
+                AddLoadWarning(QCoreApplication::translate("FileFormat",
+                                                           "Layers kept without their mask density or feather: %1")
+                                   .arg(psd.maskParametersLeftOut));
+                metadata->rwGetSection("/TMP/FileHints")->SetValue(kMaskParametersLeftOut, psd.maskParametersLeftOut);
+            }
             if (psd.textLayersRedrawn > 0)
                 AddLoadWarning(QCoreApplication::translate("FileFormat",
                                                            "Text layers drawn again from their text, differing "

@@ -141,6 +141,9 @@ public:
     bool SkipLayerAndMaskInfo(unsigned long long position);
     DataStorage::Channel GetChannelId(short id) const;
     static LayerCombiner::eMode GetBlendMode(std::uint32_t key);
+    // Whether GetBlendMode gives the key's own mode (not another, nor
+    // normal for a key it does not know).
+    static bool BlendModeBuilt(std::uint32_t key);
 
     // ---- the layer tree built from the records (records run bottom-most
     // first; each layer goes to the front of its parent's children)
@@ -272,6 +275,15 @@ public:
     unsigned artboardsKeptAsGroups = 0;
     unsigned vectorMasksLeftOut = 0;
     unsigned clippedLayersLeftOut = 0;
+    // The layers and groups that lost their fill opacity, their knockout
+    // and their layer effects (GetLayers).
+    unsigned fillOpacityLeftOut = 0;
+    unsigned knockoutLeftOut = 0;
+    unsigned effectsLeftOut = 0;
+    // The layers and groups drawn in another blend mode than theirs, and
+    // those whose mask lost its density or feather.
+    unsigned blendModesLeftOut = 0;
+    unsigned maskParametersLeftOut = 0;
     // Editable text layers whose drawn text differs from the pixels the
     // file stores for them (GetTextLayer).
     unsigned textLayersRedrawn = 0;
@@ -281,6 +293,8 @@ private:
     unsigned lengthWidth() const { return version == 2 ? 8 : 4; }
     unsigned long long readLength() { return version == 2 ? ReadLongLong() : ReadLong(); }
     void getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId);
+    void countLeftOut(const PSDLayerStruct& record);
+    bool effectsShown(std::uint32_t key, unsigned int size);
     void seekOrFail(unsigned long long position);
     void skipOrFail(unsigned long long bytes, unsigned long long end);
 

@@ -96,6 +96,19 @@ struct PSDLayerStruct {
     bool vectorMask = false;
     // Artboard blocks ("artb", "artd", "abdd") on a group's folder record.
     bool artboard = false;
+    // What changes the composite and no layer keeps: the fill opacity
+    // ("iOpa", 255 when the block is absent), a knockout ("knko" not 0) and
+    // layer effects shown ("lfx2", "lmfx" or, alone, "lrFX").
+    std::uint8_t fillOpacity = 255;
+    bool knockout = false;
+    bool effects = false;
+    // The blend key (the record's, or the section's "lsct") is drawn in
+    // another mode than its own (PsdFileStruct::BlendModeBuilt).
+    bool blendModeLeftOut = false;
+    // The user mask's parameters (mask flags bit 4): its density (255 when
+    // absent) and feather in pixels (0 when absent), which no mask keeps.
+    std::uint8_t maskDensity = 255;
+    double maskFeather = 0.0;
     PContainerNode descriptor;      // type-tool data of a text layer; shared by copies
 };
 

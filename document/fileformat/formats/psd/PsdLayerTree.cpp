@@ -317,6 +317,7 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
             shared_ptr<Layer>& group = doc.rwRoot()->rwGetChild(parentId);
             group.ExclusiveData();
             GetLayerGroup(doc, record, active, static_cast<LayerGroup*>(group.get()));
+            countLeftOut(record);
             if (record.artboard)
                 ++artboardsKeptAsGroups;
             // No layer keeps a vector mask: a group loses its own.
@@ -331,10 +332,32 @@ void PsdFileStruct::GetLayers(DocumentData& doc, std::size_t& index, ActiveLayer
     }
 }
 
+// What a layer's or group's record holds that changes the composite and
+// that no layer keeps, counted whatever its kind or visibility: a fill
+// opacity below 255, a knockout, layer effects shown, a blend mode drawn
+// as another, a mask's density or feather.
+void PsdFileStruct::countLeftOut(const PSDLayerStruct& record)
+{
+    if (record.fillOpacity != 255)
+        ++fillOpacityLeftOut;
+    if (record.knockout)
+        ++knockoutLeftOut;
+    if (record.effects)
+        ++effectsLeftOut;
+    if (record.blendModeLeftOut)
+        ++blendModesLeftOut;
+    // Parameters of a mask the record has (its channel -2).
+    const bool masked = std::any_of(record.channels.begin(), record.channels.end(),
+                                    [](const ChannelStruct& e) { return e.channel == DataStorage::chMask; });
+    if (masked && (record.maskDensity != 255 || record.maskFeather != 0.0))
+        ++maskParametersLeftOut;
+}
+
 // One layer record that is no group boundary: a text, adjustment or raster
 // layer, with what it cannot keep counted.
 void PsdFileStruct::getLayer(DocumentData& doc, const PSDLayerStruct& record, ActiveLayers& active, unsigned parentId)
 {
+    countLeftOut(record);
     bool keptAsPixels = false;
     if (loadTextLayers && GetTextLayer(doc, record, active, parentId)) {
         // an editable text layer

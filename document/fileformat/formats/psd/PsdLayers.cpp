@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace Nuvel {
 namespace Document {
@@ -131,6 +132,14 @@ LayerCombiner::eMode PsdFileStruct::GetBlendMode(std::uint32_t key)
         if (entry.key == key)
             return entry.mode;
     return LayerCombiner::Normal;
+}
+
+bool PsdFileStruct::BlendModeBuilt(std::uint32_t key)
+{
+    // Linear burn is drawn as colour burn; the keys GetBlendMode does not
+    // know (vivid, linear and pin light, hard mix, darker and lighter
+    // colour, hue, saturation, colour, luminosity) as normal.
+    return key != fourCC("lbrn") && (key == fourCC("norm") || GetBlendMode(key) != LayerCombiner::Normal);
 }
 
 bool PsdFileStruct::SkipLayerAndMaskInfo(unsigned long long position)
@@ -278,7 +287,9 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
     // data starts, is unknown.
     if (ReadLong() != fourCC("8BIM"))
         throw damagedLayers();
-    record.blendMode = GetBlendMode(ReadLong());
+    const std::uint32_t blendKey = ReadLong();
+    record.blendMode = GetBlendMode(blendKey);
+    record.blendModeLeftOut = !BlendModeBuilt(blendKey);
     record.opacity = GetChar() / 255.0f;
     record.clipping = GetChar();
     record.flags = GetChar();
@@ -321,7 +332,23 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
             const int rr = checkedCoordinate(ReadLong());
             record.realMaskRect = IRect(rl, rt, rr, rb);
         }
-        seekOrFail(maskStart + maskLength);
+        // Flags bit 4: the masks' parameters follow, after the real mask's
+        // data when the block holds it (where psd-tools reads them): the
+        // user mask's density and feather, the vector mask's (lost with it).
+        const unsigned long long maskEnd = maskStart + maskLength;
+        const unsigned long long parameters = maskStart + (maskLength >= 36 ? 36 : 18);
+        if ((record.maskFlags & 0x10) && parameters < maskEnd) {
+            seekOrFail(parameters);
+            const unsigned which = GetChar();
+            const unsigned long long need = ((which & 1) ? 1 : 0) + ((which & 2) ? 8 : 0);
+            if (need > maskEnd - Position())
+                throw damagedLayers();
+            if (which & 1)
+                record.maskDensity = GetChar();
+            if (which & 2)
+                record.maskFeather = ReadDouble();
+        }
+        seekOrFail(maskEnd);
     }
 
     const unsigned int rangesLength = ReadLong();
@@ -372,9 +399,10 @@ void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long lon
 
 void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long extraEnd)
 {
+    bool styled = false, oldEffects = false;
     while (Position() + 12 <= extraEnd) {
         if (ReadLong() != fourCC("8BIM"))
-            return;
+            break;
         const std::uint32_t key = ReadLong();
         const unsigned int size = ReadLong();
         const unsigned long long start = Position();
@@ -402,8 +430,11 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
             if (size >= 4) {
                 record.sectionType = ReadLong();
                 // 12 bytes, or 16 with the sub type that follows the key.
-                if (size >= 12 && ReadLong() == fourCC("8BIM"))
-                    record.blendMode = GetBlendMode(ReadLong());
+                if (size >= 12 && ReadLong() == fourCC("8BIM")) {
+                    const std::uint32_t blendKey = ReadLong();
+                    record.blendMode = GetBlendMode(blendKey);
+                    record.blendModeLeftOut = !BlendModeBuilt(blendKey);
+                }
             }
         } else if (key == fourCC("lspf")) {
             if (size >= 4) {
@@ -448,8 +479,100 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
                 record.vectorMask = true;
         } else if (key == fourCC("artb") || key == fourCC("artd") || key == fourCC("abdd")) {
             record.artboard = true;
+        } else if (key == fourCC("iOpa")) {
+            if (size >= 1)
+                record.fillOpacity = GetChar();
+        } else if (key == fourCC("knko")) {
+            if (size >= 1)
+                record.knockout = GetChar() != 0;
+        } else if (key == fourCC("lfx2") || key == fourCC("lmfx")) {
+            record.effects = effectsShown(key, size);
+            styled = true;
+        } else if (key == fourCC("lrFX")) {
+            oldEffects = effectsShown(key, size);
         }
         seekOrFail(start + size);
+    }
+    // The old effects block counts where no newer one tells.
+    if (!styled)
+        record.effects = oldEffects;
+}
+
+// Whether an effects block (the device at its data, `size` bytes) shows an
+// effect: "lfx2" and "lmfx" when their master switch is on and an effect
+// in them is enabled; "lrFX" (the old block) when its common state is
+// visible and an effect in it is enabled. A block that does not read shows
+// its effects: they are lost as well.
+bool PsdFileStruct::effectsShown(std::uint32_t key, unsigned int size)
+{
+    const unsigned long long end = Position() + size;
+    try {
+        if (key == fourCC("lrFX")) {
+            needBytes(4, end);
+            GetChar();
+            GetChar(); // version
+            const unsigned count = (unsigned(GetChar()) << 8) | GetChar();
+            bool visible = true, any = false;
+            for (unsigned i = 0; i < count; ++i) {
+                needBytes(12, end);
+                if (ReadLong() != fourCC("8BIM"))
+                    return true;
+                const std::uint32_t kind = ReadLong();
+                const unsigned int length = ReadLong();
+                const unsigned long long at = Position();
+                needBytes(length, end);
+                // Where each kind keeps its "enabled" byte: after the
+                // version, the sizes, a colour (10 bytes) and the blend mode.
+                unsigned flag = 0;
+                if (kind == fourCC("dsdw") || kind == fourCC("isdw"))
+                    flag = 38;
+                else if (kind == fourCC("oglw") || kind == fourCC("iglw"))
+                    flag = 30;
+                else if (kind == fourCC("bevl"))
+                    flag = 55;
+                else if (kind == fourCC("sofi"))
+                    flag = 23;
+                if (kind == fourCC("cmnS")) {
+                    if (length >= 5) {
+                        ReadLong(); // version
+                        visible = GetChar() != 0;
+                    }
+                } else if (flag != 0 && length > flag) {
+                    seekOrFail(at + flag);
+                    any = any || GetChar() != 0;
+                }
+                seekOrFail(at + length);
+            }
+            return visible && any;
+        }
+        needBytes(8, end);
+        ReadLong(); // object effects version
+        ReadLong(); // descriptor version
+        PContainerNode style("style");
+        ReadDescriptor(style, end);
+        const PContainerNode top = style.GetSubContainer(0);
+        // Without the switch (which Photoshop writes) none is shown, as
+        // psd-tools reads it.
+        if (!top.HasDataNode("masterFXSwitch") || top.GetDataNode("masterFXSwitch").GetIntValue(0) == 0)
+            return false;
+        // An enabled effect, at any depth below the switch (one effect, or
+        // one of a list of effects of a kind).
+        std::function<bool(const PContainerNode&)> enabled = [&](const PContainerNode& node) {
+            if (node.HasDataNode("enab") && node.GetDataNode("enab").GetIntValue(0) != 0)
+                return true;
+            for (int i = 0; i < node.SubContainerCount(); ++i)
+                if (enabled(node.GetSubContainer(i)))
+                    return true;
+            return false;
+        };
+        for (int i = 0; i < top.SubContainerCount(); ++i)
+            if (enabled(top.GetSubContainer(i)))
+                return true;
+        return false;
+    } catch (const FileFormatError& e) {
+        if (e.kind() == ErrorKind::Canceled)
+            throw;
+        return true;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Tools.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <zlib.h>
 
@@ -262,6 +263,185 @@ TEST(PngSampleConversion, TransparencyAndBackground)
         const Loaded r = loadBytes(pngFile(2, 1, c.depth, c.colorType, c.middle, c.row));
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(values(r.plane, c.order), c.expect);
+    }
+}
+
+// ---- damaged chunks
+
+namespace {
+
+// The translations of the library's catalogue for `language` in context
+// "FileFormat", by source text.
+QMap<QString, QString> pngCatalogue(const char* language)
+{
+    QMap<QString, QString> catalogue;
+    QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
+            catalogue.insert(source, xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return catalogue;
+}
+
+} // namespace
+
+// The texts of the damaged chunks are translated in the eight catalogues of the
+// library (context "FileFormat"), with their numbers.
+TEST(PngChunkDamage, TheTextsAreInEveryCatalogue)
+{
+    const QStringList texts = {
+        QStringLiteral("the resolution"),
+        QStringLiteral("the transparency"),
+        QStringLiteral("the background colour"),
+        QStringLiteral("the modification time"),
+        QStringLiteral("its text"),
+        QStringLiteral("the '%1' chunk fails its CRC check: %2 was not used"),
+        QStringLiteral("the '%1' chunk has a wrong length (%2 bytes): %3 was not used"),
+        QStringLiteral("the '%1' chunk holds an invalid value: %2 was not used"),
+        QStringLiteral("the '%1' chunk appears %2 times: only the first was used"),
+        QStringLiteral("The file is damaged (%1)"),
+        QStringLiteral("the image data holds more than the picture's rows"),
+        QStringLiteral("data follows the end of the compressed image data"),
+    };
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        const QMap<QString, QString> catalogue = pngCatalogue(language);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_TRUE(catalogue.contains(text));
+            const QString translated = catalogue.value(text);
+            EXPECT_FALSE(translated.isEmpty());
+            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
+            for (const char* number : {"%1", "%2", "%3"})
+                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
+        }
+    }
+}
+
+// Chunks that the reader reads on past are said among the file's damage
+// (FileHints "CorruptData"), each with what it gives the picture: an
+// ancillary chunk with a wrong CRC, a wrong length or an invalid value is
+// left out (a tRNS takes the transparency with it, a pHYs the resolution, a
+// tEXt its text), a chunk allowed once is read at its first, image data
+// beyond the rows or after the end of its stream is passed over. pngcheck
+// calls each chunk fault an error and ImageMagick (libpng) warns of nearly
+// all; a sound file says nothing to any of the three.
+TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
+{
+    ASSERT_TRUE(toolsPresent({kPngcheck, kConvert}));
+    const auto flipped = [](QByteArray c) {
+        c[c.size() - 1] = char(c[c.size() - 1] ^ 1);
+        return c;
+    };
+    const QByteArray rows("\0\5\6", 3);
+    const QByteArray trns = chunk("tRNS", be16(5));
+    const QByteArray phys = chunk("pHYs", be32(11811) + be32(11811) + QByteArray(1, '\1')); // 300 dpi
+    const QByteArray text = chunk("tEXt", QByteArray("Title\0Oil", 9));
+    const QByteArray time = chunk("tIME", be16(2024) + QByteArray("\x02\x1d\x0d\x2d\x07", 5));
+    const QByteArray bkgd = chunk("bKGD", be16(10));
+    const QByteArray head = kPngSignature + ihdr(2, 1, 8, 0);
+    const QByteArray iend = chunk("IEND", {});
+    const QByteArray idat = chunk("IDAT", zlibOf(rows));
+    const auto file = [&](const QByteArray& middle) { return head + middle + idat + iend; };
+    const QString crc = QStringLiteral("the '%1' chunk fails its CRC check: %2 was not used");
+    const QString length = QStringLiteral("the '%1' chunk has a wrong length (%2 bytes): %3 was not used");
+    const QString value = QStringLiteral("the '%1' chunk holds an invalid value: %2 was not used");
+    const QString twice = QStringLiteral("the '%1' chunk appears 2 times: only the first was used");
+    const QString transparency = QStringLiteral("the transparency"), resolution = QStringLiteral("the resolution");
+    const QString itsText = QStringLiteral("its text"), mtime = QStringLiteral("the modification time");
+    const QString background = QStringLiteral("the background colour");
+    const QString afterEnd = QStringLiteral("data follows the end of the compressed image data");
+    const QString beyondRows = QStringLiteral("the image data holds more than the picture's rows");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList damage; // what is said, in order
+        int pngcheck;       // pngcheck's exit code
+        bool imageMagick;   // ImageMagick warns
+        unsigned alpha;     // of the first pixel (grey 5)
+        double dpi;
+        int texts;
+    };
+    const Case cases[] = {
+        {"sound", file(trns + phys + text + time + bkgd), {}, 0, false, 255, 300.0, 1},
+        {"sound without bKGD", file(trns + phys + text), {}, 0, false, 0, 300.0, 1},
+        {"tRNS CRC", file(flipped(trns)), {crc.arg("tRNS", transparency)}, 2, true, 255, 72.0, 0},
+        {"tRNS of 4 bytes", file(chunk("tRNS", be16(5) + be16(5))), {length.arg("tRNS").arg(4).arg(transparency)},
+         2, true, 255, 72.0, 0},
+        {"pHYs CRC", file(flipped(phys) + trns), {crc.arg("pHYs", resolution)}, 2, true, 0, 72.0, 0},
+        {"pHYs of 8 bytes", file(chunk("pHYs", be32(11811) + be32(11811))), {length.arg("pHYs").arg(8).arg(resolution)},
+         2, true, 255, 72.0, 0},
+        {"pHYs unit 2", file(chunk("pHYs", be32(11811) + be32(11811) + QByteArray(1, '\2'))),
+         {value.arg("pHYs", resolution)}, 2, false, 255, 72.0, 0},
+        {"pHYs twice", file(phys + chunk("pHYs", be32(2835) + be32(2835) + QByteArray(1, '\1'))), {twice.arg("pHYs")},
+         2, true, 255, 300.0, 0},
+        {"tEXt CRC", file(flipped(text) + chunk("tEXt", QByteArray("Author\0A", 8))), {crc.arg("tEXt", itsText)}, 2,
+         true, 255, 72.0, 1},
+        // neither pngcheck nor libpng minds a text without its separator
+        {"tEXt without a separator", file(chunk("tEXt", QByteArray("TitleOil"))), {value.arg("tEXt", itsText)}, 0,
+         false, 255, 72.0, 0},
+        {"tIME CRC", file(flipped(time)), {crc.arg("tIME", mtime)}, 2, true, 255, 72.0, 0},
+        {"tIME month 13", file(chunk("tIME", be16(2024) + QByteArray("\x0d\x01\x00\x00\x00", 5))),
+         {value.arg("tIME", mtime)}, 2, true, 255, 72.0, 0},
+        {"tIME of 6 bytes", file(chunk("tIME", be16(2024) + QByteArray("\x02\x1d\x0d\x2d", 4))),
+         {length.arg("tIME").arg(6).arg(mtime)}, 2, true, 255, 72.0, 0},
+        // with the key, bKGD makes the keyed pixel opaque in its colour
+        {"bKGD CRC", file(trns + flipped(bkgd)), {crc.arg("bKGD", background)}, 2, true, 0, 72.0, 0},
+        {"bKGD of 3 bytes", file(trns + chunk("bKGD", be16(10) + QByteArray(1, '\1'))),
+         {length.arg("bKGD").arg(3).arg(background)}, 2, true, 0, 72.0, 0},
+        {"tRNS twice", file(trns + chunk("tRNS", be16(6))), {twice.arg("tRNS")}, 2, true, 0, 72.0, 0},
+        // in the order met: the header's chunks, then those of the pixels
+        {"pHYs and tRNS CRC", file(flipped(trns) + flipped(phys)),
+         {crc.arg("pHYs", resolution), crc.arg("tRNS", transparency)}, 2, true, 255, 72.0, 0},
+        {"bytes after the stream", head + chunk("IDAT", zlibOf(rows) + "\1\2\3") + iend, {afterEnd}, 0, true, 255,
+         72.0, 0},
+        {"a chunk after the stream", head + idat + chunk("IDAT", "\1\2\3") + iend, {afterEnd}, 0, false, 255, 72.0,
+         0},
+        {"more than the rows", head + chunk("IDAT", zlibOf(rows + QByteArray("\0\7\7", 3))) + iend, {beyondRows}, 0,
+         true, 255, 72.0, 0},
+        {"the stream split", head + chunk("IDAT", zlibOf(rows).left(5)) + chunk("IDAT", zlibOf(rows).mid(5)) + iend,
+         {}, 0, false, 255, 72.0, 0},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded r = loadBytes(c.bytes);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto hints = r.metadata->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(bool(hints));
+        const QString said = hints->GetValue("CorruptData").toString();
+        EXPECT_EQ(said, c.damage.isEmpty() ? QString()
+                                           : QStringLiteral("The file is damaged (%1)").arg(c.damage.join("; ")));
+        EXPECT_EQ(values(r.plane, {DataStorage::chAlpha}).front(), c.alpha);
+        EXPECT_NEAR(r.metadata->GetSection("/STD")->GetValue("XResolution").toDouble(), c.dpi, 0.01);
+        const auto texts = r.metadata->GetSection("/TMP/TEXT");
+        EXPECT_EQ(texts ? int(texts->Entries().size()) : 0, c.texts);
+
+        const QString path = dir->filePath(QStringLiteral("damaged.png"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        QProcess check;
+        check.start(QString::fromLatin1(kPngcheck), {QStringLiteral("-q"), path});
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), c.pngcheck) << check.readAllStandardOutput().toStdString();
+        QProcess convert;
+        convert.start(QString::fromLatin1(kConvert), {path, QStringLiteral("null:")});
+        ASSERT_TRUE(convert.waitForFinished(30000));
+        const QString warned = QString::fromLocal8Bit(convert.readAllStandardError());
+        EXPECT_EQ(!warned.isEmpty(), c.imageMagick) << warned.toStdString();
     }
 }
 

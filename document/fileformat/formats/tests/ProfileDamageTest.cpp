@@ -1,14 +1,15 @@
 // An embedded ICC profile that cannot be read, in a PNG (iCCP), a JPEG
-// (APP2) and a TIFF (tag 34675): the image loads with the default profile,
+// (APP2), a TIFF (tag 34675) and a PSD (resource 1039): the image loads with the default profile,
 // and the load says so in one warning with the reason (LastWarnings, and
 // ShowWarning, the window's way of showing a load's warnings). The profile
-// is a real one of icc-profiles-free, damaged four ways that Little CMS
+// is a real one of icc-profiles-free, damaged five ways that Little CMS
 // (transicc) refuses as well; the sound profile is used and says nothing.
 
 #include "cmm/cProfile.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/FileProfile.h"
 #include "PngChunks.h"
+#include "PsdBytes.h"
 #include "Tools.h"
 
 #include <QBuffer>
@@ -57,6 +58,8 @@ const Damage kDamages[] = {
     // rTRC's curve (at 532) counts 100 entries in a tag of 14 bytes
     { "curve count past the data", [](QByteArray& b) { put32(b, 540, 100); }, "its tag 'rTRC' is damaged" },
     { "cut in half", [](QByteArray& b) { b.truncate(290); }, "it is cut short: 290 of its 580 bytes are there" },
+    // bTRC (directory entry 10, its offset at 244) starts where the profile ends
+    { "a tag at the end", [](QByteArray& b) { put32(b, 244, 580); }, "its tag 'bTRC' runs past its end" },
 };
 
 // 2 x 2 RGB pictures, 8 bits, with `icc` embedded (the TIFF without
@@ -116,6 +119,15 @@ QByteArray tiffWith(const QByteArray& icc, const QString& path)
     return f.readAll();
 }
 
+// A PSD: the profile in resource 1039, no layers, raw merged data.
+QByteArray psdWith(const QByteArray& icc)
+{
+    const QByteArray resources = icc.isEmpty() ? QByteArray() : PsdBytes::resource(1039, icc);
+    const QByteArray planes("\xC8\x10\xC8\x10\x64\x20\x64\x20\x32\x30\x32\x30", 12);
+    return PsdBytes::file(PsdBytes::header(1, 3, 2, 2, 8, 3), QByteArray(), resources, QByteArray(),
+        PsdBytes::rawMerged(planes));
+}
+
 struct Container {
     const char* suffix;
     std::function<QByteArray(const QByteArray&, const QString&)> make;
@@ -125,6 +137,7 @@ const Container kContainers[] = {
     { "png", [](const QByteArray& icc, const QString&) { return pngWith(icc); } },
     { "jpg", [](const QByteArray& icc, const QString&) { return jpegWith(icc); } },
     { "tif", [](const QByteArray& icc, const QString& path) { return tiffWith(icc, path); } },
+    { "psd", [](const QByteArray& icc, const QString&) { return psdWith(icc); } },
 };
 
 QString warningFor(const char* reason)
@@ -183,7 +196,7 @@ TEST(ProfileDamage, AnUnreadableEmbeddedProfileIsSaidInEveryContainer)
             f.write(file);
             f.close();
 
-            FileFormatManager manager;
+            FileFormatManager manager(false, true, false, true, false); // PSD and the images
             QSignalSpy shown(&manager, &FileFormatManager::ShowWarning);
             PixelPlane plane;
             shared_ptr<MetaData> metadata(new MetaData);

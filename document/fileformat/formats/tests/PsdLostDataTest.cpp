@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
@@ -53,6 +54,8 @@ struct RecordSpec {
     std::vector<ChannelSpec> channels;
     IRect mask;           // empty: no mask data
     IRect real;           // non-empty: the real user mask's rectangle
+    int maskFlags = 0;
+    QByteArray maskParameters; // after the mask's data (with flags bit 4)
     bool badSignature = false;
     int bottomStored = 0; // non-zero: stored instead of rect.bottom
     QByteArray blocks;    // tagged blocks after the name
@@ -137,13 +140,16 @@ QByteArray recordBytes(const RecordSpec& r)
         Writer m;
         m.u32(std::uint32_t(r.mask.top)).u32(std::uint32_t(r.mask.left));
         m.u32(std::uint32_t(r.mask.bottom)).u32(std::uint32_t(r.mask.right));
-        m.u8(0).u8(0);
+        m.u8(0).u8(unsigned(r.maskFlags));
         if (r.real.isEmpty()) {
-            m.u16(0);
+            m.bytes(r.maskParameters);
+            while (m.data.size() < 20)
+                m.u8(0);
         } else {
             m.u8(0).u8(0);
             m.u32(std::uint32_t(r.real.top)).u32(std::uint32_t(r.real.left));
             m.u32(std::uint32_t(r.real.bottom)).u32(std::uint32_t(r.real.right));
+            m.bytes(r.maskParameters);
             m.u16(0);
         }
         extra.bytes(section(m.data));
@@ -1441,6 +1447,310 @@ TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
                  path});
         ASSERT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::number(c.count))
+            << p.readAllStandardError().toStdString();
+    }
+}
+
+namespace {
+
+// The translations of the library's catalogue for `language` in context
+// "FileFormat", by source text.
+QMap<QString, QString> psdCatalogue(const char* language)
+{
+    QMap<QString, QString> catalogue;
+    QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
+            catalogue.insert(source, xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return catalogue;
+}
+
+} // namespace
+
+// The texts of what the layers lose are translated in the eight catalogues of the
+// library (context "FileFormat"), with their numbers.
+TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
+{
+    const QStringList texts = {
+        QStringLiteral("Layers kept without their fill opacity: %1"),
+        QStringLiteral("Layers kept without their knockout: %1"),
+        QStringLiteral("Layers kept without their layer effects: %1"),
+        QStringLiteral("Layers kept without their blend modes: %1"),
+        QStringLiteral("Layers kept without their mask density or feather: %1"),
+    };
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        const QMap<QString, QString> catalogue = psdCatalogue(language);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_TRUE(catalogue.contains(text));
+            const QString translated = catalogue.value(text);
+            EXPECT_FALSE(translated.isEmpty());
+            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
+            for (const char* number : {"%1", "%2", "%3"})
+                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
+        }
+    }
+}
+
+// No layer keeps a fill opacity, a knockout or layer effects: a layer or
+// group whose record holds a fill opacity below 255 ("iOpa"), a knockout
+// ("knko" not 0) or effects shown ("lfx2" with its master switch on and an
+// effect enabled; the old "lrFX" alone with its common state visible and an
+// effect enabled) loads without them, as one whose mask has a density or
+// feather (the mask's parameters) loses those, and one whose blend mode is
+// not built is drawn in another; the load counts each and a save lists it among what
+// it loses (before, fill opacity was dropped unsaid and a composite differed
+// from the file's merged image). psd-tools counts the same records.
+TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
+{
+    const QString fillText = QStringLiteral("Layers kept without their fill opacity: %1");
+    const QString knockoutText = QStringLiteral("Layers kept without their knockout: %1");
+    const QString effectsText = QStringLiteral("Layers kept without their layer effects: %1");
+    const QString blendText = QStringLiteral("Layers kept without their blend modes: %1");
+    const QString maskText = QStringLiteral("Layers kept without their mask density or feather: %1");
+    const auto byteBlock = [](const char* key, unsigned v) {
+        Writer w;
+        w.u8(v).fill(3, 0);
+        return taggedBlock(key, w.data);
+    };
+    // Descriptor pieces: a key or class ID (four characters as 0 and the
+    // code), a descriptor, a bool item, an effect object.
+    const auto idField = [](const QByteArray& id) {
+        Writer w;
+        if (id.size() == 4)
+            w.u32(0).bytes(id);
+        else
+            w.u32(std::uint32_t(id.size())).bytes(id);
+        return w.data;
+    };
+    const auto descriptorOf = [&](const QByteArray& cls, const QByteArray& items, unsigned count) {
+        Writer w;
+        w.u32(1).u16(0).bytes(idField(cls)).u32(count).bytes(items);
+        return w.data;
+    };
+    const auto boolItem = [&](const QByteArray& key, unsigned v) {
+        Writer w;
+        w.bytes(idField(key)).key("bool").u8(v);
+        return w.data;
+    };
+    const auto effect = [&](const QByteArray& cls, unsigned enabled) {
+        return idField(cls) + QByteArray("Objc") + descriptorOf(cls, boolItem("enab", enabled), 1);
+    };
+    const auto lfx2 = [&](const QByteArray& items, unsigned count) {
+        Writer w;
+        w.u32(0).u32(16).bytes(descriptorOf("null", items, count));
+        return taggedBlock("lfx2", w.data);
+    };
+    // The old block: its common state and a drop shadow (version 2).
+    const auto lrfx = [](unsigned visible, unsigned enabled) {
+        Writer w;
+        w.u16(0).u16(2);
+        w.key("8BIM").key("cmnS").u32(7).u32(0).u8(visible).u16(0);
+        w.key("8BIM").key("dsdw").u32(51).u32(2).fill(16, 0).fill(10, 0).key("8BIM").key("norm");
+        w.u8(enabled).u8(1).u8(191).fill(10, 0);
+        return taggedBlock("lrFX", w.data);
+    };
+    const QByteArray shadowOn = lfx2(boolItem("masterFXSwitch", 1) + effect("DrSh", 1), 2);
+    const QByteArray switchedOff = lfx2(boolItem("masterFXSwitch", 0) + effect("DrSh", 1), 2);
+    QByteArray damagedStyle = shadowOn;
+    damagedStyle.replace(damagedStyle.indexOf("null") + 4, 4, QByteArray("\x7f\xff\xff\xff", 4));
+    QByteArray list;
+    {
+        Writer w;
+        w.bytes(idField("dropShadowMulti")).key("VlLs").u32(1).key("Objc");
+        w.bytes(descriptorOf("DrSh", boolItem("enab", 1), 1));
+        list = w.data;
+    }
+    const auto layer = [](const char* name, const QByteArray& blocks, int flags = 0) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4));
+        r.blocks = blocks;
+        r.flags = flags;
+        return r;
+    };
+    const auto lsct = [](std::uint32_t type) {
+        Writer w;
+        w.u32(type);
+        return taggedBlock("lsct", w.data);
+    };
+    const auto group = [&](const QByteArray& blocks, std::vector<RecordSpec> children) {
+        RecordSpec divider = recordSpec(1, "</Layer group>", IRect(0, 0, 0, 0));
+        divider.blocks = lsct(3);
+        RecordSpec folder = recordSpec(1, "Group", IRect(0, 0, 0, 0));
+        folder.blocks = lsct(1) + blocks;
+        std::vector<RecordSpec> out = {divider};
+        out.insert(out.end(), children.begin(), children.end());
+        out.push_back(folder);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RecordSpec> records; // bottom-most first
+        unsigned fill, knockout, effects;
+        bool psdTools; // psd-tools reads the blocks (it knows no "lrFX" effects, nor a damaged style)
+        unsigned blend = 0; // drawn in another blend mode
+        unsigned mask = 0;  // masks without their density or feather
+    };
+    // A masked layer whose mask block holds `parameters` (flags bit 4),
+    // after the real mask's data when `real`.
+    const auto maskedWith = [](const char* name, const QByteArray& parameters, bool real = false) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4), IRect(2, 1, 5, 3), real ? IRect(1, 2, 4, 4) : IRect());
+        r.maskFlags = 0x10;
+        r.maskParameters = parameters;
+        return r;
+    };
+    const auto density = [](unsigned v) {
+        Writer w;
+        w.u8(1).u8(v);
+        return w.data;
+    };
+    QByteArray feathered;
+    {
+        Writer w;
+        w.u8(2).u64(0x4004000000000000ull); // 2.5
+        feathered = w.data;
+    }
+    QByteArray both;
+    {
+        Writer w;
+        w.u8(3).u8(255).u64(0); // density 255, feather 0
+        both = w.data;
+    }
+    QByteArray vectorOnly;
+    {
+        Writer w;
+        w.u8(4).u8(10); // the vector mask's density
+        vectorOnly = w.data;
+    }
+    const auto blended = [&](const char* name, const char* blend) {
+        RecordSpec r = layer(name, {});
+        r.blend = blend;
+        return r;
+    };
+    // A group whose section block ("lsct" of 12 bytes) gives its blend mode.
+    const auto groupBlended = [&](const char* blend) {
+        Writer w;
+        w.u32(1).key("8BIM").key(blend);
+        std::vector<RecordSpec> out = group({}, {layer("Inside", {})});
+        out.back().blocks = taggedBlock("lsct", w.data);
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {layer("Plain", {})}, 0, 0, 0, true},
+        {"fill 255", {layer("Full", byteBlock("iOpa", 255))}, 0, 0, 0, true},
+        {"fill 254", {layer("Almost", byteBlock("iOpa", 254))}, 1, 0, 0, true},
+        {"fill 0", {layer("Empty fill", byteBlock("iOpa", 0))}, 1, 0, 0, true},
+        {"two layers with fill", {layer("A", byteBlock("iOpa", 128)), layer("B", byteBlock("iOpa", 1))}, 2, 0, 0, true},
+        {"a hidden layer with fill", {layer("Hidden", byteBlock("iOpa", 128), 0x02)}, 1, 0, 0, true},
+        {"a group with fill", group(byteBlock("iOpa", 100), {layer("Inside", {})}), 1, 0, 0, true},
+        {"knockout 0", {layer("No knockout", byteBlock("knko", 0))}, 0, 0, 0, true},
+        {"knockout 1", {layer("Knockout", byteBlock("knko", 1))}, 0, 1, 0, true},
+        {"a group with knockout 2", group(byteBlock("knko", 2), {layer("Inside", {})}), 0, 1, 0, true},
+        {"an effect shown", {layer("Shadow", shadowOn)}, 0, 0, 1, true},
+        {"effects switched off", {layer("Off", switchedOff)}, 0, 0, 0, true},
+        {"the effect disabled", {layer("Disabled", lfx2(boolItem("masterFXSwitch", 1) + effect("DrSh", 0), 2))}, 0,
+         0, 0, true},
+        {"no master switch", {layer("No switch", lfx2(effect("DrSh", 1), 1))}, 0, 0, 0, true},
+        {"the second effect enabled",
+         {layer("Glow", lfx2(boolItem("masterFXSwitch", 1) + effect("DrSh", 0) + effect("OrGl", 1), 3))}, 0, 0, 1,
+         true},
+        {"a list of effects", {layer("Shadows", lfx2(boolItem("masterFXSwitch", 1) + list, 2))}, 0, 0, 1, true},
+        {"a group with effects", group(shadowOn, {layer("Inside", {})}), 0, 0, 1, true},
+        {"old effects shown", {layer("Old", lrfx(1, 1))}, 0, 0, 1, false},
+        {"old effects hidden", {layer("Old hidden", lrfx(0, 1))}, 0, 0, 0, true},
+        {"the old effect disabled", {layer("Old disabled", lrfx(1, 0))}, 0, 0, 0, true},
+        {"old effects and new ones off", {layer("Both", lrfx(1, 1) + switchedOff)}, 0, 0, 0, true},
+        {"a damaged style", {layer("Damaged", damagedStyle)}, 0, 0, 1, false},
+        {"all three", {layer("All", byteBlock("iOpa", 50) + byteBlock("knko", 1) + shadowOn)}, 1, 1, 1, true},
+        // the blend modes drawn as another (linear burn as colour burn, the
+        // modes not built as normal), of a record or of a group's section
+        {"multiply", {blended("Multiply", "mul ")}, 0, 0, 0, true, 0},
+        {"linear burn", {blended("Linear burn", "lbrn")}, 0, 0, 0, true, 1},
+        {"vivid light", {blended("Vivid", "vLit")}, 0, 0, 0, true, 1},
+        {"hue and luminosity", {blended("Hue", "hue "), blended("Luminosity", "lum ")}, 0, 0, 0, true, 2},
+        {"a group passing through", groupBlended("pass"), 0, 0, 0, true, 0},
+        {"a group in pin light", groupBlended("pLit"), 0, 0, 0, true, 1},
+        // a user mask's density and feather
+        {"a mask at full density", {maskedWith("Full", density(255))}, 0, 0, 0, true, 0, 0},
+        {"a mask of density 254", {maskedWith("Dense", density(254))}, 0, 0, 0, true, 0, 1},
+        {"a feathered mask", {maskedWith("Soft", feathered)}, 0, 0, 0, true, 0, 1},
+        {"density 255 and feather 0", {maskedWith("Plain", both)}, 0, 0, 0, true, 0, 0},
+        {"the vector mask's density alone", {maskedWith("Vector", vectorOnly)}, 0, 0, 0, true, 0, 0},
+        {"density after the real mask", {maskedWith("Real", density(100), true)}, 0, 0, 0, true, 0, 1},
+        {"two masked layers", {maskedWith("A", density(1)), maskedWith("B", feathered)}, 0, 0, 0, true, 0, 2},
+    };
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    FileFormatManager manager(true, true, false, true, true);
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const PlanePtr merged = planeOf(ISize(kWidth, kHeight), 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = psdFile(c.records, int(c.records.size()));
+        const Loaded loaded = loadThroughManager(bytes);
+        ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
+        QStringList expected;
+        if (c.fill)
+            expected << fillText.arg(c.fill);
+        if (c.knockout)
+            expected << knockoutText.arg(c.knockout);
+        if (c.effects)
+            expected << effectsText.arg(c.effects);
+        if (c.blend)
+            expected << blendText.arg(c.blend);
+        if (c.mask)
+            expected << maskText.arg(c.mask);
+        EXPECT_EQ(loaded.warnings, expected);
+
+        snapshots_t snapshots;
+        snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});
+        for (const char* name : {"again.psd", "again.nuvel"}) {
+            SCOPED_TRACE(name);
+            SaveOptionsPtr options = manager.GetNativeSaveOptions(dir->path() + "/" + name, snapshots, *merged);
+            ASSERT_TRUE(options);
+            EXPECT_EQ(options->lostFeatures.testFlag(lfLayerContent), !expected.isEmpty());
+        }
+
+        if (!c.psdTools)
+            continue;
+        const QString path = dir->path() + "/blocks.psd";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        QProcess p;
+        p.start(QString::fromLatin1(kPythonInterop),
+                {"-c",
+                 "import sys\n"
+                 "from psd_tools import PSDImage\n"
+                 "from psd_tools.constants import Tag\n"
+                 "psd = PSDImage.open(sys.argv[1])\n"
+                 "layers = list(psd.descendants())\n"
+                 "fill = sum(1 for l in layers if l.tagged_blocks.get_data(Tag.BLEND_FILL_OPACITY, 255) != 255)\n"
+                 "knockout = sum(1 for l in layers if l.tagged_blocks.get_data(Tag.KNOCKOUT_SETTING, 0))\n"
+                 "effects = sum(1 for l in layers if l.has_effects())\n"
+                 "def soft(l):\n"
+                 "    p = l._record.mask_data.parameters if l._record.mask_data else None\n"
+                 "    return bool(p) and (p.user_mask_density not in (None, 255)\n"
+                 "                        or p.user_mask_feather not in (None, 0))\n"
+                 "masks = sum(1 for l in layers if soft(l))\n"
+                 "print(fill, knockout, effects, masks)\n",
+                 path});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("%1 %2 %3 %4").arg(c.fill).arg(c.knockout).arg(c.effects).arg(c.mask))
             << p.readAllStandardError().toStdString();
     }
 }

@@ -505,24 +505,32 @@ TEST(PsdRecords, GlobalBlocksOfBothLengthWidthsBeforeTheRecords)
 
 TEST(PsdRecords, BlendKeysTable)
 {
+    // `built`: the mode is the key's own (BlendModeBuilt), else counted as lost.
     const struct {
         const char* key;
         LayerCombiner::eMode mode;
-    } cases[] = {{"pass", LayerCombiner::PassThrough}, {"norm", LayerCombiner::Normal},
-                 {"dark", LayerCombiner::Darken},       {"mul ", LayerCombiner::Multiply},
-                 {"idiv", LayerCombiner::ColorBurn},    {"lbrn", LayerCombiner::ColorBurn},
-                 {"dkCl", LayerCombiner::Normal},       {"lite", LayerCombiner::Lighten},
-                 {"scrn", LayerCombiner::Screen},       {"div ", LayerCombiner::ColorDodge},
-                 {"lddg", LayerCombiner::LinearDodge},  {"over", LayerCombiner::Overlay},
-                 {"sLit", LayerCombiner::SoftLight},    {"hLit", LayerCombiner::HardLight},
-                 {"pLit", LayerCombiner::Normal},       {"diff", LayerCombiner::Difference},
-                 {"smud", LayerCombiner::Exclusion},    {"fsub", LayerCombiner::Subtract},
-                 {"fdiv", LayerCombiner::Divide}};
+        bool built;
+    } cases[] = {{"pass", LayerCombiner::PassThrough, true}, {"norm", LayerCombiner::Normal, true},
+                 {"dark", LayerCombiner::Darken, true},       {"mul ", LayerCombiner::Multiply, true},
+                 {"idiv", LayerCombiner::ColorBurn, true},    {"lbrn", LayerCombiner::ColorBurn, false},
+                 {"dkCl", LayerCombiner::Normal, false},      {"lite", LayerCombiner::Lighten, true},
+                 {"scrn", LayerCombiner::Screen, true},       {"div ", LayerCombiner::ColorDodge, true},
+                 {"lddg", LayerCombiner::LinearDodge, true},  {"over", LayerCombiner::Overlay, true},
+                 {"sLit", LayerCombiner::SoftLight, true},    {"hLit", LayerCombiner::HardLight, true},
+                 {"pLit", LayerCombiner::Normal, false},      {"diff", LayerCombiner::Difference, true},
+                 {"smud", LayerCombiner::Exclusion, true},    {"fsub", LayerCombiner::Subtract, true},
+                 {"fdiv", LayerCombiner::Divide, true},       {"diss", LayerCombiner::Dissolve, true},
+                 {"vLit", LayerCombiner::Normal, false},      {"lLit", LayerCombiner::Normal, false},
+                 {"hMix", LayerCombiner::Normal, false},      {"lgCl", LayerCombiner::Normal, false},
+                 {"hue ", LayerCombiner::Normal, false},      {"sat ", LayerCombiner::Normal, false},
+                 {"colr", LayerCombiner::Normal, false},      {"lum ", LayerCombiner::Normal, false},
+                 {"xxxx", LayerCombiner::Normal, false}};
     for (const auto& c : cases) {
         const std::uint32_t key = (std::uint32_t(std::uint8_t(c.key[0])) << 24) |
                                   (std::uint32_t(std::uint8_t(c.key[1])) << 16) |
                                   (std::uint32_t(std::uint8_t(c.key[2])) << 8) | std::uint8_t(c.key[3]);
         EXPECT_EQ(c.mode, PsdFileStruct::GetBlendMode(key)) << c.key;
+        EXPECT_EQ(c.built, PsdFileStruct::BlendModeBuilt(key)) << c.key;
     }
 }
 

@@ -2353,6 +2353,8 @@ TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
             notUsed.arg(QStringLiteral("its tag table is damaged")) },
         { "cut in half", n / 2, icc.left(int(n / 2)),
             notUsed.arg(QStringLiteral("it is cut short: %1 of its %2 bytes are there").arg(n / 2).arg(n)) },
+        { "a tag at the end", n, QByteArray(icc).replace(244, 4, QByteArray("\0\0\x02\x44", 4)),
+            notUsed.arg(QStringLiteral("its tag 'bTRC' runs past its end")) },
         { "a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data")) },
         { "a length beyond the data", n + 100, icc,
             notUsed.arg(QStringLiteral("its compressed data is damaged")) },
