@@ -538,6 +538,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Beschädigte BMP-Datei: Der Infoheader von %1 Bytes reicht über das Dateiende hinaus</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Beschädigte TIFF-Datei: Streifen %1 enthält %2 Bytes der %3, die seine Zeilen brauchen</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Beschädigte TIFF-Datei: Kachel %1 enthält %2 Bytes der %3, die ihre Samples brauchen</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Beschädigte JPEG-Datei: %1 Bytes können die Scans von %2 x %3 Pixeln nicht enthalten</translation>
     </message>

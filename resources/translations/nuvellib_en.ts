@@ -538,6 +538,14 @@ Please verify the correct file name was given.</translation>
         <translation>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</translation>
     </message>

@@ -538,6 +538,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Archivo BMP dañado: el encabezado de información de %1 bytes va más allá del final del archivo</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Archivo TIFF dañado: la tira %1 contiene %2 bytes de los %3 que ocupan sus filas</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Archivo TIFF dañado: el mosaico %1 contiene %2 bytes de los %3 que ocupan sus muestras</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Archivo JPEG dañado: %1 bytes no pueden contener los barridos de %2 x %3 píxeles</translation>
     </message>

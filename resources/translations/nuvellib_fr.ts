@@ -538,6 +538,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Fichier BMP endommagé : l’en-tête d’informations de %1 octets dépasse la fin du fichier</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Fichier TIFF endommagé : la bande %1 contient %2 octets des %3 que prennent ses lignes</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Fichier TIFF endommagé : la tuile %1 contient %2 octets des %3 que prennent ses échantillons</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Fichier JPEG endommagé : %1 octets ne peuvent pas contenir les balayages de %2 x %3 pixels</translation>
     </message>

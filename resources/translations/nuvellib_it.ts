@@ -538,6 +538,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>File BMP danneggiato: l’intestazione informativa di %1 byte va oltre la fine del file</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>File TIFF danneggiato: la striscia %1 contiene %2 byte dei %3 richiesti dalle sue righe</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>File TIFF danneggiato: il riquadro %1 contiene %2 byte dei %3 richiesti dai suoi campioni</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>File JPEG danneggiato: %1 byte non possono contenere le scansioni di %2 x %3 pixel</translation>
     </message>

@@ -538,6 +538,14 @@ Please verify the correct file name was given.</source>
         <translation>BMP ファイルが破損しています: %1 バイトの情報ヘッダーがファイルの末尾を越えています</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>TIFF ファイルが破損しています: ストリップ %1 には、その行に必要な %3 バイトのうち %2 バイトしかありません</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>TIFF ファイルが破損しています: タイル %1 には、そのサンプルに必要な %3 バイトのうち %2 バイトしかありません</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>JPEG ファイルが破損しています: %1 バイトでは %2 x %3 ピクセルのスキャンを格納できません</translation>
     </message>

@@ -538,6 +538,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Arquivo BMP danificado: o cabeçalho de informações de %1 bytes ultrapassa o fim do arquivo</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Arquivo TIFF danificado: a faixa %1 contém %2 bytes dos %3 que suas linhas ocupam</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Arquivo TIFF danificado: o bloco %1 contém %2 bytes dos %3 que suas amostras ocupam</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Arquivo JPEG danificado: %1 bytes não comportam as varreduras de %2 x %3 pixels</translation>
     </message>

@@ -538,6 +538,14 @@ Please verify the correct file name was given.</source>
         <translation>Повреждённый файл BMP: информационный заголовок размером %1 байт выходит за конец файла</translation>
     </message>
     <message>
+        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
+        <translation>Повреждённый файл TIFF: полоса %1 содержит %2 байт из %3, нужных её строкам</translation>
+    </message>
+    <message>
+        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
+        <translation>Повреждённый файл TIFF: плитка %1 содержит %2 байт из %3, нужных её отсчётам</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Повреждённый файл JPEG: %1 байт не могут вместить сканы изображения %2 x %3 пикселей</translation>
     </message>
