@@ -538,6 +538,18 @@ Please verify the correct file name was given.</source>
         <translation>Повреждённый файл BMP: информационный заголовок размером %1 байт выходит за конец файла</translation>
     </message>
     <message>
+        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
+        <translation>Повреждённый файл BMP: маска битового поля 0x%1 не является одной непрерывной серией битов</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
+        <translation>Повреждённый файл BMP: маска битового поля 0x%1 выходит за %2 бит пикселя</translation>
+    </message>
+    <message>
+        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
+        <translation>Повреждённый файл BMP: маски битовых полей 0x%1 и 0x%2 перекрываются</translation>
+    </message>
+    <message>
         <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
         <translation>Повреждённый файл TIFF: полоса %1 содержит %2 байт из %3, нужных её строкам</translation>
     </message>
