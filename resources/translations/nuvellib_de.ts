@@ -558,6 +558,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Beschädigte TIFF-Datei: Kachel %1 enthält %2 Bytes der %3, die ihre Samples brauchen</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (%1; Warnungen: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>das Verzeichnis speichert %1 Streifen, wo seine Größe %2 braucht</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>das Verzeichnis speichert %1 Kacheln, wo seine Größe %2 braucht</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Beschädigte JPEG-Datei: %1 Bytes können die Scans von %2 x %3 Pixeln nicht enthalten</translation>
     </message>

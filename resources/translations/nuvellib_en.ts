@@ -558,6 +558,18 @@ Please verify the correct file name was given.</translation>
         <translation>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>The image data is corrupt (%1; warnings: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>the directory stores %1 strips where its size takes %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>the directory stores %1 tiles where its size takes %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</translation>
     </message>

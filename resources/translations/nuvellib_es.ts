@@ -558,6 +558,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Archivo TIFF dañado: el mosaico %1 contiene %2 bytes de los %3 que ocupan sus muestras</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Los datos de la imagen están dañados (%1; advertencias: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>el directorio guarda %1 tiras donde su tamaño ocupa %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>el directorio guarda %1 mosaicos donde su tamaño ocupa %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Archivo JPEG dañado: %1 bytes no pueden contener los barridos de %2 x %3 píxeles</translation>
     </message>

@@ -558,6 +558,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Fichier TIFF endommagé : la tuile %1 contient %2 octets des %3 que prennent ses échantillons</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Les données de l’image sont endommagées (%1 ; avertissements : %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>le répertoire stocke %1 bandes là où sa taille en prend %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>le répertoire stocke %1 tuiles là où sa taille en prend %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Fichier JPEG endommagé : %1 octets ne peuvent pas contenir les balayages de %2 x %3 pixels</translation>
     </message>

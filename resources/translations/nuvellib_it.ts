@@ -558,6 +558,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>File TIFF danneggiato: il riquadro %1 contiene %2 byte dei %3 richiesti dai suoi campioni</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (%1; avvisi: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>la directory memorizza %1 strisce dove la sua dimensione ne richiede %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>la directory memorizza %1 riquadri dove la sua dimensione ne richiede %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>File JPEG danneggiato: %1 byte non possono contenere le scansioni di %2 x %3 pixel</translation>
     </message>

@@ -558,6 +558,18 @@ Please verify the correct file name was given.</source>
         <translation>TIFF ファイルが破損しています: タイル %1 には、そのサンプルに必要な %3 バイトのうち %2 バイトしかありません</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>画像データが破損しています (%1、警告: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>ディレクトリには、そのサイズに必要な %2 個に対して %1 個のストリップが格納されています</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>ディレクトリには、そのサイズに必要な %2 個に対して %1 個のタイルが格納されています</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>JPEG ファイルが破損しています: %1 バイトでは %2 x %3 ピクセルのスキャンを格納できません</translation>
     </message>

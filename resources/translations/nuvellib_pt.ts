@@ -558,6 +558,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Arquivo TIFF danificado: o bloco %1 contém %2 bytes dos %3 que suas amostras ocupam</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Os dados da imagem estão danificados (%1; avisos: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>o diretório armazena %1 faixas onde seu tamanho ocupa %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>o diretório armazena %1 blocos onde seu tamanho ocupa %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Arquivo JPEG danificado: %1 bytes não comportam as varreduras de %2 x %3 pixels</translation>
     </message>

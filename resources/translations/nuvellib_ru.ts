@@ -558,6 +558,18 @@ Please verify the correct file name was given.</source>
         <translation>Повреждённый файл TIFF: плитка %1 содержит %2 байт из %3, нужных её отсчётам</translation>
     </message>
     <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Данные изображения повреждены (%1; предупреждений: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>каталог хранит %1 полос, тогда как его размеру нужно %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>каталог хранит %1 плиток, тогда как его размеру нужно %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Повреждённый файл JPEG: %1 байт не могут вместить сканы изображения %2 x %3 пикселей</translation>
     </message>

@@ -379,6 +379,41 @@ INSTANTIATE_TEST_SUITE_P(
                         "Incorrect count for \"StripOffsets\"; tag ignored"},
         // the last strip shorter by its missing rows, one row too few
         StripLayoutCase{"image_length_15", [](StripLayoutTiff& t) { t.set(257, {15}); }, "", "", true, ""},
+        // a strip more than the size takes: its rows are left out, where
+        // libtiff says nothing
+        StripLayoutCase{"image_length_12", [](StripLayoutTiff& t) { t.set(257, {12}); }, "",
+                        "The image data is corrupt (the directory stores 4 strips where its size takes 3; "
+                        "warnings: 1)",
+                        true, ""},
+        StripLayoutCase{"image_length_16_of_20_rows",
+                        [](StripLayoutTiff& t) {
+                            t.height = 20;
+                            t.layout();
+                            t.set(257, {16});
+                        },
+                        "",
+                        "The image data is corrupt (the directory stores 5 strips where its size takes 4; "
+                        "warnings: 1)",
+                        true, ""},
+        StripLayoutCase{"tiles_beyond_image_length",
+                        [](StripLayoutTiff& t) {
+                            t.width = t.height = 32;
+                            t.tile = 16;
+                            t.layout();
+                            t.set(257, {16});
+                        },
+                        "",
+                        "The image data is corrupt (the directory stores 4 tiles where its size takes 2; "
+                        "warnings: 1)",
+                        true, ""},
+        // a single strip of more rows than the image: one strip either way
+        StripLayoutCase{"single_strip_of_more_rows",
+                        [](StripLayoutTiff& t) {
+                            t.rows = 16;
+                            t.layout();
+                            t.set(257, {12});
+                        },
+                        "", "", true, ""},
         // one strip without StripByteCounts: libtiff takes its size from the
         // image's
         StripLayoutCase{"single_strip_byte_counts_missing",
@@ -432,7 +467,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TiffStripLayoutTexts, AreInEveryCatalogue)
 {
     expectInEveryCatalogue({QStringLiteral("Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take"),
-                            QStringLiteral("Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take")});
+                            QStringLiteral("Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take"),
+                            QStringLiteral("The image data is corrupt (%1; warnings: %2)"),
+                            QStringLiteral("the directory stores %1 strips where its size takes %2"),
+                            QStringLiteral("the directory stores %1 tiles where its size takes %2")});
 }
 
 // A transparency mask (the second directory, of the picture's size) whose

@@ -185,6 +185,7 @@ int TiffFileStruct::onWarning(tiff* tif, void* user, const char* module, const c
         self->m_firstDataWarning = QString::fromLocal8Bit(text);
         // libtiff's JPEG codec passes libjpeg's warnings on as "JPEGLib".
         self->m_firstWarningFromJpeg = module && std::strcmp(module, "JPEGLib") == 0;
+        self->m_firstWarningOwn = false;
     }
     return 1;
 }
@@ -202,8 +203,55 @@ void TiffFileStruct::CountDirectoryWarnings()
         if (m_dataWarnings++ == 0) {
             m_firstDataWarning = said.second;
             m_firstWarningFromJpeg = false;
+            m_firstWarningOwn = false;
         }
     }
+    // More strips or tiles stored than the directory's size takes: libtiff
+    // reads the first ones and leaves the others' rows out (an ImageLength
+    // that was cut, a RowsPerStrip that grew).
+    const std::int64_t stored = StoredChunkCount();
+    const std::uint64_t taken = TIFFIsTiled(m_tif) ? TIFFNumberOfTiles(m_tif) : TIFFNumberOfStrips(m_tif);
+    if (stored > 0 && std::uint64_t(stored) > taken && m_dataWarnings++ == 0) {
+        m_firstDataWarning =
+            (TIFFIsTiled(m_tif) ? tr("the directory stores %1 tiles where its size takes %2")
+                                : tr("the directory stores %1 strips where its size takes %2"))
+                .arg(static_cast<long long>(stored))
+                .arg(static_cast<unsigned long long>(taken));
+        m_firstWarningFromJpeg = false;
+        m_firstWarningOwn = true;
+    }
+}
+
+std::int64_t TiffFileStruct::StoredChunkCount() const
+{
+    const std::uint16_t wanted = TIFFIsTiled(m_tif) ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS;
+    const bool big = TIFFIsBigTIFF(m_tif) != 0;
+    const bool swap = TIFFIsBigEndian(m_tif) != 0;
+    auto value = [swap](const unsigned char* p, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint64_t(p[swap ? n - 1 - i : i]) << (8 * i);
+        return v;
+    };
+    const qint64 at = qint64(TIFFCurrentDirOffset(m_tif));
+    const int countSize = big ? 8 : 2, entrySize = big ? 20 : 12;
+    if (at <= 0 || !device->seek(at))
+        return -1;
+    const QByteArray head = device->read(countSize);
+    if (head.size() != countSize)
+        return -1;
+    const std::uint64_t entries = value(reinterpret_cast<const unsigned char*>(head.constData()), countSize);
+    if (entries > 0xFFFF)
+        return -1;
+    const QByteArray list = device->read(qint64(entries) * entrySize);
+    if (list.size() != qint64(entries) * entrySize)
+        return -1;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const auto* e = reinterpret_cast<const unsigned char*>(list.constData()) + i * std::uint64_t(entrySize);
+        if (value(e, 2) == wanted)
+            return std::int64_t(std::min<std::uint64_t>(value(e + 4, big ? 8 : 4), std::uint64_t(INT64_MAX)));
+    }
+    return -1;
 }
 
 namespace {

@@ -174,6 +174,13 @@ public:
     int DataWarnings() const { return m_dataWarnings; }
     const QString& FirstDataWarning() const { return m_firstDataWarning; }
     bool FirstDataWarningFromJpeg() const { return m_firstWarningFromJpeg; }
+    // Whether the first one is this reader's own (a directory that stores
+    // more strips or tiles than its size takes, which libtiff leaves unread
+    // without a word), not libtiff's.
+    bool FirstDataWarningOwn() const { return m_firstWarningOwn; }
+    // The number of StripOffsets (tiled: TileOffsets) values the current
+    // directory stores, as the file holds them; -1 when it cannot be read.
+    std::int64_t StoredChunkCount() const;
 
 private:
     template <class Save>
@@ -203,6 +210,7 @@ private:
     int m_dataWarnings = 0;
     QString m_firstDataWarning;
     bool m_firstWarningFromJpeg = false;
+    bool m_firstWarningOwn = false;
     // The kept warnings of the directories read (offset, text), and the
     // directories whose warnings were counted.
     std::vector<std::pair<std::uint64_t, QString>> m_directoryWarnings;

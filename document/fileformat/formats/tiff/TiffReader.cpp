@@ -67,8 +67,9 @@ void addCorruptData(const TiffFileStruct& tiff, shared_ptr<MetaData>& metadata)
     if (tiff.DataWarnings() == 0)
         return;
     const QString text =
-        (tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
-                                         : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
+        (tiff.FirstDataWarningOwn()       ? tr("The image data is corrupt (%1; warnings: %2)")
+         : tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+                                           : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
             .arg(tiff.FirstDataWarning())
             .arg(tiff.DataWarnings());
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
