@@ -538,24 +538,24 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Beschädigte BMP-Datei: Der Infoheader von %1 Bytes reicht über das Dateiende hinaus</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Beschädigte BMP-Datei: Die Bitfeldmaske 0x%1 ist keine zusammenhängende Folge von Bits</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>Der Streifen %1 enthält %2 Bytes der %3, die seine Zeilen brauchen.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Beschädigte BMP-Datei: Die Bitfeldmaske 0x%1 reicht über die %2 Bits eines Pixels hinaus</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>Die Kachel %1 enthält %2 Bytes der %3, die ihre Samples brauchen.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Beschädigte BMP-Datei: Die Bitfeldmasken 0x%1 und 0x%2 überschneiden sich</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Die Bitfeldmaske 0x%1 ist keine zusammenhängende Folge von Bits.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Beschädigte TIFF-Datei: Streifen %1 enthält %2 Bytes der %3, die seine Zeilen brauchen</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Die Bitfeldmaske 0x%1 reicht über die %2 Bits eines Pixels hinaus.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Beschädigte TIFF-Datei: Kachel %1 enthält %2 Bytes der %3, die ihre Samples brauchen</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Die Bitfeldmasken 0x%1 und 0x%2 überschneiden sich.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

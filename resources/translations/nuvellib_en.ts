@@ -538,24 +538,24 @@ Please verify the correct file name was given.</translation>
         <translation>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>The strip %1 holds %2 bytes of the %3 its rows take.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>The tile %1 holds %2 bytes of the %3 its samples take.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>The bit-field mask 0x%1 is not one run of bits.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>The bit-field masks 0x%1 and 0x%2 overlap.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

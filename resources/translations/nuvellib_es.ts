@@ -538,24 +538,24 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Archivo BMP dañado: el encabezado de información de %1 bytes va más allá del final del archivo</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Archivo BMP dañado: la máscara de campo de bits 0x%1 no es una sola serie de bits</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>La tira %1 contiene %2 bytes de los %3 que ocupan sus filas.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Archivo BMP dañado: la máscara de campo de bits 0x%1 va más allá de los %2 bits de un píxel</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>El mosaico %1 contiene %2 bytes de los %3 que ocupan sus muestras.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Archivo BMP dañado: las máscaras de campo de bits 0x%1 y 0x%2 se solapan</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>La máscara de campo de bits 0x%1 no es una sola serie de bits.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Archivo TIFF dañado: la tira %1 contiene %2 bytes de los %3 que ocupan sus filas</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>La máscara de campo de bits 0x%1 va más allá de los %2 bits de un píxel.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Archivo TIFF dañado: el mosaico %1 contiene %2 bytes de los %3 que ocupan sus muestras</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Las máscaras de campo de bits 0x%1 y 0x%2 se solapan.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

@@ -538,24 +538,24 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Fichier BMP endommagé : l’en-tête d’informations de %1 octets dépasse la fin du fichier</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Fichier BMP endommagé : le masque de champ de bits 0x%1 n’est pas une suite continue de bits</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>La bande %1 contient %2 octets des %3 que prennent ses lignes.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Fichier BMP endommagé : le masque de champ de bits 0x%1 dépasse les %2 bits d’un pixel</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>La tuile %1 contient %2 octets des %3 que prennent ses échantillons.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Fichier BMP endommagé : les masques de champ de bits 0x%1 et 0x%2 se chevauchent</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Le masque de champ de bits 0x%1 n’est pas une suite continue de bits.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Fichier TIFF endommagé : la bande %1 contient %2 octets des %3 que prennent ses lignes</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Le masque de champ de bits 0x%1 dépasse les %2 bits d’un pixel.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Fichier TIFF endommagé : la tuile %1 contient %2 octets des %3 que prennent ses échantillons</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Les masques de champ de bits 0x%1 et 0x%2 se chevauchent.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

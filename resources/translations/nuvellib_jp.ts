@@ -538,24 +538,24 @@ Please verify the correct file name was given.</source>
         <translation>BMP ファイルが破損しています: %1 バイトの情報ヘッダーがファイルの末尾を越えています</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>BMP ファイルが破損しています: ビットフィールドのマスク 0x%1 が連続したビットではありません</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>ストリップ %1 には、その行に必要な %3 バイトのうち %2 バイトしかありません。</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>BMP ファイルが破損しています: ビットフィールドのマスク 0x%1 がピクセルの %2 ビットを越えています</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>タイル %1 には、そのサンプルに必要な %3 バイトのうち %2 バイトしかありません。</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>BMP ファイルが破損しています: ビットフィールドのマスク 0x%1 と 0x%2 が重なっています</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>ビットフィールドのマスク 0x%1 が連続したビットではありません。</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>TIFF ファイルが破損しています: ストリップ %1 には、その行に必要な %3 バイトのうち %2 バイトしかありません</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>ビットフィールドのマスク 0x%1 がピクセルの %2 ビットを越えています。</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>TIFF ファイルが破損しています: タイル %1 には、そのサンプルに必要な %3 バイトのうち %2 バイトしかありません</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>ビットフィールドのマスク 0x%1 と 0x%2 が重なっています。</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

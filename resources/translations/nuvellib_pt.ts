@@ -538,24 +538,24 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Arquivo BMP danificado: o cabeçalho de informações de %1 bytes ultrapassa o fim do arquivo</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Arquivo BMP danificado: a máscara de campo de bits 0x%1 não é uma única sequência de bits</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>A faixa %1 contém %2 bytes dos %3 que suas linhas ocupam.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Arquivo BMP danificado: a máscara de campo de bits 0x%1 ultrapassa os %2 bits de um pixel</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>O bloco %1 contém %2 bytes dos %3 que suas amostras ocupam.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Arquivo BMP danificado: as máscaras de campo de bits 0x%1 e 0x%2 se sobrepõem</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>A máscara de campo de bits 0x%1 não é uma única sequência de bits.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Arquivo TIFF danificado: a faixa %1 contém %2 bytes dos %3 que suas linhas ocupam</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>A máscara de campo de bits 0x%1 ultrapassa os %2 bits de um pixel.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Arquivo TIFF danificado: o bloco %1 contém %2 bytes dos %3 que suas amostras ocupam</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>As máscaras de campo de bits 0x%1 e 0x%2 se sobrepõem.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

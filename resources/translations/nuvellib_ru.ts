@@ -538,24 +538,24 @@ Please verify the correct file name was given.</source>
         <translation>Повреждённый файл BMP: информационный заголовок размером %1 байт выходит за конец файла</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits</source>
-        <translation>Повреждённый файл BMP: маска битового поля 0x%1 не является одной непрерывной серией битов</translation>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>Полоса %1 содержит %2 байт из %3, нужных её строкам.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel</source>
-        <translation>Повреждённый файл BMP: маска битового поля 0x%1 выходит за %2 бит пикселя</translation>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>Плитка %1 содержит %2 байт из %3, нужных её отсчётам.</translation>
     </message>
     <message>
-        <source>Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap</source>
-        <translation>Повреждённый файл BMP: маски битовых полей 0x%1 и 0x%2 перекрываются</translation>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Маска битового поля 0x%1 не является одной непрерывной серией битов.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take</source>
-        <translation>Повреждённый файл TIFF: полоса %1 содержит %2 байт из %3, нужных её строкам</translation>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Маска битового поля 0x%1 выходит за %2 бит пикселя.</translation>
     </message>
     <message>
-        <source>Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take</source>
-        <translation>Повреждённый файл TIFF: плитка %1 содержит %2 байт из %3, нужных её отсчётам</translation>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Маски битовых полей 0x%1 и 0x%2 перекрываются.</translation>
     </message>
     <message>
         <source>The image data is corrupt (%1; warnings: %2)</source>

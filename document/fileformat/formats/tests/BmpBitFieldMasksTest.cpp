@@ -9,6 +9,8 @@
 
 #include "Tools.h"
 
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 
 #include <QBuffer>
@@ -116,6 +118,19 @@ TEST_P(BmpBitFieldMasks, AreReadByTheFormatsRuleOrRefused)
             QBuffer again(&bytes);
             ImageInfoStruct info;
             EXPECT_TRUE(format.GetImageInfo(&again, info));
+            // said as damage of its own, not as a file cut short
+            const QString path = dir->filePath(QStringLiteral("masks.bmp"));
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+            out.close();
+            FileFormatManager manager(false, false, false, true, false);
+            manager.SetSilentMode(true);
+            PixelPlane read;
+            shared_ptr<MetaData> readMeta;
+            EXPECT_FALSE(manager.LoadPlane(path, read, readMeta, nullptr, nullptr));
+            EXPECT_EQ(UnreadPictureText(path, manager, QStringLiteral("masks.bmp")).toStdString(),
+                      "masks.bmp is damaged: " + std::string(c.refused).substr(std::strlen("Damaged file! ")));
             continue;
         }
         ASSERT_TRUE(ok) << format.ErrorText().toStdString();
@@ -158,33 +173,33 @@ INSTANTIATE_TEST_SUITE_P(
         BitMasksCase{"zero_green", 32, {0xFF0000, 0, 0xFF, 0}, ""},
         // a gap, in a colour mask and in the alpha mask, 16 and 32 bits
         BitMasksCase{"gap_in_red_32", 32, {0xF0F000, 0x0F00, 0xFF, 0},
-                     "Corrupt BMP file: the bit-field mask 0x00F0F000 is not one run of bits"},
+                     "Damaged file! The bit-field mask 0x00F0F000 is not one run of bits."},
         BitMasksCase{"gap_in_blue_16", 16, {0xF800, 0x07E0, 0x0015, 0},
-                     "Corrupt BMP file: the bit-field mask 0x00000015 is not one run of bits"},
+                     "Damaged file! The bit-field mask 0x00000015 is not one run of bits."},
         BitMasksCase{"gap_in_alpha_32", 32, {0xFF0000, 0xFF00, 0xFF, 0xF0F00000},
-                     "Corrupt BMP file: the bit-field mask 0xF0F00000 is not one run of bits"},
+                     "Damaged file! The bit-field mask 0xF0F00000 is not one run of bits."},
         BitMasksCase{"ends_apart_32", 32, {0x80000001, 0xFF00, 0xFF0000, 0},
-                     "Corrupt BMP file: the bit-field mask 0x80000001 is not one run of bits"},
+                     "Damaged file! The bit-field mask 0x80000001 is not one run of bits."},
         // overlapping masks: colour and colour, alpha and colour, by one bit
         BitMasksCase{"green_over_red_32", 32, {0xFF0000, 0x1FF00, 0xFF, 0},
-                     "Corrupt BMP file: the bit-field masks 0x00FF0000 and 0x0001FF00 overlap"},
+                     "Damaged file! The bit-field masks 0x00FF0000 and 0x0001FF00 overlap."},
         BitMasksCase{"alpha_over_blue_16", 16, {0x7C00, 0x03E0, 0x001F, 0x8010},
-                     "Corrupt BMP file: the bit-field mask 0x00008010 is not one run of bits"},
+                     "Damaged file! The bit-field mask 0x00008010 is not one run of bits."},
         BitMasksCase{"alpha_over_red_16", 16, {0xFC00, 0x03E0, 0x001F, 0x8000},
-                     "Corrupt BMP file: the bit-field masks 0x0000FC00 and 0x00008000 overlap"},
+                     "Damaged file! The bit-field masks 0x0000FC00 and 0x00008000 overlap."},
         // beyond the 16 bits of a pixel: by its top bit, and wholly
         BitMasksCase{"red_one_bit_beyond_16", 16, {0x1F000, 0x07E0, 0x001F, 0},
-                     "Corrupt BMP file: the bit-field mask 0x0001F000 lies beyond the 16 bits of a pixel"},
+                     "Damaged file! The bit-field mask 0x0001F000 lies beyond the 16 bits of a pixel."},
         BitMasksCase{"alpha_beyond_16", 16, {0x7C00, 0x03E0, 0x001F, 0xFF0000},
-                     "Corrupt BMP file: the bit-field mask 0x00FF0000 lies beyond the 16 bits of a pixel"}),
+                     "Damaged file! The bit-field mask 0x00FF0000 lies beyond the 16 bits of a pixel."}),
     [](const ::testing::TestParamInfo<BitMasksCase>& info) { return std::string(info.param.name); });
 
 // The refusals are translated in every catalogue.
 TEST(BmpBitFieldMasksTexts, AreInEveryCatalogue)
 {
-    expectInEveryCatalogue({QStringLiteral("Corrupt BMP file: the bit-field mask 0x%1 is not one run of bits"),
-                            QStringLiteral("Corrupt BMP file: the bit-field mask 0x%1 lies beyond the %2 bits of a pixel"),
-                            QStringLiteral("Corrupt BMP file: the bit-field masks 0x%1 and 0x%2 overlap")});
+    expectInEveryCatalogue({QStringLiteral("The bit-field mask 0x%1 is not one run of bits."),
+                            QStringLiteral("The bit-field mask 0x%1 lies beyond the %2 bits of a pixel."),
+                            QStringLiteral("The bit-field masks 0x%1 and 0x%2 overlap.")});
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "Tools.h"
 
 #include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/PictureProblem.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -285,6 +288,14 @@ TEST_P(TiffStripLayout, IsTakenAsLibtiffsCopyTakesIt)
         if (*c.refused) {
             EXPECT_FALSE(r.ok);
             EXPECT_EQ(r.error.toStdString(), c.refused);
+            // said as damage of its own, not as a file cut short
+            FileFormatManager manager(false, false, false, true, false);
+            manager.SetSilentMode(true);
+            PixelPlane plane;
+            shared_ptr<MetaData> metadata;
+            EXPECT_FALSE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+            EXPECT_EQ(UnreadPictureText(path, manager, QStringLiteral("case.tif")).toStdString(),
+                      "case.tif is damaged: " + std::string(c.refused).substr(std::strlen("Damaged file! ")));
             continue;
         }
         ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -328,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true, "Incorrect count for \"TileOffsets\"; tag ignored"},
         // the last strip or tile of 0 bytes
         StripLayoutCase{"strip_byte_counts_one_short", [](StripLayoutTiff& t) { t.set(279, {192, 192, 192}); },
-                        "Corrupt TIFF file: strip 3 holds 0 bytes of the 192 its rows take", "", false,
+                        "Damaged file! The strip 3 holds 0 bytes of the 192 its rows take.", "", false,
                         "Invalid strip byte count 0, strip 3"},
         StripLayoutCase{"tile_byte_counts_one_short",
                         [](StripLayoutTiff& t) {
@@ -337,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                             t.layout();
                             t.set(325, {768, 768, 768});
                         },
-                        "Corrupt TIFF file: tile 3 holds 0 bytes of the 768 its samples take", "", false,
+                        "Damaged file! The tile 3 holds 0 bytes of the 768 its samples take.", "", false,
                         "Invalid tile byte count, tile 3"},
         // a byte count one byte short of its chunk, first and last
         // (libtiff takes a first strip's count below its rows' size for
@@ -348,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "calculating from imagelength\"; warnings: 1)",
                         true, "Wrong \"StripByteCounts\" field, ignoring and calculating from imagelength"},
         StripLayoutCase{"last_strip_one_byte_short", [](StripLayoutTiff& t) { t.set(279, {192, 192, 192, 191}); },
-                        "Corrupt TIFF file: strip 3 holds 191 bytes of the 192 its rows take", "", false,
+                        "Damaged file! The strip 3 holds 191 bytes of the 192 its rows take.", "", false,
                         "Not enough data"},
         StripLayoutCase{"last_tile_one_byte_short",
                         [](StripLayoutTiff& t) {
@@ -357,25 +368,25 @@ INSTANTIATE_TEST_SUITE_P(
                             t.layout();
                             t.set(325, {768, 768, 768, 767});
                         },
-                        "Corrupt TIFF file: tile 3 holds 767 bytes of the 768 its samples take", "", false,
+                        "Damaged file! The tile 3 holds 767 bytes of the 768 its samples take.", "", false,
                         "Not enough data"},
         // the samples taken for planes: the first plane's strips hold
         // more than their rows, the others' none
         StripLayoutCase{"planar_separate", [](StripLayoutTiff& t) { t.set(284, {2}); },
-                        "Corrupt TIFF file: strip 4 holds 0 bytes of the 64 its rows take", "", false,
+                        "Damaged file! The strip 4 holds 0 bytes of the 64 its rows take.", "", false,
                         "Incorrect count for \"StripOffsets\"; tag ignored"},
         // strips of fewer rows than RowsPerStrip says, more strips than stored
         StripLayoutCase{"rows_per_strip_3", [](StripLayoutTiff& t) { t.set(278, {3}); },
-                        "Corrupt TIFF file: strip 4 holds 0 bytes of the 144 its rows take", "", false,
+                        "Damaged file! The strip 4 holds 0 bytes of the 144 its rows take.", "", false,
                         "Incorrect count for \"StripOffsets\"; tag ignored"},
         StripLayoutCase{"rows_per_strip_5", [](StripLayoutTiff& t) { t.set(278, {5}); },
-                        "Corrupt TIFF file: strip 0 holds 192 bytes of the 240 its rows take", "", false,
+                        "Damaged file! The strip 0 holds 192 bytes of the 240 its rows take.", "", false,
                         "Not enough data"},
         StripLayoutCase{"rows_per_strip_8", [](StripLayoutTiff& t) { t.set(278, {8}); },
-                        "Corrupt TIFF file: strip 0 holds 192 bytes of the 384 its rows take", "", false,
+                        "Damaged file! The strip 0 holds 192 bytes of the 384 its rows take.", "", false,
                         "Not enough data"},
         StripLayoutCase{"image_length_20", [](StripLayoutTiff& t) { t.set(257, {20}); },
-                        "Corrupt TIFF file: strip 4 holds 0 bytes of the 192 its rows take", "", false,
+                        "Damaged file! The strip 4 holds 0 bytes of the 192 its rows take.", "", false,
                         "Incorrect count for \"StripOffsets\"; tag ignored"},
         // the last strip shorter by its missing rows, one row too few
         StripLayoutCase{"image_length_15", [](StripLayoutTiff& t) { t.set(257, {15}); }, "", "", true, ""},
@@ -466,8 +477,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The refusals are translated in every catalogue.
 TEST(TiffStripLayoutTexts, AreInEveryCatalogue)
 {
-    expectInEveryCatalogue({QStringLiteral("Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take"),
-                            QStringLiteral("Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take"),
+    expectInEveryCatalogue({QStringLiteral("The strip %1 holds %2 bytes of the %3 its rows take."),
+                            QStringLiteral("The tile %1 holds %2 bytes of the %3 its samples take."),
                             QStringLiteral("The image data is corrupt (%1; warnings: %2)"),
                             QStringLiteral("the directory stores %1 strips where its size takes %2"),
                             QStringLiteral("the directory stores %1 tiles where its size takes %2")});

@@ -607,13 +607,16 @@ void TiffFileStruct::RequireStoredBytes(std::uint32_t index, std::uint64_t neede
     const std::uint64_t stored = TIFFGetStrileByteCount(m_tif, index);
     if (stored >= needed)
         return;
+    // "Damaged file!" and the reason, as the readers say a structure the
+    // format does not allow (not a file cut short)
     throw FileFormatError(
         ErrorKind::ReadError,
-        (tile ? tr("Corrupt TIFF file: tile %1 holds %2 bytes of the %3 its samples take")
-              : tr("Corrupt TIFF file: strip %1 holds %2 bytes of the %3 its rows take"))
-            .arg(index)
-            .arg(static_cast<unsigned long long>(stored))
-            .arg(static_cast<unsigned long long>(needed)));
+        tr("Damaged file!") + QLatin1Char(' ') +
+            (tile ? tr("The tile %1 holds %2 bytes of the %3 its samples take.")
+                  : tr("The strip %1 holds %2 bytes of the %3 its rows take."))
+                .arg(index)
+                .arg(static_cast<unsigned long long>(stored))
+                .arg(static_cast<unsigned long long>(needed)));
 }
 
 void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)
