@@ -3,13 +3,16 @@
 // without transparency, 8 and 16-bit and floating-point samples) is saved
 // through the manager in each format that writes pictures and read back.
 // What comes back other than it went (another colour space, fewer levels a
-// sample, transparency gone) is in the save's lost features, and what is in
-// them is gone: nothing is lost unsaid, nothing said is kept.
+// sample, transparency or the colour profile gone) is in the save's lost
+// features, and what is in them is gone: nothing is lost unsaid.
 
 #include "Tools.h"
 
+#include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/FileFormatManager.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -22,12 +25,26 @@ struct WriterLossPlane {
     const char* name;
     DataStorage::ColorSpace space;
     DataStorage::ChannelType type;
-    bool alpha; // with an alpha below opaque
+    bool alpha;   // with an alpha below opaque
+    bool profile; // with a profile of its own (Adobe RGB compatible)
 };
+
+const char* const kWriterLossProfile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"; // icc-profiles-free
+
+ProfilePtr writerLossProfile()
+{
+    QFile f(QString::fromLatin1(kWriterLossProfile));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << kWriterLossProfile << " is missing: run scripts/install-deps.sh";
+    const QByteArray icc = f.readAll();
+    CMM::cProfile::ptr_t profile(new CMM::cProfile);
+    EXPECT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+    return profile;
+}
 
 PixelPlane writerLossPlane(const WriterLossPlane& p)
 {
-    PixelPlane plane(ChannelSet::standardChannels(p.space, p.alpha), p.type, ISize(4, 3), ProfilePtr());
+    PixelPlane plane(ChannelSet::standardChannels(p.space, p.alpha), p.type, ISize(4, 3),
+                     p.profile ? writerLossProfile() : ProfilePtr());
     int i = 0;
     for (const Channel ch : plane.channelSet(DataStorage::cfColor | DataStorage::cfAlpha)) {
         DataStorage::DataChannel* c = plane.channelWriteOnly(ch);
@@ -89,18 +106,20 @@ int writerLossRank(DataStorage::ChannelType type)
 TEST(WriterLostFeatures, WhatComesBackOtherwiseIsListedAsLost)
 {
     const WriterLossPlane planes[] = {
-        {"grey8", DataStorage::csGray, DataStorage::ChannelType_u8, false},
-        {"grey8 alpha", DataStorage::csGray, DataStorage::ChannelType_u8, true},
-        {"grey16 alpha", DataStorage::csGray, DataStorage::ChannelType_u16, true},
-        {"greyf", DataStorage::csGray, DataStorage::ChannelType_float, false},
-        {"rgb8 alpha", DataStorage::csRGB, DataStorage::ChannelType_u8, true},
-        {"rgb16", DataStorage::csRGB, DataStorage::ChannelType_u16, false},
-        {"rgbf alpha", DataStorage::csRGB, DataStorage::ChannelType_float, true},
-        {"cmyk8", DataStorage::csCMYK, DataStorage::ChannelType_u8, false},
-        {"cmyk8 alpha", DataStorage::csCMYK, DataStorage::ChannelType_u8, true},
-        {"cmyk16", DataStorage::csCMYK, DataStorage::ChannelType_u16, false},
-        {"lab8", DataStorage::csLab, DataStorage::ChannelType_u8, false},
-        {"lab16 alpha", DataStorage::csLab, DataStorage::ChannelType_u16, true},
+        {"grey8", DataStorage::csGray, DataStorage::ChannelType_u8, false, false},
+        {"grey8 alpha", DataStorage::csGray, DataStorage::ChannelType_u8, true, false},
+        {"grey16 alpha", DataStorage::csGray, DataStorage::ChannelType_u16, true, false},
+        {"greyf", DataStorage::csGray, DataStorage::ChannelType_float, false, false},
+        {"rgb8 alpha", DataStorage::csRGB, DataStorage::ChannelType_u8, true, false},
+        {"rgb8 profile", DataStorage::csRGB, DataStorage::ChannelType_u8, false, true},
+        {"rgb16", DataStorage::csRGB, DataStorage::ChannelType_u16, false, false},
+        {"rgb16 alpha profile", DataStorage::csRGB, DataStorage::ChannelType_u16, true, true},
+        {"rgbf alpha", DataStorage::csRGB, DataStorage::ChannelType_float, true, false},
+        {"cmyk8", DataStorage::csCMYK, DataStorage::ChannelType_u8, false, false},
+        {"cmyk8 alpha", DataStorage::csCMYK, DataStorage::ChannelType_u8, true, false},
+        {"cmyk16", DataStorage::csCMYK, DataStorage::ChannelType_u16, false, false},
+        {"lab8", DataStorage::csLab, DataStorage::ChannelType_u8, false, false},
+        {"lab16 alpha", DataStorage::csLab, DataStorage::ChannelType_u16, true, false},
     };
     std::unique_ptr<QTemporaryDir> dir(workDir());
     FileFormatManager manager(false, true, false, true, true);
@@ -137,6 +156,14 @@ TEST(WriterLostFeatures, WhatComesBackOtherwiseIsListedAsLost)
             }
             if (lost.testFlag(lfBitDepth)) {
                 EXPECT_NE(back.colorChannelType(), p.type);
+            }
+            if (p.profile) {
+                // the profile comes back, or its loss is said (and the
+                // colours are converted into the default profile)
+                const bool kept = back.profile() && back.profile()->TakeProductName() ==
+                                                        plane.profile()->TakeProductName();
+                EXPECT_EQ(!kept, lost.testFlag(lfProfile) || lost.testFlag(lfColorSpace))
+                    << "profile " << (back.profile() ? back.profile()->TakeProductName().toStdString() : "none");
             }
             if (p.alpha) {
                 const double lowest = writerLossLowestAlpha(back);
