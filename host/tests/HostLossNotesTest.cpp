@@ -358,6 +358,20 @@ TEST_F(HostLossNotes, PaintingSaysLostPrecision) {
   EXPECT_EQ(png.err, QString());
 }
 
+// A grey photo with transparency painted as BMP (which keeps alpha with
+// RGB only) says it is flattened, as the conversion does; as PNG it loses
+// nothing.
+TEST_F(HostLossNotes, PaintingSaysLostTransparencyOfGrey) {
+  writeSampleTiff(path("greya.tif"), PHOTOMETRIC_MINISBLACK, 2, 8, false, true, {90, 255}, {90, 128});
+  const HostRun bmp = host({}, path("greya.tif"), path("painting.bmp"));
+  ASSERT_EQ(bmp.status, 0) << bmp.err.toStdString();
+  EXPECT_EQ(bmp.err, "corvanta-host: " + path("painting.bmp") +
+                         " stores no transparency: the painting is flattened onto white\n");
+  const HostRun png = host({}, path("greya.tif"), path("painting.png"));
+  ASSERT_EQ(png.status, 0) << png.err.toStdString();
+  EXPECT_EQ(png.err, QString());
+}
+
 // ------------------------------------------------------------ profiles
 
 QByteArray profileBytes() {
