@@ -541,6 +541,17 @@ QString storedSampleKind(const MetaDataPtr& metadata) {
   return tr("%1-bit integer").arg(bits);
 }
 
+// The precision rank (as precisionRank) of the samples a loaded image's
+// file stores where the plane's type holds fewer levels: 64-bit floating
+// point, and integers of more than 24 bits (read as 32-bit floating point,
+// whose 24 bits of mantissa hold fewer levels); else 0.
+int storedPrecisionRank(const MetaDataPtr& metadata) {
+  const int bits = value(metadata, "/TMP/FileHints", "StoredBitsPerSample").toInt();
+  const int format = value(metadata, "/TMP/FileHints", "StoredSampleFormat").toInt();
+  if (format == 3) return bits > 32 ? precisionRank(DS::ChannelType_double) : 0;
+  return bits > 24 ? precisionRank(DS::ChannelType_double) : 0;
+}
+
 // Whether 16-bit samples hold a value that 8 bits do not: the library
 // takes v to (v + 127) / 257 and back to 257 times that, so the multiples
 // of 257 alone come back.
@@ -569,15 +580,17 @@ bool beyondEightBits(const DS::PixelPlane& plane) {
 // plane's type holds (16-bit samples that are all 8-bit levels, multiples
 // of 257, lose nothing; floating-point samples written as integers are
 // always said). `stored`, when given, names the samples the image's file
-// stores, said in place of the plane's type.
+// stores, said in place of the plane's type; `storedRank` is their
+// precision rank where the plane's type holds fewer levels (a 64-bit
+// floating-point TIFF read as 32-bit floating point), else 0.
 void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const DS::PixelPlane& plane,
-             bool transparent, bool painting, const QString& stored = QString()) {
+             bool transparent, bool painting, const QString& stored = QString(), int storedRank = 0) {
   if (transparent && options.lostFeatures.testFlag(FF::lfAlpha))
     say(painting ? tr("%1 stores no transparency: the painting is flattened onto white").arg(path)
                  : tr("%1 stores no transparency: the image is flattened onto white").arg(path));
   const DS::ChannelType from = plane.colorChannelType();
   const DS::ChannelType to = options.codec ? options.codec->TrueChannelType(from) : from;
-  if (precisionRank(to) >= precisionRank(from)) return;
+  if (precisionRank(to) >= std::max(precisionRank(from), storedRank)) return;
   if (from == DS::ChannelType_u16 && to == DS::ChannelType_u8 && !beyondEightBits(plane)) return;
   say(painting ? tr("%1 stores %2 samples: the painting's %3 samples are rounded to them")
                      .arg(path, sampleKind(to), sampleKind(from))
@@ -776,6 +789,17 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
   for (const QString& warning : manager.LastWarnings()) say(loadWarningNote(in, warning));
+  // A CMYK image goes into a format that holds CMYK, or into RGB with
+  // --to-srgb only, as a CMYK photo's painting does.
+  if (plane.channelSet(DS::cfColor).colorSpace() == DS::csCMYK && !options.toSrgb) {
+    const FF::FileFormatBase* writer = manager.GetCodec(extension, FF::FileFormatManager::actionSave, 0, true);
+    if (writer && writer->TrueColorSpace(DS::csCMYK) != DS::csCMYK) {
+      *error = tr("Cannot write the CMYK image into %1, which stores no CMYK colours (--to-srgb writes it as RGB "
+                  "in any format)")
+                   .arg(out);
+      return ConvertResult::NotWritten;
+    }
+  }
   FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
   if (!saveOptions) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
@@ -787,7 +811,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     jpeg->quality = static_cast<unsigned>(options.jpegQuality);
   // The framework counts transparency when some alpha sample lies below
   // opaque (an opaque alpha is one uniform value).
-  sayLost(out, *saveOptions, plane, true, false, storedSampleKind(metadata));
+  sayLost(out, *saveOptions, plane, true, false, storedSampleKind(metadata), storedPrecisionRank(metadata));
   if (!manager.Save(saveOptions, nullptr)) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
     return ConvertResult::NotWritten;

@@ -387,10 +387,12 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
         }
     }
 
+    // Transparency is lost where the format stores none, and where it
+    // stores none for the plane's channels (BMP keeps no alpha with grey).
     if (const DataChannel* alpha = plane.channelReadOnly(chAlpha)) {
         if (!alphaIsOpaque(*alpha)) {
             features |= bcAlpha;
-            if (!caps.testFlag(bcAlpha))
+            if (!caps.testFlag(bcAlpha) || !TrueChannelSet(plane.channelSet(cfColor | cfAlpha)).has(chAlpha))
                 lost |= lfAlpha;
         }
     }

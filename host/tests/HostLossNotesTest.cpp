@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 // A named namespace: the CI build compiles test files in batches.
 namespace HostLossNotesTests {
@@ -149,6 +150,50 @@ void writeRgbaTiff(const QString& file, int bits, double last) {
   TIFFClose(tif);
 }
 
+// A 2 x 2 TIFF of `spp` samples a pixel of `bits` bits (integers, or
+// floating point when `floating`), the last of them unassociated alpha when
+// `alpha`: every pixel `pixel` but the last, which is `last` (samples in
+// their own scale).
+void writeSampleTiff(const QString& file, uint16_t photometric, int spp, int bits, bool floating, bool alpha,
+                     const std::vector<double>& pixel, const std::vector<double>& last) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 2u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, floating ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
+  if (alpha) {
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  if (photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tif, TIFFTAG_INKSET, INKSET_CMYK);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2u);
+  for (quint32 y = 0; y < 2; ++y) {
+    std::vector<unsigned char> row(std::size_t(2 * spp * bits / 8));
+    for (int x = 0; x < 2; ++x)
+      for (int i = 0; i < spp; ++i) {
+        const double v = (y == 1 && x == 1 ? last : pixel)[std::size_t(i)];
+        unsigned char* at = row.data() + (x * spp + i) * bits / 8;
+        if (floating && bits == 64) {
+          std::memcpy(at, &v, 8);
+        } else if (floating) {
+          const float f = static_cast<float>(v);
+          std::memcpy(at, &f, 4);
+        } else if (bits == 16) {
+          const quint16 u = static_cast<quint16>(v);
+          std::memcpy(at, &u, 2);
+        } else {
+          *at = static_cast<unsigned char>(v);
+        }
+      }
+    TIFFWriteScanline(tif, row.data(), y, 0);
+  }
+  TIFFClose(tif);
+}
+
 // A 2 x 2 picture of one colour, with `last` as the last pixel; 16-bit
 // formats keep every sample.
 void writePicture(const QString& file, QImage::Format format, QRgba64 colour, QRgba64 last) {
@@ -189,8 +234,18 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
   writeRgbaTiff(path("rgbaf-1.tif"), 32, 1.0);
   writeRgbaTiff(path("rgbaf-below-1.tif"), 32, 0.99999994);
   writeRgbaTiff(path("rgbaf-above-1.tif"), 32, 1.5);
+  // grey with alpha (BMP keeps alpha with RGB only), 64-bit floating point
+  writeSampleTiff(path("greya8-128.tif"), PHOTOMETRIC_MINISBLACK, 2, 8, false, true, {90, 255}, {90, 128});
+  writeSampleTiff(path("greya8-255.tif"), PHOTOMETRIC_MINISBLACK, 2, 8, false, true, {90, 255}, {90, 255});
+  writeSampleTiff(path("greya16-65534.tif"), PHOTOMETRIC_MINISBLACK, 2, 16, false, true, {257 * 90, 65535},
+                  {257 * 90, 65534});
+  writeSampleTiff(path("double.tif"), PHOTOMETRIC_RGB, 3, 64, true, false, {0.25, 0.5, 0.75},
+                  {0.1, 0.2, 0.30000000000000004});
+  writeSampleTiff(path("greyf.tif"), PHOTOMETRIC_MINISBLACK, 1, 32, true, false, {0.25}, {0.5});
   const QString flattened = "corvanta-host: %1 stores no transparency: the image is flattened onto white\n";
   const QString rounded = "corvanta-host: %1 stores 8-bit samples: the image's %2 samples are rounded to them\n";
+  const QString toFloat =
+      "corvanta-host: %1 stores 32-bit floating-point samples: the image's %2 samples are rounded to them\n";
   struct Case {
     const char* in;
     const char* out;
@@ -223,6 +278,19 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
       {"rgbaf-1.tif", "out.jpg", rounded.arg("%1", "32-bit floating-point")},
       {"rgbaf-below-1.tif", "out.jpg", flattened + rounded.arg("%1", "32-bit floating-point")},
       {"rgbaf-above-1.tif", "out.jpg", rounded.arg("%1", "32-bit floating-point")},
+      {"rgba8-254.tif", "out.bmp", ""},
+      {"greya8-128.tif", "out.bmp", flattened},
+      {"greya8-255.tif", "out.bmp", ""},
+      {"greya16-65534.tif", "out.bmp", flattened + rounded.arg("%1", "16-bit")},
+      {"greya8-128.tif", "out.png", ""},
+      {"greya8-128.tif", "out.tif", ""},
+      {"greya8-128.tif", "out.jpg", flattened},
+      // 64-bit floating point is read as 32-bit floating point, which a
+      // TIFF then stores; 32-bit integers hold more levels than that too
+      {"double.tif", "out.tif", toFloat.arg("%1", "64-bit floating-point")},
+      {"double.tif", "out.png", rounded.arg("%1", "64-bit floating-point")},
+      {"int32.tif", "out.tif", toFloat.arg("%1", "32-bit integer")},
+      {"greyf.tif", "out.tif", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.in) + " -> " + c.out);
@@ -231,6 +299,48 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, QString(c.said).replace("%1", path(c.out)));
     EXPECT_TRUE(QFile::exists(path(c.out)));
+    // grey with alpha into a BMP: flattened onto white as said (the
+    // last pixel's grey 90 at alpha 128 becomes 172), the others kept
+    if (QByteArray(c.in) == "greya8-128.tif" && QByteArray(c.out) == "out.bmp") {
+      const QImage written(path(c.out));
+      ASSERT_FALSE(written.isNull());
+      EXPECT_EQ(qGray(written.pixel(0, 0)), 90);
+      EXPECT_NEAR(qGray(written.pixel(1, 1)), 172, 1);
+      EXPECT_EQ(qAlpha(written.pixel(1, 1)), 255);
+    }
+  }
+}
+
+// A CMYK image is converted into a format that holds CMYK (TIFF, JPEG), and
+// into another one (PNG, BMP) only as RGB with --to-srgb, as its painting
+// is: without it the conversion is refused (status 7), and nothing written.
+TEST_F(HostLossNotes, ConvertWritesCmykAsCmykOrAsAskedRgb) {
+  writeSampleTiff(path("cmyk.tif"), PHOTOMETRIC_SEPARATED, 4, 8, false, false, {10, 80, 200, 30}, {0, 0, 0, 0});
+  writeSampleTiff(path("cmyk16.tif"), PHOTOMETRIC_SEPARATED, 4, 16, false, false, {2570, 20560, 51400, 7710},
+                  {0, 0, 0, 0});
+  struct Case {
+    const char* in;
+    const char* out;
+    bool toSrgb;
+    int status;
+  } cases[] = {
+      {"cmyk.tif", "out.png", false, 7},   {"cmyk.tif", "out.bmp", false, 7},  {"cmyk16.tif", "out.png", false, 7},
+      {"cmyk.tif", "out.tif", false, 0},   {"cmyk.tif", "out.jpg", false, 0},  {"cmyk.tif", "out.png", true, 0},
+      {"cmyk.tif", "out.bmp", true, 0},    {"cmyk16.tif", "out.tif", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " -> " + c.out + (c.toSrgb ? " --to-srgb" : ""));
+    QFile::remove(path(c.out));
+    QStringList options{"--convert"};
+    if (c.toSrgb) options << "--to-srgb";
+    const HostRun r = host(options, path(c.in), path(c.out));
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ(QFile::exists(path(c.out)), c.status == 0);
+    if (c.status != 0)
+      EXPECT_EQ(r.err, "corvanta-host: Cannot write the CMYK image into " + path(c.out) +
+                           ", which stores no CMYK colours (--to-srgb writes it as RGB in any format)\n");
+    else
+      EXPECT_EQ(r.err, QString());
   }
 }
 
@@ -244,6 +354,20 @@ TEST_F(HostLossNotes, PaintingSaysLostPrecision) {
   EXPECT_EQ(jpeg.err, "corvanta-host: " + path("painting.jpg") +
                           " stores 8-bit samples: the painting's 16-bit samples are rounded to them\n");
   const HostRun png = host({}, path("rgb16.png"), path("painting.png"));
+  ASSERT_EQ(png.status, 0) << png.err.toStdString();
+  EXPECT_EQ(png.err, QString());
+}
+
+// A grey photo with transparency painted as BMP (which keeps alpha with
+// RGB only) says it is flattened, as the conversion does; as PNG it loses
+// nothing.
+TEST_F(HostLossNotes, PaintingSaysLostTransparencyOfGrey) {
+  writeSampleTiff(path("greya.tif"), PHOTOMETRIC_MINISBLACK, 2, 8, false, true, {90, 255}, {90, 128});
+  const HostRun bmp = host({}, path("greya.tif"), path("painting.bmp"));
+  ASSERT_EQ(bmp.status, 0) << bmp.err.toStdString();
+  EXPECT_EQ(bmp.err, "corvanta-host: " + path("painting.bmp") +
+                         " stores no transparency: the painting is flattened onto white\n");
+  const HostRun png = host({}, path("greya.tif"), path("painting.png"));
   ASSERT_EQ(png.status, 0) << png.err.toStdString();
   EXPECT_EQ(png.err, QString());
 }

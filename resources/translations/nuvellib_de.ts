@@ -538,6 +538,38 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Beschädigte BMP-Datei: Der Infoheader von %1 Bytes reicht über das Dateiende hinaus</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>Der Streifen %1 enthält %2 Bytes der %3, die seine Zeilen brauchen.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>Die Kachel %1 enthält %2 Bytes der %3, die ihre Samples brauchen.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Die Bitfeldmaske 0x%1 ist keine zusammenhängende Folge von Bits.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Die Bitfeldmaske 0x%1 reicht über die %2 Bits eines Pixels hinaus.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Die Bitfeldmasken 0x%1 und 0x%2 überschneiden sich.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (%1; Warnungen: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>das Verzeichnis speichert %1 Streifen, wo seine Größe %2 braucht</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>das Verzeichnis speichert %1 Kacheln, wo seine Größe %2 braucht</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Beschädigte JPEG-Datei: %1 Bytes können die Scans von %2 x %3 Pixeln nicht enthalten</translation>
     </message>

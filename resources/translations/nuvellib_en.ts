@@ -538,6 +538,38 @@ Please verify the correct file name was given.</translation>
         <translation>Corrupt BMP file: the info header of %1 bytes runs past the end of the file</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>The strip %1 holds %2 bytes of the %3 its rows take.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>The tile %1 holds %2 bytes of the %3 its samples take.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>The bit-field mask 0x%1 is not one run of bits.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>The bit-field masks 0x%1 and 0x%2 overlap.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>The image data is corrupt (%1; warnings: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>the directory stores %1 strips where its size takes %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>the directory stores %1 tiles where its size takes %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</translation>
     </message>

@@ -538,6 +538,38 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Archivo BMP dañado: el encabezado de información de %1 bytes va más allá del final del archivo</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>La tira %1 contiene %2 bytes de los %3 que ocupan sus filas.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>El mosaico %1 contiene %2 bytes de los %3 que ocupan sus muestras.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>La máscara de campo de bits 0x%1 no es una sola serie de bits.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>La máscara de campo de bits 0x%1 va más allá de los %2 bits de un píxel.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Las máscaras de campo de bits 0x%1 y 0x%2 se solapan.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Los datos de la imagen están dañados (%1; advertencias: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>el directorio guarda %1 tiras donde su tamaño ocupa %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>el directorio guarda %1 mosaicos donde su tamaño ocupa %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Archivo JPEG dañado: %1 bytes no pueden contener los barridos de %2 x %3 píxeles</translation>
     </message>

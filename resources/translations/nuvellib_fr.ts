@@ -538,6 +538,38 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Fichier BMP endommagé : l’en-tête d’informations de %1 octets dépasse la fin du fichier</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>La bande %1 contient %2 octets des %3 que prennent ses lignes.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>La tuile %1 contient %2 octets des %3 que prennent ses échantillons.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Le masque de champ de bits 0x%1 n’est pas une suite continue de bits.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Le masque de champ de bits 0x%1 dépasse les %2 bits d’un pixel.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Les masques de champ de bits 0x%1 et 0x%2 se chevauchent.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Les données de l’image sont endommagées (%1 ; avertissements : %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>le répertoire stocke %1 bandes là où sa taille en prend %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>le répertoire stocke %1 tuiles là où sa taille en prend %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Fichier JPEG endommagé : %1 octets ne peuvent pas contenir les balayages de %2 x %3 pixels</translation>
     </message>

@@ -538,6 +538,38 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>File BMP danneggiato: l’intestazione informativa di %1 byte va oltre la fine del file</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>La striscia %1 contiene %2 byte dei %3 richiesti dalle sue righe.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>Il riquadro %1 contiene %2 byte dei %3 richiesti dai suoi campioni.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>La maschera di campo di bit 0x%1 non è una sola sequenza di bit.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>La maschera di campo di bit 0x%1 va oltre i %2 bit di un pixel.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Le maschere di campo di bit 0x%1 e 0x%2 si sovrappongono.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (%1; avvisi: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>la directory memorizza %1 strisce dove la sua dimensione ne richiede %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>la directory memorizza %1 riquadri dove la sua dimensione ne richiede %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>File JPEG danneggiato: %1 byte non possono contenere le scansioni di %2 x %3 pixel</translation>
     </message>

@@ -538,6 +538,38 @@ Please verify the correct file name was given.</source>
         <translation>BMP ファイルが破損しています: %1 バイトの情報ヘッダーがファイルの末尾を越えています</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>ストリップ %1 には、その行に必要な %3 バイトのうち %2 バイトしかありません。</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>タイル %1 には、そのサンプルに必要な %3 バイトのうち %2 バイトしかありません。</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>ビットフィールドのマスク 0x%1 が連続したビットではありません。</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>ビットフィールドのマスク 0x%1 がピクセルの %2 ビットを越えています。</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>ビットフィールドのマスク 0x%1 と 0x%2 が重なっています。</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>画像データが破損しています (%1、警告: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>ディレクトリには、そのサイズに必要な %2 個に対して %1 個のストリップが格納されています</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>ディレクトリには、そのサイズに必要な %2 個に対して %1 個のタイルが格納されています</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>JPEG ファイルが破損しています: %1 バイトでは %2 x %3 ピクセルのスキャンを格納できません</translation>
     </message>

@@ -538,6 +538,38 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Arquivo BMP danificado: o cabeçalho de informações de %1 bytes ultrapassa o fim do arquivo</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>A faixa %1 contém %2 bytes dos %3 que suas linhas ocupam.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>O bloco %1 contém %2 bytes dos %3 que suas amostras ocupam.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>A máscara de campo de bits 0x%1 não é uma única sequência de bits.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>A máscara de campo de bits 0x%1 ultrapassa os %2 bits de um pixel.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>As máscaras de campo de bits 0x%1 e 0x%2 se sobrepõem.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Os dados da imagem estão danificados (%1; avisos: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>o diretório armazena %1 faixas onde seu tamanho ocupa %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>o diretório armazena %1 blocos onde seu tamanho ocupa %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Arquivo JPEG danificado: %1 bytes não comportam as varreduras de %2 x %3 pixels</translation>
     </message>

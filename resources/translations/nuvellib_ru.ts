@@ -538,6 +538,38 @@ Please verify the correct file name was given.</source>
         <translation>Повреждённый файл BMP: информационный заголовок размером %1 байт выходит за конец файла</translation>
     </message>
     <message>
+        <source>The strip %1 holds %2 bytes of the %3 its rows take.</source>
+        <translation>Полоса %1 содержит %2 байт из %3, нужных её строкам.</translation>
+    </message>
+    <message>
+        <source>The tile %1 holds %2 bytes of the %3 its samples take.</source>
+        <translation>Плитка %1 содержит %2 байт из %3, нужных её отсчётам.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 is not one run of bits.</source>
+        <translation>Маска битового поля 0x%1 не является одной непрерывной серией битов.</translation>
+    </message>
+    <message>
+        <source>The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.</source>
+        <translation>Маска битового поля 0x%1 выходит за %2 бит пикселя.</translation>
+    </message>
+    <message>
+        <source>The bit-field masks 0x%1 and 0x%2 overlap.</source>
+        <translation>Маски битовых полей 0x%1 и 0x%2 перекрываются.</translation>
+    </message>
+    <message>
+        <source>The image data is corrupt (%1; warnings: %2)</source>
+        <translation>Данные изображения повреждены (%1; предупреждений: %2)</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 strips where its size takes %2</source>
+        <translation>каталог хранит %1 полос, тогда как его размеру нужно %2</translation>
+    </message>
+    <message>
+        <source>the directory stores %1 tiles where its size takes %2</source>
+        <translation>каталог хранит %1 плиток, тогда как его размеру нужно %2</translation>
+    </message>
+    <message>
         <source>Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels</source>
         <translation>Повреждённый файл JPEG: %1 байт не могут вместить сканы изображения %2 x %3 пикселей</translation>
     </message>

@@ -2,7 +2,9 @@
 
 #include "document/fileformat/FileFormatError.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -221,6 +223,31 @@ void BitField::set(std::uint32_t m)
         for (int s = 8 - width; s > -width; s -= width)
             out |= s >= 0 ? v << s : v >> -s;
         table[v] = static_cast<unsigned char>(out);
+    }
+}
+
+void BitFieldsBase::checkMasks(unsigned bits) const
+{
+    // "Damaged file!" and the reason, as the readers say a structure the
+    // format does not allow (not a file cut short)
+    auto tr = [](const char* text) { return QCoreApplication::translate("FileFormat", text); };
+    auto damaged = [&tr](const QString& why) {
+        return FileFormatError(ErrorKind::ReadError, tr("Damaged file!") + QLatin1Char(' ') + why);
+    };
+    auto hex = [](std::uint32_t m) { return QString::number(m, 16).toUpper().rightJustified(8, QLatin1Char('0')); };
+    const std::uint64_t pixel = (std::uint64_t(1) << bits) - 1;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t m = m_fields[i].mask;
+        if (m == 0)
+            continue;
+        // one run: adding its lowest bit carries through the whole run
+        if (((m + (m & (~m + 1))) & m) != 0)
+            throw damaged(tr("The bit-field mask 0x%1 is not one run of bits.").arg(hex(m)));
+        if (std::uint64_t(m) > pixel)
+            throw damaged(tr("The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.").arg(hex(m)).arg(bits));
+        for (int j = 0; j < i; ++j)
+            if (m & m_fields[j].mask)
+                throw damaged(tr("The bit-field masks 0x%1 and 0x%2 overlap.").arg(hex(m_fields[j].mask), hex(m)));
     }
 }
 

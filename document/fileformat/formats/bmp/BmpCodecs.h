@@ -74,6 +74,10 @@ class BitFieldsBase : public BaseCodec {
 public:
     std::uint32_t mask(int i) const { return m_fields[i].mask; }
     int shift(int i) const { return m_fields[i].shift; }
+    // Refuses masks the format does not take: each mask one run of set bits
+    // (or none), within the `bits` of a pixel, no two sharing a bit. Throws
+    // FileFormatError (ReadError) naming the mask.
+    void checkMasks(unsigned bits) const;
 
 protected:
     // Masks red, green, blue, alpha read from the stream at its position.
@@ -89,8 +93,8 @@ protected:
 class BitFields16 : public BitFieldsBase {
 public:
     explicit BitFields16(BaseReadWrite* stream) : BitFieldsBase(stream) {}
-    BitFields16(BaseReadWrite* stream, unsigned short red, unsigned short green, unsigned short blue,
-                unsigned short alpha)
+    BitFields16(BaseReadWrite* stream, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                std::uint32_t alpha)
         : BitFieldsBase(stream, red, green, blue, alpha)
     {
     }

@@ -238,6 +238,10 @@ void BmpFileStruct::SetCodec(unsigned compression, unsigned bitCount)
         } else {
             codec = std::make_shared<Codecs::BitFields32>(this);
         }
+        // The masks are read by the format's rule only: masks with gaps,
+        // overlapping masks or bits beyond the pixel's would be decoded by
+        // a rule of this reader's own.
+        static_cast<const Codecs::BitFieldsBase&>(*codec).checkMasks(bitCount);
     } else if (bitCount == 16) {
         codec = std::make_shared<Codecs::BitFields16>(this, 0x7C00, 0x03E0, 0x001F, 0);
     } else {

@@ -25,6 +25,9 @@ public:
     eFileType FileFormatType() const override { return ftJPEG; }
     ChannelType TrueChannelType(ChannelType) const override { return DataStorage::ChannelType_u8; }
     ColorSpace TrueColorSpace(ColorSpace space) const override;
+    // The colours of TrueColorSpace, without alpha: a Lab plane is
+    // converted into RGB before it is written.
+    ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
 
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;

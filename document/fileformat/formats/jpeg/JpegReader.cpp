@@ -82,6 +82,11 @@ ColorSpace FileFormatJpeg::TrueColorSpace(ColorSpace space) const
     return DataStorage::csRGB;
 }
 
+ChannelSet FileFormatJpeg::TrueChannelSet(const ChannelSet& channels) const
+{
+    return ChannelSet::standardChannels(TrueColorSpace(channels.colorSpace()), false);
+}
+
 bool FileFormatJpeg::CanLoadFile(QIODevice* device) const
 {
     if (!openForReading(device))

@@ -8,11 +8,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -136,6 +139,41 @@ inline int ZeroTagCount(std::vector<unsigned char>& f, int tag)
 inline QTemporaryDir* workDir()
 {
     return new QTemporaryDir(QStringLiteral(CORVANTA_FORMATS_WORK "/formats-XXXXXX"));
+}
+
+// Each text is translated in the eight catalogues of the library (context
+// "FileFormat"), with the same numbered arguments; English keeps it.
+inline void expectInEveryCatalogue(const QStringList& texts)
+{
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QMap<QString, QString> catalogue;
+        QString context, source;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
+                catalogue.insert(source, xml.readElementText());
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            ASSERT_TRUE(catalogue.contains(text));
+            const QString translated = catalogue.value(text);
+            EXPECT_FALSE(translated.isEmpty());
+            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
+            for (const char* number : {"%1", "%2", "%3"})
+                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
+        }
+    }
 }
 
 struct Pnm {

@@ -113,23 +113,145 @@ int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* f
     return 1; // handled: libtiff's process-wide handler is not called
 }
 
-int TiffFileStruct::onWarning(tiff*, void* user, const char* module, const char* fmt, va_list ap)
+namespace {
+
+// The tags whose values libtiff itself uses to read the pixels (the
+// metadata are read by the program's own tag reader).
+bool namesPixelTag(const char* text)
 {
-    // Only the warnings of a pixel-data read are kept: the codecs' words
-    // for data they read on past (a PackBits run beyond its strip, libjpeg's
-    // corrupt data). Those of the directories (unknown tags and the like)
-    // are no damage to the pixels.
+    static const char* const tags[] = {
+        "\"StripOffsets\"", "\"StripByteCounts\"", "\"TileOffsets\"", "\"TileByteCounts\"",
+        "\"ImageWidth\"", "\"ImageLength\"", "\"BitsPerSample\"", "\"SamplesPerPixel\"",
+        "\"Compression\"", "\"PhotometricInterpretation\"", "\"PlanarConfiguration\"", "\"RowsPerStrip\"",
+        "\"TileWidth\"", "\"TileLength\"", "\"ExtraSamples\"", "\"SampleFormat\"",
+        "\"Predictor\"", "\"ColorMap\"", "\"Orientation\"", "\"FillOrder\"",
+        "\"YCbCrSubsampling\"", "\"JPEGTables\"", "\"XResolution\"", "\"YResolution\"",
+        "\"ResolutionUnit\"", "\"ICC Profile\""};
+    for (const char* tag : tags)
+        if (std::strstr(text, tag))
+            return true;
+    return false;
+}
+
+// Whether a warning libtiff gives while it reads a directory means that the
+// pixels it then reads are not the ones the file describes: a tag it needs
+// for them dropped or cut (a StripOffsets count one short leaves the last
+// strip at offset 0), the strips' byte counts guessed from the image size,
+// samples it took as extra samples. Unknown tags, tags out of order and the
+// like change nothing that is read through libtiff.
+bool changesPixels(const char* text)
+{
+    // a tag dropped or cut: "Incorrect count for \"StripOffsets\"; tag
+    // ignored", "Wrong data type 7 for \"Compression\"; tag ignored",
+    // "incorrect count for field \"ExtraSamples\" (2, expecting 1); tag
+    // trimmed", "incorrect count for field \"YCbCrSubsampling\", expected 2,
+    // got 1"
+    const bool dropped = std::strstr(text, "; tag ignored") || std::strstr(text, "; tag trimmed") ||
+                         std::strncmp(text, "incorrect count for field", 25) == 0;
+    if (dropped)
+        return namesPixelTag(text);
+    // the strips' byte counts taken from the image size ("TIFF directory is
+    // missing required \"StripByteCounts\" field, calculating from
+    // imagelength", "Bogus ...", "Wrong ..."), samples taken for extra ones
+    return std::strstr(text, "calculating from imagelength") ||
+           std::strstr(text, "Defining non-color channels as ExtraSamples");
+}
+
+} // namespace
+
+int TiffFileStruct::onWarning(tiff* tif, void* user, const char* module, const char* fmt, va_list ap)
+{
+    // The warnings of a pixel-data read are kept: the codecs' words for data
+    // they read on past (a PackBits run beyond its strip, libjpeg's corrupt
+    // data). Of a directory's warnings those that change its pixels are kept
+    // with the directory's offset, and counted when its pixels are read.
     auto* self = static_cast<TiffFileStruct*>(user);
-    if (!self || !self->m_readingData)
+    if (!self)
         return 1;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    if (!self->m_readingData) {
+        if (!changesPixels(text))
+            return 1;
+        const std::pair<std::uint64_t, QString> said(std::uint64_t(TIFFCurrentDirOffset(tif)),
+                                                     QString::fromLocal8Bit(text));
+        // a directory read again says the same again
+        if (std::find(self->m_directoryWarnings.begin(), self->m_directoryWarnings.end(), said) ==
+            self->m_directoryWarnings.end())
+            self->m_directoryWarnings.push_back(said);
+        return 1;
+    }
     if (self->m_dataWarnings++ == 0) {
-        char text[1024];
-        std::vsnprintf(text, sizeof text, fmt, ap);
         self->m_firstDataWarning = QString::fromLocal8Bit(text);
         // libtiff's JPEG codec passes libjpeg's warnings on as "JPEGLib".
         self->m_firstWarningFromJpeg = module && std::strcmp(module, "JPEGLib") == 0;
+        self->m_firstWarningOwn = false;
     }
     return 1;
+}
+
+void TiffFileStruct::CountDirectoryWarnings()
+{
+    const std::uint64_t directory = TIFFCurrentDirOffset(m_tif);
+    if (std::find(m_directoriesCounted.begin(), m_directoriesCounted.end(), directory) !=
+        m_directoriesCounted.end())
+        return;
+    m_directoriesCounted.push_back(directory);
+    for (const auto& said : m_directoryWarnings) {
+        if (said.first != directory)
+            continue;
+        if (m_dataWarnings++ == 0) {
+            m_firstDataWarning = said.second;
+            m_firstWarningFromJpeg = false;
+            m_firstWarningOwn = false;
+        }
+    }
+    // More strips or tiles stored than the directory's size takes: libtiff
+    // reads the first ones and leaves the others' rows out (an ImageLength
+    // that was cut, a RowsPerStrip that grew).
+    const std::int64_t stored = StoredChunkCount();
+    const std::uint64_t taken = TIFFIsTiled(m_tif) ? TIFFNumberOfTiles(m_tif) : TIFFNumberOfStrips(m_tif);
+    if (stored > 0 && std::uint64_t(stored) > taken && m_dataWarnings++ == 0) {
+        m_firstDataWarning =
+            (TIFFIsTiled(m_tif) ? tr("the directory stores %1 tiles where its size takes %2")
+                                : tr("the directory stores %1 strips where its size takes %2"))
+                .arg(static_cast<long long>(stored))
+                .arg(static_cast<unsigned long long>(taken));
+        m_firstWarningFromJpeg = false;
+        m_firstWarningOwn = true;
+    }
+}
+
+std::int64_t TiffFileStruct::StoredChunkCount() const
+{
+    const std::uint16_t wanted = TIFFIsTiled(m_tif) ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS;
+    const bool big = TIFFIsBigTIFF(m_tif) != 0;
+    const bool swap = TIFFIsBigEndian(m_tif) != 0;
+    auto value = [swap](const unsigned char* p, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint64_t(p[swap ? n - 1 - i : i]) << (8 * i);
+        return v;
+    };
+    const qint64 at = qint64(TIFFCurrentDirOffset(m_tif));
+    const int countSize = big ? 8 : 2, entrySize = big ? 20 : 12;
+    if (at <= 0 || !device->seek(at))
+        return -1;
+    const QByteArray head = device->read(countSize);
+    if (head.size() != countSize)
+        return -1;
+    const std::uint64_t entries = value(reinterpret_cast<const unsigned char*>(head.constData()), countSize);
+    if (entries > 0xFFFF)
+        return -1;
+    const QByteArray list = device->read(qint64(entries) * entrySize);
+    if (list.size() != qint64(entries) * entrySize)
+        return -1;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const auto* e = reinterpret_cast<const unsigned char*>(list.constData()) + i * std::uint64_t(entrySize);
+        if (value(e, 2) == wanted)
+            return std::int64_t(std::min<std::uint64_t>(value(e + 4, big ? 8 : 4), std::uint64_t(INT64_MAX)));
+    }
+    return -1;
 }
 
 namespace {
@@ -451,6 +573,13 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
         throw FileFormatError::readError();
     const std::uint64_t directory = TIFFCurrentDirOffset(m_tif);
     if (!m_stripValid || m_stripIndex != strip || m_stripDirectory != directory) {
+        if (compression == COMPRESSION_NONE) {
+            std::uint32_t height = 0;
+            TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &height);
+            const std::uint32_t first = row - row % rowsPerStrip;
+            const std::uint32_t rows = height > first ? std::min(rowsPerStrip, height - first) : 0;
+            RequireStoredBytes(strip, std::uint64_t(TIFFVStripSize64(m_tif, rows)), false);
+        }
         ReaderLimits::current().checkAllocation(std::uint64_t(size), "TIFF strip");
         m_strip.resize(std::size_t(size));
         m_stripValid = false;
@@ -473,8 +602,29 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     std::memcpy(buffer, m_strip.data() + at, std::size_t(line));
 }
 
+void TiffFileStruct::RequireStoredBytes(std::uint32_t index, std::uint64_t needed, bool tile) const
+{
+    const std::uint64_t stored = TIFFGetStrileByteCount(m_tif, index);
+    if (stored >= needed)
+        return;
+    // "Damaged file!" and the reason, as the readers say a structure the
+    // format does not allow (not a file cut short)
+    throw FileFormatError(
+        ErrorKind::ReadError,
+        tr("Damaged file!") + QLatin1Char(' ') +
+            (tile ? tr("The tile %1 holds %2 bytes of the %3 its samples take.")
+                  : tr("The strip %1 holds %2 bytes of the %3 its rows take."))
+                .arg(index)
+                .arg(static_cast<unsigned long long>(stored))
+                .arg(static_cast<unsigned long long>(needed)));
+}
+
 void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)
 {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_NONE)
+        RequireStoredBytes(TIFFComputeTile(m_tif, x, y, 0, sample), std::uint64_t(TIFFTileSize64(m_tif)), true);
     m_error.clear();
     const DataRead marked(m_readingData);
     if (TIFFReadTile(m_tif, buffer, x, y, 0, sample) < 0)

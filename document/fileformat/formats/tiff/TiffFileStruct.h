@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct tiff;
@@ -164,11 +165,22 @@ public:
     const QString& LastError() const { return m_error; }
     // The warnings libtiff gave while reading pixel data (a codec that met
     // damaged data and read on past it: "Discarding 38 bytes to avoid buffer
-    // overrun", libjpeg's "Corrupt JPEG data: ..."), counted over the life
-    // of the structure; the first one's text, and whether libjpeg said it.
+    // overrun", libjpeg's "Corrupt JPEG data: ..."), and those it gave while
+    // reading the directory of pixels read that mean they are not the ones
+    // the file describes (a tag it needs for them dropped: "Incorrect count
+    // for \"StripOffsets\"; tag ignored", strip byte counts guessed),
+    // counted over the life of the structure; the first one's text, and
+    // whether libjpeg said it.
     int DataWarnings() const { return m_dataWarnings; }
     const QString& FirstDataWarning() const { return m_firstDataWarning; }
     bool FirstDataWarningFromJpeg() const { return m_firstWarningFromJpeg; }
+    // Whether the first one is this reader's own (a directory that stores
+    // more strips or tiles than its size takes, which libtiff leaves unread
+    // without a word), not libtiff's.
+    bool FirstDataWarningOwn() const { return m_firstWarningOwn; }
+    // The number of StripOffsets (tiled: TileOffsets) values the current
+    // directory stores, as the file holds them; -1 when it cannot be read.
+    std::int64_t StoredChunkCount() const;
 
 private:
     template <class Save>
@@ -178,6 +190,13 @@ private:
     void open(const char* mode);
     static int onError(tiff*, void* user, const char* module, const char* fmt, va_list ap);
     static int onWarning(tiff*, void* user, const char* module, const char* fmt, va_list ap);
+    // Adds the kept warnings of the current directory to the data warnings,
+    // once per directory; called when its pixels are read.
+    void CountDirectoryWarnings();
+    // Refuses an uncompressed strip or tile (`index`) whose byte count holds
+    // fewer than the `needed` bytes of its samples: libtiff reads such a
+    // chunk of a file it does not map whole from its offset, on past its end.
+    void RequireStoredBytes(std::uint32_t index, std::uint64_t needed, bool tile) const;
 
     tiff* m_tif = nullptr;
     bool m_headerOnly = false;
@@ -191,6 +210,11 @@ private:
     int m_dataWarnings = 0;
     QString m_firstDataWarning;
     bool m_firstWarningFromJpeg = false;
+    bool m_firstWarningOwn = false;
+    // The kept warnings of the directories read (offset, text), and the
+    // directories whose warnings were counted.
+    std::vector<std::pair<std::uint64_t, QString>> m_directoryWarnings;
+    std::vector<std::uint64_t> m_directoriesCounted;
     // The decoded strip that rows are handed out from: its index and the
     // offset of its directory.
     std::uint32_t m_stripIndex = 0;

@@ -514,6 +514,7 @@ void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned 
     if (m_headerOnly)
         throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
     const ColorSpace cs = readableColorSpace(*this);
+    CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);
@@ -531,6 +532,7 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
     if (m_headerOnly)
         throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
     const ColorSpace cs = readableColorSpace(*this);
+    CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = 0;
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);

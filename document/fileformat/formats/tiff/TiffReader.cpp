@@ -67,8 +67,9 @@ void addCorruptData(const TiffFileStruct& tiff, shared_ptr<MetaData>& metadata)
     if (tiff.DataWarnings() == 0)
         return;
     const QString text =
-        (tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
-                                         : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
+        (tiff.FirstDataWarningOwn()       ? tr("The image data is corrupt (%1; warnings: %2)")
+         : tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+                                           : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
             .arg(tiff.FirstDataWarning())
             .arg(tiff.DataWarnings());
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
@@ -282,7 +283,13 @@ bool FileFormatTiff::ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChan
             if (!ok || TIFFSetSubDirectory(tiff.Handle(), offset) != 1)
                 continue;
             PixelPlane read;
+            const int warned = tiff.DataWarnings();
             tiff.ReadScaledImage(read, 1, 1, nullptr);
+            // A mask that libtiff read from a directory it had to mend (its
+            // strips' offsets or byte counts dropped or guessed), or from
+            // data it read on past, is not the file's mask.
+            if (tiff.DataWarnings() != warned)
+                continue;
             // The size is compared again after the read: the directory's
             // orientation may have turned it.
             if (read.width() != width || read.height() != height ||
