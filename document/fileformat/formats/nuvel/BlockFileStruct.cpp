@@ -213,8 +213,13 @@ QString BlockFileStruct::ReadTextBlock()
     if (bytes % 2)
         throw NuvelDamagedFile();
     const unsigned int units = bytes / 2;
-    if (units == 0)
+    // An empty text is the length alone: encoded units behind a length of
+    // 0 are a damaged length (the text would load as an empty one).
+    if (units == 0) {
+        if (remaining() != 0)
+            throw NuvelDamagedFile();
         return QString(QLatin1String(""));
+    }
     if (bytes > kMaxTextBlockBytes || bytes > mulSaturated(remaining(), kMaxInflateRatio))
         throw NuvelDamagedFile();
     QString text(int(units), QChar(0));
@@ -240,6 +245,30 @@ QByteArray BlockFileStruct::ReadByteArray()
 void BlockFileStruct::ReadChannelSet(ChannelSet& set)
 {
     const unsigned int mask = ReadLong();
+    set.clear();
+    for (int i = 0; i < kChannelCount; ++i)
+        if (mask & (1u << i))
+            set.add(Channel(i));
+}
+
+bool BlockFileStruct::IsDocumentChannelMask(unsigned mask)
+{
+    const unsigned alpha = 1u << chAlpha;
+    for (ColorSpace space : { csGray, csRGB, csCMYK, csLab }) {
+        unsigned colours = 0;
+        for (Channel c : ChannelSet::standardChannels(space, false))
+            colours |= 1u << c;
+        if (mask == colours || mask == (colours | alpha))
+            return true;
+    }
+    return false;
+}
+
+void BlockFileStruct::ReadDocumentChannelSet(ChannelSet& set)
+{
+    const unsigned int mask = ReadLong();
+    if (!IsDocumentChannelMask(mask))
+        throw NuvelDamagedFile();
     set.clear();
     for (int i = 0; i < kChannelCount; ++i)
         if (mask & (1u << i))
@@ -577,6 +606,7 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
     size_t next = 0;
     bool first = true;
     ISize size;
+    int type = 0;
     for (int i = 0; i < kChannelCount; ++i) {
         if (!(mask & (1u << i)))
             continue;
@@ -595,12 +625,19 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
             else
                 child->ReadDataChannelOld(dump, channel, progress);
         }
-        // One size for every channel of a plane.
+        // One size for every channel of a plane, and one sample type for
+        // every channel of samples (a writer stores a plane of one type).
         if (first) {
             size = channel.size();
             first = false;
         } else if (channel.size() != size) {
             throw NuvelDamagedFile();
+        }
+        if (entry.length != 0) {
+            if (type == 0)
+                type = channel.type();
+            else if (channel.type() != type)
+                throw NuvelDamagedFile();
         }
         plane.addChannel(Channel(i), channel);
     }

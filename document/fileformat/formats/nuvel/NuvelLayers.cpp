@@ -741,6 +741,9 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     header->artisticData = ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder());
     ArtisticLayer::sDataHolder& data = *header->artisticData.data();
     data.flags = ReadLong();
+    // The flags that exist: texture and background.
+    if (data.flags & ~uint32_t(ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn))
+        throw NuvelDamagedFile();
     data.textureScale = finiteFloat(*this);
     data.textureRelief = finiteFloat(*this);
     data.backgroundOpacity = finiteFloat(*this);
@@ -793,7 +796,11 @@ PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
     if (dpiX < 0 || dpiY < 0 || dpiX > kMaxTextDpi || dpiY > kMaxTextDpi)
         throw NuvelDamagedFile();
     data.SetDPI(::Nuvel::Detail::PointT<double>(dpiX, dpiY));
-    data.antialias = GetChar() != 0;
+    // The writer stores the flag as 0 or 1.
+    const unsigned char antialias = GetChar();
+    if (antialias > 1)
+        throw NuvelDamagedFile();
+    data.antialias = antialias != 0;
     return header;
 }
 

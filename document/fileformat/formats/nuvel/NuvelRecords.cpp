@@ -87,6 +87,7 @@ QFont BlockFileStruct::ReadFont()
     const unsigned bits = GetChar();
     if (!std::isfinite(size))
         throw NuvelDamagedFile();
+
     // Values Qt can take: sizes 1 to 2000 points, weights 0 to 99, the five
     // capitalisation modes.
     const int points = int(std::min(2000.f, std::max(1.f, size)));

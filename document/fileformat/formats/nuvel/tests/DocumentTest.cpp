@@ -1898,6 +1898,83 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
 // A state's sample type code at each end of the codes read (-4, double, to
 // 8) and one beyond, in a state that is not the current one (the layered
 // load reads it) and in the current one (its image information too).
+// A state's channel set is one whole colour space of Gray, RGB, CMYK and
+// Lab, with or without alpha, as the writer stores it; any other set
+// loaded as colour space 0 and aborted the composing (an Indexed palette
+// index without a palette). Every load that reads a state refuses it.
+TEST(NuvelDocument, StateChannelSetsNoWriterStoresAreRefused)
+{
+    snapshots_t list = DocWith([](DocumentData& d) {
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+    const QByteArray good = SaveDoc(list, false, false, false);
+    int setAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("state") : QStringLiteral("other");
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        ASSERT_GT(at, 0);
+        setAt[k] = at + name.size() * 2 + 2 + 8; // name, width, height
+    }
+    const auto bit = [](int c) { return 1u << c; };
+    const unsigned rgb = bit(chRed) | bit(chGreen) | bit(chBlue), cmyk = bit(chCyan) | bit(chMagenta) |
+        bit(chYellow) | bit(chBlack), lab = bit(chL) | bit(chA) | bit(chB), alpha = bit(chAlpha);
+    const struct {
+        const char* what;
+        unsigned mask;
+        bool loads;
+        ColorSpace space;
+    } rows[] = {
+        { "RGB with alpha", rgb | alpha, true, csRGB },
+        { "RGB", rgb, true, csRGB },
+        { "Gray", bit(chGray), true, csGray },
+        { "Gray with alpha", bit(chGray) | alpha, true, csGray },
+        { "CMYK with alpha", cmyk | alpha, true, csCMYK },
+        { "Lab", lab, true, csLab },
+        { "the first 16 ids", 0xFFFFu, false, csNone },
+        { "every bit", 0xFFFFFFFFu, false, csNone },
+        { "Indexed, no palette", bit(chIndexed), false, csNone },
+        { "Indexed with alpha", bit(chIndexed) | alpha, false, csNone },
+        { "RGB and Gray", rgb | bit(chGray), false, csNone },
+        { "RGB without blue", bit(chRed) | bit(chGreen), false, csNone },
+        { "CMYK without black", cmyk & ~bit(chBlack), false, csNone },
+        { "alpha alone", alpha, false, csNone },
+        { "nothing", 0, false, csNone },
+        { "RGB with id 0", rgb | 1u, false, csNone },
+        { "RGB with a mask", rgb | bit(chMask), false, csNone },
+        { "RGB with a user channel", rgb | bit(chUser0), false, csNone },
+        { "RGB with the last user channel", rgb | bit(chUser7), false, csNone },
+        { "RGB with a bit beyond the ids", rgb | (1u << 25), false, csNone },
+        { "RGB with the top bit", rgb | 0x80000000u, false, csNone },
+    };
+    for (int state = 0; state < 2; ++state) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(testing::Message() << "state " << state << ": " << r.what);
+            QByteArray bytes = good;
+            for (int i = 0; i < 4; ++i)
+                bytes[setAt[state] + i] = char((r.mask >> (8 * i)) & 0xFF);
+            snapshots_t out;
+            QString error;
+            EXPECT_EQ(LoadDoc(bytes, out, &error), r.loads);
+            if (r.loads) {
+                ASSERT_EQ(out.snapshots.size(), 2u);
+                EXPECT_EQ(out.snapshots[size_t(state)].document->ChannelSet().colorSpace(), r.space);
+            } else {
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_TRUE(out.snapshots.empty());
+            }
+            // The state that is not the current one is refused by the
+            // layered load with the format's damage text.
+            if (state == 1 && !r.loads) {
+                EXPECT_EQ(error.toStdString(), "Damaged file!");
+            }
+        }
+    }
+}
+
 TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
 {
     snapshots_t list = DocWith([](DocumentData& d) {
@@ -1921,8 +1998,11 @@ TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
         signed char type;
         const char* error;
     } rows[] = {
-        {1, -4, ""}, {1, -5, "Damaged file!"}, {1, 8, ""}, {1, 9, "Damaged file!"},
-        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 8, ""}, {0, 9, "Damaged file!"},
+        // The typed kinds only: an opaque or no type reaches no composing.
+        {1, -4, ""}, {1, -1, ""}, {1, -5, "Damaged file!"}, {1, 0, "Damaged file!"}, {1, 1, "Damaged file!"},
+        {1, 8, "Damaged file!"}, {1, 9, "Damaged file!"},
+        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 0, "The image's size cannot be read"},
+        {0, 8, "The image's size cannot be read"}, {0, 9, "The image's size cannot be read"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "state " << r.state << " type " << int(r.type));
