@@ -213,13 +213,8 @@ QString BlockFileStruct::ReadTextBlock()
     if (bytes % 2)
         throw NuvelDamagedFile();
     const unsigned int units = bytes / 2;
-    // An empty text is the length alone: encoded units behind a length of
-    // 0 are a damaged length (the text would load as an empty one).
-    if (units == 0) {
-        if (remaining() != 0)
-            throw NuvelDamagedFile();
+    if (units == 0)
         return QString(QLatin1String(""));
-    }
     if (bytes > kMaxTextBlockBytes || bytes > mulSaturated(remaining(), kMaxInflateRatio))
         throw NuvelDamagedFile();
     QString text(int(units), QChar(0));

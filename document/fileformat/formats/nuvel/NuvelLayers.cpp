@@ -945,9 +945,12 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     }
     if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
         // A text block that does not decode whole is damage (it loaded as
-        // an empty text).
-        const QString stored = OpenChild(*html, base)->ReadTextBlock();
-        if (stored.isNull())
+        // an empty text); so is one that holds more than its length says
+        // (encoded units behind a length of 0 loaded as an empty text, a
+        // short length as the start of the text).
+        const std::unique_ptr<BlockFileStruct> block = OpenChild(*html, base);
+        const QString stored = block->ReadTextBlock();
+        if (stored.isNull() || block->Position() != block->Size())
             throw NuvelDamagedFile();
         text.setHtml(stored);
         if (data.antialias)

@@ -1002,6 +1002,114 @@ TEST(NuvelArtisticText, TextWithoutFontOrTextBlocksStaysDefault)
     }
 }
 
+// The text block's stored length says how many units its encoded text
+// holds: the block is read to its end. A length of 0 in front of the
+// encoded text loaded as an empty text layer, in silence.
+TEST(NuvelArtisticText, TextBlockLengthsThatDisagreeWithTheirTextAreRefused)
+{
+    shared_ptr<TextLayer> layer = TextLayerOf(TextCases[1]);
+    PNuvelLayerStruct record;
+    record->tag = TAG_TEXT_LAYER;
+    record->id = 1;
+    record->textData = layer->DataHolder();
+    const QString html = QStringLiteral("<p>hello <b>there</b></p>");
+    long long lengthAt = 0;
+    const QByteArray good = WriteBody([&](NuvelFileStruct& f) {
+        Entries inner;
+        long long n = f.WriteTextLayerHeader(record);
+        lengthAt = (long long)f.Position();
+        inner.emplace_back(TAG_TEXT, f.WriteTextBlock(html));
+        for (const auto& e : inner)
+            n += e.second;
+        n += f.WriteTagsTable(inner);
+        return Entries { { TAG_TEXT_LAYER, n } };
+    });
+    const unsigned stored = unsigned(html.size() * 2);
+    {
+        unsigned read = 0;
+        std::memcpy(&read, good.constData() + lengthAt, 4);
+        ASSERT_EQ(read, stored);
+    }
+    const struct {
+        const char* what;
+        unsigned length;
+        const char* error;
+    } rows[] = {
+        { "as stored", stored, "" },
+        { "0 in front of the text", 0, "Damaged file!" },
+        { "half the text", stored / 2, "Damaged file!" },
+        { "one unit more than the text", stored + 2, "Damaged file!" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = good;
+        std::memcpy(bytes.data() + lengthAt, &r.length, 4);
+        Body body(bytes);
+        shared_ptr<DocumentData> doc = EmptyDocForKinds();
+        ActiveLayers active;
+        EXPECT_EQ(ErrorOf([&] { body.child(TAG_TEXT_LAYER)->ReadTextLayer(*body.dump, *doc, active, 0, nullptr); })
+                      .toStdString(),
+            r.error);
+        if (!*r.error) {
+            const TextLayer& read = static_cast<const TextLayer&>(*doc->Root()->Children()[0]);
+            EXPECT_EQ(read.DataHolder()->text->toPlainText(), QStringLiteral("hello there"));
+        } else {
+            EXPECT_TRUE(doc->Root()->Children().empty());
+        }
+    }
+}
+
+// The header's antialias flag and the artistic flags hold what a writer
+// stores: 0 or 1, and the texture and background bits.
+TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
+{
+    {
+        PNuvelLayerStruct record;
+        record->tag = TAG_TEXT_LAYER;
+        record->id = 1;
+        record->textData = TextLayerOf(TextCases[1])->DataHolder();
+        Writer w;
+        const long long n = w.file->WriteTextLayerHeader(record);
+        const QByteArray header = w.take();
+        for (const auto& row : { std::make_pair(0, ""), std::make_pair(1, ""), std::make_pair(2, "Damaged file!"),
+                 std::make_pair(255, "Damaged file!") }) {
+            SCOPED_TRACE(row.first);
+            QByteArray bytes = header;
+            bytes[int(n) - 1] = char(row.first);
+            Reader r(bytes);
+            auto window = r.whole();
+            PNuvelLayerStruct read;
+            EXPECT_EQ(ErrorOf([&] { read = window->ReadTextLayerHeader(); }).toStdString(), row.second);
+            if (!*row.second) {
+                EXPECT_EQ(read->textData->antialias, row.first == 1);
+            }
+        }
+    }
+    {
+        PNuvelLayerStruct record;
+        record->tag = TAG_ARTISTIC_LAYER;
+        record->artisticData = ArtisticHolderOf(ArtisticCases[2]);
+        Writer plain, all;
+        const long long at = plain.file->WriteLayerHeader(record);
+        all.file->WriteArtisticLayerHeader(record);
+        const QByteArray header = all.take();
+        const std::pair<unsigned, const char*> rows[] = { { 0u, "" }, { 1u, "" }, { 2u, "" }, { 3u, "" },
+            { 4u, "Damaged file!" }, { 0x80000000u, "Damaged file!" }, { 0xFFFFFFFFu, "Damaged file!" } };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.first);
+            QByteArray bytes = header;
+            std::memcpy(bytes.data() + at, &row.first, 4);
+            Reader r(bytes);
+            auto window = r.whole();
+            PNuvelLayerStruct read;
+            EXPECT_EQ(ErrorOf([&] { read = window->ReadArtisticLayerHeader(); }).toStdString(), row.second);
+            if (!*row.second) {
+                EXPECT_EQ(read->artisticData->flags, row.first);
+            }
+        }
+    }
+}
+
 TEST(NuvelArtisticText, TruncatedOrFlippedKindBlocksFailCleanly)
 {
     const QByteArray artistic = SaveKindsDoc(*DocWithLayer(ArtisticLayerOf(ArtisticCases[3])));
