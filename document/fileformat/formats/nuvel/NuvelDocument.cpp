@@ -418,6 +418,17 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     const int code = static_cast<signed char>(plane->GetChar());
     if (!isTypedChannelType(code))
         return false;
+    // Every channel of samples is of that type, as the flat load requires
+    // (the sizes are the flat load's to compare).
+    const Table channels = plane->ReadTable();
+    const unsigned long long channelsBase = plane->DataEnd() - plane->ChildBytes();
+    for (const TableElement& e : channels) {
+        if ((e.tag != TAG_CHANNEL && e.tag != TAG_CHANNEL_OLD) || e.length == 0)
+            continue;
+        std::unique_ptr<BlockFileStruct> channel = plane->OpenChild(e, channelsBase);
+        if (!channel->Seek(8) || static_cast<signed char>(channel->GetChar()) != code)
+            throw NuvelDamagedFile();
+    }
     info.channelType = code;
     info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
     return true;

@@ -2220,6 +2220,66 @@ TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
     }
 }
 
+// A composite is of one whole colour space with or without alpha, of one
+// sample type, as every writer stores it: the flat load gave a plane of
+// the palette index without a palette, or of mixed types, to a composing
+// that aborts on either. Every entry that reads the composite refuses it.
+TEST(NuvelDocument, CompositesOfChannelsNoWriterStoresAreRefused)
+{
+    const ISize size(70, 50);
+    const auto planeOf = [&](std::initializer_list<Channel> ids, int type) {
+        ChannelSet set;
+        for (Channel c : ids)
+            set.add(c);
+        return PixelPlane(set, type, size, PixelPlane::ProfilePtr());
+    };
+    const struct {
+        const char* what;
+        PixelPlane plane;
+        const char* error;
+    } rows[] = {
+        { "RGB with alpha", planeOf({ chRed, chGreen, chBlue, chAlpha }, ChannelType_u8), "" },
+        { "Gray, 16-bit", planeOf({ chGray }, ChannelType_u16), "" },
+        { "CMYK, float", planeOf({ chCyan, chMagenta, chYellow, chBlack }, ChannelType_float), "" },
+        { "Lab with alpha, double", planeOf({ chL, chA, chB, chAlpha }, ChannelType_double), "" },
+        { "Indexed without palette", planeOf({ chIndexed }, ChannelType_u8), "Damaged file!" },
+        { "RGB and Gray", planeOf({ chGray, chRed, chGreen, chBlue }, ChannelType_u8), "Damaged file!" },
+        { "RGB without blue", planeOf({ chRed, chGreen }, ChannelType_u8), "Damaged file!" },
+        { "alpha alone", planeOf({ chAlpha }, ChannelType_u8), "Damaged file!" },
+        { "RGB with a user channel", planeOf({ chRed, chGreen, chBlue, chUser7 }, ChannelType_u8), "Damaged file!" },
+    };
+    const auto check = [](const QByteArray& alone, const char* error) {
+        QByteArray bytes = alone;
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), *error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        snapshots_t out;
+        QString loadError;
+        EXPECT_EQ(LoadDoc(bytes, out, &loadError), *error == 0);
+        EXPECT_EQ(loadError.toStdString(), error);
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        check(WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(r.plane)}}; }),
+            r.error);
+    }
+    // One sample type for the plane: an alpha of 16 bits under 8-bit colours.
+    {
+        SCOPED_TRACE("mixed sample types");
+        PixelPlane mixed = planeOf({ chRed, chGreen, chBlue }, ChannelType_u8);
+        mixed.addChannel(chAlpha, DataChannel(size, ChannelType_u16));
+        check(WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(mixed)}}; }),
+            "Damaged file!");
+    }
+}
+
 // One damaged byte of a text layer's stored scale (1.0 made -65536.0: the
 // top byte 0x3F made 0xC0) asks for a raster far beyond the longest side:
 // the load is refused with the limit's message, from the box and the scale,
