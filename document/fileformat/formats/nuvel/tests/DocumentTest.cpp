@@ -35,6 +35,7 @@
 #include "document/effects/Satin.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -2217,6 +2218,59 @@ TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
         }
         EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
         EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+    }
+}
+
+// Two documents of our writer, each with one stored value changed, as the
+// fuzz regression inputs tests/data/crash-<sha1>: a box text layer sheared
+// 700 times (it crashed the font renderer while the layer was read) and a
+// second state whose channel set is 0xFFFF (it loaded as colour space 0 and
+// aborted the composing). Each is refused with the format's damage text.
+// NUVEL_WRITE_FINDINGS=<folder> build/bin/nuvel_tests
+// --gtest_filter='*StoredFindings*' writes them again.
+std::vector<std::pair<QString, QByteArray>> StoredFindingsOfDocument()
+{
+    std::vector<std::pair<QString, QByteArray>> made;
+    {
+        shared_ptr<TextLayer> text = TextOfDoc(true, 0);
+        text->rwDataHolder().data()->shearX = 700;
+        made.emplace_back(QStringLiteral("sheared text"), SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, text); })));
+    }
+    {
+        snapshots_t list = DocWith([](DocumentData&) {});
+        list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+        QByteArray bytes = SaveDoc(list, false, false, false);
+        const QString name = QStringLiteral("other");
+        const int at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        if (at > 0)
+            bytes.replace(at + name.size() * 2 + 2 + 8, 4, QByteArray::fromHex("ffff0000"));
+        made.emplace_back(QStringLiteral("state of every channel"), bytes);
+    }
+    return made;
+}
+
+TEST(NuvelDocument, StoredFindingsAreRefused)
+{
+    const QByteArray target = qgetenv("NUVEL_WRITE_FINDINGS");
+    for (const auto& finding : StoredFindingsOfDocument()) {
+        SCOPED_TRACE(finding.first.toStdString());
+        const QString file = QStringLiteral("crash-") +
+            QString::fromLatin1(QCryptographicHash::hash(finding.second, QCryptographicHash::Sha1).toHex());
+        if (!target.isEmpty()) {
+            QFile out(QDir(QString::fromLocal8Bit(target)).filePath(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(finding.second);
+        }
+        // The committed copy is the one made here.
+        QFile stored(QStringLiteral(CORVANTA_TEST_DATA "/") + file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = stored.readAll();
+        EXPECT_EQ(bytes, finding.second);
+        snapshots_t out;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bytes, out, &error));
+        EXPECT_EQ(error.toStdString(), "Damaged file!");
+        EXPECT_TRUE(out.snapshots.empty());
     }
 }
 
