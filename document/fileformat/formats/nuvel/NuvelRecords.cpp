@@ -223,6 +223,10 @@ bool BlockFileStruct::ReadMetaDataValue(TilesDump& dump, PContainerNode parent)
         }
         node.AddValue(value);
     }
+    // A value block holds its name, its code, its count and the values:
+    // a count below the values that follow would drop them.
+    if (Position() != Size())
+        throw NuvelDamagedFile();
     parent.AddNode(node);
     return true;
 }
