@@ -939,7 +939,11 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     if (const TableElement* entry = firstOfTag(table, TAG_FONT)) {
         // The record holds no hinting: the text keeps the holder's, so that
         // it draws the same pixels as before it was saved.
-        QFont font = OpenChild(*entry, base)->ReadFont();
+        const std::unique_ptr<BlockFileStruct> record = OpenChild(*entry, base);
+        QFont font = record->ReadFont();
+        // The record holds its fields and nothing more.
+        if (record->Position() != record->Size())
+            throw NuvelDamagedFile();
         font.setHintingPreference(text.defaultFont().hintingPreference());
         text.setDefaultFont(font);
     }

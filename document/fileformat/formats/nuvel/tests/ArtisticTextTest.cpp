@@ -1059,6 +1059,37 @@ TEST(NuvelArtisticText, TextBlockLengthsThatDisagreeWithTheirTextAreRefused)
     }
 }
 
+// The font record holds its fields and nothing more: a byte behind it is
+// a damaged length.
+TEST(NuvelArtisticText, FontRecordsLongerThanTheirFieldsAreRefused)
+{
+    PNuvelLayerStruct record;
+    record->tag = TAG_TEXT_LAYER;
+    record->id = 1;
+    record->textData = TextLayerOf(TextCases[1])->DataHolder();
+    for (const int extra : { 0, 1, 4 }) {
+        SCOPED_TRACE(extra);
+        const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+            Entries inner;
+            long long n = f.WriteTextLayerHeader(record);
+            long long font = f.WriteFont(QFont(BundledTextFontFamily(), 20));
+            for (int i = 0; i < extra; ++i)
+                font += f.PutChar(0) ? 1 : 0;
+            inner.emplace_back(TAG_FONT, font);
+            for (const auto& e : inner)
+                n += e.second;
+            n += f.WriteTagsTable(inner);
+            return Entries { { TAG_TEXT_LAYER, n } };
+        });
+        Body body(bytes);
+        shared_ptr<DocumentData> doc = EmptyDocForKinds();
+        ActiveLayers active;
+        EXPECT_EQ(ErrorOf([&] { body.child(TAG_TEXT_LAYER)->ReadTextLayer(*body.dump, *doc, active, 0, nullptr); })
+                      .toStdString(),
+            extra ? "Damaged file!" : "");
+    }
+}
+
 // The header's antialias flag and the artistic flags hold what a writer
 // stores: 0 or 1, and the texture and background bits.
 TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
