@@ -912,6 +912,19 @@ TEST(NuvelArtisticText, ShapesStretchingBitmapGlyphsBeyondTheirSideAreRefused)
         record->textData = TextLayerOf(base)->DataHolder();
         EXPECT_EQ(ReadKindRecordError(record).toStdString(), r.error);
     }
+    // Point text (no box) under the same bound.
+    for (const auto& row : { std::make_pair(27.44, ""), std::make_pair(27.45, "Damaged file!"),
+             std::make_pair(700.0, "Damaged file!") }) {
+        SCOPED_TRACE(testing::Message() << "point text sheared " << row.first);
+        TextCase base = TextCases[2];
+        base.dpiX = base.dpiY = 72;
+        base.shearX = row.first;
+        PNuvelLayerStruct record;
+        record->tag = TAG_TEXT_LAYER;
+        record->id = 1;
+        record->textData = TextLayerOf(base)->DataHolder();
+        EXPECT_EQ(ReadKindRecordError(record).toStdString(), row.second);
+    }
 }
 
 // The text layer reader checks the raster its drawing will allocate, from
