@@ -1050,6 +1050,7 @@ TEST(NuvelArtisticText, TextBlockLengthsThatDisagreeWithTheirTextAreRefused)
     } rows[] = {
         { "as stored", stored, "" },
         { "0 in front of the text", 0, "Damaged file!" },
+        { "one unit short", stored - 2, "Damaged file!" },
         { "half the text", stored / 2, "Damaged file!" },
         { "one unit more than the text", stored + 2, "Damaged file!" },
     };
