@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QThreadStorage>
 #include <QTransform>
@@ -251,6 +252,46 @@ TextLayer::sDataHolder::RasterExtent TextLayer::sDataHolder::FirstRasterSize() c
     extent.width = (unsigned long long)tileRounded(w);
     extent.height = (unsigned long long)tileRounded(h);
     return extent;
+}
+
+double TextLayer::sDataHolder::LongestBitmapGlyphSide() const
+{
+    // The painter's matrix without its translation (row-vector form:
+    // x' = a x + c y, y' = b x + d y).
+    const tAffineTransform<double> m = GetXForm(IPoint(0, 0)).forward;
+    const double a = m.m[0], b = m.m[1], c = m.m[3], d = m.m[4];
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
+        return INFINITY;
+    const double det = std::abs(a * d - b * c);
+    // Point sizes become pixels at the layout device's resolution.
+    const double pixelsPerPoint = double(layoutDevice.logicalDpiY()) / 72.0;
+    const QFont base = text->defaultFont();
+    double longest = 0;
+    const auto consider = [&](const QTextCharFormat& format) {
+        const QFont font = format.font().resolve(base);
+        const double size = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * pixelsPerPoint;
+        const double stretch = font.stretch() > 0 ? double(font.stretch()) / 100.0 : 1.0;
+        // Sub- and superscripts and small capitals are drawn smaller.
+        const bool smaller = format.verticalAlignment() == QTextCharFormat::AlignSubScript ||
+                             format.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+                             font.capitalization() == QFont::SmallCaps;
+        for (double factor : { 1.0, smaller ? 0.7 : 1.0 }) {
+            if (!(size > 0))
+                continue;
+            const double h = std::max(1.0, std::ceil(size * factor));
+            if (!(h * h * det <= SmallGlyphArea))
+                continue;
+            const double w = h * stretch;
+            longest = std::max(longest, std::max(w * std::abs(a) + h * std::abs(c), w * std::abs(b) + h * std::abs(d)));
+        }
+    };
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        // The block's own format draws its list marker.
+        consider(block.charFormat());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            consider(it.fragment().charFormat());
+    }
+    return longest;
 }
 
 sDocXForm TextLayer::sDataHolder::GetXForm(const IPoint& offset) const
@@ -518,11 +559,23 @@ void TextLayer::Transform(const Layer* source, const sDocXForm& xform, const ISi
     HolderPtr& holder = rwDataHolder();
     holder.exclusiveData();
     sDataHolder& data = *holder.data();
+    const float angle = data.angle;
+    const double scaleX = data.scaleX, scaleY = data.scaleY, shearX = data.shearX, shearY = data.shearY;
     data.angle = sourceHolder->angle + xform.angle;
     data.scaleX = sourceHolder->scaleX * xform.scale.x;
     data.scaleY = sourceHolder->scaleY * xform.scale.y;
     data.shearX = sourceHolder->shearX + xform.shear.x;
     data.shearY = sourceHolder->shearY + xform.shear.y;
+    // A shape that would stretch a glyph drawn from a bitmap beyond what the
+    // renderer holds is not taken: the layer keeps its own.
+    if (!data.GlyphsWithinBitmapSide()) {
+        data.angle = angle;
+        data.scaleX = scaleX;
+        data.scaleY = scaleY;
+        data.shearX = shearX;
+        data.shearY = shearY;
+        return;
+    }
     SetOffset(IPoint(int(std::floor(minX)), int(std::floor(minY))));
     QAbstractTextDocumentLayout::PaintContext context;
     data.UpdateRasterPlane(Region(), documentSize, context, nullptr);

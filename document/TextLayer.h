@@ -61,6 +61,27 @@ public:
             unsigned long long width = 0, height = 0;
         };
         RasterExtent FirstRasterSize() const;
+        // The painter draws a glyph of small area (at most SmallGlyphArea
+        // square pixels under the shape) from a bitmap that the font
+        // renderer makes whole, and a larger one as an outline. A bitmap
+        // stretched far along one direction (a steep shear, unequal scales,
+        // also turned by any angle) makes the renderer fail and the painter
+        // crash, from well below 2000 pixels a side when slanted; outlines
+        // draw at any length. LongestBitmapGlyphSide is the longest side, in
+        // pixels, of the box that the shape makes of the em square of a
+        // character drawn from a bitmap, over every character format of the
+        // text (its pixel size, or its point size at the layout resolution,
+        // at least 1 and rounded up as the renderer takes it; its stretch;
+        // the smaller size of sub- and superscripts and small capitals); 0
+        // when no character is drawn from a bitmap, not finite for a shape
+        // that is not. Readers refuse a shape whose value is above
+        // MaxBitmapGlyphSide before anything is drawn; a transform that
+        // would make one is not taken. A cost of one pass over the text's
+        // fragments.
+        static constexpr double SmallGlyphArea = 64.0 * 64.0;
+        static constexpr double MaxBitmapGlyphSide = 512.0;
+        double LongestBitmapGlyphSide() const;
+        bool GlyphsWithinBitmapSide() const { return LongestBitmapGlyphSide() <= MaxBitmapGlyphSide; }
         sDocXForm GetXForm(const IPoint& offset) const;
         void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
         void UpdateAntialias();

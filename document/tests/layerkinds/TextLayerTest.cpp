@@ -14,12 +14,16 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -422,6 +426,119 @@ TEST(TextLayer, TransformCombinesAndRedraws)
     const IPoint offset = target->Offset();
     target->Transform(source.get(), sDocXForm(), ISize(300, 300), XFormStrategy(), nullptr);
     EXPECT_EQ(target->Offset(), offset);
+}
+
+// The longest side the shape gives the em square of a character drawn
+// from a bitmap (an area of at most 64 x 64 pixels under the shape), over
+// the text's character formats. The default font is 12 points, 12 pixels
+// at 72 dots per inch.
+TEST(TextLayer, LongestBitmapGlyphSideByFormatAndShape)
+{
+    const auto run = [](TextHolder& h, const std::function<void(QTextCharFormat&)>& format) {
+        QTextCursor cursor(h.text);
+        cursor.movePosition(QTextCursor::End);
+        QTextCharFormat f;
+        format(f);
+        cursor.insertText(QStringLiteral("Wg"), f);
+    };
+    const struct Row {
+        const char* what;
+        std::function<void(TextHolder&)> make;
+        double side;
+    } rows[] = {
+        { "the default font", [](TextHolder&) {}, 12 },
+        { "at 144 dots per inch", [](TextHolder& h) { h.SetDPI(::Nuvel::Detail::PointT<double>(144, 144)); }, 24 },
+        { "sheared x by 2: 12 + 2 x 12", [](TextHolder& h) { h.shearX = 2; }, 36 },
+        { "sheared y by -2", [](TextHolder& h) { h.shearY = -2; }, 36 },
+        { "scaled 3 by 0.5", [](TextHolder& h) { h.scaleX = 3; h.scaleY = 0.5; }, 36 },
+        { "scaled -3 by 0.5", [](TextHolder& h) { h.scaleX = -3; h.scaleY = 0.5; }, 36 },
+        { "scaled 0.5 by 3", [](TextHolder& h) { h.scaleX = 0.5; h.scaleY = 3; }, 36 },
+        { "turned a quarter", [](TextHolder& h) { h.angle = 90; h.scaleX = 3; h.scaleY = 0.5; }, 36 },
+        // cos 45 (3 + 0.5) x 12
+        { "turned by 45 degrees", [](TextHolder& h) { h.angle = 45; h.scaleX = 3; h.scaleY = 0.5; },
+            12 * std::sqrt(0.5) * 3.5 },
+        { "a run of 20 points", [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(20); }); }, 20 },
+        { "a run of 30 pixels",
+            [&](TextHolder& h) {
+                run(h, [](QTextCharFormat& f) {
+                    QFont font = f.font();
+                    font.setPixelSize(30);
+                    f.setFont(font);
+                });
+            },
+            30 },
+        { "a run at 200 % stretch", [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontStretch(200); }); },
+            24 },
+        { "a run of 64 points: the largest area drawn from bitmaps",
+            [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(64); }); }, 64 },
+        { "a run of 65 points: drawn as an outline",
+            [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(65); }); }, 12 },
+        { "a superscript of 80 points, drawn at 56",
+            [&](TextHolder& h) {
+                run(h, [](QTextCharFormat& f) {
+                    f.setFontPointSize(80);
+                    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                });
+            },
+            56 },
+        { "small capitals of 80 points, drawn at 56",
+            [&](TextHolder& h) {
+                run(h, [](QTextCharFormat& f) {
+                    f.setFontPointSize(80);
+                    f.setFontCapitalization(QFont::SmallCaps);
+                });
+            },
+            56 },
+        { "glyphs below a pixel are drawn at 1", [](TextHolder& h) { h.SetDPI(::Nuvel::Detail::PointT<double>(2, 2)); },
+            1 },
+        { "glyphs scaled large in area: outlines only", [](TextHolder& h) { h.scaleX = h.scaleY = 6; }, 0 },
+        { "a shear that is not finite",
+            [](TextHolder& h) { h.shearX = std::numeric_limits<double>::infinity(); },
+            std::numeric_limits<double>::infinity() },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Ab"));
+        r.make(*holder.data());
+        // The angle is a float: its sine and cosine hold 7 digits.
+        if (std::isinf(r.side)) {
+            EXPECT_EQ(holder->LongestBitmapGlyphSide(), r.side);
+        } else {
+            EXPECT_NEAR(holder->LongestBitmapGlyphSide(), r.side, 1e-6);
+        }
+    }
+}
+
+// A transform whose shape would stretch glyphs drawn from bitmaps beyond
+// MaxBitmapGlyphSide is not taken: the layer keeps its shape and raster.
+TEST(TextLayer, TransformKeepsItsShapeBeyondTheBitmapGlyphSide)
+{
+    shared_ptr<TextLayer> source(new TextLayer);
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("lean"));
+    holder.data()->boxWidth = 60;
+    holder.data()->boxHeight = 20;
+    renderAll(*holder.data());
+    source->SetDataHolder(holder);
+    holder = TextLayer::HolderPtr();
+    source->SetOffset(IPoint(5, 6));
+    // 12 (1 + s) pixels: 41.6 is within 512, 41.7 beyond it.
+    for (const auto& row : { std::make_pair(41.6, true), std::make_pair(41.7, false), std::make_pair(700.0, false) }) {
+        SCOPED_TRACE(row.first);
+        shared_ptr<TextLayer> target = source;
+        target.ExclusiveData();
+        const ISize before = target->RasterPlane().size();
+        sDocXForm x = source->GetXForm(true);
+        x.shear = ::Nuvel::Detail::PointT<double>(row.first, 0);
+        x.ContentsResize(IPoint(5, 6), ISize(60, 20));
+        target->Transform(source.get(), x, ISize(300, 300), XFormStrategy(), nullptr);
+        EXPECT_EQ(target->DataHolder()->shearX, row.second ? row.first : 0.0);
+        if (row.second) {
+            EXPECT_GT(target->RasterPlane().width(), 20 * 41);
+        } else {
+            EXPECT_EQ(target->RasterPlane().size(), before);
+            EXPECT_EQ(target->Offset(), IPoint(5, 6));
+        }
+    }
 }
 
 TEST(TextLayer, ValidationConvertsTheRasterFormat)

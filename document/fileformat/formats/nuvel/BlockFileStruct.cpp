@@ -246,6 +246,30 @@ void BlockFileStruct::ReadChannelSet(ChannelSet& set)
             set.add(Channel(i));
 }
 
+bool BlockFileStruct::IsDocumentChannelMask(unsigned mask)
+{
+    const unsigned alpha = 1u << chAlpha;
+    for (ColorSpace space : { csGray, csRGB, csCMYK, csLab }) {
+        unsigned colours = 0;
+        for (Channel c : ChannelSet::standardChannels(space, false))
+            colours |= 1u << c;
+        if (mask == colours || mask == (colours | alpha))
+            return true;
+    }
+    return false;
+}
+
+void BlockFileStruct::ReadDocumentChannelSet(ChannelSet& set)
+{
+    const unsigned int mask = ReadLong();
+    if (!IsDocumentChannelMask(mask))
+        throw NuvelDamagedFile();
+    set.clear();
+    for (int i = 0; i < kChannelCount; ++i)
+        if (mask & (1u << i))
+            set.add(Channel(i));
+}
+
 // ---------------------------------------------------------------- directories
 
 BlockFileStruct::Table BlockFileStruct::ReadTable()
@@ -577,6 +601,7 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
     size_t next = 0;
     bool first = true;
     ISize size;
+    int type = 0;
     for (int i = 0; i < kChannelCount; ++i) {
         if (!(mask & (1u << i)))
             continue;
@@ -595,12 +620,19 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
             else
                 child->ReadDataChannelOld(dump, channel, progress);
         }
-        // One size for every channel of a plane.
+        // One size for every channel of a plane, and one sample type for
+        // every channel of samples (a writer stores a plane of one type).
         if (first) {
             size = channel.size();
             first = false;
         } else if (channel.size() != size) {
             throw NuvelDamagedFile();
+        }
+        if (entry.length != 0) {
+            if (type == 0)
+                type = channel.type();
+            else if (channel.type() != type)
+                throw NuvelDamagedFile();
         }
         plane.addChannel(Channel(i), channel);
     }

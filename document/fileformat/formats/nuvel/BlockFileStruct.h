@@ -129,6 +129,13 @@ public:
     QString ReadTextBlock();
     QByteArray ReadByteArray();
     void ReadChannelSet(DataStorage::ChannelSet& set);
+    // The channel set of a document state or of its composite: the colour
+    // channels of one whole space of Gray, RGB, CMYK and Lab, with or
+    // without alpha, as every writer stores it. Any other set (channels
+    // that exist nowhere, several spaces, the palette index of Indexed,
+    // which the file has no palette for) is "Damaged file!".
+    void ReadDocumentChannelSet(DataStorage::ChannelSet& set);
+    static bool IsDocumentChannelMask(unsigned mask);
 
     // The directory of this window; entries in directory order.
     Table ReadTable();

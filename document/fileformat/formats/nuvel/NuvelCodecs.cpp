@@ -4,6 +4,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/ByteOrder.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 
 #include <QIODevice>
 
@@ -134,10 +135,13 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
     const long long produced = n - static_cast<long long>(z.avail_out);
     // A full row is not yet the end of its stream: inflate on to the end so
     // that zlib checks the Adler-32 trailer (damaged tile data must never
-    // load as a tile with changed pixels). Output beyond the row is passed
-    // over; a stream that ends before its trailer is a read error.
+    // load as a tile with changed pixels); a stream that ends before its
+    // trailer is a read error. Output beyond the row means that the row's
+    // length (a tile's, a text block's count of units) is not the stream's:
+    // damage, never a row cut short in silence.
     if (!ended && produced == n) {
         unsigned char rest[64];
+        bool more = false;
         for (;;) {
             if (z.avail_in == 0) {
                 const long long got = in.ReadBuffer(m_transfer.data(), static_cast<long long>(m_transfer.size()));
@@ -151,6 +155,7 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
             z.next_out = rest;
             z.avail_out = sizeof rest;
             const int rc = inflate(&z, Z_SYNC_FLUSH);
+            more = more || z.avail_out != sizeof rest;
             if (rc == Z_STREAM_END)
                 break;
             if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_in == 0)) {
@@ -158,6 +163,10 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
                 inflateEnd(&z);
                 zlibFailure(copy);
             }
+        }
+        if (more) {
+            inflateEnd(&z);
+            throw NuvelDamagedFile();
         }
     }
     // Give back what was read beyond the compressed row.

@@ -13,7 +13,8 @@
 // in any order after a seek. Samples are compressed as they lie in the
 // stream's byte order. zlib failures throw FileFormatError with zlib's text;
 // a device failure while reading throws "Read error!". Data that end early
-// give a short count, which the tile reader turns into "Read error!".
+// give a short count, which the tile reader turns into "Read error!"; a
+// stream that holds more than the row read is "Damaged file!".
 
 #include "document/fileformat/codecs/BaseCodec.h"
 

@@ -82,6 +82,19 @@ void checkStateSize(unsigned width, unsigned height)
         throw NuvelDamagedFile();
 }
 
+// A composite is of the channels of a document state (one whole colour
+// space, with or without alpha), as every writer stores it: a plane of
+// other channels (the palette index of Indexed without its palette) would
+// reach the composing with channels it cannot show.
+void checkCompositeChannels(const PixelPlane& plane)
+{
+    unsigned mask = 0;
+    for (Channel c : plane.channelSet(cfAll))
+        mask |= 1u << c;
+    if (!BlockFileStruct::IsDocumentChannelMask(mask))
+        throw NuvelDamagedFile();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- writing
@@ -219,12 +232,14 @@ void BlockFileStruct::ReadSnapshot(
     const unsigned width = ReadLong();
     const unsigned height = ReadLong();
     ChannelSet set;
-    ReadChannelSet(set);
+    ReadDocumentChannelSet(set);
     const int type = static_cast<signed char>(GetChar());
     const unsigned activeSelection = ReadLong();
     const unsigned long long base = Position();
     checkStateSize(width, height);
-    if (type < -4 || type > 8)
+    // A state's samples are of one of the typed kinds (the writer stores
+    // nothing else; no layer could be composed of another).
+    if (!isTypedChannelType(type))
         throw NuvelDamagedFile();
     // Layers are placed in planes of the state's size: every state, not
     // only the current one that the load's information gave, within the
@@ -289,8 +304,9 @@ void BlockFileStruct::ReadSnapshot(
     ReadLong();
     ReadLong();
     ChannelSet set;
-    ReadChannelSet(set);
-    GetChar();
+    ReadDocumentChannelSet(set);
+    if (!isTypedChannelType(static_cast<signed char>(GetChar())))
+        throw NuvelDamagedFile();
     ReadLong();
     const unsigned long long base = Position();
     if (const TableElement* e = firstOf<TAG_PROFILE>(table)) {
@@ -318,6 +334,7 @@ void BlockFileStruct::ReadBlocks(PixelPlane& plane, SmartPtr<CMM::cProfile>& pro
     std::unique_ptr<TilesDump> dump = OpenTilesDump(table, base);
     PixelPlane read;
     OpenChild(*composite, base)->ReadPixelPlane(*dump, read, progress);
+    checkCompositeChannels(read);
     QImage image;
     if (thumbnail)
         if (const TableElement* e = firstOf<TAG_THUMBNAIL>(table))
@@ -365,6 +382,7 @@ bool BlockFileStruct::LoadThumbnail(QImage* image, int size)
         return false;
     PixelPlane plane;
     OpenChild(*composite, base)->ReadPixelPlane(*dump, plane, nullptr);
+    checkCompositeChannels(plane);
     if (profile)
         plane.setProfile(profile);
     return ThumbnailToQImage(*image, plane, size);
@@ -386,7 +404,7 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     std::unique_ptr<BlockFileStruct> plane = OpenChild(*composite, base);
     plane->Seek(0);
     ChannelSet set;
-    plane->ReadChannelSet(set);
+    plane->ReadDocumentChannelSet(set);
     // Its first channel's header, which the writer stores only for a
     // channel of samples.
     const unsigned width = plane->ReadLong();
@@ -398,8 +416,19 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     info.samplesPerPixel = set.count();
     info.colorModel = int(set.colorSpace());
     const int code = static_cast<signed char>(plane->GetChar());
-    if (code < -4)
+    if (!isTypedChannelType(code))
         return false;
+    // Every channel of samples is of that type, as the flat load requires
+    // (the sizes are the flat load's to compare).
+    const Table channels = plane->ReadTable();
+    const unsigned long long channelsBase = plane->DataEnd() - plane->ChildBytes();
+    for (const TableElement& e : channels) {
+        if ((e.tag != TAG_CHANNEL && e.tag != TAG_CHANNEL_OLD) || e.length == 0)
+            continue;
+        std::unique_ptr<BlockFileStruct> channel = plane->OpenChild(e, channelsBase);
+        if (!channel->Seek(8) || static_cast<signed char>(channel->GetChar()) != code)
+            throw NuvelDamagedFile();
+    }
     info.channelType = code;
     info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
     return true;
@@ -425,12 +454,13 @@ bool BlockFileStruct::ReadSnapshotInfo(ImageInfoStruct& info)
     info.width = int(width);
     info.height = int(height);
     ChannelSet set;
-    ReadChannelSet(set);
+    ReadDocumentChannelSet(set);
     info.samplesPerPixel = set.count();
     info.colorModel = int(set.colorSpace());
     const int code = static_cast<signed char>(GetChar());
     info.channelType = code;
-    if (code < -4)
+    // A state's samples are of the typed kinds only.
+    if (!isTypedChannelType(code))
         return false;
     info.bitsPerSample = code > 32 ? 0 : bitsOfType(code);
     ReadLong();

@@ -216,13 +216,36 @@ long long NuvelFileStruct::WriteEffectEmboss(const shared_ptr<LayerEffect>& effe
 
 // ------------------------------------------------------------------ reader
 
+namespace {
+
+// The writer's flag bytes are 0 or 1, its position bytes 1 to 3.
+bool flagByte(BlockFileStruct& file)
+{
+    const unsigned char v = file.GetChar();
+    if (v > 1)
+        throw NuvelDamagedFile();
+    return v != 0;
+}
+
+int positionOf(BlockFileStruct& file)
+{
+    const unsigned char v = file.GetChar();
+    if (v < 1 || v > 3)
+        throw NuvelDamagedFile();
+    return v - 1;
+}
+
+} // namespace
+
 shared_ptr<LayerCombiner> BlockFileStruct::ReadLayerCombiner(LayerCombiner* combiner)
 {
     shared_ptr<LayerCombiner> result(combiner);
     result.ExclusiveData();
     const unsigned mode = ReadLong();
     const float opacity = ReadFloat();
-    if (!std::isfinite(opacity))
+    // As a layer's: a mode of the modes' number range (an unknown one in it
+    // is passed on), an opacity not below 0.
+    if (mode > 99 || !std::isfinite(opacity) || opacity < 0.0f)
         throw NuvelDamagedFile();
     result->SetMode(LayerCombiner::eMode(static_cast<int32_t>(mode)));
     result->SetOpacityCoeff(opacity);
@@ -254,6 +277,10 @@ void BlockFileStruct::ReadLayerEffects(std::vector<shared_ptr<LayerEffect>>& eff
             continue;
         std::unique_ptr<BlockFileStruct> child = OpenChild(entry, base);
         shared_ptr<LayerEffect> effect = (child.get()->*reader)();
+        // A record holds its kind's fields and nothing more: a damaged
+        // length reads to another end.
+        if (child->Position() != child->Size())
+            throw NuvelDamagedFile();
         if (effect)
             effects.push_back(effect);
     }
@@ -263,7 +290,7 @@ void BlockFileStruct::readEffectHead(LayerEffect& effect, LayerCombiner* combine
 {
     Seek(0);
     std::unique_ptr<LayerCombiner> owned(combiner);
-    effect.SetDisabled(GetChar() != 0);
+    effect.SetDisabled(flagByte(*this));
     effect.rwResultCombiner() = ReadLayerCombiner(owned.release());
 }
 
@@ -310,7 +337,7 @@ shared_ptr<LayerEffect> BlockFileStruct::ReadEffectSatin()
     p.distance = clamped(ReadLong(), 0, 300);
     p.angle = clamped(ReadLong(), 0, 180);
     p.size = clamped(ReadLong(), 0, 300);
-    p.invert = GetChar() != 0;
+    p.invert = flagByte(*this);
     return e;
 }
 
@@ -348,8 +375,7 @@ shared_ptr<LayerEffect> BlockFileStruct::ReadEffectColorStroke()
     p.spare = asStored(ReadLong());
     p.smooth = clamped(ReadLong(), 0, 50);
     p.border = clamped(ReadLong(), 0, 100);
-    const unsigned char position = GetChar();
-    p.position = position == 2 ? 1 : (position == 3 ? 2 : 0);
+    p.position = positionOf(*this);
     return e;
 }
 
@@ -384,9 +410,7 @@ shared_ptr<LayerEffect> BlockFileStruct::readEmbossFamily(LayerEffect* made)
     p.depth = clamped(ReadLong(), 1, 150);
     p.border = clamped(ReadLong(), 0, 100);
     p.spare = asStored(ReadLong());
-    const unsigned char position = GetChar();
-    if (position >= 1 && position <= 3)
-        p.position = position - 1;
+    p.position = positionOf(*this);
     return result;
 }
 

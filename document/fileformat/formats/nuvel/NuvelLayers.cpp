@@ -741,6 +741,9 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     header->artisticData = ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder());
     ArtisticLayer::sDataHolder& data = *header->artisticData.data();
     data.flags = ReadLong();
+    // The flags that exist: texture and background.
+    if (data.flags & ~uint32_t(ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn))
+        throw NuvelDamagedFile();
     data.textureScale = finiteFloat(*this);
     data.textureRelief = finiteFloat(*this);
     data.backgroundOpacity = finiteFloat(*this);
@@ -793,7 +796,11 @@ PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
     if (dpiX < 0 || dpiY < 0 || dpiX > kMaxTextDpi || dpiY > kMaxTextDpi)
         throw NuvelDamagedFile();
     data.SetDPI(::Nuvel::Detail::PointT<double>(dpiX, dpiY));
-    data.antialias = GetChar() != 0;
+    // The writer stores the flag as 0 or 1.
+    const unsigned char antialias = GetChar();
+    if (antialias > 1)
+        throw NuvelDamagedFile();
+    data.antialias = antialias != 0;
     return header;
 }
 
@@ -932,15 +939,22 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
     if (const TableElement* entry = firstOfTag(table, TAG_FONT)) {
         // The record holds no hinting: the text keeps the holder's, so that
         // it draws the same pixels as before it was saved.
-        QFont font = OpenChild(*entry, base)->ReadFont();
+        const std::unique_ptr<BlockFileStruct> record = OpenChild(*entry, base);
+        QFont font = record->ReadFont();
+        // The record holds its fields and nothing more.
+        if (record->Position() != record->Size())
+            throw NuvelDamagedFile();
         font.setHintingPreference(text.defaultFont().hintingPreference());
         text.setDefaultFont(font);
     }
     if (const TableElement* html = firstOfTag(table, TAG_TEXT)) {
         // A text block that does not decode whole is damage (it loaded as
-        // an empty text).
-        const QString stored = OpenChild(*html, base)->ReadTextBlock();
-        if (stored.isNull())
+        // an empty text); so is one that holds more than its length says
+        // (encoded units behind a length of 0 loaded as an empty text, a
+        // short length as the start of the text).
+        const std::unique_ptr<BlockFileStruct> block = OpenChild(*html, base);
+        const QString stored = block->ReadTextBlock();
+        if (stored.isNull() || block->Position() != block->Size())
             throw NuvelDamagedFile();
         text.setHtml(stored);
         if (data.antialias)
@@ -964,6 +978,11 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
             if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
                 throw NuvelDamagedFile();
     }
+    // A shape that stretches a glyph drawn from a bitmap beyond what the
+    // renderer holds (a steep shear, unequal scales) is no shape a writer
+    // stores: refused before anything is drawn.
+    if (!data.GlyphsWithinBitmapSide())
+        throw NuvelDamagedFile();
     CheckTextRaster(data);
     data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
     data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),

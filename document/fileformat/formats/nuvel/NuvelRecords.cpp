@@ -87,13 +87,16 @@ QFont BlockFileStruct::ReadFont()
     const unsigned bits = GetChar();
     if (!std::isfinite(size))
         throw NuvelDamagedFile();
-    // Values Qt can take: sizes 1 to 2000 points, weights 0 to 99, the five
-    // capitalisation modes.
+    // What the writer stores: Qt's weights 0 to 99, its five capitalisation
+    // modes, the italic, underline, strike-out and antialias bits.
+    if (weight > 99 || capitalization > 4 || bits > 15)
+        throw NuvelDamagedFile();
+    // Sizes are held to what Qt takes: 1 to 2000 points.
     const int points = int(std::min(2000.f, std::max(1.f, size)));
-    QFont font(family, points, int(std::min(99u, weight)), (bits & 1) != 0);
+    QFont font(family, points, int(weight), (bits & 1) != 0);
     if (QFontInfo(font).family().isEmpty())
         font = QGuiApplication::font();
-    font.setCapitalization(QFont::Capitalization(capitalization <= 4 ? capitalization : 0));
+    font.setCapitalization(QFont::Capitalization(capitalization));
     font.setUnderline((bits & 2) != 0);
     font.setStrikeOut((bits & 4) != 0);
     if (bits & 8)
@@ -220,6 +223,10 @@ bool BlockFileStruct::ReadMetaDataValue(TilesDump& dump, PContainerNode parent)
         }
         node.AddValue(value);
     }
+    // A value block holds its name, its code, its count and the values:
+    // a count below the values that follow would drop them.
+    if (Position() != Size())
+        throw NuvelDamagedFile();
     parent.AddNode(node);
     return true;
 }

@@ -390,6 +390,10 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
         {"parallel axes", [](TextCase& c) { c.transform = {1, 1, 1, 1, 0, 0}; }},
         {"zero transform", [](TextCase& c) { c.transform = {0, 0, 0, 0, 0, 0}; }},
         {"huge offset", [](TextCase& c) { c.transform = {1, 0, 0, 1, 1e300, 0}; }},
+        // Glyphs drawn from bitmaps stretched beyond what the renderer
+        // holds (it crashed drawing them).
+        {"sheared 700 times", [](TextCase& c) { c.transform = {1, 0, 700, 1, 0, 0}; }},
+        {"stretched along x, turned a little", [](TextCase& c) { c.transform = {2000, 2, -0.0005, 0.5, 0, 0}; }},
         // A box of 128 x 16000 stretched 163.84 times: a raster of 128 x
         // 2,621,440, beyond the pixel limit (it loaded, drawing for
         // seconds into more than a gigabyte).

@@ -851,6 +851,82 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
     }
 }
 
+// The painter draws small glyphs from bitmaps rendered whole and larger
+// ones as outlines: the reader refuses a shape that would stretch a glyph
+// drawn from a bitmap beyond TextLayer's MaxBitmapGlyphSide (512 pixels a
+// side of the box of its em square), in either direction, whatever turns
+// it. The text is the styled one: its largest characters are 18 points, 18
+// pixels at 72 dots per inch, so a shear s gives them 18 (1 + s) pixels
+// across; scales whose product is at most 12.64 keep 18-pixel glyphs within
+// the bitmaps' area (64 x 64). Rows at the bound are drawn whole.
+TEST(NuvelArtisticText, ShapesStretchingBitmapGlyphsBeyondTheirSideAreRefused)
+{
+    const struct Row {
+        const char* what;
+        float angle;
+        double scaleX, scaleY, shearX, shearY, dpi;
+        const char* error;
+    } rows[] = {
+        { "shear x within the side: 511.9", 0.f, 1, 1, 27.44, 0, 72, "" },
+        { "shear x beyond it: 512.1", 0.f, 1, 1, 27.45, 0, 72, "Damaged file!" },
+        { "shear x to the left within the side", 0.f, 1, 1, -27.44, 0, 72, "" },
+        { "shear x to the left beyond it", 0.f, 1, 1, -27.45, 0, 72, "Damaged file!" },
+        { "shear x of 700 (crashed the renderer)", 0.f, 1, 1, 700, 0, 72, "Damaged file!" },
+        { "shear y within the side", 0.f, 1, 1, 0, 27.44, 72, "" },
+        { "shear y beyond it", 0.f, 1, 1, 0, 27.45, 72, "Damaged file!" },
+        { "shear y of 3000 (crashed the renderer)", 0.f, 1, 1, 0, 3000, 72, "Damaged file!" },
+        // 18 points at 18 dots per inch are 4.5 pixels, drawn at 5.
+        { "shear x over glyphs of 5 pixels: 510", 0.f, 1, 1, 101, 0, 18, "" },
+        { "the same shear over glyphs of 9 pixels: 918", 0.f, 1, 1, 101, 0, 36, "Damaged file!" },
+        { "scale x within the side: 511.2", 0.f, 28.4, 0.05, 0, 0, 72, "" },
+        { "scale x beyond it: 513", 0.f, 28.5, 0.05, 0, 0, 72, "Damaged file!" },
+        { "scale x mirrored beyond it", 0.f, -28.5, 0.05, 0, 0, 72, "Damaged file!" },
+        { "scale y within the side", 0.f, 0.05, 28.4, 0, 0, 72, "" },
+        { "scale y beyond it", 0.f, 0.05, 28.5, 0, 0, 72, "Damaged file!" },
+        { "stretched along x, turned upright, within the side", 90.f, 28.4, 0.05, 0, 0, 72, "" },
+        { "stretched along x, turned upright, beyond it", 90.f, 28.5, 0.05, 0, 0, 72, "Damaged file!" },
+        // Turned by 45 degrees a glyph stretched along x covers 0.7071 of
+        // its length on each axis: 12.728 (k + 0.05).
+        { "turned by 45 degrees, within the side: 511.0", 45.f, 40.1, 0.05, 0, 0, 72, "" },
+        { "turned by 45 degrees, beyond it: 512.3", 45.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
+        { "turned by -45 degrees, beyond it", -45.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
+        { "turned by 135 degrees, beyond it", 135.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
+        { "stretched beyond the side upright, turned by 45 degrees within it", 45.f, 28.5, 0.05, 0, 0, 72, "" },
+        // Glyphs large in area are drawn as outlines, at any length.
+        { "scale x of 1000 over glyphs large in area", 0.f, 1000, 1, 0, 0, 72, "" },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextCase base = TextCases[0];
+        base.boxWidth = 40;
+        base.boxHeight = 20;
+        base.angle = r.angle;
+        base.scaleX = r.scaleX;
+        base.scaleY = r.scaleY;
+        base.shearX = r.shearX;
+        base.shearY = r.shearY;
+        base.dpiX = base.dpiY = r.dpi;
+        PNuvelLayerStruct record;
+        record->tag = TAG_TEXT_LAYER;
+        record->id = 1;
+        record->textData = TextLayerOf(base)->DataHolder();
+        EXPECT_EQ(ReadKindRecordError(record).toStdString(), r.error);
+    }
+    // Point text (no box) under the same bound.
+    for (const auto& row : { std::make_pair(27.44, ""), std::make_pair(27.45, "Damaged file!"),
+             std::make_pair(700.0, "Damaged file!") }) {
+        SCOPED_TRACE(testing::Message() << "point text sheared " << row.first);
+        TextCase base = TextCases[2];
+        base.dpiX = base.dpiY = 72;
+        base.shearX = row.first;
+        PNuvelLayerStruct record;
+        record->tag = TAG_TEXT_LAYER;
+        record->id = 1;
+        record->textData = TextLayerOf(base)->DataHolder();
+        EXPECT_EQ(ReadKindRecordError(record).toStdString(), row.second);
+    }
+}
+
 // The text layer reader checks the raster its drawing will allocate, from
 // the box and the shape alone, before anything is allocated: the rows at
 // the pixel limit itself would cost a gigabyte if drawn, and are only
@@ -935,6 +1011,146 @@ TEST(NuvelArtisticText, TextWithoutFontOrTextBlocksStaysDefault)
         // A point text without text covers nothing.
         if (!c.text) {
             EXPECT_EQ(h.raster.width(), 0);
+        }
+    }
+}
+
+// The text block's stored length says how many units its encoded text
+// holds: the block is read to its end. A length of 0 in front of the
+// encoded text loaded as an empty text layer, in silence.
+TEST(NuvelArtisticText, TextBlockLengthsThatDisagreeWithTheirTextAreRefused)
+{
+    shared_ptr<TextLayer> layer = TextLayerOf(TextCases[1]);
+    PNuvelLayerStruct record;
+    record->tag = TAG_TEXT_LAYER;
+    record->id = 1;
+    record->textData = layer->DataHolder();
+    const QString html = QStringLiteral("<p>hello <b>there</b></p>");
+    long long lengthAt = 0;
+    const QByteArray good = WriteBody([&](NuvelFileStruct& f) {
+        Entries inner;
+        long long n = f.WriteTextLayerHeader(record);
+        lengthAt = (long long)f.Position();
+        inner.emplace_back(TAG_TEXT, f.WriteTextBlock(html));
+        for (const auto& e : inner)
+            n += e.second;
+        n += f.WriteTagsTable(inner);
+        return Entries { { TAG_TEXT_LAYER, n } };
+    });
+    const unsigned stored = unsigned(html.size() * 2);
+    {
+        unsigned read = 0;
+        std::memcpy(&read, good.constData() + lengthAt, 4);
+        ASSERT_EQ(read, stored);
+    }
+    const struct {
+        const char* what;
+        unsigned length;
+        const char* error;
+    } rows[] = {
+        { "as stored", stored, "" },
+        { "0 in front of the text", 0, "Damaged file!" },
+        { "one unit short", stored - 2, "Damaged file!" },
+        { "half the text", stored / 2, "Damaged file!" },
+        { "one unit more than the text", stored + 2, "Damaged file!" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QByteArray bytes = good;
+        std::memcpy(bytes.data() + lengthAt, &r.length, 4);
+        Body body(bytes);
+        shared_ptr<DocumentData> doc = EmptyDocForKinds();
+        ActiveLayers active;
+        EXPECT_EQ(ErrorOf([&] { body.child(TAG_TEXT_LAYER)->ReadTextLayer(*body.dump, *doc, active, 0, nullptr); })
+                      .toStdString(),
+            r.error);
+        if (!*r.error) {
+            const TextLayer& read = static_cast<const TextLayer&>(*doc->Root()->Children()[0]);
+            EXPECT_EQ(read.DataHolder()->text->toPlainText(), QStringLiteral("hello there"));
+        } else {
+            EXPECT_TRUE(doc->Root()->Children().empty());
+        }
+    }
+}
+
+// The font record holds its fields and nothing more: a byte behind it is
+// a damaged length.
+TEST(NuvelArtisticText, FontRecordsLongerThanTheirFieldsAreRefused)
+{
+    PNuvelLayerStruct record;
+    record->tag = TAG_TEXT_LAYER;
+    record->id = 1;
+    record->textData = TextLayerOf(TextCases[1])->DataHolder();
+    for (const int extra : { 0, 1, 4 }) {
+        SCOPED_TRACE(extra);
+        const QByteArray bytes = WriteBody([&](NuvelFileStruct& f) {
+            Entries inner;
+            long long n = f.WriteTextLayerHeader(record);
+            long long font = f.WriteFont(QFont(BundledTextFontFamily(), 20));
+            for (int i = 0; i < extra; ++i)
+                font += f.PutChar(0) ? 1 : 0;
+            inner.emplace_back(TAG_FONT, font);
+            for (const auto& e : inner)
+                n += e.second;
+            n += f.WriteTagsTable(inner);
+            return Entries { { TAG_TEXT_LAYER, n } };
+        });
+        Body body(bytes);
+        shared_ptr<DocumentData> doc = EmptyDocForKinds();
+        ActiveLayers active;
+        EXPECT_EQ(ErrorOf([&] { body.child(TAG_TEXT_LAYER)->ReadTextLayer(*body.dump, *doc, active, 0, nullptr); })
+                      .toStdString(),
+            extra ? "Damaged file!" : "");
+    }
+}
+
+// The header's antialias flag and the artistic flags hold what a writer
+// stores: 0 or 1, and the texture and background bits.
+TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
+{
+    {
+        PNuvelLayerStruct record;
+        record->tag = TAG_TEXT_LAYER;
+        record->id = 1;
+        record->textData = TextLayerOf(TextCases[1])->DataHolder();
+        Writer w;
+        const long long n = w.file->WriteTextLayerHeader(record);
+        const QByteArray header = w.take();
+        for (const auto& row : { std::make_pair(0, ""), std::make_pair(1, ""), std::make_pair(2, "Damaged file!"),
+                 std::make_pair(255, "Damaged file!") }) {
+            SCOPED_TRACE(row.first);
+            QByteArray bytes = header;
+            bytes[int(n) - 1] = char(row.first);
+            Reader r(bytes);
+            auto window = r.whole();
+            PNuvelLayerStruct read;
+            EXPECT_EQ(ErrorOf([&] { read = window->ReadTextLayerHeader(); }).toStdString(), row.second);
+            if (!*row.second) {
+                EXPECT_EQ(read->textData->antialias, row.first == 1);
+            }
+        }
+    }
+    {
+        PNuvelLayerStruct record;
+        record->tag = TAG_ARTISTIC_LAYER;
+        record->artisticData = ArtisticHolderOf(ArtisticCases[2]);
+        Writer plain, all;
+        const long long at = plain.file->WriteLayerHeader(record);
+        all.file->WriteArtisticLayerHeader(record);
+        const QByteArray header = all.take();
+        const std::pair<unsigned, const char*> rows[] = { { 0u, "" }, { 1u, "" }, { 2u, "" }, { 3u, "" },
+            { 4u, "Damaged file!" }, { 0x80000000u, "Damaged file!" }, { 0xFFFFFFFFu, "Damaged file!" } };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.first);
+            QByteArray bytes = header;
+            std::memcpy(bytes.data() + at, &row.first, 4);
+            Reader r(bytes);
+            auto window = r.whole();
+            PNuvelLayerStruct read;
+            EXPECT_EQ(ErrorOf([&] { read = window->ReadArtisticLayerHeader(); }).toStdString(), row.second);
+            if (!*row.second) {
+                EXPECT_EQ(read->artisticData->flags, row.first);
+            }
         }
     }
 }

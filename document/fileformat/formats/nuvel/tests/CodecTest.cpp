@@ -189,6 +189,35 @@ TEST(NuvelCodecs, TruncatedAndCorruptRowsAreShortOrRefused)
     }
 }
 
+// A row's stream holds exactly the row: a stream of more samples than the
+// row read (a damaged tile length, or a text block's count of units below
+// its text) is damage, never a row cut short in silence.
+TEST(NuvelCodecs, StreamsHoldingMoreThanTheirRowAreRefused)
+{
+    for (const int type : { int(ctZip), int(ctZipPred) }) {
+        const auto a = NoiseTileForCodec<unsigned short>(11);
+        for (const unsigned written : { 100u, 4096u }) {
+            Writer w;
+            w.file->SetCodec(MakeNuvelCodec(type, w.file.get()));
+            w.file->WriteEncoded(a.data(), written);
+            const QByteArray bytes = w.take();
+            for (const unsigned read : { written, written - 1, written / 2 }) {
+                SCOPED_TRACE(testing::Message() << "codec " << type << " written " << written << " read " << read);
+                // A whole tile carries the leading byte of the predicting
+                // codec: it is read as one.
+                if (type == ctZipPred && (written == 4096) != (read == 4096))
+                    continue;
+                Reader r(bytes);
+                auto window = r.whole();
+                window->SetCodec(MakeNuvelCodec(type, window->stream()));
+                std::vector<unsigned short> back(read);
+                const QString error = ErrorOf([&] { window->ReadDecoded(back.data(), read); });
+                EXPECT_EQ(error.toStdString(), read == written ? "" : "Damaged file!");
+            }
+        }
+    }
+}
+
 TEST(NuvelCodecs, LossyCodecKeepsConstantTilesExactAndSmoothTilesClose)
 {
     // Constant 8-bit tiles: only the DC coefficient is set, decoded exactly.

@@ -35,6 +35,7 @@
 #include "document/effects/Satin.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -1898,6 +1899,83 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
 // A state's sample type code at each end of the codes read (-4, double, to
 // 8) and one beyond, in a state that is not the current one (the layered
 // load reads it) and in the current one (its image information too).
+// A state's channel set is one whole colour space of Gray, RGB, CMYK and
+// Lab, with or without alpha, as the writer stores it; any other set
+// loaded as colour space 0 and aborted the composing (an Indexed palette
+// index without a palette). Every load that reads a state refuses it.
+TEST(NuvelDocument, StateChannelSetsNoWriterStoresAreRefused)
+{
+    snapshots_t list = DocWith([](DocumentData& d) {
+        shared_ptr<AdjustLayer> invert(new AdjustLayer());
+        invert->SetName(QStringLiteral("Inv"));
+        invert->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        AddTo(d, invert);
+    });
+    list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+    const QByteArray good = SaveDoc(list, false, false, false);
+    int setAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("state") : QStringLiteral("other");
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        ASSERT_GT(at, 0);
+        setAt[k] = at + name.size() * 2 + 2 + 8; // name, width, height
+    }
+    const auto bit = [](int c) { return 1u << c; };
+    const unsigned rgb = bit(chRed) | bit(chGreen) | bit(chBlue), cmyk = bit(chCyan) | bit(chMagenta) |
+        bit(chYellow) | bit(chBlack), lab = bit(chL) | bit(chA) | bit(chB), alpha = bit(chAlpha);
+    const struct {
+        const char* what;
+        unsigned mask;
+        bool loads;
+        ColorSpace space;
+    } rows[] = {
+        { "RGB with alpha", rgb | alpha, true, csRGB },
+        { "RGB", rgb, true, csRGB },
+        { "Gray", bit(chGray), true, csGray },
+        { "Gray with alpha", bit(chGray) | alpha, true, csGray },
+        { "CMYK with alpha", cmyk | alpha, true, csCMYK },
+        { "Lab", lab, true, csLab },
+        { "the first 16 ids", 0xFFFFu, false, csNone },
+        { "every bit", 0xFFFFFFFFu, false, csNone },
+        { "Indexed, no palette", bit(chIndexed), false, csNone },
+        { "Indexed with alpha", bit(chIndexed) | alpha, false, csNone },
+        { "RGB and Gray", rgb | bit(chGray), false, csNone },
+        { "RGB without blue", bit(chRed) | bit(chGreen), false, csNone },
+        { "CMYK without black", cmyk & ~bit(chBlack), false, csNone },
+        { "alpha alone", alpha, false, csNone },
+        { "nothing", 0, false, csNone },
+        { "RGB with id 0", rgb | 1u, false, csNone },
+        { "RGB with a mask", rgb | bit(chMask), false, csNone },
+        { "RGB with a user channel", rgb | bit(chUser0), false, csNone },
+        { "RGB with the last user channel", rgb | bit(chUser7), false, csNone },
+        { "RGB with a bit beyond the ids", rgb | (1u << 25), false, csNone },
+        { "RGB with the top bit", rgb | 0x80000000u, false, csNone },
+    };
+    for (int state = 0; state < 2; ++state) {
+        for (const auto& r : rows) {
+            SCOPED_TRACE(testing::Message() << "state " << state << ": " << r.what);
+            QByteArray bytes = good;
+            for (int i = 0; i < 4; ++i)
+                bytes[setAt[state] + i] = char((r.mask >> (8 * i)) & 0xFF);
+            snapshots_t out;
+            QString error;
+            EXPECT_EQ(LoadDoc(bytes, out, &error), r.loads);
+            if (r.loads) {
+                ASSERT_EQ(out.snapshots.size(), 2u);
+                EXPECT_EQ(out.snapshots[size_t(state)].document->ChannelSet().colorSpace(), r.space);
+            } else {
+                EXPECT_FALSE(error.isEmpty());
+                EXPECT_TRUE(out.snapshots.empty());
+            }
+            // The state that is not the current one is refused by the
+            // layered load with the format's damage text.
+            if (state == 1 && !r.loads) {
+                EXPECT_EQ(error.toStdString(), "Damaged file!");
+            }
+        }
+    }
+}
+
 TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
 {
     snapshots_t list = DocWith([](DocumentData& d) {
@@ -1921,8 +1999,11 @@ TEST(NuvelDocument, StateSampleTypesAtTheEndsOfTheCodes)
         signed char type;
         const char* error;
     } rows[] = {
-        {1, -4, ""}, {1, -5, "Damaged file!"}, {1, 8, ""}, {1, 9, "Damaged file!"},
-        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 8, ""}, {0, 9, "Damaged file!"},
+        // The typed kinds only: an opaque or no type reaches no composing.
+        {1, -4, ""}, {1, -1, ""}, {1, -5, "Damaged file!"}, {1, 0, "Damaged file!"}, {1, 1, "Damaged file!"},
+        {1, 8, "Damaged file!"}, {1, 9, "Damaged file!"},
+        {0, -4, ""}, {0, -5, "The image's size cannot be read"}, {0, 0, "The image's size cannot be read"},
+        {0, 8, "The image's size cannot be read"}, {0, 9, "The image's size cannot be read"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "state " << r.state << " type " << int(r.type));
@@ -2137,6 +2218,119 @@ TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
         }
         EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), *r.error != 0);
         EXPECT_EQ(format.ErrorText().toStdString(), r.error);
+    }
+}
+
+// Two documents of our writer, each with one stored value changed, as the
+// fuzz regression inputs tests/data/crash-<sha1>: a box text layer sheared
+// 700 times (it crashed the font renderer while the layer was read) and a
+// second state whose channel set is 0xFFFF (it loaded as colour space 0 and
+// aborted the composing). Each is refused with the format's damage text.
+// NUVEL_WRITE_FINDINGS=<folder> build/bin/nuvel_tests
+// --gtest_filter='*StoredFindings*' writes them again.
+std::vector<std::pair<QString, QByteArray>> StoredFindingsOfDocument()
+{
+    std::vector<std::pair<QString, QByteArray>> made;
+    {
+        shared_ptr<TextLayer> text = TextOfDoc(true, 0);
+        text->rwDataHolder().data()->shearX = 700;
+        made.emplace_back(QStringLiteral("sheared text"), SaveDoc(DocWith([&](DocumentData& d) { AddTo(d, text); })));
+    }
+    {
+        snapshots_t list = DocWith([](DocumentData&) {});
+        list.snapshots.push_back(SnapshotInfo{list.snapshots[0].document, QStringLiteral("other")});
+        QByteArray bytes = SaveDoc(list, false, false, false);
+        const QString name = QStringLiteral("other");
+        const int at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        if (at > 0)
+            bytes.replace(at + name.size() * 2 + 2 + 8, 4, QByteArray::fromHex("ffff0000"));
+        made.emplace_back(QStringLiteral("state of every channel"), bytes);
+    }
+    return made;
+}
+
+TEST(NuvelDocument, StoredFindingsAreRefused)
+{
+    const QByteArray target = qgetenv("NUVEL_WRITE_FINDINGS");
+    for (const auto& finding : StoredFindingsOfDocument()) {
+        SCOPED_TRACE(finding.first.toStdString());
+        const QString file = QStringLiteral("crash-") +
+            QString::fromLatin1(QCryptographicHash::hash(finding.second, QCryptographicHash::Sha1).toHex());
+        if (!target.isEmpty()) {
+            QFile out(QDir(QString::fromLocal8Bit(target)).filePath(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(finding.second);
+        }
+        // The committed copy is the one made here.
+        QFile stored(QStringLiteral(CORVANTA_TEST_DATA "/") + file);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = stored.readAll();
+        EXPECT_EQ(bytes, finding.second);
+        snapshots_t out;
+        QString error;
+        EXPECT_FALSE(LoadDoc(bytes, out, &error));
+        EXPECT_EQ(error.toStdString(), "Damaged file!");
+        EXPECT_TRUE(out.snapshots.empty());
+    }
+}
+
+// A composite is of one whole colour space with or without alpha, of one
+// sample type, as every writer stores it: the flat load gave a plane of
+// the palette index without a palette, or of mixed types, to a composing
+// that aborts on either. Every entry that reads the composite refuses it.
+TEST(NuvelDocument, CompositesOfChannelsNoWriterStoresAreRefused)
+{
+    const ISize size(70, 50);
+    const auto planeOf = [&](std::initializer_list<Channel> ids, int type) {
+        ChannelSet set;
+        for (Channel c : ids)
+            set.add(c);
+        return PixelPlane(set, type, size, PixelPlane::ProfilePtr());
+    };
+    const struct {
+        const char* what;
+        PixelPlane plane;
+        const char* error;
+    } rows[] = {
+        { "RGB with alpha", planeOf({ chRed, chGreen, chBlue, chAlpha }, ChannelType_u8), "" },
+        { "Gray, 16-bit", planeOf({ chGray }, ChannelType_u16), "" },
+        { "CMYK, float", planeOf({ chCyan, chMagenta, chYellow, chBlack }, ChannelType_float), "" },
+        { "Lab with alpha, double", planeOf({ chL, chA, chB, chAlpha }, ChannelType_double), "" },
+        { "Indexed without palette", planeOf({ chIndexed }, ChannelType_u8), "Damaged file!" },
+        { "RGB and Gray", planeOf({ chGray, chRed, chGreen, chBlue }, ChannelType_u8), "Damaged file!" },
+        { "RGB without blue", planeOf({ chRed, chGreen }, ChannelType_u8), "Damaged file!" },
+        { "alpha alone", planeOf({ chAlpha }, ChannelType_u8), "Damaged file!" },
+        { "RGB with a user channel", planeOf({ chRed, chGreen, chBlue, chUser7 }, ChannelType_u8), "Damaged file!" },
+    };
+    const auto check = [](const QByteArray& alone, const char* error) {
+        QByteArray bytes = alone;
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), *error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), *error == 0);
+        EXPECT_EQ(format.ErrorText().toStdString(), error);
+        snapshots_t out;
+        QString loadError;
+        EXPECT_EQ(LoadDoc(bytes, out, &loadError), *error == 0);
+        EXPECT_EQ(loadError.toStdString(), error);
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        check(WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(r.plane)}}; }),
+            r.error);
+    }
+    // One sample type for the plane: an alpha of 16 bits under 8-bit colours.
+    {
+        SCOPED_TRACE("mixed sample types");
+        PixelPlane mixed = planeOf({ chRed, chGreen, chBlue }, ChannelType_u8);
+        mixed.addChannel(chAlpha, DataChannel(size, ChannelType_u16));
+        check(WriteBody([&](NuvelFileStruct& w) { return Entries{{TAG_COMPOSITE, w.WritePixelPlane(mixed)}}; }),
+            "Damaged file!");
     }
 }
 

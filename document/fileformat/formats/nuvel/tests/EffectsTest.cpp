@@ -270,6 +270,8 @@ TEST(NuvelEffects, ListOrderAndKindsAreKept)
 
 TEST(NuvelEffects, TrailingPositionBytes)
 {
+    // The writer stores position + 1: bytes 1 to 3; any other byte is no
+    // position and is refused (it loaded as the effect's default).
     struct Case {
         int type;
         unsigned char byte;
@@ -277,11 +279,11 @@ TEST(NuvelEffects, TrailingPositionBytes)
     };
     const Case cases[] = {
         { LayerEffect::tEmboss, 1, 0 }, { LayerEffect::tEmboss, 2, 1 }, { LayerEffect::tEmboss, 3, 2 },
-        { LayerEffect::tEmboss, 0, 1 }, { LayerEffect::tEmboss, 7, 1 }, { LayerEffect::tBevel, 0, 0 },
-        { LayerEffect::tBevel, 7, 0 }, { LayerEffect::tScarf, 0, 2 }, { LayerEffect::tScarf, 2, 1 },
+        { LayerEffect::tEmboss, 0, -1 }, { LayerEffect::tEmboss, 7, -1 }, { LayerEffect::tBevel, 0, -1 },
+        { LayerEffect::tBevel, 7, -1 }, { LayerEffect::tScarf, 0, -1 }, { LayerEffect::tScarf, 2, 1 },
         { LayerEffect::tColorStroke, 1, 0 }, { LayerEffect::tColorStroke, 2, 1 },
-        { LayerEffect::tColorStroke, 3, 2 }, { LayerEffect::tColorStroke, 9, 0 },
-        { LayerEffect::tColorStroke, 0, 0 },
+        { LayerEffect::tColorStroke, 3, 2 }, { LayerEffect::tColorStroke, 9, -1 },
+        { LayerEffect::tColorStroke, 0, -1 }, { LayerEffect::tColorStroke, 4, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " byte " << int(c.byte));
@@ -289,6 +291,11 @@ TEST(NuvelEffects, TrailingPositionBytes)
         QByteArray record = RecordOf(e);
         record[record.size() - 1] = char(c.byte);
         const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ e }))[0].first;
+        if (c.position < 0) {
+            EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(ContainerOfRecords({ { tag, record } })); }),
+                QStringLiteral("Damaged file!"));
+            continue;
+        }
         const EffectList read = EffectsReadFrom(ContainerOfRecords({ { tag, record } }));
         ASSERT_EQ(read.size(), 1u);
         const int position = c.type == LayerEffect::tColorStroke
@@ -328,7 +335,7 @@ TEST(NuvelEffects, HeadValuesAsStored)
         r.replace(1, 8, head + f);
         return ContainerOfRecords({ { TAG_EFFECT_COLOR_OVERLAY, r } });
     };
-    EffectList read = EffectsReadFrom(withHead(5, LayerCombiner::Subtract, 1.3f));
+    EffectList read = EffectsReadFrom(withHead(1, LayerCombiner::Subtract, 1.3f));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_TRUE(read[0]->IsDisabled());
     EXPECT_EQ(read[0]->ResultCombiner()->Mode(), LayerCombiner::Subtract);
@@ -338,6 +345,32 @@ TEST(NuvelEffects, HeadValuesAsStored)
     EXPECT_FALSE(read[0]->IsDisabled());
     EXPECT_FLOAT_EQ(read[0]->ResultCombiner()->OpacityCoeff(), 0.7f);
     EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, std::numeric_limits<float>::quiet_NaN())); }),
+        QStringLiteral("Damaged file!"));
+    // What no writer stores: a disabled byte beyond 1, a mode beyond the
+    // modes' range, an opacity below 0. A mode within it that names no mode
+    // is passed on.
+    const struct {
+        unsigned char disabled;
+        unsigned mode;
+        float opacity;
+        const char* error;
+    } rows[] = {
+        { 2, LayerCombiner::Normal, 1.f, "Damaged file!" },
+        { 255, LayerCombiner::Normal, 1.f, "Damaged file!" },
+        { 0, 99, 1.f, "" },
+        { 0, 100, 1.f, "Damaged file!" },
+        { 0, 0xFFFFFFFFu, 1.f, "Damaged file!" },
+        { 0, LayerCombiner::Normal, 0.f, "" },
+        { 0, LayerCombiner::Normal, -1e-30f, "Damaged file!" },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << int(r.disabled) << " " << r.mode << " " << r.opacity);
+        EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(r.disabled, r.mode, r.opacity)); }).toStdString(), r.error);
+    }
+    // A record holds its fields and nothing more.
+    QByteArray longer = record;
+    longer.append(char(0));
+    EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(ContainerOfRecords({ { TAG_EFFECT_COLOR_OVERLAY, longer } })); }),
         QStringLiteral("Damaged file!"));
 }
 

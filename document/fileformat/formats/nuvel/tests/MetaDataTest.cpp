@@ -295,8 +295,8 @@ TEST(NuvelMetaData, HostileMetadataIsRefused)
 // A list's count against the bytes its block holds, for every type code:
 // n values of the type's smallest form (n its byte count) load, a count of
 // n + 1 over the same bytes is damage (the count is checked before any
-// value is read, never read beyond its block); codes outside the table are
-// left out.
+// value is read, never read beyond its block), and so is n - 1 (the last
+// value would be dropped); codes outside the table are left out.
 TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
 {
     const struct {
@@ -320,7 +320,7 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
     };
     for (const auto& r : rows) {
         const unsigned n = unsigned(r.smallest.size());
-        for (const unsigned count : { n, n + 1 }) {
+        for (const unsigned count : { n - 1, n, n + 1 }) {
             SCOPED_TRACE(testing::Message() << "code " << r.code << " count " << count);
             QByteArray values;
             PutU16(values, count);

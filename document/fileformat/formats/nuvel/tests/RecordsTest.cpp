@@ -247,33 +247,57 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         return w.take();
     };
     {
-        Reader r(record(1e30f, 5000, 9));
+        Reader r(record(1e30f, 99, 4));
         const QFont f = r.whole()->ReadFont();
         EXPECT_EQ(f.pointSize(), 2000);
         EXPECT_EQ(f.weight(), 99);
-        EXPECT_EQ(f.capitalization(), QFont::MixedCase);
+        EXPECT_EQ(f.capitalization(), QFont::Capitalize);
     }
-    // Each end of each range, and one beyond.
+    // Each end of each range, and one beyond: sizes are held, weights and
+    // capitalisation modes beyond what a writer stores are refused.
     const struct {
         float size;
         unsigned weight;
         int caps;
         int points, heldWeight;
         QFont::Capitalization held;
+        const char* error;
     } rows[] = {
-        { 0.5f, 0, 0, 1, 0, QFont::MixedCase },
-        { 1.f, 1, 1, 1, 1, QFont::AllUppercase },
-        { 2000.f, 99, 4, 2000, 99, QFont::Capitalize },
-        { 2001.f, 100, 5, 2000, 99, QFont::MixedCase },
-        { -1e30f, 0xFFFFFFFFu, 255, 1, 99, QFont::MixedCase },
+        { 0.5f, 0, 0, 1, 0, QFont::MixedCase, "" },
+        { 1.f, 1, 1, 1, 1, QFont::AllUppercase, "" },
+        { 2000.f, 99, 4, 2000, 99, QFont::Capitalize, "" },
+        { 2001.f, 98, 3, 2000, 98, QFont::SmallCaps, "" },
+        { -1e30f, 50, 2, 1, 50, QFont::AllLowercase, "" },
+        { 12.f, 100, 0, 0, 0, QFont::MixedCase, "Damaged file!" },
+        { 12.f, 0xFFFFFFFFu, 0, 0, 0, QFont::MixedCase, "Damaged file!" },
+        { 12.f, 50, 5, 0, 0, QFont::MixedCase, "Damaged file!" },
+        { 12.f, 50, 255, 0, 0, QFont::MixedCase, "Damaged file!" },
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.size);
+        SCOPED_TRACE(testing::Message() << row.size << " " << row.weight << " " << row.caps);
         Reader r(record(row.size, row.weight, row.caps));
-        const QFont f = r.whole()->ReadFont();
+        auto window = r.whole();
+        QFont f;
+        EXPECT_EQ(ErrorOf([&] { f = window->ReadFont(); }).toStdString(), row.error);
+        if (*row.error)
+            continue;
         EXPECT_EQ(f.pointSize(), row.points);
         EXPECT_EQ(f.weight(), row.heldWeight);
         EXPECT_EQ(f.capitalization(), row.held);
+    }
+    // The style bits that exist are 1, 2, 4 and 8.
+    const std::pair<int, const char*> styleBits[] = { { 15, "" }, { 16, "Damaged file!" }, { 128, "Damaged file!" } };
+    for (const auto& bits : styleBits) {
+        SCOPED_TRACE(bits.first);
+        Writer w;
+        w.file->WriteText(QStringLiteral("DejaVu Sans"));
+        w.file->WriteFloat(12.f);
+        w.file->WriteLong(50);
+        w.file->PutChar(0);
+        w.file->PutChar(uint8_t(bits.first));
+        Reader r(w.take());
+        auto window = r.whole();
+        EXPECT_EQ(ErrorOf([&] { window->ReadFont(); }).toStdString(), bits.second);
     }
     {
         Reader r(record(std::nanf(""), 50, 0));
