@@ -212,6 +212,10 @@ protected:
             } else {
                 scope.weigh(0.44);
                 file.ReadSensorPlane(plane, progress);
+                // Every black is known now (those measured from the
+                // samples too).
+                file.CheckLevels();
+                file.TakeSiteBlacks(plane);
                 // Without the float image kept, alpha joins after the tone
                 // curve (opaque either way); a float channel of ones before
                 // it would only cost memory.
@@ -270,6 +274,13 @@ protected:
             if (metadata)
                 NodeContainerToMetaData(metadata, root);
             CheckMonotone(plane);
+            // A picture of one colour from sensor data that varies, where
+            // nothing said above accounts for it.
+            if (LoadWarnings().isEmpty()) {
+                const QString oneColour = file.OneColourWarning(plane);
+                if (!oneColour.isEmpty())
+                    AddLoadWarning(oneColour);
+            }
             return true;
         });
     }
@@ -286,6 +297,8 @@ protected:
                 return false;
             file.SetCodec();
             file.ReadSensorPlane(plane, progress);
+            file.CheckLevels();
+            file.TakeSiteBlacks(plane);
             file.BuildLinearizationTable();
             file.Linearize(plane, progress);
             file.SetMatrix();

@@ -343,8 +343,16 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         Height /= 2;
         Width *= 2;
     }
-    // Per-position black levels become one per colour.
-    if (BlackLevel.size() > 3 || (!BlackLevel.empty() && BlackLevel.size() < 3)) {
+    // Per-position black levels: each site's own on rectangular sites in
+    // the pattern's frame (Bayer, six by six), else one per colour (their
+    // mean).
+    const unsigned positions = unsigned(BlackLevel.size());
+    unsigned side = 1;
+    while ((side + 1) * (side + 1) <= positions)
+        ++side;
+    const bool ownSites = positions > 3 && side * side == positions && !RowPairs && CFALayout != 2 &&
+                          SetSiteBlacks(std::vector<unsigned>(BlackLevel.begin(), BlackLevel.end()), side, side);
+    if (!ownSites && (BlackLevel.size() > 3 || (!BlackLevel.empty() && BlackLevel.size() < 3))) {
         std::vector<unsigned short> perColour(3, BlackLevel[0]);
         const unsigned n = unsigned(BlackLevel.size());
         unsigned k = 1;

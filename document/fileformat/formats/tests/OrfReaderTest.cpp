@@ -7,6 +7,7 @@
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -433,10 +434,14 @@ TEST(OrfReader, MakerNoteValuesAgreeWithExiftool)
         EXPECT_FLOAT_EQ(r.orf->WhiteBalance[1], 1.0f);
         EXPECT_FLOAT_EQ(r.orf->WhiteBalance[2], wb[1] / 256.0f) << c.name;
         ASSERT_EQ(black.size(), 4u);
-        EXPECT_EQ(r.orf->BlackLevel, (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
-                                                                  static_cast<unsigned short>(black[1]),
-                                                                  static_cast<unsigned short>(black[3])}))
+        // Red, the green of the red rows, the green of the blue rows, blue:
+        // each colour the least of its sites, each site its own.
+        EXPECT_EQ(r.orf->BlackLevel,
+                  (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
+                                               static_cast<unsigned short>(std::min(black[1], black[2])),
+                                               static_cast<unsigned short>(black[3])}))
             << c.name;
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*r.orf), black) << c.name;
         EXPECT_EQ(r.orf->WhiteLevel, (1u << words(bitsName).at(0)) - 1) << c.name;
         // exiftool names the lens by "make model sub-model" in hex.
         const PDataNode lens = r.root.FindContainer("TMP/MakerNote/EquipmentTags").GetDataNode("LensType");
@@ -985,7 +990,14 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << i;
-        if (i + 1 < files.size()) {
+        // (Depths of 0, 17 and 32 bits: the last two with their reason.)
+        const std::size_t first = files.size() - 5;
+        if (i == first + 1 || i == first + 2) {
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! A depth of %1 bits lies above the 16 bits the "
+                                                         "samples hold.")
+                                              .arg(i == first + 1 ? 17 : 32))
+                << i;
+        } else if (i + 1 < files.size()) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
         } else {
             EXPECT_FALSE(format.ErrorText().isEmpty());

@@ -9,6 +9,7 @@
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 #include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
@@ -295,9 +296,14 @@ TEST(PefReader, MakerNoteValuesEqualExiftool)
         EXPECT_EQ(named.value("PentaxModelID").toString(), QStringLiteral("K10D"));
         const std::vector<unsigned> black = numbers(n.value("BlackPoint").toString());
         EXPECT_EQ(values(note.GetDataNode("BlackLevel")), black);
-        ASSERT_EQ(r.pef->BlackLevel.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(r.pef->BlackLevel[std::size_t(i)], black[std::size_t(i)]);
+        // Red, the green of the red rows, the green of the blue rows, blue:
+        // each colour the least of its sites, each site its own.
+        ASSERT_EQ(black.size(), 4u);
+        EXPECT_EQ(r.pef->BlackLevel,
+                  (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
+                                               static_cast<unsigned short>(std::min(black[1], black[2])),
+                                               static_cast<unsigned short>(black[3])}));
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*r.pef), black);
         const std::vector<unsigned> white = numbers(n.value("WhitePoint").toString());
         EXPECT_EQ(values(note.GetDataNode("WhitePoint")), white);
         EXPECT_FLOAT_EQ(r.pef->WhiteBalance[0], float(white[0]) / float(white[1]));
@@ -617,7 +623,9 @@ TEST(PefReader, MakerNoteRules)
         double n0, n2;
         std::vector<unsigned short> levels;
     } levels[] = {
-        {{10000, 8000, 8000, 12000}, {512, 513, 514, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 514}},
+        {{10000, 8000, 8000, 12000}, {512, 513, 514, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 515}},
+        {{10000, 8000, 8000, 12000}, {512, 514, 513, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 515}},
+        {{10000, 8000, 8000, 12000}, {500, 510, 520}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {500, 510, 520}},
         {{10000, 8000, 8000, 12000}, {600, 601}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {600, 600, 600}},
         // A level of 0 would give an infinite factor: the white point is not used.
         {{10000, 0, 8000, 12000}, {7}, 1.0f, 1.0f, 1.0, 1.0, {7, 7, 7}},
@@ -730,7 +738,7 @@ TEST(PefReader, MakerNoteRules)
         Read m = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), mixed)));
         ASSERT_TRUE(m.ok);
         EXPECT_EQ(m.pef->ModelId, 0x12C1Eu);
-        EXPECT_EQ(m.pef->BlackLevel, (std::vector<unsigned short>{64, 65, 66}));
+        EXPECT_EQ(m.pef->BlackLevel, (std::vector<unsigned short>{64, 65, 67}));
         EXPECT_EQ(m.pef->HuffmanValues, PefTesting::TableSymbols());
         EXPECT_FALSE(m.pef->isLittleEndian());
     }

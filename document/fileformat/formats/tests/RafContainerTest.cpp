@@ -7,6 +7,7 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/raf/RafFileStruct.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/RafWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -776,21 +777,27 @@ TEST(RafContainer, BlackLevelsOnePerColour)
     struct Case {
         std::vector<unsigned short> file;
         std::vector<unsigned short> expected;
+        std::vector<unsigned> sites; // red, green of the red row, green of the blue row, blue
     };
     // One value for all; three as they are; one per cell of a 2 x 2 block
-    // (red, green / green, blue) becomes each colour's mean.
-    for (const Case& c : {Case{{512}, {512, 512, 512}}, Case{{500, 510, 520}, {500, 510, 520}},
-                          Case{{510, 512, 514, 520}, {510, 513, 520}}}) {
+    // (red, green / green, blue): each site its own, each colour the least
+    // of its sites.
+    for (const Case& c : {Case{{512}, {512, 512, 512}, {512, 512, 512, 512}},
+                          Case{{500, 510, 520}, {500, 510, 520}, {500, 510, 510, 520}},
+                          Case{{510, 512, 514, 520}, {510, 512, 520}, {510, 512, 514, 520}},
+                          Case{{510, 516, 514, 520}, {510, 514, 520}, {510, 516, 514, 520}}}) {
         RafOptions o;
         o.model = "FinePix E900";
         o.blackLevel = c.file;
         std::unique_ptr<RafParsed> p(parseRaf(o));
         ASSERT_TRUE(p->ok) << p->error.toStdString();
         EXPECT_EQ(p->raf->BlackLevel, c.expected) << c.file.size();
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*p->raf), c.sites) << c.file.size();
         // Levels from the file stay after reading.
         p->raf->SetCodec();
         PixelPlane plane;
         p->raf->ReadSensorPlane(plane, nullptr);
         EXPECT_EQ(p->raf->BlackLevel, c.expected);
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*p->raf), c.sites) << c.file.size();
     }
 }
