@@ -519,6 +519,90 @@ TEST(PefReader, DevelopedPictureStaysNearDcraws)
 
 namespace {
 
+// A PEF's developed picture (16-bit RGB, as loaded) and its kept linear
+// picture.
+struct PefDeveloped {
+    std::vector<unsigned short> rgb;
+    Rgb linear;
+};
+
+PefDeveloped pefDevelop(const std::vector<unsigned char>& file)
+{
+    QBuffer buffer;
+    buffer.setData(bytesOf(file));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    format.SetLoadingCapabilities(lcRawProcessing);
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    PefDeveloped d;
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+        << format.ErrorText().toStdString();
+    if (!plane.hasChannel(DataStorage::chRed))
+        return d;
+    d.rgb = FormatTests::everyChannel16(plane);
+    d.linear = fromPlane(metadata->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>());
+    return d;
+}
+
+} // namespace
+
+// The maker note's black levels (red, the green of the red rows, the green
+// of the blue rows, blue) come off their own sites: a scene stored over
+// four different blacks develops as the same scene over one black (to the
+// rounding of the subtractions), and near dcraw's development of the file.
+TEST(PefReader, EachSiteLosesItsOwnBlack)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    const Rgb truthFull = photograph();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    PefOptions plain;
+    const std::vector<std::uint16_t> s = cameraMosaic(truthFull, plain); // black 128 on every site
+    const PefDeveloped reference = pefDevelop(PefWriter::write(s, plain));
+    ASSERT_FALSE(reference.rgb.empty());
+    const std::vector<std::vector<int>> blacks = {{128, 130, 190, 140}, {200, 128, 128, 128}, {128, 128, 128, 200},
+                                                  {128, 190, 130, 128}, {60, 64, 66, 64}};
+    for (const std::vector<int>& b : blacks) {
+        SCOPED_TRACE(::testing::PrintToString(b));
+        PefOptions o = plain;
+        o.blackLevel = b;
+        std::vector<std::uint16_t> t = s;
+        for (int y = 0; y < o.height; ++y)
+            for (int x = 0; x < o.width; ++x) {
+                // The stored pattern: red, green / green, blue.
+                const int site = (y & 1) * 2 + (x & 1);
+                std::uint16_t& v = t[std::size_t(y) * std::size_t(o.width) + std::size_t(x)];
+                v = std::uint16_t(v - 128 + b[std::size_t(site)]);
+            }
+        const std::vector<unsigned char> file = PefWriter::write(t, o);
+        const PefDeveloped ours = pefDevelop(file);
+        // (Equal but for the rounding of the two subtractions, which may
+        // move a sample across a step of the tone curve's 4096.)
+        ASSERT_EQ(ours.rgb.size(), reference.rgb.size());
+        ASSERT_EQ(ours.linear.v.size(), reference.linear.v.size());
+        std::size_t rgbApart = 0;
+        for (std::size_t i = 0; i < ours.rgb.size(); ++i)
+            if (std::abs(int(ours.rgb[i]) - int(reference.rgb[i])) > 1)
+                ++rgbApart;
+        double linearApart = 0;
+        for (std::size_t i = 0; i < ours.linear.v.size(); ++i)
+            linearApart = std::max(linearApart, std::fabs(ours.linear.v[i] - reference.linear.v[i]));
+        EXPECT_LE(rgbApart, ours.rgb.size() / 10000);
+        EXPECT_LE(linearApart, 1e-6);
+        const QString path = writeFile(dir->path(), "sites.pef", file);
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        Rgb mine = ours.linear;
+        q3 = cropTo(q3, mine.width, mine.height);
+        fitGreen(mine, q3);
+        EXPECT_LE(medianDeltaE(mine, q3), 2.0);
+    }
+}
+
+namespace {
+
 // A minimal TIFF for the signature test: IFD0 with the given entries (tag,
 // value offset), big or little endian; a Model text "at 200", an EXIF
 // directory "at 300" whose entries are the given tags.
