@@ -548,6 +548,67 @@ PefDeveloped pefDevelop(const std::vector<unsigned char>& file)
 
 } // namespace
 
+// Depth and levels that leave no sample between black and white are
+// refused with the reason, each site's black against the white level once
+// every black is known; levels the format allows that make the picture one
+// colour are said; what makes a photograph develops in silence.
+TEST(PefReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
+{
+    const QString oneColour = QStringLiteral(
+        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.");
+    const struct {
+        const char* name;
+        int compression, bits;
+        std::vector<int> black;
+        const char* error; // empty: developed
+        QString warning;   // the development's warning; empty: none
+    } cases[] = {
+        {"as made", 65535, 12, {64, 65, 66, 67}, "", QString()},
+        {"black 5000 over 4095", 65535, 12, {5000, 5000, 5000, 5000},
+         "Damaged file! The white level 4095 is not above the black level 5000.", QString()},
+        {"black at the white level", 65535, 12, {4095, 4095, 4095, 4095},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"blue's black at the white level", 65535, 12, {64, 65, 66, 4095},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"the blue rows' green at the white level", 65535, 12, {64, 65, 4095, 67},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"the red rows' green above the white level", 65535, 12, {64, 4100, 66, 67},
+         "Damaged file! The white level 4095 is not above the black level 4100.", QString()},
+        {"black one below the white level", 65535, 12, {4094, 4094, 4094, 4094}, "", oneColour},
+        // (The samples reach 2047.)
+        {"black above every sample", 65535, 12, {3000, 3000, 3000, 3000}, "", oneColour},
+        {"black above every sample but blue's", 65535, 12, {3000, 3000, 3000, 64}, "", QString()},
+        {"16-bit samples, black 65535", 1, 16, {65535, 65535, 65535, 65535},
+         "Damaged file! The white level 65535 is not above the black level 65535.", QString()},
+        {"depth 17", 65535, 17, {64, 65, 66, 67},
+         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
+        {"depth 65535", 65535, 65535, {64, 65, 66, 67},
+         "Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PefOptions o;
+        o.compression = c.compression;
+        o.bits = c.bits;
+        o.blackLevel = c.black;
+        QBuffer buffer;
+        buffer.setData(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1, 11), o)));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatPef format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (*c.error) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(format.ErrorText().toStdString(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings().join('\n'), c.warning);
+    }
+}
+
 // The maker note's black levels (red, the green of the red rows, the green
 // of the blue rows, blue) come off their own sites: a scene stored over
 // four different blacks develops as the same scene over one black (to the
@@ -600,6 +661,8 @@ TEST(PefReader, EachSiteLosesItsOwnBlack)
         EXPECT_LE(medianDeltaE(mine, q3), 2.0);
     }
 }
+
+
 
 namespace {
 
