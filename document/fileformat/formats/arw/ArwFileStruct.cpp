@@ -482,6 +482,8 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[1], n / 2)));
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[2], n / 4)));
     }
+    // Every black is known now (those measured from the samples too).
+    CheckLevels();
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
 }
 

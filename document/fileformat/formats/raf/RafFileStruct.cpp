@@ -308,9 +308,11 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // 7. White level, model corrections, pattern, calibration.
-    if (BitsPerSample < 1 || BitsPerSample > 16)
+    // (Every codec of the format delivers 16-bit samples: a depth above
+    // that is refused with its reason.)
+    if (BitsPerSample < 1)
         throw damaged();
-    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
+    WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
     applyModelCorrections(patternWord);
     if (CFAPattern.isEmpty())
         CFAPattern = patternFromWord(patternWord);

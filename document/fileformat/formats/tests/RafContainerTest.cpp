@@ -471,6 +471,10 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
+        {"bits per sample 17", [](RafOptions& o) { o.bits = 17; }, none,
+         QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.")},
+        {"bits per sample 65535", [](RafOptions& o) { o.bits = 65535; }, none,
+         QStringLiteral("Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.")},
         {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, damaged},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |

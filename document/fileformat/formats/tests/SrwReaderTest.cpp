@@ -438,10 +438,11 @@ TEST(SrwReader, ADepthAboveWhatItsCodecHoldsIsRefused)
             EXPECT_TRUE(loaded) << format.ErrorText().toStdString();
         } else {
             EXPECT_FALSE(loaded);
-            if (error[0] == '~')
+            if (error[0] == '~') {
                 EXPECT_EQ(format.ErrorText().toStdString().substr(0, error.size() - 1), error.substr(1));
-            else
+            } else {
                 EXPECT_EQ(format.ErrorText().toStdString(), error);
+            }
         }
         const QString path = WriteFile(dir->path(), QString("depth%1.srw").arg(++k), file);
         QProcess dcraw, libraw;
