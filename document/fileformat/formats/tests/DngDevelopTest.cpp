@@ -61,6 +61,19 @@ std::vector<std::uint16_t> mosaicOf(const Rgb& p, DngOptions& o)
     return s;
 }
 
+// The file's half-size development (16-bit RGB), every sample.
+std::vector<unsigned short> developReduced(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&f);
+    PContainerNode root;
+    EXPECT_TRUE(dng.ReadMetaData(root));
+    PixelPlane plane;
+    dng.DevelopReduced(plane, nullptr);
+    return FormatTests::everyChannel16(plane);
+}
+
 Rgb developLinear(const QString& path)
 {
     QFile f(path);
@@ -199,6 +212,16 @@ TEST(DngDevelop, EachSiteLosesItsOwnBlack)
         for (std::size_t i = 0; i < ours.v.size(); ++i)
             apart = std::max(apart, std::fabs(ours.v[i] - reference.v[i]));
         EXPECT_LE(apart, 1e-6);
+        // The half-size development likewise (to one step of its tone
+        // curve in a few samples).
+        const std::vector<unsigned short> halfOne = developReduced(onePath), halfSites = developReduced(sitesPath);
+        ASSERT_EQ(halfSites.size(), halfOne.size());
+        ASSERT_FALSE(halfOne.empty());
+        std::size_t halfApart = 0;
+        for (std::size_t i = 0; i < halfOne.size(); ++i)
+            if (std::abs(int(halfSites[i]) - int(halfOne[i])) > 1)
+                ++halfApart;
+        EXPECT_LE(halfApart, halfOne.size() / 1000);
         bool ok = false;
         Rgb q3 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", sitesPath}, &ok)));
         ASSERT_TRUE(ok);
