@@ -240,7 +240,7 @@ QString CameraSensor::OneColourWarning(const PixelPlane& developed) const
         return QString();
     return QCoreApplication::translate("FileFormat",
                                        "The picture came out in one colour from sensor data that varies: "
-                                       "the file's colour tags may be damaged.");
+                                       "the file's levels or colour tags may be damaged.");
 }
 
 } // namespace FileFormat

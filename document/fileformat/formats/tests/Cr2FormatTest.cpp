@@ -482,7 +482,8 @@ std::vector<std::uint16_t> cr2SmoothScene(const Cr2Options& o)
 TEST(Cr2Format, LevelsThatLeaveNoPictureAreRefusedOrSaid)
 {
     const QString oneColour = QStringLiteral(
-        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.");
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
     const struct {
         const char* name;
         unsigned mask; // the masked columns' samples

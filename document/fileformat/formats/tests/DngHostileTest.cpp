@@ -254,7 +254,8 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         "Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly "
         "white or black.");
     const QString oneColour = QStringLiteral(
-        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.");
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
     const struct {
         const char* name;
         std::function<void(DngOptions&)> edit;
@@ -534,8 +535,8 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         // (The white point in range, every colour magenta: a matrix entry
         // 14 times its size.)
         {"colour matrix entry of 2.87 for 0.2028", [](DngOptions& o) { o.colorMatrix1[5] = 2.8652; }, QString(),
-         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's colour tags may "
-                        "be damaged.")},
+         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's levels or "
+                        "colour tags may be damaged.")},
         // Exposure.
         {"baseline exposure of +20 EV", [](DngOptions& o) { o.mainFloats[50730] = {20.0f}; }, QString(),
          QStringLiteral("The baseline exposure of 20 EV is extreme: the picture may come out nearly white or black.")},

@@ -958,7 +958,8 @@ TEST(OrfReader, DevelopedLikeDcraw)
 TEST(OrfReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
 {
     const QString oneColour = QStringLiteral(
-        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.");
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
     const struct {
         const char* name;
         Layout layout;

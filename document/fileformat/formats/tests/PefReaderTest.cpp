@@ -555,7 +555,8 @@ PefDeveloped pefDevelop(const std::vector<unsigned char>& file)
 TEST(PefReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
 {
     const QString oneColour = QStringLiteral(
-        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.");
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
     const struct {
         const char* name;
         int compression, bits;

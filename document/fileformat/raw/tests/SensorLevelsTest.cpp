@@ -289,7 +289,8 @@ TEST(SensorLevels, OneColourFromSamplesThatVaryAsStored)
     v[9] = 1;
     levelsSetChannel(varied, DataStorage::chBlue, v);
     const std::string text =
-        "The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.";
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.";
 
     // From the histograms (the samples as stored).
     CameraSensor s;
