@@ -98,8 +98,6 @@ FileFormatError unsupported(const QString& what)
     return FileFormatError(ErrorKind::Unsupported, what);
 }
 
-// The colour of a mosaic's site by its layout (MosaicType): 2 staggered
-// (4 x 4), 3 two samples per pixel, 4 six by six, else 2 columns by 8 rows.
 // A piece's lowest and highest stored sample of each colour, merged into
 // the whole image's when the piece is done (on every way out).
 class StoredRange {
@@ -124,6 +122,8 @@ private:
     std::mutex& m_lock;
 };
 
+// The colour of a mosaic's site by its layout (MosaicType): 2 staggered
+// (4 x 4), 3 two samples per pixel, 4 six by six, else 2 columns by 8 rows.
 class SiteColour {
 public:
     SiteColour(int mosaicType, const QByteArray& pattern)
@@ -1273,9 +1273,9 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                 const unsigned short* in = row.data() + std::size_t(c) * spp;
                 const unsigned site = mosaic ? std::min<unsigned>(siteColour(ax, ay), 3) : 0;
                 for (unsigned s = 0; s < spp; ++s) {
-                    const unsigned k = mosaic ? site : std::min(s, 3u);
-                    low[k] = std::min<unsigned>(low[k], in[s]);
-                    high[k] = std::max<unsigned>(high[k], in[s]);
+                    const unsigned plane = mosaic ? site : std::min(s, 3u);
+                    low[plane] = std::min<unsigned>(low[plane], in[s]);
+                    high[plane] = std::max<unsigned>(high[plane], in[s]);
                     const int d = int(in[s]) - black;
                     out[s] = static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
                 }

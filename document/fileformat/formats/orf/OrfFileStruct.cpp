@@ -49,11 +49,9 @@ QString text(const PDataNode& node)
     return QString::fromLatin1(bytes).trimmed();
 }
 
-// Black levels of the maker note: one per colour plane (red, green, blue).
-// Four values are red, green, green, blue; fewer than three repeat the last.
-// The maker's black levels: red, the green of the red rows, the green of
-// the blue rows, blue (three values: red, green, blue; fewer: the last
-// stands for the rest).
+// The maker note's black levels: red, the green of the red rows, the green
+// of the blue rows, blue (three values: red, green, blue; fewer than three
+// repeat the last).
 std::vector<unsigned short> blackLevels(const PDataNode& node)
 {
     std::vector<unsigned short> v;
