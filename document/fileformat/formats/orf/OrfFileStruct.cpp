@@ -113,6 +113,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts"});
     unsigned valid = 12;
     bool validGiven = false;
+    bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
     std::vector<unsigned short> blacks; // red, green, green, blue
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
@@ -144,6 +145,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         if (present(counts)) {
             if (StripOffsets.size() == 1) {
                 Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
+                twelveBitRows = std::uint64_t(counts.GetUIntValue(0)) * 2 == std::uint64_t(Width) * Height * 3;
             } else if (RowsPerStrip > 0) {
                 // (A first strip shorter than a row per row gives no gap.)
                 const unsigned bytesPerRow = counts.GetUIntValue(0) / RowsPerStrip;
@@ -238,8 +240,11 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // The depth each codec holds: 12 bits for the 12-bit packings and the
     // Huffman rows, whose depth the maker note gives (12 without it), else
     // 16 for the 16-bit words, whose depth is BitsPerSample.
+    // Rows of exactly the bytes of 12-bit samples hold 12 bits, whatever
+    // depth the file gives them.
     const bool twelve = (BitsPerSample == 16 && MakerNoteHeader) || Packed || BitsPerSample == 12;
-    WhiteLevel = WhiteOfDepth(twelve ? (validGiven ? valid : 12u) : BitsPerSample, twelve ? 12 : 16);
+    WhiteLevel = WhiteOfDepth(twelve ? (validGiven ? valid : 12u) : BitsPerSample,
+                              twelve || twelveBitRows ? 12 : 16);
     switch (ModelId) {
     case 0x8BC91868u:
     case 0xB8709EE2u:

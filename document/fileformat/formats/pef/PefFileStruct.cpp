@@ -183,8 +183,14 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // Every codec of the format holds 16 bits (SetCodec takes 12-bit
-    // packing for a depth of 12 only).
-    WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
+    // packing for a depth of 12 only); rows whose bytes are exactly those
+    // of 12-bit packing hold 12 bits, whatever depth the file gives them.
+    std::uint64_t stored = 0;
+    for (unsigned count : StripByteCounts)
+        stored += count;
+    const bool twelveBitRows = Compression != 65535 && Width > 0 && Height > 0 &&
+                               stored == std::uint64_t(Height) * ((std::uint64_t(Width) * 12 + 7) / 8);
+    WhiteLevel = WhiteOfDepth(BitsPerSample, twelveBitRows ? 12 : 16);
 
     applyModelMargins();
     // (Without a usable pattern the image is refused by ReadImage.)

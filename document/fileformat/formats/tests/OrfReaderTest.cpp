@@ -985,6 +985,11 @@ TEST(OrfReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
         {"valid bits 17 over 12-bit words", Layout::Words12, -1, 17, {64, 64, 64, 64},
          "Damaged file! A depth of 17 bits lies above the 12 bits the samples hold.", QString()},
         {"Huffman rows without valid bits", Layout::Huffman, -1, -1, {64, 64, 64, 64}, "", QString()},
+        // Rows of exactly the bytes of 12-bit samples under a larger depth.
+        {"12-bit words tagged 14 bits", Layout::Words12, 14, 12, {64, 64, 64, 64},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        {"12-bit words tagged 13 bits", Layout::Words12, 13, 12, {64, 64, 64, 64},
+         "Damaged file! The white level 8191 lies above the largest sample of 12 bits.", QString()},
         {"16-bit words tagged 17 bits", Layout::Plain16, 17, 12, {64, 64, 64, 64},
          "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
     };

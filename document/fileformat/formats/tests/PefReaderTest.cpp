@@ -581,6 +581,12 @@ TEST(PefReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
         {"black above every sample but blue's", 65535, 12, {3000, 3000, 3000, 64}, "", QString()},
         {"16-bit samples, black 65535", 1, 16, {65535, 65535, 65535, 65535},
          "Damaged file! The white level 65535 is not above the black level 65535.", QString()},
+        // Rows of 12-bit packing (their bytes) under a larger depth.
+        {"packed 12-bit rows tagged 14 bits", 32773, 14, {64, 65, 66, 67},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        {"packed 12-bit rows tagged 16 bits", 32773, 16, {64, 65, 66, 67},
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", QString()},
+        {"16-bit samples of 14 bits", 1, 14, {64, 65, 66, 67}, "", QString()},
         {"depth 17", 65535, 17, {64, 65, 66, 67},
          "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
         {"depth 65535", 65535, 65535, {64, 65, 66, 67},
