@@ -256,8 +256,8 @@
         <translation>Eine Tiefe von %1 Bit liegt über den %2 Bit, die die Abtastwerte fassen.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Farbangaben der Datei sind womöglich beschädigt.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Pegel oder Farbangaben der Datei sind womöglich beschädigt.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

@@ -256,8 +256,8 @@
         <translation>A depth of %1 bits lies above the %2 bits the samples hold.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

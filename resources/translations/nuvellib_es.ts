@@ -256,8 +256,8 @@
         <translation>Una profundidad de %1 bits supera los %2 bits que admiten las muestras.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: las etiquetas de color del archivo pueden estar dañadas.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: los niveles o las etiquetas de color del archivo pueden estar dañados.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

@@ -256,8 +256,8 @@
         <translation>Une profondeur de %1 bits dépasse les %2 bits que contiennent les échantillons.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les balises de couleur du fichier sont peut-être endommagées.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les niveaux ou les balises de couleur du fichier sont peut-être endommagés.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

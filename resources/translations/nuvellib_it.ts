@@ -256,8 +256,8 @@
         <translation>Una profondità di %1 bit supera i %2 bit che i campioni contengono.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i tag di colore del file potrebbero essere danneggiati.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i livelli o i tag di colore del file potrebbero essere danneggiati.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

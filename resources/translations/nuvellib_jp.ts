@@ -256,8 +256,8 @@
         <translation>%1 ビットの深度は、サンプルが保持できる %2 ビットを超えています。</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>変化のあるセンサーデータから単色の画像になりました: ファイルの色情報タグが破損している可能性があります。</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>変化のあるセンサーデータから単色の画像になりました: ファイルのレベルまたは色情報タグが破損している可能性があります。</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

@@ -256,8 +256,8 @@
         <translation>Uma profundidade de %1 bits excede os %2 bits que as amostras comportam.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: as etiquetas de cor do arquivo podem estar danificadas.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: os níveis ou as etiquetas de cor do arquivo podem estar danificados.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

@@ -256,8 +256,8 @@
         <translation>Глубина %1 бит превышает %2 бит, которые вмещают отсчёты.</translation>
     </message>
     <message>
-        <source>The picture came out in one colour from sensor data that varies: the file's colour tags may be damaged.</source>
-        <translation>Из меняющихся данных сенсора получилось одноцветное изображение: цветовые теги файла, возможно, повреждены.</translation>
+        <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
+        <translation>Из меняющихся данных сенсора получилось одноцветное изображение: уровни или цветовые теги файла, возможно, повреждены.</translation>
     </message>
     <message>
         <source>Unsupported samples per pixel: %1</source>

@@ -49,6 +49,14 @@ void CameraSensor::MovingMosaic()
                 next[int(r * 2 + c)] = at(((t + r) & 7) * 2 + ((l + c) & 1));
     }
     CFAPattern.swap(next);
+    // The sites' own blacks start at the same site.
+    if (!SiteBlack.empty()) {
+        std::vector<unsigned short> moved(SiteBlack.size());
+        for (unsigned r = 0; r < SiteBlackRows; ++r)
+            for (unsigned c = 0; c < SiteBlackCols; ++c)
+                moved[std::size_t(r) * SiteBlackCols + c] = SiteBlackAt(l + c, t + r);
+        SiteBlack.swap(moved);
+    }
 }
 
 unsigned CameraSensor::GetMinimum(const std::vector<unsigned>& histogram, unsigned total)

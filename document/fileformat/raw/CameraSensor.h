@@ -117,13 +117,28 @@ public:
     // white balance stops at a gain of 1000): the picture may come out in
     // one colour.
     bool WhiteBalanceHeld = false;
+    // Black levels of single sites above their colour's BlackLevel (a
+    // colour's sites that do not share one black): SiteBlackRows x
+    // SiteBlackCols values, row by row, in the frame of CFAPattern (set by
+    // SetSiteBlacks, moved with it by MovingMosaic); empty for none.
+    std::vector<unsigned short> SiteBlack;
+    unsigned SiteBlackRows = 0;
+    unsigned SiteBlackCols = 0;
+    // Each colour plane's lowest and highest sample as the file stores
+    // them, before any level is taken off, for a reader whose histograms
+    // count samples after that (NoteStoredSamples); StoredHigh below
+    // StoredLow in every plane: not noted, the histograms hold the stored
+    // samples.
+    unsigned StoredLow[4] = {65535, 65535, 65535, 65535};
+    unsigned StoredHigh[4] = {0, 0, 0, 0};
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
     // low 3 bits through {0,0,0,1,2,3,0,0} (green, cyan, magenta, yellow).
     static unsigned char CfaRgb(int code);
     static unsigned char CfaGcmy(int code);
-    // Rewrites CFAPattern so that it starts at (LeftMargin, TopMargin).
+    // Rewrites CFAPattern (and SiteBlack) so that it starts at (LeftMargin,
+    // TopMargin).
     void MovingMosaic();
     // Sensor statistics from a 65536-bin histogram: the darkest and the
     // brightest 1/256 of `total` samples, and the relative response of
@@ -133,6 +148,57 @@ public:
     static unsigned GetMaximum(const std::vector<unsigned>& histogram, unsigned total);
     static std::vector<double> GetAutoWhiteBalance(const std::vector<std::vector<unsigned>>& histograms,
                                                    const std::vector<unsigned short>& blackLevels);
+
+    // ---- depth, black and white levels (SensorLevels.cpp)
+    // The one rule of every camera reader and codec for its levels.
+    // WhiteOfDepth: the white level of samples of `depth` bits that the
+    // reader's codec delivers in at most `holds` bits (1 to 16): a depth
+    // above 16, or above what the codec holds, is a damaged file with its
+    // reason ("A depth of D bits lies above the H bits the samples hold.",
+    // "The white level W lies above the largest sample of H bits."); a
+    // depth of 0 gives a white level of 0, which RefuseLevels refuses.
+    static unsigned short WhiteOfDepth(std::uint64_t depth, unsigned holds);
+    // Refuses a white level at or below one of the black levels (no sample
+    // lies between them): "Damaged file! The white level W is not above the
+    // black level B." (the first such black). No black at all counts as 0.
+    static void RefuseLevels(std::uint64_t white, const std::vector<std::uint64_t>& blacks);
+    // The same on the record once every black is known (a black measured
+    // from the samples among them): each colour's BlackLevel and each
+    // site's SiteBlack above it against WhiteLevel. Every reader's
+    // development calls it between the sensor data and the linearization.
+    void CheckLevels() const;
+    // A black level for each site of a repeat of `rows` x `cols` sites
+    // (`values` row by row, in the frame of CFAPattern, which must hold the
+    // colours): each colour's BlackLevel becomes the least of its sites'
+    // blacks (ColorPlanes entries, at least 3), and SiteBlack what single
+    // sites have above it (left empty where every colour's sites agree).
+    // Fewer values than sites, or an empty repeat, leave the record alone
+    // and answer false.
+    bool SetSiteBlacks(const std::vector<unsigned>& values, unsigned rows, unsigned cols);
+    // The four values of the makers' red, green, green, blue form: red,
+    // the green of the red rows, the green of the blue rows, blue; taken
+    // onto the sites of CFAPattern by SetSiteBlacks.
+    bool SetColourBlacks(const unsigned (&rggb)[4]);
+    // What SiteBlack adds at site (x, y) of the frame of CFAPattern.
+    unsigned SiteBlackAt(unsigned x, unsigned y) const
+    {
+        return SiteBlack.empty() ? 0u
+                                 : SiteBlack[std::size_t(y % SiteBlackRows) * SiteBlackCols + x % SiteBlackCols];
+    }
+    // Takes SiteBlack off each site's sample of a 16-bit mosaic plane of
+    // the active area (each site in the channel of its colour), held at 0;
+    // nothing without SiteBlack.
+    void TakeSiteBlacks(DataStorage::PixelPlane& plane) const;
+    // Notes samples of colour plane `colour` (0 to 3) as stored (see
+    // StoredLow).
+    void NoteStoredSamples(unsigned colour, unsigned low, unsigned high);
+    // Whether the sensor's samples, as stored, take more than one value in
+    // one colour plane.
+    bool StoredSamplesVary() const;
+    // A developed 16-bit picture of one colour (red, green and blue each of
+    // one value) from stored samples that vary: the warning to give, else
+    // an empty text.
+    QString OneColourWarning(const DataStorage::PixelPlane& developed) const;
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

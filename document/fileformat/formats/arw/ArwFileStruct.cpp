@@ -157,9 +157,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
-        // (their depth from the file, 12 to 16 bits).
-        if (raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height &&
-            raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
+        // (their depth from the file, 12 to 16 bits; a depth above what
+        // they hold is refused with its reason).
+        const bool twoBytes =
+            raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height;
+        if (twoBytes && bits > 16)
+            WhiteOfDepth(bits, 16);
+        if (twoBytes && raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
             unpacked = true;
             BitsPerSample = depth = raw.u("BitsPerSample");
         } else if (compression == 1) {
@@ -237,8 +241,9 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                     arwSetFactors(WhiteBalance, float(v[1]) / 1024, float(v[2]) / 1024);
             }
             depth = mrw.has("BitDepth") ? mrw.u("BitDepth") : 12;
-            // (a depth outside 8 to 16 bits gives a white level ReadImage refuses)
-            if (depth < 8 || depth > 16)
+            // (a depth below 8 bits gives a white level ReadImage refuses;
+            // one above what the samples hold is refused with its reason)
+            if (depth < 8)
                 depth = 0;
             if (mrw.has("StorageMethod"))
                 storageMethod = mrw.u("StorageMethod");
@@ -304,7 +309,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     if (BitsPerSample == 8 && storageMethod != 0x52)
         WhiteLevel = 8191;
     else
-        WhiteLevel = static_cast<unsigned short>((1u << (depth % 32)) - 1u);
+        WhiteLevel = WhiteOfDepth(depth, 16);
     if (CFAPattern.isEmpty()) {
         CFAPattern = QByteArray(16, '\0');
         for (int i = 0; i < 16; ++i)
@@ -477,6 +482,8 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[1], n / 2)));
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[2], n / 4)));
     }
+    // Every black is known now (those measured from the samples too).
+    CheckLevels();
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
 }
 

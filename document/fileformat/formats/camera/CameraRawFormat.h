@@ -48,14 +48,18 @@
 // and then LoadPlane takes that way (ARW).
 //
 // Developed loading: identification, structure, Open, ReadMetaData,
-// SetCodec, sensor plane (weight 0.44 of the caller's progress), identity
-// linearization table and default tone curve, linearization (0.03), the
+// SetCodec, sensor plane (weight 0.44 of the caller's progress), the
+// levels once every black is known (CheckLevels) and each site's own black
+// off its samples (TakeSiteBlacks), identity linearization table and
+// default tone curve, linearization (0.03), the
 // model's matrices and the as-shot white point, white balance (0.03),
 // demosaicing (the structure's weights), orientation, colour transform to
 // linear RGB with sRGB primaries, opaque alpha, the float image kept in
 // "/TMP/FILTER_Raw" "rawData" when the loading capabilities ask for it,
 // tone curve (0.03), "/TMP/FileHints", "/STD" and "/TMP/FILTER_Raw", the
-// default sRGB profile, the preview (160 pixels) and the uniform tiles.
+// default sRGB profile, the preview (160 pixels) and the uniform tiles;
+// when nothing else was said, the warning of a picture of one colour from
+// sensor data that varies as stored (OneColourWarning).
 // Where the structure's demosaic is the plain one and no float image is
 // kept, the steps from linearization to the tone curve run fused with the
 // same arithmetic (DevelopMosaicFinished, weight 0.53 after the 0.44 and
@@ -212,6 +216,10 @@ protected:
             } else {
                 scope.weigh(0.44);
                 file.ReadSensorPlane(plane, progress);
+                // Every black is known now (those measured from the
+                // samples too).
+                file.CheckLevels();
+                file.TakeSiteBlacks(plane);
                 // Without the float image kept, alpha joins after the tone
                 // curve (opaque either way); a float channel of ones before
                 // it would only cost memory.
@@ -270,6 +278,13 @@ protected:
             if (metadata)
                 NodeContainerToMetaData(metadata, root);
             CheckMonotone(plane);
+            // A picture of one colour from sensor data that varies, where
+            // nothing said above accounts for it.
+            if (LoadWarnings().isEmpty()) {
+                const QString oneColour = file.OneColourWarning(plane);
+                if (!oneColour.isEmpty())
+                    AddLoadWarning(oneColour);
+            }
             return true;
         });
     }
@@ -286,6 +301,8 @@ protected:
                 return false;
             file.SetCodec();
             file.ReadSensorPlane(plane, progress);
+            file.CheckLevels();
+            file.TakeSiteBlacks(plane);
             file.BuildLinearizationTable();
             file.Linearize(plane, progress);
             file.SetMatrix();

@@ -242,6 +242,12 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         if (metadata)
             NodeContainerToMetaData(metadata, root);
         CheckMonotone(plane);
+        // A picture of one colour from sensor data that varies.
+        if (LoadWarnings().isEmpty()) {
+            const QString oneColour = sensor.OneColourWarning(plane);
+            if (!oneColour.isEmpty())
+                AddLoadWarning(oneColour);
+        }
         return true;
     });
 }

@@ -445,7 +445,8 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     }
     readSlices(raw);
 
-    WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
+    // Lossless JPEG holds samples of up to 16 bits.
+    WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
     Temperature1 = 2850.0;
     Temperature2 = 6500.0;
     AnalogBalance.MakeUnit(int(ColorPlanes), int(ColorPlanes));

@@ -235,10 +235,9 @@ void Cr2FileStruct::ReadMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::
         LABtoRGB(rgb, lab);
         BlackLevel = {rgb.red, rgb.green, rgb.blue};
     }
-    const unsigned short black = *std::min_element(BlackLevel.begin(), BlackLevel.begin() + 3);
     // A black at or above the white level leaves no range to develop.
-    if (black >= WhiteLevel)
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    CheckLevels();
+    const unsigned short black = *std::min_element(BlackLevel.begin(), BlackLevel.begin() + 3);
     WhiteLevel = static_cast<unsigned short>(WhiteLevel - black);
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
 }

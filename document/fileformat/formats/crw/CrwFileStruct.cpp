@@ -324,7 +324,7 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     AsShotNeutral.assign(ColorPlanes, 1.0);
     for (unsigned i = 0; i < ColorPlanes; ++i)
         AsShotNeutral[i] = 1.0 / double(WhiteBalance[i]);
-    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
+    WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
     // The visible area must lie inside the stored one, at least 2 x 2 and
     // within the reader limits.
     const std::uint64_t across = std::uint64_t(LeftMargin) + RightMargin;

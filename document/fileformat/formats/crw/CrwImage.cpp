@@ -117,6 +117,7 @@ void CrwFileStruct::statistics(bool fourColour)
         const std::uint64_t total = fourColour || k != 1 ? n / 4 : n / 2;
         BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[k], unsigned(total))));
     }
+    CheckLevels();
     AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
     if (fourColour && MeasureWhiteBalance && AutoNeutral.size() >= 4) {
         bool usable = true;

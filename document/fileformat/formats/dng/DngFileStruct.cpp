@@ -98,6 +98,30 @@ FileFormatError unsupported(const QString& what)
     return FileFormatError(ErrorKind::Unsupported, what);
 }
 
+// A piece's lowest and highest stored sample of each colour, merged into
+// the whole image's when the piece is done (on every way out).
+class StoredRange {
+public:
+    StoredRange(unsigned (&low)[4], unsigned (&high)[4], std::mutex& lock) : m_low(low), m_high(high), m_lock(lock) {}
+    ~StoredRange()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (int k = 0; k < 4; ++k) {
+            m_low[k] = std::min(m_low[k], low[k]);
+            m_high[k] = std::max(m_high[k], high[k]);
+        }
+    }
+    StoredRange(const StoredRange&) = delete;
+    StoredRange& operator=(const StoredRange&) = delete;
+    unsigned low[4] = {65535, 65535, 65535, 65535};
+    unsigned high[4] = {0, 0, 0, 0};
+
+private:
+    unsigned (&m_low)[4];
+    unsigned (&m_high)[4];
+    std::mutex& m_lock;
+};
+
 // The colour of a mosaic's site by its layout (MosaicType): 2 staggered
 // (4 x 4), 3 two samples per pixel, 4 six by six, else 2 columns by 8 rows.
 class SiteColour {
@@ -682,14 +706,29 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // every sample of a pixel, and for every plane).
     if (t.count("BlackLevelRepeatDim") >= 2)
         refuseShort(t, "BlackLevel", std::uint64_t(t.u("BlackLevelRepeatDim", 0)) * t.u("BlackLevelRepeatDim", 1));
+    // A colour filter array of one sample a pixel gives each site of the
+    // repeat its own black, row by row from the active area's first site
+    // (taken onto the colours once the pattern is known); otherwise each
+    // sample of a pixel has its own.
+    const unsigned siteRows = t.count("BlackLevelRepeatDim") >= 2 ? t.u("BlackLevelRepeatDim", 0) : 1;
+    const unsigned siteCols = t.count("BlackLevelRepeatDim") >= 2 ? t.u("BlackLevelRepeatDim", 1) : 1;
+    const bool siteBlacks = PhotometricInterpretation == 32803 && SamplesPerPixel == 1 &&
+                            std::uint64_t(siteRows) * siteCols > 1 && t.has("BlackLevel");
+    std::vector<unsigned> siteValues;
     if (t.has("BlackLevel")) {
         const std::vector<double> b = t.all("BlackLevel");
         BlackLevel.assign(planes, 0);
         for (unsigned i = 0; i < planes; ++i) {
             const double v = b.size() >= planes ? b[i] : b[0];
-            blackTags.push_back(finite(v) ? std::max(v, 0.0) : 0.0);
-            BlackLevel[i] = static_cast<unsigned short>(std::min(blackTags.back(), 65535.0));
+            if (!siteBlacks)
+                blackTags.push_back(finite(v) ? std::max(v, 0.0) : 0.0);
+            BlackLevel[i] = static_cast<unsigned short>(std::min(finite(v) ? std::max(v, 0.0) : 0.0, 65535.0));
         }
+        if (siteBlacks)
+            for (std::size_t i = 0; i < std::size_t(siteRows) * siteCols && i < b.size(); ++i) {
+                blackTags.push_back(finite(b[i]) ? std::max(b[i], 0.0) : 0.0);
+                siteValues.push_back(unsigned(std::min(blackTags.back(), 65535.0)));
+            }
     }
     // Levels the format rules out: a white level at or below a black level
     // (a white level of 0 among them) leaves no sample between black and
@@ -697,9 +736,12 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // sample value, so it must be one that the samples can hold (the
     // precision of a lossless JPEG stream, else BitsPerSample), and
     // through a table one of the table's 16-bit values.
-    for (std::size_t i = 0; i < std::max<std::size_t>(BlackLevel.size(), 1); ++i) {
-        const unsigned short black = i < BlackLevel.size() ? BlackLevel[i] : 0;
-        if (whiteTag < 1 || black >= WhiteLevel)
+    // (The rule of every camera reader, RefuseLevels, here on the values as
+    // stored, which may be fractions: each black that applies, every
+    // site's of a repeat among them.)
+    for (std::size_t i = 0; i < std::max<std::size_t>(blackTags.size(), 1); ++i) {
+        const double black = i < blackTags.size() ? std::min(blackTags[i], 65535.0) : 0.0;
+        if (whiteTag < 1 || static_cast<unsigned short>(black) >= WhiteLevel)
             throw damaged(QCoreApplication::translate("FileFormat", "The white level %1 is not above the black level %2.")
                               .arg(levelText(whiteTag < 1 ? 0.0 : whiteTag))
                               .arg(levelText(i < blackTags.size() ? blackTags[i] : 0.0)));
@@ -733,9 +775,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     UsableLevels = WhiteLevel;
     HighestBlack = 0;
-    for (unsigned short black : BlackLevel) {
+    for (double tag : blackTags) {
+        const unsigned black = unsigned(std::min(tag, 65535.0));
         UsableLevels = std::min(UsableLevels, unsigned(WhiteLevel) - black);
-        HighestBlack = std::max(HighestBlack, unsigned(black));
+        HighestBlack = std::max(HighestBlack, black);
     }
     for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
                       std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
@@ -806,6 +849,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             ++counts[int(v)];
         if (!counts[0] || !counts[1] || !counts[2] || (FourColor && !counts[3]))
             throw unsupported(layoutError);
+        if (siteBlacks && !SetSiteBlacks(siteValues, siteRows, siteCols))
+            throw damaged();
         // Staggered sites are demosaiced along the diagonals: green on every
         // other column, red and blue alternating along the rows between.
         if (CFALayout == 2) {
@@ -1163,9 +1208,18 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             stop.store(true);
         return stop.load(std::memory_order_relaxed);
     };
+    // Each colour's lowest and highest sample as stored, before any black
+    // comes off (the test of a picture that its levels make one colour).
+    const bool mosaic = MosaicType != 0;
+    const SiteColour siteColour(MosaicType, CFAPattern);
+    std::mutex storedLock;
+    unsigned storedLow[4] = {65535, 65535, 65535, 65535}, storedHigh[4] = {0, 0, 0, 0};
     parallelFor(int(work.size()), [&](int k) {
         if (failed.load(std::memory_order_relaxed) || cancelled())
             return;
+        StoredRange range(storedLow, storedHigh, storedLock);
+        unsigned* low = range.low;
+        unsigned* high = range.high;
         const Piece& piece = work[std::size_t(k)];
         const unsigned x0 = piece.x0, y0 = piece.y0, rows = piece.rows;
         const unsigned char* bytes = stored.data(piece.stored);
@@ -1214,10 +1268,14 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                 if (x < LeftMargin || x >= LeftMargin + RawWidth)
                     continue;
                 const unsigned ax = x - LeftMargin;
-                const int black = dv + deltaH(DualSample ? ax / 2 : ax);
+                const int black = dv + deltaH(DualSample ? ax / 2 : ax) + int(SiteBlackAt(ax, ay));
                 unsigned short* out = samples + (std::size_t(ay) * RawWidth + ax) * spp;
                 const unsigned short* in = row.data() + std::size_t(c) * spp;
+                const unsigned site = mosaic ? std::min<unsigned>(siteColour(ax, ay), 3) : 0;
                 for (unsigned s = 0; s < spp; ++s) {
+                    const unsigned plane = mosaic ? site : std::min(s, 3u);
+                    low[plane] = std::min<unsigned>(low[plane], in[s]);
+                    high[plane] = std::max<unsigned>(high[plane], in[s]);
                     const int d = int(in[s]) - black;
                     out[s] = static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
                 }
@@ -1230,6 +1288,8 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
         throw FileFormatError::canceled();
     if (failed.load())
         throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    for (unsigned k = 0; k < 4; ++k)
+        NoteStoredSamples(k, storedLow[k], storedHigh[k]);
     ApplyOpcodes(OpcodeList1, samples, RawWidth, RawHeight, spp, WhiteLevel);
 }
 

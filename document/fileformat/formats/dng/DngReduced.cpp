@@ -73,8 +73,9 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
     const std::size_t area = std::size_t(OW) * OH;
     std::vector<unsigned short> out(area * N, 0);
 
-    // A site's sample less its black deltas (0 below them; deltas of
-    // coordinates outside the vectors or the active area count 0).
+    // A site's sample less its black deltas and what the site's own black
+    // has above its colour's (0 below them; deltas of coordinates outside
+    // the vectors or the active area count 0).
     // Two samples per pixel: the two unfolded sites of a pixel of the file
     // share that pixel's horizontal delta.
     const bool dual = DualSample;
@@ -82,7 +83,9 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
         const long long hx = dual && ax >= 0 ? ax / 2 : ax;
         const int dh = hx >= 0 && hx <= INT_MAX ? int(deltaH(unsigned(hx))) : 0;
         const int dv = ay >= 0 && ay <= INT_MAX ? int(deltaV(unsigned(ay))) : 0;
-        const int d = int(sample) - (dh + dv);
+        const bool inside = ax >= 0 && ax <= INT_MAX && ay >= 0 && ay <= INT_MAX;
+        const int own = inside ? int(SiteBlackAt(unsigned(ax), unsigned(ay))) : 0;
+        const int d = int(sample) - (dh + dv + own);
         return static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
     };
     // One row of a two-row block into a block pixel: sample 0 of the left

@@ -104,32 +104,6 @@ void writeEntries(PContainerNode& root, const DngFileStruct& dng, unsigned width
     std.AddNode(PDataNode("Height", height));
 }
 
-// Whether every colour channel of the plane holds one value (asked of its
-// tiles, which CheckMonotone has made uniform where they are).
-bool oneColour(const PixelPlane& plane)
-{
-    for (DataStorage::Channel id : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}) {
-        const DataStorage::DataChannel* channel = plane.channelReadOnly(id);
-        unsigned short value;
-        if (!channel || channel->type() != DataStorage::ChannelType_u16 || !channel->isMonotone(&value))
-            return false;
-    }
-    return true;
-}
-
-// Whether the sensor's values (the development's histograms of them) take
-// more than one value.
-bool sensorVaries(const std::vector<std::vector<unsigned>>& histograms)
-{
-    for (const std::vector<unsigned>& h : histograms) {
-        int used = 0;
-        for (unsigned n : h)
-            if (n != 0 && ++used > 1)
-                return true;
-    }
-    return false;
-}
-
 void share(ProgressData* progress, double weight)
 {
     if (progress)
@@ -346,13 +320,15 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     if (metadata)
         NodeContainerToMetaData(metadata, root);
     CheckMonotone(work);
-    // A picture of one colour from sensor data that varies, where none of
-    // the values above accounts for it: the colour tags collapse every
-    // colour into one (a matrix entry many times its size, say).
-    if (LoadWarnings().isEmpty() && oneColour(work) && sensorVaries(dng.Histograms))
-        AddLoadWarning(QCoreApplication::translate("FileFormat",
-                                                   "The picture came out in one colour from sensor data that varies: "
-                                                   "the file's colour tags may be damaged."));
+    // A picture of one colour from sensor data that varies as stored,
+    // where none of the values above accounts for it: the colour tags
+    // collapse every colour into one (a matrix entry many times its size,
+    // say), or the levels take every sample to one (blacks or a table).
+    if (LoadWarnings().isEmpty()) {
+        const QString oneColour = dng.OneColourWarning(work);
+        if (!oneColour.isEmpty())
+            AddLoadWarning(oneColour);
+    }
     plane.swap(work);
     return true;
 }

@@ -49,8 +49,9 @@ QString text(const PDataNode& node)
     return QString::fromLatin1(bytes).trimmed();
 }
 
-// Black levels of the maker note: one per colour plane (red, green, blue).
-// Four values are red, green, green, blue; fewer than three repeat the last.
+// The maker note's black levels: red, the green of the red rows, the green
+// of the blue rows, blue (three values: red, green, blue; fewer than three
+// repeat the last).
 std::vector<unsigned short> blackLevels(const PDataNode& node)
 {
     std::vector<unsigned short> v;
@@ -59,15 +60,13 @@ std::vector<unsigned short> blackLevels(const PDataNode& node)
     if (v.empty())
         return v;
     if (v.size() >= 4)
-        return {v[0], v[1], v[3]};
+        return {v[0], v[1], v[2], v[3]};
     while (v.size() < 3)
         v.push_back(v.back());
-    return v;
+    return {v[0], v[1], v[1], v[2]};
 }
 
 bool validBits(unsigned bits) { return bits >= 1 && bits <= 16; }
-
-unsigned short levelOf(unsigned bits) { return static_cast<unsigned short>((1u << bits) - 1u); }
 
 } // namespace
 
@@ -113,6 +112,9 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts"});
     unsigned valid = 12;
+    bool validGiven = false;
+    bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
+    std::vector<unsigned short> blacks; // red, green, green, blue
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
     if (present(tag(ifd0, "Orientation")))
@@ -143,6 +145,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         if (present(counts)) {
             if (StripOffsets.size() == 1) {
                 Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
+                twelveBitRows = std::uint64_t(counts.GetUIntValue(0)) * 2 == std::uint64_t(Width) * Height * 3;
             } else if (RowsPerStrip > 0) {
                 // (A first strip shorter than a row per row gives no gap.)
                 const unsigned bytesPerRow = counts.GetUIntValue(0) / RowsPerStrip;
@@ -191,8 +194,10 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
     if (!makerNote.IsEmpty()) {
         unsigned red = 0, blue = 0;
-        if (present(tag(makerNote, "ValidBits")))
+        if (present(tag(makerNote, "ValidBits"))) {
             valid = tag(makerNote, "ValidBits").GetUIntValue(0);
+            validGiven = true;
+        }
         const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
         const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
         auto fromSubDirectory = [&](const PContainerNode& c, const char* levels, const char* bits) {
@@ -200,17 +205,19 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
                 red = tag(c, levels).GetUIntValue(0);
                 blue = tag(c, levels).GetUIntValue(1);
             }
-            if (present(tag(c, bits)))
+            if (present(tag(c, bits))) {
                 valid = tag(c, bits).GetUIntValue(0);
+                validGiven = true;
+            }
             if (present(tag(c, "BlackLevel2")))
-                BlackLevel = blackLevels(tag(c, "BlackLevel2"));
+                blacks = blackLevels(tag(c, "BlackLevel2"));
         };
         if (!processing.IsEmpty())
             fromSubDirectory(processing, "WB_RBLevels", "ValidBits");
         else if (!rawInfo.IsEmpty())
             fromSubDirectory(rawInfo, "WB_RBLevelsUsed", "ValidPixelDepth");
-        if (BlackLevel.empty() && present(tag(makerNote, "BlackLevel")))
-            BlackLevel = blackLevels(tag(makerNote, "BlackLevel"));
+        if (blacks.empty() && present(tag(makerNote, "BlackLevel")))
+            blacks = blackLevels(tag(makerNote, "BlackLevel"));
         if (red == 0 || blue == 0) {
             if (present(tag(makerNote, "RedBalance")))
                 red = tag(makerNote, "RedBalance").GetUIntValue(0);
@@ -228,11 +235,16 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // ---- derived values
-    WhiteLevel = validBits(BitsPerSample) ? levelOf(BitsPerSample) : 65535;
     if (BitsPerSample != 16)
         MakerNoteHeader = false;
-    if ((BitsPerSample == 16 && MakerNoteHeader) || Packed || BitsPerSample == 12)
-        WhiteLevel = validBits(valid) ? levelOf(valid) : WhiteLevel;
+    // The depth each codec holds: 12 bits for the 12-bit packings and the
+    // Huffman rows, whose depth the maker note gives (12 without it), else
+    // 16 for the 16-bit words, whose depth is BitsPerSample.
+    // Rows of exactly the bytes of 12-bit samples hold 12 bits, whatever
+    // depth the file gives them.
+    const bool twelve = (BitsPerSample == 16 && MakerNoteHeader) || Packed || BitsPerSample == 12;
+    WhiteLevel = WhiteOfDepth(twelve ? (validGiven ? valid : 12u) : BitsPerSample,
+                              twelve || twelveBitRows ? 12 : 16);
     switch (ModelId) {
     case 0x8BC91868u:
     case 0xB8709EE2u:
@@ -251,6 +263,10 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         CFAPattern = QByteArray(16, '\0');
         for (int i = 0; i < 16; ++i)
             CFAPattern[i] = rggb[i & 3];
+    }
+    if (blacks.size() == 4) {
+        const unsigned rggb[4] = {blacks[0], blacks[1], blacks[2], blacks[3]};
+        SetColourBlacks(rggb);
     }
     MovingMosaic();
     Temperature1 = 2850.0;

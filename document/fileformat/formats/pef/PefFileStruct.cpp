@@ -77,6 +77,8 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     ColorPlanes = 3;
     Orientation = 1;
     BitsPerSample = 12;
+    unsigned blacks[4] = {0, 0, 0, 0}; // red, green, green, blue
+    bool blacksGiven = false;
     StripIndex = 0;
     MosaicType = 5;
     CFARepeatRows = 2;
@@ -163,12 +165,16 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
                 WhiteBalance[2] = float(b) / float(g2);
             }
         }
+        // Red, the green of the red rows, the green of the blue rows, blue
+        // (three values: red, green, blue; fewer: the first stands for
+        // every site).
         if (entry(note, "BlackLevel", n)) {
+            static const int order[3][4] = {{0, 0, 0, 0}, {0, 1, 1, 2}, {0, 1, 2, 3}};
             const unsigned count = unsigned(n.ValueCount());
-            BlackLevel.assign(ColorPlanes, static_cast<unsigned short>(n.GetUIntValue(0)));
-            if (ColorPlanes <= count)
-                for (unsigned i = 1; i < ColorPlanes; ++i)
-                    BlackLevel[i] = static_cast<unsigned short>(n.GetUIntValue(int(i)));
+            const int* at = order[count >= 4 ? 2 : count == 3 ? 1 : 0];
+            for (unsigned i = 0; i < 4; ++i)
+                blacks[i] = n.GetUIntValue(at[i]);
+            blacksGiven = true;
         }
         if (entry(note, "ModelID", n))
             ModelId = n.GetUIntValue(0);
@@ -176,17 +182,25 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
             LensInfo = GetLensType(unsigned(n.GetUCharValue(0)) * 256u + n.GetUCharValue(1));
     }
 
-    if (BitsPerSample == 0)
-        WhiteLevel = 0;
-    else if (BitsPerSample >= 16)
-        WhiteLevel = 65535;
-    else
-        WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
+    // Every codec of the format holds 16 bits (SetCodec takes 12-bit
+    // packing for a depth of 12 only); rows whose bytes are exactly those
+    // of 12-bit packing hold 12 bits, whatever depth the file gives them.
+    std::uint64_t stored = 0;
+    for (unsigned count : StripByteCounts)
+        stored += count;
+    const bool twelveBitRows = Compression != 65535 && Width > 0 && Height > 0 &&
+                               stored == std::uint64_t(Height) * ((std::uint64_t(Width) * 12 + 7) / 8);
+    WhiteLevel = WhiteOfDepth(BitsPerSample, twelveBitRows ? 12 : 16);
 
     applyModelMargins();
     // (Without a usable pattern the image is refused by ReadImage.)
-    if (CFAPattern.size() >= 16)
+    if (CFAPattern.size() >= 16) {
+        if (blacksGiven)
+            SetColourBlacks(blacks);
         MovingMosaic();
+    } else if (blacksGiven) {
+        BlackLevel.assign(ColorPlanes, static_cast<unsigned short>(std::min(blacks[0], 65535u)));
+    }
     Temperature1 = 2850.0;
     Temperature2 = 6500.0;
     AsShotNeutral.assign(ColorPlanes, 1.0);

@@ -308,9 +308,11 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // 7. White level, model corrections, pattern, calibration.
-    if (BitsPerSample < 1 || BitsPerSample > 16)
+    // (Every codec of the format delivers 16-bit samples: a depth above
+    // that is refused with its reason.)
+    if (BitsPerSample < 1)
         throw damaged();
-    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
+    WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
     applyModelCorrections(patternWord);
     if (CFAPattern.isEmpty())
         CFAPattern = patternFromWord(patternWord);
@@ -343,8 +345,16 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         Height /= 2;
         Width *= 2;
     }
-    // Per-position black levels become one per colour.
-    if (BlackLevel.size() > 3 || (!BlackLevel.empty() && BlackLevel.size() < 3)) {
+    // Per-position black levels: each site's own on rectangular sites in
+    // the pattern's frame (Bayer, six by six), else one per colour (their
+    // mean).
+    const unsigned positions = unsigned(BlackLevel.size());
+    unsigned side = 1;
+    while ((side + 1) * (side + 1) <= positions)
+        ++side;
+    const bool ownSites = positions > 3 && side * side == positions && !RowPairs && CFALayout != 2 &&
+                          SetSiteBlacks(std::vector<unsigned>(BlackLevel.begin(), BlackLevel.end()), side, side);
+    if (!ownSites && (BlackLevel.size() > 3 || (!BlackLevel.empty() && BlackLevel.size() < 3))) {
         std::vector<unsigned short> perColour(3, BlackLevel[0]);
         const unsigned n = unsigned(BlackLevel.size());
         unsigned k = 1;

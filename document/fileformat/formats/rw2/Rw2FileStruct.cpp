@@ -235,32 +235,11 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     // at 16 bits over 12-bit samples), or past every level of 16 bits.
     const bool twelve = CompressionCode == 343164 || CompressionCode == 343163 || CompressionCode == 343162;
     const unsigned holds = twelve ? 12 : 16;
-    const QString damagedText = QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ');
-    if (BitsPerSample > 16)
-        throw FileFormatError(ErrorKind::ReadError,
-                              damagedText + QCoreApplication::translate(
-                                                "FileFormat", "A depth of %1 bits lies above the %2 bits the samples hold.")
-                                                .arg(BitsPerSample)
-                                                .arg(holds));
-    WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1u);
-    if (BitsPerSample > holds)
-        throw FileFormatError(ErrorKind::ReadError,
-                              damagedText + QCoreApplication::translate(
-                                                "FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
-                                                .arg(WhiteLevel)
-                                                .arg(holds));
-    // A white level at or below a black level leaves no sample between
-    // them (a depth of 0 among them); black levels the file does not give
-    // are measured from the samples, which the depth holds.
-    for (std::size_t i = 0; i < std::max<std::size_t>(blacks.size(), 1); ++i) {
-        const std::uint64_t black = i < blacks.size() ? blacks[i] : 0u;
-        if (WhiteLevel <= black)
-            throw FileFormatError(ErrorKind::ReadError,
-                                  damagedText + QCoreApplication::translate(
-                                                    "FileFormat", "The white level %1 is not above the black level %2.")
-                                                    .arg(WhiteLevel)
-                                                    .arg(qulonglong(black)));
-    }
+    WhiteLevel = WhiteOfDepth(BitsPerSample, holds);
+    // A white level at or below a black level the file gives leaves no
+    // sample between them (a depth of 0 among them); black levels the file
+    // does not give are measured from the samples and checked with them.
+    RefuseLevels(WhiteLevel, blacks);
 
     for (const Margins& m : kMargins) {
         if (m.key != ModelId)

@@ -278,7 +278,6 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             LensInfo = GetLensType(lens.GetUIntValue(0));
     }
 
-    WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
     const long long rawW = CameraSensor::Width, rawH = CameraSensor::Height;
     if (ModelId == kEx1) {
         if (rawW < 3689) {
@@ -306,10 +305,15 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             BottomMargin = unsigned(g.bottom);
         if (g.compression)
             Compression = g.compression;
-        if (g.whiteLevel)
-            WhiteLevel = static_cast<unsigned short>(g.whiteLevel);
         break;
     }
+    // The depth each codec (the model's) holds: 12 bits for the packed
+    // rows, 16 for the 16-bit words and the block codecs; a model's own
+    // white level stands for the depth's.
+    WhiteLevel = WhiteOfDepth(BitsPerSample, Compression == 32770 || Compression == 32771 ? 12 : 16);
+    for (const Geometry& g : kGeometry)
+        if (g.key == ModelId && g.whiteLevel)
+            WhiteLevel = static_cast<unsigned short>(g.whiteLevel);
     TopMargin = (TopMargin + 2) & ~1u;
     // Margins that do not fit the stored size would wrap the active size.
     if (std::uint64_t(LeftMargin) + RightMargin > std::uint64_t(rawW) ||

@@ -1377,7 +1377,11 @@ TEST(ArwReader, DamagedFilesAreRefused)
         a.o.mrwDepth = 0;
         cases.push_back({"MRW bit depth 0", ArwWriter::write(a.o), "Damaged file!"});
         a.o.mrwDepth = 32;
-        cases.push_back({"MRW bit depth 32", ArwWriter::write(a.o), "Damaged file!"});
+        cases.push_back({"MRW bit depth 32", ArwWriter::write(a.o),
+                         "Damaged file! A depth of 32 bits lies above the 16 bits the samples hold."});
+        a.o.mrwDepth = 17;
+        cases.push_back({"MRW bit depth 17", ArwWriter::write(a.o),
+                         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold."});
     }
     {
         // The raw data's offset (StripOffsets, 8) moved past the end of the file.

@@ -64,6 +64,8 @@ PixelPlane stepByStep(const QByteArray& data, bool& plain)
     file.SetCodec();
     PixelPlane a;
     file.ReadSensorPlane(a, nullptr);
+    file.CheckLevels();
+    file.TakeSiteBlacks(a);
     if (a.hasChannel(DataStorage::chAlpha))
         a.dropChannel(DataStorage::chAlpha);
     plain = file.PlainDemosaic() && CameraSensor::FusedMosaic(a);
@@ -266,6 +268,8 @@ PixelPlane stepsWithAlpha(const QByteArray& data, const std::function<void(Struc
     file.SetCodec();
     PixelPlane a;
     read(file, a);
+    file.CheckLevels();
+    file.TakeSiteBlacks(a);
     plain = CameraSensor::FusedMosaic(a);
     file.BuildLinearizationTable();
     file.Linearize(a, nullptr);

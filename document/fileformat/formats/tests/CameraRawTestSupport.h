@@ -36,6 +36,26 @@ inline std::vector<unsigned short> TestMosaic(int width, int height, int bits, u
     return s;
 }
 
+// The black level of each of the first 2 x 2 sites of a Bayer sensor
+// record (its colour's BlackLevel and what the site has above it), in the
+// makers' order: red, the green of the red row, the green of the blue row,
+// blue.
+inline std::vector<unsigned> SiteBlacksRggb(const Nuvel::Document::FileFormat::CameraSensor& s)
+{
+    std::vector<unsigned> out(4, 0);
+    for (unsigned y = 0; y < 2; ++y) {
+        bool redRow = false;
+        for (unsigned x = 0; x < 2; ++x)
+            redRow = redRow || s.CFAPattern[int(y * 2 + x)] == 0;
+        for (unsigned x = 0; x < 2; ++x) {
+            const unsigned c = static_cast<unsigned char>(s.CFAPattern[int(y * 2 + x)]);
+            const unsigned at = c == 0 ? 0 : c == 2 ? 3 : redRow ? 1 : 2;
+            out[at] = unsigned(c < s.BlackLevel.size() ? s.BlackLevel[c] : 0) + s.SiteBlackAt(x, y);
+        }
+    }
+    return out;
+}
+
 inline QString WriteFile(const QString& dir, const QString& name, const std::vector<unsigned char>& bytes)
 {
     const QString path = dir + "/" + name;

@@ -331,6 +331,7 @@ struct SrwOptions {
     bool rowTable = false;         // per-row offsets (tags 40976, 40977): the block codec of row pairs
     bool zeroTable = false;        // tag 40976 present with value 0
     int bits = 12;
+    int tagBits = -1;              // the depth BitsPerSample gives; -1: bits
     bool bigEndian = false;
     std::vector<unsigned char> cfa = {0, 1, 1, 2}; // CFAPattern codes; empty: none
     std::vector<std::uint32_t> wbLevels = {2300, 1024, 1024, 1700}; // WB_RGGBLevelsUncorrected
@@ -402,7 +403,7 @@ inline std::vector<unsigned char> WriteSrw(const std::vector<unsigned short>& s,
     t.longs(raw, 254, {0});
     t.longs(raw, 256, {unsigned(o.width)});
     t.longs(raw, 257, {unsigned(o.height)});
-    t.shorts(raw, 258, {unsigned(o.bits)});
+    t.shorts(raw, 258, {unsigned(o.tagBits < 0 ? o.bits : o.tagBits)});
     t.shorts(raw, 259, {unsigned(o.rowTable ? 32770 : o.compression)});
     t.shorts(raw, 262, {32803});
     t.shorts(raw, 277, {1});

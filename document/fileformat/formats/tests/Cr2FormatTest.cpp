@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace FormatTests;
@@ -37,6 +38,7 @@ struct Cr2Load {
     ProfilePtr profile;
     shared_ptr<MetaData> metadata;
     QImage preview;
+    QStringList warnings;
 };
 
 Cr2Load loadCr2(const QByteArray& bytes, bool keepRaw = false, bool withMetadata = true, bool withPreview = false)
@@ -52,6 +54,7 @@ Cr2Load loadCr2(const QByteArray& bytes, bool keepRaw = false, bool withMetadata
         r.metadata = shared_ptr<MetaData>(new MetaData);
     r.ok = format.LoadPlane(&buffer, r.plane, r.profile, r.metadata, withPreview ? &r.preview : nullptr, nullptr);
     r.error = format.ErrorText();
+    r.warnings = format.LoadWarnings();
     return r;
 }
 
@@ -472,6 +475,43 @@ std::vector<std::uint16_t> cr2SmoothScene(const Cr2Options& o)
 }
 
 } // namespace
+
+// The black measured from the masked columns against the white level once
+// it is known: at or above it, refused with both; above every sample of
+// the picture, a picture of one colour from samples that vary, said.
+TEST(Cr2Format, LevelsThatLeaveNoPictureAreRefusedOrSaid)
+{
+    const QString oneColour = QStringLiteral(
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
+    const struct {
+        const char* name;
+        unsigned mask; // the masked columns' samples
+        const char* error; // the refusal's beginning; empty: developed
+        QString warning;
+    } cases[] = {
+        {"as made", 1024, "", QString()},
+        {"black at the white level", 16383, "Damaged file! The white level 16383 is not above the black level ",
+         QString()},
+        {"black above every sample", 12000, "", oneColour},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cr2Options o;
+        std::vector<std::uint16_t> s = cr2SmoothScene(o);
+        for (int y = 0; y < o.rawHeight; ++y)
+            for (int x = 0; x < o.leftBorder; ++x)
+                s[std::size_t(y) * o.rawWidth + x] = std::uint16_t(c.mask);
+        const Cr2Load r = loadCr2(Cr2Testing::bytes(Cr2Writer::write(s, o)));
+        if (*c.error) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error.left(int(std::strlen(c.error))).toStdString(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.warnings.join('\n'), c.warning);
+    }
+}
 
 TEST(Cr2Format, DevelopedPictureMatchesLibRawsDevelopment)
 {

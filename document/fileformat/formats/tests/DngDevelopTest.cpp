@@ -61,6 +61,19 @@ std::vector<std::uint16_t> mosaicOf(const Rgb& p, DngOptions& o)
     return s;
 }
 
+// The file's half-size development (16-bit RGB), every sample.
+std::vector<unsigned short> developReduced(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    DngFileStruct dng(&f);
+    PContainerNode root;
+    EXPECT_TRUE(dng.ReadMetaData(root));
+    PixelPlane plane;
+    dng.DevelopReduced(plane, nullptr);
+    return FormatTests::everyChannel16(plane);
+}
+
 Rgb developLinear(const QString& path)
 {
     QFile f(path);
@@ -121,6 +134,102 @@ TEST(DngDevelop, AgreesWithDcrawAndTheGroundTruth)
         EXPECT_GE(pOurs, p0) << pOurs << " vs dcraw -q 0 " << p0;
         std::printf("DNG development (%s): median dE2000 %.3f vs dcraw -q 3; PSNR ours %.2f, dcraw -q 3 %.2f, -q 0 %.2f\n",
                     lossless ? "lossless JPEG tiles" : "uncompressed", median, pOurs, p3, p0);
+    }
+}
+
+namespace {
+
+// The photograph through the options' pattern (o.cfa, 2 x 2) as mosaicOf
+// makes it, each site over its own black: `black` holds one value for
+// every site, or four for the sites of the repeat, row by row.
+std::vector<std::uint16_t> dngSitesMosaic(const Rgb& p, DngOptions& o, const std::vector<int>& black)
+{
+    DngOptions rggb = o;
+    const std::vector<std::uint16_t> plain = mosaicOf(p, rggb); // red, green / green, blue over 600
+    o.asShotNeutral = rggb.asShotNeutral;
+    o.width = rggb.width;
+    o.height = rggb.height;
+    o.whiteLevel = 15000;
+    o.blackLevel.assign(black.begin(), black.end());
+    if (black.size() == 4)
+        o.blackRepeatDim = {2, 2};
+    // The scene's value of colour k at (x, y), from the RGGB mosaic's
+    // neighbours of that colour (the nearest site of it in the 2 x 2 cell).
+    std::vector<std::uint16_t> s(plain.size());
+    for (int y = 0; y < o.height; ++y)
+        for (int x = 0; x < o.width; ++x) {
+            const int site = (y & 1) * 2 + (x & 1);
+            const int code = o.cfa[std::size_t(site)];
+            const int cy = y & ~1, cx = x & ~1;
+            const int at = code == 0 ? 0 : code == 2 ? 3 : ((y & 1) ? 2 : 1);
+            const std::uint16_t v = plain[std::size_t(cy + at / 2) * std::size_t(o.width) + std::size_t(cx + at % 2)];
+            s[std::size_t(y) * std::size_t(o.width) + std::size_t(x)] =
+                std::uint16_t(v - 600 + black[black.size() == 4 ? std::size_t(site) : 0]);
+        }
+    return s;
+}
+
+} // namespace
+
+// A black level for each site of a 2 x 2 repeat (BlackLevelRepeatDim)
+// comes off its own sites, whatever the pattern: the scene over four
+// blacks develops as over one (to the rounding of the subtractions), and
+// near dcraw's development of the file.
+TEST(DngDevelop, EachSiteLosesItsOwnBlack)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawExe}));
+    const Rgb truth = photo();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        const char* name;
+        std::vector<int> cfa, black;
+    } cases[] = {
+        {"BGGR, 200 on blue", {2, 1, 1, 0}, {200, 0, 0, 0}},
+        {"BGGR, 60 64 66 64", {2, 1, 1, 0}, {60, 64, 66, 64}},
+        {"RGGB, the greens apart", {0, 1, 1, 2}, {600, 610, 680, 600}},
+        {"GRBG, 900 on blue", {1, 0, 2, 1}, {600, 600, 900, 600}},
+        {"GBRG, every site its own", {1, 2, 0, 1}, {610, 620, 630, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DngOptions one;
+        one.cfa = c.cfa;
+        const std::vector<std::uint16_t> s1 = dngSitesMosaic(truth, one, {600});
+        DngOptions sites;
+        sites.cfa = c.cfa;
+        const std::vector<std::uint16_t> s4 = dngSitesMosaic(truth, sites, c.black);
+        const QString onePath = dir->path() + "/one.dng", sitesPath = dir->path() + "/sites.dng";
+        for (const auto& file : {std::make_pair(onePath, DngWriter::write(s1, one)),
+                                 std::make_pair(sitesPath, DngWriter::write(s4, sites))}) {
+            QFile f(file.first);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char*>(file.second.data()), qint64(file.second.size()));
+        }
+        const Rgb reference = developLinear(onePath);
+        Rgb ours = developLinear(sitesPath);
+        ASSERT_EQ(ours.v.size(), reference.v.size());
+        double apart = 0;
+        for (std::size_t i = 0; i < ours.v.size(); ++i)
+            apart = std::max(apart, std::fabs(ours.v[i] - reference.v[i]));
+        EXPECT_LE(apart, 1e-6);
+        // The half-size development likewise (to one step of its tone
+        // curve in a few samples).
+        const std::vector<unsigned short> halfOne = developReduced(onePath), halfSites = developReduced(sitesPath);
+        ASSERT_EQ(halfSites.size(), halfOne.size());
+        ASSERT_FALSE(halfOne.empty());
+        std::size_t halfApart = 0;
+        for (std::size_t i = 0; i < halfOne.size(); ++i)
+            if (std::abs(int(halfSites[i]) - int(halfOne[i])) > 1)
+                ++halfApart;
+        EXPECT_LE(halfApart, halfOne.size() / 1000);
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", sitesPath}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(q3.width, ours.width);
+        fitGreen(ours, q3);
+        const double median = medianDeltaE(ours, q3);
+        EXPECT_LE(median, 2.0);
+        std::printf("DNG black per site (%s): median dE2000 %.3f vs dcraw -q 3\n", c.name, median);
     }
 }
 

@@ -253,6 +253,9 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
     const QString sliver = QStringLiteral(
         "Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly "
         "white or black.");
+    const QString oneColour = QStringLiteral(
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
     const struct {
         const char* name;
         std::function<void(DngOptions&)> edit;
@@ -407,7 +410,29 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
          sliver.arg(5).arg(4095)},
         {"one plane's black level 15 below the white level", [](DngOptions& o) { o.blackLevel = {100, 4080, 100}; },
          QString(), sliver.arg(15).arg(4095)},
-        {"16 levels between black and white", [](DngOptions& o) { o.blackLevel = {4079}; }, QString(), QString()},
+        // (Every sample lies below that black: a picture of one colour.)
+        {"16 levels between black and white", [](DngOptions& o) { o.blackLevel = {4079}; }, QString(), oneColour},
+        // Levels that take every sample, as stored, to black or white: a
+        // picture of one colour, said from the samples as the file stores
+        // them (they vary), not as they come out.
+        {"black delta of 40000 on every row",
+         [](DngOptions& o) { o.blackDeltaV.assign(std::size_t(o.height), 40000.0); }, QString(), oneColour},
+        {"black delta of minus the white level on every column",
+         [](DngOptions& o) { o.blackDeltaH.assign(std::size_t(o.width), -4095.0); }, QString(), oneColour},
+        {"a linearization table below the black level",
+         [](DngOptions& o) {
+             o.blackLevel = {3000};
+             o.linearization.assign(4096, 0);
+             for (int i = 0; i < 4096; ++i)
+                 o.linearization[std::size_t(i)] = 1000 + i % 7;
+         },
+         QString(), oneColour},
+        {"black delta of 40000 on all rows but one",
+         [](DngOptions& o) {
+             o.blackDeltaV.assign(std::size_t(o.height), 40000.0);
+             o.blackDeltaV[7] = 0.0;
+         },
+         QString(), QString()},
         // (The test data reaches 3686: the level that 1/256 of its samples
         // reach or pass.)
         {"white level 255 on 16-bit samples over data reaching 3686",
@@ -510,8 +535,8 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         // (The white point in range, every colour magenta: a matrix entry
         // 14 times its size.)
         {"colour matrix entry of 2.87 for 0.2028", [](DngOptions& o) { o.colorMatrix1[5] = 2.8652; }, QString(),
-         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's colour tags may "
-                        "be damaged.")},
+         QStringLiteral("The picture came out in one colour from sensor data that varies: the file's levels or "
+                        "colour tags may be damaged.")},
         // Exposure.
         {"baseline exposure of +20 EV", [](DngOptions& o) { o.mainFloats[50730] = {20.0f}; }, QString(),
          QStringLiteral("The baseline exposure of 20 EV is extreme: the picture may come out nearly white or black.")},

@@ -7,6 +7,7 @@
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/orf/fuzz/OrfFuzzBody.h"
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -433,10 +434,14 @@ TEST(OrfReader, MakerNoteValuesAgreeWithExiftool)
         EXPECT_FLOAT_EQ(r.orf->WhiteBalance[1], 1.0f);
         EXPECT_FLOAT_EQ(r.orf->WhiteBalance[2], wb[1] / 256.0f) << c.name;
         ASSERT_EQ(black.size(), 4u);
-        EXPECT_EQ(r.orf->BlackLevel, (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
-                                                                  static_cast<unsigned short>(black[1]),
-                                                                  static_cast<unsigned short>(black[3])}))
+        // Red, the green of the red rows, the green of the blue rows, blue:
+        // each colour the least of its sites, each site its own.
+        EXPECT_EQ(r.orf->BlackLevel,
+                  (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
+                                               static_cast<unsigned short>(std::min(black[1], black[2])),
+                                               static_cast<unsigned short>(black[3])}))
             << c.name;
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*r.orf), black) << c.name;
         EXPECT_EQ(r.orf->WhiteLevel, (1u << words(bitsName).at(0)) - 1) << c.name;
         // exiftool names the lens by "make model sub-model" in hex.
         const PDataNode lens = r.root.FindContainer("TMP/MakerNote/EquipmentTags").GetDataNode("LensType");
@@ -859,7 +864,11 @@ TEST(OrfReader, DevelopedLikeDcraw)
 {
     // A photograph seen by an E-510 (its D65 matrix) through an RGGB
     // pattern, 12 bits with black 64; the kept linear image against
-    // `dcraw -w -q 3 -4 -o 1` after one gain on green.
+    // `dcraw -w -q 3 -4 -o 1` after one gain on green. Then over a black
+    // of each site's own (BlackLevel2: red, the green of the red rows, the
+    // green of the blue rows, blue): each comes off its own sites, so the
+    // picture is that over one black (to the rounding of the
+    // subtractions), and again near dcraw's.
     using namespace FormatTests;
     ASSERT_TRUE(toolsPresent({orftest::kDcraw}));
     QImage image(QStringLiteral(CORVANTA_TEST_DATA "/dng/chelsea.png"));
@@ -896,25 +905,116 @@ TEST(OrfReader, DevelopedLikeDcraw)
         }
     }
     std::unique_ptr<QTemporaryDir> dir(workDir());
-    const QString path = orftest::writeFile(dir->path(), "photo.orf", OrfWriter::write(s, o));
-    FileFormatOrf format;
-    format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    PixelPlane plane;
-    ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    ASSERT_TRUE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
-    Rgb ours = fromPlane(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>());
-    bool ok = false;
-    Rgb theirs = fromPpm(parsePnm(runTool(orftest::kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
-    ASSERT_TRUE(ok);
-    ASSERT_EQ(theirs.width, ours.width);
-    ASSERT_EQ(theirs.height, ours.height);
-    fitGreen(ours, theirs);
-    const double median = medianDeltaE(ours, theirs);
-    EXPECT_LE(median, 2.0);
-    std::printf("ORF development: median dE2000 %.3f vs dcraw -w -q 3 -4 -o 1\n", median);
+    Rgb reference;
+    const std::vector<std::vector<unsigned>> blacks = {
+        {64, 64, 64, 64}, {64, 70, 90, 64}, {200, 64, 64, 64}, {64, 64, 64, 200}, {64, 96, 66, 80}};
+    for (const std::vector<unsigned>& black : blacks) {
+        SCOPED_TRACE(::testing::PrintToString(black));
+        o.blackLevel2 = black;
+        std::vector<std::uint16_t> t = s;
+        for (int y = 0; y < o.height; ++y)
+            for (int x = 0; x < o.width; ++x) {
+                std::uint16_t& v = t[std::size_t(y) * o.width + x];
+                v = std::uint16_t(v - 64 + black[std::size_t((y & 1) * 2 + (x & 1))]);
+            }
+        const QString path = orftest::writeFile(dir->path(), "photo.orf", OrfWriter::write(t, o));
+        FileFormatOrf format;
+        format.SetLoadingCapabilities(LoadCapabilities(lcRawProcessing));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
+        Rgb ours = fromPlane(orftest::metaValue(metadata, "/TMP/FILTER_Raw", "rawData").value<PixelPlane>());
+        const Rgb developed = ours;
+        bool ok = false;
+        Rgb theirs = fromPpm(
+            parsePnm(runTool(orftest::kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(theirs.width, ours.width);
+        ASSERT_EQ(theirs.height, ours.height);
+        fitGreen(ours, theirs);
+        const double median = medianDeltaE(ours, theirs);
+        EXPECT_LE(median, 2.0);
+        std::printf("ORF development (black %u %u %u %u): median dE2000 %.3f vs dcraw -w -q 3 -4 -o 1\n",
+                    black[0], black[1], black[2], black[3], median);
+        if (reference.v.empty()) {
+            reference = developed;
+            continue;
+        }
+        ASSERT_EQ(developed.v.size(), reference.v.size());
+        double apart = 0;
+        for (std::size_t i = 0; i < developed.v.size(); ++i)
+            apart = std::max(apart, std::fabs(developed.v[i] - reference.v[i]));
+        EXPECT_LE(apart, 1e-6);
+    }
+}
+
+// Depths above what the codec holds and levels that leave no sample
+// between black and white are refused with the reason, each site's black
+// against the white level once every black is known; levels the format
+// allows that make the picture one colour are said.
+TEST(OrfReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
+{
+    const QString oneColour = QStringLiteral(
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
+    const struct {
+        const char* name;
+        Layout layout;
+        int bits, validBits;
+        std::vector<unsigned> black;
+        const char* error; // empty: developed
+        QString warning;   // the development's warning; empty: none
+    } cases[] = {
+        {"as made", Layout::Words12, -1, 12, {64, 64, 64, 64}, "", QString()},
+        {"black 5000 over 4095", Layout::Words12, -1, 12, {5000, 5000, 5000, 5000},
+         "Damaged file! The white level 4095 is not above the black level 5000.", QString()},
+        {"black at the white level", Layout::Words12, -1, 12, {4095, 4095, 4095, 4095},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"the blue rows' green at the white level", Layout::Words12, -1, 12, {64, 64, 4095, 64},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"black one below the white level", Layout::Words12, -1, 12, {4094, 4094, 4094, 4094}, "", oneColour},
+        // (The samples reach 2047.)
+        {"black above every sample", Layout::Words12, -1, 12, {3000, 3000, 3000, 3000}, "", oneColour},
+        {"valid bits 14 over 12-bit words", Layout::Words12, -1, 14, {64, 64, 64, 64},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        {"valid bits 16 over Huffman rows", Layout::Huffman, -1, 16, {64, 64, 64, 64},
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", QString()},
+        {"valid bits 17 over 12-bit words", Layout::Words12, -1, 17, {64, 64, 64, 64},
+         "Damaged file! A depth of 17 bits lies above the 12 bits the samples hold.", QString()},
+        {"Huffman rows without valid bits", Layout::Huffman, -1, -1, {64, 64, 64, 64}, "", QString()},
+        // Rows of exactly the bytes of 12-bit samples under a larger depth.
+        {"12-bit words tagged 14 bits", Layout::Words12, 14, 12, {64, 64, 64, 64},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        {"12-bit words tagged 13 bits", Layout::Words12, 13, 12, {64, 64, 64, 64},
+         "Damaged file! The white level 8191 lies above the largest sample of 12 bits.", QString()},
+        {"16-bit words tagged 17 bits", Layout::Plain16, 17, 12, {64, 64, 64, 64},
+         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrfOptions o;
+        o.layout = c.layout;
+        o.bits = c.bits;
+        o.validBits = c.validBits;
+        o.blackLevel2 = c.black;
+        QByteArray bytes = orftest::bytesOf(OrfWriter::write(orftest::mosaic(o.width, o.height, 11, 3), o));
+        QBuffer buffer(&bytes);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (*c.error) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(format.ErrorText().toStdString(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings().join('\n'), c.warning);
+    }
 }
 
 TEST(OrfReader, DamagedFilesFailCleanly)
@@ -985,7 +1085,14 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << i;
-        if (i + 1 < files.size()) {
+        // (Depths of 0, 17 and 32 bits: the last two with their reason.)
+        const std::size_t first = files.size() - 5;
+        if (i == first + 1 || i == first + 2) {
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! A depth of %1 bits lies above the 16 bits the "
+                                                         "samples hold.")
+                                              .arg(i == first + 1 ? 17 : 32))
+                << i;
+        } else if (i + 1 < files.size()) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
         } else {
             EXPECT_FALSE(format.ErrorText().isEmpty());

@@ -9,6 +9,7 @@
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 #include "document/fileformat/formats/pef/fuzz/PefFuzzBody.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
@@ -295,9 +296,14 @@ TEST(PefReader, MakerNoteValuesEqualExiftool)
         EXPECT_EQ(named.value("PentaxModelID").toString(), QStringLiteral("K10D"));
         const std::vector<unsigned> black = numbers(n.value("BlackPoint").toString());
         EXPECT_EQ(values(note.GetDataNode("BlackLevel")), black);
-        ASSERT_EQ(r.pef->BlackLevel.size(), 3u);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(r.pef->BlackLevel[std::size_t(i)], black[std::size_t(i)]);
+        // Red, the green of the red rows, the green of the blue rows, blue:
+        // each colour the least of its sites, each site its own.
+        ASSERT_EQ(black.size(), 4u);
+        EXPECT_EQ(r.pef->BlackLevel,
+                  (std::vector<unsigned short>{static_cast<unsigned short>(black[0]),
+                                               static_cast<unsigned short>(std::min(black[1], black[2])),
+                                               static_cast<unsigned short>(black[3])}));
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*r.pef), black);
         const std::vector<unsigned> white = numbers(n.value("WhitePoint").toString());
         EXPECT_EQ(values(note.GetDataNode("WhitePoint")), white);
         EXPECT_FLOAT_EQ(r.pef->WhiteBalance[0], float(white[0]) / float(white[1]));
@@ -513,6 +519,160 @@ TEST(PefReader, DevelopedPictureStaysNearDcraws)
 
 namespace {
 
+// A PEF's developed picture (16-bit RGB, as loaded) and its kept linear
+// picture.
+struct PefDeveloped {
+    std::vector<unsigned short> rgb;
+    Rgb linear;
+};
+
+PefDeveloped pefDevelop(const std::vector<unsigned char>& file)
+{
+    QBuffer buffer;
+    buffer.setData(bytesOf(file));
+    buffer.open(QIODevice::ReadOnly);
+    FileFormatPef format;
+    format.SetLoadingCapabilities(lcRawProcessing);
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    PefDeveloped d;
+    EXPECT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+        << format.ErrorText().toStdString();
+    if (!plane.hasChannel(DataStorage::chRed))
+        return d;
+    d.rgb = FormatTests::everyChannel16(plane);
+    d.linear = fromPlane(metadata->GetSection("/TMP/FILTER_Raw")->GetValue("rawData").value<PixelPlane>());
+    return d;
+}
+
+} // namespace
+
+// Depth and levels that leave no sample between black and white are
+// refused with the reason, each site's black against the white level once
+// every black is known; levels the format allows that make the picture one
+// colour are said; what makes a photograph develops in silence.
+TEST(PefReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
+{
+    const QString oneColour = QStringLiteral(
+        "The picture came out in one colour from sensor data that varies: the file's levels or colour tags "
+        "may be damaged.");
+    const struct {
+        const char* name;
+        int compression, bits;
+        std::vector<int> black;
+        const char* error; // empty: developed
+        QString warning;   // the development's warning; empty: none
+    } cases[] = {
+        {"as made", 65535, 12, {64, 65, 66, 67}, "", QString()},
+        {"black 5000 over 4095", 65535, 12, {5000, 5000, 5000, 5000},
+         "Damaged file! The white level 4095 is not above the black level 5000.", QString()},
+        {"black at the white level", 65535, 12, {4095, 4095, 4095, 4095},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"blue's black at the white level", 65535, 12, {64, 65, 66, 4095},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"the blue rows' green at the white level", 65535, 12, {64, 65, 4095, 67},
+         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+        {"the red rows' green above the white level", 65535, 12, {64, 4100, 66, 67},
+         "Damaged file! The white level 4095 is not above the black level 4100.", QString()},
+        {"black one below the white level", 65535, 12, {4094, 4094, 4094, 4094}, "", oneColour},
+        // (The samples reach 2047.)
+        {"black above every sample", 65535, 12, {3000, 3000, 3000, 3000}, "", oneColour},
+        {"black above every sample but blue's", 65535, 12, {3000, 3000, 3000, 64}, "", QString()},
+        {"16-bit samples, black 65535", 1, 16, {65535, 65535, 65535, 65535},
+         "Damaged file! The white level 65535 is not above the black level 65535.", QString()},
+        // Rows of 12-bit packing (their bytes) under a larger depth.
+        {"packed 12-bit rows tagged 14 bits", 32773, 14, {64, 65, 66, 67},
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        {"packed 12-bit rows tagged 16 bits", 32773, 16, {64, 65, 66, 67},
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", QString()},
+        {"16-bit samples of 14 bits", 1, 14, {64, 65, 66, 67}, "", QString()},
+        {"depth 17", 65535, 17, {64, 65, 66, 67},
+         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
+        {"depth 65535", 65535, 65535, {64, 65, 66, 67},
+         "Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PefOptions o;
+        o.compression = c.compression;
+        o.bits = c.bits;
+        o.blackLevel = c.black;
+        QBuffer buffer;
+        buffer.setData(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1, 11), o)));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatPef format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (*c.error) {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(format.ErrorText().toStdString(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << format.ErrorText().toStdString();
+        EXPECT_EQ(format.LoadWarnings().join('\n'), c.warning);
+    }
+}
+
+// The maker note's black levels (red, the green of the red rows, the green
+// of the blue rows, blue) come off their own sites: a scene stored over
+// four different blacks develops as the same scene over one black (to the
+// rounding of the subtractions), and near dcraw's development of the file.
+TEST(PefReader, EachSiteLosesItsOwnBlack)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    const Rgb truthFull = photograph();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    PefOptions plain;
+    const std::vector<std::uint16_t> s = cameraMosaic(truthFull, plain); // black 128 on every site
+    const PefDeveloped reference = pefDevelop(PefWriter::write(s, plain));
+    ASSERT_FALSE(reference.rgb.empty());
+    const std::vector<std::vector<int>> blacks = {{128, 130, 190, 140}, {200, 128, 128, 128}, {128, 128, 128, 200},
+                                                  {128, 190, 130, 128}, {60, 64, 66, 64}};
+    for (const std::vector<int>& b : blacks) {
+        SCOPED_TRACE(::testing::PrintToString(b));
+        PefOptions o = plain;
+        o.blackLevel = b;
+        std::vector<std::uint16_t> t = s;
+        for (int y = 0; y < o.height; ++y)
+            for (int x = 0; x < o.width; ++x) {
+                // The stored pattern: red, green / green, blue.
+                const int site = (y & 1) * 2 + (x & 1);
+                std::uint16_t& v = t[std::size_t(y) * std::size_t(o.width) + std::size_t(x)];
+                v = std::uint16_t(v - 128 + b[std::size_t(site)]);
+            }
+        const std::vector<unsigned char> file = PefWriter::write(t, o);
+        const PefDeveloped ours = pefDevelop(file);
+        // (Equal but for the rounding of the two subtractions, which may
+        // move a sample across a step of the tone curve's 4096.)
+        ASSERT_EQ(ours.rgb.size(), reference.rgb.size());
+        ASSERT_EQ(ours.linear.v.size(), reference.linear.v.size());
+        std::size_t rgbApart = 0;
+        for (std::size_t i = 0; i < ours.rgb.size(); ++i)
+            if (std::abs(int(ours.rgb[i]) - int(reference.rgb[i])) > 1)
+                ++rgbApart;
+        double linearApart = 0;
+        for (std::size_t i = 0; i < ours.linear.v.size(); ++i)
+            linearApart = std::max(linearApart, std::fabs(ours.linear.v[i] - reference.linear.v[i]));
+        EXPECT_LE(rgbApart, ours.rgb.size() / 10000);
+        EXPECT_LE(linearApart, 1e-6);
+        const QString path = writeFile(dir->path(), "sites.pef", file);
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcraw, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        Rgb mine = ours.linear;
+        q3 = cropTo(q3, mine.width, mine.height);
+        fitGreen(mine, q3);
+        EXPECT_LE(medianDeltaE(mine, q3), 2.0);
+    }
+}
+
+
+
+namespace {
+
 // A minimal TIFF for the signature test: IFD0 with the given entries (tag,
 // value offset), big or little endian; a Model text "at 200", an EXIF
 // directory "at 300" whose entries are the given tags.
@@ -617,7 +777,9 @@ TEST(PefReader, MakerNoteRules)
         double n0, n2;
         std::vector<unsigned short> levels;
     } levels[] = {
-        {{10000, 8000, 8000, 12000}, {512, 513, 514, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 514}},
+        {{10000, 8000, 8000, 12000}, {512, 513, 514, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 515}},
+        {{10000, 8000, 8000, 12000}, {512, 514, 513, 515}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {512, 513, 515}},
+        {{10000, 8000, 8000, 12000}, {500, 510, 520}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {500, 510, 520}},
         {{10000, 8000, 8000, 12000}, {600, 601}, 1.25f, 1.5f, 0.8, 0.6666666666666666, {600, 600, 600}},
         // A level of 0 would give an infinite factor: the white point is not used.
         {{10000, 0, 8000, 12000}, {7}, 1.0f, 1.0f, 1.0, 1.0, {7, 7, 7}},
@@ -730,7 +892,7 @@ TEST(PefReader, MakerNoteRules)
         Read m = readFile(bytesOf(PefWriter::write(mosaic(o.width, o.height, 1), mixed)));
         ASSERT_TRUE(m.ok);
         EXPECT_EQ(m.pef->ModelId, 0x12C1Eu);
-        EXPECT_EQ(m.pef->BlackLevel, (std::vector<unsigned short>{64, 65, 66}));
+        EXPECT_EQ(m.pef->BlackLevel, (std::vector<unsigned short>{64, 65, 67}));
         EXPECT_EQ(m.pef->HuffmanValues, PefTesting::TableSymbols());
         EXPECT_FALSE(m.pef->isLittleEndian());
     }

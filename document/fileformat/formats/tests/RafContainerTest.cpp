@@ -7,6 +7,7 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/raf/RafFileStruct.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/RafWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -470,6 +471,10 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
+        {"bits per sample 17", [](RafOptions& o) { o.bits = 17; }, none,
+         QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.")},
+        {"bits per sample 65535", [](RafOptions& o) { o.bits = 65535; }, none,
+         QStringLiteral("Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.")},
         {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, damaged},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
@@ -776,21 +781,27 @@ TEST(RafContainer, BlackLevelsOnePerColour)
     struct Case {
         std::vector<unsigned short> file;
         std::vector<unsigned short> expected;
+        std::vector<unsigned> sites; // red, green of the red row, green of the blue row, blue
     };
     // One value for all; three as they are; one per cell of a 2 x 2 block
-    // (red, green / green, blue) becomes each colour's mean.
-    for (const Case& c : {Case{{512}, {512, 512, 512}}, Case{{500, 510, 520}, {500, 510, 520}},
-                          Case{{510, 512, 514, 520}, {510, 513, 520}}}) {
+    // (red, green / green, blue): each site its own, each colour the least
+    // of its sites.
+    for (const Case& c : {Case{{512}, {512, 512, 512}, {512, 512, 512, 512}},
+                          Case{{500, 510, 520}, {500, 510, 520}, {500, 510, 510, 520}},
+                          Case{{510, 512, 514, 520}, {510, 512, 520}, {510, 512, 514, 520}},
+                          Case{{510, 516, 514, 520}, {510, 514, 520}, {510, 516, 514, 520}}}) {
         RafOptions o;
         o.model = "FinePix E900";
         o.blackLevel = c.file;
         std::unique_ptr<RafParsed> p(parseRaf(o));
         ASSERT_TRUE(p->ok) << p->error.toStdString();
         EXPECT_EQ(p->raf->BlackLevel, c.expected) << c.file.size();
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*p->raf), c.sites) << c.file.size();
         // Levels from the file stay after reading.
         p->raf->SetCodec();
         PixelPlane plane;
         p->raf->ReadSensorPlane(plane, nullptr);
         EXPECT_EQ(p->raf->BlackLevel, c.expected);
+        EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*p->raf), c.sites) << c.file.size();
     }
 }

@@ -516,6 +516,21 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
          "Damaged file! The white level 0 is not above the black level 143.", true},
         {"16-bit words tagged 0 bits, no black levels", 1, -1, 200, 50, 16, 0, {},
          "Damaged file! The white level 0 is not above the black level 0.", true},
+        // Without black-level tags the black is measured from the samples
+        // (16 and more here): a white level at or below it is refused once
+        // it is known. '~': the refusal's beginning (the measured black
+        // follows). (16-bit words of a small depth hold samples of that
+        // depth: their black is measured below their white.)
+        {"blocks tagged 1 bit, no black levels", 34316, 4, 448, 64, 12, 1, {},
+         "~Damaged file! The white level 1 is not above the black level ", true},
+        {"blocks tagged 2 bits, no black levels", 34316, 4, 448, 64, 12, 2, {},
+         "~Damaged file! The white level 3 is not above the black level ", true},
+        {"blocks tagged 4 bits, no black levels", 34316, 4, 448, 64, 12, 4, {},
+         "~Damaged file! The white level 15 is not above the black level ", true},
+        {"packed rows tagged 4 bits, no black levels", 34316, 2, 400, 60, 12, 4, {},
+         "~Damaged file! The white level 15 is not above the black level ", true},
+        {"blocks tagged 4 bits, black levels given", 34316, 4, 448, 64, 12, 4, {0, 0, 0},
+         "Damaged file! The white level 15 is not above the black level 15.", true},
         // White level 255 (8 bits) against black levels of 254, 255, 256.
         // (The references take 8-bit samples for bytes, and read none of
         // these 16-bit words.)
@@ -548,7 +563,10 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
         PixelPlane::ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-        if (*c.error) {
+        if (*c.error == '~') {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(format.ErrorText().toStdString().substr(0, std::strlen(c.error) - 1), c.error + 1);
+        } else if (*c.error) {
             EXPECT_FALSE(loaded);
             EXPECT_EQ(format.ErrorText().toStdString(), c.error);
         } else {

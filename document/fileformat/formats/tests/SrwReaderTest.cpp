@@ -10,6 +10,8 @@
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QCoreApplication>
 
 namespace SrwReaderTests {
@@ -376,6 +378,84 @@ TEST(SrwReader, MatricesOfTheTableAndLensTypes)
 
 // A file the fuzzer found: a stored size of millions of samples behind a few
 // bytes of sensor data. Refused before any plane is made.
+// The depth (BitsPerSample) against what the codec holds: 12 bits for the
+// packed rows, 16 for the 16-bit words. A depth above it is refused with
+// its reason (as dcraw and LibRaw refuse the file); a depth whose white
+// level lies at or below the black measured from the samples is refused
+// once that black is known. '~' starts a refusal given by its beginning
+// (the measured black follows).
+TEST(SrwReader, ADepthAboveWhatItsCodecHoldsIsRefused)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        const char* name;
+        int compression, tagBits;
+        const char* error; // empty: developed
+        bool referencesRead;
+    } cases[] = {
+        {"packed rows of 12 bits", 32770, 12, "", true},
+        // (A white level of 11 bits over 12-bit packing, which the
+        // references take for 11-bit packing and find short.)
+        {"packed rows tagged 11 bits", 32770, 11, "", false},
+        {"packed rows tagged 13 bits", 32770, 13,
+         "Damaged file! The white level 8191 lies above the largest sample of 12 bits.", false},
+        {"packed rows tagged 14 bits", 32770, 14,
+         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", false},
+        {"packed rows tagged 16 bits", 32770, 16,
+         "Damaged file! The white level 65535 lies above the largest sample of 12 bits.", false},
+        {"packed rows tagged 17 bits", 32770, 17,
+         "Damaged file! A depth of 17 bits lies above the 12 bits the samples hold.", false},
+        {"packed rows tagged 16001 bits", 32770, 16001,
+         "Damaged file! A depth of 16001 bits lies above the 12 bits the samples hold.", false},
+        {"packed rows tagged 65535 bits", 32770, 65535,
+         "Damaged file! A depth of 65535 bits lies above the 12 bits the samples hold.", false},
+        {"packed rows tagged 1 bit", 32770, 1, "~Damaged file! The white level 1 is not above the black level ",
+         false},
+        {"packed rows tagged 0 bits", 32770, 0, "~Damaged file! The white level 0 is not above the black level ",
+         false},
+        {"16-bit words of 12 bits", 32769, 12, "", true},
+        {"16-bit words tagged 16 bits", 32769, 16, "", true},
+        {"16-bit words tagged 17 bits", 32769, 17,
+         "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", false},
+    };
+    int k = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SrwOptions o;
+        o.compression = c.compression;
+        o.tagBits = c.tagBits;
+        const std::vector<unsigned char> file = sampleSrw(o);
+        QByteArray bytes = Bytes(file);
+        QBuffer buffer(&bytes);
+        FileFormatSRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        const std::string error = c.error;
+        if (error.empty()) {
+            EXPECT_TRUE(loaded) << format.ErrorText().toStdString();
+        } else {
+            EXPECT_FALSE(loaded);
+            if (error[0] == '~') {
+                EXPECT_EQ(format.ErrorText().toStdString().substr(0, error.size() - 1), error.substr(1));
+            } else {
+                EXPECT_EQ(format.ErrorText().toStdString(), error);
+            }
+        }
+        const QString path = WriteFile(dir->path(), QString("depth%1.srw").arg(++k), file);
+        QProcess dcraw, libraw;
+        dcraw.start(QString::fromLatin1(kDcraw), {"-E", "-4", "-t", "0", "-c", path});
+        libraw.setWorkingDirectory(dir->path());
+        libraw.start(QString::fromLatin1(kUnprocessedRaw), {path});
+        ASSERT_TRUE(dcraw.waitForFinished(60000));
+        ASSERT_TRUE(libraw.waitForFinished(60000));
+        EXPECT_EQ(dcraw.exitCode() == 0 && !dcraw.readAllStandardOutput().isEmpty(), c.referencesRead) << "dcraw";
+        EXPECT_EQ(libraw.exitCode() == 0 && QFileInfo::exists(path + ".pgm"), c.referencesRead) << "LibRaw";
+    }
+}
+
 TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
 {
     QFile f(QStringLiteral(CORVANTA_TEST_DATA) + "/crash-srw-oom-wide-plane.srw");
