@@ -1246,8 +1246,9 @@ TEST_F(HostFile, RealChainReducesASignatureThatCannotFitAndSaysSo) {
 
 // A text signature that does not lie whole on the photo even at the
 // smallest size is drawn at that size, and the note says that it is cut
-// at the edge, from the headline option and from a recorded action alike;
-// the same text on a photo wide enough fits and is drawn without a word.
+// at the edge, with the size left to the picture, a size asked for and the
+// smallest size asked for; the same text on a photo wide enough fits and is
+// drawn without a word.
 TEST_F(HostFile, RealChainSaysASignatureCutAtTheEdge) {
   QFile action(path("long-sign.txt"));
   ASSERT_TRUE(action.open(QIODevice::WriteOnly));
@@ -1266,15 +1267,21 @@ TEST_F(HostFile, RealChainSaysASignatureCutAtTheEdge) {
     bool cut;
   };
   const Case cases[] = {
-      {"--signature", {"--signature", "Anna Smith, Berlin Studio 2026"}, "small.png", true},
-      {"recorded action", {"--descriptor", path("long-sign.txt")}, "small.png", true},
-      {"--signature, wide photo", {"--signature", "Anna Smith, Berlin Studio 2026"}, "wide.png", false},
+      {"size from the picture", {"--descriptor", path("long-sign.txt")}, "small.png", true},
+      {"size 30 asked", {"--descriptor", path("long-sign.txt"), "--signature-size", "30"}, "small.png", true},
+      {"the smallest size asked", {"--descriptor", path("long-sign.txt"), "--signature-size", "4"}, "small.png", true},
+      {"wide photo", {"--descriptor", path("long-sign.txt")}, "wide.png", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const HostResult r = host(c.options, path(c.photo), path("signed.png"), -1);
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, c.cut ? cut : QString()) << r.err.toStdString();
+    QString const told = QString(c.what) == QLatin1String("size 30 asked") ? QString(cut).replace("size 7", "size 30")
+                         : QString(c.what) == QLatin1String("the smallest size asked")
+                             ? QStringLiteral("Corvanta: The signature at size 4 does not fit on the picture: it is drawn "
+                                              "cut at the picture's edge\n")
+                             : cut;
+    EXPECT_EQ(r.err, c.cut ? told : QString()) << r.err.toStdString();
   }
 }
 

@@ -4,6 +4,10 @@
 // painting of the settings again.
 #include "EditorTestSupport.h"
 
+#include "app/HostLoadThread.h"
+#include "app/OptionsUI.h"
+#include "app/OptionsUIForm.h"
+
 #include "gpu/FastViewport.h"
 #include "gui/NuvelParam.h"
 #include "gui/WarningDlg.h"
@@ -30,9 +34,16 @@ bool keepsPaintingUntil(std::function<bool()> const& done, int ms = 30000)
 // A shown window over a picture, painted, with one oil-brush stroke in the
 // After view; `retouched` gets the After image.
 std::unique_ptr<PluginUI> keepsPaintingRetouched(short* code, int width, int height,
-                                                 std::vector<std::uint8_t>* retouched)
+                                                 std::vector<std::uint8_t>* retouched, FilterRecord* record = nullptr)
 {
-    auto w = freshWindow(code);
+    std::unique_ptr<PluginUI> w;
+    if (record) {
+        appSettings().clear();
+        appSettings().setValue(QStringLiteral("LivePreview"), false);
+        w = std::make_unique<PluginUI>(nullptr, record, code);
+    } else {
+        w = freshWindow(code);
+    }
     w->loadOnFirstShow = false;
     w->resize(1100, 800);
     w->show();
@@ -322,6 +333,45 @@ TEST(PluginUIKeepsPainting, ClosingDuringARunOfChangedSettingsAsksAboutThePainti
     EXPECT_TRUE(answerer.seen[2].startsWith(QStringLiteral("QDialog")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->holdsPainting());
+    EXPECT_TRUE(rgbaOf(w->document().resultPyramid()) == retouched);
+    w->hide();
+}
+
+// A new working size in the options reads the photo again, which would drop
+// the painting and its brush work: the window asks first, and No keeps
+// them (the size holds from the next start).
+TEST(PluginUIKeepsPainting, ANewWorkingSizeAsksBeforeItDropsThePainting)
+{
+    // A 3-megapixel photo, worked on as a smaller copy.
+    FakeDocument doc("big.jpg", 2048, 1536);
+    short code = 0;
+    std::vector<std::uint8_t> retouched;
+    auto w = keepsPaintingRetouched(&code, 200, 150, &retouched, doc.record());
+    ASSERT_TRUE(w);
+    std::vector<std::uint8_t> const layer = keepsPaintingLayer(*w);
+    DialogAnswerer answerer({[](QWidget* d) {
+                                 auto* o = qobject_cast<OptionsUI*>(d);
+                                 if (!o || !o->isVisible())
+                                     return false;
+                                 o->form()->workingSize->setIntValue(4);
+                                 QTimer::singleShot(0, o, &OptionsUI::on_btnOk_clicked);
+                                 return true;
+                             },
+                             DialogAnswerer::shot(DialogAnswerer::button(QDialogButtonBox::No),
+                                                  QStringLiteral("keeps-painting-working-size.png"))});
+    w->showOption();
+    ASSERT_TRUE(keepsPaintingUntil([&] { return answerer.done(); }, 10000))
+        << answerer.seen.join(QStringLiteral(" | ")).toStdString();
+    settle(100);
+    ASSERT_EQ(answerer.seen.size(), 2);
+    EXPECT_EQ(answerer.seen[1].toStdString(),
+              "WarningDlg: The photo is read again at the new working size, and the painting and its brush work are "
+              "lost. Read it again now? (Else the new size holds from the next start.)");
+    EXPECT_EQ(appSettings().value(QStringLiteral("MaxMegaPixels")).toInt(), 4);
+    EXPECT_FALSE(w->hostLoader()->isRunning());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->holdsPainting());
+    EXPECT_TRUE(keepsPaintingLayer(*w) == layer);
     EXPECT_TRUE(rgbaOf(w->document().resultPyramid()) == retouched);
     w->hide();
 }
