@@ -1065,6 +1065,10 @@ void PluginUI::setBefore(bool before)
             }
         } else {
             runFilter(false);
+            // No to the brush question keeps the painting of earlier
+            // settings: shown with the canvas the panel holds.
+            if (!resultReady && paintingHeld && ui.btnAfter->isChecked())
+                canvasUpToDate();
         }
     }
 }

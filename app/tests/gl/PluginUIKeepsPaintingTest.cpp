@@ -7,6 +7,7 @@
 #include "app/HostLoadThread.h"
 #include "app/OptionsUI.h"
 #include "app/OptionsUIForm.h"
+#include "app/SurfacePanelUIForm.h"
 
 #include "gpu/FastViewport.h"
 #include "gui/NuvelParam.h"
@@ -373,5 +374,40 @@ TEST(PluginUIKeepsPainting, ANewWorkingSizeAsksBeforeItDropsThePainting)
     EXPECT_TRUE(w->holdsPainting());
     EXPECT_TRUE(keepsPaintingLayer(*w) == layer);
     EXPECT_TRUE(rgbaOf(w->document().resultPyramid()) == retouched);
+    w->hide();
+}
+
+// The After button with a painting of earlier settings and brush work: No
+// to the brush question shows that painting, with the canvas the panel
+// holds now (changed meanwhile in the Before view), over the same brush
+// layer.
+TEST(PluginUIKeepsPainting, AfterWithNoToTheBrushQuestionShowsThePaintingWithTheCanvasOfThePanel)
+{
+    short code = 0;
+    std::vector<std::uint8_t> retouched;
+    auto w = keepsPaintingRetouched(&code, 200, 150, &retouched);
+    ASSERT_TRUE(w);
+    std::vector<std::uint8_t> const layer = keepsPaintingLayer(*w);
+    keepsPaintingNotch(keepsPaintingSlider(*w), 1);
+    ASSERT_TRUE(waitForPreview(*w));
+    ASSERT_FALSE(w->isResultReady());
+    ASSERT_TRUE(w->ui.btnBefore->isChecked());
+    QCheckBox* canvas = w->ui.surfacePanel->form()->faceIsApply;
+    canvas->click();
+    ASSERT_TRUE(waitForPreview(*w));
+    Nuvel::Surface::SurfaceOption panel;
+    w->ui.surfacePanel->fromScreenTo(panel);
+    ASSERT_FALSE(panel == w->ui.surfacePanel->postFilter.applied_option);
+
+    DialogAnswerer answerer({DialogAnswerer::button(QDialogButtonBox::No)});
+    w->ui.btnAfter->click();
+    ASSERT_TRUE(keepsPaintingUntil([&] { return answerer.done() && !w->effectThread().isRunning(); }));
+    settle(50);
+    ASSERT_EQ(answerer.seen.size(), 1);
+    EXPECT_TRUE(w->ui.btnAfter->isChecked());
+    EXPECT_FALSE(w->isResultReady());
+    EXPECT_TRUE(keepsPaintingLayer(*w) == layer);
+    EXPECT_TRUE(panel == w->ui.surfacePanel->postFilter.applied_option);
+    EXPECT_FALSE(rgbaOf(w->document().resultPyramid()) == retouched);
     w->hide();
 }
