@@ -309,19 +309,35 @@ void ArtsignPanelUI::signRemakeImage()
         if (!option.useImage && !sizeFromPicture && askedSize > option.font.size)
             option.font.size = askedSize;
         int reducedFrom = 0;
+        bool cut = false;
         Nuvel::Signature::makeReadable(option, sign, Nuvel::Effect::DataUtils::fullPlane(*pyramid),
-                                       &reducedFrom);
-        // The box shows the size drawn, as Apply records it. A size left to
-        // the picture stays left to it.
-        if (!option.useImage && !sizeFromPicture && option.font.size != ui->signFontSize->intValue()) {
+                                       &reducedFrom, &cut);
+        // The box shows the size drawn, as Apply records it (a size left to
+        // the picture stays left to it, and the box shows the size chosen
+        // and drawn); a text cut at the picture's edge is said under it.
+        if (!option.useImage && option.font.size != ui->signFontSize->intValue()) {
             QSignalBlocker const quiet(ui->signFontSize);
             ui->signFontSize->setValue(option.font.size);
         }
+        showFitNote(option.enabled && !option.useImage && cut, option.font.size, option.enabled && option.useImage && cut);
     } else {
         sign.signRemakeImage(option);
         sign.signUpdateDecor(option, true, true);
+        showFitNote(false, 0, option.enabled && !Nuvel::Signature::signFits(option, sign));
     }
     decor.decoration.SetVisible(show && option.enabled);
+}
+
+void ArtsignPanelUI::showFitNote(bool textCut, int size, bool pictureCut)
+{
+    if (textCut)
+        ui->signFitNote->setText(tr("The text does not fit on the picture, not even at size %1: it is cut at the "
+                                    "picture's edge.")
+                                     .arg(size));
+    ui->signFitNote->setVisible(textCut);
+    if (pictureCut)
+        ui->signImageFitNote->setText(tr("The picture is larger than the painting: it is cut at the painting's edge."));
+    ui->signImageFitNote->setVisible(pictureCut);
 }
 
 void ArtsignPanelUI::resultChanged()

@@ -90,6 +90,11 @@ public:
     // The After image was painted again: a colour left to the picture is
     // chosen again on it.
     void resultChanged();
+    // The notes under the size box and under the picture's scale: shown,
+    // for `size`, when the text does not lie whole on the picture even at
+    // the smallest size, and when the signature picture is larger than the
+    // painting; else hidden.
+    void showFitNote(bool textCut, int size, bool pictureCut);
 
     // Conversions. fromPresetTo gives the default option set with only
     // `enabled` read unless kSap is set; then every code with its default,

@@ -48,6 +48,10 @@ public:
     QVBoxLayout* _2 = nullptr;
     QHBoxLayout* _6 = nullptr;
     QLabel* labelFont = nullptr;
+    // Says that the text does not lie whole on the picture (hidden while
+    // it does).
+    QLabel* signFitNote = nullptr;
+    QLabel* signImageFitNote = nullptr;
     NuvelComboBox* signFontFamily = nullptr;
     QToolButton* signFontItalic = nullptr;
     QToolButton* signFontBold = nullptr;
@@ -164,6 +168,12 @@ public:
         signFontSize->setObjectName(QStringLiteral("signFontSize"));
         signFontSize->setRange(4, 400, 100);
         _2->addWidget(signFontSize);
+        signFitNote = new QLabel(signFontBox);
+        signFitNote->setObjectName(QStringLiteral("signFitNote"));
+        signFitNote->setWordWrap(true);
+        signFitNote->setTextFormat(Qt::PlainText);
+        signFitNote->setVisible(false);
+        _2->addWidget(signFitNote);
         signFontStretch = new NuvelParam(signFontBox);
         signFontStretch->setObjectName(QStringLiteral("signFontStretch"));
         signFontStretch->setIntRange(50, 200);
@@ -194,6 +204,12 @@ public:
         signImgScale->setRange(10, 400, 100);
         signImgScale->spinBox()->setSuffix(QStringLiteral("%"));
         verticalLayout_18->addWidget(signImgScale);
+        signImageFitNote = new QLabel(signBoxImage);
+        signImageFitNote->setObjectName(QStringLiteral("signImageFitNote"));
+        signImageFitNote->setWordWrap(true);
+        signImageFitNote->setTextFormat(Qt::PlainText);
+        signImageFitNote->setVisible(false);
+        verticalLayout_18->addWidget(signImageFitNote);
         signImgGray = new QCheckBox(signBoxImage);
         signImgGray->setObjectName(QStringLiteral("signImgGray"));
         verticalLayout_18->addWidget(signImgGray);

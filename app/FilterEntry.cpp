@@ -434,13 +434,14 @@ std::int16_t runWithoutWindow(OptionsBlock const& block, QString const& title)
         signature.area = IRect(0, 0, size.width, size.height);
         // A size or colour the options leave open is chosen to read on
         // the painting; a text too large for it is reduced to fit.
+        // A text that does not lie whole on the picture even at the
+        // smallest size is drawn cut, and said so.
         int reducedFrom = 0;
-        makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()), &reducedFrom);
-        if (reducedFrom > 0)
-            tellUser(QCoreApplication::translate(
-                         "QObject", "The signature at size %1 does not fit on the picture: it is drawn at size %2")
-                         .arg(reducedFrom)
-                         .arg(sign.font.size));
+        bool cut = false;
+        makeReadable(sign, signature, DataUtils::fullPlane(document.resultPyramid()), &reducedFrom, &cut);
+        QString const note = fitNote(reducedFrom, sign.font.size, cut, sign.useImage);
+        if (!note.isEmpty())
+            tellUser(note);
     }
     if (!saveToHost(document, drawSignature ? &signature : nullptr)) {
         showMessage(QT_TRANSLATE_NOOP("QObject", "Error saving image data back to host application"));

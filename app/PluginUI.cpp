@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QScreen>
@@ -609,7 +610,65 @@ void PluginUI::fillPanelsFrom(OilstrOption& option) const
     ui.varyingPanel->fromScreenTo(option.varying);
 }
 
-void PluginUI::runFilter(bool ask)
+bool PluginUI::paintingOfCurrentSettings() const
+{
+    if (!paintingHeld)
+        return false;
+    OilstrOption option;
+    fillPanelsFrom(option);
+    return option == paintedOption && dataUtils.history().getId() == paintedLines;
+}
+
+void PluginUI::canvasUpToDate()
+{
+    Nuvel::Surface::SurfaceOption canvas;
+    ui.surfacePanel->fromScreenTo(canvas);
+    if (!(canvas == ui.surfacePanel->postFilter.applied_option)) {
+        ISize const size = dataUtils.workPlane().size();
+        ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
+    }
+}
+
+bool PluginUI::paintingToUse(bool* asItIs)
+{
+    *asItIs = false;
+    if (resultReady)
+        return true;
+    bool brushWorkAgreed = false;
+    if (paintingHeld) {
+        // The painting of earlier settings, perhaps retouched, is the
+        // user's to keep: never painted over without their choice.
+        bool const retouched = brushUndoRedo.canUndo();
+        WarningDlg question(this);
+        question.setWindowTitle(QCoreApplication::translate("Corvanta", "Warning"));
+        question.setMessage(retouched ? tr("The painting was made before the stroke settings or the stroke-direction "
+                                           "lines were changed, and it was retouched with brushes. Use the painting "
+                                           "as it is, or paint it again with the settings now set (the brush work "
+                                           "is then lost)?")
+                                      : tr("The painting was made before the stroke settings or the stroke-direction "
+                                           "lines were changed. Use the painting as it is, or paint it again with "
+                                           "the settings now set?"));
+        QDialogButtonBox* buttons = question.buttonBox();
+        buttons->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        buttons->button(QDialogButtonBox::Yes)->setText(tr("&Use it as it is"));
+        buttons->button(QDialogButtonBox::No)->setText(tr("&Paint again"));
+        buttons->button(QDialogButtonBox::Yes)->setDefault(true);
+        buttons->setCenterButtons(true);
+        question.adjustSize();
+        int const answer = question.exec();
+        if (answer == QDialogButtonBox::Yes) {
+            *asItIs = true;
+            return true;
+        }
+        if (answer != QDialogButtonBox::No)
+            return false;
+        brushWorkAgreed = true;
+    }
+    runFilter(false, brushWorkAgreed);
+    return resultReady;
+}
+
+void PluginUI::runFilter(bool ask, bool brushWorkAgreed)
 {
     if (runGuard || !hostImageLoaded())
         return;
@@ -623,7 +682,7 @@ void PluginUI::runFilter(bool ask)
     // never dropped without the user's Yes, also when a stroke setting
     // changed since the last run (the result is then out of date but still
     // holds the retouching) or the run comes from After, Apply or Share.
-    if (brushUndoRedo.count() > 0 &&
+    if (brushUndoRedo.count() > 0 && !brushWorkAgreed &&
         WarningDlg::MsgBox(this,
                            QCoreApplication::translate("Corvanta",
                                                        "Change the result by brushes will be lost, continue?"),
@@ -638,6 +697,7 @@ void PluginUI::runFilter(bool ask)
 
     OilstrOption option;
     fillPanelsFrom(option);
+    int const lines = dataUtils.history().getId();
     filterThread.setFilterParam(option);
     bool const live = settings().value(QStringLiteral("LivePreview"), true).toBool();
     filterThread.liveView = live ? this : nullptr;
@@ -693,6 +753,9 @@ void PluginUI::runFilter(bool ask)
     }
     dataUtils.workPlane() = dataUtils.effectPlane();
     resultReady = true;
+    paintingHeld = true;
+    paintedOption = option;
+    paintedLines = lines;
     brushUndoRedo.clear();
     ISize const size = dataUtils.workPlane().size();
     ui.surfacePanel->recalcResult(Nuvel::Detail::tRegion<int>(IRect(0, 0, size.width, size.height)));
@@ -861,6 +924,7 @@ void PluginUI::hostLoadFinishEvent()
     previewRectTool.setEnabled(true, false);
     previewThread->forget();
     resultReady = false;
+    paintingHeld = false;
     if (!ui.btnBefore->isChecked())
         setBefore(true);
     setToolMode(1, true);
@@ -909,7 +973,9 @@ void PluginUI::my_optionValueChanged()
         w && (w == ui.pageOilstr || w == ui.pageVarying || ui.pageOilstr->isAncestorOf(w) ||
               ui.pageVarying->isAncestorOf(w));
     if (hostImageLoaded() && strokeParameter) {
-        resultReady = false;
+        // The painting stays in the After view with its brush work; it is
+        // the painting of the settings again once they are set back.
+        resultReady = paintingOfCurrentSettings();
         if (!ui.btnBefore->isChecked())
             setBefore(true);
         if (ui.btnMoveTool->isChecked())
@@ -999,6 +1065,10 @@ void PluginUI::setBefore(bool before)
             }
         } else {
             runFilter(false);
+            // No to the brush question keeps the painting of earlier
+            // settings: shown with the canvas the panel holds.
+            if (!resultReady && paintingHeld && ui.btnAfter->isChecked())
+                canvasUpToDate();
         }
     }
 }
@@ -1126,21 +1196,35 @@ void PluginUI::zoomOut()
     ui.mainView->SetImageZoom(Nuvel::ImageScale(ui.mainView->ImageZoom()).ZoomOut().zoom(), true);
 }
 
+// 100 % is one pixel of the photo per screen pixel: a photo past the
+// working size is shown as its smaller working copy, which is then zoomed
+// by the photo's size over the copy's (the zoom box's scale).
 void PluginUI::zoomScaleToOne()
 {
-    ui.mainView->Reset();
+    double const copyScale = ui.mainNavigator->DisplayScale();
+    ISize const image = DataUtils::fullSize(dataUtils.sourcePyramid());
+    if (copyScale == 1.0 || !ui.mainView->BaseImageExist() || image.width < 1 || image.height < 1) {
+        ui.mainView->Reset();
+        return;
+    }
+    double const zoom = 1.0 / copyScale;
+    ui.mainView->SetImagePivotScale(Nuvel::DPoint(image.width / 2.0, image.height / 2.0), Nuvel::DPoint(zoom, zoom),
+                                    false);
 }
 
+// The whole photo in the view: fitted when the photo at 100 % would not
+// lie whole in it, else at 100 %.
 void PluginUI::zoomFitToView()
 {
     Nuvel::GPU::FastViewport* view = ui.mainView->MasterViewport();
     ISize const image = DataUtils::fullSize(dataUtils.sourcePyramid());
+    double const copyScale = ui.mainNavigator->DisplayScale();
     bool const larger = view && ui.mainView->BaseImageExist() &&
-                        (image.width > view->width() || image.height > view->height());
+                        (image.width / copyScale > view->width() || image.height / copyScale > view->height());
     if (larger)
         ui.mainView->Fit2Viewport(false);
     else
-        ui.mainView->Reset();
+        zoomScaleToOne();
 }
 
 void PluginUI::keyBraceLeft()

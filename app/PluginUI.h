@@ -105,6 +105,10 @@ public:
     Nuvel::LineTool& strokeTool() { return lineTool; }
     QString documentName() const { return docName; }
     bool isResultReady() const { return resultReady; }
+    // The After view and the brush layer hold a whole-image painting, of
+    // the settings shown or of earlier ones, perhaps retouched: closing
+    // asks, Apply can write it as it is.
+    bool holdsPainting() const { return paintingHeld || brushUndoRedo.count() > 0; }
     bool hostImageLoaded() const;
     // The mode whose button is checked (the first in mode order), 0 none.
     int getToolMode() const;
@@ -137,8 +141,10 @@ public:
     // Size and place of the preview rectangle (see previewRectangle).
     Nuvel::IRect recalcPreviewSize(Nuvel::IRect r, bool centre) const;
 
-    // Whole-image render; `ask`: Run pressed by the user.
-    void runFilter(bool ask);
+    // Whole-image render; `ask`: Run pressed by the user. With
+    // `brushWorkAgreed` the user has already agreed to lose the brush work
+    // (no second question).
+    void runFilter(bool ask, bool brushWorkAgreed = false);
     void setEnableGui(bool enable, bool partial);
 
 public slots:
@@ -299,6 +305,15 @@ private:
     void openTextureLibrary();
     void readDocumentName();
     void fillPanelsFrom(Nuvel::Effect::OilstrOption& option) const;
+    // True when the painting held was made with the stroke settings and
+    // the stroke-direction lines shown now.
+    bool paintingOfCurrentSettings() const;
+    // Apply and sharing with a painting of other settings: the user chooses
+    // between the painting as it is (true, `asItIs` set) and a new run of
+    // the settings shown (true once it painted); false: nothing to use.
+    bool paintingToUse(bool* asItIs);
+    // The canvas of the After image follows the canvas panel.
+    void canvasUpToDate();
     void setBeforeInternal(bool before);
     // Undo (back) or redo of the line history in the Before view, of the
     // brush edits in the After view.
@@ -328,6 +343,11 @@ private:
     FilterPreviewThread* previewThread = nullptr;
     HostLoadThread* hostLoadThread = nullptr;
     bool resultReady = false;
+    // A whole-image run has painted the After image (see holdsPainting),
+    // with these stroke settings and this state of the lines.
+    bool paintingHeld = false;
+    Nuvel::Effect::OilstrOption paintedOption;
+    int paintedLines = 0;
     // The window was closed during a run and the user chose to interrupt
     // it: the window goes on closing once the run has ended.
     bool closeAfterRun = false;

@@ -15,6 +15,7 @@
 #include "RPC/glue/HostServices.h"
 #include "gui/CommonText.h"
 #include "gui/GuiUtils.h"
+#include "gui/WarningDlg.h"
 #include "publish/PublishDialog.h"
 #include "publish/PublisherFactory.h"
 #include "style/Skin.h"
@@ -173,7 +174,16 @@ void PluginUI::showOption()
     if (limit != oldLimit && filterRecord) {
         Nuvel::IRect const bounds = Nuvel::Host::documentBounds();
         double const megaPixels = double(bounds.width()) * double(bounds.height()) / double(1 << 20);
-        if (megaPixels > oldLimit || megaPixels > limit) {
+        // The photo is read again at the new working size: a painting and
+        // its brush work go only when the user agrees; else they stay, and
+        // the new size holds from the next start.
+        if ((megaPixels > oldLimit || megaPixels > limit) &&
+            (!holdsPainting() ||
+             WarningDlg::MsgBox(this,
+                                tr("The photo is read again at the new working size, and the painting and its "
+                                   "brush work are lost. Read it again now? (Else the new size holds from the "
+                                   "next start.)"),
+                                QCoreApplication::translate("Corvanta", "Warning")) == QDialogButtonBox::Yes)) {
             reloading = true;
             loadHostImage();
         }
@@ -369,11 +379,10 @@ bool PluginUI::PublishPrepareDP(Nuvel::DataStorage::DataPyramid& pyramid)
 {
     if (!hostImageLoaded())
         return false;
-    if (!resultReady) {
-        runFilter(false);
-        if (!resultReady)
-            return false;
-    }
+    bool asItIs = false;
+    if (!paintingToUse(&asItIs))
+        return false;
+    canvasUpToDate();
     pyramid = dataUtils.resultPyramid();
     Nuvel::Signature::ArtsignOption sign;
     ui.artsignPanel->fromScreenTo(sign);
@@ -434,7 +443,9 @@ bool PluginUI::closeQuest()
     }
     if (result && *result == 0)
         return true;
-    if (!resultReady)
+    // A painting, of the settings shown or of earlier ones, and its brush
+    // work are never dropped without the question.
+    if (!holdsPainting())
         return true;
     switch (Nuvel::GUI::askSaveChanges(this, QString())) {
     case QMessageBox::Save:

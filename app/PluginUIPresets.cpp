@@ -181,7 +181,7 @@ void PluginUI::setCurrentPreset(int index, bool apply)
     showPresetState();
     presetChanged = false;
     toScreenFrom(presets[index]);
-    resultReady = false;
+    resultReady = paintingOfCurrentSettings();
     if (hostImageLoaded() && !actionSet->runAction()->isChecked()) {
         if (apply) {
             if (!ui.btnBefore->isChecked())

@@ -91,11 +91,21 @@ bool PluginUI::saveChanges()
                                            .arg(problem));
         return false;
     }
-    if (!resultReady) {
-        runFilter(false);
-        if (!resultReady)
-            return false;
+    // A painting of earlier settings is written as it is when the user
+    // chooses it: the panels then show, and the action records, the
+    // stroke settings it was painted with.
+    bool asItIs = false;
+    if (!paintingToUse(&asItIs))
+        return false;
+    if (asItIs) {
+        bool const wasUpdating = updating;
+        updating = true;
+        ui.oilstrPanel->toScreenFrom(paintedOption);
+        ui.varyingPanel->toScreenFrom(paintedOption.varying);
+        updating = wasUpdating;
+        resultReady = paintingOfCurrentSettings();
     }
+    canvasUpToDate();
     setEnabled(false);
     processNonInputEvents();
 

@@ -3,6 +3,8 @@
 #include "datastorage/DataChannel.h"
 #include "effect/signature/ArtSign.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -105,13 +107,20 @@ bool signFits(ArtsignOption const& o, ArtSign const& sign)
     return across <= sign.area.width() && down <= sign.area.height();
 }
 
-int fitTextSize(ArtsignOption& o, ArtSign& sign)
+int fitTextSize(ArtsignOption& o, ArtSign& sign, bool* cut)
 {
+    if (cut)
+        *cut = false;
     if (o.useImage || automaticSize(o) || sign.area.width() < 1 || sign.area.height() < 1)
         return 0;
     sign.signRemakeImage(o);
-    if (signFits(o, sign) || o.font.size <= kSmallestFittedSize)
+    if (signFits(o, sign))
         return 0;
+    if (o.font.size <= kSmallestFittedSize) {
+        if (cut)
+            *cut = true;
+        return 0;
+    }
     int const asked = o.font.size;
     // The text's extent grows about in proportion to its size: from the
     // size that scale gives, down until it fits, then up while the next
@@ -132,13 +141,40 @@ int fitTextSize(ArtsignOption& o, ArtSign& sign)
         ++size;
     o.font.size = size;
     sign.signRemakeImage(o);
+    if (cut)
+        *cut = !signFits(o, sign);
     return asked;
 }
 
-void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, int* reducedFrom)
+QString fitNote(int asked, int drawn, bool cut, bool picture)
+{
+    if (picture)
+        return cut ? QCoreApplication::translate("QObject", "The signature picture is larger than the painting: it is "
+                                                             "drawn cut at the painting's edge")
+                   : QString();
+    if (cut && asked > 0)
+        return QCoreApplication::translate("QObject", "The signature at size %1 does not fit on the picture, not even "
+                                                      "at size %2: it is drawn at size %2, cut at the picture's edge")
+            .arg(asked)
+            .arg(drawn);
+    if (cut)
+        return QCoreApplication::translate("QObject", "The signature at size %1 does not fit on the picture: it is "
+                                                      "drawn cut at the picture's edge")
+            .arg(drawn);
+    if (asked > 0)
+        return QCoreApplication::translate("QObject",
+                                           "The signature at size %1 does not fit on the picture: it is drawn at size %2")
+            .arg(asked)
+            .arg(drawn);
+    return QString();
+}
+
+void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, int* reducedFrom, bool* cut)
 {
     if (reducedFrom)
         *reducedFrom = 0;
+    if (cut)
+        *cut = false;
     // Whether the decor in `sign` is already the one of the final option.
     bool made = false;
     if (!o.useImage) {
@@ -146,7 +182,7 @@ void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, in
             o.font.size = readableSize(std::min(sign.area.width(), sign.area.height()));
         // The probe below and the decor are made at a size that fits
         // (fitTextSize leaves the decor of `o` made).
-        int const asked = fitTextSize(o, sign);
+        int const asked = fitTextSize(o, sign, cut);
         if (reducedFrom)
             *reducedFrom = asked;
         made = sign.area.width() >= 1 && sign.area.height() >= 1;
@@ -170,6 +206,8 @@ void makeReadable(ArtsignOption& o, ArtSign& sign, PixelPlane const& picture, in
     if (!made)
         sign.signRemakeImage(o);
     sign.signUpdateDecor(o, true, true);
+    if (cut && o.useImage)
+        *cut = sign.area.width() >= 1 && sign.area.height() >= 1 && !signFits(o, sign);
 }
 
 } // namespace Signature

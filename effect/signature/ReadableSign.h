@@ -51,19 +51,28 @@ bool signFits(ArtsignOption const& option, ArtSign const& sign);
 // Makes the text decor of `option` in `sign` (its area set) and, when it
 // does not lie whole on the area, reduces option.font.size to the largest
 // size whose decor does (not below kSmallestFittedSize: a text that does
-// not fit even then stays at that size, cut at the picture's edge). Returns
-// the size the option asked for when it was reduced, else 0. A picture
-// signature, an automatic size (0) or an empty area is left as it is (0).
-int fitTextSize(ArtsignOption& option, ArtSign& sign);
+// not fit even then stays at that size, cut at the picture's edge, and
+// `cut` is set true when given; else false). Returns the size the option
+// asked for when it was reduced, else 0. A picture signature, an automatic
+// size (0) or an empty area is left as it is (0, not cut).
+int fitTextSize(ArtsignOption& option, ArtSign& sign, bool* cut = nullptr);
 
 // Fills in what the option leaves automatic, for a text signature to be
 // placed by `sign` (its area set) over `picture` (the painting in the
 // area's coordinates), reduces a text's size that would not lie whole on
 // the picture (fitTextSize; the asked size goes to `reducedFrom` when given,
-// 0 when nothing was reduced), and leaves `sign` with the decor made and
-// placed for the final option. A picture signature is only made and placed.
+// 0 when nothing was reduced; `cut` tells when the text does not lie whole
+// on the picture even so), and leaves `sign` with the decor made and placed
+// for the final option. A picture signature is only made and placed (`cut`
+// tells when it is larger than the picture).
 void makeReadable(ArtsignOption& option, ArtSign& sign, DataStorage::PixelPlane const& picture,
-                  int* reducedFrom = nullptr);
+                  int* reducedFrom = nullptr, bool* cut = nullptr);
+
+// The note for a text signature that fitTextSize reduced from `asked` to
+// `drawn` (asked 0: not reduced) or that is `cut` at the picture's edge, or
+// for a signature `picture` that is cut; empty when neither. In the
+// context "QObject".
+QString fitNote(int asked, int drawn, bool cut, bool picture = false);
 
 } // namespace Signature
 } // namespace Nuvel

@@ -1295,6 +1295,47 @@ TEST_F(HostFile, RealChainReducesASignatureThatCannotFitAndSaysSo) {
   EXPECT_EQ(QImage(path("asked.png")), QImage(path("fitting.png")));
 }
 
+// A text signature that does not lie whole on the photo even at the
+// smallest size is drawn at that size, and the note says that it is cut
+// at the edge, with the size left to the picture, a size asked for and the
+// smallest size asked for; the same text on a photo wide enough fits and is
+// drawn without a word.
+TEST_F(HostFile, RealChainSaysASignatureCutAtTheEdge) {
+  QFile action(path("long-sign.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+  action.write("kSap bool 1\nkSUI bool 0\nkSTB TEXT Anna Smith, Berlin Studio 2026\n");
+  action.close();
+  const QImage photo = QImage(data("tiny-photo.png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_TRUE(photo.scaled(120, 81, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path("small.png")));
+  ASSERT_TRUE(photo.scaled(900, 81, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path("wide.png")));
+  const QString cut =
+      "Corvanta: The signature at size 7 does not fit on the picture, not even at size 4: it is drawn at size 4, "
+      "cut at the picture's edge\n";
+  struct Case {
+    const char* what;
+    QStringList options;
+    const char* photo;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"size from the picture", {"--descriptor", path("long-sign.txt")}, "small.png", true},
+      {"size 30 asked", {"--descriptor", path("long-sign.txt"), "--signature-size", "30"}, "small.png", true},
+      {"the smallest size asked", {"--descriptor", path("long-sign.txt"), "--signature-size", "4"}, "small.png", true},
+      {"wide photo", {"--descriptor", path("long-sign.txt")}, "wide.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostResult r = host(c.options, path(c.photo), path("signed.png"), -1);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QString const told = QString(c.what) == QLatin1String("size 30 asked") ? QString(cut).replace("size 7", "size 30")
+                         : QString(c.what) == QLatin1String("the smallest size asked")
+                             ? QStringLiteral("Corvanta: The signature at size 4 does not fit on the picture: it is drawn "
+                                              "cut at the picture's edge\n")
+                             : cut;
+    EXPECT_EQ(r.err, c.cut ? told : QString()) << r.err.toStdString();
+  }
+}
+
 TEST_F(HostFile, RealChainTellsTheUserAndKeepsItsLogsInTheLogs) {
   HostResult r = host({"--preset", "Classic"}, data("tiny-photo.png"), path("out.png"), -1);
   ASSERT_EQ(r.status, 0) << r.err.toStdString();

@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>Das Gemälde entstand, bevor die Pinselstrich-Einstellungen oder die Strichrichtungslinien geändert wurden, und es wurde mit Pinseln nachbearbeitet. Das Gemälde so verwenden, wie es ist, oder es mit den jetzt gesetzten Einstellungen neu malen (die Pinselarbeit geht dann verloren)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>Das Gemälde entstand, bevor die Pinselstrich-Einstellungen oder die Strichrichtungslinien geändert wurden. Das Gemälde so verwenden, wie es ist, oder es mit den jetzt gesetzten Einstellungen neu malen?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;So verwenden, wie es ist</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Neu malen</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>Das Foto wird in der neuen Arbeitsgröße neu gelesen, und das Gemälde und seine Pinselarbeit gehen verloren. Jetzt neu lesen? (Sonst gilt die neue Größe ab dem nächsten Start.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>Es gibt keine eigenen Vorgaben zum Exportieren. Speichern Sie die Einstellungen zuerst als Vorgabe (Speichern unter der Liste der Vorgaben).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>Das Signaturbild ist größer als das Gemälde: es wird am Rand des Gemäldes abgeschnitten gezeichnet</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>Die Signatur passt in Größe %1 nicht auf das Bild, auch nicht in Größe %2: sie wird in Größe %2 gezeichnet und am Bildrand abgeschnitten</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>Die Signatur passt in Größe %1 nicht auf das Bild: sie wird am Bildrand abgeschnitten gezeichnet</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>Das Editorfenster braucht einen Bildschirm: DISPLAY auf einen X-Bildschirm setzen und erneut versuchen</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>Das Bild ist größer als das Gemälde: es wird am Rand des Gemäldes abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>Der Text passt nicht auf das Bild, auch nicht in Größe %1: er wird am Bildrand abgeschnitten.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>es kann nicht gelesen werden</translation>

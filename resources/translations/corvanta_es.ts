@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>La pintura se hizo antes de cambiar los ajustes de los trazos o las líneas de dirección de los trazos, y se retocó con pinceles. ¿Usar la pintura tal como está o pintarla de nuevo con los ajustes actuales (el trabajo de pincel se pierde entonces)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>La pintura se hizo antes de cambiar los ajustes de los trazos o las líneas de dirección de los trazos. ¿Usar la pintura tal como está o pintarla de nuevo con los ajustes actuales?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;Usarla tal como está</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Pintar de nuevo</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>La foto se vuelve a leer con el nuevo tamaño de trabajo, y la pintura y su trabajo de pincel se pierden. ¿Volver a leerla ahora? (Si no, el nuevo tamaño rige desde el próximo inicio.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>No hay ajustes preestablecidos propios que exportar. Guarde primero los ajustes como un ajuste preestablecido (Guardar, bajo la lista de ajustes preestablecidos).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>La imagen de la firma es mayor que la pintura: se dibuja cortada en el borde de la pintura</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>La firma de tamaño %1 no cabe en la imagen, ni siquiera con tamaño %2: se dibuja con tamaño %2, cortada en el borde de la imagen</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>La firma de tamaño %1 no cabe en la imagen: se dibuja cortada en el borde de la imagen</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>La ventana del editor necesita una pantalla: asigne a DISPLAY una pantalla X e inténtelo de nuevo</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>La imagen es mayor que la pintura: queda cortada en el borde de la pintura.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>El texto no cabe en la imagen, ni siquiera con tamaño %1: queda cortado en el borde de la imagen.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>no se puede leer</translation>

@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>La peinture a été faite avant que les réglages des traits ou les lignes de direction des traits soient modifiés, et elle a été retouchée au pinceau. Utiliser la peinture telle quelle, ou la peindre à nouveau avec les réglages actuels (le travail au pinceau est alors perdu) ?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>La peinture a été faite avant que les réglages des traits ou les lignes de direction des traits soient modifiés. Utiliser la peinture telle quelle, ou la peindre à nouveau avec les réglages actuels ?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;L'utiliser telle quelle</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Peindre à nouveau</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>La photo est relue à la nouvelle taille de travail, et la peinture et son travail au pinceau sont perdus. La relire maintenant ? (Sinon la nouvelle taille vaut dès le prochain démarrage.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>Vous n'avez aucun préréglage personnel à exporter. Enregistrez d'abord les réglages comme préréglage (Enregistrer, sous la liste des préréglages).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>L'image de signature est plus grande que la peinture : elle est dessinée coupée au bord de la peinture</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>La signature en taille %1 ne tient pas sur l'image, même en taille %2 : elle est dessinée en taille %2, coupée au bord de l'image</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>La signature en taille %1 ne tient pas sur l'image : elle est dessinée coupée au bord de l'image</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>La fenêtre de l’éditeur a besoin d’un affichage : donnez à DISPLAY un affichage X et réessayez</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>L'image est plus grande que la peinture : elle est coupée au bord de la peinture.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>Le texte ne tient pas sur l'image, même en taille %1 : il est coupé au bord de l'image.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>elle ne peut pas être lue</translation>

@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>Il dipinto è stato fatto prima che le impostazioni dei tratti o le linee di direzione dei tratti fossero cambiate, ed è stato ritoccato con i pennelli. Usare il dipinto così com'è o dipingerlo di nuovo con le impostazioni attuali (il lavoro a pennello va allora perso)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>Il dipinto è stato fatto prima che le impostazioni dei tratti o le linee di direzione dei tratti fossero cambiate. Usare il dipinto così com'è o dipingerlo di nuovo con le impostazioni attuali?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;Usarlo così com'è</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Dipingere di nuovo</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>La foto viene riletta alla nuova dimensione di lavoro, e il dipinto e il suo lavoro a pennello vanno persi. Rileggerla ora? (Altrimenti la nuova dimensione vale dal prossimo avvio.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>Non ci sono preset propri da esportare. Salva prima le impostazioni come preset (Salva, sotto l'elenco dei preset).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>L'immagine della firma è più grande del dipinto: viene disegnata tagliata al bordo del dipinto</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>La firma di dimensione %1 non sta nell'immagine, nemmeno a dimensione %2: viene disegnata a dimensione %2, tagliata al bordo dell'immagine</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>La firma di dimensione %1 non sta nell'immagine: viene disegnata tagliata al bordo dell'immagine</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>La finestra dell’editor richiede uno schermo: imposta DISPLAY su uno schermo X e riprova</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>L'immagine è più grande del dipinto: è tagliata al bordo del dipinto.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>Il testo non sta nell'immagine, nemmeno a dimensione %1: è tagliato al bordo dell'immagine.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>non può essere letta</translation>

@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>この絵は、ストロークの設定またはストローク方向の線を変更する前に描かれ、ブラシで修正されています。絵をそのまま使いますか、それとも現在の設定で描き直しますか(その場合ブラシでの作業は失われます)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>この絵は、ストロークの設定またはストローク方向の線を変更する前に描かれました。絵をそのまま使いますか、それとも現在の設定で描き直しますか?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>そのまま使う(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>描き直す(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>写真を新しい作業サイズで読み直すと、絵とそのブラシでの作業は失われます。今すぐ読み直しますか?(読み直さない場合、新しいサイズは次回の起動から有効になります。)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>書き出す独自のプリセットがありません。まず設定をプリセットとして保存してください(プリセット一覧の下の「保存」)。</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>署名の画像が絵より大きいため、絵の端で切れて描画されます</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>サイズ %1 の署名は、サイズ %2 でも画像に収まりません: サイズ %2 で描画し、画像の端で切れます</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>サイズ %1 の署名は画像に収まりません: 画像の端で切れて描画されます</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>エディターウィンドウにはディスプレイが必要です。DISPLAY に X ディスプレイを設定して、もう一度お試しください</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>画像が絵より大きいため、絵の端で切れます。</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>テキストはサイズ %1 でも画像に収まりません: 画像の端で切れます。</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>読み込めません</translation>

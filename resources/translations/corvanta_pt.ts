@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>A pintura foi feita antes de as configurações dos traços ou as linhas de direção dos traços serem alteradas, e foi retocada com pincéis. Usar a pintura como está ou pintá-la de novo com as configurações atuais (o trabalho de pincel é então perdido)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>A pintura foi feita antes de as configurações dos traços ou as linhas de direção dos traços serem alteradas. Usar a pintura como está ou pintá-la de novo com as configurações atuais?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;Usá-la como está</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Pintar de novo</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>A foto é lida de novo no novo tamanho de trabalho, e a pintura e o seu trabalho de pincel são perdidos. Ler de novo agora? (Senão, o novo tamanho vale a partir do próximo início.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>Não há predefinições próprias para exportar. Guarde primeiro as definições como predefinição (Guardar, por baixo da lista de predefinições).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>A imagem da assinatura é maior que a pintura: é desenhada cortada na borda da pintura</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>A assinatura no tamanho %1 não cabe na imagem, nem mesmo no tamanho %2: é desenhada no tamanho %2, cortada na borda da imagem</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>A assinatura no tamanho %1 não cabe na imagem: é desenhada cortada na borda da imagem</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>A janela do editor precisa de um ecrã: defina DISPLAY para um ecrã X e tente de novo</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>A imagem é maior que a pintura: fica cortada na borda da pintura.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>O texto não cabe na imagem, nem mesmo no tamanho %1: fica cortado na borda da imagem.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>não pode ser lida</translation>

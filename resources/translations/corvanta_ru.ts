@@ -4,6 +4,26 @@
 <context>
     <name>PluginUI</name>
     <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed, and it was retouched with brushes. Use the painting as it is, or paint it again with the settings now set (the brush work is then lost)?</source>
+        <translation>Картина была написана до того, как были изменены настройки мазков или линии направления мазков, и она подправлена кистями. Использовать картину как есть или написать её заново с текущими настройками (работа кистями тогда пропадёт)?</translation>
+    </message>
+    <message>
+        <source>The painting was made before the stroke settings or the stroke-direction lines were changed. Use the painting as it is, or paint it again with the settings now set?</source>
+        <translation>Картина была написана до того, как были изменены настройки мазков или линии направления мазков. Использовать картину как есть или написать её заново с текущими настройками?</translation>
+    </message>
+    <message>
+        <source>&amp;Use it as it is</source>
+        <translation>&amp;Использовать как есть</translation>
+    </message>
+    <message>
+        <source>&amp;Paint again</source>
+        <translation>&amp;Написать заново</translation>
+    </message>
+    <message>
+        <source>The photo is read again at the new working size, and the painting and its brush work are lost. Read it again now? (Else the new size holds from the next start.)</source>
+        <translation>Фото будет прочитано заново в новом рабочем размере, и картина и работа кистями пропадут. Прочитать заново сейчас? (Иначе новый размер действует со следующего запуска.)</translation>
+    </message>
+    <message>
         <source>There are no presets of your own to export. Save the settings as a preset first (Save under the list of presets).</source>
         <translation>Нет собственных наборов для экспорта. Сначала сохраните настройки как набор (кнопка «Сохранить» под списком наборов).</translation>
     </message>
@@ -378,6 +398,18 @@
 </context>
 <context>
     <name>QObject</name>
+    <message>
+        <source>The signature picture is larger than the painting: it is drawn cut at the painting's edge</source>
+        <translation>Изображение подписи больше картины: оно нарисовано обрезанным по краю картины</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture, not even at size %2: it is drawn at size %2, cut at the picture's edge</source>
+        <translation>Подпись размера %1 не помещается на изображении даже размером %2: она нарисована размером %2 и обрезана по краю изображения</translation>
+    </message>
+    <message>
+        <source>The signature at size %1 does not fit on the picture: it is drawn cut at the picture's edge</source>
+        <translation>Подпись размера %1 не помещается на изображении: она нарисована обрезанной по краю изображения</translation>
+    </message>
     <message>
         <source>The editor window needs a display: set DISPLAY to an X display and try again</source>
         <translation>Окну редактора нужен дисплей: укажите X-дисплей в DISPLAY и повторите</translation>
@@ -1238,6 +1270,14 @@
 </context>
 <context>
     <name>ArtsignPanelUI</name>
+    <message>
+        <source>The picture is larger than the painting: it is cut at the painting's edge.</source>
+        <translation>Изображение больше картины: оно обрезано по краю картины.</translation>
+    </message>
+    <message>
+        <source>The text does not fit on the picture, not even at size %1: it is cut at the picture's edge.</source>
+        <translation>Текст не помещается на изображении даже размером %1: он обрезан по краю изображения.</translation>
+    </message>
     <message>
         <source>it cannot be read</source>
         <translation>его не удаётся прочитать</translation>

@@ -8,6 +8,7 @@
 #include "gpu/FastViewport.h"
 #include "app/OptionsUI.h"
 #include "app/OptionsUIForm.h"
+#include "gui/NuvelParam.h"
 #include "gui/PublishMenu.h"
 #include "imagewindow/NavigatorPanel.h"
 #include "imagewindow/tests/ViewToolEvents.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QScreen>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -250,7 +252,13 @@ TEST(PluginUIKeepsWork, RunAsksBeforeItDropsBrushWork)
         std::vector<std::uint8_t> const retouched = rgbaOf(w->document().resultPyramid());
         ASSERT_FALSE(retouched == painted);
         if (c.settingChanged) {
-            emit w->ui.oilstrPanel->valueChanged();
+            // One wheel notch over the stroke-length slider, which reports
+            // once the wheel has rested.
+            QList<NuvelParam*> const rows = w->ui.oilstrPanel->findChildren<NuvelParam*>();
+            ASSERT_GT(rows.size(), 2);
+            QSlider* slider = rows[2]->sliderBox();
+            Nuvel::DataView::testing::wheelAt(slider, slider->rect().center(), 120);
+            QTest::qWait(700);
             EXPECT_FALSE(w->isResultReady());
         }
         DialogAnswerer::Step step = c.answer == QDialogButtonBox::NoButton

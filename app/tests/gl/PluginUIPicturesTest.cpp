@@ -21,6 +21,7 @@
 #include "filedialog/FileDialogs.h"
 #include "filedialog/FileDialogViews.h"
 #include "filedialog/NuvelFileDialog.h"
+#include "gpu/FastViewport.h"
 #include "imagewindow/MultiViewport.h"
 #include "imagewindow/NavigatorPanel.h"
 #include "painting/HistoryTool.h"
@@ -361,6 +362,80 @@ TEST(PluginUIPictures, TheZoomBoxShowsThePhotosScale)
     w->ui.mainView->SetImageZoom(0.5, true);
     settle();
     EXPECT_EQ(box->currentText(), QStringLiteral("50%"));
+}
+
+// The zoom button's double click shows the photo at 100 % and the hand
+// button's the whole photo, as their hints and the Help promise, also when
+// a photo past the working size is worked on as a smaller copy (the box
+// then tells the photo's scale); the "100%" first zoom of the options too.
+TEST(PluginUIPictures, DoubleClicksOnTheZoomAndHandButtonsShowThePhotoAt100PercentOrWhole)
+{
+    enum Entry { ZoomButton, HandButton, FirstZoom };
+    struct Case
+    {
+        char const* what;
+        double photoOfView; // the photo's width over the view's (its height follows)
+        double copy;        // the working copy's size over the photo's
+        Entry entry;
+        bool whole;         // the whole photo fitted into the view (else 100 %)
+    };
+    Case const cases[] = {
+        {"large photo, small copy, zoom button", 3.5, 0.41, ZoomButton, false},
+        {"large photo, small copy, hand button", 3.5, 0.41, HandButton, true},
+        {"photo larger than the view, copy smaller, hand button", 1.6, 0.5, HandButton, true},
+        {"photo smaller than the view, copy half of it, hand button", 0.8, 0.5, HandButton, false},
+        {"photo smaller than the view, copy half of it, zoom button", 0.8, 0.5, ZoomButton, false},
+        {"photo at its own size, zoom button", 0.4, 1.0, ZoomButton, false},
+        {"large photo, small copy, first zoom 100 %", 3.5, 0.41, FirstZoom, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        short code = 0;
+        auto w = freshWindow(&code, {{QStringLiteral("InitZoom"), c.entry == FirstZoom}});
+        w->loadOnFirstShow = false;
+        w->resize(1200, 820);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        settle();
+        QWidget const* view = w->ui.mainView->MasterViewport();
+        ASSERT_NE(view, nullptr);
+        int const photoWidth = int(view->width() * c.photoOfView);
+        int const photoHeight = photoWidth * 2 / 3;
+        int const copyWidth = int(photoWidth * c.copy), copyHeight = int(photoHeight * c.copy);
+        FakeDocument doc("photo.jpg", photoWidth, photoHeight);
+        putPicture(*w, copyWidth, copyHeight);
+        w->showPhotoScale();
+        w->setBefore(true);
+        w->ui.mainView->SetImageZoom(0.2, true);
+        settle();
+        double const factor = double(copyWidth) / double(photoWidth);
+        switch (c.entry) {
+        case ZoomButton:
+            QTest::mouseDClick(w->ui.btnZoomTool, Qt::LeftButton);
+            break;
+        case HandButton:
+            QTest::mouseDClick(w->ui.btnHandTool, Qt::LeftButton);
+            break;
+        case FirstZoom:
+            w->zoomInit();
+            break;
+        }
+        settle();
+        QComboBox* box = w->ui.mainNavigator->ZoomBox();
+        double const zoom = w->ui.mainView->ImageZoom();
+        if (c.whole) {
+            // Fitted: the copy fills the view along one side.
+            double const fit = std::min(double(view->width()) / copyWidth, double(view->height()) / copyHeight);
+            EXPECT_NEAR(zoom, fit, 0.01 * fit);
+            EXPECT_LT(zoom * factor, 1.0);
+        } else {
+            EXPECT_NEAR(zoom, 1.0 / factor, 1e-5);
+            EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+        }
+        if (c.entry == ZoomButton && c.copy < 1.0)
+            saveShot(w->grab().toImage(), QStringLiteral("zoom-button-100-percent.png"));
+        w->hide();
+    }
 }
 
 // Import and export of outlines and presets show the program's own dialog,

@@ -533,6 +533,61 @@ TEST(PluginUISignature, TheTextStartsFromThePicturesSizeAndAlwaysLiesWholeOnIt)
     saveShot(frameOf(*w), "signature-longer-text-reduced.png");
 }
 
+// A text too long for the picture even at the smallest size (a long
+// signature on a small photo): the size box shows the size drawn, also
+// when the size was left to the picture, and a note under it says that the
+// text is cut at the picture's edge, as the command line says it; a text
+// that fits hides the note again.
+TEST(PluginUISignature, ATextThatDoesNotFitEvenAtTheSmallestSizeIsSaidCut)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    w->loadOnFirstShow = false;
+    w->resize(1200, 820);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 120, 81);
+    w->ui.artsignPanel->updateDataSize();
+    w->setAfter();
+    openSignaturePage(*w);
+    Ui_ArtsignPanelUIClass* form = w->ui.artsignPanel->form();
+    if (!form->signBoxText->isChecked())
+        clickGroupCheck(form->signBoxText);
+    ASSERT_TRUE(form->signBoxText->isChecked());
+    {
+        int const family = form->signFontFamily->findText(Nuvel::Document::BundledTextFontFamily());
+        ASSERT_GE(family, 0);
+        form->signFontFamily->setCurrentIndex(family);
+        emit form->signFontFamily->activated(family);
+    }
+    ArtsignOption shown;
+    w->ui.artsignPanel->fromScreenTo(shown);
+    ASSERT_EQ(shown.font.size, 0); // left to the picture: 7
+    typeInto(form->signTextEdit, QStringLiteral("Anna Smith, Berlin Studio 2026"));
+    settle();
+    EXPECT_EQ(form->signFontSize->intValue(), Nuvel::Signature::kSmallestFittedSize);
+    EXPECT_FALSE(form->signFitNote->isHidden());
+    EXPECT_EQ(form->signFitNote->text(),
+              QStringLiteral("The text does not fit on the picture, not even at size 4: it is cut at the picture's edge."));
+    // What a run without the window draws and says.
+    w->ui.artsignPanel->fromScreenTo(shown);
+    Nuvel::Signature::ArtSign alone;
+    alone.area = IRect(0, 0, 120, 81);
+    int reducedFrom = 0;
+    bool cut = false;
+    Nuvel::Signature::makeReadable(shown, alone, Nuvel::Effect::DataUtils::fullPlane(w->document().resultPyramid()),
+                                   &reducedFrom, &cut);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(shown.font.size, form->signFontSize->intValue());
+    saveShot(w->ui.artsignPanel->grab().toImage(), "signature-cut-note.png");
+
+    // A short text fits at the picture's size: no note, the box shows 7.
+    typeInto(form->signTextEdit, QStringLiteral("AS"));
+    settle();
+    EXPECT_TRUE(form->signFitNote->isHidden());
+    EXPECT_EQ(form->signFontSize->intValue(), Nuvel::Signature::readableSize(81));
+}
+
 struct RememberedCase {
     char const* name;
     std::function<QString()> family;

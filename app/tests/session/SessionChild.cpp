@@ -30,6 +30,10 @@
 //              window has closed (the host's write fails after the check)
 //   lost-read-only  the same, the painting's file (there when the window
 //              opened) made read-only once the window has closed
+//   kept, kept-changed  Run, an oil brush stroke, then a stroke slider one
+//              wheel notch up (kept: and one down again); the After image
+//              saved beside the painting (".shown.png"), close: Apply to
+//              the question (kept-changed: then "Use it as it is")
 //   stops      runs stopped with the progress bar's Stop at several moments
 //              (first from the After button, then Run), a whole run, two
 //              more stopped runs over it, Apply: reports "NAME.WHAT VALUE"
@@ -67,6 +71,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -78,6 +83,7 @@
 #include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <sys/stat.h>
 
@@ -1024,6 +1030,63 @@ void scriptStops(PluginUI& w)
     click(w.ui.btnOK);
 }
 
+// Wheel notches over `w` (up for a positive count); a slider reports its
+// new value once the wheel has rested half a second.
+void wheelNotches(QWidget* w, int notches)
+{
+    QPoint const at = w->rect().center();
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    QTest::qWait(700);
+}
+
+void scriptKept(PluginUI& w, bool setBack)
+{
+    report("run", runWhole(w) ? 1 : 0);
+    click(w.ui.btnOilBrush);
+    QWidget* view = viewportWidget(w);
+    QByteArray const painted = resultDigest(w);
+    QPoint const c = view->rect().center();
+    mouseStroke(view, c + QPoint(-80, -30), c + QPoint(60, 20));
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    QByteArray const retouched = resultDigest(w);
+    report("brushed", retouched != painted ? 1 : 0);
+
+    showTab(w, w.ui.pageOilstr);
+    QList<NuvelParam*> const rows = w.ui.oilstrPanel->findChildren<NuvelParam*>();
+    sPluginOption o0, o1, o2;
+    w.getOptions(o0);
+    wheelNotches(rows.value(2)->sliderBox(), 1);
+    waitFor([&] { return previewIdle(w); });
+    w.getOptions(o1);
+    report("changed", o1.oilstr == o0.oilstr ? 0 : 1);
+    report("ready-changed", w.isResultReady() ? 1 : 0);
+    if (setBack) {
+        wheelNotches(rows.value(2)->sliderBox(), -1);
+        waitFor([&] { return previewIdle(w); });
+        w.getOptions(o2);
+        report("set-back", o2.oilstr == o0.oilstr ? 1 : 0);
+        report("ready-set-back", w.isResultReady() ? 1 : 0);
+    }
+    report("kept", resultDigest(w) == retouched ? 1 : 0);
+    // What the After view holds, for the test to compare with the painting
+    // written.
+    PlanePixels const shown = resultPixels(w);
+    QImage picture(shown.width, shown.height, QImage::Format_RGBA8888);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            std::size_t const i = std::size_t(y) * std::size_t(shown.width) + std::size_t(x);
+            picture.setPixel(x, y, qRgba(shown.channels[0][i], shown.channels[1][i], shown.channels[2][i],
+                                         shown.channels[3].empty() ? 255 : shown.channels[3][i]));
+        }
+    picture.save(outputPath() + QStringLiteral(".shown.png"));
+    answerNextQuestion(QDialogButtonBox::Save, "close-question");
+    if (!setBack)
+        answerNextQuestion(QDialogButtonBox::Yes, "painting-question");
+    w.close();
+}
+
 void scriptLostReadOnly(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1174,6 +1237,8 @@ void runScript()
     QApplication::setActiveWindow(w);
     if (g_script == QLatin1String("apply"))
         scriptApply(*w);
+    else if (g_script == QLatin1String("kept") || g_script == QLatin1String("kept-changed"))
+        scriptKept(*w, g_script == QLatin1String("kept"));
     else if (g_script == QLatin1String("retouch"))
         scriptRetouch(*w);
     else if (g_script == QLatin1String("discard"))

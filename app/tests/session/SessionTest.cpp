@@ -283,6 +283,52 @@ TEST_F(Session, AReplayPaintsTheRecordedOptionsWithoutTheLinesAndBrushStrokes)
     EXPECT_NE(replayed, pixels(examplePhoto()));
 }
 
+// A retouched painting outlives a change of the stroke settings: a slider
+// moved one wheel notch (and back again, or not) leaves the After image and
+// its brush work as they were, closing asks, and its Apply writes the
+// painting as the After view shows it, brush stroke and all (after a change
+// that stays, once the user chose to use the painting as it is).
+TEST_F(Session, ARetouchedPaintingIsAskedForAndWrittenAfterTheSettingsChanged)
+{
+    struct Case {
+        char const* script;
+        char const* readyAfterChange;
+        bool setBack;
+    };
+    Case const cases[] = {{"kept", "0", true}, {"kept-changed", "0", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.script);
+        QFile::remove(path(QStringLiteral("report.txt")));
+        QString const output = path(QStringLiteral("window-%1.png").arg(QLatin1String(c.script)));
+        HostRun const r = window(QLatin1String(c.script), examplePhoto(), output);
+        QMap<QString, QString> const seen = report();
+        ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+        ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+        EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+        EXPECT_EQ(seen.value(QStringLiteral("brushed")), QStringLiteral("1"));
+        EXPECT_EQ(seen.value(QStringLiteral("changed")), QStringLiteral("1"));
+        EXPECT_EQ(seen.value(QStringLiteral("ready-changed")), QLatin1String(c.readyAfterChange));
+        if (c.setBack) {
+            EXPECT_EQ(seen.value(QStringLiteral("set-back")), QStringLiteral("1"));
+            EXPECT_EQ(seen.value(QStringLiteral("ready-set-back")), QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(seen.value(QStringLiteral("painting-question")), QStringLiteral("asked"));
+        }
+        EXPECT_EQ(seen.value(QStringLiteral("kept")), QStringLiteral("1"));
+        EXPECT_EQ(seen.value(QStringLiteral("close-question")), QStringLiteral("asked"));
+        ASSERT_TRUE(QFile::exists(output)) << "closing wrote nothing";
+        QImage const written = pixels(output);
+        QImage const shown = pixels(output + QStringLiteral(".shown.png"));
+        ASSERT_EQ(written.size(), shown.size());
+        int differing = 0;
+        for (int y = 0; y < written.height(); ++y)
+            for (int x = 0; x < written.width(); ++x)
+                differing += (written.pixel(x, y) & 0xFFFFFFu) != (shown.pixel(x, y) & 0xFFFFFFu);
+        EXPECT_EQ(differing, 0) << "the painting written is not the one the After view showed";
+        EXPECT_NE(written, pixels(examplePhoto()));
+    }
+}
+
 struct EndCase {
     char const* script;
     // name -> value the report must hold

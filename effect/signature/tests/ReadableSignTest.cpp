@@ -295,6 +295,42 @@ TEST(ReadableSign, PictureSignatureIsLeftAlone)
     EXPECT_EQ(sign.targetRect(), IRect(90, 72, 100, 80));
 }
 
+// A picture signature larger than the painting is drawn cut and said so;
+// each side at its bound (as wide or as high as the painting) is not cut,
+// one pixel more is; a scale takes it past the bound.
+TEST(ReadableSign, APictureSignatureLargerThanThePaintingIsSaidCut)
+{
+    struct Case {
+        const char* name;
+        int width, height, scale;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"as wide and as high", 100, 80, 100, false}, {"one pixel wider", 101, 80, 100, true},
+        {"one pixel higher", 100, 81, 100, true},     {"small", 10, 8, 100, false},
+        {"small, scaled past the width", 60, 8, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtsignOption o = openSignature();
+        o.useImage = true;
+        QImage img(c.width, c.height, QImage::Format_ARGB32);
+        img.fill(qRgba(1, 2, 3, 255));
+        o.image.image = img;
+        o.image.scale = c.scale;
+        ArtSign sign;
+        sign.area = IRect(0, 0, 100, 80);
+        bool cut = !c.cut;
+        int reducedFrom = -1;
+        Signature::makeReadable(o, sign, rgbPlane(100, 80, [](int, int) { return qRgb(0, 0, 0); }), &reducedFrom, &cut);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(reducedFrom, 0);
+        EXPECT_EQ(fitNote(reducedFrom, o.font.size, cut, true).isEmpty(), !c.cut);
+    }
+    EXPECT_EQ(fitNote(0, 0, true, true),
+              QStringLiteral("The signature picture is larger than the painting: it is drawn cut at the painting's edge"));
+}
+
 namespace {
 
 boost::property_tree::ptree records(std::initializer_list<std::pair<std::string, std::string>> list)
@@ -417,8 +453,11 @@ TEST(ReadableSign, TextTooLargeForThePictureIsReducedToTheLargestSizeThatFits)
         sign.area = IRect(0, 0, c.width, c.height);
         ArtsignOption made = o;
         int reducedFrom = -1;
-        makeReadable(made, sign, picture, &reducedFrom);
+        bool cut = true;
+        makeReadable(made, sign, picture, &reducedFrom, &cut);
         const int drawn = made.font.size;
+        // Said cut exactly when it does not lie whole.
+        EXPECT_EQ(cut, !lyingWhole(sign));
         if (!c.reduced) {
             EXPECT_EQ(reducedFrom, 0);
             EXPECT_EQ(drawn, c.size > 0 ? c.size : readableSize(std::min(c.width, c.height)));
@@ -461,4 +500,75 @@ TEST(ReadableSign, TextTooLargeForThePictureIsReducedToTheLargestSizeThatFits)
     ArtSign sign;
     sign.area = IRect(0, 0, 451, 300);
     EXPECT_EQ(fitTextSize(image, sign), 0);
+}
+
+// A text that does not lie whole on the picture even at the smallest size
+// is drawn at that size and said cut, along every side (turned along the
+// left and right), from a size asked for, from the picture's size and when
+// the smallest size was asked for; the note says so. One that fits is not
+// cut.
+TEST(ReadableSign, TextThatDoesNotFitEvenAtTheSmallestSizeIsSaidCut)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int side, alignment;
+        int size;       // asked (0: from the picture)
+        int reducedFrom; // expected
+        bool cut;       // expected
+    };
+    const QString longText = QStringLiteral("Anna Smith, Berlin Studio 2026");
+    const Case cases[] = {
+        {"from the picture, bottom right", 120, 81, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 0, 7, true},
+        {"asked 7, top left", 120, 81, ArtsignOption::TopSide, ArtsignOption::AlignLeft, 7, 7, true},
+        {"asked 30, inside", 120, 81, ArtsignOption::InnerSide, ArtsignOption::AlignCenter, 30, 30, true},
+        {"asked 7, left side", 81, 120, ArtsignOption::LeftSide, ArtsignOption::AlignCenter, 7, 7, true},
+        {"asked 7, right side", 81, 120, ArtsignOption::RightSide, ArtsignOption::AlignLeft, 7, 7, true},
+        {"asked the smallest", 120, 81, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 4, 0, true},
+        {"fits as asked", 400, 81, ArtsignOption::BottomSide, ArtsignOption::AlignRight, 7, 0, false},
+        {"right side fits as asked", 81, 400, ArtsignOption::RightSide, ArtsignOption::AlignLeft, 7, 0, false},
+    };
+    const QString family = Document::BundledTextFontFamily();
+    ASSERT_FALSE(family.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtsignOption o;
+        o.enabled = true;
+        o.text.text = longText;
+        o.font.family = family;
+        o.font.size = c.size;
+        o.side = c.side;
+        o.alignment = c.alignment;
+        const PixelPlane picture = rgbPlane(c.width, c.height, [](int, int) { return qRgb(200, 180, 150); });
+        ArtSign sign;
+        sign.area = IRect(0, 0, c.width, c.height);
+        int reducedFrom = -1;
+        bool cut = !c.cut;
+        makeReadable(o, sign, picture, &reducedFrom, &cut);
+        EXPECT_EQ(reducedFrom, c.reducedFrom);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(cut, !lyingWhole(sign));
+        if (c.cut) {
+            EXPECT_EQ(o.font.size, kSmallestFittedSize);
+            EXPECT_FALSE(signFits(o, sign));
+        } else {
+            EXPECT_TRUE(signFits(o, sign));
+        }
+        // fitTextSize alone says the same.
+        ArtsignOption again = o;
+        again.font.size = c.size > 0 ? c.size : 7;
+        ArtSign probe;
+        probe.area = sign.area;
+        bool alone = !c.cut;
+        fitTextSize(again, probe, &alone);
+        EXPECT_EQ(alone, c.cut);
+    }
+    // The notes.
+    EXPECT_EQ(fitNote(7, 4, true), QStringLiteral("The signature at size 7 does not fit on the picture, not even at "
+                                                  "size 4: it is drawn at size 4, cut at the picture's edge"));
+    EXPECT_EQ(fitNote(0, 4, true),
+              QStringLiteral("The signature at size 4 does not fit on the picture: it is drawn cut at the picture's edge"));
+    EXPECT_EQ(fitNote(32, 18, false),
+              QStringLiteral("The signature at size 32 does not fit on the picture: it is drawn at size 18"));
+    EXPECT_TRUE(fitNote(0, 20, false).isEmpty());
 }
