@@ -236,6 +236,14 @@
         <translation>Das Tag %1 hat keine Werte.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Die Werte des Tags %1 liegen hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>Das Verzeichnis %1 reicht über das Ende der Datei hinaus.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Das Tag %1 hat %2 Werte, wo %3 nötig sind.</translation>
     </message>

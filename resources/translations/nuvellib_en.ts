@@ -236,6 +236,14 @@
         <translation>The tag %1 has no values.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>The values of the tag %1 lie past the end of the file.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>The directory %1 runs past the end of the file.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>The tag %1 has %2 values where %3 are needed.</translation>
     </message>

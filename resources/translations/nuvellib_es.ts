@@ -236,6 +236,14 @@
         <translation>La etiqueta %1 no tiene valores.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>El directorio %1 se extiende más allá del final del archivo.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La etiqueta %1 tiene %2 valores donde se necesitan %3.</translation>
     </message>

@@ -236,6 +236,14 @@
         <translation>Il tag %1 non ha valori.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>La directory %1 va oltre la fine del file.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Il tag %1 ha %2 valori dove ne servono %3.</translation>
     </message>

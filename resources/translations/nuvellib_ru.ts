@@ -236,6 +236,14 @@
         <translation>У тега %1 нет значений.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Значения тега %1 лежат за концом файла.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>Каталог %1 выходит за конец файла.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>У тега %1 %2 значений, а нужно %3.</translation>
     </message>

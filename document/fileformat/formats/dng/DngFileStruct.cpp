@@ -416,12 +416,15 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const std::uint64_t entries = ReadWord(pos);
         return offset + 2 + 12 * entries + 4 <= Size();
     };
+    // (A directory whose entries run past the end of the file is refused
+    // with its name.)
+    refuseNoValues(Tags(ifd0), {});
     if (!whole(ifd0))
         throw damaged();
     const Tags t0(ifd0);
     // The colour and exposure tags the development takes (the make, model,
     // version and lens of no values are only absent).
-    refuseNoValues(t0, {"Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale", "ColorimetricReference",
+    refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale", "ColorimetricReference",
                         "ColorMatrix1", "ColorMatrix2", "ForwardMatrix1", "ForwardMatrix2", "CalibrationIlluminant1",
                         "CalibrationIlluminant2", "CameraCalibration1", "CameraCalibration2", "ReductionMatrix1",
                         "ReductionMatrix2", "AsShotNeutral", "AsShotWhiteXY", "ProfileHueSatMapDims",
@@ -559,6 +562,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         for (int i = 0; i < ifd0.SubContainerCount(); ++i) {
             const PContainerNode sub = ifd0.GetSubContainer(i);
             const Tags ts(sub);
+            if (sub.GetName().startsWith("SubIFD"))
+                refuseNoValues(ts, {"NewSubfileType"});
             if (sub.GetName().startsWith("SubIFD") && ts.has("NewSubfileType") && (ts.u("NewSubfileType") & 5) == 0) {
                 raw = sub;
                 break;
@@ -583,6 +588,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (raw.IsEmpty())
         return false;
+    refuseNoValues(Tags(raw), {});
     if (!whole(raw))
         throw damaged();
 
@@ -726,9 +732,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (!linearizationTable) {
         SampleCeiling = (1u << bits) - 1;
     } else {
+        // (Only the first 65536 entries are reached by a 16-bit sample.)
         double top = 0;
-        for (double v : t.all("LinearizationTable"))
-            top = std::max(top, finite(v) ? std::min(v, 65535.0) : 0.0);
+        const std::vector<double> table = t.all("LinearizationTable");
+        for (std::size_t i = 0; i < table.size() && i < 65536; ++i)
+            top = std::max(top, finite(table[i]) ? std::min(table[i], 65535.0) : 0.0);
         SampleCeiling = unsigned(top);
     }
     UsableLevels = WhiteLevel;
@@ -895,9 +903,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 
     // Linearization table, or the identity ramp of the white level.
     if (t.has("LinearizationTable")) {
-        const std::vector<double> v = t.all("LinearizationTable");
+        // A longer table is taken as its first 65536 entries, the ones a
+        // 16-bit sample reaches (as dcraw and LibRaw take it).
+        std::vector<double> v = t.all("LinearizationTable");
         if (v.size() > 65536)
-            throw damaged();
+            v.resize(65536);
         LinearizationTable.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             LinearizationTable[i] = float(std::min(std::max(v[i], 0.0), 65535.0)) / float(WhiteLevel);

@@ -111,7 +111,8 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // ---- the first directory
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
-                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts"});
+                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
+                                          "Exif IFD Pointer"});
     unsigned valid = 12;
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
@@ -189,12 +190,18 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the maker note
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(makerNote, {"ValidBits", "BlackLevel", "RedBalance", "BlueBalance",
+                                               "ImageProcessingIFD", "RawInfoIFD", "ImageProcessingTags",
+                                               "RawInfoTags"});
     if (!makerNote.IsEmpty()) {
         unsigned red = 0, blue = 0;
         if (present(tag(makerNote, "ValidBits")))
             valid = tag(makerNote, "ValidBits").GetUIntValue(0);
         const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
         const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
+        TagsFileStruct::RefuseNoValues(processing, {"WB_RBLevels", "ValidBits", "BlackLevel2"});
+        TagsFileStruct::RefuseNoValues(rawInfo, {"WB_RBLevelsUsed", "ValidPixelDepth", "BlackLevel2"});
         auto fromSubDirectory = [&](const PContainerNode& c, const char* levels, const char* bits) {
             if (present(tag(c, levels))) {
                 red = tag(c, levels).GetUIntValue(0);
@@ -289,13 +296,18 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             base = offset;
             MakerNoteHeader = true;
         }
+        const unsigned long long countAt = Position();
         const unsigned entries = ReadWord();
         if (entries != 0) {
             PContainerNode makerNote = root.TakeContainer("TMP").TakeContainer("MakerNote");
+            if (!EntriesFit(countAt, entries))
+                makerNote.SetAttribute(kCut, true);
             for (unsigned i = 0; i < entries; ++i) {
                 PDataNode node;
                 GetTiffTag(node, int(base));
                 SetMakerNoteDescription(node);
+                if (SetAsidePastEnd(makerNote, node))
+                    continue;
                 const unsigned id = node.GetAttribute("Id").toUInt();
                 const unsigned at2 = node.GetAttribute("Offset").toUInt();
                 switch (id) {
@@ -322,15 +334,22 @@ void OrfFileStruct::readSubDirectory(PContainerNode parent, unsigned int offset,
 {
     const unsigned long long position = Position();
     try {
-        Seek(offset);
+        // A sub-directory past the end of the file is named on its parent.
+        if (std::uint64_t(offset) + 2 > Size() || !Seek(offset)) {
+            MarkPastEnd(parent, QByteArray(name));
+            return;
+        }
         const unsigned entries = ReadWord();
         if (entries != 0) {
             PContainerNode c = parent.TakeContainer(name);
+            if (!EntriesFit(offset, entries))
+                c.SetAttribute(kCut, true);
             for (unsigned i = 0; i < entries; ++i) {
                 PDataNode node;
                 GetTiffTag(node, base);
                 describe(node);
-                c.AddNode(node);
+                if (!SetAsidePastEnd(c, node))
+                    c.AddNode(node);
             }
         }
     } catch (...) {

@@ -91,7 +91,7 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     };
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
-                                          "StripOffsets", "StripByteCounts", "RowsPerStrip"});
+                                          "StripOffsets", "StripByteCounts", "RowsPerStrip", "Exif IFD Pointer"});
     PDataNode n;
     if (entry(ifd0, "Orientation", n))
         Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
@@ -128,6 +128,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         YResolution = n.GetDoubleValue(0);
 
     const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
+    // The pattern and the maker note (levels, white balance, the Huffman
+    // table) are taken from the EXIF directory.
+    TagsFileStruct::RefuseNoValues(exif, {"CFAPattern", "MakerNote"});
     if (!exif.IsEmpty()) {
         if (entry(exif, "ExposureTime", n))
             ExposureTime = float(n.GetDoubleValue(0));
@@ -152,6 +155,7 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
 
     const PContainerNode note = root.FindContainer("TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(note, {"WhitePoint", "BlackLevel", "ModelID", "HuffmanTable"});
     if (!note.IsEmpty()) {
         if (entry(note, "WhitePoint", n)) {
             const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
@@ -227,10 +231,14 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         if (count != 0) {
             PContainerNode tmp = root.TakeContainer("TMP");
             PContainerNode note = tmp.TakeContainer("MakerNote");
+            if (!EntriesFit(orderAt + 2, count))
+                note.SetAttribute(kCut, true);
             for (unsigned i = 0; i < count; ++i) {
                 PDataNode node;
                 GetTiffTag(node, int(base));
                 SetMakerNoteDescription(node);
+                if (SetAsidePastEnd(note, node))
+                    continue;
                 if (node.GetAttribute("Id").toUInt() == 0x0220)
                     ParseHuffmanTable(node.GetByteArrayValue(0), byteOrder);
                 else

@@ -228,6 +228,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // 6. The Fuji directory's records.
     unsigned patternWord = 0x94949494u;
     const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(note, {"FujiLayout", "CFAPattern", "RawImageFullSize", "RawImageSize",
+                                          "RawImageSize2", "WB_GRGBLevels"});
     if (!note.IsEmpty()) {
         if (note.HasDataNode("FujiLayout")) {
             const QByteArray layout = note.GetDataNode("FujiLayout").GetByteArrayValue(0);
@@ -457,21 +459,37 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");
         for (unsigned i = 0; i < n; ++i) {
+            // Each record is a tag, a size and that many bytes: a record
+            // that does not fit in the file is named (its values past the
+            // end) and ends the directory, whose later records are lost.
+            if (Position() + 4 > Size()) {
+                note.SetAttribute(kCut, true);
+                break;
+            }
             PDataNode node;
-            GetTag(node);
+            const bool whole = GetTag(node);
             SetMakerNoteDescription(node);
+            if (!whole) {
+                SetAsidePastEnd(note, node);
+                note.SetAttribute(kCut, true);
+                break;
+            }
             note.AddNode(node);
         }
     }
     Seek(saved);
 }
 
-void RafFileStruct::GetTag(PDataNode node)
+bool RafFileStruct::GetTag(PDataNode node)
 {
     const unsigned tag = ReadWord();
     const unsigned size = ReadWord();
     node.SetAttribute("Id", int(tag));
     node.SetAttribute("Length", int(size));
+    if (Position() + size > Size()) {
+        node.SetAttribute(kPastEnd, true);
+        return false;
+    }
     long long read = 0;
     switch (tag) {
     case 0x0100: case 0x0110: case 0x0111: case 0x0112: case 0x0113: case 0x0121: case 0x0141:
@@ -500,13 +518,14 @@ void RafFileStruct::GetTag(PDataNode node)
         if (bytes.size() != int(size))
             throw FileFormatError(ErrorKind::BadTag, QCoreApplication::translate("FileFormat", "Bad tag!"));
         node.AddValue(bytes);
-        return;
+        return true;
     }
     default:
         break;
     }
     // The next record starts `size` bytes after this one's size field.
     Skip(static_cast<long long>(size) - read);
+    return true;
 }
 
 void RafFileStruct::SetMakerNoteDescription(PDataNode node)

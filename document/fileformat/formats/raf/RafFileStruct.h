@@ -68,7 +68,9 @@ public:
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
     // One directory record at the current position; leaves the stream at
     // the next record (its size after the record's size field).
-    void GetTag(PDataNode node);
+    // One record of the Fuji directory; false (the node marked PastEnd)
+    // when its bytes run past the end of the file.
+    bool GetTag(PDataNode node);
     void SetMakerNoteDescription(PDataNode node) override;
     // Names the FujiIFD entries (0xF000 ...), the rest by the general table.
     void SetDescription(PDataNode node) override;

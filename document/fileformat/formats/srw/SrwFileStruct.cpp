@@ -123,8 +123,9 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     try {
         if (Seek(offset)) {
             const unsigned count = ReadWord();
-            // Each entry takes 12 bytes of the file.
-            if (count != 0 && std::uint64_t(offset) + 2 + 12ull * count <= Size()) {
+            // Each entry takes 12 bytes of the file: a directory that runs
+            // past the end is marked, and read as far as it goes.
+            if (count != 0) {
                 PContainerNode tmp = root.GetSubContainer("TMP");
                 if (tmp.IsEmpty()) {
                     tmp.SetName("TMP");
@@ -135,12 +136,15 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                     note.SetName("MakerNote");
                     tmp.AddNode(note);
                 }
+                if (!EntriesFit(offset, count))
+                    note.SetAttribute(kCut, true);
                 for (unsigned i = 0; i < count; ++i) {
                     PDataNode entry;
                     const unsigned long long next = Position() + 12;
                     GetTiffTag(entry, int(offset));
                     SetMakerNoteDescription(entry);
-                    note.AddNode(entry);
+                    if (!SetAsidePastEnd(note, entry))
+                        note.AddNode(entry);
                     Seek(next);
                 }
             }
@@ -182,7 +186,10 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation"});
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SubIFDs", "Exif IFD Pointer"});
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
+                                   {"WB_RGGBLevelsUncorrected", "WB_RGGBLevelsBlack"});
     TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
                                          "CFAPattern", "Compression", "StripByteCounts"});
     if (!raw.IsEmpty()) {

@@ -1767,7 +1767,20 @@ TEST(ArwReader, TagsOfNoValuesAreRefused)
         const LoadResult r = loadArw(file);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            const LoadResult p = loadArw(cut);
+            EXPECT_FALSE(p.ok) << straddle;
+            EXPECT_EQ(p.error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+        }
     }
+    // The raw directory's pointer past the end: refused by its name.
+    std::vector<unsigned char> lost = sound;
+    ASSERT_GE(PastEndTagValues(lost, 330, false), 1);
+    EXPECT_EQ(loadArw(lost).error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String("SubIFDs")));
 }
 
 } // namespace ArwReaderTests

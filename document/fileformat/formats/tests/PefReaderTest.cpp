@@ -1249,6 +1249,23 @@ TEST(PefReader, TagsOfNoValuesAreRefused)
         const Loaded r = loadPlane(bytesOf(file));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            const Loaded p = loadPlane(bytesOf(cut));
+            EXPECT_FALSE(p.ok) << straddle;
+            EXPECT_EQ(p.error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+        }
+    }
+    // A tag only reported keeps the file developing, in silence. (The
+    // model names the camera: without it the file is no Pentax file.)
+    for (const int tag : {271}) {
+        std::vector<unsigned char> cut = sound;
+        ASSERT_GE(PastEndTagValues(cut, tag, true), 1);
+        const Loaded p = loadPlane(bytesOf(cut));
+        EXPECT_TRUE(p.ok) << tag << " " << p.error.toStdString();
     }
 }
 

@@ -123,14 +123,19 @@ TEST(RafContainer, DirectoryRecordsKeepTheirSizes)
     raf.SetMakerNoteDescription(temperature);
     EXPECT_EQ(temperature.GetName(), QByteArray("ColorTemperature"));
     EXPECT_EQ(temperature.GetIntValue(0), 5500);
-    // A byte-array record cut short is a bad tag.
-    QByteArray cut = rafU16be({0x0130, 8, 0x0808});
-    QBuffer cutBuffer(&cut);
-    cutBuffer.open(QIODevice::ReadOnly);
-    RafFileStruct cutRaf(&cutBuffer);
-    cutRaf.Seek(0);
-    PDataNode layout;
-    EXPECT_THROW(cutRaf.GetTag(layout), FileFormatError);
+    // A record cut short by the end of the file (a byte array, a pair)
+    // keeps no values and is marked, for its directory to name it.
+    for (const unsigned tag : {0x0130u, 0x0100u}) {
+        QByteArray cut = rafU16be({tag, 8, 0x0808});
+        QBuffer cutBuffer(&cut);
+        cutBuffer.open(QIODevice::ReadOnly);
+        RafFileStruct cutRaf(&cutBuffer);
+        cutRaf.Seek(0);
+        PDataNode layout;
+        EXPECT_FALSE(cutRaf.GetTag(layout)) << tag;
+        EXPECT_TRUE(layout.GetAttribute("PastEnd").toBool()) << tag;
+        EXPECT_EQ(layout.ValueCount(), 0) << tag;
+    }
 }
 
 TEST(RafContainer, TheFileReadsIntoTheTreeAndTheSensor)

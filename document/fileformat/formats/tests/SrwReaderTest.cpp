@@ -450,8 +450,22 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
             continue; // (a tag this file does not store)
         ++refused;
         EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            EXPECT_EQ(load(cut), QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+        }
     }
     EXPECT_GE(refused, 5);
+    // A tag only reported keeps the file developing.
+    for (const int tag : {272}) {
+        std::vector<unsigned char> cut = sound;
+        if (PastEndTagValues(cut, tag, true) >= 1) {
+            EXPECT_EQ(load(cut), QString()) << tag;
+        }
+    }
 }
 
 } // namespace SrwReaderTests
