@@ -128,18 +128,14 @@ bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
 {
     if (!entry.GetAttribute(kPastEnd).toBool())
         return false;
-    if (!dir.IsEmpty()) {
-        QStringList names = dir.GetAttribute(kPastEnd).toStringList();
-        names.append(QString::fromLatin1(entry.GetName()));
-        dir.SetAttribute(kPastEnd, names);
-    }
+    MarkPastEnd(dir, entry.GetName());
     return true;
 }
 
 void TagsFileStruct::MarkPastEnd(PContainerNode dir, const QByteArray& name)
 {
-    if (dir.IsEmpty())
-        return;
+    // (A directory of no entries yet is marked too: the mark is what it
+    // holds then.)
     QStringList names = dir.GetAttribute(kPastEnd).toStringList();
     names.append(QString::fromLatin1(name));
     dir.SetAttribute(kPastEnd, names);

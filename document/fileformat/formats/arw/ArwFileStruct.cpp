@@ -116,7 +116,8 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     TagsFileStruct::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
                                    {"WBInfoA100"});
     const PContainerNode arwPrivate = ifd0.GetSubContainer("DNGPrivateData");
-    TagsFileStruct::RefuseNoValues(arwPrivate, {"SR2SubIFD"});
+    TagsFileStruct::RefuseNoValues(arwPrivate, {"SR2SubIFD", "MRWInfo"});
+    TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("MRWInfo"), {});
     TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("SR2SubIFD"),
                                    {"WB_RGGBLevels"});
     TagsFileStruct::RefuseNoValues(ifd0.GetSubContainer("SubIFD0"),

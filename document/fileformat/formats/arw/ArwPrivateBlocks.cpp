@@ -348,6 +348,11 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
 {
     ArwRestorePosition restore(*this);
     try {
+        // A block list past the end of the file is named on its parent.
+        if (std::uint64_t(offset) + 8 > Size()) {
+            MarkPastEnd(parent, "MRWInfo");
+            return;
+        }
         arwSeekOrThrow(*this, offset);
         const QByteArray magic = Read(3);
         if (magic.size() != 3 || magic[0] != '\0' || magic[1] != 'M' || magic[2] != 'R')
@@ -361,6 +366,12 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
         auto put = [&mrw](const char* name, const QVariant& value) { mrw.AddNode(PDataNode(QByteArray(name), value)); };
         std::uint32_t rest = total;
         for (;;) {
+            // A block that runs past the end of the file loses it and the
+            // blocks after it: the list is marked cut.
+            if (Position() + 8 > Size()) {
+                mrw.SetAttribute(kCut, true);
+                break;
+            }
             std::uint32_t tag = 0;
             for (int i = 0; i < 4; ++i)
                 tag = tag << 8 | GetChar();
@@ -368,6 +379,10 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
             // A block beyond the declared list ends the walk as well.
             if (size > 248 || std::uint64_t(size) + 8 > rest)
                 break;
+            if (Position() + size > Size()) {
+                mrw.SetAttribute(kCut, true);
+                break;
+            }
             if (tag == 0x00505244 && size > 20) { // PRD
                 put("FirmwareID", Read(8));
                 put("SensorHeight", int(ReadWord()));
