@@ -634,6 +634,7 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
         {50939, "ProfileHueSatMapData2", 0, true},
         {50981, "ProfileLookTableDims", 2, true},
         {50982, "ProfileLookTableData", 0, true},
+        {254, "NewSubfileType", 0, false},
         {256, "ImageWidth", 40, false},
         {257, "ImageLength", 30, false},
         {50718, "DefaultScale", 1, false},
