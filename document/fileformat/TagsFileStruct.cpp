@@ -308,7 +308,7 @@ void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 // ---------------------------------------------------------------- directory walk
 
 template <typename Visit>
-bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit)
+bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd)
 {
     const unsigned long long start = Position();
     try {
@@ -316,6 +316,12 @@ bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, boo
         for (;;) {
             if (o < 8 || readOffsets.count(o))
                 break;
+            if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 > Size()) {
+                if (pastEnd)
+                    *pastEnd = true;
+                Seek(start);
+                return false;
+            }
             readOffsets.insert(o);
             countDirectory();
             if (!Seek(static_cast<std::uint32_t>(o + base)))
@@ -369,7 +375,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
     const ReaderLimits& limits = ReaderLimits::current();
     int k = parent.SubContainerCount(); // sub-IFD counter
     int index = 0;                        // IFD index of a main chain
-    return walkDirectories(offset, base, true, [&](unsigned int o, unsigned int entries) {
+    bool pastEnd = false;
+    const bool read = walkDirectories(offset, base, true, [&](unsigned int o, unsigned int entries) {
         QByteArray nm = name;
         PContainerNode c = parent.GetSubContainer(nm);
         if (c.IsEmpty() && nm == "IFD") {
@@ -381,7 +388,9 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             c.SetAttribute("IFD", o);
             parent.AddNode(c);
         }
-        if (!EntriesFit(static_cast<std::uint32_t>(o + base), entries))
+        // (With the link to the next directory after the entries.)
+        if (!EntriesFit(static_cast<std::uint32_t>(o + base), entries + 0) ||
+            std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
             c.SetAttribute(kCut, true);
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
@@ -472,7 +481,20 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 c.AddNode(thumb);
             }
         }
-    });
+    }, &pastEnd);
+    // A directory of the chain past the end of the stream is named on the
+    // parent ("IFD1" for the second of a main chain).
+    if (pastEnd)
+        MarkPastEnd(parent, name == "IFD" ? name + QByteArray::number(index) : name);
+    return read;
+}
+
+void TagsFileStruct::RefuseDirectoriesPastEnd(const PContainerNode& parent, std::initializer_list<const char*> names)
+{
+    const QStringList pastEnd = parent.GetAttribute(kPastEnd).toStringList();
+    for (const char* name : names)
+        if (pastEnd.contains(QLatin1String(name)))
+            throw FileFormatError::readError();
 }
 
 // ---------------------------------------------------------------- EXIF and GPS

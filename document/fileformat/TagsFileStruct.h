@@ -68,6 +68,10 @@ public:
     // (marked Cut by the walks). Every camera reader calls it for each
     // directory it takes tags from, with the tags it takes.
     static void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names);
+    // A reader's refusal of a directory of the chain it needs ("IFD0") that
+    // lies past the end of the file (named on `parent`, "TMP" of a main
+    // chain, by ReadIFD): "Read error!", the file ends before the image.
+    static void RefuseDirectoriesPastEnd(const PContainerNode& parent, std::initializer_list<const char*> names);
     // For a directory walk: an entry GetTiffTag marked PastEnd is named on
     // `dir` (true) and is not to be added or followed.
     static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
@@ -157,8 +161,10 @@ private:
     // `chain` the link after the entries leads to the next. The position is
     // restored afterwards. False when anything failed on the way (what was
     // read so far stays in the tree).
+    // A directory of the chain (the first one too) that lies past the end
+    // of the stream ends it, with `pastEnd` (when given) set.
     template <typename Visit>
-    bool walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit);
+    bool walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd = nullptr);
     // False when the current nesting (DepthScope) is beyond the limits.
     bool enterDirectory();
     // Thrown by readArray and readBytesAt for values the stream does not

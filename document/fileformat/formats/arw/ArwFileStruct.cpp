@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelExchange.h"
 #include "document/fileformat/FileFormatError.h"
@@ -107,7 +108,7 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     // values past the end of the file, are refused.
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"),
                                    {"Orientation", "ImageWidth", "ImageLength", "SubIFDs", "DNGPrivateData",
-                                    "Exif IFD Pointer"});
+                                    "Exif IFD Pointer", "Model"});
     // The gamma, and the maker note's colour temperature and levels, are
     // taken; so are the private blocks' depth, levels and white balance.
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"Gamma", "MakerNote"});
@@ -483,7 +484,7 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
         for (unsigned y = 0; y < h; ++y) {
             // A row the data cannot fill: the file is damaged.
             if (!ReadScanline(row.data(), Width))
-                throw FileFormatError::readError();
+                throw CameraRaw::RowError(m_codec.get());
             unsigned short* out = samples.data() + std::size_t(y) * w;
             for (unsigned x = 0; x < w; ++x) {
                 const unsigned short v = row[x];

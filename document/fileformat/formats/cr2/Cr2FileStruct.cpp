@@ -356,7 +356,10 @@ void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
 {
     // The tags the development takes, stored with no values or with values
     // past the end of the file, are refused: of the raw image, and the
-    // maker note's sensor, model, white balance and orientation.
+    // maker note's sensor, model, white balance and orientation. The file
+    // its header names as CR2 whose directories up to the raw one's lie past
+    // its end is cut short.
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0", "IFD1", "IFD2", "IFD3"});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {"Orientation", "Exif IFD Pointer"});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),

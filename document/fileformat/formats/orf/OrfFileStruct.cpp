@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
@@ -93,7 +94,13 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     readOffsets.clear();
     resetBudget();
     const unsigned first = ReadLong();
-    if (!ReadIFD(root, tmp, first, "IFD", 0))
+    const bool read = ReadIFD(root, tmp, first, "IFD", 0);
+    // (A file its magic names whose first directory lies past its end is
+    // cut short.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(tmp, {"IFD0"});
+    // (A later directory that cannot be read, a thumbnail's, leaves the
+    // first one's picture.)
+    if (!read && root.FindContainer("TMP/IFD0").IsEmpty())
         return false;
 
     ROSignature = magic == 0x4F52;
@@ -112,7 +119,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
-                                          "Exif IFD Pointer"});
+                                          "Exif IFD Pointer", "Model"});
     unsigned valid = 12;
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
@@ -605,7 +612,7 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
         // The odd field lies behind the gap; data that ends inside the gap
         // leaves the file without its odd rows.
         if (whole && !skipRows(FieldGap, row))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         for (unsigned y = 1; y < h; y += 2)
             if (!fieldRow(y))
                 break;
@@ -672,7 +679,7 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
         if (whole && (ActiveHeight & 1) && !skipRows(1, row))
             whole = false;
         if (whole && !skipRows(FieldGap, row))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         for (unsigned r = 0; r < h; ++r) {
             for (int c = 0; c < 3; ++c)
                 DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, int(r), int(w), int(r + 1)),

@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
@@ -91,7 +92,8 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     };
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
-                                          "StripOffsets", "StripByteCounts", "RowsPerStrip", "Exif IFD Pointer"});
+                                          "StripOffsets", "StripByteCounts", "RowsPerStrip", "Exif IFD Pointer",
+                                          "Model"});
     PDataNode n;
     if (entry(ifd0, "Orientation", n))
         Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
@@ -391,7 +393,7 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     }
     available = std::min<std::uint64_t>(available, Size());
     if (available * 8 < std::uint64_t(Width) * (std::uint64_t(TopMargin) + ActiveHeight))
-        throw damaged();
+        throw FileFormatError::readError(); // (the rest lies past the end of the file)
 
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                         DataStorage::chAlpha, DataStorage::chEnd};
@@ -427,12 +429,12 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     // picture whose foot is black.
     for (unsigned t = 0; t < TopMargin; ++t)
         if (!ReadScanline(stored.data(), Width))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     {
         std::vector<unsigned>* hist[3] = {&Histograms[0], &Histograms[1], &Histograms[2]};
         for (unsigned y = 0; y < ActiveHeight; ++y) {
             if (!ReadScanline(stored.data(), Width))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
             for (unsigned x = 0; x < ActiveWidth; ++x) {

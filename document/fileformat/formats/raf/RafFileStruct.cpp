@@ -103,7 +103,7 @@ bool RafFileStruct::ReadHeader()
 void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
 {
     if (std::uint64_t(offset) + 8 > Size())
-        throw damaged();
+        throw FileFormatError::readError(); // the raw block past the end of the file
     Seek(offset);
     const unsigned short mark = ReadWord();
     if (mark != kII && mark != kMM)
@@ -140,7 +140,7 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
 
     // 2. The embedded JPEG's metadata.
     if (std::uint64_t(JpegOffset) >= fileSize)
-        throw damaged();
+        throw FileFormatError::readError(); // the embedded JPEG past the end of the file
     {
         EmbeddedJpeg jpeg(device, JpegOffset);
         if (!jpeg.seeked || jpeg.reader.readHeader(true, true) != JPEG_HEADER_OK)
@@ -170,6 +170,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
             XResolution = ifd0.GetDataNode("XResolution").GetDoubleValue(0);
         if (ifd0.HasDataNode("YResolution"))
             YResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
+        // (The model chooses the layout and colour tables.)
+        TagsFileStruct::RefuseNoValues(ifd0, {"Model"});
         const PContainerNode fuji = ifd0.GetSubContainer(QByteArray("SubIFD0"));
         // The raw blocks' tags stored with no values are refused.
         TagsFileStruct::RefuseNoValues(fuji, {"ImageWidth", "ImageHeight", "BitsPerSample", "Packed", "ImageOffset",
@@ -379,24 +381,25 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     MovingMosaic();
 
     // 9. The frames.
+    // (Frames past the end of the file: the file ends before the image.)
     if (std::uint64_t(RawOffset) >= fileSize)
-        throw damaged();
+        throw FileFormatError::readError();
     StripOffsets.push_back(RawOffset);
     if (DualSample) {
         if (std::uint64_t(RawOffset2) >= fileSize)
-            throw damaged();
+            throw FileFormatError::readError();
         MosaicType = 3;
         StripOffsets.push_back(RawOffset2);
         Width *= 2;
     }
     ReaderLimits::current().checkPixels(Width, Height, "RAF plane");
-    // The frames must be in proportion to the file: a frame cut short
-    // still reads (the rows that are there), but sizes that the file holds
-    // less than an eighth of are damaged (12-bit packing, 1.5 bytes a
-    // sample, is the densest form).
+    // The frames must be in proportion to the file: sizes that the file
+    // holds less than an eighth of end past it (12-bit packing, 1.5 bytes a
+    // sample, is the densest form); a frame cut short otherwise ends at its
+    // first row that is not there.
     for (unsigned offset : StripOffsets)
         if ((fileSize - offset) * 8 < std::uint64_t(RawWidth()) * RawHeight() * 3 / 2)
-            throw damaged();
+            throw FileFormatError::readError();
     StripIndex = 0;
     RowsPerStrip = StripRow = RawHeight();
     return true;

@@ -98,6 +98,8 @@ public:
     // RowsPerStrip rows. False when the frames are used up or the row
     // ends short.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
+    // The codec of the rows (for the error of a row it could not deliver).
+    const Codecs::RawCodec* RowCodec() const { return m_rowCodec.get(); }
     // The five readers: each replaces the plane by a red, green, blue and
     // alpha 16-bit mosaic of Width x Height, counts Histograms, fills
     // BlackLevel when the file gave none and AutoNeutral.

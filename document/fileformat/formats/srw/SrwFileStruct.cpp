@@ -186,7 +186,8 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SubIFDs", "Exif IFD Pointer"});
+    // (The model chooses the margins and colour tables.)
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SubIFDs", "Exif IFD Pointer", "Model"});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
                                    {"WB_RGGBLevelsUncorrected", "WB_RGGBLevelsBlack"});
@@ -478,7 +479,7 @@ void SrwFileStruct::readRows(DataStorage::PixelPlane& plane, DataStorage::Progre
     std::vector<unsigned short> a(rawWidth + 1, 0);
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(a.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     rows(out, helper, a);
     out.finish();
     estimateLevels();
@@ -494,7 +495,7 @@ void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         const unsigned rawWidth = CameraSensor::Width;
         for (unsigned y = 0; y < Height; ++y) {
             if (!ReadScanline(a.data(), rawWidth))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             out.putRow(y, a.data() + LeftMargin, Histograms);
             helper.NextStep();
         }
@@ -509,7 +510,7 @@ void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::Prog
         std::vector<unsigned short> b(rawWidth + 1, 0), upper(Width), lower(Width);
         for (unsigned y = 0; y < Height; y += 2) {
             if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             for (unsigned x = 0; x < Width; ++x) {
                 const unsigned j = LeftMargin + x;
                 upper[x] = (j & 1) ? b[j - 1] : a[j];

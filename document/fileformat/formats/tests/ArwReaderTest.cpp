@@ -1758,7 +1758,7 @@ TEST(ArwReader, TagsOfNoValuesAreRefused)
         {274, "Orientation"},    {256, "ImageWidth"},   {257, "ImageLength"},
         {258, "BitsPerSample"},  {259, "Compression"},  {273, "StripOffsets"},
         {279, "StripByteCounts"}, {33421, "CFARepeatPatternDIM"}, {33422, "CFAPattern"},
-        {28688, "SonyCurve"},
+        {28688, "SonyCurve"},     {272, "Model"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1037,7 +1037,7 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
     } cases[] = {
         {262, "PhotometricInterpretation"}, {274, "Orientation"},  {256, "ImageWidth"},
         {257, "ImageLength"},               {278, "RowsPerStrip"}, {258, "BitsPerSample"},
-        {273, "StripOffsets"},              {279, "StripByteCounts"},
+        {273, "StripOffsets"},              {279, "StripByteCounts"}, {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -1057,7 +1057,7 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
     }
     EXPECT_GE(refused, 6);
     // A tag only reported keeps the file developing.
-    for (const int tag : {272}) {
+    for (const int tag : {282}) {
         std::vector<unsigned char> cut = sound;
         if (PastEndTagValues(cut, tag, true) >= 1) {
             EXPECT_EQ(load(cut), QString()) << tag;

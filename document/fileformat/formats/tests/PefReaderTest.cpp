@@ -1109,10 +1109,11 @@ TEST(PefReader, DamagedFilesFailClearly)
         o.declaredHeight = 40000;
     }));
     EXPECT_FALSE(tall.ok);
-    EXPECT_EQ(tall.error, QStringLiteral("Damaged file!"));
+    // (The rows it claims lie past the end: the file ends before the image.)
+    EXPECT_EQ(tall.error, QStringLiteral("Read error!"));
     EXPECT_EQ(tall.plane.width(), 0);
-    // Sensor data cut short (16-bit words, Huffman rows): a damaged file,
-    // not a picture whose foot is black.
+    // Sensor data cut short (16-bit words, Huffman rows): data that ends
+    // before the image is complete, not a picture whose foot is black.
     for (const bool huffman : {false, true}) {
         const Loaded cut = loadRaw(with([&](PefOptions& o) {
             if (!huffman) {
@@ -1124,7 +1125,7 @@ TEST(PefReader, DamagedFilesFailClearly)
             }
         }));
         EXPECT_FALSE(cut.ok) << huffman;
-        EXPECT_EQ(cut.error, QStringLiteral("Damaged file!")) << huffman;
+        EXPECT_EQ(cut.error, QStringLiteral("Read error!")) << huffman;
     }
     // Construction.
     QBuffer empty;
@@ -1260,8 +1261,9 @@ TEST(PefReader, TagsOfNoValuesAreRefused)
         }
     }
     // A tag only reported keeps the file developing, in silence. (The
-    // model names the camera: without it the file is no Pentax file.)
-    for (const int tag : {271}) {
+    // model, which chooses the margins and colour tables, names the camera
+    // too: without it the file is no Pentax file.)
+    for (const int tag : {271, 282}) {
         std::vector<unsigned char> cut = sound;
         ASSERT_GE(PastEndTagValues(cut, tag, true), 1);
         const Loaded p = loadPlane(bytesOf(cut));

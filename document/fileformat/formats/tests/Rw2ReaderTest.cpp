@@ -435,7 +435,8 @@ TEST(Rw2Reader, CutBlocksAreRefused)
             f->rw2->ReadImage(plane, nullptr);
             ADD_FAILURE() << "a file cut inside its second block was read";
         } catch (const FileFormatError& e) {
-            EXPECT_EQ(e.message().toStdString(), "Damaged file!");
+            // The file ends before the image is complete.
+            EXPECT_EQ(e.message().toStdString(), "Read error!");
         }
     }
     for (const std::size_t keep : {std::size_t(10000), std::size_t(16384 + 100), std::size_t(2 * 16384 - 1)}) {
@@ -446,7 +447,7 @@ TEST(Rw2Reader, CutBlocksAreRefused)
         PixelPlane::ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << keep;
-        EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!") << keep;
+        EXPECT_EQ(format.ErrorText().toStdString(), "Read error!") << keep;
     }
 }
 
@@ -594,7 +595,7 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
         {0x000B, "Compression"},    {0x001C, "BlackLevelRed"},   {0x001D, "BlackLevelGreen"},
         {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},      {0x0025, "WBGreenLevel"},
         {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x0118, "RawDataOffset"},
-        {273, "StripOffsets"},
+        {273, "StripOffsets"},      {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -614,7 +615,7 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
     }
     EXPECT_GE(refused, 8);
     // A tag only reported keeps the file developing.
-    for (const int tag : {272}) {
+    for (const int tag : {282}) {
         std::vector<unsigned char> cut = sound;
         if (PastEndTagValues(cut, tag, true) >= 1) {
             EXPECT_EQ(load(cut), QString()) << tag;

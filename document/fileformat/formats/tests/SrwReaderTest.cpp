@@ -375,7 +375,8 @@ TEST(SrwReader, MatricesOfTheTableAndLensTypes)
 }
 
 // A file the fuzzer found: a stored size of millions of samples behind a few
-// bytes of sensor data. Refused before any plane is made.
+// bytes of sensor data. Refused before any plane is made, as a file that
+// ends before its image.
 TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
 {
     QFile f(QStringLiteral(CORVANTA_TEST_DATA) + "/crash-srw-oom-wide-plane.srw");
@@ -385,15 +386,15 @@ TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
     PixelPlane::ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     EXPECT_FALSE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
-    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
+    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Read error!"));
     EXPECT_EQ(plane.width(), 0);
 }
 
 TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
 {
     // The sensor data is the file's last block: a file cut inside it is a
-    // damaged file for every codec, refused with "Damaged file!", not a
-    // picture whose last rows are black. The whole file loads.
+    // file that ends before its image for every codec, refused with "Read
+    // error!", not a picture whose last rows are black. The whole file loads.
     for (const SrwCase& c : srwCodecCases()) {
         if (c.o.rowTable)
             continue; // its row table follows the data
@@ -411,7 +412,7 @@ TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
                 EXPECT_TRUE(loaded) << c.name << ": " << format.ErrorText().toStdString();
             } else {
                 EXPECT_FALSE(loaded) << c.name << " " << keep;
-                EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"))
+                EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Read error!"))
                     << c.name << " " << keep;
             }
         }
@@ -440,7 +441,7 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
     } cases[] = {
         {274, "Orientation"},   {256, "ImageWidth"},   {257, "ImageLength"}, {258, "BitsPerSample"},
         {273, "StripOffsets"},  {278, "RowsPerStrip"}, {33422, "CFAPattern"}, {259, "Compression"},
-        {279, "StripByteCounts"},
+        {279, "StripByteCounts"}, {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -460,7 +461,7 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
     }
     EXPECT_GE(refused, 5);
     // A tag only reported keeps the file developing.
-    for (const int tag : {272}) {
+    for (const int tag : {282}) {
         std::vector<unsigned char> cut = sound;
         if (PastEndTagValues(cut, tag, true) >= 1) {
             EXPECT_EQ(load(cut), QString()) << tag;

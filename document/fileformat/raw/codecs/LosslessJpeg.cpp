@@ -31,7 +31,7 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
         while (pos + 1 < size && data[pos] == 0xFF && data[pos + 1] == 0xFF)
             ++pos;
         if (pos + 4 > size) {
-            m_error = QStringLiteral("JPEG data ends before the scan");
+            ranOut(QStringLiteral("JPEG data ends before the scan"));
             return false;
         }
         const unsigned marker = word(data + pos);
@@ -203,6 +203,8 @@ bool LosslessJpegCodec::decodeJpegRow()
         }
     }
     ++m_row;
+    if (m_bits.overrun()) // (a code read into the end is the end)
+        ranOut(QStringLiteral("compressed data ends early"));
     if (invalid || m_bits.overrun())
         return false;
     return true;
@@ -247,7 +249,7 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
     bool frame = false;
     while (true) {
         if (pos + 4 > size) {
-            m_error = QStringLiteral("JPEG data ends before the scan");
+            ranOut(QStringLiteral("JPEG data ends before the scan"));
             return false;
         }
         const unsigned marker = word(data + pos);
@@ -403,6 +405,8 @@ bool LeafJpegCodec::decodeJpegRow()
         }
     }
     ++m_row;
+    if (m_bits.overrun()) // (a code read into the end is the end)
+        ranOut(QStringLiteral("compressed data ends early"));
     return !invalid && !m_bits.overrun();
 }
 

@@ -32,9 +32,20 @@ public:
     // The next n samples; answers how many were delivered.
     virtual int DecodeRow(unsigned short* out, int n) = 0;
     const QString& error() const { return m_error; }
+    // Whether the row ended short because the data given ran out (a file
+    // cut short), not because it was damaged: readers say the file ends
+    // before the image is complete for it.
+    bool EndedEarly() const { return m_endedEarly; }
 
 protected:
+    // The data ran out: `what` is the error.
+    void ranOut(const QString& what)
+    {
+        m_error = what;
+        m_endedEarly = true;
+    }
     QString m_error;
+    bool m_endedEarly = false;
 };
 
 // Uncompressed samples of 1 to 16 bits, most significant bit first; every
