@@ -244,6 +244,10 @@
         <translation>Das Verzeichnis %1 reicht über das Ende der Datei hinaus.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>Das Bild aus %1 x %2 Stellen ist kleiner als 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Das Tag %1 hat %2 Werte, wo %3 nötig sind.</translation>
     </message>

@@ -244,6 +244,10 @@
         <translation>The directory %1 runs past the end of the file.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>The image of %1 x %2 sites is smaller than 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>The tag %1 has %2 values where %3 are needed.</translation>
     </message>

@@ -244,6 +244,10 @@
         <translation>El directorio %1 se extiende más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>La imagen de %1 x %2 puntos es menor que 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La etiqueta %1 tiene %2 valores donde se necesitan %3.</translation>
     </message>

@@ -244,6 +244,10 @@
         <translation>Le répertoire %1 dépasse la fin du fichier.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>L’image de %1 x %2 sites est plus petite que 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La balise %1 a %2 valeurs là où il en faut %3.</translation>
     </message>

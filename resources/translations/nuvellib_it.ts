@@ -244,6 +244,10 @@
         <translation>La directory %1 va oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>L’immagine di %1 x %2 punti è più piccola di 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Il tag %1 ha %2 valori dove ne servono %3.</translation>
     </message>

@@ -244,6 +244,10 @@
         <translation>ディレクトリ %1 がファイルの終わりを越えています。</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>%1 x %2 サイトの画像は 2 x 2 より小さいです。</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>タグ %1 の値は %2 個ですが、%3 個必要です。</translation>
     </message>

@@ -244,6 +244,10 @@
         <translation>O diretório %1 vai além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>A imagem de %1 x %2 pontos é menor que 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>A etiqueta %1 tem %2 valores onde são necessários %3.</translation>
     </message>

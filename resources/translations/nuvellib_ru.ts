@@ -244,6 +244,10 @@
         <translation>Каталог %1 выходит за конец файла.</translation>
     </message>
     <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>Изображение из %1 x %2 точек меньше 2 x 2.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>У тега %1 %2 значений, а нужно %3.</translation>
     </message>

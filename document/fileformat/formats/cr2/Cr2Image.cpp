@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 
 #include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/raw/Colour.h"
 #include "document/fileformat/raw/RowBands.h"
@@ -83,7 +84,8 @@ void Cr2FileStruct::checkLayout() const
     if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0 || HuffmanTables.empty() || JpegWidth < 1 ||
         JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
         throw badFormat();
-    if (Width < 1 || Height < 1 || ActiveWidth < 2 || ActiveHeight < 2)
+    CameraRaw::CheckImageSize(Width, Height);
+    if (ActiveWidth < 2 || ActiveHeight < 2)
         throw badFormat();
     limits.checkPixels(Width, Height, "CR2 sensor size");
     limits.checkPixels(unsigned(ActiveWidth), unsigned(ActiveHeight), "CR2 image size");

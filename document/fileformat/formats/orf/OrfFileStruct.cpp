@@ -134,7 +134,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     if (present(tag(ifd0, "ImageWidth")))
         Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
     if (present(tag(ifd0, "ImageLength")))
-        Height = (tag(ifd0, "ImageLength").GetUIntValue(0) + 1u) & ~1u;
+        Height = ((StoredHeight = tag(ifd0, "ImageLength").GetUIntValue(0)) + 1u) & ~1u;
     RowsPerStrip = Height;
     if (present(tag(ifd0, "RowsPerStrip")))
         RowsPerStrip = tag(ifd0, "RowsPerStrip").GetUIntValue(0);
@@ -404,6 +404,8 @@ void OrfFileStruct::ReadRawInfoTags(PContainerNode parent, unsigned int offset, 
 
 void OrfFileStruct::checkDevelopable()
 {
+    // (On the stored size: a single stored row is not made two.)
+    CameraRaw::CheckImageSize(Width, StoredHeight);
     if (!validBits(BitsPerSample) || WhiteLevel == 0 || Width == 0 || Height == 0 || ActiveWidth < 2 ||
         ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
         throw damaged();

@@ -372,6 +372,7 @@ bool PefFileStruct::ReadScanline(unsigned short* row, unsigned int n)
 
 void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
 {
+    CameraRaw::CheckImageSize(Width, Height);
     if (ActiveWidth < 2 || ActiveHeight < 2 || CFAPattern.size() < 16)
         throw damaged();
     const ReaderLimits& limits = ReaderLimits::current();

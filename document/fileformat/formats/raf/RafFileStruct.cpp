@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/raf/RafFileStruct.h"
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
@@ -410,7 +411,8 @@ void RafFileStruct::checkGeometry()
     // Raw size and margins: an image area of at least 2 x 2 inside the
     // raw area (the statistics take a quarter of it per colour).
     const std::uint64_t w = RawWidth(), h = RawHeight();
-    if (w < 2 || h < 2 || w > 65535 || h > 65535)
+    CameraRaw::CheckImageSize(w, h);
+    if (w > 65535 || h > 65535)
         throw damaged();
     if (std::uint64_t(LeftMargin) + RightMargin + 2 > w || std::uint64_t(TopMargin) + BottomMargin + 2 > h)
         throw damaged();

@@ -1064,3 +1064,41 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
         }
     }
 }
+
+namespace orftest {
+
+// An image of one stored row (ImageLength 1, the rows rounded up to an
+// even count) is refused with its size, as dcraw refuses it, where it was
+// developed as two rows; one of two rows, and of 2 x 2 sites, develops.
+TEST(OrfReader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height, claimed;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 48, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 48, 2, ""},
+        {64, 1, 0, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 2, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " claimed " << c.claimed);
+        OrfOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.claimedHeight = c.claimed;
+        QByteArray bytes = bytesOf(OrfWriter::write(mosaic(c.width, c.height, 12, 3), o));
+        QBuffer buffer(&bytes);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+        if (loaded) {
+            EXPECT_EQ(plane.height(), c.claimed ? c.claimed : c.height);
+        }
+    }
+}
+
+} // namespace orftest

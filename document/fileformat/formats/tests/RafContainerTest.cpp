@@ -475,7 +475,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"six by six without its pattern", [](RafOptions& o) { o.layoutBytes = QByteArray("\x0C\x08\0\0", 4); }, none,
          damaged},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
-         none, damaged},
+         none, damaged + QStringLiteral(" The image of 1 x 1 sites is smaller than 2 x 2.")},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
         {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, endsEarly},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
