@@ -283,6 +283,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         }
         break;
     }
+    CameraRaw::CheckImageSize(CameraSensor::Width, CameraSensor::Height);
     // Margins that do not fit the sensor would wrap the active size.
     if (std::uint64_t(LeftMargin) + RightMargin > CameraSensor::Width ||
         std::uint64_t(TopMargin) + BottomMargin > CameraSensor::Height)

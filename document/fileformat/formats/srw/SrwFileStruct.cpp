@@ -288,6 +288,7 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 
     WhiteLevel = static_cast<unsigned short>((1u << (BitsPerSample & 31)) - 1u);
     const long long rawW = CameraSensor::Width, rawH = CameraSensor::Height;
+    CameraRaw::CheckImageSize(std::uint64_t(rawW), std::uint64_t(rawH));
     if (ModelId == kEx1) {
         if (rawW < 3689) {
             TopMargin = 2;

@@ -624,3 +624,34 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
 }
 
 } // namespace Rw2ReaderTests
+
+namespace Rw2ReaderTests {
+
+// An image of one stored row or column is refused with its size; one of
+// two rows develops.
+TEST(Rw2Reader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        Rw2Options o;
+        o.width = c.width;
+        o.height = c.height;
+        QByteArray bytes = Bytes(sampleRw2(o));
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+    }
+}
+
+} // namespace Rw2ReaderTests

@@ -470,3 +470,33 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
 }
 
 } // namespace SrwReaderTests
+
+namespace SrwReaderTests {
+
+// An image of one stored row is refused with its size.
+TEST(SrwReader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 48, ""}, // (the model's margins take rows of their own)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        SrwOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        QByteArray bytes = Bytes(sampleSrw(o));
+        QBuffer buffer(&bytes);
+        FileFormatSRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+    }
+}
+
+} // namespace SrwReaderTests
