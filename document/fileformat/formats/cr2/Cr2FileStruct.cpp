@@ -553,6 +553,7 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
         RawDataOffset = offsets.GetUIntValue(0);
         if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
+        checkPrecision();
     }
     readSlices(raw);
     if (BitsPerSample == 15 && ActiveWidth > 0) {

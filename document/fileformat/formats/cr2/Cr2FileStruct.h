@@ -131,6 +131,8 @@ private:
     void fitSmallRaw();
     // Throws "Bad File Format" unless the layout can be decoded.
     void checkLayout() const;
+    // Refuses a lossless-JPEG precision outside 2 to 16 bits, with its reason.
+    void checkPrecision() const;
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_scan; // the entropy-coded bytes

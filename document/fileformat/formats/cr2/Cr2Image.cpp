@@ -78,11 +78,22 @@ private:
 
 } // namespace
 
+void Cr2FileStruct::checkPrecision() const
+{
+    if (JpegWidth > 0 && (JpegPrecision < 2 || JpegPrecision > 16))
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!") +
+                                                        QLatin1Char(' ') + Codecs::LosslessPrecisionReason(JpegPrecision));
+}
+
 void Cr2FileStruct::checkLayout() const
 {
     const ReaderLimits& limits = ReaderLimits::current();
-    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0 || HuffmanTables.empty() || JpegWidth < 1 ||
-        JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
+    // The lossless-JPEG header's fields, each refused with its reason: the
+    // precision, the frame's size and components, the Huffman tables.
+    checkPrecision();
+    if (HuffmanTables.empty() || JpegWidth < 1 || JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0)
         throw badFormat();
     CameraRaw::CheckImageSize(Width, Height);
     if (ActiveWidth < 2 || ActiveHeight < 2)

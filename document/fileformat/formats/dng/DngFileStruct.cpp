@@ -1143,6 +1143,10 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     std::atomic<bool> failed{false};
     std::mutex errorLock;
     QString error;
+    // The first failure's kind: data that ran out (the file ends before the
+    // image is complete), or a header value the codec names.
+    bool endedEarly = false;
+    QString reason;
     const unsigned pieceWidth = tiled ? TileWidth : Width;
     const unsigned pieceRows = tiled ? TileLength : RowsPerStrip;
     // Pieces of work: every strip or tile, and an uncompressed strip cut
@@ -1183,20 +1187,23 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
         const std::size_t offset = std::min(piece.offset, size);
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
         expectFrame(*codec, pieceWidth * spp, rows);
-        auto fail = [&](const QString& why) {
+        auto fail = [&](const QString& why, const Codecs::RawCodec* from) {
             failed.store(true);
             std::lock_guard<std::mutex> lock(errorLock);
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 error = why;
+                endedEarly = from && from->EndedEarly();
+                reason = from ? from->Reason() : QString();
+            }
         };
         if (!codec->Reset(bytes + offset, size - offset)) {
-            fail(codec->error());
+            fail(codec->error(), codec.get());
             return;
         }
         // A JPEG frame must be laid out as the piece's rows: a row length
         // of its own would scatter the samples.
         if (!FrameFits(*codec, pieceWidth * spp, rows)) {
-            fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
+            fail(QStringLiteral("JPEG frame does not fit its strip or tile"), nullptr);
             return;
         }
         const int rowSamples = int(pieceWidth * spp);
@@ -1206,7 +1213,7 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             // Rows of a tile below the image are still decoded (they are in
             // the stream) but not kept.
             if (codec->DecodeRow(row.data(), rowSamples) != rowSamples) {
-                fail(codec->error());
+                fail(codec->error(), codec.get());
                 return;
             }
             if (y < TopMargin || y >= TopMargin + RawHeight)
@@ -1238,8 +1245,11 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     });
     if (stop.load() || (progress && progress->canceled()))
         throw FileFormatError::canceled();
-    if (failed.load())
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    if (failed.load()) {
+        if (endedEarly)
+            throw FileFormatError::readError();
+        throw reason.isEmpty() ? damaged() : damaged(reason);
+    }
     ApplyOpcodes(OpcodeList1, samples, RawWidth, RawHeight, spp, WhiteLevel);
 }
 

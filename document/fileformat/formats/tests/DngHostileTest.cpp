@@ -1236,3 +1236,40 @@ TEST(DngHostile, TagsOfNoValuesAgainstDcrawAndLibRaw)
 
 } // namespace DngHostileTests
 
+
+namespace DngHostileTests {
+
+// A lossless-JPEG precision outside 2 to 16 bits is refused with its
+// reason, where it was said as a file that ends early; the stream as
+// made (12 bits) develops.
+TEST(DngHostile, LosslessJpegPrecisionIsNamed)
+{
+    DngOptions o;
+    o.width = 40;
+    o.height = 30;
+    o.bits = 12;
+    o.whiteLevel = 4095;
+    o.compression = 7;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(200 + (i * 37) % 3500);
+    const QByteArray sound = bytesOf(DngWriter::write(s, o));
+    const int sof = sound.indexOf(QByteArray("\xFF\xC3", 2));
+    ASSERT_GT(sof, 0);
+    const QString outside = QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
+    for (const int p : {12, 1, 17, 255}) {
+        SCOPED_TRACE(p);
+        QByteArray bytes = sound;
+        bytes[sof + 4] = char(p);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(ok ? QString() : format.ErrorText(), p == 12 ? QString() : outside.arg(p));
+    }
+}
+
+} // namespace DngHostileTests

@@ -1,11 +1,19 @@
 #include "document/fileformat/raw/codecs/LosslessJpeg.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 namespace Codecs {
+
+QString LosslessPrecisionReason(int precision)
+{
+    return QCoreApplication::translate("FileFormat", "The lossless JPEG precision of %1 bits lies outside 2 to 16.")
+        .arg(precision);
+}
 
 namespace {
 unsigned word(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
@@ -16,6 +24,7 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
     for (auto& t : m_tables)
         t.reset();
     m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_reason.clear();
     m_restart = 0;
     if (size < 4 || word(data) != 0xFFD8) {
         m_error = QStringLiteral("no JPEG start of image");
@@ -113,6 +122,8 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
     m_precision -= pointTransform;
     if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
         m_error = QStringLiteral("JPEG frame values");
+        if (m_precision < 2 || m_precision > 16)
+            m_reason = LosslessPrecisionReason(m_precision);
         return false;
     }
     m_components = frameComponents + m_sraw;
@@ -239,6 +250,7 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
 {
     m_tables.clear();
     m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_reason.clear();
     m_restart = 1; // every row, until a DRI segment says otherwise
     if (size < 4 || word(data) != 0xFFD8) {
         m_error = QStringLiteral("no JPEG start of image");
@@ -311,6 +323,8 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
     }
     if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
         m_error = QStringLiteral("JPEG frame values");
+        if (m_precision < 2 || m_precision > 16)
+            m_reason = LosslessPrecisionReason(m_precision);
         return false;
     }
     m_components = frameComponents + m_sraw;

@@ -36,6 +36,10 @@ public:
     // cut short), not because it was damaged: readers say the file ends
     // before the image is complete for it.
     bool EndedEarly() const { return m_endedEarly; }
+    // A header value the codec cannot take, in words a user reads
+    // (translated; empty when there is none): readers say it after
+    // "Damaged file!".
+    const QString& Reason() const { return m_reason; }
 
 protected:
     // The data ran out: `what` is the error.
@@ -45,8 +49,13 @@ protected:
         m_endedEarly = true;
     }
     QString m_error;
+    QString m_reason;
     bool m_endedEarly = false;
 };
+
+// The reason for a lossless-JPEG precision outside 2 to 16 bits (every
+// reader of such streams gives it).
+QString LosslessPrecisionReason(int precision);
 
 // Uncompressed samples of 1 to 16 bits, most significant bit first; every
 // row starts on a byte boundary. 8 bits: one byte each; 16 bits: two bytes
