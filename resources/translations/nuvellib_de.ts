@@ -248,6 +248,10 @@
         <translation>Das Bild aus %1 x %2 Stellen ist kleiner als 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>Die Genauigkeit des verlustfreien JPEG von %1 Bit liegt außerhalb von 2 bis 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Das Tag %1 hat %2 Werte, wo %3 nötig sind.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>La imagen de %1 x %2 puntos es menor que 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La precisión del JPEG sin pérdida de %1 bits está fuera de 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La etiqueta %1 tiene %2 valores donde se necesitan %3.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>L’image de %1 x %2 sites est plus petite que 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La précision JPEG sans perte de %1 bits est hors de 2 à 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La balise %1 a %2 valeurs là où il en faut %3.</translation>
     </message>

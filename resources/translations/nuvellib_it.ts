@@ -248,6 +248,10 @@
         <translation>L’immagine di %1 x %2 punti è più piccola di 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La precisione JPEG senza perdita di %1 bit è fuori da 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Il tag %1 ha %2 valori dove ne servono %3.</translation>
     </message>

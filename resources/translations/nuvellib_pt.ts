@@ -248,6 +248,10 @@
         <translation>A imagem de %1 x %2 pontos é menor que 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>A precisão do JPEG sem perdas de %1 bits está fora de 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>A etiqueta %1 tem %2 valores onde são necessários %3.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>Изображение из %1 x %2 точек меньше 2 x 2.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>Точность JPEG без потерь %1 бит лежит вне диапазона от 2 до 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>У тега %1 %2 значений, а нужно %3.</translation>
     </message>
