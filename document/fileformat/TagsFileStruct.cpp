@@ -482,10 +482,11 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             }
         }
     }, &pastEnd);
-    // A directory of the chain past the end of the stream is named on the
-    // parent ("IFD1" for the second of a main chain).
-    if (pastEnd)
-        MarkPastEnd(parent, name == "IFD" ? name + QByteArray::number(index) : name);
+    // A directory of a main chain past the end of the stream is named on
+    // the parent ("IFD1" for the second); a sub-directory is named by the
+    // entry that points to it.
+    if (pastEnd && name == "IFD")
+        MarkPastEnd(parent, name + QByteArray::number(index));
     return read;
 }
 

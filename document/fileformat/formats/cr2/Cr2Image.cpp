@@ -81,8 +81,9 @@ private:
 void Cr2FileStruct::checkPrecision() const
 {
     if (JpegWidth > 0 && (JpegPrecision < 2 || JpegPrecision > 16))
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!") +
-                                                        QLatin1Char(' ') + Codecs::LosslessPrecisionReason(JpegPrecision));
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  Codecs::LosslessPrecisionReason(JpegPrecision));
 }
 
 void Cr2FileStruct::checkLayout() const

@@ -424,7 +424,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const Tags t0(ifd0);
     // The colour and exposure tags the development takes (the make, model,
     // version and lens of no values are only absent).
-    refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale", "ColorimetricReference",
+    refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale",
+                        "ColorimetricReference",
                         "ColorMatrix1", "ColorMatrix2", "ForwardMatrix1", "ForwardMatrix2", "CalibrationIlluminant1",
                         "CalibrationIlluminant2", "CameraCalibration1", "CameraCalibration2", "ReductionMatrix1",
                         "ReductionMatrix2", "AsShotNeutral", "AsShotWhiteXY", "ProfileHueSatMapDims",

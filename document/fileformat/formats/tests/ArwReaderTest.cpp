@@ -1774,13 +1774,17 @@ TEST(ArwReader, TagsOfNoValuesAreRefused)
             ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
             const LoadResult p = loadArw(cut);
             EXPECT_FALSE(p.ok) << straddle;
-            EXPECT_EQ(p.error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+            EXPECT_EQ(p.error, 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
         }
     }
     // The raw directory's pointer past the end: refused by its name.
     std::vector<unsigned char> lost = sound;
     ASSERT_GE(PastEndTagValues(lost, 330, false), 1);
-    EXPECT_EQ(loadArw(lost).error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String("SubIFDs")));
+    EXPECT_EQ(loadArw(lost).error,
+              QStringLiteral("Damaged file! The values of the tag SubIFDs lie past the end of the file."));
 }
 
 } // namespace ArwReaderTests

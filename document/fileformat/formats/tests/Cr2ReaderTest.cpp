@@ -399,7 +399,10 @@ TEST(Cr2Reader, TagsOfNoValuesAreRefused)
         for (const bool straddle : {false, true}) {
             std::vector<unsigned char> cut = sound;
             ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
-            EXPECT_EQ(load(cut), QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
         }
     }
 }
@@ -427,7 +430,8 @@ TEST(Cr2Reader, LosslessJpegPrecisionIsNamed)
     o.components = 4;
     o.slices = {1, 128, 128};
     const std::vector<unsigned char> sound = Cr2Writer::write(Cr2Testing::testSensor(o, 5), o);
-    const QString outside = QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
+    const QString outside =
+        QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
     const struct {
         int precision;
         QString error;

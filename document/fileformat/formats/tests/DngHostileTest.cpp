@@ -1256,7 +1256,8 @@ TEST(DngHostile, LosslessJpegPrecisionIsNamed)
     const QByteArray sound = bytesOf(DngWriter::write(s, o));
     const int sof = sound.indexOf(QByteArray("\xFF\xC3", 2));
     ASSERT_GT(sof, 0);
-    const QString outside = QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
+    const QString outside =
+        QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
     for (const int p : {12, 1, 17, 255}) {
         SCOPED_TRACE(p);
         QByteArray bytes = sound;

@@ -1052,7 +1052,10 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
         for (const bool straddle : {false, true}) {
             std::vector<unsigned char> cut = sound;
             ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
-            EXPECT_EQ(load(cut), QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
         }
     }
     EXPECT_GE(refused, 6);

@@ -1257,7 +1257,10 @@ TEST(PefReader, TagsOfNoValuesAreRefused)
             ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
             const Loaded p = loadPlane(bytesOf(cut));
             EXPECT_FALSE(p.ok) << straddle;
-            EXPECT_EQ(p.error, QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.").arg(QLatin1String(c.name))) << straddle;
+            EXPECT_EQ(p.error, 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
         }
     }
     // A tag only reported keeps the file developing, in silence. (The

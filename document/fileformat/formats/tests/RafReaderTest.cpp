@@ -481,5 +481,6 @@ TEST(RafReader, TagsOfNoValuesAreRefused)
     ASSERT_LT(std::int64_t(cut.size()), std::int64_t(wb) + 4 + 65535);
     cut[wb + 2] = '\xFF';
     cut[wb + 3] = '\xFF';
-    EXPECT_EQ(load(cut).toStdString(), "Damaged file! The values of the tag WB_GRGBLevels lie past the end of the file.");
+    EXPECT_EQ(load(cut).toStdString(),
+              "Damaged file! The values of the tag WB_GRGBLevels lie past the end of the file.");
 }
