@@ -388,9 +388,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             c.SetAttribute("IFD", o);
             parent.AddNode(c);
         }
-        // (With the link to the next directory after the entries.)
-        if (!EntriesFit(static_cast<std::uint32_t>(o + base), entries + 0) ||
-            std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
+        // (The link to the next directory follows the entries: 4 bytes more.)
+        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
             c.SetAttribute(kCut, true);
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
