@@ -63,10 +63,10 @@ TagsFileStruct::DepthScope::DepthScope(TagsFileStruct& t) : owner(t)
 template <typename T> std::vector<T> TagsFileStruct::readArray(std::uint64_t pos, std::uint64_t n)
 {
     const std::uint64_t bytes = mulSaturated(n, sizeof(T));
-    ReaderLimits::current().checkAllocation(bytes, "TIFF entry size");
     const std::uint64_t size = Size();
     if (pos > size || bytes > size - pos)
-        throw FileFormatError::readError();
+        throw ValuesPastEnd();
+    ReaderLimits::current().checkAllocation(bytes, "TIFF entry size");
     chargeMetadata(mulSaturated(n, kValueCost));
     std::vector<T> values(static_cast<size_t>(n));
     unsigned long long at = pos;
@@ -80,8 +80,9 @@ template <typename T> std::vector<T> TagsFileStruct::readArray(std::uint64_t pos
 QByteArray TagsFileStruct::readBytesAt(std::uint64_t pos, std::uint64_t n)
 {
     const std::uint64_t size = Size();
-    if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
-        n > ReaderLimits::current().maxAllocation || pos > size || n > size - pos)
+    if (pos > size || n > size - pos)
+        throw ValuesPastEnd();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) || n > ReaderLimits::current().maxAllocation)
         throw FileFormatError::badTiffTag();
     chargeMetadata(n);
     QByteArray bytes(static_cast<int>(n), Qt::Uninitialized);
@@ -92,16 +93,62 @@ QByteArray TagsFileStruct::readBytesAt(std::uint64_t pos, std::uint64_t n)
     return bytes;
 }
 
+namespace {
+
+FileFormatError damagedTag(const QString& reason)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + reason);
+}
+
+} // namespace
+
 void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names)
 {
     if (dir.IsEmpty())
         return;
-    for (const char* name : names)
+    const QStringList pastEnd = dir.GetAttribute(kPastEnd).toStringList();
+    for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
-            throw FileFormatError(ErrorKind::ReadError,
-                                  QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                                      QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
-                                          .arg(QLatin1String(name)));
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
+                                 .arg(QLatin1String(name)));
+        if (pastEnd.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The values of the tag %1 lie past the end of "
+                                                                       "the file.")
+                                 .arg(QLatin1String(name)));
+    }
+    // The entries of a directory that runs past the end of the file are
+    // lost from the first that is not there: any of the tags could be.
+    if (dir.GetAttribute(kCut).toBool())
+        throw damagedTag(QCoreApplication::translate("FileFormat", "The directory %1 runs past the end of the file.")
+                             .arg(QString::fromLatin1(dir.GetName())));
+}
+
+bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
+{
+    if (!entry.GetAttribute(kPastEnd).toBool())
+        return false;
+    MarkPastEnd(dir, entry.GetName());
+    return true;
+}
+
+void TagsFileStruct::MarkPastEnd(PContainerNode dir, const QByteArray& name)
+{
+    // (A directory of no entries yet is marked too: the mark is what it
+    // holds then.)
+    QStringList names = dir.GetAttribute(kPastEnd).toStringList();
+    names.append(QString::fromLatin1(name));
+    dir.SetAttribute(kPastEnd, names);
+}
+
+bool TagsFileStruct::EntriesFit(std::uint64_t at, unsigned int entries)
+{
+    return at + 2 + 12ull * entries <= Size();
+}
+
+bool TagsFileStruct::PastTheEnd(std::uint64_t at)
+{
+    return at >= Size();
 }
 
 unsigned short TagsFileStruct::ReadFormat()
@@ -141,11 +188,24 @@ void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
         t = TIFF_IFD;
         n = 1;
     }
+    try {
+        readValues(entry, t, n, base);
+    } catch (const ValuesPastEnd&) {
+        // Values the file does not hold: the entry keeps none and is marked,
+        // so that the directory goes on with the next entry (the entry's
+        // own 12 bytes are read) and a reader that takes the tag refuses it
+        // (RefuseNoValues).
+        entry.ClearValues();
+        entry.SetAttribute(kPastEnd, true);
+    }
+}
+
+void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int base)
+{
     // Positions are 32-bit: stored offset plus base, modulo 2^32.
     auto at = [base](unsigned int offset) -> std::uint64_t {
         return static_cast<std::uint32_t>(offset + static_cast<unsigned int>(base));
     };
-
     switch (t) {
     case TIFF_BYTE:
     case TIFF_ASCII:
@@ -248,7 +308,7 @@ void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 // ---------------------------------------------------------------- directory walk
 
 template <typename Visit>
-bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit)
+bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd)
 {
     const unsigned long long start = Position();
     try {
@@ -256,6 +316,12 @@ bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, boo
         for (;;) {
             if (o < 8 || readOffsets.count(o))
                 break;
+            if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 > Size()) {
+                if (pastEnd)
+                    *pastEnd = true;
+                Seek(start);
+                return false;
+            }
             readOffsets.insert(o);
             countDirectory();
             if (!Seek(static_cast<std::uint32_t>(o + base)))
@@ -309,7 +375,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
     const ReaderLimits& limits = ReaderLimits::current();
     int k = parent.SubContainerCount(); // sub-IFD counter
     int index = 0;                        // IFD index of a main chain
-    return walkDirectories(offset, base, true, [&](unsigned int o, unsigned int entries) {
+    bool pastEnd = false;
+    const bool read = walkDirectories(offset, base, true, [&](unsigned int o, unsigned int entries) {
         QByteArray nm = name;
         PContainerNode c = parent.GetSubContainer(nm);
         if (c.IsEmpty() && nm == "IFD") {
@@ -321,19 +388,32 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             c.SetAttribute("IFD", o);
             parent.AddNode(c);
         }
+        // (The link to the next directory follows the entries: 4 bytes more.)
+        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
+            c.SetAttribute(kCut, true);
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
+        // A directory an entry points to that lies past the end of the file
+        // is named on this one, as values past the end are.
+        auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
+            if (PastTheEnd(static_cast<std::uint32_t>(at + base)))
+                MarkPastEnd(c, e.GetName());
+        };
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;
             GetTiffTag(e, int(base));
             SetDescription(e);
+            if (SetAsidePastEnd(c, e))
+                continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
             const unsigned int v = e.GetUIntValue(0);
             switch (id) {
             case 330: {
                 const int values = e.ValueCount();
-                for (int j = 0; j < values; ++j)
+                for (int j = 0; j < values; ++j) {
+                    pointsPastEnd(e, e.GetUIntValue(j));
                     ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
+                }
                 k += values;
                 break;
             }
@@ -347,9 +427,11 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 c.AddNode(e);
                 break;
             case 33424:
+                pointsPastEnd(e, v);
                 ReadIFD(root, c, v, "KodakDCRPrivateIFD", base);
                 break;
             case 65024:
+                pointsPastEnd(e, v);
                 ReadIFD(root, c, v, "KodakKDCPrivateIFD", base);
                 break;
             case 33723:
@@ -359,12 +441,15 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
                 break;
             case 34665:
+                pointsPastEnd(e, v);
                 ReadEXIF(root, v);
                 break;
             case 34853:
+                pointsPastEnd(e, v);
                 ReadGPS(root, v);
                 break;
             case 50740:
+                pointsPastEnd(e, v);
                 ReadDNGPrivateData(c, v);
                 break;
             case 51071:
@@ -372,6 +457,7 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 break;
             default:
                 if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                    pointsPastEnd(e, v);
                     ReadIFD(root, c, v, "SubIFD" + QByteArray::number(k), base);
                     ++k;
                 } else {
@@ -394,7 +480,21 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 c.AddNode(thumb);
             }
         }
-    });
+    }, &pastEnd);
+    // A directory of a main chain past the end of the stream is named on
+    // the parent ("IFD1" for the second); a sub-directory is named by the
+    // entry that points to it.
+    if (pastEnd && name == "IFD")
+        MarkPastEnd(parent, name + QByteArray::number(index));
+    return read;
+}
+
+void TagsFileStruct::RefuseDirectoriesPastEnd(const PContainerNode& parent, std::initializer_list<const char*> names)
+{
+    const QStringList pastEnd = parent.GetAttribute(kPastEnd).toStringList();
+    for (const char* name : names)
+        if (pastEnd.contains(QLatin1String(name)))
+            throw FileFormatError::readError();
 }
 
 // ---------------------------------------------------------------- EXIF and GPS
@@ -405,17 +505,25 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
     if (!enterDirectory())
         return false;
     // One directory: the link at its end is not followed.
-    return walkDirectories(offset, 0, false, [&](unsigned int, unsigned int entries) {
+    return walkDirectories(offset, 0, false, [&](unsigned int o, unsigned int entries) {
         PContainerNode exif = root.TakeContainer("EXIF");
+        if (!EntriesFit(o, entries))
+            exif.SetAttribute(kCut, true);
         int n = 0;
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetDescription(e);
+            if (SetAsidePastEnd(exif, e))
+                continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
             if (id == 40965) {
                 ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
             } else if (id == 37500) {
+                // The maker note's bytes (its count) must lie in the file.
+                const std::uint64_t at = e.GetAttribute("Offset").toUInt();
+                if (at + e.GetAttribute("Length").toUInt() > Size())
+                    MarkPastEnd(exif, e.GetName());
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
             } else if (id == 330) {
                 const int values = e.ValueCount();
@@ -434,13 +542,16 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
 
 bool TagsFileStruct::ReadGPS(PContainerNode root, unsigned int offset)
 {
-    return walkDirectories(offset, 0, true, [&](unsigned int, unsigned int entries) {
+    return walkDirectories(offset, 0, true, [&](unsigned int o, unsigned int entries) {
         PContainerNode gps = root.TakeContainer("GPS");
+        if (!EntriesFit(o, entries))
+            gps.SetAttribute(kCut, true);
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetGPSDescription(e);
-            gps.AddNode(e);
+            if (!SetAsidePastEnd(gps, e))
+                gps.AddNode(e);
         }
     });
 }
@@ -451,13 +562,16 @@ bool TagsFileStruct::ReadNuvelIFD(PContainerNode ifd, unsigned int offset)
 {
     PContainerNode nuvel = ifd.TakeContainer("NUVEL");
     int k = 0;
-    return walkDirectories(offset, 0, true, [&](unsigned int, unsigned int entries) {
+    return walkDirectories(offset, 0, true, [&](unsigned int o, unsigned int entries) {
         PContainerNode dir = nuvel.TakeContainer("SubIFD" + QByteArray::number(k++));
+        if (!EntriesFit(o, entries))
+            dir.SetAttribute(kCut, true);
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetNuvelDescription(e);
-            dir.AddNode(e);
+            if (!SetAsidePastEnd(dir, e))
+                dir.AddNode(e);
         }
     });
 }

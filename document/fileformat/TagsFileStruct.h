@@ -59,7 +59,32 @@ public:
     // with no values (a count of 0, marked NoValues by GetTiffTag):
     // FileFormatError "Damaged file! The tag X has no values." for the
     // first of `names` so stored; nothing when none is.
+    // The same refusal for a tag of `names` whose values lie past the end
+    // of the file ("The values of the tag X lie past the end of the file.":
+    // GetTiffTag marks such an entry PastEnd, with no values, and the
+    // directory walks set it aside by name on their directory, so that the
+    // entries after it are still read and a tag only reported is absent),
+    // and for a directory whose entries run past the end of the file
+    // (marked Cut by the walks). Every camera reader calls it for each
+    // directory it takes tags from, with the tags it takes.
     static void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names);
+    // A reader's refusal of a directory of the chain it needs ("IFD0") that
+    // lies past the end of the file (named on `parent`, "TMP" of a main
+    // chain, by ReadIFD): "Read error!", the file ends before the image.
+    static void RefuseDirectoriesPastEnd(const PContainerNode& parent, std::initializer_list<const char*> names);
+    // For a directory walk: an entry GetTiffTag marked PastEnd is named on
+    // `dir` (true) and is not to be added or followed.
+    static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
+    // Names `name` on `dir` as a tag whose values (a directory or block it
+    // points to) lie past the end of the file.
+    static void MarkPastEnd(PContainerNode dir, const QByteArray& name);
+    // Whether a directory of `entries` entries at `at` (its count word
+    // there) ends inside the stream; whether `at` lies at or past its end.
+    bool EntriesFit(std::uint64_t at, unsigned int entries);
+    bool PastTheEnd(std::uint64_t at);
+    // The attribute names of those marks.
+    static constexpr const char* kPastEnd = "PastEnd";
+    static constexpr const char* kCut = "Cut";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);
@@ -136,10 +161,16 @@ private:
     // `chain` the link after the entries leads to the next. The position is
     // restored afterwards. False when anything failed on the way (what was
     // read so far stays in the tree).
+    // A directory of the chain (the first one too) that lies past the end
+    // of the stream ends it, with `pastEnd` (when given) set.
     template <typename Visit>
-    bool walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit);
+    bool walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd = nullptr);
     // False when the current nesting (DepthScope) is beyond the limits.
     bool enterDirectory();
+    // Thrown by readArray and readBytesAt for values the stream does not
+    // hold; GetTiffTag catches it.
+    struct ValuesPastEnd {};
+    void readValues(PDataNode entry, int type, std::uint64_t n, int base);
     template <typename T> std::vector<T> readArray(std::uint64_t pos, std::uint64_t n);
     QByteArray readBytesAt(std::uint64_t pos, std::uint64_t n);
     bool fillImageRecord(PContainerNode dir, ImageData_t& rec);

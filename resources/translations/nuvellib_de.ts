@@ -236,6 +236,22 @@
         <translation>Das Tag %1 hat keine Werte.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Die Werte des Tags %1 liegen hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>Das Verzeichnis %1 reicht über das Ende der Datei hinaus.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>Das Bild aus %1 x %2 Stellen ist kleiner als 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>Die Genauigkeit des verlustfreien JPEG von %1 Bit liegt außerhalb von 2 bis 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Das Tag %1 hat %2 Werte, wo %3 nötig sind.</translation>
     </message>

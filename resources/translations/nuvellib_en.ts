@@ -236,6 +236,22 @@
         <translation>The tag %1 has no values.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>The values of the tag %1 lie past the end of the file.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>The directory %1 runs past the end of the file.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>The image of %1 x %2 sites is smaller than 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>The lossless JPEG precision of %1 bits lies outside 2 to 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>The tag %1 has %2 values where %3 are needed.</translation>
     </message>

@@ -236,6 +236,22 @@
         <translation>La etiqueta %1 no tiene valores.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>El directorio %1 se extiende más allá del final del archivo.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>La imagen de %1 x %2 puntos es menor que 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La precisión del JPEG sin pérdida de %1 bits está fuera de 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La etiqueta %1 tiene %2 valores donde se necesitan %3.</translation>
     </message>

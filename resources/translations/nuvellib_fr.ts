@@ -236,6 +236,22 @@
         <translation>La balise %1 n’a aucune valeur.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Les valeurs de la balise %1 se trouvent au-delà de la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>Le répertoire %1 dépasse la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>L’image de %1 x %2 sites est plus petite que 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La précision JPEG sans perte de %1 bits est hors de 2 à 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>La balise %1 a %2 valeurs là où il en faut %3.</translation>
     </message>

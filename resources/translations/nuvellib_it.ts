@@ -236,6 +236,22 @@
         <translation>Il tag %1 non ha valori.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>La directory %1 va oltre la fine del file.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>L’immagine di %1 x %2 punti è più piccola di 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>La precisione JPEG senza perdita di %1 bit è fuori da 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>Il tag %1 ha %2 valori dove ne servono %3.</translation>
     </message>

@@ -236,6 +236,22 @@
         <translation>タグ %1 に値がありません。</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>タグ %1 の値がファイルの終わりより後ろにあります。</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>ディレクトリ %1 がファイルの終わりを越えています。</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>%1 x %2 サイトの画像は 2 x 2 より小さいです。</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>可逆 JPEG の精度 %1 ビットは 2 から 16 の範囲外です。</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>タグ %1 の値は %2 個ですが、%3 個必要です。</translation>
     </message>

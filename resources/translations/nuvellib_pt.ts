@@ -236,6 +236,22 @@
         <translation>A etiqueta %1 não tem valores.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Os valores da etiqueta %1 estão além do fim do arquivo.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>O diretório %1 vai além do fim do arquivo.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>A imagem de %1 x %2 pontos é menor que 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>A precisão do JPEG sem perdas de %1 bits está fora de 2 a 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>A etiqueta %1 tem %2 valores onde são necessários %3.</translation>
     </message>

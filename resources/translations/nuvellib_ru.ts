@@ -236,6 +236,22 @@
         <translation>У тега %1 нет значений.</translation>
     </message>
     <message>
+        <source>The values of the tag %1 lie past the end of the file.</source>
+        <translation>Значения тега %1 лежат за концом файла.</translation>
+    </message>
+    <message>
+        <source>The directory %1 runs past the end of the file.</source>
+        <translation>Каталог %1 выходит за конец файла.</translation>
+    </message>
+    <message>
+        <source>The image of %1 x %2 sites is smaller than 2 x 2.</source>
+        <translation>Изображение из %1 x %2 точек меньше 2 x 2.</translation>
+    </message>
+    <message>
+        <source>The lossless JPEG precision of %1 bits lies outside 2 to 16.</source>
+        <translation>Точность JPEG без потерь %1 бит лежит вне диапазона от 2 до 16.</translation>
+    </message>
+    <message>
         <source>The tag %1 has %2 values where %3 are needed.</source>
         <translation>У тега %1 %2 значений, а нужно %3.</translation>
     </message>

@@ -140,10 +140,14 @@ struct BadEntryCase {
     std::uint32_t count;
     std::uint32_t value;
     ErrorKind kind;
+    bool pastEnd; // values the stream does not hold: marked, not thrown
 };
 
 class TagEntryErrors : public ::testing::TestWithParam<BadEntryCase> {};
 
+// Entries that cannot be read fail, and values past the end of the stream
+// (however many there would be) mark the entry, with no values and the
+// stream after it: nothing is allocated for either.
 TEST_P(TagEntryErrors, FailWithoutHugeAllocation)
 {
     const BadEntryCase& c = GetParam();
@@ -154,23 +158,31 @@ TEST_P(TagEntryErrors, FailWithoutHugeAllocation)
     PDataNode node;
     try {
         r.engine.GetTiffTag(node, 0);
-        FAIL() << c.name;
+        EXPECT_TRUE(c.pastEnd || c.kind == ErrorKind::Generic) << c.name;
+        EXPECT_EQ(node.GetAttribute(TagsFileStruct::kPastEnd).toBool(), c.pastEnd) << c.name;
+        EXPECT_EQ(node.ValueCount(), c.pastEnd ? 0 : int(c.count)) << c.name;
+        EXPECT_EQ(node.GetAttribute("Id").toInt(), 270) << c.name;
+        EXPECT_EQ(r.engine.Position(), at + 2 + 12u) << c.name;
     } catch (const FileFormatError& e) {
+        EXPECT_FALSE(c.pastEnd) << c.name;
         EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.what();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagEntryErrors,
-    ::testing::Values(BadEntryCase{"type14", 14, 1, 0, ErrorKind::BadTag},
-                      BadEntryCase{"type65535", 65535, 1, 0, ErrorKind::BadTag},
-                      BadEntryCase{"bytes_past_end", 2, 100, 8, ErrorKind::BadTag},
-                      BadEntryCase{"bytes_offset_past_end", 7, 5, 0xFFFFFFF0u, ErrorKind::BadTag},
-                      BadEntryCase{"huge_ascii", 2, 0xFFFFFFFFu, 8, ErrorKind::BadTag},
-                      BadEntryCase{"huge_short_array", 3, 0x7FFFFFFFu, 8, ErrorKind::LimitExceeded},
-                      BadEntryCase{"short_array_past_end", 3, 1000, 8, ErrorKind::ReadError},
-                      BadEntryCase{"huge_rational", 5, 0xFFFFFFFFu, 8, ErrorKind::LimitExceeded},
-                      BadEntryCase{"double_past_end", 12, 4, 20, ErrorKind::ReadError}),
+    ::testing::Values(BadEntryCase{"type14", 14, 1, 0, ErrorKind::BadTag, false},
+                      BadEntryCase{"type65535", 65535, 1, 0, ErrorKind::BadTag, false},
+                      BadEntryCase{"bytes_past_end", 2, 100, 8, ErrorKind::BadTag, true},
+                      BadEntryCase{"bytes_offset_past_end", 7, 5, 0xFFFFFFF0u, ErrorKind::BadTag, true},
+                      BadEntryCase{"huge_ascii", 2, 0xFFFFFFFFu, 8, ErrorKind::BadTag, true},
+                      BadEntryCase{"huge_short_array", 3, 0x7FFFFFFFu, 8, ErrorKind::LimitExceeded, true},
+                      BadEntryCase{"short_array_past_end", 3, 1000, 8, ErrorKind::ReadError, true},
+                      BadEntryCase{"huge_rational", 5, 0xFFFFFFFFu, 8, ErrorKind::LimitExceeded, true},
+                      BadEntryCase{"double_past_end", 12, 4, 20, ErrorKind::ReadError, true},
+                      // Values ending exactly at the end of the stream are
+                      // read (the directory's 18 bytes from offset 8).
+                      BadEntryCase{"shorts_to_the_end", 3, 9, 8, ErrorKind::Generic, false}),
     [](const ::testing::TestParamInfo<BadEntryCase>& i) { return std::string(i.param.name); });
 
 TEST(TagNames, NamesAndDates)
@@ -498,5 +510,80 @@ TEST(DirectoryChain, KodakDirectoriesAndTheLeafBlock)
         // Reading went on after the hook and the damaged directory.
         EXPECT_EQ(ifd.GetDataNode("ImageWidth").GetIntValue(0), 5);
         EXPECT_EQ(ifd.GetDataNode("ImageLength").GetIntValue(0), 9);
+    }
+}
+
+// Values past the end of the stream (beyond it, or begun in it) end
+// neither the entry's directory nor the chain: the entry is set aside by
+// name on its directory, the entries after it and the next directory are
+// read, and a camera reader that takes the tag refuses it by name.
+TEST(DirectoryChain, ValuesPastTheEndAreNamedAndTheWalkGoesOn)
+{
+    for (const bool straddle : {false, true}) {
+        SCOPED_TRACE(straddle);
+        Builder b;
+        const std::uint32_t next = b.ifd({b.entry(256, 3, 1, 9)});
+        const std::uint32_t first = b.ifd(
+            {b.entry(256, 3, 1, 40), b.entry(258, 3, 3, 0), b.entry(271, 2, 20, 0), b.entry(274, 3, 1, 6)}, next);
+        b.setFirst(first);
+        QByteArray bytes = b.bytes();
+        // Point the two out-of-line entries past the end of the stream.
+        const std::uint32_t end = std::uint32_t(bytes.size());
+        for (int i : {1, 2}) {
+            const std::uint32_t at = straddle ? end - 2 : end + 100;
+            const int field = int(first) + 2 + 12 * i + 8;
+            for (int k = 0; k < 4; ++k)
+                bytes[field + k] = char((at >> (8 * k)) & 0xFF);
+        }
+        Reader r(bytes);
+        ASSERT_TRUE(r.read());
+        const PContainerNode ifd = r.ifd0();
+        EXPECT_EQ(ifd.GetDataNode("ImageWidth").GetIntValue(0), 40);
+        EXPECT_FALSE(ifd.HasDataNode("BitsPerSample"));
+        EXPECT_FALSE(ifd.HasDataNode("Make"));
+        EXPECT_EQ(ifd.GetDataNode("Orientation").GetIntValue(0), 6); // after them
+        EXPECT_EQ(ifd.GetAttribute(TagsFileStruct::kPastEnd).toStringList(),
+                  QStringList({"BitsPerSample", "Make"}));
+        EXPECT_EQ(r.root.GetSubContainer("TMP").SubContainerCount(), 2); // the chain goes on
+        EXPECT_NO_THROW(TagsFileStruct::RefuseNoValues(ifd, {"ImageWidth", "Orientation"}));
+        try {
+            TagsFileStruct::RefuseNoValues(ifd, {"ImageWidth", "BitsPerSample"});
+            ADD_FAILURE() << "not refused";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QString("Damaged file! The values of the tag BitsPerSample lie past the end of "
+                                           "the file."));
+            EXPECT_EQ(e.kind(), ErrorKind::ReadError);
+        }
+    }
+}
+
+// A directory whose entries run past the end keeps the entries that are
+// there and is marked cut: a reader that takes tags from it refuses it.
+// Sub-directories pointed to past the end are named on their parent.
+TEST(DirectoryChain, CutDirectoriesAndPointersPastTheEndAreMarked)
+{
+    Builder b;
+    const std::uint32_t first =
+        b.ifd({b.entry(256, 3, 1, 40), b.entry(330, 4, 1, 0x7FFFFF00), b.entry(34665, 4, 1, 0x7FFFFF00)});
+    b.setFirst(first);
+    Reader whole(b.bytes());
+    ASSERT_TRUE(whole.read());
+    EXPECT_FALSE(whole.ifd0().GetAttribute(TagsFileStruct::kCut).toBool());
+    EXPECT_EQ(whole.ifd0().GetAttribute(TagsFileStruct::kPastEnd).toStringList(),
+              QStringList({"SubIFDs", "Exif IFD Pointer"}));
+    EXPECT_NO_THROW(TagsFileStruct::RefuseNoValues(whole.ifd0(), {"ImageWidth"}));
+
+    QByteArray cut = b.bytes();
+    cut.truncate(int(first) + 2 + 12 + 5); // inside the second entry
+    Reader r(cut);
+    EXPECT_TRUE(r.read());
+    ASSERT_FALSE(r.ifd0().IsEmpty());
+    EXPECT_EQ(r.ifd0().GetDataNode("ImageWidth").GetIntValue(0), 40);
+    EXPECT_TRUE(r.ifd0().GetAttribute(TagsFileStruct::kCut).toBool());
+    try {
+        TagsFileStruct::RefuseNoValues(r.ifd0(), {"ImageWidth"});
+        ADD_FAILURE() << "not refused";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QString("Damaged file! The directory IFD0 runs past the end of the file."));
     }
 }

@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelExchange.h"
 #include "document/fileformat/FileFormatError.h"
@@ -98,6 +99,33 @@ ArwFileStruct::~ArwFileStruct() = default;
 
 // ---------------------------------------------------------------- metadata
 
+void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
+{
+    const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    if (ifd0.IsEmpty())
+        return;
+    // The tags the development takes, stored with no values or with
+    // values past the end of the file, are refused.
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"),
+                                   {"Orientation", "ImageWidth", "ImageLength", "SubIFDs", "DNGPrivateData",
+                                    "Exif IFD Pointer", "Model"});
+    // The gamma, and the maker note's colour temperature and levels, are
+    // taken; so are the private blocks' depth, levels and white balance.
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"Gamma", "MakerNote"});
+    const PContainerNode arwNote = root.FindContainer("/TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(arwNote, {"ColorTemperature", "MinoltaMakerNote"});
+    TagsFileStruct::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
+                                   {"WBInfoA100"});
+    const PContainerNode arwPrivate = ifd0.GetSubContainer("DNGPrivateData");
+    TagsFileStruct::RefuseNoValues(arwPrivate, {"SR2SubIFD", "MRWInfo"});
+    TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("MRWInfo"), {});
+    TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("SR2SubIFD"),
+                                   {"WB_RGGBLevels"});
+    TagsFileStruct::RefuseNoValues(ifd0.GetSubContainer("SubIFD0"),
+                                   {"ImageWidth", "ImageLength", "BitsPerSample", "Compression", "StripOffsets",
+                                    "StripByteCounts", "CFARepeatPatternDIM", "CFAPattern", "SonyCurve"});
+}
+
 bool ArwFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
@@ -114,11 +142,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (ifd0.empty())
         return false;
-    // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {"Orientation"});
-    TagsFileStruct::RefuseNoValues(ifd0.sub("SubIFD0"),
-                                   {"ImageWidth", "ImageLength", "BitsPerSample", "Compression", "StripOffsets",
-                                    "StripByteCounts", "CFARepeatPatternDIM", "CFAPattern", "SonyCurve"});
+    refuseUnreadTags(root);
     if (ifd0.has("Orientation"))
         Orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
     if (ifd0.has("Make"))
@@ -465,7 +489,7 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
         for (unsigned y = 0; y < h; ++y) {
             // A row the data cannot fill: the file is damaged.
             if (!ReadScanline(row.data(), Width))
-                throw FileFormatError::readError();
+                throw CameraRaw::RowError(m_codec.get());
             unsigned short* out = samples.data() + std::size_t(y) * w;
             for (unsigned x = 0; x < w; ++x) {
                 const unsigned short v = row[x];
@@ -717,6 +741,7 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
     PContainerNode root;
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    refuseUnreadTags(root);
     Width = 3872;
     Height = 2608;
     long long vw = 3872, vh = 2608;

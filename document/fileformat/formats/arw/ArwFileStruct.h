@@ -43,6 +43,9 @@ public:
     // The tree and the sensor record; false when the TIFF structure cannot
     // be read, IFD0 is missing or no raw data start was found.
     bool ReadMetaData(PContainerNode root) override;
+    // Refuses the tags ReadMetaData and GetImageInfo take that the file
+    // stores with no values or with values past its end.
+    static void refuseUnreadTags(const PContainerNode& root);
 
     // ---- hooks of the tag engine and the private blocks
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;

@@ -152,10 +152,14 @@ void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         if (n == 0)
             return;
         PContainerNode note = blockAttach(blockAttach(root, "TMP"), "MakerNote");
+        if (!EntriesFit(sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset), n))
+            note.SetAttribute(kCut, true);
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetMakerNoteDescription(e);
+            if (SetAsidePastEnd(note, e))
+                continue;
             if (e.GetAttribute("Id").toUInt() == 0xB028) {
                 const unsigned long long next = Position();
                 ReadMinoltaTags(note, e.GetUIntValue(0));
@@ -178,17 +182,27 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
         if (n == 0)
             return;
         PContainerNode minolta = blockAttach(parent, "MinoltaTags");
+        if (!EntriesFit(offset, n))
+            minolta.SetAttribute(kCut, true);
         const unsigned short order = byteOrder;
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             const unsigned id = e.GetAttribute("Id").toUInt();
+            if (id == 0x0020 && e.GetAttribute(kPastEnd).toBool()) {
+                MarkPastEnd(minolta, "WBInfoA100");
+                continue;
+            }
             if (id == 0) {
                 e.SetName("MakerNoteVersion");
                 minolta.AddNode(e);
             } else if (id == 0x0020 && e.HasAttribute("Offset")) {
                 // Three big-endian levels 150 bytes into the record, in any
                 // file. (An entry whose values sit inside it has no record.)
+                if (e.GetAttribute("Offset").toULongLong() + 150 + 6 > Size()) {
+                    MarkPastEnd(minolta, "WBInfoA100");
+                    continue;
+                }
                 const unsigned long long next = Position();
                 byteOrder = 0x4D4D;
                 arwSeekOrThrow(*this, e.GetAttribute("Offset").toULongLong() + 150);
@@ -224,12 +238,16 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
         if (n == 0)
             return;
         PContainerNode priv = blockAttach(ifd, "DNGPrivateData");
+        if (!EntriesFit(offset, n))
+            priv.SetAttribute(kCut, true);
         int sr2Offset = 0;
         unsigned sr2Length = 0, sr2Key = 0;
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetDNGDescription(e);
+            if (SetAsidePastEnd(priv, e))
+                continue;
             switch (e.GetAttribute("Id").toUInt()) {
             case 0x7200:
                 sr2Offset = e.GetIntValue(0);
@@ -291,8 +309,10 @@ void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned in
     try {
         // The block must lie inside the file before anything is reserved.
         const unsigned long long size = Size();
-        if (offset < 0 || std::uint64_t(offset) > size || length > size - std::uint64_t(offset))
+        if (offset < 0 || std::uint64_t(offset) > size || length > size - std::uint64_t(offset)) {
+            MarkPastEnd(parent, "SR2SubIFD");
             return;
+        }
         ReaderLimits::current().checkAllocation(length, "SR2 sub-IFD");
         QByteArray block(int(length), '\0');
         unsigned long long at = std::uint64_t(offset);
@@ -306,12 +326,15 @@ void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned in
         if (n == 0)
             return;
         PContainerNode sr2 = blockAttach(parent, "SR2SubIFD");
+        if (!inner.EntriesFit(0, n))
+            sr2.SetAttribute(kCut, true);
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             inner.GetTiffTag(e, -offset);
             if (e.GetAttribute("Id").toUInt() == 0x7313) {
                 e.SetName("WB_RGGBLevels");
-                sr2.AddNode(e);
+                if (!SetAsidePastEnd(sr2, e))
+                    sr2.AddNode(e);
             }
         }
     } catch (...) {
@@ -325,6 +348,11 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
 {
     ArwRestorePosition restore(*this);
     try {
+        // A block list past the end of the file is named on its parent.
+        if (std::uint64_t(offset) + 8 > Size()) {
+            MarkPastEnd(parent, "MRWInfo");
+            return;
+        }
         arwSeekOrThrow(*this, offset);
         const QByteArray magic = Read(3);
         if (magic.size() != 3 || magic[0] != '\0' || magic[1] != 'M' || magic[2] != 'R')
@@ -338,6 +366,12 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
         auto put = [&mrw](const char* name, const QVariant& value) { mrw.AddNode(PDataNode(QByteArray(name), value)); };
         std::uint32_t rest = total;
         for (;;) {
+            // A block that runs past the end of the file loses it and the
+            // blocks after it: the list is marked cut.
+            if (Position() + 8 > Size()) {
+                mrw.SetAttribute(kCut, true);
+                break;
+            }
             std::uint32_t tag = 0;
             for (int i = 0; i < 4; ++i)
                 tag = tag << 8 | GetChar();
@@ -345,6 +379,10 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
             // A block beyond the declared list ends the walk as well.
             if (size > 248 || std::uint64_t(size) + 8 > rest)
                 break;
+            if (Position() + size > Size()) {
+                mrw.SetAttribute(kCut, true);
+                break;
+            }
             if (tag == 0x00505244 && size > 20) { // PRD
                 put("FirmwareID", Read(8));
                 put("SensorHeight", int(ReadWord()));

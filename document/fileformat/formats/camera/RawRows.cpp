@@ -4,6 +4,7 @@
 #include "datastorage/ChannelSet.h"
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +22,25 @@ constexpr unsigned kBand = 64;
 void CheckSensorData(std::uint64_t bytes, std::uint64_t samples, double minimumBits)
 {
     if (double(bytes) * 8.0 < double(samples) * minimumBits / 2.0)
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+        throw FileFormatError::readError();
+}
+
+FileFormatError RowError(const Codecs::RawCodec* codec)
+{
+    if (codec && codec->EndedEarly())
+        return FileFormatError::readError();
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+}
+
+void CheckImageSize(std::uint64_t width, std::uint64_t height)
+{
+    if (width < 2 || height < 2)
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat",
+                                                              "The image of %1 x %2 sites is smaller than 2 x 2.")
+                                      .arg(width)
+                                      .arg(height));
 }
 
 MosaicWriter::MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsigned height, const QByteArray& pattern)

@@ -17,12 +17,30 @@
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
+class FileFormatError;
+namespace Codecs {
+class RawCodec;
+}
 namespace CameraRaw {
 
-// Refuses ("Damaged file!") sensor data that cannot hold half of the
-// `samples` a reader is about to decode at `minimumBits` per sample (the
-// densest its codec can code): a plane is made only for data that is there.
+// Refuses sensor data that cannot hold half of the `samples` a reader is
+// about to decode at `minimumBits` per sample (the densest its codec can
+// code): a plane is made only for data that is there. The data the file
+// would need lies past its end: "Read error!" (the file ends before the
+// image is complete).
 void CheckSensorData(std::uint64_t bytes, std::uint64_t samples, double minimumBits);
+
+// The error of a reader's row its codec could not deliver: "Read error!"
+// when the codec's data ran out (the file ends before the image is
+// complete), else "Damaged file!" (its data does not follow its format).
+// Every camera reader throws this for a short row.
+FileFormatError RowError(const Codecs::RawCodec* codec);
+
+// The smallest picture a camera reader develops, checked on the size the
+// file stores (before any rounding or margins): 2 x 2 sites, one cell of
+// the pattern. Else "Damaged file! The image of W x H sites is smaller
+// than 2 x 2."
+void CheckImageSize(std::uint64_t width, std::uint64_t height);
 
 class MosaicWriter {
 public:

@@ -155,10 +155,14 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 }
                 return w;
             };
+            if (!EntriesFit(offset, n))
+                makerNote.SetAttribute(kCut, true);
             for (unsigned i = 0; i < n; ++i) {
                 PDataNode entry;
                 GetTiffTag(entry, 0);
                 SetMakerNoteDescription(entry);
+                if (SetAsidePastEnd(makerNote, entry))
+                    continue;
                 const unsigned id = entry.GetAttribute("Id").toUInt();
                 switch (id) {
                 case 0x0001: {
@@ -348,6 +352,23 @@ void Cr2FileStruct::readWhiteBalance(PContainerNode makerNote)
     ratio(cwb.GetUIntValue(k + 3), cwb.GetUIntValue(k + 2), AsShotNeutral[2]);
 }
 
+void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
+{
+    // The tags the development takes, stored with no values or with values
+    // past the end of the file, are refused: of the raw image, and the
+    // maker note's sensor, model, white balance and orientation. The file
+    // its header names as CR2 whose directories up to the raw one's lie past
+    // its end is cut short.
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0", "IFD1", "IFD2", "IFD3"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {"Orientation", "Exif IFD Pointer"});
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
+                                   {"ShotInfo", "CameraInfo", "ModelID", "CameraWhiteBalance", "SensorInfo",
+                                    "ColorBalance"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD3"),
+                                   {"Compression", "StripOffsets", "RawImageSegmentation"});
+}
+
 bool Cr2FileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
@@ -358,10 +379,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     CFARepeatRows = CFARepeatCols = 2;
 
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
-    // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation"});
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD3"),
-                                   {"Compression", "StripOffsets", "RawImageSegmentation"});
+    refuseUnreadTags(root);
     if (!ifd0.IsEmpty()) {
         if (present(ifd0.GetDataNode("Orientation")))
             Orientation = static_cast<unsigned short>(ifd0.GetDataNode("Orientation").GetUIntValue(0));
@@ -502,6 +520,7 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
     PContainerNode root;
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    refuseUnreadTags(root);
     Orientation = 1;
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (present(ifd0.GetDataNode("Orientation")))
@@ -535,6 +554,7 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
         RawDataOffset = offsets.GetUIntValue(0);
         if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
+        checkPrecision();
     }
     readSlices(raw);
     if (BitsPerSample == 15 && ActiveWidth > 0) {

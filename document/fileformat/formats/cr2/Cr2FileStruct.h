@@ -67,6 +67,9 @@ public:
     // Tree, sensor state, raw layout. False when the base reader fails or
     // the maker note or the raw directory is missing.
     bool ReadMetaData(PContainerNode root) override;
+    // Refuses the tags ReadMetaData and GetImageInfo take that the file
+    // stores with no values or with values past its end.
+    static void refuseUnreadTags(const PContainerNode& root);
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
     void SetMakerNoteDescription(PDataNode entry) override;
 
@@ -128,6 +131,8 @@ private:
     void fitSmallRaw();
     // Throws "Bad File Format" unless the layout can be decoded.
     void checkLayout() const;
+    // Refuses a lossless-JPEG precision outside 2 to 16 bits, with its reason.
+    void checkPrecision() const;
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_scan; // the entropy-coded bytes

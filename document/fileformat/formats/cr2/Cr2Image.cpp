@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 
 #include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/raw/Colour.h"
 #include "document/fileformat/raw/RowBands.h"
@@ -77,13 +78,26 @@ private:
 
 } // namespace
 
+void Cr2FileStruct::checkPrecision() const
+{
+    if (JpegWidth > 0 && (JpegPrecision < 2 || JpegPrecision > 16))
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  Codecs::LosslessPrecisionReason(JpegPrecision));
+}
+
 void Cr2FileStruct::checkLayout() const
 {
     const ReaderLimits& limits = ReaderLimits::current();
-    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0 || HuffmanTables.empty() || JpegWidth < 1 ||
-        JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
+    // The lossless-JPEG header's fields, each refused with its reason: the
+    // precision, the frame's size and components, the Huffman tables.
+    checkPrecision();
+    if (HuffmanTables.empty() || JpegWidth < 1 || JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
+        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
+    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0)
         throw badFormat();
-    if (Width < 1 || Height < 1 || ActiveWidth < 2 || ActiveHeight < 2)
+    CameraRaw::CheckImageSize(Width, Height);
+    if (ActiveWidth < 2 || ActiveHeight < 2)
         throw badFormat();
     limits.checkPixels(Width, Height, "CR2 sensor size");
     limits.checkPixels(unsigned(ActiveWidth), unsigned(ActiveHeight), "CR2 image size");

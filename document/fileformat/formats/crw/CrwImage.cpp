@@ -2,6 +2,7 @@
 // and the four readers (three or four colours, full or half size), with
 // the histograms, black levels and automatic white balance they gather.
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/formats/crw/CrwFileStruct.h"
 
 #include "document/fileformat/FileFormatError.h"
@@ -106,7 +107,7 @@ bool CrwFileStruct::ReadScanline(unsigned short* row, unsigned count)
 void CrwFileStruct::rawRow(std::vector<unsigned short>& row)
 {
     if (!ReadScanline(row.data(), unsigned(row.size())))
-        throw FileFormatError::readError();
+        throw CameraRaw::RowError(m_codec.get());
 }
 
 void CrwFileStruct::statistics(bool fourColour)

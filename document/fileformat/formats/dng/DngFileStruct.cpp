@@ -440,12 +440,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const std::uint64_t entries = ReadWord(pos);
         return offset + 2 + 12 * entries + 4 <= Size();
     };
+    // (A directory whose entries run past the end of the file is refused
+    // with its name.)
+    refuseNoValues(Tags(ifd0), {});
     if (!whole(ifd0))
         throw damaged();
     const Tags t0(ifd0);
     // The colour and exposure tags the development takes (the make, model,
     // version and lens of no values are only absent).
-    refuseNoValues(t0, {"Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale", "ColorimetricReference",
+    refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale",
+                        "ColorimetricReference",
                         "ColorMatrix1", "ColorMatrix2", "ForwardMatrix1", "ForwardMatrix2", "CalibrationIlluminant1",
                         "CalibrationIlluminant2", "CameraCalibration1", "CameraCalibration2", "ReductionMatrix1",
                         "ReductionMatrix2", "AsShotNeutral", "AsShotWhiteXY", "ProfileHueSatMapDims",
@@ -583,6 +587,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         for (int i = 0; i < ifd0.SubContainerCount(); ++i) {
             const PContainerNode sub = ifd0.GetSubContainer(i);
             const Tags ts(sub);
+            if (sub.GetName().startsWith("SubIFD"))
+                refuseNoValues(ts, {"NewSubfileType"});
             if (sub.GetName().startsWith("SubIFD") && ts.has("NewSubfileType") && (ts.u("NewSubfileType") & 5) == 0) {
                 raw = sub;
                 break;
@@ -607,6 +613,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (raw.IsEmpty())
         return false;
+    refuseNoValues(Tags(raw), {});
     if (!whole(raw))
         throw damaged();
 
@@ -768,9 +775,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (!linearizationTable) {
         SampleCeiling = (1u << bits) - 1;
     } else {
+        // (Only the first 65536 entries are reached by a 16-bit sample.)
         double top = 0;
-        for (double v : t.all("LinearizationTable"))
-            top = std::max(top, finite(v) ? std::min(v, 65535.0) : 0.0);
+        const std::vector<double> table = t.all("LinearizationTable");
+        for (std::size_t i = 0; i < table.size() && i < 65536; ++i)
+            top = std::max(top, finite(table[i]) ? std::min(table[i], 65535.0) : 0.0);
         SampleCeiling = unsigned(top);
     }
     UsableLevels = WhiteLevel;
@@ -940,9 +949,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 
     // Linearization table, or the identity ramp of the white level.
     if (t.has("LinearizationTable")) {
-        const std::vector<double> v = t.all("LinearizationTable");
+        // A longer table is taken as its first 65536 entries, the ones a
+        // 16-bit sample reaches (as dcraw and LibRaw take it).
+        std::vector<double> v = t.all("LinearizationTable");
         if (v.size() > 65536)
-            throw damaged();
+            v.resize(65536);
         LinearizationTable.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             LinearizationTable[i] = float(std::min(std::max(v[i], 0.0), 65535.0)) / float(WhiteLevel);
@@ -1178,6 +1189,10 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     std::atomic<bool> failed{false};
     std::mutex errorLock;
     QString error;
+    // The first failure's kind: data that ran out (the file ends before the
+    // image is complete), or a header value the codec names.
+    bool endedEarly = false;
+    QString reason;
     const unsigned pieceWidth = tiled ? TileWidth : Width;
     const unsigned pieceRows = tiled ? TileLength : RowsPerStrip;
     // Pieces of work: every strip or tile, and an uncompressed strip cut
@@ -1227,20 +1242,23 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
         const std::size_t offset = std::min(piece.offset, size);
         std::unique_ptr<Codecs::RawCodec> codec = makeCodec();
         expectFrame(*codec, pieceWidth * spp, rows);
-        auto fail = [&](const QString& why) {
+        auto fail = [&](const QString& why, const Codecs::RawCodec* from) {
             failed.store(true);
             std::lock_guard<std::mutex> lock(errorLock);
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 error = why;
+                endedEarly = from && from->EndedEarly();
+                reason = from ? from->Reason() : QString();
+            }
         };
         if (!codec->Reset(bytes + offset, size - offset)) {
-            fail(codec->error());
+            fail(codec->error(), codec.get());
             return;
         }
         // A JPEG frame must be laid out as the piece's rows: a row length
         // of its own would scatter the samples.
         if (!FrameFits(*codec, pieceWidth * spp, rows)) {
-            fail(QStringLiteral("JPEG frame does not fit its strip or tile"));
+            fail(QStringLiteral("JPEG frame does not fit its strip or tile"), nullptr);
             return;
         }
         const int rowSamples = int(pieceWidth * spp);
@@ -1250,7 +1268,7 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
             // Rows of a tile below the image are still decoded (they are in
             // the stream) but not kept.
             if (codec->DecodeRow(row.data(), rowSamples) != rowSamples) {
-                fail(codec->error());
+                fail(codec->error(), codec.get());
                 return;
             }
             if (y < TopMargin || y >= TopMargin + RawHeight)
@@ -1286,8 +1304,11 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     });
     if (stop.load() || (progress && progress->canceled()))
         throw FileFormatError::canceled();
-    if (failed.load())
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Read error!"));
+    if (failed.load()) {
+        if (endedEarly)
+            throw FileFormatError::readError();
+        throw reason.isEmpty() ? damaged() : damaged(reason);
+    }
     for (unsigned k = 0; k < 4; ++k)
         NoteStoredSamples(k, storedLow[k], storedHigh[k]);
     ApplyOpcodes(OpcodeList1, samples, RawWidth, RawHeight, spp, WhiteLevel);

@@ -76,7 +76,7 @@ int LossyJpegCodec::DecodeRow(unsigned short* out, int n)
                 // The source inserts an end marker where the data ran out:
                 // rows from there on are not the file's.
                 if (m_reader->m_source.ended) {
-                    m_error = QStringLiteral("JPEG data ends inside the image");
+                    ranOut(QStringLiteral("JPEG data ends inside the image"));
                     m_failed = true;
                     break;
                 }

@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
@@ -92,7 +93,13 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     readOffsets.clear();
     resetBudget();
     const unsigned first = ReadLong();
-    if (!ReadIFD(root, tmp, first, "IFD", 0))
+    const bool read = ReadIFD(root, tmp, first, "IFD", 0);
+    // (A file its magic names whose first directory lies past its end is
+    // cut short.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(tmp, {"IFD0"});
+    // (A later directory that cannot be read, a thumbnail's, leaves the
+    // first one's picture.)
+    if (!read && root.FindContainer("TMP/IFD0").IsEmpty())
         return false;
 
     ROSignature = magic == 0x4F52;
@@ -110,7 +117,8 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // ---- the first directory
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
-                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts"});
+                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
+                                          "Exif IFD Pointer", "Model"});
     unsigned valid = 12;
     bool validGiven = false;
     bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
@@ -128,7 +136,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     if (present(tag(ifd0, "ImageWidth")))
         Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
     if (present(tag(ifd0, "ImageLength")))
-        Height = (tag(ifd0, "ImageLength").GetUIntValue(0) + 1u) & ~1u;
+        Height = ((StoredHeight = tag(ifd0, "ImageLength").GetUIntValue(0)) + 1u) & ~1u;
     RowsPerStrip = Height;
     if (present(tag(ifd0, "RowsPerStrip")))
         RowsPerStrip = tag(ifd0, "RowsPerStrip").GetUIntValue(0);
@@ -192,6 +200,10 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the maker note
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(makerNote, {"ValidBits", "BlackLevel", "RedBalance", "BlueBalance",
+                                               "ImageProcessingIFD", "RawInfoIFD", "ImageProcessingTags",
+                                               "RawInfoTags"});
     if (!makerNote.IsEmpty()) {
         unsigned red = 0, blue = 0;
         if (present(tag(makerNote, "ValidBits"))) {
@@ -200,6 +212,8 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         }
         const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
         const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
+        TagsFileStruct::RefuseNoValues(processing, {"WB_RBLevels", "ValidBits", "BlackLevel2"});
+        TagsFileStruct::RefuseNoValues(rawInfo, {"WB_RBLevelsUsed", "ValidPixelDepth", "BlackLevel2"});
         auto fromSubDirectory = [&](const PContainerNode& c, const char* levels, const char* bits) {
             if (present(tag(c, levels))) {
                 red = tag(c, levels).GetUIntValue(0);
@@ -305,13 +319,18 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             base = offset;
             MakerNoteHeader = true;
         }
+        const unsigned long long countAt = Position();
         const unsigned entries = ReadWord();
         if (entries != 0) {
             PContainerNode makerNote = root.TakeContainer("TMP").TakeContainer("MakerNote");
+            if (!EntriesFit(countAt, entries))
+                makerNote.SetAttribute(kCut, true);
             for (unsigned i = 0; i < entries; ++i) {
                 PDataNode node;
                 GetTiffTag(node, int(base));
                 SetMakerNoteDescription(node);
+                if (SetAsidePastEnd(makerNote, node))
+                    continue;
                 const unsigned id = node.GetAttribute("Id").toUInt();
                 const unsigned at2 = node.GetAttribute("Offset").toUInt();
                 switch (id) {
@@ -338,15 +357,22 @@ void OrfFileStruct::readSubDirectory(PContainerNode parent, unsigned int offset,
 {
     const unsigned long long position = Position();
     try {
-        Seek(offset);
+        // A sub-directory past the end of the file is named on its parent.
+        if (std::uint64_t(offset) + 2 > Size() || !Seek(offset)) {
+            MarkPastEnd(parent, QByteArray(name));
+            return;
+        }
         const unsigned entries = ReadWord();
         if (entries != 0) {
             PContainerNode c = parent.TakeContainer(name);
+            if (!EntriesFit(offset, entries))
+                c.SetAttribute(kCut, true);
             for (unsigned i = 0; i < entries; ++i) {
                 PDataNode node;
                 GetTiffTag(node, base);
                 describe(node);
-                c.AddNode(node);
+                if (!SetAsidePastEnd(c, node))
+                    c.AddNode(node);
             }
         }
     } catch (...) {
@@ -394,6 +420,8 @@ void OrfFileStruct::ReadRawInfoTags(PContainerNode parent, unsigned int offset, 
 
 void OrfFileStruct::checkDevelopable()
 {
+    // (On the stored size: a single stored row is not made two.)
+    CameraRaw::CheckImageSize(Width, StoredHeight);
     if (!validBits(BitsPerSample) || WhiteLevel == 0 || Width == 0 || Height == 0 || ActiveWidth < 2 ||
         ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
         throw damaged();
@@ -602,7 +630,7 @@ void OrfFileStruct::readFull(DataStorage::PixelPlane& plane, DataStorage::Progre
         // The odd field lies behind the gap; data that ends inside the gap
         // leaves the file without its odd rows.
         if (whole && !skipRows(FieldGap, row))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         for (unsigned y = 1; y < h; y += 2)
             if (!fieldRow(y))
                 break;
@@ -669,7 +697,7 @@ void OrfFileStruct::readReduced(DataStorage::PixelPlane& plane, DataStorage::Pro
         if (whole && (ActiveHeight & 1) && !skipRows(1, row))
             whole = false;
         if (whole && !skipRows(FieldGap, row))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         for (unsigned r = 0; r < h; ++r) {
             for (int c = 0; c < 3; ++c)
                 DataStorage::getData(*plane.channelReadOnly(ids[c]), IRect(0, int(r), int(w), int(r + 1)),

@@ -126,6 +126,7 @@ public:
     std::vector<unsigned> StripOffsets;
     bool MakerNoteHeader = false; // "OLYMPUS" maker note (kept for 16-bit data only)
     bool Packed = false;          // one strip of 12-bit triples with a filler byte in every 16
+    unsigned StoredHeight = 0;    // ImageLength as stored (Height rounds it up to even)
     bool ROSignature = false;     // the header reads "IIRO" or "MMOR"
     unsigned PhotometricInterpretation = 1;
     unsigned FieldGap = 0;

@@ -1,5 +1,6 @@
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
@@ -93,7 +94,8 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     };
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
-                                          "StripOffsets", "StripByteCounts", "RowsPerStrip"});
+                                          "StripOffsets", "StripByteCounts", "RowsPerStrip", "Exif IFD Pointer",
+                                          "Model"});
     PDataNode n;
     if (entry(ifd0, "Orientation", n))
         Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
@@ -130,6 +132,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         YResolution = n.GetDoubleValue(0);
 
     const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
+    // The pattern and the maker note (levels, white balance, the Huffman
+    // table) are taken from the EXIF directory.
+    TagsFileStruct::RefuseNoValues(exif, {"CFAPattern", "MakerNote"});
     if (!exif.IsEmpty()) {
         if (entry(exif, "ExposureTime", n))
             ExposureTime = float(n.GetDoubleValue(0));
@@ -154,6 +159,7 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
 
     const PContainerNode note = root.FindContainer("TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(note, {"WhitePoint", "BlackLevel", "ModelID", "HuffmanTable"});
     if (!note.IsEmpty()) {
         if (entry(note, "WhitePoint", n)) {
             const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
@@ -241,10 +247,14 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         if (count != 0) {
             PContainerNode tmp = root.TakeContainer("TMP");
             PContainerNode note = tmp.TakeContainer("MakerNote");
+            if (!EntriesFit(orderAt + 2, count))
+                note.SetAttribute(kCut, true);
             for (unsigned i = 0; i < count; ++i) {
                 PDataNode node;
                 GetTiffTag(node, int(base));
                 SetMakerNoteDescription(node);
+                if (SetAsidePastEnd(note, node))
+                    continue;
                 if (node.GetAttribute("Id").toUInt() == 0x0220)
                     ParseHuffmanTable(node.GetByteArrayValue(0), byteOrder);
                 else
@@ -376,6 +386,7 @@ bool PefFileStruct::ReadScanline(unsigned short* row, unsigned int n)
 
 void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
 {
+    CameraRaw::CheckImageSize(Width, Height);
     if (ActiveWidth < 2 || ActiveHeight < 2 || CFAPattern.size() < 16)
         throw damaged();
     const ReaderLimits& limits = ReaderLimits::current();
@@ -397,7 +408,7 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     }
     available = std::min<std::uint64_t>(available, Size());
     if (available * 8 < std::uint64_t(Width) * (std::uint64_t(TopMargin) + ActiveHeight))
-        throw damaged();
+        throw FileFormatError::readError(); // (the rest lies past the end of the file)
 
     const DataStorage::Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
                                         DataStorage::chAlpha, DataStorage::chEnd};
@@ -433,12 +444,12 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     // picture whose foot is black.
     for (unsigned t = 0; t < TopMargin; ++t)
         if (!ReadScanline(stored.data(), Width))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     {
         std::vector<unsigned>* hist[3] = {&Histograms[0], &Histograms[1], &Histograms[2]};
         for (unsigned y = 0; y < ActiveHeight; ++y) {
             if (!ReadScanline(stored.data(), Width))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
             for (unsigned x = 0; x < ActiveWidth; ++x) {

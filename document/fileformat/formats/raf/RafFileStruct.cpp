@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/raf/RafFileStruct.h"
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
@@ -103,7 +104,7 @@ bool RafFileStruct::ReadHeader()
 void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
 {
     if (std::uint64_t(offset) + 8 > Size())
-        throw damaged();
+        throw FileFormatError::readError(); // the raw block past the end of the file
     Seek(offset);
     const unsigned short mark = ReadWord();
     if (mark != kII && mark != kMM)
@@ -140,7 +141,7 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
 
     // 2. The embedded JPEG's metadata.
     if (std::uint64_t(JpegOffset) >= fileSize)
-        throw damaged();
+        throw FileFormatError::readError(); // the embedded JPEG past the end of the file
     {
         EmbeddedJpeg jpeg(device, JpegOffset);
         if (!jpeg.seeked || jpeg.reader.readHeader(true, true) != JPEG_HEADER_OK)
@@ -170,6 +171,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
             XResolution = ifd0.GetDataNode("XResolution").GetDoubleValue(0);
         if (ifd0.HasDataNode("YResolution"))
             YResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
+        // (The model chooses the layout and colour tables.)
+        TagsFileStruct::RefuseNoValues(ifd0, {"Model"});
         const PContainerNode fuji = ifd0.GetSubContainer(QByteArray("SubIFD0"));
         // The raw blocks' tags stored with no values are refused.
         TagsFileStruct::RefuseNoValues(fuji, {"ImageWidth", "ImageHeight", "BitsPerSample", "Packed", "ImageOffset",
@@ -228,6 +231,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // 6. The Fuji directory's records.
     unsigned patternWord = 0x94949494u;
     const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    TagsFileStruct::RefuseNoValues(note, {"FujiLayout", "CFAPattern", "RawImageFullSize", "RawImageSize",
+                                          "RawImageSize2", "WB_GRGBLevels"});
     if (!note.IsEmpty()) {
         if (note.HasDataNode("FujiLayout")) {
             const QByteArray layout = note.GetDataNode("FujiLayout").GetByteArrayValue(0);
@@ -387,24 +392,25 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     MovingMosaic();
 
     // 9. The frames.
+    // (Frames past the end of the file: the file ends before the image.)
     if (std::uint64_t(RawOffset) >= fileSize)
-        throw damaged();
+        throw FileFormatError::readError();
     StripOffsets.push_back(RawOffset);
     if (DualSample) {
         if (std::uint64_t(RawOffset2) >= fileSize)
-            throw damaged();
+            throw FileFormatError::readError();
         MosaicType = 3;
         StripOffsets.push_back(RawOffset2);
         Width *= 2;
     }
     ReaderLimits::current().checkPixels(Width, Height, "RAF plane");
-    // The frames must be in proportion to the file: a frame cut short
-    // still reads (the rows that are there), but sizes that the file holds
-    // less than an eighth of are damaged (12-bit packing, 1.5 bytes a
-    // sample, is the densest form).
+    // The frames must be in proportion to the file: sizes that the file
+    // holds less than an eighth of end past it (12-bit packing, 1.5 bytes a
+    // sample, is the densest form); a frame cut short otherwise ends at its
+    // first row that is not there.
     for (unsigned offset : StripOffsets)
         if ((fileSize - offset) * 8 < std::uint64_t(RawWidth()) * RawHeight() * 3 / 2)
-            throw damaged();
+            throw FileFormatError::readError();
     StripIndex = 0;
     RowsPerStrip = StripRow = RawHeight();
     return true;
@@ -415,7 +421,8 @@ void RafFileStruct::checkGeometry()
     // Raw size and margins: an image area of at least 2 x 2 inside the
     // raw area (the statistics take a quarter of it per colour).
     const std::uint64_t w = RawWidth(), h = RawHeight();
-    if (w < 2 || h < 2 || w > 65535 || h > 65535)
+    CameraRaw::CheckImageSize(w, h);
+    if (w > 65535 || h > 65535)
         throw damaged();
     if (std::uint64_t(LeftMargin) + RightMargin + 2 > w || std::uint64_t(TopMargin) + BottomMargin + 2 > h)
         throw damaged();
@@ -467,21 +474,37 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");
         for (unsigned i = 0; i < n; ++i) {
+            // Each record is a tag, a size and that many bytes: a record
+            // that does not fit in the file is named (its values past the
+            // end) and ends the directory, whose later records are lost.
+            if (Position() + 4 > Size()) {
+                note.SetAttribute(kCut, true);
+                break;
+            }
             PDataNode node;
-            GetTag(node);
+            const bool whole = GetTag(node);
             SetMakerNoteDescription(node);
+            if (!whole) {
+                SetAsidePastEnd(note, node);
+                note.SetAttribute(kCut, true);
+                break;
+            }
             note.AddNode(node);
         }
     }
     Seek(saved);
 }
 
-void RafFileStruct::GetTag(PDataNode node)
+bool RafFileStruct::GetTag(PDataNode node)
 {
     const unsigned tag = ReadWord();
     const unsigned size = ReadWord();
     node.SetAttribute("Id", int(tag));
     node.SetAttribute("Length", int(size));
+    if (Position() + size > Size()) {
+        node.SetAttribute(kPastEnd, true);
+        return false;
+    }
     long long read = 0;
     switch (tag) {
     case 0x0100: case 0x0110: case 0x0111: case 0x0112: case 0x0113: case 0x0121: case 0x0141:
@@ -510,13 +533,14 @@ void RafFileStruct::GetTag(PDataNode node)
         if (bytes.size() != int(size))
             throw FileFormatError(ErrorKind::BadTag, QCoreApplication::translate("FileFormat", "Bad tag!"));
         node.AddValue(bytes);
-        return;
+        return true;
     }
     default:
         break;
     }
     // The next record starts `size` bytes after this one's size field.
     Skip(static_cast<long long>(size) - read);
+    return true;
 }
 
 void RafFileStruct::SetMakerNoteDescription(PDataNode node)

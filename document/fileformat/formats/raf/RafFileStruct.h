@@ -68,7 +68,9 @@ public:
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
     // One directory record at the current position; leaves the stream at
     // the next record (its size after the record's size field).
-    void GetTag(PDataNode node);
+    // One record of the Fuji directory; false (the node marked PastEnd)
+    // when its bytes run past the end of the file.
+    bool GetTag(PDataNode node);
     void SetMakerNoteDescription(PDataNode node) override;
     // Names the FujiIFD entries (0xF000 ...), the rest by the general table.
     void SetDescription(PDataNode node) override;
@@ -96,6 +98,8 @@ public:
     // RowsPerStrip rows. False when the frames are used up or the row
     // ends short.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
+    // The codec of the rows (for the error of a row it could not deliver).
+    const Codecs::RawCodec* RowCodec() const { return m_rowCodec.get(); }
     // The five readers: each replaces the plane by a red, green, blue and
     // alpha 16-bit mosaic of Width x Height, counts Histograms, fills
     // BlackLevel when the file gave none and AutoNeutral.

@@ -9,6 +9,7 @@
 
 #include "document/fileformat/formats/raf/RafFileStruct.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
@@ -218,10 +219,10 @@ static void readSingleRows(RafFileStruct& s, PixelPlane& plane, DataStorage::Pro
     readFrame<Lookup>(s, plane, progress, int(s.Height), total, [&](Mosaic&, auto& place, ProgressHelper& helper) {
         std::vector<unsigned short> raw(s.RawWidth());
         if (!skipRows(s, raw, s.TopMargin))
-            return false;
+            throw CameraRaw::RowError(s.RowCodec());
         for (unsigned y = 0; y < s.Height; ++y) {
             if (!s.ReadScanline(raw.data(), s.RawWidth()))
-                break;
+                throw CameraRaw::RowError(s.RowCodec());
             const unsigned short* in = raw.data() + s.LeftMargin;
             for (unsigned x = 0; x < s.Width; ++x)
                 place(x, y, in[x]);
@@ -255,11 +256,11 @@ void RafFileStruct::ReadFujiImage(PixelPlane& plane, DataStorage::ProgressData* 
     readFrame<SensorColor2>(s, plane, progress, int(Height), total, [&](Mosaic&, auto& place, ProgressHelper& helper) {
         std::vector<unsigned short> even(s.RawWidth()), odd(s.RawWidth());
         if (!skipRows(s, even, s.TopMargin))
-            return false;
+            throw CameraRaw::RowError(s.RowCodec());
         const unsigned half = s.Width / 2;
         for (unsigned y = 0; y < s.Height; ++y) {
             if (!s.ReadScanline(even.data(), s.RawWidth()) || !s.ReadScanline(odd.data(), s.RawWidth()))
-                break;
+                throw CameraRaw::RowError(s.RowCodec());
             for (unsigned k = 0; k < half; ++k) {
                 place(2 * k, y, even[s.LeftMargin + k]);
                 place(2 * k + 1, y, odd[s.LeftMargin + k]);
@@ -281,11 +282,11 @@ void RafFileStruct::ReadFujiImageEXR(PixelPlane& plane, DataStorage::ProgressDat
         for (unsigned pass = 0; pass < 2; ++pass) {
             const unsigned first = s.PackedOrder ? 1 - pass : pass;
             if (!skipRows(s, raw, s.TopMargin))
-                return false;
+                throw CameraRaw::RowError(s.RowCodec());
             unsigned y = 0;
             for (; y < s.Height; ++y) {
                 if (!s.ReadScanline(raw.data(), s.RawWidth()))
-                    break;
+                    throw CameraRaw::RowError(s.RowCodec());
                 for (unsigned k = 0; first + 2 * k < s.Width; ++k)
                     place(first + 2 * k, y, raw[s.LeftMargin + k]);
                 helper.NextStep();

@@ -132,7 +132,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
                                           "SensorLeftBorder", "ImageWidth", "ImageHeight", "BitsPerSample",
                                           "Compression", "BlackLevelRed", "BlackLevelGreen", "BlackLevelBlue",
                                           "WBRedLevel", "WBGreenLevel", "WBBlueLevel", "Filters", "CompressionParam",
-                                          "RawDataOffset", "StripOffsets"});
+                                          "RawDataOffset", "StripOffsets", "Model"});
 
     PDataNode n = node("Orientation");
     if (present(n))
@@ -262,6 +262,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         }
         break;
     }
+    CameraRaw::CheckImageSize(CameraSensor::Width, CameraSensor::Height);
     // Margins that do not fit the sensor would wrap the active size.
     if (std::uint64_t(LeftMargin) + RightMargin > CameraSensor::Width ||
         std::uint64_t(TopMargin) + BottomMargin > CameraSensor::Height)
@@ -403,10 +404,10 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     // picture whose foot is black.
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(row.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     for (unsigned y = 0; y < Height; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         out.putRow(y, row.data() + LeftMargin, Histograms);
         helper.NextStep();
     }
@@ -439,10 +440,10 @@ void Rw2FileStruct::ReadScaledImage(DataStorage::PixelPlane& plane, DataStorage:
     std::vector<unsigned short> a(rawWidth, 0), b(rawWidth, 0), pixels(std::size_t(w) * 3, 0);
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(a.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     for (unsigned r = 0; r < h; ++r) {
         if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
         const unsigned c0 = colour(0, 2 * r);
         const bool greenFirst = c0 == 1;
         const unsigned cA = greenFirst ? colour(1, 2 * r) : colour(0, 2 * r);

@@ -123,8 +123,9 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     try {
         if (Seek(offset)) {
             const unsigned count = ReadWord();
-            // Each entry takes 12 bytes of the file.
-            if (count != 0 && std::uint64_t(offset) + 2 + 12ull * count <= Size()) {
+            // Each entry takes 12 bytes of the file: a directory that runs
+            // past the end is marked, and read as far as it goes.
+            if (count != 0) {
                 PContainerNode tmp = root.GetSubContainer("TMP");
                 if (tmp.IsEmpty()) {
                     tmp.SetName("TMP");
@@ -135,12 +136,15 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                     note.SetName("MakerNote");
                     tmp.AddNode(note);
                 }
+                if (!EntriesFit(offset, count))
+                    note.SetAttribute(kCut, true);
                 for (unsigned i = 0; i < count; ++i) {
                     PDataNode entry;
                     const unsigned long long next = Position() + 12;
                     GetTiffTag(entry, int(offset));
                     SetMakerNoteDescription(entry);
-                    note.AddNode(entry);
+                    if (!SetAsidePastEnd(note, entry))
+                        note.AddNode(entry);
                     Seek(next);
                 }
             }
@@ -182,7 +186,11 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation"});
+    // (The model chooses the margins and colour tables.)
+    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SubIFDs", "Exif IFD Pointer", "Model"});
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
+                                   {"WB_RGGBLevelsUncorrected", "WB_RGGBLevelsBlack"});
     TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
                                          "CFAPattern", "Compression", "StripByteCounts"});
     if (!raw.IsEmpty()) {
@@ -279,6 +287,7 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     }
 
     const long long rawW = CameraSensor::Width, rawH = CameraSensor::Height;
+    CameraRaw::CheckImageSize(std::uint64_t(rawW), std::uint64_t(rawH));
     if (ModelId == kEx1) {
         if (rawW < 3689) {
             TopMargin = 2;
@@ -475,7 +484,7 @@ void SrwFileStruct::readRows(DataStorage::PixelPlane& plane, DataStorage::Progre
     std::vector<unsigned short> a(rawWidth + 1, 0);
     for (unsigned y = 0; y < TopMargin; ++y)
         if (!ReadScanline(a.data(), rawWidth))
-            throw damaged();
+            throw CameraRaw::RowError(m_codec.get());
     rows(out, helper, a);
     out.finish();
     estimateLevels();
@@ -491,7 +500,7 @@ void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         const unsigned rawWidth = CameraSensor::Width;
         for (unsigned y = 0; y < Height; ++y) {
             if (!ReadScanline(a.data(), rawWidth))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             out.putRow(y, a.data() + LeftMargin, Histograms);
             helper.NextStep();
         }
@@ -506,7 +515,7 @@ void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::Prog
         std::vector<unsigned short> b(rawWidth + 1, 0), upper(Width), lower(Width);
         for (unsigned y = 0; y < Height; y += 2) {
             if (!ReadScanline(a.data(), rawWidth) || !ReadScanline(b.data(), rawWidth))
-                throw damaged();
+                throw CameraRaw::RowError(m_codec.get());
             for (unsigned x = 0; x < Width; ++x) {
                 const unsigned j = LeftMargin + x;
                 upper[x] = (j & 1) ? b[j - 1] : a[j];

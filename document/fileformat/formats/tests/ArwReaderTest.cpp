@@ -1762,7 +1762,7 @@ TEST(ArwReader, TagsOfNoValuesAreRefused)
         {274, "Orientation"},    {256, "ImageWidth"},   {257, "ImageLength"},
         {258, "BitsPerSample"},  {259, "Compression"},  {273, "StripOffsets"},
         {279, "StripByteCounts"}, {33421, "CFARepeatPatternDIM"}, {33422, "CFAPattern"},
-        {28688, "SonyCurve"},
+        {28688, "SonyCurve"},     {272, "Model"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1771,6 +1771,97 @@ TEST(ArwReader, TagsOfNoValuesAreRefused)
         const LoadResult r = loadArw(file);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            const LoadResult p = loadArw(cut);
+            EXPECT_FALSE(p.ok) << straddle;
+            EXPECT_EQ(p.error, 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
+    }
+    // The raw directory's pointer past the end: refused by its name.
+    std::vector<unsigned char> lost = sound;
+    ASSERT_GE(PastEndTagValues(lost, 330, false), 1);
+    EXPECT_EQ(loadArw(lost).error,
+              QStringLiteral("Damaged file! The values of the tag SubIFDs lie past the end of the file."));
+}
+
+} // namespace ArwReaderTests
+
+namespace ArwReaderTests {
+
+namespace {
+
+// Sets the value field of the entry `tag` in the directory at `ifd` of an
+// ARW file (its byte order from the header). False when there is none.
+bool arwPatchEntry(std::vector<unsigned char>& f, unsigned ifd, unsigned tag, std::uint32_t value)
+{
+    const bool big = f[0] == 'M';
+    auto get = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(f[at + std::size_t(i)]) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    const std::uint32_t n = get(ifd, 2);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+        if (get(e, 2) != tag)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            f[e + 8 + std::size_t(k)] = static_cast<unsigned char>(value >> (big ? 8 * (3 - k) : 8 * k));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The private blocks that hold the white balance and the depth (SR2, the
+// MRW block list, the Minolta record) and the maker note, placed past the
+// end of the file: refused naming them, where they were left out in
+// silence and the picture developed with the default balance.
+TEST(ArwReader, PrivateBlocksPastTheEndAreRefused)
+{
+    const QString pastEnd = QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.");
+    A100 a = makeA100(64, 24, 3);
+    a.o.mrw = true;
+    a.o.minoltaLevels = {300, 256, 400};
+    ArwPositions where;
+    const std::vector<unsigned char> sound = ArwWriter::write(a.o, &where);
+    ASSERT_TRUE(loadArw(sound).ok) << loadArw(sound).error.toStdString();
+    ASSERT_NE(where.privateIfd, 0u);
+    ASSERT_NE(where.minolta, 0u);
+    const std::uint32_t size = std::uint32_t(sound.size());
+    const struct {
+        const char* name;
+        unsigned ifd;
+        unsigned tag;
+        std::uint32_t value;
+    } cases[] = {
+        {"SR2SubIFD", where.privateIfd, 0x7200, size - 4},
+        {"SR2SubIFD", where.privateIfd, 0x7200, size + 16},
+        {"MRWInfo", where.privateIfd, 0x7250, size - 4},
+        {"MRWInfo", where.privateIfd, 0x7250, size + 16},
+        {"WBInfoA100", where.minolta, 0x0020, size - 100},
+        {"WBInfoA100", where.minolta, 0x0020, size + 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = sound;
+        ASSERT_TRUE(arwPatchEntry(file, c.ifd, c.tag, c.value));
+        EXPECT_EQ(loadArw(file).error, pastEnd.arg(QLatin1String(c.name))) << c.value;
+    }
+    // The maker note's bytes past the end (beyond it, and across it).
+    for (const bool straddle : {false, true}) {
+        std::vector<unsigned char> file = sound;
+        ASSERT_GE(PastEndTagValues(file, 37500, straddle), 1);
+        EXPECT_EQ(loadArw(file).error, pastEnd.arg(QLatin1String("MakerNote"))) << straddle;
     }
 }
 

@@ -25,6 +25,8 @@ bool refused(std::uint64_t bytes, std::uint64_t samples, double bits)
         CR::CheckSensorData(bytes, samples, bits);
     } catch (const FileFormatError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::ReadError);
+        // The data the image needs lies past the end: the file ends early.
+        EXPECT_EQ(e.message(), FileFormatError::readError().message());
         return true;
     }
     return false;

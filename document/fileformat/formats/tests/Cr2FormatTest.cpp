@@ -300,7 +300,9 @@ TEST(Cr2Format, AMakerNotePastTheEndIsLeftOut)
     // The maker-note entry points past the end of the file: nothing is read
     // from wherever the stream happened to be (here the EXIF directory's
     // next-directory field, damaged to 2, just after the maker-note entry),
-    // so there is no maker note, not one made of the bytes that follow.
+    // so there is no maker note, not one made of the bytes that follow; and
+    // the file, whose sensor and white balance the note holds, is refused
+    // naming it.
     auto hasMakerNote = [](const PContainerNode& root) {
         const PContainerNode tmp = root.FindContainer("/TMP");
         for (int i = 0; i < tmp.SubContainerCount(); ++i)
@@ -318,7 +320,14 @@ TEST(Cr2Format, AMakerNotePastTheEndIsLeftOut)
         buffer.open(QIODevice::ReadOnly);
         Cr2FileStruct cr2(&buffer);
         PContainerNode root;
-        cr2.ReadMetaData(root);
+        try {
+            cr2.ReadMetaData(root);
+            ADD_FAILURE() << "not refused " << at;
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(),
+                      QString("Damaged file! The values of the tag MakerNote lie past the end of the file."))
+                << at;
+        }
         EXPECT_FALSE(root.FindContainer("/EXIF").IsEmpty()) << at;
         EXPECT_FALSE(hasMakerNote(root)) << at;
         EXPECT_EQ(cr2.ModelId, 0u) << at;

@@ -268,11 +268,12 @@ TEST(Cr2Layout, DamagedFilesAreRefusedClearly)
         EXPECT_FALSE(error.isEmpty()) << c.name;
     }
     // A maker-note count beyond the file is a note cut short: the entries
-    // before the cut stay, so the file develops. (The maker note follows
-    // the 144 bytes of the IFD2 strip.)
+    // past the cut (the sensor's margins, the white balance among them)
+    // are lost, so the file is refused naming the note. (The maker note
+    // follows the 144 bytes of the IFD2 strip.)
     QString error;
-    EXPECT_TRUE(cr2Loads(patchAfter(good, QByteArray(144, 'd'), 144, QByteArray("\xFF\xFF", 2)), &error))
-        << error.toStdString();
+    EXPECT_FALSE(cr2Loads(patchAfter(good, QByteArray(144, 'd'), 144, QByteArray("\xFF\xFF", 2)), &error));
+    EXPECT_EQ(error, QString("Damaged file! The directory MakerNote runs past the end of the file."));
     // Random damage anywhere never crashes.
     std::mt19937 g(5);
     for (int i = 0; i < 200; ++i) {

@@ -394,5 +394,58 @@ TEST(Cr2Reader, TagsOfNoValuesAreRefused)
         std::vector<unsigned char> file = sound;
         ASSERT_GE(ZeroTagCount(file, c.tag), 1);
         EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
+    }
+}
+
+namespace {
+
+// The file with the lossless-JPEG frame's precision byte set to `p`.
+QByteArray cr2WithPrecision(const std::vector<unsigned char>& file, int p)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    const int sof = bytes.lastIndexOf(QByteArray("\xFF\xC3", 2));
+    EXPECT_GT(sof, 0);
+    if (sof > 0)
+        bytes[sof + 4] = char(p);
+    return bytes;
+}
+
+} // namespace
+
+// A lossless-JPEG precision outside 2 to 16 bits is refused with its
+// reason, where the file was "not a picture this program reads".
+TEST(Cr2Reader, LosslessJpegPrecisionIsNamed)
+{
+    Cr2Options o;
+    o.components = 4;
+    o.slices = {1, 128, 128};
+    const std::vector<unsigned char> sound = Cr2Writer::write(Cr2Testing::testSensor(o, 5), o);
+    const QString outside =
+        QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
+    const struct {
+        int precision;
+        QString error;
+    } cases[] = {{0, outside.arg(0)}, {1, outside.arg(1)}, {17, outside.arg(17)}, {255, outside.arg(255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.precision);
+        QBuffer buffer;
+        buffer.setData(cr2WithPrecision(sound, c.precision));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
+        EXPECT_EQ(format.ErrorText(), c.error);
     }
 }

@@ -403,6 +403,26 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
                  o.linearization.push_back(i * 14);
          },
          QString(), QString()},
+        // No 16-bit sample reaches an entry past the 65536th: a longer
+        // table develops on its first 65536 (as dcraw and LibRaw take it),
+        // whatever the entries past them hold.
+        {"16-bit samples, a linearization table of 65536 entries",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 65535;
+             for (int i = 0; i < 65536; ++i)
+                 o.linearization.push_back(i);
+         },
+         QString(), QString()},
+        {"16-bit samples, a linearization table of 65537 entries",
+         [](DngOptions& o) {
+             o.bits = 16;
+             o.whiteLevel = 65535;
+             for (int i = 0; i < 65536; ++i)
+                 o.linearization.push_back(i);
+             o.linearization.push_back(0);
+         },
+         QString(), QString()},
         // Levels the format allows that leave a sliver of the samples
         // between black and white.
         {"white level 1 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 1; }, QString(), sliver.arg(1).arg(4095)},
@@ -639,6 +659,7 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
         {50939, "ProfileHueSatMapData2", 0, true},
         {50981, "ProfileLookTableDims", 2, true},
         {50982, "ProfileLookTableData", 0, true},
+        {254, "NewSubfileType", 0, false},
         {256, "ImageWidth", 40, false},
         {257, "ImageLength", 30, false},
         {50718, "DefaultScale", 1, false},
@@ -676,9 +697,8 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
     std::vector<std::uint16_t> s(std::size_t(base.width) * std::size_t(base.height));
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = std::uint16_t(200 + (i * 37) % 3500);
-    auto load = [&](const DngOptions& o, QStringList* warnings) {
+    auto loadBytes = [&](const QByteArray& bytes, QStringList* warnings) {
         QBuffer buffer;
-        const QByteArray bytes = bytesOf(DngWriter::write(s, o));
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         FileFormatDng format;
@@ -694,11 +714,50 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
         EXPECT_EQ(format.GetImageInfo(&buffer, info), ok);
         return ok ? QString() : format.ErrorText();
     };
+    auto load = [&](const DngOptions& o, QStringList* warnings) {
+        return loadBytes(bytesOf(DngWriter::write(s, o)), warnings);
+    };
+    // The same tags with values past the end of the file (beyond it, and
+    // begun in it and ending past it): refused with the tag's name, where
+    // the directory used to end there in silence. A tiled file and a file
+    // of every colour tag, so that each tag is stored.
+    DngOptions full = base;
+    full.subIfd = true;
+    full.colorMatrix2 = full.colorMatrix1;
+    full.illuminant2 = 17;
+    full.blackLevel = {256};
+    full.blackRepeatDim = {1, 1};
+    full.blackDeltaH.assign(40, 0.0);
+    full.blackDeltaV.assign(30, 0.0);
+    full.activeArea = {0, 0, 30, 40};
+    full.defaultScale = {1.0, 1.0};
+    ASSERT_EQ(loadBytes(bytesOf(DngWriter::write(s, full)), nullptr), QString());
+    int pastEnd = 0;
     for (const auto& c : taken) {
         SCOPED_TRACE(c.name);
         DngOptions o = base;
         (c.ifd0 ? o.mainNoValues : o.noValues)[c.tag] = c.field;
         EXPECT_EQ(load(o, nullptr), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = DngWriter::write(s, full);
+            if (PastEndTagValues(cut, c.tag, straddle) < 1)
+                continue; // (a tag this file does not store)
+            ++pastEnd;
+            EXPECT_EQ(loadBytes(bytesOf(cut), nullptr),
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
+    }
+    EXPECT_GE(pastEnd, 2 * 20);
+    // The type of the sub-directories and the pointer to them.
+    for (const auto& c : std::vector<std::pair<int, const char*>>{{254, "NewSubfileType"}, {330, "SubIFDs"}}) {
+        SCOPED_TRACE(c.second);
+        std::vector<unsigned char> cut = DngWriter::write(s, full);
+        ASSERT_GE(PastEndTagValues(cut, c.first, false), 1);
+        EXPECT_EQ(loadBytes(bytesOf(cut), nullptr),
+                  QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                      .arg(QLatin1String(c.second)));
     }
     // Tiles and their offsets, of a tiled file.
     for (int tag : {324, 325}) {
@@ -718,6 +777,14 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
         QStringList warnings;
         EXPECT_EQ(load(o, &warnings), QString());
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        // Past the end of the file: absent too, and the entries after it
+        // are read (the colour matrix among them: no warning of a file
+        // without one).
+        std::vector<unsigned char> cut = DngWriter::write(s, base);
+        if (PastEndTagValues(cut, tag, true) >= 1) {
+            EXPECT_EQ(loadBytes(bytesOf(cut), &warnings), QString());
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        }
     }
     // As made: developed in silence.
     QStringList warnings;
@@ -1194,3 +1261,41 @@ TEST(DngHostile, TagsOfNoValuesAgainstDcrawAndLibRaw)
 
 } // namespace DngHostileTests
 
+
+namespace DngHostileTests {
+
+// A lossless-JPEG precision outside 2 to 16 bits is refused with its
+// reason, where it was said as a file that ends early; the stream as
+// made (12 bits) develops.
+TEST(DngHostile, LosslessJpegPrecisionIsNamed)
+{
+    DngOptions o;
+    o.width = 40;
+    o.height = 30;
+    o.bits = 12;
+    o.whiteLevel = 4095;
+    o.compression = 7;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(200 + (i * 37) % 3500);
+    const QByteArray sound = bytesOf(DngWriter::write(s, o));
+    const int sof = sound.indexOf(QByteArray("\xFF\xC3", 2));
+    ASSERT_GT(sof, 0);
+    const QString outside =
+        QStringLiteral("Damaged file! The lossless JPEG precision of %1 bits lies outside 2 to 16.");
+    for (const int p : {12, 1, 17, 255}) {
+        SCOPED_TRACE(p);
+        QByteArray bytes = sound;
+        bytes[sof + 4] = char(p);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(ok ? QString() : format.ErrorText(), p == 12 ? QString() : outside.arg(p));
+    }
+}
+
+} // namespace DngHostileTests

@@ -98,7 +98,9 @@ TEST(DngLossyJpeg, DamagedStreamsAndDeepSamplesAreRefused)
     o.tileLength = 32;
     o.whiteLevel = 255;
     DngReadBack f(DngWriter::write(picture(o), o));
-    // The second tile cut after its first quarter (zeros after it).
+    // The second tile zeroed after its first quarter: the file holds its
+    // bytes, which are no JPEG data (the decoder's error), so the file is
+    // damaged, not cut short.
     const unsigned at = f.dng->DataOffsets[1], count = f.dng->DataByteCounts[1];
     for (unsigned i = count / 4; i < count; ++i)
         f.bytes[int(at + i)] = 0;
@@ -107,7 +109,7 @@ TEST(DngLossyJpeg, DamagedStreamsAndDeepSamplesAreRefused)
         f.dng->DecodeSamples(nullptr);
         ADD_FAILURE() << "a damaged JPEG tile was decoded";
     } catch (const FileFormatError& e) {
-        EXPECT_STREQ(e.what(), "Read error!");
+        EXPECT_STREQ(e.what(), "Damaged file!");
     }
 
     // The format refuses 16-bit samples said to be baseline JPEG.

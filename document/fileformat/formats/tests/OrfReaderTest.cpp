@@ -1144,7 +1144,7 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
     } cases[] = {
         {262, "PhotometricInterpretation"}, {274, "Orientation"},  {256, "ImageWidth"},
         {257, "ImageLength"},               {278, "RowsPerStrip"}, {258, "BitsPerSample"},
-        {273, "StripOffsets"},              {279, "StripByteCounts"},
+        {273, "StripOffsets"},              {279, "StripByteCounts"}, {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -1154,6 +1154,61 @@ TEST(OrfReader, TagsOfNoValuesAreRefused)
             continue; // (a tag this file does not store)
         ++refused;
         EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
     }
     EXPECT_GE(refused, 6);
+    // A tag only reported keeps the file developing.
+    for (const int tag : {282}) {
+        std::vector<unsigned char> cut = sound;
+        if (PastEndTagValues(cut, tag, true) >= 1) {
+            EXPECT_EQ(load(cut), QString()) << tag;
+        }
+    }
 }
+
+namespace orftest {
+
+// An image of one stored row (ImageLength 1, the rows rounded up to an
+// even count) is refused with its size, as dcraw refuses it, where it was
+// developed as two rows; one of two rows, and of 2 x 2 sites, develops.
+TEST(OrfReader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height, claimed;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 48, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 48, 2, ""},
+        {64, 1, 0, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 2, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << " claimed " << c.claimed);
+        OrfOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        o.claimedHeight = c.claimed;
+        QByteArray bytes = bytesOf(OrfWriter::write(mosaic(c.width, c.height, 12, 3), o));
+        QBuffer buffer(&bytes);
+        FileFormatOrf format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+        if (loaded) {
+            EXPECT_EQ(plane.height(), c.claimed ? c.claimed : c.height);
+        }
+    }
+}
+
+} // namespace orftest

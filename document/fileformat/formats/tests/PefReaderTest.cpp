@@ -1271,10 +1271,11 @@ TEST(PefReader, DamagedFilesFailClearly)
         o.declaredHeight = 40000;
     }));
     EXPECT_FALSE(tall.ok);
-    EXPECT_EQ(tall.error, QStringLiteral("Damaged file!"));
+    // (The rows it claims lie past the end: the file ends before the image.)
+    EXPECT_EQ(tall.error, QStringLiteral("Read error!"));
     EXPECT_EQ(tall.plane.width(), 0);
-    // Sensor data cut short (16-bit words, Huffman rows): a damaged file,
-    // not a picture whose foot is black.
+    // Sensor data cut short (16-bit words, Huffman rows): data that ends
+    // before the image is complete, not a picture whose foot is black.
     for (const bool huffman : {false, true}) {
         const Loaded cut = loadRaw(with([&](PefOptions& o) {
             if (!huffman) {
@@ -1286,7 +1287,7 @@ TEST(PefReader, DamagedFilesFailClearly)
             }
         }));
         EXPECT_FALSE(cut.ok) << huffman;
-        EXPECT_EQ(cut.error, QStringLiteral("Damaged file!")) << huffman;
+        EXPECT_EQ(cut.error, QStringLiteral("Read error!")) << huffman;
     }
     // Construction.
     QBuffer empty;
@@ -1411,6 +1412,27 @@ TEST(PefReader, TagsOfNoValuesAreRefused)
         const Loaded r = loadPlane(bytesOf(file));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            const Loaded p = loadPlane(bytesOf(cut));
+            EXPECT_FALSE(p.ok) << straddle;
+            EXPECT_EQ(p.error, 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
+    }
+    // A tag only reported keeps the file developing, in silence. (The
+    // model, which chooses the margins and colour tables, names the camera
+    // too: without it the file is no Pentax file.)
+    for (const int tag : {271, 282}) {
+        std::vector<unsigned char> cut = sound;
+        ASSERT_GE(PastEndTagValues(cut, tag, true), 1);
+        const Loaded p = loadPlane(bytesOf(cut));
+        EXPECT_TRUE(p.ok) << tag << " " << p.error.toStdString();
     }
 }
 

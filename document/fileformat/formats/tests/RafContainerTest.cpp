@@ -124,14 +124,19 @@ TEST(RafContainer, DirectoryRecordsKeepTheirSizes)
     raf.SetMakerNoteDescription(temperature);
     EXPECT_EQ(temperature.GetName(), QByteArray("ColorTemperature"));
     EXPECT_EQ(temperature.GetIntValue(0), 5500);
-    // A byte-array record cut short is a bad tag.
-    QByteArray cut = rafU16be({0x0130, 8, 0x0808});
-    QBuffer cutBuffer(&cut);
-    cutBuffer.open(QIODevice::ReadOnly);
-    RafFileStruct cutRaf(&cutBuffer);
-    cutRaf.Seek(0);
-    PDataNode layout;
-    EXPECT_THROW(cutRaf.GetTag(layout), FileFormatError);
+    // A record cut short by the end of the file (a byte array, a pair)
+    // keeps no values and is marked, for its directory to name it.
+    for (const unsigned tag : {0x0130u, 0x0100u}) {
+        QByteArray cut = rafU16be({tag, 8, 0x0808});
+        QBuffer cutBuffer(&cut);
+        cutBuffer.open(QIODevice::ReadOnly);
+        RafFileStruct cutRaf(&cutBuffer);
+        cutRaf.Seek(0);
+        PDataNode layout;
+        EXPECT_FALSE(cutRaf.GetTag(layout)) << tag;
+        EXPECT_TRUE(layout.GetAttribute("PastEnd").toBool()) << tag;
+        EXPECT_EQ(layout.ValueCount(), 0) << tag;
+    }
 }
 
 TEST(RafContainer, TheFileReadsIntoTheTreeAndTheSensor)
@@ -459,9 +464,11 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
     };
     auto none = [](QByteArray&) {};
     auto plain = [](RafOptions&) {};
+    // (What lies past the end of the file is a file that ends early.)
+    const QString endsEarly = QCoreApplication::translate("FileFormat", "Read error!");
     const std::vector<Case> cases = {
-        {"raw block beyond the file", plain, [&](QByteArray& b) { put32(b, 100, 0x7FFFFFF0u); }, damaged},
-        {"JPEG beyond the file", plain, [&](QByteArray& b) { put32(b, 84, 0x7FFFFFF0u); }, damaged},
+        {"raw block beyond the file", plain, [&](QByteArray& b) { put32(b, 100, 0x7FFFFFF0u); }, endsEarly},
+        {"JPEG beyond the file", plain, [&](QByteArray& b) { put32(b, 84, 0x7FFFFFF0u); }, endsEarly},
         {"header cut short", plain, [](QByteArray& b) { b.truncate(90); },
          QCoreApplication::translate("FileFormat", "Read error!")},
         {"margins wider than the raw rows", [](RafOptions& o) { o.sizeRecord = false; o.rawImageSize2 = {0, 40, 0, 0}; },
@@ -469,13 +476,13 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"six by six without its pattern", [](RafOptions& o) { o.layoutBytes = QByteArray("\x0C\x08\0\0", 4); }, none,
          damaged},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
-         none, damaged},
+         none, damaged + QStringLiteral(" The image of 1 x 1 sites is smaller than 2 x 2.")},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
         {"bits per sample 17", [](RafOptions& o) { o.bits = 17; }, none,
          QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.")},
         {"bits per sample 65535", [](RafOptions& o) { o.bits = 65535; }, none,
          QStringLiteral("Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.")},
-        {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, damaged},
+        {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, endsEarly},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
                              int(std::uint8_t(b[94])) << 8 | int(std::uint8_t(b[95]));
@@ -527,7 +534,22 @@ TEST(RafContainer, FileCutShortInsideTheRows)
     ASSERT_TRUE(cut.ok) << cut.error.toStdString();
     cut.raf->SetCodec();
     PixelPlane plane;
-    cut.raf->ReadSensorPlane(plane, nullptr);
+    // The rows past the cut are not there: the file ends before the image
+    // is complete (a picture whose foot is black would be said as sound).
+    try {
+        cut.raf->ReadSensorPlane(plane, nullptr);
+        ADD_FAILURE() << "the cut file developed";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QCoreApplication::translate("FileFormat", "Read error!"));
+        EXPECT_EQ(e.kind(), ErrorKind::ReadError);
+    }
+    // Cut after the last row, it develops whole.
+    QByteArray all = RafWriter::write(frames, o);
+    all.truncate(int(whole.raf->RawOffset + (4 + 40 + 4) * o.rawWidth * 2));
+    RafParsed rows(all);
+    ASSERT_TRUE(rows.ok) << rows.error.toStdString();
+    rows.raf->SetCodec();
+    rows.raf->ReadSensorPlane(plane, nullptr);
     ASSERT_EQ(plane.width(), 56);
     ASSERT_EQ(plane.height(), 40);
     const std::vector<std::uint8_t> s = samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue}, 2);
@@ -539,10 +561,10 @@ TEST(RafContainer, FileCutShortInsideTheRows)
         return v;
     };
     EXPECT_EQ(sum(5, 9), 3000u);
-    EXPECT_EQ(sum(5, 10), 0u);
-    EXPECT_EQ(sum(50, 39), 0u);
-    EXPECT_EQ(cut.raf->BlackLevel.size(), 3u);
-    EXPECT_EQ(cut.raf->AutoNeutral.size(), 3u);
+    EXPECT_EQ(sum(5, 10), 3000u);
+    EXPECT_EQ(sum(50, 39), 3000u);
+    EXPECT_EQ(rows.raf->BlackLevel.size(), 3u);
+    EXPECT_EQ(rows.raf->AutoNeutral.size(), 3u);
 }
 
 TEST(RafContainer, ColourMatricesEqualLibRaws)

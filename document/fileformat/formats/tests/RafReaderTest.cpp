@@ -374,7 +374,9 @@ namespace {
 // of the raw block whose offset the header holds at `pointer` (a TIFF
 // structure whose offsets count from its own start). Returns the entries
 // changed.
-int rafZeroTagCount(QByteArray& file, int pointer, int tag)
+// With `pastEnd`, the entry's values are moved past the end of the file
+// instead (two of them, at an offset beyond it).
+int rafZeroTagCount(QByteArray& file, int pointer, int tag, bool pastEnd = false)
 {
     auto be32 = [&](int at) {
         std::uint32_t v = 0;
@@ -402,7 +404,10 @@ int rafZeroTagCount(QByteArray& file, int pointer, int tag)
         each(le(e + 8, 4), [&](std::uint32_t f) {
             if (int(le(f, 2)) == tag) {
                 for (int k = 0; k < 4; ++k)
-                    file[int(f) + 4 + k] = '\0';
+                    file[int(f) + 4 + k] = pastEnd ? char(k == 0 ? 2 : 0) : '\0';
+                if (pastEnd)
+                    for (int k = 0; k < 4; ++k)
+                        file[int(f) + 8 + k] = char(k == 3 ? 0x7F : 0xF0);
                 ++changed;
             }
         });
@@ -453,5 +458,29 @@ TEST(RafReader, TagsOfNoValuesAreRefused)
         ASSERT_EQ(rafZeroTagCount(file, c.pointer, c.tag), 1);
         EXPECT_EQ(load(file).toStdString(),
                   QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)).toStdString());
+        // Values past the end of the file: refused with the tag's name.
+        QByteArray cut = *c.file;
+        ASSERT_EQ(rafZeroTagCount(cut, c.pointer, c.tag, true), 1);
+        EXPECT_EQ(load(cut).toStdString(),
+                  QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                      .arg(QLatin1String(c.name))
+                      .toStdString());
     }
+    // A record of the Fuji directory whose bytes run past the end of the
+    // file (the white balance, its last, of a size of 65535): refused with
+    // its name, where the reader used to fail on a read past the end.
+    QByteArray cut = soundPacked;
+    auto be32 = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | std::uint8_t(cut[at + i]);
+        return v;
+    };
+    const int wb = cut.indexOf(QByteArray("\x2F\xF0\x00", 3), int(be32(92)));
+    ASSERT_GT(wb, 0);
+    ASSERT_LT(std::int64_t(cut.size()), std::int64_t(wb) + 4 + 65535);
+    cut[wb + 2] = '\xFF';
+    cut[wb + 3] = '\xFF';
+    EXPECT_EQ(load(cut).toStdString(),
+              "Damaged file! The values of the tag WB_GRGBLevels lie past the end of the file.");
 }

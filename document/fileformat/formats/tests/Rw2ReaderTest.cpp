@@ -435,7 +435,8 @@ TEST(Rw2Reader, CutBlocksAreRefused)
             f->rw2->ReadImage(plane, nullptr);
             ADD_FAILURE() << "a file cut inside its second block was read";
         } catch (const FileFormatError& e) {
-            EXPECT_EQ(e.message().toStdString(), "Damaged file!");
+            // The file ends before the image is complete.
+            EXPECT_EQ(e.message().toStdString(), "Read error!");
         }
     }
     for (const std::size_t keep : {std::size_t(10000), std::size_t(16384 + 100), std::size_t(2 * 16384 - 1)}) {
@@ -446,7 +447,7 @@ TEST(Rw2Reader, CutBlocksAreRefused)
         PixelPlane::ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << keep;
-        EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!") << keep;
+        EXPECT_EQ(format.ErrorText().toStdString(), "Read error!") << keep;
     }
 }
 
@@ -612,7 +613,7 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
         {0x000B, "Compression"},    {0x001C, "BlackLevelRed"},   {0x001D, "BlackLevelGreen"},
         {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},      {0x0025, "WBGreenLevel"},
         {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x0118, "RawDataOffset"},
-        {273, "StripOffsets"},
+        {273, "StripOffsets"},      {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -622,8 +623,56 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
             continue; // (a tag this file does not store)
         ++refused;
         EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
     }
     EXPECT_GE(refused, 8);
+    // A tag only reported keeps the file developing.
+    for (const int tag : {282}) {
+        std::vector<unsigned char> cut = sound;
+        if (PastEndTagValues(cut, tag, true) >= 1) {
+            EXPECT_EQ(load(cut), QString()) << tag;
+        }
+    }
+}
+
+} // namespace Rw2ReaderTests
+
+namespace Rw2ReaderTests {
+
+// An image of one stored row or column is refused with its size; one of
+// two rows develops.
+TEST(Rw2Reader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        Rw2Options o;
+        o.width = c.width;
+        o.height = c.height;
+        QByteArray bytes = Bytes(sampleRw2(o));
+        QBuffer buffer(&bytes);
+        FileFormatRw2 format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+    }
 }
 
 } // namespace Rw2ReaderTests

@@ -376,8 +376,6 @@ TEST(SrwReader, MatricesOfTheTableAndLensTypes)
     EXPECT_TRUE(SrwFileStruct::GetLensType(13).isEmpty());
 }
 
-// A file the fuzzer found: a stored size of millions of samples behind a few
-// bytes of sensor data. Refused before any plane is made.
 // The depth (BitsPerSample) against what the codec holds: 12 bits for the
 // packed rows, 16 for the 16-bit words. A depth above it is refused with
 // its reason (as dcraw and LibRaw refuse the file); a depth whose white
@@ -456,6 +454,9 @@ TEST(SrwReader, ADepthAboveWhatItsCodecHoldsIsRefused)
     }
 }
 
+// A file the fuzzer found: a stored size of millions of samples behind a few
+// bytes of sensor data. Refused before any plane is made, as a file that
+// ends before its image.
 TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
 {
     QFile f(QStringLiteral(CORVANTA_TEST_DATA) + "/crash-srw-oom-wide-plane.srw");
@@ -465,15 +466,15 @@ TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
     PixelPlane::ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     EXPECT_FALSE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
-    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
+    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Read error!"));
     EXPECT_EQ(plane.width(), 0);
 }
 
 TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
 {
     // The sensor data is the file's last block: a file cut inside it is a
-    // damaged file for every codec, refused with "Damaged file!", not a
-    // picture whose last rows are black. The whole file loads.
+    // file that ends before its image for every codec, refused with "Read
+    // error!", not a picture whose last rows are black. The whole file loads.
     for (const SrwCase& c : srwCodecCases()) {
         if (c.o.rowTable)
             continue; // its row table follows the data
@@ -491,7 +492,7 @@ TEST(SrwReader, FilesCutInsideTheirSensorDataAreRefused)
                 EXPECT_TRUE(loaded) << c.name << ": " << format.ErrorText().toStdString();
             } else {
                 EXPECT_FALSE(loaded) << c.name << " " << keep;
-                EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"))
+                EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Read error!"))
                     << c.name << " " << keep;
             }
         }
@@ -520,7 +521,7 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
     } cases[] = {
         {274, "Orientation"},   {256, "ImageWidth"},   {257, "ImageLength"}, {258, "BitsPerSample"},
         {273, "StripOffsets"},  {278, "RowsPerStrip"}, {33422, "CFAPattern"}, {259, "Compression"},
-        {279, "StripByteCounts"},
+        {279, "StripByteCounts"}, {272, "Model"},
     };
     int refused = 0;
     for (const auto& c : cases) {
@@ -530,8 +531,55 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
             continue; // (a tag this file does not store)
         ++refused;
         EXPECT_EQ(load(file), QStringLiteral("Damaged file! The tag %1 has no values.").arg(QLatin1String(c.name)));
+        // Values past the end of the file, beyond it and across it: refused
+        // with the tag's name, not dropped with the entries after them.
+        for (const bool straddle : {false, true}) {
+            std::vector<unsigned char> cut = sound;
+            ASSERT_GE(PastEndTagValues(cut, c.tag, straddle), 1);
+            EXPECT_EQ(load(cut), 
+                      QStringLiteral("Damaged file! The values of the tag %1 lie past the end of the file.")
+                          .arg(QLatin1String(c.name)))
+                << straddle;
+        }
     }
     EXPECT_GE(refused, 5);
+    // A tag only reported keeps the file developing.
+    for (const int tag : {282}) {
+        std::vector<unsigned char> cut = sound;
+        if (PastEndTagValues(cut, tag, true) >= 1) {
+            EXPECT_EQ(load(cut), QString()) << tag;
+        }
+    }
+}
+
+} // namespace SrwReaderTests
+
+namespace SrwReaderTests {
+
+// An image of one stored row is refused with its size.
+TEST(SrwReader, ImagesSmallerThanOneCellAreRefused)
+{
+    const struct {
+        int width, height;
+        const char* error; // empty: developed
+    } cases[] = {
+        {64, 1, "Damaged file! The image of 64 x 1 sites is smaller than 2 x 2."},
+        {64, 48, ""}, // (the model's margins take rows of their own)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        SrwOptions o;
+        o.width = c.width;
+        o.height = c.height;
+        QByteArray bytes = Bytes(sampleSrw(o));
+        QBuffer buffer(&bytes);
+        FileFormatSRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+    }
 }
 
 } // namespace SrwReaderTests

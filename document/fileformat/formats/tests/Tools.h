@@ -136,6 +136,66 @@ inline int ZeroTagCount(std::vector<unsigned char>& f, int tag)
     return changed;
 }
 
+// Moves the values of the entry of `tag` past the end of a camera file's
+// TIFF directories (IFD0 at offset 4, its chain, their SubIFDs and the
+// EXIF directory): the count grows, when the values sat in the entry, to
+// the smallest that does not fit there, and the offset is the file's size
+// plus 64 (`straddle` false) or its size less 2 (the values begin in the
+// file and end past it). Returns the entries changed.
+inline int PastEndTagValues(std::vector<unsigned char>& f, int tag, bool straddle)
+{
+    const bool big = f.size() > 1 && f[0] == 'M';
+    auto get = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(f[at + std::size_t(i)]) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + std::size_t(i)] = static_cast<unsigned char>(v >> (big ? 8 * (3 - i) : 8 * i));
+    };
+    static const unsigned kSizes[14] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    int changed = 0;
+    std::vector<std::uint32_t> todo{get(4, 4)};
+    std::vector<std::uint32_t> seen;
+    const std::uint32_t size = std::uint32_t(f.size());
+    while (!todo.empty() && seen.size() < 64) {
+        const std::uint32_t ifd = todo.back();
+        todo.pop_back();
+        if (ifd == 0 || std::size_t(ifd) + 2 > f.size() || std::find(seen.begin(), seen.end(), ifd) != seen.end())
+            continue;
+        seen.push_back(ifd);
+        const std::uint32_t n = get(ifd, 2);
+        if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > f.size())
+            continue;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+            const std::uint32_t count = get(e + 4, 4);
+            const unsigned type = get(e + 2, 2);
+            const unsigned unit = type < 14 ? kSizes[type] : 1;
+            if (int(get(e, 2)) == tag) {
+                if (std::uint64_t(count) * unit <= 4)
+                    put(e + 4, 4 / unit + 1);
+                put(e + 8, straddle ? size - 2 : size + 64);
+                ++changed;
+                continue;
+            }
+            if (get(e, 2) == 34665)
+                todo.push_back(get(e + 8, 4));
+            if (get(e, 2) == 330) {
+                if (count == 1)
+                    todo.push_back(type == 3 ? get(e + 8, 2) : get(e + 8, 4));
+                else
+                    for (std::uint32_t k = 0; k < count && std::size_t(get(e + 8, 4)) + 4 * (k + 1) <= f.size(); ++k)
+                        todo.push_back(get(std::size_t(get(e + 8, 4)) + 4 * k, 4));
+            }
+        }
+        todo.push_back(get(std::size_t(ifd) + 2 + 12 * std::size_t(n), 4));
+    }
+    return changed;
+}
+
 inline QTemporaryDir* workDir()
 {
     return new QTemporaryDir(QStringLiteral(CORVANTA_FORMATS_WORK "/formats-XXXXXX"));

@@ -94,6 +94,7 @@ bool CanonHuffmanCodec::readScanline()
     }
     if (invalid || m_bits.overrun()) {
         m_error = invalid ? QStringLiteral("damaged Huffman code") : QStringLiteral("compressed data ends early");
+        m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
         return false;
     }
     m_position = 0;
@@ -226,6 +227,7 @@ bool CrwHuffmanCodec::decodeBlock()
     }
     if (invalid || m_bits.overrun()) {
         m_error = invalid ? QStringLiteral("damaged Huffman code") : QStringLiteral("compressed data ends early");
+        m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
         return false;
     }
     if (m_lowBits && m_lowBitsSize - m_lowBitsPos < 16) {

@@ -105,7 +105,7 @@ int PanasonicCodec::DecodeRow(unsigned short* out, int n)
         out[i] = static_cast<unsigned short>(pred[i & 1] & 0xFFFF);
         continue;
     shortData:
-        m_error = QStringLiteral("compressed data ends early");
+        ranOut(QStringLiteral("compressed data ends early"));
         m_failed = true;
         return i;
     }
@@ -155,7 +155,7 @@ int Sony8BitCodec::DecodeRow(unsigned short* out, int n)
     int col = 0;
     while (col < n - 30) {
         if (m_size - m_pos < 16) {
-            m_error = QStringLiteral("compressed data ends early");
+            ranOut(QStringLiteral("compressed data ends early"));
             m_failed = true;
             return col & ~1;
         }

@@ -1,11 +1,19 @@
 #include "document/fileformat/raw/codecs/LosslessJpeg.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 namespace Codecs {
+
+QString LosslessPrecisionReason(int precision)
+{
+    return QCoreApplication::translate("FileFormat", "The lossless JPEG precision of %1 bits lies outside 2 to 16.")
+        .arg(precision);
+}
 
 namespace {
 unsigned word(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
@@ -16,6 +24,7 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
     for (auto& t : m_tables)
         t.reset();
     m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_reason.clear();
     m_restart = 0;
     if (size < 4 || word(data) != 0xFFD8) {
         m_error = QStringLiteral("no JPEG start of image");
@@ -31,7 +40,7 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
         while (pos + 1 < size && data[pos] == 0xFF && data[pos + 1] == 0xFF)
             ++pos;
         if (pos + 4 > size) {
-            m_error = QStringLiteral("JPEG data ends before the scan");
+            ranOut(QStringLiteral("JPEG data ends before the scan"));
             return false;
         }
         const unsigned marker = word(data + pos);
@@ -113,6 +122,8 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
     m_precision -= pointTransform;
     if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
         m_error = QStringLiteral("JPEG frame values");
+        if (m_precision < 2 || m_precision > 16)
+            m_reason = LosslessPrecisionReason(m_precision);
         return false;
     }
     m_components = frameComponents + m_sraw;
@@ -203,6 +214,8 @@ bool LosslessJpegCodec::decodeJpegRow()
         }
     }
     ++m_row;
+    if (m_bits.overrun()) // (a code read into the end is the end)
+        ranOut(QStringLiteral("compressed data ends early"));
     if (invalid || m_bits.overrun())
         return false;
     return true;
@@ -237,6 +250,7 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
 {
     m_tables.clear();
     m_width = m_height = m_components = m_precision = m_predictor = m_sraw = 0;
+    m_reason.clear();
     m_restart = 1; // every row, until a DRI segment says otherwise
     if (size < 4 || word(data) != 0xFFD8) {
         m_error = QStringLiteral("no JPEG start of image");
@@ -247,7 +261,7 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
     bool frame = false;
     while (true) {
         if (pos + 4 > size) {
-            m_error = QStringLiteral("JPEG data ends before the scan");
+            ranOut(QStringLiteral("JPEG data ends before the scan"));
             return false;
         }
         const unsigned marker = word(data + pos);
@@ -309,6 +323,8 @@ bool LeafJpegCodec::header(const unsigned char* data, std::size_t size)
     }
     if (m_precision < 2 || m_precision > 16 || m_width < 1 || m_height < 1 || m_predictor < 1 || m_predictor > 7) {
         m_error = QStringLiteral("JPEG frame values");
+        if (m_precision < 2 || m_precision > 16)
+            m_reason = LosslessPrecisionReason(m_precision);
         return false;
     }
     m_components = frameComponents + m_sraw;
@@ -403,6 +419,8 @@ bool LeafJpegCodec::decodeJpegRow()
         }
     }
     ++m_row;
+    if (m_bits.overrun()) // (a code read into the end is the end)
+        ranOut(QStringLiteral("compressed data ends early"));
     return !invalid && !m_bits.overrun();
 }
 

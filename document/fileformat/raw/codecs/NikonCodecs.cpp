@@ -89,6 +89,7 @@ int NikonHuffmanCodec::DecodeRow(unsigned short* out, int n)
         if (invalid || len < shift) {
             invalid = true;
             m_error = QStringLiteral("damaged Huffman code");
+            m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
             m_failed = true;
             return col;
         }
@@ -98,7 +99,7 @@ int NikonHuffmanCodec::DecodeRow(unsigned short* out, int n)
         else if (len == 0)
             d = 0;
         if (m_bits.overrun()) {
-            m_error = QStringLiteral("compressed data ends early");
+            ranOut(QStringLiteral("compressed data ends early"));
             m_failed = true;
             return col;
         }
@@ -146,12 +147,13 @@ int PentaxHuffmanCodec::DecodeRow(unsigned short* out, int n)
         const int t = int(m_tree->Decode(m_bits, invalid));
         if (invalid || t > 16) {
             m_error = QStringLiteral("damaged Huffman code");
+            m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
             m_failed = true;
             return col;
         }
         const int d = ExtendDifference(m_bits.bits(t), t);
         if (m_bits.overrun()) {
-            m_error = QStringLiteral("compressed data ends early");
+            ranOut(QStringLiteral("compressed data ends early"));
             m_failed = true;
             return col;
         }

@@ -36,13 +36,17 @@ int PackedCodec::DecodeRow(unsigned short* out, int n)
             for (std::size_t i = 0; i < whole; ++i)
                 out[i] = static_cast<unsigned short>(p[2 * i] | p[2 * i + 1] << 8);
         m_pos += whole * step;
+        if (whole < std::size_t(n))
+            ranOut(QStringLiteral("sample data ends early"));
         return int(whole);
     }
     m_reader.alignToByte();
     for (int i = 0; i < n; ++i) {
         const unsigned v = m_reader.bits(m_bits);
-        if (m_reader.overrun())
+        if (m_reader.overrun()) {
+            ranOut(QStringLiteral("sample data ends early"));
             return i;
+        }
         out[i] = static_cast<unsigned short>(v);
     }
     return n;
@@ -202,7 +206,7 @@ int StreamPackedCodec::DecodeRow(unsigned short* out, int n)
     }
     }
     if (done < n)
-        m_error = QStringLiteral("sample data ends early");
+        ranOut(QStringLiteral("sample data ends early"));
     return done;
 }
 

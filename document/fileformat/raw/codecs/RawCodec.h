@@ -32,10 +32,30 @@ public:
     // The next n samples; answers how many were delivered.
     virtual int DecodeRow(unsigned short* out, int n) = 0;
     const QString& error() const { return m_error; }
+    // Whether the row ended short because the data given ran out (a file
+    // cut short), not because it was damaged: readers say the file ends
+    // before the image is complete for it.
+    bool EndedEarly() const { return m_endedEarly; }
+    // A header value the codec cannot take, in words a user reads
+    // (translated; empty when there is none): readers say it after
+    // "Damaged file!".
+    const QString& Reason() const { return m_reason; }
 
 protected:
+    // The data ran out: `what` is the error.
+    void ranOut(const QString& what)
+    {
+        m_error = what;
+        m_endedEarly = true;
+    }
     QString m_error;
+    QString m_reason;
+    bool m_endedEarly = false;
 };
+
+// The reason for a lossless-JPEG precision outside 2 to 16 bits (every
+// reader of such streams gives it).
+QString LosslessPrecisionReason(int precision);
 
 // Uncompressed samples of 1 to 16 bits, most significant bit first; every
 // row starts on a byte boundary. 8 bits: one byte each; 16 bits: two bytes

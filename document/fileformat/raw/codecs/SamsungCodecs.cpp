@@ -99,7 +99,7 @@ int SamsungCodec::DecodeRow(unsigned short* out, int n)
             }
         }
         if (m_bits.overrun()) {
-            m_error = QStringLiteral("compressed data ends early");
+            ranOut(QStringLiteral("compressed data ends early"));
             m_failed = true;
             return 0;
         }
@@ -138,7 +138,7 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
     if (m_failed || n <= 0)
         return 0;
     if (m_rowStart >= m_size) {
-        m_error = QStringLiteral("compressed data ends early");
+        ranOut(QStringLiteral("compressed data ends early"));
         m_failed = true;
         return 0;
     }
@@ -222,7 +222,7 @@ int SamsungCodec5::DecodeRow(unsigned short* out, int n)
             }
         }
         if (m_bits.overrun()) {
-            m_error = QStringLiteral("compressed data ends early");
+            ranOut(QStringLiteral("compressed data ends early"));
             m_failed = true;
             return 0;
         }

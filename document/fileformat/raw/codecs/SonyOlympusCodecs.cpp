@@ -66,6 +66,7 @@ int OlympusHuffmanCodec::DecodeRow(unsigned short* out, int n)
         magnitude[p] = (high << nbits) | int(m_bits.bits(nbits));
         if (invalid || m_bits.overrun()) {
             m_error = invalid ? QStringLiteral("damaged Huffman code") : QStringLiteral("compressed data ends early");
+        m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
             m_failed = true;
             return col;
         }
@@ -131,6 +132,7 @@ int SonyHuffmanCodec::DecodeRow(unsigned short* out, int n)
             if (invalid || m_bits.overrun()) {
                 m_error =
                     invalid ? QStringLiteral("damaged Huffman code") : QStringLiteral("compressed data ends early");
+                m_endedEarly = m_bits.overrun(); // (a code read into the end is the end)
                 m_failed = true;
                 // The whole leading part: the odd positions come last.
                 return pass == 0 ? (x > 0 ? 1 : 0) : x;

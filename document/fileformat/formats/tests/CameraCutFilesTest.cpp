@@ -1,0 +1,234 @@
+// Camera files cut short, by machine: each reader's sound test file is cut
+// at many lengths, and what the reader then says must be true. A cut file
+// that loads says its rest is missing (the damage hint); one that is
+// refused says the file ends early ("Read error!", which the program words
+// as "the file ends before the image is complete") or names what lies past
+// the end. Never "Damaged file!" alone (its data does not follow its
+// format) nor another reason, and never a silent picture.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
+#include "document/fileformat/formats/tests/ArwWriter.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
+#include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/OrfWriter.h"
+#include "document/fileformat/formats/tests/PefWriter.h"
+#include "document/fileformat/formats/tests/RafWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/tests/SonyEncoders.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace Nuvel;
+using namespace Nuvel::Document;
+using namespace Nuvel::Document::FileFormat;
+using namespace CameraRawTests;
+using DataStorage::PixelPlane;
+
+namespace {
+
+struct CutReader {
+    const char* name;
+    QByteArray sound;
+    std::function<std::unique_ptr<FileFormatBase>()> format;
+};
+
+std::vector<CutReader> cutReaders()
+{
+    std::vector<CutReader> r;
+    auto bytes = [](const std::vector<unsigned char>& v) {
+        return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+    };
+    {
+        DngTesting::DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.bits = 12;
+        o.whiteLevel = 4095;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(200 + (i * 37) % 3500);
+        r.push_back({"DNG", bytes(DngTesting::DngWriter::write(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
+        o.compression = 7;
+        r.push_back({"DNG lossless JPEG", bytes(DngTesting::DngWriter::write(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
+    }
+    {
+        PefTesting::PefOptions o;
+        const std::vector<unsigned short> s = TestMosaic(o.width, o.height, 12, 4);
+        r.push_back({"PEF", bytes(PefTesting::PefWriter::write(std::vector<std::uint16_t>(s.begin(), s.end()), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatPef); }});
+    }
+    {
+        OrfTesting::OrfOptions o;
+        const std::vector<unsigned short> s = TestMosaic(o.width, o.height, 12, 7);
+        r.push_back({"ORF", bytes(OrfTesting::OrfWriter::write(std::vector<std::uint16_t>(s.begin(), s.end()), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatOrf); }});
+    }
+    {
+        CameraRawTesting::SrwOptions o;
+        r.push_back({"SRW", bytes(CameraRawTesting::WriteSrw(TestMosaic(o.width, o.height, o.bits, 5), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatSRW); }});
+    }
+    {
+        CameraRawTesting::Rw2Options o;
+        std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, 3);
+        r.push_back({"RW2", bytes(CameraRawTesting::WriteRw2(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatRw2); }});
+    }
+    {
+        ArwTesting::ArwOptions o;
+        o.model = "NEX-7";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 8;
+        o.compression = 32767;
+        o.sonyCurve = {8000, 10400, 12900, 14100};
+        std::vector<std::uint16_t> unused;
+        RawTesting::EncodeSony8(64, 32, 13, o.rawData, unused);
+        r.push_back({"ARW", bytes(ArwTesting::ArwWriter::write(o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatArw); }});
+    }
+    {
+        Cr2Testing::Cr2Options o;
+        o.components = 4;
+        o.slices = {1, 128, 128};
+        r.push_back({"CR2", bytes(Cr2Testing::Cr2Writer::write(Cr2Testing::testSensor(o, 5), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatCr2); }});
+    }
+    {
+        RafTesting::RafOptions o;
+        o.packed = true;
+        std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t((i * 37 + 11) & 0xFFF);
+        r.push_back({"RAF", RafTesting::RafWriter::write({s}, o),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatRaf); }});
+    }
+    return r;
+}
+
+enum class CutSays { Loads, LoadsWarned, EndsEarly, NamesTheEnd, NotAPicture, DoesNotFollow, Other };
+
+const char* cutSaysName(CutSays s)
+{
+    switch (s) {
+    case CutSays::Loads: return "loads in silence";
+    case CutSays::LoadsWarned: return "loads, said damaged";
+    case CutSays::EndsEarly: return "the file ends early";
+    case CutSays::NamesTheEnd: return "names what lies past the end";
+    case CutSays::NotAPicture: return "not a picture";
+    case CutSays::DoesNotFollow: return "its data does not follow its format";
+    case CutSays::Other: return "another reason";
+    }
+    return "";
+}
+
+// Every channel's bytes, channel after channel (each headed by its id).
+QByteArray cutPlaneBytes(const PixelPlane& p)
+{
+    QByteArray all;
+    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
+        if (!c)
+            continue;
+        const unsigned rowBytes = unsigned(p.width()) * c->bytesPerSample();
+        QByteArray v(int(rowBytes * unsigned(p.height())), '\0');
+        DataStorage::getData(*c, p.rect(), v.data(), rowBytes);
+        all.append(char(id));
+        all.append(v);
+    }
+    return all;
+}
+
+// What the reader says of `file`; `same` (when given) whether a picture it
+// loads is the sound file's, `ours` whether the format knows the data as
+// its own.
+CutSays cutLoad(const CutReader& reader, const QByteArray& file, QString* text, QByteArray* pixels = nullptr,
+                bool* ours = nullptr)
+{
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<FileFormatBase> format = reader.format();
+    if (ours) {
+        *ours = format->CanLoadFile(&buffer);
+        buffer.seek(0);
+    }
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    const bool ok = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    *text = ok ? PictureDamage(metadata) : format->ErrorText();
+    if (ok && pixels)
+        *pixels = cutPlaneBytes(plane);
+    if (ok)
+        return text->isEmpty() ? CutSays::Loads : CutSays::LoadsWarned;
+    const QString damaged = QStringLiteral("Damaged file!");
+    switch (format->LastErrorKind()) {
+    case ErrorKind::BadFileFormat:
+        return CutSays::NotAPicture;
+    case ErrorKind::ReadError:
+        if (text->trimmed() == damaged)
+            return CutSays::DoesNotFollow;
+        if (text->startsWith(damaged + ' '))
+            return text->contains(QStringLiteral("past the end of the file")) ? CutSays::NamesTheEnd : CutSays::Other;
+        return CutSays::EndsEarly;
+    default:
+        return CutSays::Other;
+    }
+}
+
+} // namespace
+
+// Every reader's sound file cut at 97 lengths spread over it, and at each
+// of the last 24 lengths: a cut the format still knows as its own is said
+// as a file that ends early, or names what lies past the end, or loads
+// said damaged; one that loads in silence gives the sound file's picture
+// (the bytes cut were not the picture's); one the format no longer knows
+// (its identifying directories cut) is no picture.
+TEST(CameraCutFiles, EveryReaderSaysTheFileEndsEarly)
+{
+    for (const CutReader& reader : cutReaders()) {
+        SCOPED_TRACE(reader.name);
+        QString text;
+        QByteArray soundPixels;
+        ASSERT_EQ(cutLoad(reader, reader.sound, &text, &soundPixels), CutSays::Loads) << text.toStdString();
+        const int size = reader.sound.size();
+        std::vector<int> lengths;
+        for (int k = 0; k < 97; ++k)
+            lengths.push_back(int(std::int64_t(size) * k / 97));
+        for (int k = 1; k <= 24; ++k)
+            lengths.push_back(size - k);
+        std::map<CutSays, int> counts;
+        for (const int length : lengths) {
+            QByteArray pixels;
+            bool ours = false;
+            const CutSays says = cutLoad(reader, reader.sound.left(length), &text, &pixels, &ours);
+            ++counts[says];
+            const bool right = says == CutSays::EndsEarly || says == CutSays::NamesTheEnd ||
+                               says == CutSays::LoadsWarned || (!ours && says == CutSays::NotAPicture) ||
+                               (says == CutSays::Loads && pixels == soundPixels);
+            EXPECT_TRUE(right) << "cut to " << length << " of " << size << ": " << cutSaysName(says) << " ("
+                               << text.toStdString() << ")" << (ours ? "" : ", not known as its format's");
+        }
+        for (const auto& c : counts)
+            std::cout << reader.name << ": " << cutSaysName(c.first) << " " << c.second << "\n";
+    }
+}
