@@ -24,6 +24,7 @@ import fnmatch
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 
@@ -85,6 +86,8 @@ def main():
     ap.add_argument("--files", default="*")
     ap.add_argument("--out")
     a = ap.parse_args()
+    # A termination restores the mutated file like an interrupt does.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folder = a.folder.strip("/")
     names = (a.tests or folder.split("/")[-1]).split(",")
