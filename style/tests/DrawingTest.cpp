@@ -818,7 +818,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundedTabCase{QTabBar::RoundedEast, Qt::LeftToRight, false, true}),
     roundedTabName);
 
-// The table of rounded tabs against its goldens (style_gallery writes
+// The table of tabs against its goldens (style_gallery writes
 // tabs-light.png and tabs-dark.png).
 TEST(Gallery, TabTableMatchesTheGoldens)
 {
