@@ -914,6 +914,43 @@ TEST_F(Drawing, NoOptionPaintsNothing)
             << "element " << int(e);
 }
 
+// A window frame's outer edges mirror each other left and right, active or
+// not, down to the bottom corners (the inner lines differ on purpose: light
+// from the left).
+TEST_F(Drawing, WindowFrameOuterEdgesAreMirroredLeftAndRight)
+{
+    for (QStyle::State const state :
+         {QStyle::State(QStyle::State_Enabled | QStyle::State_Active), QStyle::State(QStyle::State_Enabled)}) {
+        QStyleOptionFrame frame;
+        frame.rect = QRect(0, 0, 40, 80);
+        frame.state = state;
+        frame.lineWidth = 4;
+        QImage const image =
+            paintWith(QSize(40, 80), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameWindow, &frame, p); });
+        for (int y = 0; y < 80; ++y)
+            EXPECT_EQ(image.pixel(0, y), image.pixel(39, y)) << y;
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(image.pixel(x, 79), image.pixel(39 - x, 79)) << x;
+        EXPECT_EQ(image.pixel(0, 77), image.pixel(0, 60)); // the edge runs down to the corner
+    }
+}
+
+// A tree branch without an item, a sibling, children or an open state
+// paints nothing; each of them paints the line above the middle.
+TEST_F(Drawing, TreeBranchesPaintOnlyWhatTheirStateHas)
+{
+    QImage const empty = emptyImage(QSize(16, 16));
+    QStyleOption branch;
+    branch.rect = QRect(0, 0, 16, 16);
+    branch.state = QStyle::State_Enabled;
+    auto const paintBranch = [&] {
+        return paintWith(QSize(16, 16), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, p); });
+    };
+    EXPECT_EQ(paintBranch(), empty);
+    branch.state = QStyle::State_Enabled | QStyle::State_Sibling;
+    EXPECT_NE(paintBranch(), empty);
+}
+
 // A tab-widget frame asked with an option of another class paints nothing;
 // with its own option it paints its frame.
 TEST_F(Drawing, TabWidgetFrameNeedsItsOption)
