@@ -893,6 +893,27 @@ TEST_F(Drawing, MenuSeparatorsLeaveRoomForTheirText)
     EXPECT_EQ(texted.pixelColor(194, 4), colors.cornerBlend);
 }
 
+// A menu item's shortcut after the tab is drawn in the shortcut column,
+// also when no label comes before the tab.
+TEST_F(Drawing, MenuShortcutsWithoutALabelStayInTheirColumn)
+{
+    QStyleOptionMenuItem o;
+    o.menuItemType = QStyleOptionMenuItem::Normal;
+    o.state = QStyle::State_Enabled;
+    o.rect = QRect(0, 0, 200, 20);
+    o.tabWidth = 60;
+    auto render = [&](QString const& text) {
+        o.text = text;
+        return paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_MenuItem, &o, p); });
+    };
+    QImage const labelled = render(QStringLiteral("Open\tCtrl+O"));
+    QImage const bare = render(QStringLiteral("\tCtrl+O"));
+    QImage const none = render(QString());
+    EXPECT_EQ(bare.copy(100, 0, 100, 20), labelled.copy(100, 0, 100, 20));
+    EXPECT_NE(bare.copy(100, 0, 100, 20), none.copy(100, 0, 100, 20));
+    EXPECT_EQ(bare.copy(0, 0, 100, 20), none.copy(0, 0, 100, 20));
+}
+
 // ---- edge cases of the control and primitive painting ----
 
 QImage emptyImage(QSize size)
