@@ -136,6 +136,15 @@ TEST(Region, IncludeMergesNeighboursSideBySideAndAboveBelow)
     EXPECT_TRUE(m.Include(IRect(10, 0, 20, 10)));
     EXPECT_EQ(rectsOf(m), std::vector<IRect>({{50, 50, 60, 60}, {0, 0, 30, 10}}));
     expectValid(m);
+
+    // The first stored rectangle is merged, and the merged one overlaps the
+    // next: it is split around it, not stored across it.
+    Region o;
+    o.Include(IRect(0, 0, 10, 10));
+    o.Include(IRect(10, 5, 20, 15));
+    EXPECT_TRUE(o.Include(IRect(10, 0, 20, 10)));
+    EXPECT_EQ(o.area(), 250);
+    expectValid(o);
 }
 
 TEST(Region, IncludePartialOverlapStoresPiecesBesideOldRectangle)
@@ -339,6 +348,13 @@ TEST(Region, TranslateKeepsExactBoxExact)
     EXPECT_EQ(r.BoundsBox(), IRect(5, -5, 35, 5));
     const Region t = r.translated(IPoint(-5, 5));
     EXPECT_EQ(rectsOf(t), std::vector<IRect>({{0, 0, 10, 10}, {20, 0, 30, 5}}));
+    // One step along one coordinate only, in each.
+    for (const IPoint d : {IPoint(1, 0), IPoint(0, 1), IPoint(-1, 0), IPoint(0, -1)}) {
+        const Region s = t.translated(d);
+        EXPECT_EQ(rectsOf(s), std::vector<IRect>({IRect(0, 0, 10, 10).translated(d.x, d.y),
+                                                  IRect(20, 0, 30, 5).translated(d.x, d.y)}));
+        EXPECT_EQ(s.BoundsBox(), IRect(d.x, d.y, 30 + d.x, 10 + d.y));
+    }
     Region empty;
     empty.translate(3, 3);
     EXPECT_EQ(empty.BoundsBox(), IRect(0, 0, 0, 0));

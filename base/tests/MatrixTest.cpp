@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 using namespace Nuvel;
@@ -193,6 +194,10 @@ TEST(Matrix, InversesGiveIdentity)
     // Weighted: (w a)^-1 w with w of the transposed shape.
     MatrixD w = random(5, 3, 32);
     expectNear(Invert(tall, w) * tall, unit(3), 1e-10);
+    // ... and it is the weighted one, not the plain pseudo-inverse, which
+    // is a left inverse as well.
+    expectNear(Invert(tall, w), Invert(w * tall) * w, 1e-10);
+    EXPECT_GT(std::fabs(Invert(tall, w)[0] - Invert(tall)[0]), 1e-3);
 }
 
 TEST(Matrix, SingularAndDegenerateInversesThrow)
@@ -202,8 +207,16 @@ TEST(Matrix, SingularAndDegenerateInversesThrow)
     zeroLead[1] = 1; zeroLead[2] = 1; // regular, but no row exchanges
     MatrixD singular3(3, 3);
     for (std::size_t i = 0; i < 9; ++i) singular3[i] = double(i);
+    // A pivot or determinant just under 1e-16 is singular; one just over it
+    // is inverted (below).
+    MatrixD tinyPivot = unit(4);
+    tinyPivot(3, 3) = 5e-17;
+    MatrixD tinyDet = unit(3);
+    tinyDet(2, 2) = 5e-17;
     std::vector<Case> cases = {
         {zeroLead, "Matrix InvertNbyN error"},
+        {tinyPivot, "Matrix InvertNbyN error"},
+        {tinyDet, "Matrix Invert3by3 error"},
         {singular3, "Matrix Invert3by3 error"},
         {MatrixD(1, 4), "Matrix Invert error"},
         {MatrixD(4, 1), "Matrix Invert error"},
@@ -215,6 +228,12 @@ TEST(Matrix, SingularAndDegenerateInversesThrow)
         } catch (MatrixError const& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
+    }
+    for (int n : {3, 4}) {
+        MatrixD small = unit(n);
+        small(n - 1, n - 1) = 2e-16;
+        MatrixD const inverse = Invert(small);
+        EXPECT_DOUBLE_EQ(inverse(n - 1, n - 1), 5e15) << n;
     }
     EXPECT_THROW((void)Invert3by3(MatrixD(2, 2)), MatrixError);
     EXPECT_THROW((void)InvertNbyN(MatrixD(2, 3)), MatrixError);

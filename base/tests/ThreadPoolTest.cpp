@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <cstdlib>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -389,6 +395,35 @@ TEST(ThreadPool, DefaultCountIsTheCoresAndThreadsStartOnce)
     EXPECT_EQ(ThreadPool::threadsStarted() - before, 2u);
     ThreadPool::instance().setWorkerCount(0);
 }
+
+#ifdef __linux__
+// A process that may run on one core only (as under taskset) gets one worker,
+// whatever the machine has. The pool is made in a fresh child whose affinity
+// is set first.
+TEST(ThreadPoolDeathTest, DefaultCountFollowsTheAffinity)
+{
+    std::string const style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t all;
+            CPU_ZERO(&all);
+            if (sched_getaffinity(0, sizeof all, &all) != 0)
+                std::_Exit(200);
+            int first = 0;
+            while (!CPU_ISSET(first, &all))
+                ++first;
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(first, &one);
+            if (sched_setaffinity(0, sizeof one, &one) != 0)
+                std::_Exit(201);
+            std::_Exit(std::min(ThreadPool::instance().workerCount(), 199));
+        },
+        ::testing::ExitedWithCode(1), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+#endif
 
 TEST(ThreadPool, PiecesSplitTheRangeAsStated)
 {

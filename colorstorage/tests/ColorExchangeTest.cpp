@@ -68,6 +68,12 @@ TEST(ColorExchange, ValuesFromPixels)
     EXPECT_FLOAT_EQ(a.values()[0], 32768 * 1.5259022e-5f);
     EXPECT_EQ(a.values()[1], 1.f);
     EXPECT_EQ(a.PF(), Format({ chAlpha }, ChannelType_float));
+    // Two such channels: the value of the first.
+    const uint8_t twoExtras[2] = { 51, 204 };
+    const ColorExchange a2(Format({ chAlpha, chMask }, ChannelType_u8), cProfile::ptr_t(), twoExtras);
+    EXPECT_EQ(a2.colorSpace(), csNone);
+    EXPECT_EQ(a2.extraChannel(), chAlpha);
+    EXPECT_FLOAT_EQ(a2.values()[0], 0.2f);
 
     // 16-bit RGB without alpha: opacity 1, 65535 reads as 1.0.
     const uint16_t rgb[3] = { 65535, 0, 32768 };
@@ -122,6 +128,12 @@ TEST(ColorExchange, ExtraChannelValueIntoPixels)
     EXPECT_LT(rgb[0], 0.8f);
     EXPECT_NEAR(rgb[0], rgb[1], 2e-3f);
     EXPECT_NEAR(rgb[0], rgb[2], 2e-3f);
+    // The same into an RGB value: all three channels take the gray level.
+    ColorExchange target = Rgb(0.f, 0.f, 0.f, 1.f, Named("*sRGB"));
+    a.ConvertTo(target);
+    EXPECT_NEAR(target.values()[0], rgb[0], 2e-3f);
+    EXPECT_NEAR(target.values()[1], rgb[0], 2e-3f);
+    EXPECT_NEAR(target.values()[2], rgb[0], 2e-3f);
 }
 
 TEST(ColorExchange, SameProfileIsCopiedDirectlyWithFullMask)

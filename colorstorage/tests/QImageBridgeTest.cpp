@@ -97,6 +97,17 @@ TEST(ChannelImage, RampAndIndices)
     ASSERT_TRUE(DataChannel2QImage(img, f.get(), QColor(255, 255, 255), false));
     EXPECT_EQ(img.pixelIndex(0, 0), 128);
     EXPECT_EQ(img.pixelIndex(1, 0), 255);
+    // One column is a picture as one row is.
+    Nuvel::SmartPtr<DataChannel> column(new DataChannel(Nuvel::ISize(1, 2), -3));
+    {
+        DataChannel::TileReadWrite w(column.get(), 0);
+        static_cast<float*>(w.data())[0] = 0.5f;
+        static_cast<float*>(w.data())[64] = 1.f;
+    }
+    ASSERT_TRUE(DataChannel2QImage(img, column.get(), QColor(255, 255, 255), false));
+    ASSERT_EQ(img.size(), QSize(1, 2));
+    EXPECT_EQ(img.pixelIndex(0, 0), 128);
+    EXPECT_EQ(img.pixelIndex(0, 1), 255);
     Nuvel::SmartPtr<DataChannel> empty(new DataChannel);
     ASSERT_TRUE(DataChannel2QImage(img, empty.get(), QColor(255, 255, 255), false));
     EXPECT_TRUE(img.isNull());

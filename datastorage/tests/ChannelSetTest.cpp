@@ -80,6 +80,11 @@ TEST(ChannelSet, IdZeroAndFirstDependOnInsertionOrder)
     EXPECT_EQ(a.front(), chNone);
     ChannelSet b(2u, 3, 0);
     EXPECT_EQ(b.front(), chNone);
+    // Without id 0, first and last are the lowest and highest ids in any order.
+    ChannelSet down(3u, 13, 4, 2);
+    EXPECT_EQ(down.front(), chRed);
+    EXPECT_EQ(down.back(), chAlpha);
+    EXPECT_EQ(idsOf(down), std::vector<int>({2, 4, 13}));
 }
 
 TEST(ChannelSet, RemovingMovesFirstAndLast)

@@ -123,6 +123,16 @@ TEST_F(PyramidUpdate, AssignmentReportsOnlyWhatDiffersOrRebuilds)
     EXPECT_EQ(log.names.back(), "Recreated");
     EXPECT_EQ(p.levels[0].channelSet(ChannelFilter(3)), ChannelSet(1u, int(chAlpha)));
     EXPECT_EQ(p.profile().get(), nullptr);
+    // Into that one channel: another size of the same type, or the same size
+    // of another type, rebuilds as well.
+    DataChannel wider(ISize(70, 50), -1);
+    p = wider;
+    EXPECT_EQ(log.names.back(), "Recreated");
+    EXPECT_EQ(p.levels[0].size, ISize(70, 50));
+    DataChannel deeper(ISize(70, 50), -2);
+    p = deeper;
+    EXPECT_EQ(log.names.back(), "Recreated");
+    EXPECT_EQ(p.levels[0].channelType(chNone), ChannelType(-2));
 }
 
 TEST_F(PyramidUpdate, ConstructionFromImagesAndComparisons)

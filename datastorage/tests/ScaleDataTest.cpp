@@ -190,6 +190,26 @@ TEST_F(ScaleNearestBoxed, BoxedRoundsBoxesUpAndLeavesEmptyBoxes)
     // Enlarging on one axis is Nearest.
     const U8 block{1, 2, 3, 4, 5, 6};
     EXPECT_EQ(rescaled<unsigned char>(Boxed, 3, 2, block, 2, 4), rescaled<unsigned char>(Nearest, 3, 2, block, 2, 4));
+
+    // A destination of more than one tile each way: the boxes of 2 x 2 at a
+    // tile's last column and row land there and nowhere else, in both forms.
+    U8 wide(130 * 130);
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 130; ++x)
+            wide[size_t(y * 130 + x)] = (unsigned char)((x * 7 + y * 13) & 255);
+    U8 means(65 * 65);
+    for (int y = 0; y < 65; ++y)
+        for (int x = 0; x < 65; ++x) {
+            int sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += wide[size_t((2 * y + k / 2) * 130 + 2 * x + k % 2)];
+            means[size_t(y * 65 + x)] = (unsigned char)((sum + 2) / 4);
+        }
+    EXPECT_EQ(rescaled<unsigned char>(Boxed, 130, 130, wide, 65, 65), means);
+    auto whole = makeChannel<unsigned char>(130, 130, wide);
+    DataChannel::ptr_t halved(new DataChannel(ISize(65, 65), -1));
+    scaleDataBoxed<unsigned char>(halved.get(), whole.get(), 2, 2);
+    EXPECT_EQ(readChannel<unsigned char>(*halved), means);
 }
 
 struct MeanBoxCase {

@@ -67,6 +67,24 @@ TEST_F(TransferCopy, WholePlaneCopySharesChannelsOtherwisePixelsAreCopied)
     copy(*shifted, *src, rgbSet(), src->rect(), IPoint(1, 0));
     EXPECT_NE(shifted->channelReadOnly(chBlue), src->channelReadOnly(chBlue));
     EXPECT_EQ(copiedAt(*shifted->channelReadOnly(chBlue), 1, 0), copiedAt(*src->channelReadOnly(chBlue), 0, 0));
+
+    // The region forms, in source and in destination coordinates: the whole
+    // plane at offset (0, 0) is shared; at (1, 0) or (0, 1) it moves.
+    const Nuvel::Detail::tRegion<int> whole(src->rect());
+    for (const IPoint offset : {IPoint(0, 0), IPoint(1, 0), IPoint(0, 1)}) {
+        for (bool inDestination : {false, true}) {
+            SCOPED_TRACE(testing::Message() << offset.x << ", " << offset.y << (inDestination ? " destination" : " source"));
+            auto p = copyRgbPlane(130, 70);
+            if (inDestination)
+                copy(*p, whole, *src, rgbSet(), offset);
+            else
+                copy(*p, *src, rgbSet(), whole, offset);
+            const bool shared = offset.x == 0 && offset.y == 0;
+            EXPECT_EQ(p->channelReadOnly(chGreen) == src->channelReadOnly(chGreen), shared);
+            EXPECT_EQ(copiedAt(*p->channelReadOnly(chGreen), offset.x + 2, offset.y + 3),
+                copiedAt(*src->channelReadOnly(chGreen), 2, 3));
+        }
+    }
 }
 
 TEST_F(TransferCopy, RectanglePointAndRegionOffsetConventions)

@@ -78,6 +78,10 @@ TEST(ScaleDbl, LinearIsUnroundedAndNonLinearMatchesTheIntegerCurve)
     // Values outside the range are limited to it.
     EXPECT_EQ(curve.toSliderValue(-5.0), 0);
     EXPECT_EQ(curve.toSliderValue(500.0), 200);
+    // A span of a tenth or less bends the same way: only no span is linear.
+    NonLinearDbl small(201, 0.0, 0.1, 0.01);
+    EXPECT_DOUBLE_EQ(small.exponent(), 0.2);
+    EXPECT_NEAR(small.fromSliderValue(100), 0.01, 1e-12);
     ParamDblScale none(1, 0.0, 1.0);
     EXPECT_EQ(none.fromSliderValue(0), 0.0);
     EXPECT_EQ(none.toSliderValue(0.5), 0);

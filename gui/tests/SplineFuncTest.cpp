@@ -128,6 +128,7 @@ struct DegenerateCase {
     int n;
     int m;
     bool unchanged;
+    std::vector<unsigned char> expected; // when not empty: the first n entries
 };
 
 class SplineDegenerate : public ::testing::TestWithParam<DegenerateCase> {};
@@ -144,15 +145,19 @@ TEST_P(SplineDegenerate, NeitherCrashesNorLeavesTheRange)
     ASSERT_GE(table.size(), std::size_t(std::max(16, c.n)));
     for (int j = 0; j < c.n; ++j)
         EXPECT_LT(int(table[std::size_t(j)]), c.m) << j;
+    if (!c.expected.empty()) {
+        EXPECT_EQ(std::vector<unsigned char>(table.begin(), table.begin() + c.n), c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplineDegenerate,
-    ::testing::Values(DegenerateCase{"one point", Points{{0.5f, 0.5f}}, 16, 16, true},
-                      DegenerateCase{"no points", Points{}, 16, 16, true},
-                      DegenerateCase{"zero length", Points{{0.f, 0.f}, {1.f, 1.f}}, 0, 16, true},
+    ::testing::Values(DegenerateCase{"one point", Points{{0.5f, 0.5f}}, 16, 16, true, {}},
+                      DegenerateCase{"no points", Points{}, 16, 16, true, {}},
+                      DegenerateCase{"zero length", Points{{0.f, 0.f}, {1.f, 1.f}}, 0, 16, true, {}},
+                      // The segments beside the shared x cannot be computed: 0, up to the last point's column.
                       DegenerateCase{"shared x", Points{{0.f, 0.f}, {0.5f, 0.2f}, {0.5f, 0.8f}, {1.f, 1.f}}, 16, 16,
-                                     false},
-                      DegenerateCase{"table too short", Points{{0.f, 0.f}, {0.3f, 0.6f}, {1.f, 1.f}}, 40, 200, false}));
+                                     false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 15}},
+                      DegenerateCase{"table too short", Points{{0.f, 0.f}, {0.3f, 0.6f}, {1.f, 1.f}}, 40, 200, false, {}}));
 
 } // namespace

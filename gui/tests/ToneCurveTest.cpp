@@ -160,6 +160,26 @@ TEST(ToneCurve, ClickAwayFromTheCurveChangesNothing)
     EXPECT_EQ(changed.count(), 0);
 }
 
+// With the end points inside the area, a press near the curve left of the
+// first point or right of the last takes that point, even beyond the pick
+// radius; in the point's own column only within it.
+TEST(ToneCurve, PressesBesideTheEndPointsTakeThem)
+{
+    struct Case {
+        int px, py;
+        std::size_t points; // after the press
+        bool dragging;
+    } const cases[] = {{63, 74, 2, true}, {64, 74, 3, true}, {193, 181, 2, true}, {192, 181, 2, false}};
+    for (Case const& c : cases) {
+        Editor e;
+        e.curve.SetPoints({{0.25f, 0.25f}, {0.75f, 0.75f}});
+        e.press(Qt::LeftButton, c.px, c.py);
+        EXPECT_EQ(e.points().size(), c.points) << c.px << "," << c.py;
+        EXPECT_EQ(e.curve.isDragging(), c.dragging) << c.px << "," << c.py;
+        e.release(Qt::LeftButton, c.px, c.py);
+    }
+}
+
 struct RightClickCase {
     char const* what;
     int px, py;

@@ -32,11 +32,14 @@ INSTANTIATE_TEST_SUITE_P(Codes, ParamCodeText,
                                            CodeCase{0x41804141u, "0x41804141"}, CodeCase{0x41418041u, "0x41418041"},
                                            CodeCase{0x4141411Fu, "0x4141411F"}, CodeCase{0x80414141u, "0x80414141"},
                                            CodeCase{0x20414120u, " AA "}, CodeCase{0x7F20207Fu, "\x7F  \x7F"},
-                                           CodeCase{0xFFFFFFFFu, "0xFFFFFFFF"}));
+                                           CodeCase{0xFFFFFFFFu, "0xFFFFFFFF"},
+                                           // Four characters with an 'x' second but no '0' first: a code.
+                                           CodeCase{0x41784141u, "AxAA"}));
 
 TEST(ParamCodeText, RefusesTextsThatAreNoCode)
 {
-    for (const char* text : {"", "abc", "abcde", "0x", "0xZZ", "0Xg"})
+    // After "0x" comes a hex digit: no sign or blank that strtoul would take.
+    for (const char* text : {"", "abc", "abcde", "0x", "0xZZ", "0Xg", "0x-1", "0x+1", "0x 1"})
         EXPECT_EQ(0u, codeFromString(text)) << '"' << text << '"';
     EXPECT_EQ(31u, codeFromString("0x1F"));
 }

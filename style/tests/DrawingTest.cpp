@@ -818,7 +818,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundedTabCase{QTabBar::RoundedEast, Qt::LeftToRight, false, true}),
     roundedTabName);
 
-// The table of rounded tabs against its goldens (style_gallery writes
+// The table of tabs against its goldens (style_gallery writes
 // tabs-light.png and tabs-dark.png).
 TEST(Gallery, TabTableMatchesTheGoldens)
 {
@@ -893,6 +893,27 @@ TEST_F(Drawing, MenuSeparatorsLeaveRoomForTheirText)
     EXPECT_EQ(texted.pixelColor(194, 4), colors.cornerBlend);
 }
 
+// A menu item's shortcut after the tab is drawn in the shortcut column,
+// also when no label comes before the tab.
+TEST_F(Drawing, MenuShortcutsWithoutALabelStayInTheirColumn)
+{
+    QStyleOptionMenuItem o;
+    o.menuItemType = QStyleOptionMenuItem::Normal;
+    o.state = QStyle::State_Enabled;
+    o.rect = QRect(0, 0, 200, 20);
+    o.tabWidth = 60;
+    auto render = [&](QString const& text) {
+        o.text = text;
+        return paintWith(o.rect.size(), [&](QPainter* p) { style->drawControl(QStyle::CE_MenuItem, &o, p); });
+    };
+    QImage const labelled = render(QStringLiteral("Open\tCtrl+O"));
+    QImage const bare = render(QStringLiteral("\tCtrl+O"));
+    QImage const none = render(QString());
+    EXPECT_EQ(bare.copy(100, 0, 100, 20), labelled.copy(100, 0, 100, 20));
+    EXPECT_NE(bare.copy(100, 0, 100, 20), none.copy(100, 0, 100, 20));
+    EXPECT_EQ(bare.copy(0, 0, 100, 20), none.copy(0, 0, 100, 20));
+}
+
 // ---- edge cases of the control and primitive painting ----
 
 QImage emptyImage(QSize size)
@@ -912,6 +933,43 @@ TEST_F(Drawing, NoOptionPaintsNothing)
     for (QStyle::ControlElement e : elements)
         EXPECT_EQ(paintWith(QSize(16, 16), [&](QPainter* p) { style->drawControl(e, nullptr, p); }), empty)
             << "element " << int(e);
+}
+
+// A window frame's outer edges mirror each other left and right, active or
+// not, down to the bottom corners (the inner lines differ on purpose: light
+// from the left).
+TEST_F(Drawing, WindowFrameOuterEdgesAreMirroredLeftAndRight)
+{
+    for (QStyle::State const state :
+         {QStyle::State(QStyle::State_Enabled | QStyle::State_Active), QStyle::State(QStyle::State_Enabled)}) {
+        QStyleOptionFrame frame;
+        frame.rect = QRect(0, 0, 40, 80);
+        frame.state = state;
+        frame.lineWidth = 4;
+        QImage const image =
+            paintWith(QSize(40, 80), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_FrameWindow, &frame, p); });
+        for (int y = 0; y < 80; ++y)
+            EXPECT_EQ(image.pixel(0, y), image.pixel(39, y)) << y;
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(image.pixel(x, 79), image.pixel(39 - x, 79)) << x;
+        EXPECT_EQ(image.pixel(0, 77), image.pixel(0, 60)); // the edge runs down to the corner
+    }
+}
+
+// A tree branch without an item, a sibling, children or an open state
+// paints nothing; each of them paints the line above the middle.
+TEST_F(Drawing, TreeBranchesPaintOnlyWhatTheirStateHas)
+{
+    QImage const empty = emptyImage(QSize(16, 16));
+    QStyleOption branch;
+    branch.rect = QRect(0, 0, 16, 16);
+    branch.state = QStyle::State_Enabled;
+    auto const paintBranch = [&] {
+        return paintWith(QSize(16, 16), [&](QPainter* p) { style->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, p); });
+    };
+    EXPECT_EQ(paintBranch(), empty);
+    branch.state = QStyle::State_Enabled | QStyle::State_Sibling;
+    EXPECT_NE(paintBranch(), empty);
 }
 
 // A tab-widget frame asked with an option of another class paints nothing;

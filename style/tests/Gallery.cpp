@@ -651,6 +651,17 @@ QImage renderTabTable(QString const& name)
     disabled->setTabEnabled(2, false);
     grid->addWidget(disabled, 4, 1, 2, 1);
     grid->addWidget(new TabStateStrip, 0, 2, 6, 1, Qt::AlignTop);
+    // Triangular tabs in the four positions, the middle one selected: the
+    // tabs before and after it in every shape.
+    int i = 0;
+    for (QTabWidget::TabPosition const position :
+         {QTabWidget::North, QTabWidget::South, QTabWidget::West, QTabWidget::East}) {
+        bool const vertical = position == QTabWidget::West || position == QTabWidget::East;
+        QTabWidget* triangular = tabWidget(position, 1, vertical ? QSize(120, 170) : QSize(200, 80));
+        triangular->setTabShape(QTabWidget::Triangular);
+        grid->addWidget(triangular, 6 + i / 2, i % 2);
+        ++i;
+    }
     panel.resize(panel.sizeHint());
     panel.ensurePolished();
     return panel.grab().toImage().convertToFormat(QImage::Format_ARGB32);

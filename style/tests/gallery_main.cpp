@@ -1,7 +1,7 @@
 // Writes the skin gallery of the light and dark skins as PNG files:
 //   build/bin/style_gallery OUTPUT_FOLDER
 // writes OUTPUT_FOLDER/gallery-light.png and gallery-dark.png, and the
-// table of rounded tabs tabs-light.png and tabs-dark.png (offscreen
+// table of tabs tabs-light.png and tabs-dark.png (offscreen
 // platform). Run with style/tests/data as the folder to renew the goldens
 // the style tests compare with, after a deliberate change of the drawing.
 #include "Gallery.h"

@@ -821,6 +821,10 @@ TEST_F(ClipFixture, LockedAndHiddenTargetsAreRefusedWithTheirMessage)
             false, "Layer inaccessible"},
         {"selection locked", [](Layer&, Layer&, Selection& sel) { sel.SetLocked(true); },
             oneClip(DataStorage::chSelection), true, "Selection data locked"},
+        // A lock of the alpha channel keeps out no colour channel (no message:
+        // the paste goes in).
+        {"alpha locked, into red", [](Layer& l, Layer&, Selection&) { l.SetLayerLocks(LayerLocks(0x4)); },
+            oneClip(DataStorage::chRed), false, nullptr},
     };
     for (const RefusalCase& c : cases) {
         Doc doc = buildDoc();
@@ -836,6 +840,13 @@ TEST_F(ClipFixture, LockedAndHiddenTargetsAreRefusedWithTheirMessage)
         ClipboardMimeData clip(ws.get(), ws->Document(), 0, rgbaClip(), ActiveLayers());
         MessageCatcherClip catcher;
         const Doc before = ws->Document();
+        if (!c.message) {
+            EXPECT_TRUE(paste(&clip, true)) << c.what;
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(catcher.texts.isEmpty()) << c.what;
+            EXPECT_NE(ws->Document().get(), before.get()) << c.what;
+            continue;
+        }
         EXPECT_FALSE(paste(&clip, true)) << c.what;
         QCoreApplication::processEvents();
         EXPECT_EQ(catcher.texts, QStringList{QString::fromUtf8(c.message)}) << c.what;

@@ -916,6 +916,24 @@ TEST_F(CmdFixture, MergeFlags)
     EXPECT_EQ(UC::MergeFlags(nullptr, setOf({a})), 0u);
 }
 
+// Without a workspace, or with one that holds no document, the create
+// commands make nothing.
+TEST(UserCommandsAlone, CreateCommandsNeedAWorkspaceWithADocument)
+{
+    SmartPtr<WorkSpace> empty(new WorkSpace);
+    ASSERT_FALSE(empty->Document());
+    for (WorkSpace* ws : {static_cast<WorkSpace*>(nullptr), empty.get()}) {
+        SCOPED_TRACE(ws ? "no document" : "no workspace");
+        EXPECT_EQ(UC::CreateRasterLayer(ws, imAfter), 0u);
+        EXPECT_EQ(UC::CreateArtisticLayer(ws, imAfter), 0u);
+        EXPECT_EQ(UC::CreateGroupLayer(ws, imAfter, false), 0u);
+        EXPECT_EQ(UC::CreateAdjustLayer(ws, 0, imAfter), 0u);
+        EXPECT_FALSE(UC::CreateLayerEffect(ws, 0, 0));
+        UC::CreateLayerMask(ws, false, false, false);
+    }
+    EXPECT_FALSE(empty->Document());
+}
+
 TEST(UserCommandsAlone, MergeFlagsOfOnlyLayerIsZero)
 {
     SmartPtr<WorkSpace> ws(new WorkSpace);

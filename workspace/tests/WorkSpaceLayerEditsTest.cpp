@@ -270,6 +270,17 @@ std::vector<EditCase> editCasesEdits()
                 EXPECT_EQ(original->Name(), QStringLiteral("Background"));
                 EXPECT_EQ(f.ws->GetActiveLayers().layers, std::vector<unsigned>{5u});
             }},
+        {"DuplicateMovedOneStepAcrossOnly",
+            [](F& f) {
+                f.ws->SetActiveLayersForEdit(f.setOf({f.b}));
+                f.ws->Duplicate(f.ws->Document(), f.setOf({f.b}), IPoint(1, 0));
+            },
+            [](F& f) {
+                ASSERT_EQ(f.root().Children().size(), 4u);
+                const shared_ptr<Layer>& copy = f.root().Children()[2];
+                EXPECT_NE(planeBytesEdits(copy->RasterPlane()), planeBytesEdits(*f.ws->Get<RasterLayer>(f.b)->Plane()))
+                    << "the copy was moved";
+            }},
         {"DuplicateGroupGivesChildrenNewIds", [](F& f) { f.ws->Duplicate(f.ws->Document(), f.setOf({f.g}), IPoint()); },
             [](F& f) {
                 ASSERT_EQ(f.root().Children().size(), 4u);

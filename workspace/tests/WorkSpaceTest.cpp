@@ -158,6 +158,7 @@ TEST_F(WorkSpaceFixture, SetDocumentsAnnouncesEverything)
 
 TEST_F(WorkSpaceFixture, SetDocumentsNamesUnnamedSnapshots)
 {
+    EXPECT_EQ(ws->NextSnapshotName(), QStringLiteral("Checkpoint 1")) << "no checkpoint yet";
     snapshots_t s;
     s.snapshots = {SnapshotInfo{makeDocWs(1), QString()}, SnapshotInfo{makeDocWs(1), QStringLiteral("Checkpoint 3")},
         SnapshotInfo{makeDocWs(1), QString()}};

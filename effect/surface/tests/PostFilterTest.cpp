@@ -251,4 +251,11 @@ TEST_F(SurfacePostFilterTest, EmptySourceIsRefused)
     PixelPlane row(rgba(), ChannelType_u8, ISize(W, 0), PixelPlane::ProfilePtr());
     filter.ConnectData(row, *result);
     EXPECT_FALSE(filter.MakeData(IRect(0, 0, 10, 10)));
+    // One row or one column is a picture: it is filtered.
+    for (const ISize size : {ISize(W, 1), ISize(1, H)}) {
+        PixelPlane thin = makeSource(size.width, size.height);
+        DataPyramid thinResult(rgba(), ChannelType_u8, size, PixelPlane::ProfilePtr());
+        filter.ConnectData(thin, thinResult);
+        EXPECT_TRUE(filter.MakeData(IRect(0, 0, size.width, size.height))) << size.width << " x " << size.height;
+    }
 }
