@@ -72,7 +72,8 @@ run_one() {
     limit="-runs=0"
   fi
   # shellcheck disable=SC2086  # the options are words
-  if "build-fuzz/bin/$target" $limit $options "$WORK/$target" "$corpus" > "$WORK/$target.log" 2>&1; then
+  if "build-fuzz/bin/$target" $limit $options -print_final_stats=1 -artifact_prefix="$WORK/$target-" \
+      "$WORK/$target" "$corpus" > "$WORK/$target.log" 2>&1; then
     echo "$target: clean ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$WORK/$target.log" | cut -d' ' -f2) inputs)"
   else
     echo "$target: FAILED, see $WORK/$target.log"

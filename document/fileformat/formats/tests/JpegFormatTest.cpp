@@ -823,6 +823,16 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
     };
     const QByteArray baseline = encode(false), progressive = encode(true);
     ASSERT_TRUE(baseline.endsWith(QByteArray("\xFF\xD9", 2)));
+    // the scans of the progressive file (entropy data stuff every 0xFF, so
+    // FF DA is a scan header) and the tables before the last one
+    std::vector<int> scans;
+    for (int at = progressive.indexOf(QByteArray("\xFF\xDA", 2)); at >= 0;
+         at = progressive.indexOf(QByteArray("\xFF\xDA", 2), at + 2))
+        scans.push_back(at);
+    ASSERT_GE(scans.size(), 3u);
+    const int lastTables = progressive.lastIndexOf(QByteArray("\xFF\xC4", 2), scans.back());
+    ASSERT_GT(lastTables, scans[scans.size() - 2]);
+    const int lastTablesEnd = lastTables + 2 + ((uchar(progressive[lastTables + 2]) << 8) | uchar(progressive[lastTables + 3]));
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -835,6 +845,13 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         {"cut before the last rows", baseline.left(baseline.size() - 40), true},
         {"progressive whole", progressive, false},
         {"progressive cut at 60 %", progressive.left(progressive.size() * 6 / 10), true},
+        {"progressive without end marker", progressive.left(progressive.size() - 2), false},
+        // the data end between two scans or inside a later scan's tables: no
+        // scan is cut, later ones are missing (a cut inside a scan header is
+        // refused by libjpeg)
+        {"progressive cut before its second scan", progressive.left(scans[1]), true},
+        {"progressive cut before its last scan", progressive.left(scans.back()), true},
+        {"progressive cut inside the tables of its last scan", progressive.left(lastTablesEnd - 1), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,7 +119,23 @@ def outside_jpeg(path, work):
         return 'refuse', first_line(err), None
     if err.strip():
         return 'warn', first_line(err), None
-    return with_pixels(ppm, 'djpeg')
+    verdict, message, picture = with_pixels(ppm, 'djpeg')
+    if picture is not None and jpeg_plain_cmyk(path):
+        # djpeg's PPM writer takes every CMYK file as Adobe's inverted form;
+        # without Adobe's marker the samples are plain CMYK (libjpeg's rule,
+        # ours): only the verdicts compare.
+        picture = None
+    return verdict, message, picture
+
+
+def jpeg_plain_cmyk(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    segs, _ = jpeg_segments(data)
+    sof = [s for s in segs if 0xC0 <= s[1] <= 0xCF and s[1] not in (0xC4, 0xC8, 0xCC)]
+    four = bool(sof) and sof[0][0] + 9 < len(data) and data[sof[0][0] + 9] == 4
+    adobe = any(m == 0xEE and data[o + 4:o + 9] == b'Adobe' for o, m, _ in segs)
+    return four and not adobe
 
 
 # libtiff's messages that do not concern the picture's readability.
@@ -853,7 +869,8 @@ def main():
             r = check_format(FORMATS[name], {'host': args.host, 'reader': args.reader}, args.seed, args.copies, work, known, args.verbose, args.keep,
                              args.bases)
             if r is None:
-                failed = True
+                # A format asked for by name must have sound files to damage.
+                failed = failed or bool(args.format)
             else:
                 undocumented += r
     if undocumented:
