@@ -59,10 +59,10 @@ extern "C" void emitMessage(j_common_ptr cinfo, int level)
     if (level < 0 && cinfo->is_decompressor) {
         const int code = cinfo->err->msg_code;
         const Source* src = reinterpret_cast<const Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
-        // (after the end the bytes met are the inserted end marker: one
-        // taken into a table leaves the other extraneous)
-        const bool dataEnd = code == JWRN_JPEG_EOF ||
-                             ((code == JWRN_HIT_MARKER || code == JWRN_EXTRANEOUS_DATA) && src && src->ended);
+        // (once an inserted end marker was taken into a segment, the bytes
+        // met before the next one are its own: not the file's)
+        const bool dataEnd = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && src && src->ended) ||
+                             (code == JWRN_EXTRANEOUS_DATA && src && src->endInsertions > 1);
         const bool atEndMarker = code == JWRN_HIT_MARKER && !dataEnd &&
                                  reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI;
         if (atEndMarker) {
@@ -136,6 +136,7 @@ void resetSource(Source* src)
     src->pub.next_input_byte = src->buffer;
     src->inserted = false;
     src->ended = false;
+    src->endInsertions = 0;
     src->endedInScan = 0;
     src->endedAtRow = 0;
     src->endedFinally = false;
@@ -164,6 +165,7 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
             src->endedFinally = true;
         }
         src->ended = true;
+        ++src->endInsertions;
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;

@@ -837,7 +837,9 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         const char* name;
         QByteArray bytes;
         bool damaged;
+        bool corrupt = false; // bytes of the file's own before the end
     };
+    const QByteArray stray(16, '\x11');
     const std::vector<Case> cases = {
         {"whole", baseline, false},
         {"without end marker", baseline.left(baseline.size() - 2), false},
@@ -852,6 +854,11 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         {"progressive cut before its second scan", progressive.left(scans[1]), true},
         {"progressive cut before its last scan", progressive.left(scans.back()), true},
         {"progressive cut inside the tables of its last scan", progressive.left(lastTablesEnd - 1), true},
+        // stray bytes after the scan are the file's, with or without an end
+        // marker after them
+        {"stray bytes, then the end marker", baseline.left(baseline.size() - 2) + stray + QByteArray("\xFF\xD9", 2),
+         false, true},
+        {"stray bytes without end marker", baseline.left(baseline.size() - 2) + stray, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,7 +876,7 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
         // the end of the data is said once, as the cut, not as corrupt data
         const QString corrupt = metadata->GetSection("/TMP/FileHints")->GetValue(kCorruptData).toString();
-        EXPECT_TRUE(corrupt.isEmpty()) << corrupt.toStdString();
+        EXPECT_EQ(!corrupt.isEmpty(), c.corrupt) << corrupt.toStdString();
         if (c.damaged) {
             EXPECT_TRUE(damage.contains(QLatin1String("48 rows")) || damage.contains(QLatin1String("of 48"))) << damage.toStdString();
         }

@@ -115,6 +115,16 @@ def outside_png(path, work):
 def outside_jpeg(path, work):
     ppm = os.path.join(work, 'djpeg.ppm')
     st, _, err = run(['djpeg', '-pnm', '-outfile', ppm, path])
+    if st != 0 and first_line(err) == 'Premature end of JPEG file':
+        # A file that lacks only its end marker loses no pixel: when djpeg
+        # reads the copy with an end marker added without a word, that is
+        # its verdict, and its pixels are compared.
+        ended = os.path.join(work, 'ended.jpg')
+        with open(path, 'rb') as f, open(ended, 'wb') as g:
+            g.write(f.read() + b'\xff\xd9')
+        st2, _, err2 = run(['djpeg', '-pnm', '-outfile', ppm, ended])
+        if st2 == 0 and not err2.strip():
+            st, err = st2, err2
     if st != 0:
         return 'refuse', first_line(err), None
     if err.strip():
@@ -814,7 +824,8 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             message = mine.message
         elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
             kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
-        elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None:
+        elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
+                picture is not None:
             distance = pixel_distance(rgba(mine.picture), picture)
             if distance is None or distance > base_distance + 2:
                 kind_of_flag = 'silent with other pixels'
