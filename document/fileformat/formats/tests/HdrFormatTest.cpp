@@ -561,6 +561,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::ReadError},
         HdrDamagedCase{"old_style_rle_short", [] { return header("-Y 2 +X 8\n") + hdrHex("0101010a"); }, false,
                     ErrorKind::ReadError},
+        // the FORMAT line: RGBE (also with blanks around it, or no line at
+        // all); Radiance's XYZE samples are not read; any other value is a
+        // damaged line
+        HdrDamagedCase{"format_with_blanks",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT= 32-bit_rle_rgbe "); }, true,
+                    ErrorKind::Generic},
+        HdrDamagedCase{"no_format_line", [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe\n", ""); }, true,
+                    ErrorKind::Generic},
+        HdrDamagedCase{"xyze_format",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT=32-bit_rle_xyze"); }, false,
+                    ErrorKind::Unsupported},
+        HdrDamagedCase{"unknown_format",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT=32-bit_rle_rcbe"); }, false,
+                    ErrorKind::Generic},
         HdrDamagedCase{"flat", [] { return header("-Y 2 +X 2\n") + hdrHex("80808088" "02020202" "00000000" "ffffffff"); },
                     true, ErrorKind::Generic}),
     [](const ::testing::TestParamInfo<HdrDamagedCase>& info) { return std::string(info.param.name); });

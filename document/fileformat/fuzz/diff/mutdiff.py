@@ -130,22 +130,20 @@ def outside_jpeg(path, work):
     if err.strip():
         return 'warn', first_line(err), None
     verdict, message, picture = with_pixels(ppm, 'djpeg')
-    if picture is not None and jpeg_plain_cmyk(path):
-        # djpeg's PPM writer takes every CMYK file as Adobe's inverted form;
-        # without Adobe's marker the samples are plain CMYK (libjpeg's rule,
-        # ours): only the verdicts compare.
+    if picture is not None and jpeg_components(path) == 4:
+        # djpeg's PPM writer turns CMYK into RGB by a formula of its own
+        # (taking every file as Adobe's inverted form), ours goes through
+        # the colour management: only the verdicts compare.
         picture = None
     return verdict, message, picture
 
 
-def jpeg_plain_cmyk(path):
+def jpeg_components(path):
     with open(path, 'rb') as f:
         data = f.read()
     segs, _ = jpeg_segments(data)
     sof = [s for s in segs if 0xC0 <= s[1] <= 0xCF and s[1] not in (0xC4, 0xC8, 0xCC)]
-    four = bool(sof) and sof[0][0] + 9 < len(data) and data[sof[0][0] + 9] == 4
-    adobe = any(m == 0xEE and data[o + 4:o + 9] == b'Adobe' for o, m, _ in segs)
-    return four and not adobe
+    return data[sof[0][0] + 9] if sof and sof[0][0] + 9 < len(data) else 0
 
 
 # libtiff's messages that do not concern the picture's readability.
@@ -636,6 +634,12 @@ def ciff_mutate(data, rng):
     return set_field(data, e + 6, 4, False, rng, 'record %04x offset' % tag)
 
 
+def hdr_flat_size(data):
+    """Whether the data after an HDR file's size line are exactly width x height x 4 bytes."""
+    m = re.search(rb'\n[-+][YX] (\d+) [-+][YX] (\d+)\n', data)
+    return bool(m) and len(data) - m.end() == int(m.group(1)) * int(m.group(2)) * 4
+
+
 # ---------------------------------------------------------------------------
 # Formats: the sound files, the extension ours reads them by, the structure
 # mutator and the outside reader.
@@ -781,7 +785,12 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             continue
         base_distance = None
         if fmt.pixels:
+            # Pixels compare only where the sound file's agree (within 2 of
+            # 255): a file ours turns upright or colour-manages and the outside
+            # reader does not is compared by the verdicts alone.
             base_distance = pixel_distance(rgba(mine.picture), theirs[2])
+            if base_distance is not None and base_distance > 2:
+                base_distance = None
         bases.append((path, data, base_distance))
     if not bases:
         print('%s: no sound file among %d' % (fmt.name, skipped))
@@ -810,6 +819,8 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         if r is None or r[0] == data:
             continue
         copy, damage = r
+        if fmt.name == 'hdr' and damage == 'cut' and hdr_flat_size(copy):
+            damage = 'cut to the flat size'
         made += 1
         case = os.path.join(work, 'copy.' + fmt.ext)
         with open(case, 'wb') as f:
