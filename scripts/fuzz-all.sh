@@ -4,6 +4,8 @@
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_FUZZ=ON
 #   ninja -C build-fuzz -j 4 $(scripts/fuzz-all.sh --targets)
 #   scripts/fuzz-all.sh [SECONDS] [JOBS]
+# (--targets lists the 31 targets and the six programs that write seeds; a
+# plain `ninja -C build-fuzz` builds them with everything else.)
 # SECONDS (default 0) is each target's fuzzing time after the corpus is
 # replayed; 0 replays the corpus only. JOBS targets run at once (default 2).
 # Each target works in build-fuzz/fuzz-work/<target> (new inputs go there,
@@ -47,9 +49,10 @@ palette_fuzz|style/fuzz/corpus|-rss_limit_mb=2048 -timeout=25
 zip_skin_fuzz|style/fuzz/zip-corpus|-rss_limit_mb=2048 -timeout=25
 rpc_message_fuzz|RPC/fuzz/corpus|-rss_limit_mb=2048 -timeout=25
 "
+SEED_PROGRAMS="fuzz_cr2_seeds fuzz_crw_seeds fuzz_dng_seeds fuzz_orf_seeds fuzz_pef_seeds fuzz_raw_codecs_seeds"
 if [ "${1:-}" = "--targets" ]; then
   echo "$TABLE" | cut -d'|' -f1 | grep . | tr '\n' ' '
-  echo
+  echo "$SEED_PROGRAMS"
   exit 0
 fi
 SECONDS_EACH=${1:-0}
