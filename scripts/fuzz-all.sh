@@ -4,8 +4,7 @@
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANTA_FUZZ=ON
 #   ninja -C build-fuzz -j 4 $(scripts/fuzz-all.sh --targets)
 #   scripts/fuzz-all.sh [SECONDS] [JOBS]
-# (--targets lists the 31 targets and the six programs that write seeds; a
-# plain `ninja -C build-fuzz` builds them with everything else.)
+# (--targets lists the 31 targets and the six programs that write seeds.)
 # SECONDS (default 0) is each target's fuzzing time after the corpus is
 # replayed; 0 replays the corpus only. JOBS targets run at once (default 2).
 # Each target works in build-fuzz/fuzz-work/<target> (new inputs go there,
