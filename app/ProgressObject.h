@@ -16,7 +16,9 @@ public:
     explicit progressObject(QObject* parent = nullptr);
     ~progressObject() override;
 
-    using Nuvel::DataStorage::ProgressData::setCanceled;
+    // The record's own setter, by name: with a using-declaration, a call
+    // without argument could mean either (clang refuses it as ambiguous).
+    void setCanceled(bool on) noexcept { ProgressData::setCanceled(on); }
 
 public slots:
     void setCanceled();

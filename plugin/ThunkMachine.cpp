@@ -117,6 +117,12 @@ bool endInBackground() {
   return true;
 }
 
+}  // namespace
+
+// The events have linkage: clang refuses boost.statechart's reaction to an
+// event of a type without it (its no_context function could be defined in
+// no translation unit).
+namespace ThunkEvents {
 struct Ev_About : sc::event<Ev_About> {};
 struct Ev_Parameters : sc::event<Ev_Parameters> {};
 struct Ev_Prepare : sc::event<Ev_Prepare> {};
@@ -128,6 +134,10 @@ struct Ev_Callback : sc::event<Ev_Callback> {};
 struct Ev_API : sc::event<Ev_API> {};
 struct Ev_Auto_Reload : sc::event<Ev_Auto_Reload> {};
 struct Ev_Auto_Unload : sc::event<Ev_Auto_Unload> {};
+}  // namespace ThunkEvents
+using namespace ThunkEvents;
+
+namespace {
 
 struct State_Active;
 struct State_Idle;

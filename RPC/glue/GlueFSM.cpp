@@ -95,7 +95,12 @@ std::int32_t slave_AUTOMATION_ENTRY(const char*, const char*, void*) { return 0;
 
 PluginEntryProc slave_entrypoints[2] = {nullptr, slave_ENTRYPOINT2};
 
-// Events (no data).
+}  // namespace
+
+// Events (no data). They have linkage: clang refuses boost.statechart's
+// reaction to an event of a type without it (its no_context function could
+// be defined in no translation unit).
+namespace GlueEvents {
 struct Ev_About : sc::event<Ev_About> {};
 struct Ev_Parameters : sc::event<Ev_Parameters> {};
 struct Ev_Prepare : sc::event<Ev_Prepare> {};
@@ -107,6 +112,10 @@ struct Ev_Return : sc::event<Ev_Return> {};
 struct Ev_Callback : sc::event<Ev_Callback> {};
 struct Ev_API : sc::event<Ev_API> {};
 struct Ev_FatalError : sc::event<Ev_FatalError> {};
+}  // namespace GlueEvents
+using namespace GlueEvents;
+
+namespace {
 
 struct State_Active;
 struct State_Idle;

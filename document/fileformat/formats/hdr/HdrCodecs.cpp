@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FileFormatError.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
@@ -49,10 +50,16 @@ int NewRleCodec::DecodeRow(unsigned char* row, int n)
     BaseReadWrite& s = readStream();
     // the opening, then at most one code byte per value and one per 127 values
     Ahead in(s.Device(), m_in, 4 + qint64(std::max(n, 0)) * 2 + 16);
-    for (int i = 0; i < 4; ++i)
-        in.next(); // 2, 2 and the width: the caller knows the width
+    // 2, 2 and the width: any other opening is a scanline out of step with
+    // the data (a damaged count before it), whose bytes would decode as
+    // other pixels
+    unsigned char opening[4];
+    for (unsigned char& b : opening)
+        b = in.next();
     if (n <= 0)
         return 0;
+    if (opening[0] != 2 || opening[1] != 2 || ((opening[2] << 8) | opening[3]) != n / 4)
+        throw FileFormatError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Damaged file!"));
     int total = 0;
     for (int c = 0; c < 4; ++c) {
         int p = c;

@@ -110,6 +110,13 @@ void HdrFileStruct::ReadFileHeader(PContainerNode root)
             raw.truncate(zero);
         const QString value = QString::fromLocal8Bit(raw);
         if (name == "FORMAT") {
+            // The samples are RGBE: Radiance's XYZE form holds CIE XYZ, which
+            // is not read; any other value is no format (a damaged line).
+            const QString format = value.trimmed();
+            if (format == QLatin1String("32-bit_rle_xyze"))
+                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            if (format != QLatin1String("32-bit_rle_rgbe"))
+                throw FileFormatError(ErrorKind::Generic, tr("Bad File Format"));
             ifd0.AddNode(PDataNode("FORMAT", value));
         } else if (name == "EXPOSURE") {
             ifd0.AddNode(PDataNode("Exposure", value.trimmed().toDouble()));

@@ -50,16 +50,19 @@ extern "C" void outputMessage(j_common_ptr) {}
 // printed), a scan whose data ran out noted in the error manager, and the
 // point where the image data ended noted in the source. The warnings of
 // corrupt data are counted apart, the first one's text kept: not the end of
-// the data (the source's own warning, and a marker met inside a scan after
-// it, which the cut-short check reports), nor a newer JFIF revision, whose
-// file is read as the known one.
+// the data (the source's own warning, and a marker met inside a scan or
+// bytes before a marker after it, which the cut-short check reports), nor a
+// newer JFIF revision, whose file is read as the known one.
 extern "C" void emitMessage(j_common_ptr cinfo, int level)
 {
     ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level < 0 && cinfo->is_decompressor) {
         const int code = cinfo->err->msg_code;
         const Source* src = reinterpret_cast<const Source*>(reinterpret_cast<j_decompress_ptr>(cinfo)->src);
-        const bool dataEnd = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && src && src->ended);
+        // (once an inserted end marker was taken into a segment, the bytes
+        // met before the next one are its own: not the file's)
+        const bool dataEnd = code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && src && src->ended) ||
+                             (code == JWRN_EXTRANEOUS_DATA && src && src->endInsertions > 1);
         const bool atEndMarker = code == JWRN_HIT_MARKER && !dataEnd &&
                                  reinterpret_cast<j_decompress_ptr>(cinfo)->unread_marker == JPEG_EOI;
         if (atEndMarker) {
@@ -133,6 +136,7 @@ void resetSource(Source* src)
     src->pub.next_input_byte = src->buffer;
     src->inserted = false;
     src->ended = false;
+    src->endInsertions = 0;
     src->endedInScan = 0;
     src->endedAtRow = 0;
     src->endedFinally = false;
@@ -161,6 +165,7 @@ extern "C" boolean fillInputBuffer(j_decompress_ptr cinfo)
             src->endedFinally = true;
         }
         src->ended = true;
+        ++src->endInsertions;
         WARNMS(cinfo, JWRN_JPEG_EOF);
         src->buffer[0] = 0xFF;
         src->buffer[1] = JPEG_EOI;
@@ -725,8 +730,18 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     // Data that ran out inside a scan, or a marker that cut a scan
     // short: libjpeg filled in the rest, or the decode stopped early and
     // the padding colour did. A file that lacks only its end-of-image
-    // marker loses no pixels and is not counted.
-    if (m_err.scanCut && (m_source.ended || stoppedEarly)) {
+    // marker loses no pixels and is not counted. A progressive file whose
+    // data ran out between two scans, or inside the tables or header of a
+    // later scan, cuts no scan: there the coefficients left short of their
+    // last bits tell the cut (the input was read whole before the first row
+    // came out; an end marker would have said that the encoder stopped).
+    bool progressionShort = false;
+    if (m_cinfo.progressive_mode && m_source.ended && m_cinfo.coef_bits) {
+        for (int c = 0; c < m_cinfo.num_components && !progressionShort; ++c)
+            for (int k = 0; k < DCTSIZE2 && !progressionShort; ++k)
+                progressionShort = m_cinfo.coef_bits[c][k] != 0;
+    }
+    if ((m_err.scanCut && (m_source.ended || stoppedEarly)) || progressionShort) {
         truncated = true;
         progressiveCut = m_cinfo.progressive_mode != 0;
         decodedRows = unsigned(height);

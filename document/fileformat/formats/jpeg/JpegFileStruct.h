@@ -74,6 +74,9 @@ struct Source {
     // The buffer holds the inserted EOI, not bytes of the data.
     bool inserted;
     bool ended;
+    // How often the EOI was inserted: more than once when the first one was
+    // taken as bytes of a marker segment (the data ended inside it).
+    int endInsertions;
     // Where the entropy data first ended: the scan being read and the iMCU
     // rows of it completed when the source ran dry or the entropy decoder
     // met a marker other than a restart marker inside a scan (0: not seen).

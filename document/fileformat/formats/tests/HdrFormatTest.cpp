@@ -138,7 +138,13 @@ TEST(HdrRowCodec, DecodesWhatItEncodesAndRejectsMalformedRows)
         {"02020002" "00", 8, 0},                    // a zero code
         {"02020002" "8501", 8, 2},                  // a run crossing its component's end
         {"02020002" "03010203", 8, 2},              // a literal crossing its component's end
-        {"12345678" "020102" "020304" "8205" "020708", 8, 8}, // the opening is not looked at
+        // the opening must be 2, 2 and the width: otherwise the scanline is
+        // out of step with the data
+        {"12345678" "020102" "020304" "8205" "020708", 8, -1},
+        {"02020003" "020102" "020304" "8205" "020708", 8, -1}, // another width
+        {"02020102" "020102" "020304" "8205" "020708", 8, -1}, // the width's high byte
+        {"02030002" "020102" "020304" "8205" "020708", 8, -1},
+        {"02020002" "020102" "020304" "8205" "020708", 8, 8},
     };
     for (const auto& m : malformed) {
         QByteArray bytes = hdrHex(m.data);
@@ -147,7 +153,10 @@ TEST(HdrRowCodec, DecodesWhatItEncodesAndRejectsMalformedRows)
         BaseReadWrite stream(&buffer, 0x4D4D);
         stream.SetCodec(std::make_shared<Codecs::NewRleCodec>(&stream));
         unsigned char row[8] = {};
-        EXPECT_EQ(stream.ReadDecoded(row, unsigned(m.n)), m.result) << m.data;
+        if (m.result < 0)
+            EXPECT_THROW(stream.ReadDecoded(row, unsigned(m.n)), FileFormatError) << m.data;
+        else
+            EXPECT_EQ(stream.ReadDecoded(row, unsigned(m.n)), m.result) << m.data;
     }
     QByteArray cut = hdrHex("0202000204");
     QBuffer buffer(&cut);
@@ -561,6 +570,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorKind::ReadError},
         HdrDamagedCase{"old_style_rle_short", [] { return header("-Y 2 +X 8\n") + hdrHex("0101010a"); }, false,
                     ErrorKind::ReadError},
+        // the FORMAT line: RGBE (also with blanks around it, or no line at
+        // all); Radiance's XYZE samples are not read; any other value is a
+        // damaged line
+        HdrDamagedCase{"format_with_blanks",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT= 32-bit_rle_rgbe "); }, true,
+                    ErrorKind::Generic},
+        HdrDamagedCase{"no_format_line", [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe\n", ""); }, true,
+                    ErrorKind::Generic},
+        HdrDamagedCase{"xyze_format",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT=32-bit_rle_xyze"); }, false,
+                    ErrorKind::Unsupported},
+        HdrDamagedCase{"unknown_format",
+                    [] { return goodFile().replace("FORMAT=32-bit_rle_rgbe", "FORMAT=32-bit_rle_rcbe"); }, false,
+                    ErrorKind::Generic},
+        // a scanline whose opening does not give the width is out of step
+        // with the data (a damaged count before it): refused, not decoded
+        HdrDamagedCase{"scanline_opening_other_width",
+                    [] {
+                        QByteArray b = goodFile();
+                        const QByteArray opening("\x02\x02\x00\x14", 4);
+                        const int second = b.indexOf(opening, b.indexOf(opening) + 4);
+                        return second < 0 ? QByteArray() : b.replace(second, 4, QByteArray("\x02\x02\x00\x13", 4));
+                    },
+                    false, ErrorKind::Generic},
         HdrDamagedCase{"flat", [] { return header("-Y 2 +X 2\n") + hdrHex("80808088" "02020202" "00000000" "ffffffff"); },
                     true, ErrorKind::Generic}),
     [](const ::testing::TestParamInfo<HdrDamagedCase>& info) { return std::string(info.param.name); });

@@ -823,11 +823,23 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
     };
     const QByteArray baseline = encode(false), progressive = encode(true);
     ASSERT_TRUE(baseline.endsWith(QByteArray("\xFF\xD9", 2)));
+    // the scans of the progressive file (entropy data stuff every 0xFF, so
+    // FF DA is a scan header) and the tables before the last one
+    std::vector<int> scans;
+    for (int at = progressive.indexOf(QByteArray("\xFF\xDA", 2)); at >= 0;
+         at = progressive.indexOf(QByteArray("\xFF\xDA", 2), at + 2))
+        scans.push_back(at);
+    ASSERT_GE(scans.size(), 3u);
+    const int lastTables = progressive.lastIndexOf(QByteArray("\xFF\xC4", 2), scans.back());
+    ASSERT_GT(lastTables, scans[scans.size() - 2]);
+    const int lastTablesEnd = lastTables + 2 + ((uchar(progressive[lastTables + 2]) << 8) | uchar(progressive[lastTables + 3]));
     struct Case {
         const char* name;
         QByteArray bytes;
         bool damaged;
+        bool corrupt = false; // bytes of the file's own before the end
     };
+    const QByteArray stray(16, '\x11');
     const std::vector<Case> cases = {
         {"whole", baseline, false},
         {"without end marker", baseline.left(baseline.size() - 2), false},
@@ -835,6 +847,18 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         {"cut before the last rows", baseline.left(baseline.size() - 40), true},
         {"progressive whole", progressive, false},
         {"progressive cut at 60 %", progressive.left(progressive.size() * 6 / 10), true},
+        {"progressive without end marker", progressive.left(progressive.size() - 2), false},
+        // the data end between two scans or inside a later scan's tables: no
+        // scan is cut, later ones are missing (a cut inside a scan header is
+        // refused by libjpeg)
+        {"progressive cut before its second scan", progressive.left(scans[1]), true},
+        {"progressive cut before its last scan", progressive.left(scans.back()), true},
+        {"progressive cut inside the tables of its last scan", progressive.left(lastTablesEnd - 1), true},
+        // stray bytes after the scan are the file's, with or without an end
+        // marker after them
+        {"stray bytes, then the end marker", baseline.left(baseline.size() - 2) + stray + QByteArray("\xFF\xD9", 2),
+         false, true},
+        {"stray bytes without end marker", baseline.left(baseline.size() - 2) + stray, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -852,7 +876,7 @@ TEST(JpegFormat, DataEndingInsideTheImageIsMarkedDamaged)
         EXPECT_EQ(!damage.isEmpty(), c.damaged) << damage.toStdString();
         // the end of the data is said once, as the cut, not as corrupt data
         const QString corrupt = metadata->GetSection("/TMP/FileHints")->GetValue(kCorruptData).toString();
-        EXPECT_TRUE(corrupt.isEmpty()) << corrupt.toStdString();
+        EXPECT_EQ(!corrupt.isEmpty(), c.corrupt) << corrupt.toStdString();
         if (c.damaged) {
             EXPECT_TRUE(damage.contains(QLatin1String("48 rows")) || damage.contains(QLatin1String("of 48"))) << damage.toStdString();
         }

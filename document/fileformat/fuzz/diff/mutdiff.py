@@ -1,0 +1,904 @@
+#!/usr/bin/python3
+"""Differential mutation check of the picture readers.
+
+Takes the sound test files of a format, makes damaged copies of them from a
+fixed seed (bit flips, cuts, counts and offsets set to 0, one more, one less
+and the maximum, fields swapped; structure-aware for TIFF entries, PNG
+chunks, JPEG markers, ICC tag tables, PSD sections and BMP headers), reads
+every copy through `corvanta-host --convert` and through an outside reader of
+the same format, and flags each copy where
+  - ours crashes, aborts or hangs,
+  - the outside reader warns or refuses and ours converts without a word,
+  - ours converts without a word and its pixels differ from the outside
+    reader's (which read the copy without a word either).
+A copy both refuse, or one where ours warns, is not flagged. Each flag gets a
+class (format, kind, what was damaged, what the outside reader said); the
+classes listed in known.txt beside this file are accepted, every other one
+fails the run. See README.md.
+"""
+
+import argparse
+import collections
+import glob
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..'))
+FORMATS_DIR = os.path.join(ROOT, 'document', 'fileformat', 'formats')
+CONVERT = '/usr/bin/convert'
+TIMEOUT = 60
+
+# Exit statuses of corvanta-host that are answers, not failures.
+HOST_CONVERTED = 0
+HOST_REFUSED = (3,)
+
+
+def run(cmd, timeout=TIMEOUT, stdin=None):
+    """Runs cmd; returns (status, stdout bytes, stderr text); status None on a timeout."""
+    try:
+        p = subprocess.run(cmd, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None, b'', 'timeout'
+    return p.returncode, p.stdout, p.stderr.decode('utf-8', 'replace')
+
+
+# ---------------------------------------------------------------------------
+# Pixels: every picture is brought to 8-bit RGBA by ImageMagick.
+
+def rgba_read(path, frame='[0]'):
+    """((width, height, bytes) of the first picture in path as 8-bit RGBA, or None; ImageMagick's words)."""
+    st, out, err = run([CONVERT, path + frame, '-depth', '8', '-format', '%w %h\\n', '-write', 'info:-', 'RGBA:-'])
+    message = first_line(err).replace(path, 'FILE')
+    if st != 0 or b'\n' not in out:
+        return None, message or 'no picture'
+    head, data = out.split(b'\n', 1)
+    try:
+        w, h = (int(v) for v in head.split())
+    except ValueError:
+        return None, message or 'no picture'
+    if len(data) != w * h * 4:
+        return None, message or 'short picture'
+    return (w, h, data), message
+
+
+def rgba(path, frame='[0]'):
+    return rgba_read(path, frame)[0]
+
+
+def with_pixels(path, reader):
+    """'ok' and the picture, or 'refuse' when ImageMagick (on the outside reader's library) gives none."""
+    picture, message = rgba_read(path)
+    if picture is None:
+        return 'refuse', '%s: %s' % (reader, message), None
+    return 'ok', '', picture
+
+
+def pixel_distance(a, b):
+    """Largest sample difference of two pictures; None when their sizes differ."""
+    if a is None or b is None or a[:2] != b[:2]:
+        return None
+    if a[2] == b[2]:
+        return 0
+    try:
+        import numpy
+        return int(numpy.abs(numpy.frombuffer(a[2], numpy.uint8).astype(numpy.int16) -
+                             numpy.frombuffer(b[2], numpy.uint8).astype(numpy.int16)).max())
+    except ImportError:
+        return max(abs(x - y) for x, y in zip(a[2], b[2]))
+
+
+# ---------------------------------------------------------------------------
+# Outside readers: each returns (verdict, message, picture) with verdict one
+# of 'ok', 'warn', 'refuse'; picture None when it gives none.
+
+def first_line(text):
+    lines = [l.strip() for l in text.splitlines() if l.strip()]
+    return lines[0] if lines else ''
+
+
+def outside_png(path, work):
+    st, out, err = run(['pngcheck', '-q', path])
+    text = (out.decode('utf-8', 'replace') + err).strip()
+    if st != 0 or text:
+        return ('refuse' if st != 0 else 'warn'), first_line(text.replace(path, 'FILE')), None
+    return with_pixels(path, 'libpng')
+
+
+def outside_jpeg(path, work):
+    ppm = os.path.join(work, 'djpeg.ppm')
+    st, _, err = run(['djpeg', '-pnm', '-outfile', ppm, path])
+    if st != 0 and first_line(err) == 'Premature end of JPEG file':
+        # A file that lacks only its end marker loses no pixel: when djpeg
+        # reads the copy with an end marker added without a word, that is
+        # its verdict, and its pixels are compared.
+        ended = os.path.join(work, 'ended.jpg')
+        with open(path, 'rb') as f, open(ended, 'wb') as g:
+            g.write(f.read() + b'\xff\xd9')
+        st2, _, err2 = run(['djpeg', '-pnm', '-outfile', ppm, ended])
+        if st2 == 0 and not err2.strip():
+            st, err = st2, err2
+    if st != 0:
+        return 'refuse', first_line(err), None
+    if err.strip():
+        return 'warn', first_line(err), None
+    verdict, message, picture = with_pixels(ppm, 'djpeg')
+    if picture is not None and jpeg_components(path) == 4:
+        # djpeg's PPM writer turns CMYK into RGB by a formula of its own
+        # (taking every file as Adobe's inverted form), ours goes through
+        # the colour management: only the verdicts compare.
+        picture = None
+    return verdict, message, picture
+
+
+def jpeg_components(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    segs, _ = jpeg_segments(data)
+    sof = [s for s in segs if 0xC0 <= s[1] <= 0xCF and s[1] not in (0xC4, 0xC8, 0xCC)]
+    return data[sof[0][0] + 9] if sof and sof[0][0] + 9 < len(data) else 0
+
+
+# libtiff's messages that do not concern the picture's readability.
+TIFF_HARMLESS = re.compile(r'unknown field with tag|ASCII value for tag .* does not end in null byte')
+
+
+def outside_tiff(path, work):
+    st, out, err = run(['tiffinfo', '-D', path])
+    lines = [l for l in err.splitlines() if l.strip() and not TIFF_HARMLESS.search(l)]
+    msg = first_line('\n'.join(lines)).replace(path, 'FILE')
+    if st != 0:
+        return 'refuse', msg, None
+    if lines:
+        return 'warn', msg, None
+    return with_pixels(path, 'libtiff')
+
+
+def outside_magick(path, work):
+    st, out, err = run([CONVERT, path + '[0]', '-depth', '8', '-format', '%w %h\\n', '-write', 'info:-', 'RGBA:-'])
+    msg = first_line(err).replace(path, 'FILE')
+    if st != 0 or b'\n' not in out:
+        return 'refuse', msg, None
+    if err.strip():
+        return 'warn', msg, None
+    head, data = out.split(b'\n', 1)
+    w, h = (int(v) for v in head.split())
+    return 'ok', '', (w, h, data) if len(data) == w * h * 4 else None
+
+
+PSD_SCRIPT = r'''
+import logging, sys, warnings
+logging.basicConfig(level=logging.WARNING, format='%(message)s')
+warnings.simplefilter('always')
+from psd_tools import PSDImage
+try:
+    psd = PSDImage.open(sys.argv[1])
+    img = psd.topil()
+    if img is None:
+        raise ValueError('no merged image')
+    for layer in psd.descendants():
+        layer.topil()
+    img.convert('RGBA').save(sys.argv[2])
+except Exception as e:
+    print('refused: %s: %s' % (type(e).__name__, e), file=sys.stderr)
+    sys.exit(1)
+'''
+
+
+def outside_psd(path, work):
+    png = os.path.join(work, 'psd-tools.png')
+    st, _, err = run(['/usr/bin/python3', '-c', PSD_SCRIPT, path, png])
+    if st != 0:
+        return 'refuse', first_line(err.splitlines()[-1] if err.strip() else ''), None
+    if err.strip():
+        return 'warn', first_line(err), None
+    return with_pixels(png, 'psd-tools')
+
+
+def outside_raw(path, work):
+    # dcraw decodes the sensor data; a word on stderr is its warning.
+    st, out, err = run(['dcraw', '-c', '-D', '-4', '-t', '0', '-T', path])
+    msg = first_line(err).replace(path, 'FILE')
+    if st != 0 or not out:
+        return 'refuse', msg, None
+    if err.strip():
+        return 'warn', msg, None
+    return 'ok', '', None
+
+
+def outside_icc(path, work):
+    # The profile is the copy's iCCP profile; transicc (Little CMS) builds a
+    # transform from it to sRGB and back.
+    profile = png_profile(path)
+    if profile is None:
+        return 'refuse', 'no profile', None
+    icc = os.path.join(work, 'profile.icc')
+    with open(icc, 'wb') as f:
+        f.write(profile)
+    st, out, err = run(['transicc', '-i', icc, '-o', '*sRGB', '-n'], stdin=b'0.5 0.5 0.5\n0.5\n0.5\n0.5\n')
+    text = '\n'.join(l for l in err.splitlines()
+                     if l.strip() and not l.startswith(('LittleCMS ColorSpace conversion calculator', 'Copyright (c)')))
+    if st != 0:
+        return 'refuse', first_line(text).replace(icc, 'FILE'), None
+    if text:
+        return 'warn', first_line(text).replace(icc, 'FILE'), None
+    return 'ok', '', None
+
+
+# ---------------------------------------------------------------------------
+# Damage: each mutator returns (data, class name) or None when it has no
+# place to act on.
+
+EDGE_NAMES = ('0', '+1', '-1', 'max')
+
+
+def edge_value(old, bits, rng):
+    which = rng.randrange(4)
+    mask = (1 << bits) - 1
+    return EDGE_NAMES[which], (0, (old + 1) & mask, (old - 1) & mask, mask)[which]
+
+
+def put(data, offset, size, value, big):
+    fmt = {1: 'B', 2: 'H', 4: 'I'}[size]
+    data[offset:offset + size] = struct.pack(('>' if big else '<') + fmt, value)
+
+
+def get(data, offset, size, big):
+    fmt = {1: 'B', 2: 'H', 4: 'I'}[size]
+    return struct.unpack_from(('>' if big else '<') + fmt, data, offset)[0]
+
+
+def set_field(data, offset, size, big, rng, name):
+    if offset + size > len(data):
+        return None
+    which, value = edge_value(get(data, offset, size, big), size * 8, rng)
+    out = bytearray(data)
+    put(out, offset, size, value, big)
+    return bytes(out), '%s=%s' % (name, which)
+
+
+def swap_ranges(data, a, b, name):
+    (a0, a1), (b0, b1) = sorted((a, b))
+    if a1 > b0:
+        return None
+    return data[:a0] + data[b0:b1] + data[a1:b0] + data[a0:a1] + data[b1:], name
+
+
+def generic_flip(data, rng):
+    out = bytearray(data)
+    pos = rng.randrange(len(out))
+    out[pos] ^= 1 << rng.randrange(8)
+    return bytes(out), 'bit flip'
+
+
+def generic_cut(data, rng):
+    return data[:rng.randrange(1, len(data))], 'cut'
+
+
+# TIFF ----------------------------------------------------------------------
+
+def tiff_entries(data):
+    """[(entry offset, tag)] of the chain of IFDs and their SubIFD and EXIF directories; big-endian flag."""
+    if len(data) < 8 or data[:2] not in (b'II', b'MM'):
+        return [], False, []
+    big = data[:2] == b'MM'
+    entries, links, seen = [], [4], set()
+    todo = [get(data, 4, 4, big)]
+    while todo and len(seen) < 16:
+        ifd = todo.pop(0)
+        if ifd in seen or ifd + 2 > len(data) or ifd < 8:
+            continue
+        seen.add(ifd)
+        n = get(data, ifd, 2, big)
+        for i in range(min(n, 200)):
+            e = ifd + 2 + 12 * i
+            if e + 12 > len(data):
+                break
+            tag, typ, count = get(data, e, 2, big), get(data, e + 2, 2, big), get(data, e + 4, 4, big)
+            entries.append((e, tag))
+            if tag in (0x14a, 0x8769) and typ in (4, 13) and count >= 1:
+                if count == 1:
+                    todo.append(get(data, e + 8, 4, big))
+                else:
+                    off = get(data, e + 8, 4, big)
+                    for k in range(min(count, 8)):
+                        if off + 4 * k + 4 <= len(data):
+                            todo.append(get(data, off + 4 * k, 4, big))
+        nxt = ifd + 2 + 12 * n
+        if nxt + 4 <= len(data):
+            links.append(nxt)
+            todo.append(get(data, nxt, 4, big))
+    return entries, big, links
+
+
+def tiff_mutate(data, rng):
+    entries, big, links = tiff_entries(data)
+    if not entries:
+        return None
+    choice = rng.randrange(10)
+    if choice == 0 and len(entries) > 1:
+        (a, ta), (b, tb) = rng.sample(entries, 2)
+        return swap_ranges(data, (a, a + 12), (b, b + 12), 'entries swapped')
+    if choice == 1:
+        return set_field(data, rng.choice(links), 4, big, rng, 'IFD offset')
+    e, tag = rng.choice(entries)
+    field = rng.choice(('type', 'count', 'count', 'value', 'value', 'value'))
+    if field == 'type':
+        return set_field(data, e + 2, 2, big, rng, 'tag %d type' % tag)
+    if field == 'count':
+        return set_field(data, e + 4, 4, big, rng, 'tag %d count' % tag)
+    typ, count = get(data, e + 2, 2, big), get(data, e + 4, 4, big)
+    unit = {3: 2, 8: 2, 4: 4, 9: 4, 13: 4}.get(typ)
+    if count > 1 and unit:
+        # A value of an array: one strip offset or byte count, say.
+        off = get(data, e + 8, 4, big) if count * unit > 4 else e + 8
+        k = rng.randrange(min(count, 64))
+        return set_field(data, off + unit * k, unit, big, rng, 'tag %d value[%d]' % (tag, min(k, 1)))
+    if typ == 3 and count == 1:
+        return set_field(data, e + 8, 2, big, rng, 'tag %d value' % tag)
+    return set_field(data, e + 8, 4, big, rng, 'tag %d value' % tag)
+
+
+# PNG -----------------------------------------------------------------------
+
+def png_chunks(data):
+    """[(offset, length, type)] of the chunks."""
+    chunks, p = [], 8
+    while p + 12 <= len(data):
+        length = get(data, p, 4, True)
+        chunks.append((p, length, data[p + 4:p + 8]))
+        if data[p + 4:p + 8] == b'IEND' or p + 12 + length > len(data):
+            break
+        p += 12 + length
+    return chunks
+
+
+def png_with_crc(data, offset, length):
+    out = bytearray(data)
+    put(out, offset + 8 + length, 4, zlib.crc32(bytes(out[offset + 4:offset + 8 + length])), True)
+    return bytes(out)
+
+
+def png_mutate(data, rng):
+    chunks = png_chunks(data)
+    if not chunks:
+        return None
+    choice = rng.randrange(8)
+    off, length, kind = rng.choice(chunks)
+    name = kind.decode('latin-1')
+    if choice == 0:
+        return set_field(data, off, 4, True, rng, '%s length' % name)
+    if choice == 1:
+        return set_field(data, off + 8 + length, 4, True, rng, '%s CRC' % name)
+    if choice == 2 and len(chunks) > 2:
+        a, b = rng.sample(chunks[:-1], 2)
+        return swap_ranges(data, (a[0], a[0] + 12 + a[1]), (b[0], b[0] + 12 + b[1]),
+                           'chunks swapped')
+    if choice == 3:
+        return data[:off] + data[off + 12 + length:], '%s dropped' % name
+    if choice == 4:
+        return data[:off] + data[off:off + 12 + length] + data[off:], '%s twice' % name
+    # A field inside the chunk, its CRC made right again: the reader sees a
+    # sound chunk with a wrong value.
+    ihdr = [c for c in chunks if c[2] == b'IHDR']
+    if choice == 5 and ihdr:
+        off, length, _ = ihdr[0]
+        fields = ((0, 4, 'width'), (4, 4, 'height'), (8, 1, 'depth'), (9, 1, 'colour type'),
+                  (10, 1, 'compression'), (11, 1, 'filter'), (12, 1, 'interlace'))
+        at, size, field = rng.choice(fields)
+        r = set_field(data, off + 8 + at, size, True, rng, 'IHDR %s' % field)
+        return (png_with_crc(r[0], off, length), r[1]) if r else None
+    if length == 0:
+        return None
+    at = rng.randrange(length)
+    if kind == b'IDAT':
+        # Damage inside the compressed stream, its CRC right.
+        out = bytearray(data)
+        out[off + 8 + at] ^= 1 << rng.randrange(8)
+        return png_with_crc(bytes(out), off, length), 'IDAT data (CRC right)'
+    r = set_field(data, off + 8 + (at & ~1 if length > 1 else 0), 2 if length > 1 else 1, True, rng, '%s field' % name)
+    return (png_with_crc(r[0], off, length), r[1]) if r else None
+
+
+def png_profile(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    for off, length, kind in png_chunks(data):
+        if kind == b'iCCP':
+            body = data[off + 8:off + 8 + length]
+            nul = body.find(b'\0')
+            try:
+                return zlib.decompress(body[nul + 2:])
+            except zlib.error:
+                return None
+    return None
+
+
+# JPEG ----------------------------------------------------------------------
+
+def jpeg_segments(data):
+    """[(offset, marker, length)] of the segments before the first scan, and the scan's offset."""
+    segs, p = [], 2
+    while p + 4 <= len(data) and data[p] == 0xFF:
+        marker = data[p + 1]
+        if marker == 0xD8 or 0xD0 <= marker <= 0xD7 or marker == 0x01:
+            p += 2
+            continue
+        length = get(data, p + 2, 2, True)
+        segs.append((p, marker, length))
+        if marker == 0xDA:
+            return segs, p + 2 + length
+        p += 2 + length
+    return segs, None
+
+
+def jpeg_mutate(data, rng):
+    segs, scan = jpeg_segments(data)
+    if not segs:
+        return None
+    choice = rng.randrange(7)
+    off, marker, length = rng.choice(segs)
+    name = 'FF%02X' % marker
+    if choice == 0:
+        return set_field(data, off + 2, 2, True, rng, '%s length' % name)
+    if choice == 1 and len(segs) > 2:
+        a, b = rng.sample(segs[:-1], 2)
+        return swap_ranges(data, (a[0], a[0] + 2 + a[2]), (b[0], b[0] + 2 + b[2]), 'segments swapped')
+    if choice == 2 and marker != 0xDA:
+        return data[:off] + data[off + 2 + length:], '%s dropped' % name
+    sof = [s for s in segs if s[1] in (0xC0, 0xC1, 0xC2)]
+    if choice == 3 and sof:
+        off, marker, length = sof[0]
+        fields = [(4, 1, 'precision'), (5, 2, 'height'), (7, 2, 'width'), (9, 1, 'components')]
+        n = data[off + 9] if off + 9 < len(data) else 0
+        for c in range(min(n, 4)):
+            fields += [(10 + 3 * c, 1, 'component id'), (11 + 3 * c, 1, 'sampling'), (12 + 3 * c, 1, 'table')]
+        at, size, field = rng.choice(fields)
+        return set_field(data, off + at, size, True, rng, 'SOF %s' % field)
+    if choice == 4 and scan is not None and scan < len(data) - 2:
+        # A marker inside the entropy-coded data, or the data cut short.
+        at = rng.randrange(scan, len(data) - 2)
+        if rng.randrange(2):
+            return data[:at] + data[len(data) - 2:], 'scan cut (EOI kept)'
+        return data[:at] + bytes((0xFF, rng.choice((0xD0, 0xC4, 0xDB, 0xD9)))) + data[at:], 'marker in scan'
+    if length > 2:
+        at = off + 4 + rng.randrange(length - 2)
+        return set_field(data, at, 1, True, rng, '%s field' % name)
+    return None
+
+
+# ICC (inside a PNG's iCCP chunk) -------------------------------------------
+
+def icc_mutate(profile, rng):
+    if len(profile) < 132:
+        return None
+    n = get(profile, 128, 4, True)
+    tags = [(132 + 12 * i, profile[132 + 12 * i:136 + 12 * i]) for i in range(min(n, 100))
+            if 132 + 12 * i + 12 <= len(profile)]
+    choice = rng.randrange(7)
+    if choice == 0:
+        return set_field(profile, 0, 4, True, rng, 'profile size')
+    if choice == 1:
+        return set_field(profile, 128, 4, True, rng, 'tag count')
+    if not tags:
+        return None
+    e, sig = rng.choice(tags)
+    name = sig.decode('latin-1', 'replace')
+    if choice == 2 and len(tags) > 1:
+        (a, _), (b, _) = rng.sample(tags, 2)
+        out = bytearray(profile)
+        out[a + 4:a + 12], out[b + 4:b + 12] = profile[b + 4:b + 12], profile[a + 4:a + 12]
+        return bytes(out), 'tag places swapped'
+    if choice in (3, 4):
+        return set_field(profile, e + 4, 4, True, rng, 'tag offset')
+    if choice == 5:
+        return set_field(profile, e + 8, 4, True, rng, 'tag size')
+    off, size = get(profile, e + 4, 4, True), get(profile, e + 8, 4, True)
+    if size >= 12 and off + size <= len(profile):
+        # A count or length inside the tag's data.
+        return set_field(profile, off + 8 + 4 * rng.randrange((size - 8) // 4), 4, True, rng, 'tag field')
+    return None
+
+
+def png_carrier(profile):
+    """A 4 x 3 RGB PNG that carries profile."""
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    rows = b''.join(b'\0' + b''.join(bytes((40 * x + 10 * y, 200 - 30 * x, 60 + 40 * y)) for x in range(4))
+                    for y in range(3))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 3, 8, 2, 0, 0, 0)) +
+            chunk(b'iCCP', b'profile\0\0' + zlib.compress(profile)) + chunk(b'IDAT', zlib.compress(rows)) +
+            chunk(b'IEND', b''))
+
+
+# PSD -----------------------------------------------------------------------
+
+def psd_mutate(data, rng):
+    if len(data) < 26 or data[:4] != b'8BPS':
+        return None
+    fields = [(4, 2, 'version'), (12, 2, 'channels'), (14, 4, 'height'), (18, 4, 'width'), (22, 2, 'depth'),
+              (24, 2, 'mode')]
+    p = 26
+    sections = []
+    for name in ('colour mode data', 'image resources', 'layer and mask info'):
+        if p + 4 > len(data):
+            break
+        sections.append((p, name))
+        length = get(data, p, 4, True)
+        if name == 'image resources':
+            q = p + 4
+            while q + 12 <= p + 4 + length and data[q:q + 4] == b'8BIM':
+                nlen = data[q + 6]
+                pad = nlen + 1 + ((nlen + 1) & 1)
+                if q + 6 + pad + 4 > len(data):
+                    break
+                fields.append((q + 4, 2, 'resource id'))
+                fields.append((q + 6 + pad, 4, 'resource length'))
+                rlen = get(data, q + 6 + pad, 4, True)
+                q += 6 + pad + 4 + rlen + (rlen & 1)
+        if name == 'layer and mask info' and length >= 8 and p + 10 <= len(data):
+            sections.append((p + 4, 'layer info'))
+            fields.append((p + 8, 2, 'layer count'))
+            count = abs(struct.unpack_from('>h', data, p + 8)[0])
+            r = p + 10
+            for _ in range(min(count, 8)):
+                if r + 18 > len(data):
+                    break
+                for at, field in ((0, 'top'), (4, 'left'), (8, 'bottom'), (12, 'right')):
+                    fields.append((r + at, 4, 'layer %s' % field))
+                fields.append((r + 16, 2, 'layer channels'))
+                nch = get(data, r + 16, 2, True)
+                for c in range(min(nch, 8)):
+                    fields.append((r + 18 + 6 * c + 2, 4, 'channel length'))
+                extra_at = r + 18 + 6 * nch + 12
+                if extra_at + 4 > len(data):
+                    break
+                fields.append((extra_at, 4, 'layer extra length'))
+                r = extra_at + 4 + get(data, extra_at, 4, True)
+        p += 4 + length
+    if p + 2 <= len(data):
+        fields.append((p, 2, 'image compression'))
+    choice = rng.randrange(3)
+    if choice == 0 and sections:
+        at, name = rng.choice(sections)
+        return set_field(data, at, 4, True, rng, '%s length' % name)
+    at, size, name = rng.choice(fields)
+    return set_field(data, at, size, True, rng, name)
+
+
+# BMP -----------------------------------------------------------------------
+
+def bmp_mutate(data, rng):
+    if len(data) < 26 or data[:2] != b'BM':
+        return None
+    fields = [(2, 4, 'file size'), (10, 4, 'pixel offset'), (14, 4, 'header size')]
+    hsize = get(data, 14, 4, False)
+    if hsize == 12:
+        fields += [(18, 2, 'width'), (20, 2, 'height'), (22, 2, 'planes'), (24, 2, 'bits')]
+    elif len(data) >= 54:
+        fields += [(18, 4, 'width'), (22, 4, 'height'), (26, 2, 'planes'), (28, 2, 'bits'), (30, 4, 'compression'),
+                   (34, 4, 'image size'), (46, 4, 'colours used'), (50, 4, 'important colours')]
+        if hsize >= 52 or get(data, 30, 4, False) in (3, 6):
+            fields += [(54, 4, 'red mask'), (58, 4, 'green mask'), (62, 4, 'blue mask')]
+        if hsize >= 56:
+            fields.append((66, 4, 'alpha mask'))
+    at, size, name = rng.choice(fields)
+    return set_field(data, at, size, False, rng, name)
+
+
+# HDR -----------------------------------------------------------------------
+
+def hdr_mutate(data, rng):
+    m = re.search(rb'\n([-+][YX]) (\d+) ([-+][YX]) (\d+)\n', data)
+    if not m:
+        return None
+    which = rng.randrange(2)
+    old = int(m.group(2 + 2 * which))
+    label, new = rng.choice((('0', 0), ('+1', old + 1), ('-1', old - 1), ('max', 2 ** 31 - 1)))
+    start, end = m.span(2 + 2 * which)
+    return data[:start] + str(new).encode() + data[end:], 'size %s=%s' % (('first', 'second')[which], label)
+
+
+# CRW (Canon's heap of records) ----------------------------------------------
+
+def ciff_mutate(data, rng):
+    if len(data) < 26 or data[:2] != b'II' or data[6:14] != b'HEAPCCDR':
+        return None
+    start = get(data, 2, 4, False)
+    table = start + get(data, len(data) - 4, 4, False)
+    if table + 2 > len(data):
+        return None
+    n = get(data, table, 2, False)
+    entries = [table + 2 + 10 * i for i in range(min(n, 100)) if table + 12 + 10 * i <= len(data)]
+    choice = rng.randrange(6)
+    if choice == 0:
+        return set_field(data, len(data) - 4, 4, False, rng, 'table offset')
+    if choice == 1:
+        return set_field(data, table, 2, False, rng, 'record count')
+    if not entries:
+        return None
+    if choice == 2 and len(entries) > 1:
+        a, b = rng.sample(entries, 2)
+        return swap_ranges(data, (a, a + 10), (b, b + 10), 'records swapped')
+    e = rng.choice(entries)
+    tag = get(data, e, 2, False)
+    if choice == 3:
+        return set_field(data, e + 2, 4, False, rng, 'record %04x size' % tag)
+    return set_field(data, e + 6, 4, False, rng, 'record %04x offset' % tag)
+
+
+def hdr_flat_size(data):
+    """Whether the data after an HDR file's size line are exactly width x height x 4 bytes."""
+    m = re.search(rb'\n[-+][YX] (\d+) [-+][YX] (\d+)\n', data)
+    return bool(m) and len(data) - m.end() == int(m.group(1)) * int(m.group(2)) * 4
+
+
+# ---------------------------------------------------------------------------
+# Formats: the sound files, the extension ours reads them by, the structure
+# mutator and the outside reader.
+
+Format = collections.namedtuple('Format', 'name ext bases mutate outside pixels driver')
+# driver: 'host' reads through `corvanta-host --convert` (the formats it
+# offers), 'reader' through mutdiff-read (every reader of the library),
+# 'document' through `mutdiff-read --document` (the layered load the editor
+# makes, then the merged picture).
+# pixels: whether the outside reader's pixels are compared. ImageMagick gives
+# an HDR file's linear values, ours the tone-mapped picture (sound files
+# differ by up to 36 of 255), and dcraw a developed picture: those two are
+# compared by their verdicts only, as ICC profiles are.
+
+
+def corpus(*patterns):
+    files = []
+    for p in patterns:
+        files += sorted(glob.glob(os.path.join(FORMATS_DIR, p)))
+    return [f for f in files if os.path.isfile(f)]
+
+
+def icc_bases():
+    return sorted(glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ic[cm]')) +
+                  glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ICM')))
+
+
+FORMATS = {
+    'png': Format('png', 'png', lambda: corpus('png/fuzz/corpus/*', 'tests/data/png-*.png'), png_mutate,
+                  outside_png, True, 'host'),
+    'jpeg': Format('jpeg', 'jpg', lambda: corpus('jpeg/fuzz/corpus/*', 'tests/data/*.jpg'), jpeg_mutate,
+                   outside_jpeg, True, 'host'),
+    'tiff': Format('tiff', 'tif', lambda: corpus('tiff/fuzz/corpus/*', 'tests/data/tiff-*.tif'), tiff_mutate,
+                   outside_tiff, True, 'host'),
+    'bmp': Format('bmp', 'bmp', lambda: corpus('bmp/fuzz/corpus/*', 'tests/data/*.bmp'), bmp_mutate,
+                  outside_magick, True, 'host'),
+    'psd': Format('psd', 'psd', lambda: corpus('tests/data/gimp/*.psd', 'psd/fuzz/corpus/*'), psd_mutate, outside_psd,
+                  True, 'document'),
+    'hdr': Format('hdr', 'hdr', lambda: corpus('hdr/fuzz/corpus/*'), hdr_mutate, outside_magick, False,
+                  'reader'),
+    'icc': Format('icc', 'png', icc_bases, icc_mutate, outside_icc, False, 'host'),
+    'crw': Format('crw', 'crw', lambda: corpus('tests/data/crw/*.CRW', 'crw/fuzz/corpus/*') +
+                  sorted(glob.glob(os.path.join(ROOT, 'document', 'fileformat', 'raw', 'tests', 'data', '*.CRW'))),
+                  ciff_mutate, outside_raw, False, 'reader'),
+    'dng': Format('dng', 'dng', lambda: corpus('dng/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'pef': Format('pef', 'pef', lambda: corpus('pef/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'orf': Format('orf', 'orf', lambda: corpus('orf/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'arw': Format('arw', 'arw', lambda: corpus('arw/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'cr2': Format('cr2', 'cr2', lambda: corpus('cr2/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+}
+
+
+# ---------------------------------------------------------------------------
+
+Ours = collections.namedtuple('Ours', 'verdict message picture')
+
+
+def ours(programs, driver, path, work):
+    out = os.path.join(work, 'ours.png')
+    if os.path.exists(out):
+        os.remove(out)
+    runtime = os.path.join(work, 'runtime')
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen', XDG_RUNTIME_DIR=runtime)
+    try:
+        if driver == 'host':
+            cmd = [programs['host'], '--convert', path, out]
+        else:
+            cmd = [programs['reader']] + (['--document'] if driver == 'document' else []) + [path, out]
+        p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=TIMEOUT, env=env)
+    except subprocess.TimeoutExpired:
+        return Ours('hang', 'no answer in %d s' % TIMEOUT, None)
+    err = p.stderr.decode('utf-8', 'replace')
+    if p.returncode < 0 or 'Sanitizer' in err or 'runtime error:' in err:
+        return Ours('crash', first_line(err) or 'signal %d' % -p.returncode, None)
+    if p.returncode in HOST_REFUSED:
+        return Ours('refuse', first_line(err), None)
+    if p.returncode != HOST_CONVERTED:
+        return Ours('crash', 'status %d: %s' % (p.returncode, first_line(err)), None)
+    if err.strip():
+        return Ours('warn', first_line(err), None)
+    return Ours('ok', '', out)
+
+
+def load_known(path):
+    """[(regex over the flag's class, note)] from known.txt."""
+    known = []
+    if not os.path.exists(path):
+        return known
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            pattern, _, note = line.partition('\t#')
+            known.append((re.compile(pattern.strip()), note.strip()))
+    return known
+
+
+def generalise(message):
+    """The outside reader's message with its numbers and names left out, as part of a class."""
+    message = re.sub(r'^FILE:?\s*', '', message)
+    message = re.sub(r'\([^)]*\)', '', message)
+    message = re.sub(r'0x[0-9a-fA-F]+', 'N', message)
+    message = re.sub(r'\d+', 'N', message)
+    message = re.sub(r'"[^"]*"|`[^\']*\'', 'S', message)
+    return message[:100]
+
+
+def mutation_class(name):
+    return name
+
+
+def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases):
+    rng = random.Random('%s:%d' % (fmt.name, seed))
+    bases = []
+    skipped = 0
+    # The files made as seeds first, then what fuzzing runs kept (names of
+    # hashes), each in a seeded order; at most max_bases sound ones.
+    found = re.compile(r'^(found-|run-|crash-|slow-)?[0-9a-f]{40}$|^(crash|slow)-')
+    named = [p for p in fmt.bases() if not found.search(os.path.basename(p))]
+    kept = [p for p in fmt.bases() if found.search(os.path.basename(p))]
+    rng.shuffle(named)
+    rng.shuffle(kept)
+    for path in named + kept:
+        if max_bases and len(bases) >= max_bases:
+            break
+        with open(path, 'rb') as f:
+            data = f.read()
+        if fmt.name == 'icc':
+            data = png_carrier(data)
+        case = os.path.join(work, 'base.' + fmt.ext)
+        with open(case, 'wb') as f:
+            f.write(data)
+        mine = ours(host, fmt.driver, case, work)
+        theirs = fmt.outside(case, work)
+        if mine.verdict != 'ok' or theirs[0] != 'ok':
+            if verbose:
+                print('  not sound: %s (ours %s %s; outside %s %s)' % (
+                    os.path.basename(path), mine.verdict, mine.message, theirs[0], theirs[1]))
+            skipped += 1
+            continue
+        base_distance = None
+        if fmt.pixels:
+            # Pixels compare only where the sound file's agree (within 2 of
+            # 255): a file ours turns upright or colour-manages and the outside
+            # reader does not is compared by the verdicts alone.
+            base_distance = pixel_distance(rgba(mine.picture), theirs[2])
+            if base_distance is not None and base_distance > 2:
+                base_distance = None
+        bases.append((path, data, base_distance))
+    if not bases:
+        print('%s: no sound file among %d' % (fmt.name, skipped))
+        return None
+    counts = collections.Counter()
+    flags = collections.defaultdict(list)
+    made = 0
+    tries = 0
+    while made < copies and tries < copies * 20:
+        tries += 1
+        path, data, base_distance = rng.choice(bases)
+        kind = rng.randrange(10)
+        if fmt.name == 'icc':
+            with open(path, 'rb') as f:
+                profile = f.read()
+            r = icc_mutate(profile, rng) if kind < 9 else generic_flip(profile, rng)
+            if r is None:
+                continue
+            r = (png_carrier(r[0]), r[1])
+        elif kind < 6:
+            r = fmt.mutate(data, rng)
+        elif kind < 8:
+            r = generic_flip(data, rng)
+        else:
+            r = generic_cut(data, rng)
+        if r is None or r[0] == data:
+            continue
+        copy, damage = r
+        if fmt.name == 'hdr' and damage == 'cut' and hdr_flat_size(copy):
+            damage = 'cut to the flat size'
+        made += 1
+        case = os.path.join(work, 'copy.' + fmt.ext)
+        with open(case, 'wb') as f:
+            f.write(copy)
+        mine = ours(host, fmt.driver, case, work)
+        verdict, message, picture = fmt.outside(case, work)
+        counts['ours ' + mine.verdict] += 1
+        counts['outside ' + verdict] += 1
+        kind_of_flag = None
+        if mine.verdict in ('crash', 'hang'):
+            kind_of_flag = mine.verdict
+            message = mine.message
+        elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
+            kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
+        elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
+                picture is not None:
+            distance = pixel_distance(rgba(mine.picture), picture)
+            if distance is None or distance > base_distance + 2:
+                kind_of_flag = 'silent with other pixels'
+                message = 'size differs' if distance is None else 'differ by %d' % distance
+        if kind_of_flag is None:
+            continue
+        cls = '%s | %s | %s | %s' % (fmt.name, kind_of_flag, mutation_class(damage), generalise(message))
+        note = next((n for pattern, n in known if pattern.search(cls)), None)
+        flags[cls].append((os.path.basename(path), note))
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            shutil.copy(case, os.path.join(keep, '%s-%04d.%s' % (fmt.name, made, fmt.ext)))
+        if verbose:
+            print('  flag: %s (%s)' % (cls, os.path.basename(path)))
+    documented = sum(len(v) for c, v in flags.items() if v[0][1] is not None)
+    flagged = sum(len(v) for v in flags.values())
+    print('%s: %d sound files (%d not sound to both, left out), %d copies; ours %s; outside %s; '
+          '%d flagged, %d documented' % (
+              fmt.name, len(bases), skipped, made,
+              ', '.join('%s %d' % (k[5:], v) for k, v in sorted(counts.items()) if k.startswith('ours')),
+              ', '.join('%s %d' % (k[8:], v) for k, v in sorted(counts.items()) if k.startswith('outside')),
+              flagged, documented))
+    for cls, hits in sorted(flags.items(), key=lambda kv: -len(kv[1])):
+        note = hits[0][1]
+        print('  %4d  %s%s' % (len(hits), cls, '' if note is None else '   [known: %s]' % note))
+    return flagged - documented
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    ap.add_argument('--host', required=True, help='corvanta-host')
+    ap.add_argument('--reader', required=True, help='mutdiff-read')
+    ap.add_argument('--format', action='append', choices=sorted(FORMATS), help='formats (default: all)')
+    ap.add_argument('--seed', type=int, default=1)
+    ap.add_argument('--copies', type=int, default=200, help='damaged copies per format')
+    ap.add_argument('--bases', type=int, default=0, help='sound files to damage per format (default: all)')
+    ap.add_argument('--known', default=os.path.join(HERE, 'known.txt'))
+    ap.add_argument('--keep', help='folder to keep the flagged copies in')
+    ap.add_argument('--verbose', action='store_true')
+    args = ap.parse_args()
+    tools = [CONVERT, 'pngcheck', 'djpeg', 'tiffinfo', 'transicc', 'dcraw']
+    missing = [t for t in tools if shutil.which(t) is None]
+    missing += [p for p in (args.host, args.reader) if not os.access(p, os.X_OK)]
+    if missing:
+        print('missing: %s (scripts/install-deps.sh installs the outside readers)' % ', '.join(missing))
+        return 2
+    known = load_known(args.known)
+    undocumented = 0
+    failed = False
+    with tempfile.TemporaryDirectory(prefix='mutdiff-') as work:
+        for name in args.format or sorted(FORMATS):
+            r = check_format(FORMATS[name], {'host': args.host, 'reader': args.reader}, args.seed, args.copies, work, known, args.verbose, args.keep,
+                             args.bases)
+            if r is None:
+                # A format asked for by name must have sound files to damage.
+                failed = failed or bool(args.format)
+            else:
+                undocumented += r
+    if undocumented:
+        print('%d flagged copies of classes known.txt does not list' % undocumented)
+    return 1 if undocumented or failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
