@@ -80,7 +80,7 @@ TEST(NuvelRecords, ColoursOfEveryModelRoundTrip)
     for (const ColorExchange& c : colours) {
         Reader r(ColourRecord(c));
         auto window = r.whole();
-        ColorExchange back(QColor(Qt::green));
+        ColorExchange back { QColor(Qt::green) };
         EXPECT_TRUE(window->ReadColor(back));
         EXPECT_TRUE(back.IsEqual(c, false)) << int(c.colorSpace()) << " " << c.values()[0];
         EXPECT_EQ(window->Position(), window->Size());
