@@ -140,6 +140,22 @@ inline bool waitForPreview(PluginUI& w)
     return false;
 }
 
+// Shows `w` at 1100 x 800 over a picture as the host's load would give it,
+// in the Before view with the preview tool on, once its preview is
+// rendered; false when the window is not exposed or the preview never ends.
+inline bool showWithPicture(PluginUI& w, int width, int height)
+{
+    w.loadOnFirstShow = false;
+    w.resize(1100, 800);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    putPicture(w, width, height);
+    w.setBefore(true);
+    w.setToolMode(1, true);
+    return waitForPreview(w);
+}
+
 // A filter record of a host document with a title and a size, enough for
 // the window's document name and title. It is the current record while it
 // lives.

@@ -45,15 +45,7 @@ std::unique_ptr<PluginUI> keepsPaintingRetouched(short* code, int width, int hei
     } else {
         w = freshWindow(code);
     }
-    w->loadOnFirstShow = false;
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    putPicture(*w, width, height);
-    w->setBefore(true);
-    w->setToolMode(1, true);
-    if (!waitForPreview(*w))
+    if (!showWithPicture(*w, width, height))
         return nullptr;
     w->runFilter(false);
     if (!w->isResultReady())

@@ -46,15 +46,7 @@ bool runUntilKeeps(std::function<bool()> const& done, int ms = 30000)
 std::unique_ptr<PluginUI> shownWindow(short* code, int width, int height, QMap<QString, QVariant> const& values = {})
 {
     auto w = freshWindow(code, values);
-    w->loadOnFirstShow = false;
-    w->resize(1100, 800);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    putPicture(*w, width, height);
-    w->setBefore(true);
-    w->setToolMode(1, true);
-    if (!waitForPreview(*w))
+    if (!showWithPicture(*w, width, height))
         return nullptr;
     return w;
 }
