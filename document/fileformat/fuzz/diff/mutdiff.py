@@ -318,10 +318,104 @@ def tiff_entries(data):
     return entries, big, links
 
 
+# Field types a classic TIFF reader does not know: 14 and 99 are no type at
+# all, 16 is BigTIFF's 8-byte integer (needed for a value above 2^32).
+UNKNOWN_TYPES = ((14, '14'), (99, '99'), (16, 'LONG8'))
+# Values wider than a 16-bit field: one past it, a value whose low half is
+# small (65792 = 0x10100) and the largest 32-bit value.
+WIDE_VALUES = ((65536, '2^16'), (65792, '0x10100'), (70000, '70000'), (0xFFFFFFFF, '2^32-1'))
+
+
+def tiff_unknown_type(data, rng, entries, big):
+    """An entry's field type set to one no classic TIFF reader knows."""
+    e, tag = rng.choice(entries)
+    typ, name = rng.choice(UNKNOWN_TYPES)
+    out = bytearray(data)
+    put(out, e + 2, 2, typ, big)
+    return bytes(out), 'tag %d type=%s' % (tag, name)
+
+
+def tiff_wide_value(data, rng, entries, big):
+    """A single SHORT entry turned into a LONG holding a value no 16-bit field holds."""
+    shorts = [(e, tag) for e, tag in entries if get(data, e + 2, 2, big) == 3 and get(data, e + 4, 4, big) == 1]
+    if not shorts:
+        return None
+    e, tag = rng.choice(shorts)
+    value, name = rng.choice(WIDE_VALUES)
+    out = bytearray(data)
+    put(out, e + 2, 2, 4, big)
+    put(out, e + 8, 4, value, big)
+    return bytes(out), 'tag %d value wide=%s' % (tag, name)
+
+
+def tiff_data_pairs(data, big):
+    """[(offsets entry, byte counts entry)] of the strips and tiles of every directory."""
+    entries, _, _ = tiff_entries(data)
+    # tiff_entries lists each directory's entries in a row, 12 bytes apart.
+    directories, last = [], None
+    for e, tag in entries:
+        if last is None or e != last + 12:
+            directories.append({})
+        directories[-1][tag] = e
+        last = e
+    pairs = []
+    for tags in directories:
+        for offsets, counts in ((273, 279), (324, 325)):
+            if offsets in tags and counts in tags:
+                pairs.append((tags[offsets], tags[counts]))
+    return pairs
+
+
+def tiff_array(data, e, big):
+    """(where the values lie, element size, count) of a SHORT or LONG entry, or None."""
+    typ, count = get(data, e + 2, 2, big), get(data, e + 4, 4, big)
+    unit = {3: 2, 4: 4}.get(typ)
+    if unit is None or count == 0 or count > 4096:
+        return None
+    at = e + 8 if unit * count <= 4 else get(data, e + 8, 4, big)
+    if at + unit * count > len(data):
+        return None
+    return at, unit, count
+
+
+def tiff_data_last(data, rng):
+    """The file laid out as cameras write it, the image data moved behind
+    everything else, then cut inside those data."""
+    if len(data) < 8 or data[:2] not in (b'II', b'MM'):
+        return None
+    big = data[:2] == b'MM'
+    out = bytearray(data)
+    moved_from = len(out)
+    for oe, ce in tiff_data_pairs(data, big):
+        offsets, counts = tiff_array(data, oe, big), tiff_array(data, ce, big)
+        if offsets is None or counts is None or offsets[2] != counts[2] or offsets[1] != 4:
+            continue
+        for k in range(offsets[2]):
+            start = get(data, offsets[0] + 4 * k, 4, big)
+            size = get(data, counts[0] + counts[1] * k, counts[1], big)
+            if size == 0 or start + size > len(data):
+                return None
+            if len(out) & 1:
+                out.append(0)
+            put(out, offsets[0] + 4 * k, 4, len(out), big)
+            out += data[start:start + size]
+    if len(out) <= moved_from + 2:
+        return None
+    cut = rng.randrange(moved_from + 1, len(out))
+    return bytes(out[:cut]), 'cut in the image data laid last'
+
+
 def tiff_mutate(data, rng):
     entries, big, links = tiff_entries(data)
     if not entries:
         return None
+    extra = rng.randrange(8)
+    if extra == 0:
+        return tiff_unknown_type(data, rng, entries, big)
+    if extra == 1:
+        return tiff_wide_value(data, rng, entries, big)
+    if extra == 2:
+        return tiff_data_last(data, rng)
     choice = rng.randrange(10)
     if choice == 0 and len(entries) > 1:
         (a, ta), (b, tb) = rng.sample(entries, 2)
@@ -366,10 +460,54 @@ def png_with_crc(data, offset, length):
     return bytes(out)
 
 
+def png_chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+
+
+# Chunks of a length the format fixes (by colour type for bKGD, tRNS, sBIT).
+PNG_FIXED = (b'cHRM', b'gAMA', b'sRGB', b'pHYs', b'tIME', b'bKGD', b'sBIT', b'tRNS', b'iCCP')
+
+
+def png_chunk_length(data, rng, chunks):
+    """A chunk of a fixed length made one byte longer or shorter, its length and
+    CRC right: a sound-looking chunk of the wrong length."""
+    fixed = [c for c in chunks if c[2] in PNG_FIXED]
+    if not fixed:
+        # A colour chunk of the wrong length inserted after IHDR.
+        kind, body = rng.choice(((b'cHRM', bytes(31)), (b'gAMA', b'\0\0\xb1'), (b'sRGB', b'\0\0'),
+                                 (b'cHRM', bytes(33)), (b'gAMA', b'\0\0\xb1\x8f\0')))
+        at = 8 + 12 + get(data, 8, 4, True)
+        return data[:at] + png_chunk(kind, body) + data[at:], '%s length=%d' % (kind.decode(), len(body))
+    off, length, kind = rng.choice(fixed)
+    body = data[off + 8:off + 8 + length]
+    if rng.randrange(2) and length > 0:
+        body, name = body[:-1], '-1'
+    else:
+        body, name = body + b'\0', '+1'
+    return data[:off] + png_chunk(kind, body) + data[off + 12 + length:], '%s length %s' % (kind.decode(), name)
+
+
+def png_grey_palette(data, rng, chunks):
+    """A PLTE chunk in a grey or grey and alpha picture."""
+    ihdr = [c for c in chunks if c[2] == b'IHDR']
+    if not ihdr or ihdr[0][1] < 13 or data[ihdr[0][0] + 8 + 9] not in (0, 4):
+        return None
+    at = ihdr[0][0] + 12 + ihdr[0][1]
+    entries = rng.choice((1, 16, 256))
+    return data[:at] + png_chunk(b'PLTE', bytes(3 * entries)) + data[at:], 'PLTE in a grey picture'
+
+
 def png_mutate(data, rng):
     chunks = png_chunks(data)
     if not chunks:
         return None
+    extra = rng.randrange(8)
+    if extra == 0:
+        return png_chunk_length(data, rng, chunks)
+    if extra == 1:
+        r = png_grey_palette(data, rng, chunks)
+        if r is not None:
+            return r
     choice = rng.randrange(8)
     off, length, kind = rng.choice(chunks)
     name = kind.decode('latin-1')
@@ -476,12 +614,43 @@ def jpeg_mutate(data, rng):
 
 # ICC (inside a PNG's iCCP chunk) -------------------------------------------
 
+def icc_without_tag(profile, tags, rng):
+    """One entry of the tag table taken out (the count one less, the entries
+    after it moved up, the sizes right): a profile that lacks that tag."""
+    i = rng.randrange(len(tags))
+    e, sig = tags[i]
+    out = bytearray(profile[:e] + profile[e + 12:132 + 12 * len(tags)] + bytes(12) + profile[132 + 12 * len(tags):])
+    put(out, 128, 4, len(tags) - 1, True)
+    return bytes(out), 'tag %s missing' % sig.decode('latin-1', 'replace').strip()
+
+
+def icc_tag_twice(profile, tags, rng):
+    """One tag's signature written over another's: a signature twice, the other tag gone."""
+    (a, sig), (b, _) = rng.sample(tags, 2)
+    out = bytearray(profile)
+    out[b:b + 4] = sig
+    return bytes(out), 'tag signature twice'
+
+
+def icc_other_class(profile, rng):
+    """The header's profile class set to one that is no picture's profile."""
+    cls = rng.choice((b'link', b'abst', b'nmcl'))
+    return profile[:12] + cls + profile[16:], 'profile class=%s' % cls.decode()
+
+
 def icc_mutate(profile, rng):
     if len(profile) < 132:
         return None
     n = get(profile, 128, 4, True)
     tags = [(132 + 12 * i, profile[132 + 12 * i:136 + 12 * i]) for i in range(min(n, 100))
             if 132 + 12 * i + 12 <= len(profile)]
+    extra = rng.randrange(6)
+    if extra == 0 and tags:
+        return icc_without_tag(profile, tags, rng)
+    if extra == 1 and len(tags) > 1:
+        return icc_tag_twice(profile, tags, rng)
+    if extra == 2:
+        return icc_other_class(profile, rng)
     choice = rng.randrange(7)
     if choice == 0:
         return set_field(profile, 0, 4, True, rng, 'profile size')
