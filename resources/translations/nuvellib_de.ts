@@ -759,6 +759,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Ohne Dichte oder weiche Kante ihrer Maske behaltene Ebenen: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>ihre Pixeldaten beginnen bei Byte %1, innerhalb ihrer Header, die bei Byte %2 enden</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>Die Datei endet, bevor das Bild vollständig ist (ihre letzte Zeile ist abgeschnitten)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -759,6 +759,14 @@ Please verify the correct file name was given.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Layers kept without their mask density or feather: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>its pixel data start at byte %1, inside its headers, which end at byte %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>The file ends before the image is complete (its last row is cut short)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

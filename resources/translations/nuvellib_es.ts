@@ -759,6 +759,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Capas conservadas sin la densidad ni el desvanecimiento de su máscara: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>sus datos de píxeles empiezan en el byte %1, dentro de sus encabezados, que terminan en el byte %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>El archivo termina antes de que la imagen esté completa (su última fila está cortada)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -759,6 +759,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Calques conservés sans la densité ni le contour progressif de leur masque : %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>ses données de pixels commencent à l’octet %1, à l’intérieur de ses en-têtes, qui se terminent à l’octet %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>Le fichier se termine avant que l’image soit complète (sa dernière ligne est tronquée)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -759,6 +759,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Livelli conservati senza la densità o la sfumatura della loro maschera: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>i suoi dati dei pixel iniziano al byte %1, dentro le sue intestazioni, che finiscono al byte %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>Il file finisce prima che l’immagine sia completa (la sua ultima riga è troncata)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

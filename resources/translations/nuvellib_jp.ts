@@ -759,6 +759,14 @@ Please verify the correct file name was given.</source>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>マスクの濃度やぼかしなしで保持されたレイヤー: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>ピクセルデータがバイト %1 から始まり、バイト %2 で終わるヘッダーの内側にあります</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>画像が完成する前にファイルが終わっています (最後の行が途中で切れています)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -759,6 +759,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Camadas mantidas sem a densidade ou a suavização da sua máscara: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>seus dados de pixels começam no byte %1, dentro de seus cabeçalhos, que terminam no byte %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>O arquivo termina antes de a imagem estar completa (sua última linha está cortada)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -759,6 +759,14 @@ Please verify the correct file name was given.</source>
         <source>Layers kept without their mask density or feather: %1</source>
         <translation>Слои, сохранённые без плотности или растушёвки маски: %1</translation>
     </message>
+    <message>
+        <source>its pixel data start at byte %1, inside its headers, which end at byte %2</source>
+        <translation>его пиксельные данные начинаются с байта %1, внутри заголовков, которые заканчиваются на байте %2</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its last row is cut short)</source>
+        <translation>Файл заканчивается раньше, чем изображение (его последняя строка обрезана)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

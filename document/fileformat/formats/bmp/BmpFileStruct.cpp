@@ -67,6 +67,22 @@ void convertPalette(const unsigned char* s, unsigned char* out, unsigned count, 
     }
 }
 
+// Counts the colour indices of the `width` stored pixels of row `s` that lie
+// beyond a palette of `entries` entries; raises `highest` to the largest.
+template <int Bits>
+std::uint64_t countBeyond(const unsigned char* s, unsigned width, unsigned entries, unsigned& highest)
+{
+    std::uint64_t n = 0;
+    for (unsigned x = 0; x < width; ++x) {
+        const unsigned index = sampleAt<Bits>(s, x);
+        if (index >= entries) {
+            ++n;
+            highest = std::max(highest, index);
+        }
+    }
+    return n;
+}
+
 // Converts `count` output pixels (pixel x from stored pixel x * f); returns
 // the OR of the alpha bytes met.
 unsigned convertRow(Mode mode, unsigned bits, const unsigned char* s, unsigned char* out, unsigned count, unsigned f,
@@ -380,6 +396,17 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
     if (!validBitCount(biBitCount) || biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
     const unsigned width = Width(), height = Height();
+    // Rows read from inside the headers would be the headers' own bytes.
+    const std::uint64_t headersEnd = 14ull + biSize + (biCompression == 3 && biSize < 56 ? 12 : 0);
+    if (bfOffBits < headersEnd)
+        throw FileFormatError(ErrorKind::ReadError,
+                              tr("Damaged file!") + QLatin1Char(' ') +
+                                  tr("its pixel data start at byte %1, inside its headers, which end at byte %2")
+                                      .arg(bfOffBits)
+                                      .arg(headersEnd));
+    lastRowCut = false;
+    indicesBeyondPalette = 0;
+    highestIndexBeyondPalette = 0;
     SetCodec(biCompression, biBitCount);
 
     Mode mode;
@@ -445,12 +472,31 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
 
     const bool bottomUp = biHeight > 0;
     unsigned alphaSeen = 0;
+    // The bytes of a decoded row that hold pixels (the rest is padding).
+    const std::uint64_t pixelBytes = (std::uint64_t(width) * biBitCount + 7) / 8 * (biBitCount == 16 ? 2 : 1);
+    const bool runLength = biCompression == 1 || biCompression == 2;
+    const unsigned natural = biBitCount <= 8 ? 1u << biBitCount : 0;
+    const bool shortPalette = !palette.empty() && palette.size() < natural;
     auto readRow = [&](bool mustBeWhole) {
         const int got = ReadDecoded(stored.data(), scan);
         if (mustBeWhole && got < int(scan))
             throw FileFormatError::readError();
         if (got < int(scan))
             std::memset(stored.data() + std::max(got, 0), 0, scan - unsigned(std::max(got, 0)));
+        // A run-length row may end early by the format's own codes; a plain
+        // one that ends before its pixels was cut.
+        if (!runLength && std::uint64_t(std::max(got, 0)) < pixelBytes)
+            lastRowCut = true;
+        if (shortPalette) {
+            const unsigned entries = unsigned(palette.size());
+            unsigned& highest = highestIndexBeyondPalette;
+            if (biBitCount == 1)
+                indicesBeyondPalette += countBeyond<1>(stored.data(), width, entries, highest);
+            else if (biBitCount == 4)
+                indicesBeyondPalette += countBeyond<4>(stored.data(), width, entries, highest);
+            else
+                indicesBeyondPalette += countBeyond<8>(stored.data(), width, entries, highest);
+        }
     };
     {
         std::unique_ptr<PlaneRowWriter> fullWriter, scaledWriter;

@@ -113,6 +113,14 @@ public:
 
     std::vector<Private::RGBQUAD> palette;
 
+    // What the last decode met in damaged data: the last stored row ended
+    // before its pixels did (the rest of the row is black), and colour
+    // indices beyond a palette shorter than the bit count addresses (read as
+    // black): how many, and the highest one.
+    bool lastRowCut = false;
+    std::uint64_t indicesBeyondPalette = 0;
+    unsigned highestIndexBeyondPalette = 0;
+
 private:
     struct Target;
     void decode(PixelPlane* full, PixelPlane* scaled, unsigned factor, ProgressData* progress);

@@ -211,6 +211,32 @@ bool FileFormatBMP::CanLoadFile(QIODevice* device) const
 
 // ---------------------------------------------------------------- reading
 
+namespace {
+
+// What the decode met in damaged data, as "/TMP/FileHints": the last row cut
+// short ("Damaged": a caller refuses the partial picture or takes it when
+// asked to), colour indices beyond the palette ("CorruptData").
+void addDamage(const BmpFileStruct& bmp, shared_ptr<MetaData>& metadata)
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("FileFormat", text); };
+    if (!bmp.lastRowCut && bmp.indicesBeyondPalette == 0)
+        return;
+    auto& hints = metadata->rwGetSection("/TMP/FileHints");
+    if (!hints)
+        hints.reset(new MetaDataSection);
+    if (bmp.lastRowCut)
+        hints->SetValue(kDamaged, tr("The file ends before the image is complete (its last row is cut short)"));
+    if (bmp.indicesBeyondPalette != 0)
+        hints->SetValue(kCorruptData,
+                        tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to "
+                           "%2; pixels: %3)")
+                            .arg(bmp.palette.size())
+                            .arg(bmp.highestIndexBeyondPalette)
+                            .arg(bmp.indicesBeyondPalette));
+}
+
+} // namespace
+
 bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile,
                               shared_ptr<MetaData>& metadata, QImage* preview, ProgressData* progress) const
 {
@@ -231,6 +257,8 @@ bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
             DataStorage::ThumbnailToQImage(*preview, previewPlane, 256);
         }
         CheckMonotone(plane);
+        if (metadata)
+            addDamage(bmp, metadata);
         return true;
     });
 }

@@ -1015,11 +1015,12 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         cls = '%s | %s | %s | %s' % (fmt.name, kind_of_flag, mutation_class(damage), generalise(message))
         note = next((n for pattern, n in known if pattern.search(cls)), None)
         flags[cls].append((os.path.basename(path), note))
+        kept = '%s-%04d.%s' % (fmt.name, made, fmt.ext)
         if keep:
             os.makedirs(keep, exist_ok=True)
-            shutil.copy(case, os.path.join(keep, '%s-%04d.%s' % (fmt.name, made, fmt.ext)))
+            shutil.copy(case, os.path.join(keep, kept))
         if verbose:
-            print('  flag: %s (%s)' % (cls, os.path.basename(path)))
+            print('  flag: %s (%s%s)' % (cls, os.path.basename(path), ', kept as ' + kept if keep else ''))
     documented = sum(len(v) for c, v in flags.items() if v[0][1] is not None)
     flagged = sum(len(v) for v in flags.values())
     print('%s: %d sound files (%d not sound to both, left out), %d copies; ours %s; outside %s; '
