@@ -767,6 +767,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>Die Datei endet, bevor das Bild vollständig ist (ihre letzte Zeile ist abgeschnitten)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>ihre Bildressourcen enden bei Byte %1, bevor ihr Abschnitt bei Byte %2 endet</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>ihre Bildressourcen gehen nicht auf: die ab Byte %1 wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>sein zusammengefügtes Bild hat den Kompressionscode %1, den das Format nicht kennt; seine Daten wurden unverändert gelesen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

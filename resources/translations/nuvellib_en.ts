@@ -767,6 +767,18 @@ Please verify the correct file name was given.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>The file ends before the image is complete (its last row is cut short)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>its image resources stop at byte %1, before their section ends at byte %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>its image resources do not add up: those from byte %1 on were left out</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

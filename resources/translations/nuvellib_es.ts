@@ -767,6 +767,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>El archivo termina antes de que la imagen esté completa (su última fila está cortada)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>sus recursos de imagen se detienen en el byte %1, antes de que su sección termine en el byte %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>sus recursos de imagen no cuadran: se omitieron los que empiezan en el byte %1</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>su imagen combinada tiene el código de compresión %1, que no es ninguno del formato; sus datos se leyeron tal cual</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -767,6 +767,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>Le fichier se termine avant que l’image soit complète (sa dernière ligne est tronquée)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>ses ressources d’image s’arrêtent à l’octet %1, avant la fin de leur section à l’octet %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>ses ressources d’image ne concordent pas : celles à partir de l’octet %1 ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>son image fusionnée a le code de compression %1, qui n’est aucun de ceux du format ; ses données ont été lues telles quelles</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -767,6 +767,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>Il file finisce prima che l’immagine sia completa (la sua ultima riga è troncata)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>le sue risorse d’immagine si fermano al byte %1, prima che la loro sezione finisca al byte %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>le sue risorse d’immagine non tornano: quelle dal byte %1 in poi sono state tralasciate</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>la sua immagine unita ha il codice di compressione %1, che non è nessuno di quelli del formato; i suoi dati sono stati letti così come sono</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -767,6 +767,18 @@ Please verify the correct file name was given.</source>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>画像が完成する前にファイルが終わっています (最後の行が途中で切れています)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>画像リソースがバイト %1 で途切れ、そのセクションの終わり (バイト %2) に届いていません</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>画像リソースの長さが合いません: バイト %1 以降のリソースは読み込まれませんでした</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>統合画像の圧縮コード %1 はこの形式のどのコードでもありません。データはそのまま読み込まれました</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -767,6 +767,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>O arquivo termina antes de a imagem estar completa (sua última linha está cortada)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>seus recursos de imagem param no byte %1, antes de sua seção terminar no byte %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>seus recursos de imagem não fecham: os a partir do byte %1 foram deixados de fora</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>sua imagem mesclada tem o código de compressão %1, que não é nenhum dos do formato; seus dados foram lidos como estão</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -767,6 +767,18 @@ Please verify the correct file name was given.</source>
         <source>The file ends before the image is complete (its last row is cut short)</source>
         <translation>Файл заканчивается раньше, чем изображение (его последняя строка обрезана)</translation>
     </message>
+    <message>
+        <source>its image resources stop at byte %1, before their section ends at byte %2</source>
+        <translation>его ресурсы изображения обрываются на байте %1, раньше конца их раздела на байте %2</translation>
+    </message>
+    <message>
+        <source>its image resources do not add up: those from byte %1 on were left out</source>
+        <translation>его ресурсы изображения не сходятся: ресурсы начиная с байта %1 пропущены</translation>
+    </message>
+    <message>
+        <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
+        <translation>у его сведённого изображения код сжатия %1, которого нет в формате; его данные прочитаны как есть</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

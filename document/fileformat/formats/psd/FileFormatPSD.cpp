@@ -43,9 +43,19 @@ void readFront(PsdFileStruct& psd, PContainerNode* root)
         psd.FindThumbnailResource(psd.colorModeDataEnd);
 }
 
+// What the reading met in damaged data and read past, in one sentence.
+QString damageText(const PsdFileStruct& psd)
+{
+    //: %1 lists what is damaged, separated by "; ".
+    return tr("The file is damaged (%1)").arg(psd.dataDamage.join(QStringLiteral("; ")));
+}
+
 void addMetadata(const PsdFileStruct& psd, PContainerNode root, shared_ptr<MetaData>& metadata)
 {
-    root.TakeContainer("TMP").TakeContainer("FileHints").AddNode(PDataNode("FileFormat", QStringLiteral("PSD")));
+    PContainerNode hints = root.TakeContainer("TMP").TakeContainer("FileHints");
+    hints.AddNode(PDataNode("FileFormat", QStringLiteral("PSD")));
+    if (!psd.dataDamage.isEmpty())
+        hints.AddNode(PDataNode(kCorruptData, damageText(psd)));
     PContainerNode std = root.TakeContainer("STD");
     std.AddNode(PDataNode("XResolution", psd.xResolution));
     std.AddNode(PDataNode("YResolution", psd.yResolution));
@@ -227,6 +237,8 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         readFront(psd, &root);
         // A damaged layer section leaves the records read before the damage.
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        if (!psd.dataDamage.isEmpty())
+            AddLoadWarning(damageText(psd));
         for (const QString& warning : psd.warnings)
             AddLoadWarning(warning);
         const ProfilePtr profile = LoadedImageProfile(imageInfo(psd));

@@ -312,7 +312,10 @@ void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha)
         throw FileFormatError::readError();
     seekOrFail(layerMaskInfoEnd);
     const unsigned compression = ReadWord();
-    SetCodec(compression);
+    if (!SetCodec(compression))
+        dataDamage << tr("its merged image has the compression code %1, which is none of the format's; its data "
+                         "were read as they stand")
+                          .arg(compression);
     withAlpha = MergedTransparency();
     if (colorMode == 2) {
         k = 1;

@@ -266,6 +266,10 @@ public:
     // What the layer reading left out (translated lines for the load's
     // warnings), and whether records were dropped for damage.
     QStringList warnings;
+    // Damage met in the image resources and the merged image and read past
+    // (translated phrases): the reader goes on as the format's rules allow,
+    // the load says it.
+    QStringList dataDamage;
     // Adjustment, fill, shape, smart-object and type records that became
     // raster layers of their pixels alone, artboards that became plain
     // layer groups, the other layers and groups that lost their vector

@@ -57,7 +57,10 @@ bool PsdFileStruct::ReadImageResources(unsigned long long position, PContainerNo
     try {
         walkResources(position, &root);
         return imageResourcesEnd > position + 4;
-    } catch (const FileFormatError&) {
+    } catch (const FileFormatError& e) {
+        if (e.kind() == ErrorKind::ReadError || e.kind() == ErrorKind::SeekError)
+            dataDamage << tr("its image resources do not add up: those from byte %1 on were left out")
+                              .arg(Position());
         return false;
     }
 }
@@ -80,8 +83,15 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
     const ReaderLimits& limits = ReaderLimits::current();
     std::uint64_t metadataBytes = 0;
     while (Position() + 12 <= end) {
-        if (ReadLong() != fourCC("8BIM"))
+        const unsigned long long blockStart = Position();
+        const std::uint32_t signature = ReadLong();
+        // Blocks of other programs carry their own signatures; anything
+        // else means the blocks before it did not add up.
+        if (signature != fourCC("8BIM") && signature != fourCC("MeSa") && signature != fourCC("PHUT") &&
+            signature != fourCC("AgHg") && signature != fourCC("DCSR")) {
+            seekOrFail(blockStart);
             break;
+        }
         const unsigned short id = ReadWord();
         const unsigned char nameLength = GetChar();
         skipOrFail(nameLength | 1u, end);
@@ -168,6 +178,12 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
         }
         seekOrFail(start + padded);
     }
+    // Said once, by the walk that reads the resources (the thumbnail search
+    // walks them again).
+    if (root && Position() != end)
+        dataDamage << tr("its image resources stop at byte %1, before their section ends at byte %2")
+                          .arg(Position())
+                          .arg(end);
     seekOrFail(end);
 }
 
