@@ -271,15 +271,100 @@ def swap_ranges(data, a, b, name):
     return data[:a0] + data[b0:b1] + data[a1:b0] + data[a0:a1] + data[b1:], name
 
 
-def generic_flip(data, rng):
+def generic_flip(data, rng, locate=None):
+    """One bit flipped anywhere; the damage is named by the part of the file
+    it falls in where the format has a locator (so that a known class can
+    say which part it means)."""
     out = bytearray(data)
     pos = rng.randrange(len(out))
     out[pos] ^= 1 << rng.randrange(8)
-    return bytes(out), 'bit flip'
+    where = locate(data, pos) if locate else None
+    return bytes(out), 'bit flip' + (' in ' + where if where else '')
 
 
-def generic_cut(data, rng):
-    return data[:rng.randrange(1, len(data))], 'cut'
+def locate_png(data, pos):
+    if pos < 8:
+        return 'signature'
+    for off, length, kind in png_chunks(data):
+        if off <= pos < off + 12 + length:
+            part = 'length' if pos < off + 4 else 'type' if pos < off + 8 else \
+                'data' if pos < off + 8 + length else 'CRC'
+            return '%s %s' % (kind.decode('latin-1', 'replace'), part)
+    return 'trailing bytes'
+
+
+def locate_tiff(data, pos):
+    if pos < 8:
+        return 'header'
+    entries, big, links = tiff_entries(data)
+    for e, _ in entries:
+        if e <= pos < e + 12:
+            return 'directory'
+    for link in links:
+        if link <= pos < link + 4 or (link > 4 and link - 2 <= pos < link):
+            return 'directory'
+    return 'data'
+
+
+def locate_psd(data, pos):
+    if pos < 26:
+        return 'header'
+    p = 26
+    for name in ('colour mode data', 'image resources', 'layer and mask info'):
+        if p + 4 > len(data):
+            return name
+        end = p + 4 + get(data, p, 4, True)
+        if pos < end:
+            return name
+        p = end
+    return 'merged image'
+
+
+def locate_bmp(data, pos):
+    if pos < 14:
+        return 'file header'
+    hsize = get(data, 14, 4, False) if len(data) >= 18 else 0
+    offset = get(data, 10, 4, False) if len(data) >= 14 else 0
+    if pos < 14 + hsize:
+        fields = ((18, 'size'), (22, 'width'), (26, 'height'), (28, 'planes'), (30, 'bits'), (34, 'compression'),
+                  (38, 'image size'), (46, 'resolution'), (50, 'colours used'), (54, 'important colours'))
+        name = next((n for end, n in fields if pos < end), 'masks and colour space')
+        return 'info header %s' % name
+    if pos < offset:
+        return 'palette or masks'
+    return 'pixel data'
+
+
+def locate_jpeg(data, pos):
+    segs, scan = jpeg_segments(data)
+    if scan is not None and pos >= scan:
+        return 'scan data'
+    for off, marker, length in segs:
+        if off <= pos < off + 2 + length:
+            return 'FF%02X segment' % marker
+    return 'markers'
+
+
+def locate_icc(data, pos):
+    if pos < 128:
+        return 'header'
+    n = get(data, 128, 4, True) if len(data) >= 132 else 0
+    if pos < 132 + 12 * min(n, 1000):
+        return 'tag table'
+    return 'tag data'
+
+
+LOCATORS = {'png': locate_png, 'tiff': locate_tiff, 'dng': locate_tiff, 'pef': locate_tiff, 'orf': locate_tiff,
+            'arw': locate_tiff, 'cr2': locate_tiff, 'psd': locate_psd, 'bmp': locate_bmp, 'jpeg': locate_jpeg,
+            'icc': locate_icc}
+
+
+def generic_cut(data, rng, locate=None):
+    """The file cut short; named by the part of the file the cut falls in
+    where the format has a locator."""
+    at = rng.randrange(1, len(data))
+    where = locate(data, at) if locate else None
+    return data[:at], 'cut' + (' in ' + where if where else '')
 
 
 # TIFF ----------------------------------------------------------------------
@@ -975,16 +1060,16 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         if fmt.name == 'icc':
             with open(path, 'rb') as f:
                 profile = f.read()
-            r = icc_mutate(profile, rng) if kind < 9 else generic_flip(profile, rng)
+            r = icc_mutate(profile, rng) if kind < 9 else generic_flip(profile, rng, locate_icc)
             if r is None:
                 continue
             r = (png_carrier(r[0]), r[1])
         elif kind < 6:
             r = fmt.mutate(data, rng)
         elif kind < 8:
-            r = generic_flip(data, rng)
+            r = generic_flip(data, rng, LOCATORS.get(fmt.name))
         else:
-            r = generic_cut(data, rng)
+            r = generic_cut(data, rng, LOCATORS.get(fmt.name))
         if r is None or r[0] == data:
             continue
         copy, damage = r
