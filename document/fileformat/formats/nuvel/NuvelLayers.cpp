@@ -422,8 +422,9 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
     header->locks = ReadLong();
     // Each field within what a writer stores: state and lock bits that
     // exist, blend modes of the modes' number range (unknown ones within it
-    // are passed on), an opacity not below 0, a flag byte 0 or 1, channels
-    // that exist.
+    // are passed on), an opacity not below 0; blend channels of the channel
+    // ids 0 to 24 (higher bits name no channel and are ignored), a flag byte
+    // set when not 0.
     if ((header->state & ~0x7Fu) != 0 || (header->locks & ~unsigned(llPosition | llPixels | llTransparency | llAll)))
         throw NuvelDamagedFile();
     header->offset.x = readOffset(ReadLong());
@@ -431,8 +432,6 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
     header->maskOffset.x = readOffset(ReadLong());
     header->maskOffset.y = readOffset(ReadLong());
     const unsigned channels = ReadLong();
-    if (channels >> kChannelCount)
-        throw NuvelDamagedFile();
     header->blendChannels.clear();
     for (int i = 0; i < kChannelCount; ++i)
         if (channels & (1u << i))
@@ -446,10 +445,7 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
         throw NuvelDamagedFile();
     for (unsigned char& b : header->blendIf)
         b = GetChar();
-    const unsigned char active = GetChar();
-    if (active > 1)
-        throw NuvelDamagedFile();
-    header->active = active != 0;
+    header->active = GetChar() != 0;
     return header;
 }
 
@@ -536,7 +532,7 @@ void BlockFileStruct::readEffectsOf(TilesDump& dump, const Table& table, unsigne
             dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": an effect's blend mode %2 is unknown; "
                                                                 "the effect blends as Normal.")
                           .arg(layer.Name())
-                          .arg(int(combiner->Mode())));
+                          .arg(unsigned(combiner->Mode())));
         layer.AddEffect(effect, -1);
     }
 }
@@ -741,9 +737,8 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     header->artisticData = ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder());
     ArtisticLayer::sDataHolder& data = *header->artisticData.data();
     data.flags = ReadLong();
-    // The flags that exist: texture and background.
-    if (data.flags & ~uint32_t(ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn))
-        throw NuvelDamagedFile();
+    // As stored: bits other than texture and background name nothing and
+    // are ignored.
     data.textureScale = finiteFloat(*this);
     data.textureRelief = finiteFloat(*this);
     data.backgroundOpacity = finiteFloat(*this);
@@ -796,11 +791,8 @@ PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
     if (dpiX < 0 || dpiY < 0 || dpiX > kMaxTextDpi || dpiY > kMaxTextDpi)
         throw NuvelDamagedFile();
     data.SetDPI(::Nuvel::Detail::PointT<double>(dpiX, dpiY));
-    // The writer stores the flag as 0 or 1.
-    const unsigned char antialias = GetChar();
-    if (antialias > 1)
-        throw NuvelDamagedFile();
-    data.antialias = antialias != 0;
+    // The writer stores the flag as 0 or 1; any byte but 0 is set.
+    data.antialias = GetChar() != 0;
     return header;
 }
 

@@ -403,7 +403,7 @@ TEST(NuvelLayers, HeaderBytesAndValuesAsStored)
 }
 
 // Every checked field of the common layer header exactly at its bound and
-// just beyond it, each of a pair on its own (the other fields distinct, so
+// just beyond it (and the fields read as stored beside their bounds), each of a pair on its own (the other fields distinct, so
 // that a value read into its neighbour shows), through the header reader.
 TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
 {
@@ -450,7 +450,12 @@ TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
         { "the lock bit beyond", [](NuvelLayerStruct& r) { r.locks = 0x20; }, -1, 0, true, nullptr },
         { "the last channel", nullptr, 32, 1u << 24, false,
             [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
-        { "a channel beyond the last", nullptr, 32, 1u << 25, true, nullptr },
+        // channel ids beyond the last and flag bytes beyond 1 read as the
+        // layer takes them
+        { "a channel beyond the last", nullptr, 32, 1u << 25, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 0 && h.blendMode == 2u; } },
+        { "the last channel and every bit beyond", nullptr, 32, 0xFF000000u, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
         { "blend mode 99", [](NuvelLayerStruct& r) { r.blendMode = 99; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.blendMode == 99u; } },
         { "blend mode 100", [](NuvelLayerStruct& r) { r.blendMode = 100; }, -1, 0, true, nullptr },
@@ -458,13 +463,16 @@ TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
             [](const NuvelLayerStruct& h) { return h.opacity == 0.f; } },
         { "opacity just below 0", [](NuvelLayerStruct& r) { r.opacity = std::nextafter(0.f, -1.f); }, -1, 0, true,
             nullptr },
+        { "opacity infinite", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::infinity(); },
+            -1, 0, true, nullptr },
         { "opacity the largest float", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::max(); },
             -1, 0, false, [](const NuvelLayerStruct& h) { return h.opacity == std::numeric_limits<float>::max(); } },
         { "active 0", [](NuvelLayerStruct& r) { r.active = false; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return !h.active; } },
         { "active 1", [](NuvelLayerStruct& r) { r.active = true; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.active; } },
-        { "active 2", nullptr, 52, 2, true, nullptr },
+        { "active 2", nullptr, 52, 2, false, [](const NuvelLayerStruct& h) { return h.active; } },
+        { "active 255", nullptr, 52, 255, false, [](const NuvelLayerStruct& h) { return h.active; } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
