@@ -1507,8 +1507,8 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
 
 // No layer keeps a fill opacity, a knockout or layer effects: a layer or
 // group whose record holds a fill opacity below 255 ("iOpa"), a knockout
-// ("knko" not 0) or effects shown ("lfx2" with its master switch on and an
-// effect enabled; the old "lrFX" alone with its common state visible and an
+// ("knko" not 0) or effects shown ("lfx2", else "lmfx", else "lfxs" with its
+// master switch on and an effect enabled; the old "lrFX" alone with its common state visible and an
 // effect enabled) loads without them, as one whose mask has a density or
 // feather (the mask's parameters) loses those, and one whose blend mode is
 // not built is drawn in another; the load counts each and a save lists it among what
@@ -1549,11 +1549,12 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     const auto effect = [&](const QByteArray& cls, unsigned enabled) {
         return idField(cls) + QByteArray("Objc") + descriptorOf(cls, boolItem("enab", enabled), 1);
     };
-    const auto lfx2 = [&](const QByteArray& items, unsigned count) {
+    const auto styleBlock = [&](const char* key, const QByteArray& items, unsigned count) {
         Writer w;
         w.u32(0).u32(16).bytes(descriptorOf("null", items, count));
-        return taggedBlock("lfx2", w.data);
+        return taggedBlock(key, w.data);
     };
+    const auto lfx2 = [&](const QByteArray& items, unsigned count) { return styleBlock("lfx2", items, count); };
     // The old block: its common state and a drop shadow (version 2).
     const auto lrfx = [](unsigned visible, unsigned enabled) {
         Writer w;
@@ -1565,6 +1566,13 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     };
     const QByteArray shadowOn = lfx2(boolItem("masterFXSwitch", 1) + effect("DrSh", 1), 2);
     const QByteArray switchedOff = lfx2(boolItem("masterFXSwitch", 0) + effect("DrSh", 1), 2);
+    // The same style under the other keys of an effects block.
+    const auto styleOn = [&](const char* key) {
+        return styleBlock(key, boolItem("masterFXSwitch", 1) + effect("DrSh", 1), 2);
+    };
+    const auto styleOff = [&](const char* key) {
+        return styleBlock(key, boolItem("masterFXSwitch", 0) + effect("DrSh", 1), 2);
+    };
     QByteArray damagedStyle = shadowOn;
     damagedStyle.replace(damagedStyle.indexOf("null") + 4, 4, QByteArray("\x7f\xff\xff\xff", 4));
     QByteArray list;
@@ -1672,6 +1680,20 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         {"old effects hidden", {layer("Old hidden", lrfx(0, 1))}, 0, 0, 0, true},
         {"the old effect disabled", {layer("Old disabled", lrfx(1, 0))}, 0, 0, 0, true},
         {"old effects and new ones off", {layer("Both", lrfx(1, 1) + switchedOff)}, 0, 0, 0, true},
+        // the other keys of a style: "lfx2" tells before "lmfx", "lmfx"
+        // before "lfxs", wherever each lies
+        {"lfxs shown", {layer("Shadow", styleOn("lfxs"))}, 0, 0, 1, true},
+        {"lfxs switched off", {layer("Off", styleOff("lfxs"))}, 0, 0, 0, true},
+        {"lmfx shown", {layer("Shadow", styleOn("lmfx"))}, 0, 0, 1, true},
+        {"lmfx switched off", {layer("Off", styleOff("lmfx"))}, 0, 0, 0, true},
+        {"a group with lfxs switched off and old effects shown",
+         group(lrfx(1, 1) + styleOff("lfxs"), {layer("Inside", {})}), 0, 0, 0, true},
+        {"a group with lfxs shown", group(styleOn("lfxs"), {layer("Inside", {})}), 0, 0, 1, true},
+        {"lfx2 off, then lfxs on", {layer("Both", switchedOff + styleOn("lfxs"))}, 0, 0, 0, true},
+        {"lfxs on, then lfx2 off", {layer("Both", styleOn("lfxs") + switchedOff)}, 0, 0, 0, true},
+        {"lfxs off, then lmfx on", {layer("Both", styleOff("lfxs") + styleOn("lmfx"))}, 0, 0, 1, true},
+        {"lmfx on, then lfxs off", {layer("Both", styleOn("lmfx") + styleOff("lfxs"))}, 0, 0, 1, true},
+        {"lmfx off, then lfx2 on", {layer("Both", styleOff("lmfx") + shadowOn)}, 0, 0, 1, true},
         {"a damaged style", {layer("Damaged", damagedStyle)}, 0, 0, 1, false},
         {"all three", {layer("All", byteBlock("iOpa", 50) + byteBlock("knko", 1) + shadowOn)}, 1, 1, 1, true},
         // the blend modes drawn as another (linear burn as colour burn, the
