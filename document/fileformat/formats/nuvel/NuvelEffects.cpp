@@ -244,9 +244,10 @@ shared_ptr<LayerCombiner> BlockFileStruct::ReadLayerCombiner(LayerCombiner* comb
     result.ExclusiveData();
     const unsigned mode = ReadLong();
     const float opacity = ReadFloat();
-    // As a layer's: a mode of the modes' number range (an unknown one in it
-    // is passed on), an opacity not below 0.
-    if (mode > 99 || !std::isfinite(opacity) || opacity < 0.0f)
+    // As a layer's: any mode is passed on (one that names no mode blends as
+    // Normal and the load says so), an opacity is held to 0 to 1; only a
+    // value that is no number is refused.
+    if (!std::isfinite(opacity))
         throw NuvelDamagedFile();
     result->SetMode(LayerCombiner::eMode(static_cast<int32_t>(mode)));
     result->SetOpacityCoeff(opacity);

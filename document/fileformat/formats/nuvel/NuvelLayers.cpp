@@ -336,10 +336,8 @@ const BlockFileStruct::TableElement* firstOfTag(const BlockFileStruct::Table& ta
     return nullptr;
 }
 
-// The blend modes' ids lie in 1 to 43, in decades by family; ids up to 99
-// are passed on as they are.
-constexpr unsigned kMaxBlendMode = 99;
-
+// The blend modes' ids lie in 1 to 43, in decades by family; any other id
+// is passed on as it is.
 bool knownBlendMode(unsigned mode)
 {
     switch (mode) {
@@ -364,8 +362,8 @@ bool knownBlendMode(unsigned mode)
     }
 }
 
-// A blend mode id within the modes' range that names no mode is kept (a
-// later save stores it again) and blends as Normal: the load says so.
+// A blend mode id that names no mode is kept (a later save stores it
+// again) and blends as Normal: the load says so.
 void warnOfUnknownMode(TilesDump& dump, const PNuvelLayerStruct& header)
 {
     if (!knownBlendMode(header->blendMode))
@@ -420,13 +418,13 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
     header->name = ReadText();
     header->state = ReadLong();
     header->locks = ReadLong();
-    // Each field within what a writer stores: state and lock bits that
-    // exist, blend modes of the modes' number range (unknown ones within it
-    // are passed on), an opacity not below 0; blend channels of the channel
-    // ids 0 to 24 (higher bits name no channel and are ignored), a flag byte
-    // set when not 0.
-    if ((header->state & ~0x7Fu) != 0 || (header->locks & ~unsigned(llPosition | llPixels | llTransparency | llAll)))
-        throw NuvelDamagedFile();
+    // Each field as the layer takes it: state and lock words as stored
+    // (bits no flag names are ignored by the layer), offsets within the
+    // document's reach, blend channels of the channel ids 0 to 24 (higher
+    // bits name no channel and are ignored), any blend mode (one that names
+    // no mode blends as Normal and the load says so), an opacity held to 0
+    // to 1 by the combiner (a value that is no number is refused), a flag
+    // byte set when not 0.
     header->offset.x = readOffset(ReadLong());
     header->offset.y = readOffset(ReadLong());
     header->maskOffset.x = readOffset(ReadLong());
@@ -437,11 +435,8 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
         if (channels & (1u << i))
             header->blendChannels.add(Channel(i));
     header->blendMode = ReadLong();
-    if (header->blendMode > kMaxBlendMode)
-        throw NuvelDamagedFile();
     header->opacity = ReadFloat();
-    // Above 1 is clamped (and reads as the 1 a writer stores at most).
-    if (!std::isfinite(header->opacity) || header->opacity < 0.0f)
+    if (!std::isfinite(header->opacity))
         throw NuvelDamagedFile();
     for (unsigned char& b : header->blendIf)
         b = GetChar();
@@ -690,6 +685,9 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
                       .arg(header->name)
                       .arg(header->adjustmentCode));
     readMask(dump, table, base, false, *layer);
+    // Its effects, which the writer stores for every kind of layer (they
+    // were dropped on reading, and lost with the next save).
+    readEffectsOf(dump, table, base, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 

@@ -1129,6 +1129,7 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresReadAsTheLayerTakesThem)
             PNuvelLayerStruct read;
             EXPECT_EQ(ErrorOf([&] { read = window->ReadTextLayerHeader(); }).toStdString(), row.second);
             if (!*row.second) {
+                ASSERT_TRUE(read->textData);
                 EXPECT_EQ(read->textData->antialias, row.first != 0);
             }
         }
@@ -1152,6 +1153,7 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresReadAsTheLayerTakesThem)
             PNuvelLayerStruct read;
             EXPECT_EQ(ErrorOf([&] { read = window->ReadArtisticLayerHeader(); }).toStdString(), row.second);
             if (!*row.second) {
+                ASSERT_TRUE(read->artisticData);
                 EXPECT_EQ(read->artisticData->flags, row.first);
             }
         }

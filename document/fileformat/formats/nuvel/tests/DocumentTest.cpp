@@ -1388,11 +1388,6 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         int at;
         QByteArray bytes;
     } cases[] = {
-        {"blend mode 65,302", mode, QByteArray("\x16\xff", 2)},
-        {"blend mode beyond the modes", mode, QByteArray("\x80", 1)},
-        {"a state bit that exists nowhere", state + 1, QByteArray("\x01", 1)},
-        {"a lock bit that exists nowhere", locks, QByteArray("\x08", 1)},
-        {"opacity below 0", opacity + 3, QByteArray("\xbf", 1)},
         {"opacity not a number", opacity, QByteArray("\xff\xff\xff\x7f", 4)},
         {"the name's end", name + 6, QByteArray("x", 1)},
         {"mask width 8 -> 264", mask + 1, QByteArray("\x01", 1)},
@@ -1423,6 +1418,21 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         {"active flag 254", active, QByteArray("\xfe", 1)},
         {"active flag 2", active, QByteArray("\x02", 1)},
     };
+    // Words and values read as the layer takes them: bits of the state and
+    // lock words no flag names, any blend mode, an opacity below 0.
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+        const char* field;
+        const char* value;
+    } taken[] = {
+        {"blend mode 65,302", mode, QByteArray("\x16\xff", 2), "mode", "65302"},
+        {"blend mode beyond the modes", mode, QByteArray("\x80", 1), "mode", "128"},
+        {"a state bit that exists nowhere", state + 1, QByteArray("\x01", 1), "state", nullptr},
+        {"a lock bit that exists nowhere", locks, QByteArray("\x08", 1), "locks", "8"},
+        {"opacity below 0", opacity + 3, QByteArray("\xbf", 1), "opacity", "0.000000"},
+    };
     snapshots_t sound;
     ASSERT_TRUE(LoadDoc(good, sound));
     const std::map<std::string, std::string> soundFields = Fields(sound);
@@ -1447,6 +1457,31 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         if (c.at == active) {
             EXPECT_GE(actives, 1);
         }
+    }
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.what);
+        QByteArray edited = good;
+        edited.replace(c.at, c.bytes.size(), c.bytes);
+        snapshots_t out;
+        QString error;
+        ASSERT_TRUE(LoadDoc(edited, out, &error)) << error.toStdString();
+        // Every field as in the sound document but the one edited.
+        const std::map<std::string, std::string> fields = Fields(out);
+        ASSERT_EQ(fields.size(), soundFields.size());
+        int differing = 0;
+        for (const auto& f : fields) {
+            const auto it = soundFields.find(f.first);
+            ASSERT_NE(it, soundFields.end()) << f.first;
+            if (it->second == f.second)
+                continue;
+            ++differing;
+            EXPECT_EQ(FieldOf(f.first), c.field) << f.first;
+            if (c.value) {
+                EXPECT_EQ(f.second, c.value) << f.first;
+            }
+        }
+        // The state word's bit beyond the flags is no field a layer shows.
+        EXPECT_EQ(differing, c.value ? 1 : 0);
     }
 
     // The tile dump: one tile whose length runs one byte past the dump, or
@@ -1812,8 +1847,9 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
 }
 
 // Every blend mode id a header may hold, through the whole load: the
-// modes that exist load without a word, every other id up to 99 loads with
-// the warning, 100 is damage; and every adjustment kind code: the kinds
+// modes that exist load without a word, every other id (up to 100, and
+// the ends of the word) loads with the warning naming it and blends as
+// Normal; and every adjustment kind code: the kinds
 // made here (Invert 6, Threshold 7) and "none" (0) without a word, the
 // codes beside them with the warning.
 TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
@@ -1838,7 +1874,12 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
         QBuffer buffer(&copy);
         return format.LoadData(&buffer, out, nullptr);
     };
-    for (unsigned m = 0; m <= 100; ++m) {
+    std::vector<unsigned> ids;
+    for (unsigned m = 0; m <= 100; ++m)
+        ids.push_back(m);
+    for (unsigned m : { 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu })
+        ids.push_back(m);
+    for (unsigned m : ids) {
         SCOPED_TRACE(m);
         QByteArray bytes = good;
         QByteArray code;
@@ -1846,15 +1887,15 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
         bytes.replace(mode, 4, code);
         FileFormatNuvel format;
         snapshots_t out;
-        if (m == 100) {
-            EXPECT_FALSE(load(bytes, format, out));
-            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
-            continue;
-        }
         ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
         const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
         EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
         EXPECT_EQ(format.LoadWarnings().isEmpty(), modes.count(m) == 1);
+        if (modes.count(m) == 0) {
+            EXPECT_EQ(format.LoadWarnings(),
+                QStringList { QStringLiteral("Layer \"Inv\": blend mode %1 is unknown; the layer blends as Normal.")
+                                  .arg(m) });
+        }
     }
     const struct {
         unsigned code;

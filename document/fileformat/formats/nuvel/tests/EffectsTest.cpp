@@ -372,35 +372,37 @@ TEST(NuvelEffects, HeadValuesAsStored)
     EXPECT_FLOAT_EQ(read[0]->ResultCombiner()->OpacityCoeff(), 0.7f);
     EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, std::numeric_limits<float>::quiet_NaN())); }),
         QStringLiteral("Damaged file!"));
-    // A disabled byte beyond 1 reads as set; a mode beyond the modes' range
-    // and an opacity below 0 (which no writer stores) are refused. A mode
-    // within the range that names no mode is passed on.
+    // Values no writer stores read as the effect takes them: a disabled
+    // byte beyond 1 is set, any mode is passed on (one that names no mode
+    // blends as Normal), an opacity below 0 is 0, one above 1 is 1.
     const struct {
         unsigned char disabled;
         unsigned mode;
         float opacity;
-        const char* error;
         bool isDisabled;
+        float readOpacity;
     } rows[] = {
-        { 2, LayerCombiner::Normal, 1.f, "", true },
-        { 255, LayerCombiner::Normal, 1.f, "", true },
-        { 0, 99, 1.f, "", false },
-        { 0, 100, 1.f, "Damaged file!", false },
-        { 0, 0xFFFFFFFFu, 1.f, "Damaged file!", false },
-        { 0, LayerCombiner::Normal, 0.f, "", false },
-        { 0, LayerCombiner::Normal, -1e-30f, "Damaged file!", false },
+        { 2, LayerCombiner::Normal, 1.f, true, 1.f },
+        { 255, LayerCombiner::Normal, 1.f, true, 1.f },
+        { 0, 99, 1.f, false, 1.f },
+        { 0, 100, 1.f, false, 1.f },
+        { 0, 0xFFFFFFFFu, 1.f, false, 1.f },
+        { 0, LayerCombiner::Normal, 0.f, false, 0.f },
+        { 0, LayerCombiner::Normal, -1e-30f, false, 0.f },
+        { 0, LayerCombiner::Normal, -5.f, false, 0.f },
+        { 0, LayerCombiner::Normal, 1.0000001f, false, 1.f },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << int(r.disabled) << " " << r.mode << " " << r.opacity);
-        EffectList got;
-        EXPECT_EQ(ErrorOf([&] { got = EffectsReadFrom(withHead(r.disabled, r.mode, r.opacity)); }).toStdString(),
-            r.error);
-        if (*r.error == 0) {
-            ASSERT_EQ(got.size(), 1u);
-            EXPECT_EQ(got[0]->IsDisabled(), r.isDisabled);
-            EXPECT_EQ(unsigned(got[0]->ResultCombiner()->Mode()), r.mode);
-        }
+        const EffectList got = EffectsReadFrom(withHead(r.disabled, r.mode, r.opacity));
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->IsDisabled(), r.isDisabled);
+        EXPECT_EQ(unsigned(got[0]->ResultCombiner()->Mode()), r.mode);
+        EXPECT_FLOAT_EQ(got[0]->ResultCombiner()->OpacityCoeff(), r.readOpacity);
     }
+    // A value that is no number is refused.
+    for (float bad : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+        EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, bad)); }), QStringLiteral("Damaged file!"));
     // A record holds its fields and nothing more.
     QByteArray longer = record;
     longer.append(char(0));
