@@ -409,8 +409,6 @@ shared_ptr<Layer> ArtisticLayerOf(Dice& d)
     return layer;
 }
 
-// An adjustment layer: the file keeps no effects of one (its reader reads
-// none), so it is made without.
 shared_ptr<Layer> AdjustLayerOf(Dice& d)
 {
     shared_ptr<AdjustLayer> layer(new AdjustLayer());
@@ -419,7 +417,6 @@ shared_ptr<Layer> AdjustLayerOf(Dice& d)
     else
         layer->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Threshold()));
     CommonOf(d, *layer, false);
-    layer->SetEffects({});
     return layer;
 }
 
@@ -584,23 +581,34 @@ void Describe(std::ostream& s, const Layer& layer, int depth, std::vector<const 
             // right: the same in either direction of text.
             s << pad << "  block align " << int(b.blockFormat().alignment() & ~Qt::AlignAbsolute) << " indent " << b.blockFormat().indent()
               << "\n";
+            // Runs of one format, however many fragments hold them (two
+            // neighbours of one format are one fragment once read).
+            std::vector<std::pair<std::string, std::string>> runs;
             for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat f = it.fragment().charFormat();
-                s << pad << "   run '" << it.fragment().text().toStdString() << "' weight " << f.fontWeight()
-                  << " italic " << f.fontItalic() << " underline " << f.fontUnderline() << " strike "
-                  << f.fontStrikeOut() << " size "
-                  << (f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : h.text->defaultFont().pointSizeF())
-                  << " family '"
-                  << (f.hasProperty(QTextFormat::FontFamily) ? f.fontFamily() : h.text->defaultFont().family())
-                         .toStdString()
-                  << "' fg " << (f.hasProperty(QTextFormat::ForegroundBrush)
-                                                                    ? f.foreground().color().name().toStdString()
-                                                                    : std::string("-"))
-                  << " bg " << (f.hasProperty(QTextFormat::BackgroundBrush)
-                                       ? f.background().color().name().toStdString()
-                                       : std::string("-"))
-                  << " valign " << int(f.verticalAlignment()) << " caps " << int(f.fontCapitalization()) << "\n";
+                std::ostringstream format;
+                format << " weight " << f.fontWeight() << " italic " << f.fontItalic() << " underline "
+                       << f.fontUnderline() << " strike " << f.fontStrikeOut() << " size "
+                       << (f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                                     : h.text->defaultFont().pointSizeF())
+                       << " family '"
+                       << (f.hasProperty(QTextFormat::FontFamily) ? f.fontFamily() : h.text->defaultFont().family())
+                              .toStdString()
+                       << "' fg "
+                       << (f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name().toStdString()
+                                                                       : std::string("-"))
+                       << " bg "
+                       << (f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name().toStdString()
+                                                                       : std::string("-"))
+                       << " valign " << int(f.verticalAlignment()) << " caps " << int(f.fontCapitalization());
+                const std::string text = it.fragment().text().toStdString();
+                if (!runs.empty() && runs.back().second == format.str())
+                    runs.back().first += text;
+                else
+                    runs.emplace_back(text, format.str());
             }
+            for (const auto& run : runs)
+                s << pad << "   run '" << run.first << "'" << run.second << "\n";
         }
         break;
     }
@@ -750,4 +758,46 @@ TEST(NuvelRoundTrip, OneSeedOneDocument)
     std::vector<const LayerEffect*> e1, e2, e3;
     EXPECT_EQ(Describe(DocumentOf(5).snapshots, e1), Describe(DocumentOf(5).snapshots, e2));
     EXPECT_NE(Describe(DocumentOf(5).snapshots, e1), Describe(DocumentOf(6).snapshots, e3));
+}
+
+// An adjustment layer's effects reopen with it, as every other kind's (the
+// reader dropped them, and the next save lost them).
+TEST(NuvelRoundTrip, AnAdjustmentLayersEffectsReopen)
+{
+    Dice d(77);
+    Made made;
+    const Kind kind { csRGB, ChannelType_u8, true };
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(ISize(20, 10));
+    doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    shared_ptr<AdjustLayer> layer(new AdjustLayer());
+    layer->SetName(QStringLiteral("Invert"));
+    layer->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+    for (int type : { int(LayerEffect::tDropShadow), int(LayerEffect::tColorStroke), int(LayerEffect::tBevel) })
+        layer->AddEffect(EffectOf(d, type), -1);
+    shared_ptr<Layer> added = layer;
+    ASSERT_NE(doc->internalAddLayer(added, 0, 0, imBefore), 0u);
+    made.snapshots.snapshots.push_back(SnapshotInfo { doc, QStringLiteral("state") });
+    made.snapshots.current = 0;
+    made.snapshots.metadata = shared_ptr<MetaData>(new MetaData());
+    made.composite = PlaneOf(d, kind, ISize(20, 10));
+    QString error;
+    const QByteArray bytes = Save(made, &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+    FileFormatNuvel format;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    snapshots_t loaded;
+    ASSERT_TRUE(format.LoadData(&buffer, loaded, nullptr)) << format.ErrorText().toStdString();
+    const Layer& read = *loaded.snapshots.at(0).document->Root()->Children().at(0);
+    ASSERT_EQ(read.LayerType(), ltAdjust);
+    ASSERT_EQ(read.Effects().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read.Effects()[i]->GetLayerEffectType(), added->Effects()[i]->GetLayerEffectType());
+        EXPECT_TRUE(read.Effects()[i]->IsEqualParameters(added->Effects()[i].get()));
+    }
 }
