@@ -13,6 +13,7 @@
 #include "NuvelTestSupport.h"
 
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
+#include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
@@ -93,6 +94,9 @@ void FillChannel(Dice& d, DataChannel& c)
         } else if (c.type() == ChannelType_u16) {
             const uint16_t v = uint16_t(d.in(0, 65535));
             c.fillRect(r, &v);
+        } else if (c.type() == ChannelType_double) {
+            const double v = d.real(0.0, 1.0);
+            c.fillRect(r, &v);
         } else {
             const float v = float(d.real(0.0, 1.0));
             c.fillRect(r, &v);
@@ -107,6 +111,9 @@ void FillChannel(Dice& d, DataChannel& c)
                     c.fillRect(r, &v);
                 } else if (c.type() == ChannelType_u16) {
                     const uint16_t v = uint16_t(d.in(0, 65535));
+                    c.fillRect(r, &v);
+                } else if (c.type() == ChannelType_double) {
+                    const double v = d.real(0.0, 1.0);
                     c.fillRect(r, &v);
                 } else {
                     const float v = float(d.real(0.0, 1.0));
@@ -333,6 +340,14 @@ void TextOf(Dice& d, QTextDocument& text)
                 f.setVerticalAlignment(d.coin() ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
             if (d.coin(10))
                 f.setFontCapitalization(d.coin() ? QFont::AllUppercase : QFont::SmallCaps);
+            if (d.coin(10))
+                f.setFontPointSize(d.in(41, 160));
+            if (d.coin(10))
+                f.setFontOverline(true);
+            if (d.coin(10))
+                f.setFontWordSpacing(d.in(0, 20));
+            // Letter spacing and stretch are not made: the stored text (its
+            // HTML) keeps neither, and nothing of the program sets them.
             cursor.insertText(d.pick(words) + QLatin1Char(' '), f);
         }
     }
@@ -345,12 +360,17 @@ shared_ptr<Layer> TextLayerOf(Dice& d)
 {
     TextLayer::HolderPtr holder(new TextLayer::sDataHolder());
     TextLayer::sDataHolder& h = *holder.data();
-    if (d.coin()) {
-        h.boxWidth = d.in(1, 200);
-        h.boxHeight = d.in(1, 120);
+    // Now and then a larger box and resolution (a box holds the raster to
+    // its size).
+    const bool large = d.coin(5);
+    if (large || d.coin()) {
+        h.boxWidth = d.in(1, large ? 1500 : 200);
+        h.boxHeight = d.in(1, large ? 800 : 120);
     }
     h.SetDPI(::Nuvel::Detail::PointT<double>(d.pick(std::vector<double> { 72.0, 96.0, 150.0, 300.0 }),
         d.pick(std::vector<double> { 72.0, 96.0, 300.0 })));
+    if (large)
+        h.SetDPI(::Nuvel::Detail::PointT<double>(d.real(1.0, 1200.0), d.real(1.0, 1200.0)));
     h.antialias = d.coin(70);
     TextOf(d, *h.text);
     if (d.coin(60)) {
@@ -366,8 +386,17 @@ shared_ptr<Layer> TextLayerOf(Dice& d)
             const double k = TextLayer::sDataHolder::MaxBitmapGlyphSide / side * d.real(0.9, 0.999);
             h.scaleX *= k;
             h.scaleY *= k;
+            // A shape whose raster would be larger than 2048 x 2048 (a small
+            // text scaled far up) is brought back: the run stays quick.
+            const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
+            if (extent.width * extent.height > 2048ull * 2048ull) {
+                h.scaleX /= k;
+                h.scaleY /= k;
+            }
         }
-        if (!h.GlyphsWithinBitmapSide() || std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3) {
+        const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
+        if (!h.GlyphsWithinBitmapSide() || std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 ||
+            extent.width * extent.height > 2048ull * 2048ull) {
             h.angle = 0.f;
             h.scaleX = h.scaleY = 1.0;
             h.shearX = h.shearY = 0.0;
@@ -472,6 +501,8 @@ shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
         meta->rwGetSection("/NUVEL/Made")->SetValue("Count", d.in(-1000, 1000));
         meta->rwGetSection("/NUVEL/Made")->SetValue("Note", NameOf(d));
     }
+    if (d.coin(30))
+        meta->rwGetSection("/EXIF")->SetValue("Make", NameOf(d));
     doc->SetMetaData(meta);
     int budget = 12;
     AddLayers(d, *doc, kind, 0, 0, budget);
@@ -495,6 +526,8 @@ shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
 struct Made {
     snapshots_t snapshots;
     PlanePtr composite;
+    // The save options: a stored thumbnail, the profile and EXIF written.
+    bool thumbnail = true, profile = true, exif = true;
 };
 
 Made DocumentOf(unsigned seed)
@@ -502,7 +535,7 @@ Made DocumentOf(unsigned seed)
     Dice d(seed);
     static const std::vector<ColorSpace> spaces = { csRGB, csRGB, csGray, csCMYK, csLab };
     static const std::vector<ChannelType> types = { ChannelType_u8, ChannelType_u8, ChannelType_u16,
-        ChannelType_float };
+        ChannelType_float, ChannelType_double };
     const Kind kind { d.pick(spaces), d.pick(types), d.coin(70) };
     Made made;
     const int states = d.in(1, 3);
@@ -512,6 +545,9 @@ Made DocumentOf(unsigned seed)
     made.snapshots.metadata = shared_ptr<MetaData>(new MetaData());
     made.snapshots.metadata->rwGetSection("/NUVEL")->SetValue("Seed", seed);
     made.composite = PlaneOf(d, kind, made.snapshots.CurrentState()->Size());
+    made.thumbnail = d.coin(70);
+    made.profile = d.coin(70);
+    made.exif = d.coin(70);
     return made;
 }
 
@@ -600,7 +636,8 @@ void Describe(std::ostream& s, const Layer& layer, int depth, std::vector<const 
                        << " bg "
                        << (f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color().name().toStdString()
                                                                        : std::string("-"))
-                       << " valign " << int(f.verticalAlignment()) << " caps " << int(f.fontCapitalization());
+                       << " valign " << int(f.verticalAlignment()) << " caps " << int(f.fontCapitalization())
+                       << " overline " << f.fontOverline() << " words " << f.fontWordSpacing();
                 const std::string text = it.fragment().text().toStdString();
                 if (!runs.empty() && runs.back().second == format.str())
                     runs.back().first += text;
@@ -636,7 +673,9 @@ void Describe(std::ostream& s, const Layer& layer, int depth, std::vector<const 
     }
 }
 
-std::string Describe(const snapshots_t& list, std::vector<const LayerEffect*>& effects)
+// The description of a document; its EXIF only when `exif` (a save without
+// it leaves it out).
+std::string Describe(const snapshots_t& list, std::vector<const LayerEffect*>& effects, bool exif = true)
 {
     std::ostringstream s;
     s << "current " << list.CurrentIndex() << " of " << list.snapshots.size() << "\n";
@@ -646,6 +685,8 @@ std::string Describe(const snapshots_t& list, std::vector<const LayerEffect*>& e
           << " space " << int(doc.ChannelSet().colorSpace()) << " channels " << doc.ChannelSet().count() << " type "
           << doc.ChannelType() << "\n";
         const shared_ptr<MetaData>& meta = doc.GetMetaData();
+        if (exif && meta && meta->GetSection("/EXIF") && meta->GetSection("/EXIF")->IsExistValue("Make"))
+            s << " exif make '" << meta->GetSection("/EXIF")->GetValue("Make").toString().toStdString() << "'\n";
         if (meta && meta->GetSection("/NUVEL/Made"))
             s << " made " << meta->GetSection("/NUVEL/Made")->GetValue("Count").toInt() << " '"
               << meta->GetSection("/NUVEL/Made")->GetValue("Note").toString().toStdString() << "'\n";
@@ -670,6 +711,9 @@ QByteArray Save(const Made& made, QString* error)
     const shared_ptr<DocumentData>& state = made.snapshots.CurrentState();
     SaveOptionsPtr options = format.CreateNativeSaveOptions(state->ChannelSet().colorSpace(), state->ChannelType(),
         state->Size(), format.BaseCaps(), LostFeaturesFlags());
+    options->SetUsedProfile(made.profile);
+    options->SetUsedExif(made.exif);
+    static_cast<FileSaveOptionsNuvel*>(options.get())->thumbnail = made.thumbnail;
     format.FinalizeSaveOptions(options, made.snapshots, *made.composite);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -700,8 +744,8 @@ void RoundTrip(unsigned seed)
         ASSERT_TRUE(format.LoadData(&buffer, loaded, nullptr)) << "refused: " << format.ErrorText().toStdString();
     }
     std::vector<const LayerEffect*> savedEffects, loadedEffects;
-    const std::string saved = Describe(made.snapshots, savedEffects);
-    const std::string read = Describe(loaded, loadedEffects);
+    const std::string saved = Describe(made.snapshots, savedEffects, made.exif);
+    const std::string read = Describe(loaded, loadedEffects, made.exif);
     EXPECT_EQ(read, saved);
     ASSERT_EQ(loadedEffects.size(), savedEffects.size());
     for (size_t i = 0; i < savedEffects.size(); ++i)
@@ -719,7 +763,7 @@ void RoundTrip(unsigned seed)
     EXPECT_EQ(Hash(plane), Hash(*made.composite));
 
     // What was read saves again and reopens as the same document.
-    Made again { loaded, made.composite };
+    Made again { loaded, made.composite, made.thumbnail, made.profile, made.exif };
     const QByteArray second = Save(again, &error);
     ASSERT_FALSE(second.isEmpty()) << "not saved again: " << error.toStdString();
     snapshots_t reloaded;
@@ -730,7 +774,7 @@ void RoundTrip(unsigned seed)
             << "second save refused: " << format.ErrorText().toStdString();
     }
     std::vector<const LayerEffect*> reloadedEffects;
-    EXPECT_EQ(Describe(reloaded, reloadedEffects), saved);
+    EXPECT_EQ(Describe(reloaded, reloadedEffects, made.exif), saved);
 }
 
 unsigned EnvNumber(const char* name, unsigned fallback)
