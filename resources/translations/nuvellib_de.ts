@@ -108,6 +108,10 @@
         <translation>Die Bildhöhe ist null!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>Das Dokument ist %1 x %2 Pixel groß, sein flaches Bild aber %3 x %4 Pixel.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Ungültige Bittiefe!</translation>
     </message>

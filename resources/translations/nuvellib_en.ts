@@ -108,6 +108,10 @@
         <translation>Image height is zero!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Invalid bit depth!</translation>
     </message>

@@ -108,6 +108,10 @@
         <translation>¡La altura de la imagen es cero!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>El documento mide %1 x %2 píxeles, pero su imagen aplanada mide %3 x %4 píxeles.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>¡Profundidad de bits no válida!</translation>
     </message>

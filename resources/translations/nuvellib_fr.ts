@@ -108,6 +108,10 @@
         <translation>La hauteur de l’image est nulle !</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>Le document mesure %1 x %2 pixels, mais son image aplatie mesure %3 x %4 pixels.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Profondeur de bits non valide !</translation>
     </message>

@@ -108,6 +108,10 @@
         <translation>L’altezza dell’immagine è zero!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>Il documento misura %1 x %2 pixel, ma la sua immagine unita misura %3 x %4 pixel.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Profondità di bit non valida!</translation>
     </message>

@@ -108,6 +108,10 @@
         <translation>画像の高さが0です。</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>文書は %1 x %2 ピクセルですが、統合画像は %3 x %4 ピクセルです。</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>ビット深度が無効です。</translation>
     </message>

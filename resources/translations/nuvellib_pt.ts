@@ -108,6 +108,10 @@
         <translation>A altura da imagem é zero!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>O documento tem %1 x %2 pixels, mas a sua imagem achatada tem %3 x %4 pixels.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Profundidade de bits inválida!</translation>
     </message>

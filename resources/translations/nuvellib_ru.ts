@@ -108,6 +108,10 @@
         <translation>Высота изображения равна нулю!</translation>
     </message>
     <message>
+        <source>The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.</source>
+        <translation>Документ имеет размер %1 x %2 пикселей, а его сведённое изображение — %3 x %4 пикселей.</translation>
+    </message>
+    <message>
         <source>Invalid bit depth!</source>
         <translation>Недопустимая разрядность!</translation>
     </message>

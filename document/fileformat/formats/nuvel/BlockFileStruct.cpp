@@ -49,6 +49,9 @@ FileFormatError NuvelInvalidBlockSize()
 
 namespace {
 
+// The bits of a channel set that name channels: ids 0 to 24.
+constexpr unsigned kChannelMask = (1u << kChannelCount) - 1;
+
 // Text blocks: at most this many bytes, and no more than zlib could make of
 // the window's bytes.
 constexpr unsigned long long kMaxTextBlockBytes = 64ull << 20;
@@ -261,7 +264,8 @@ bool BlockFileStruct::IsDocumentChannelMask(unsigned mask)
 
 void BlockFileStruct::ReadDocumentChannelSet(ChannelSet& set)
 {
-    const unsigned int mask = ReadLong();
+    // Bits 25 to 31 name no channel and are ignored.
+    const unsigned int mask = ReadLong() & kChannelMask;
     if (!IsDocumentChannelMask(mask))
         throw NuvelDamagedFile();
     set.clear();
@@ -588,10 +592,8 @@ void BlockFileStruct::ReadPixelPlane(TilesDump& dump, PixelPlane& out, ProgressD
 {
     const Table table = ReadTable();
     Seek(0);
-    const unsigned stored = ReadLong();
-    if (stored >> kChannelCount) // channels that exist nowhere
-        throw NuvelDamagedFile();
-    const unsigned mask = stored;
+    // Bits 25 to 31 name no channel and are ignored.
+    const unsigned mask = ReadLong() & kChannelMask;
     const int count = bitCount(mask);
     if (count == 0 || count > 24)
         throw NuvelDamagedFile();

@@ -225,7 +225,10 @@ public:
     // the table's snapshots. The writer stores one of them, so an index
     // beyond them is refused ("Damaged file!") by every load alike; a body
     // of a composite alone has no snapshot to name and is not checked.
+    // The current snapshot's size is that of the composite (when there is
+    // one): a document that differs is refused with this error.
     unsigned ReadCurrentIndex(const Table& table);
+    static FileFormatError CompositeSizeError(unsigned width, unsigned height, const ISize& flat);
     // On a window that starts after the document's u16 header.
     std::vector<ISize> GetSizesOfImages();
     // On a snapshot window. The second form reads the profile and adds the

@@ -341,6 +341,15 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         const FileSaveOptionsNuvel* o = dynamic_cast<const FileSaveOptionsNuvel*>(options.get());
         if (!o || !o->device)
             throw FileFormatError::writeError();
+        // What a reader refuses is not written: the flat image is the
+        // current state's picture, of its size.
+        if (o->currentSnapshot < o->snapshots.size()) {
+            const ISize state = ISize(o->snapshots[o->currentSnapshot].size.width,
+                                      o->snapshots[o->currentSnapshot].size.height);
+            if (state != o->plane.size())
+                throw BlockFileStruct::CompositeSizeError(unsigned(state.width), unsigned(state.height),
+                                                          o->plane.size());
+        }
         NuvelFileStruct file(o->device);
         file.width = unsigned(o->plane.size().width);
         file.height = unsigned(o->plane.size().height);

@@ -434,6 +434,16 @@ bool BlockFileStruct::GetImageInfo(ImageInfoStruct& info)
     return true;
 }
 
+FileFormatError BlockFileStruct::CompositeSizeError(unsigned width, unsigned height, const ISize& flat)
+{
+    return FileFormatError(QCoreApplication::translate("FileFormat",
+        "The document is %1 x %2 pixels, but its flat image is %3 x %4 pixels.")
+                               .arg(width)
+                               .arg(height)
+                               .arg(flat.width)
+                               .arg(flat.height));
+}
+
 unsigned BlockFileStruct::ReadCurrentIndex(const Table& table)
 {
     Seek(0);
@@ -441,6 +451,23 @@ unsigned BlockFileStruct::ReadCurrentIndex(const Table& table)
     const size_t count = countOf<TAG_SNAPSHOT>(table);
     if (count > 0 && idx >= count)
         throw NuvelDamagedFile();
+    const unsigned long long base = Position();
+    // The flat image is the current state's picture: a state whose size
+    // differs from it (one bit of one stored side) would load as another
+    // picture than the one the file shows, so every load refuses it alike.
+    const TableElement* composite = firstOf<TAG_COMPOSITE>(table);
+    if (count > 0 && composite) {
+        std::unique_ptr<BlockFileStruct> state = OpenChild(*nthOf<TAG_SNAPSHOT>(table, idx), base);
+        state->Seek(0);
+        state->ReadText();
+        const unsigned width = state->ReadLong();
+        const unsigned height = state->ReadLong();
+        checkStateSize(width, height);
+        const ISize flat = OpenChild(*composite, base)->GetPixelPlaneSize();
+        if (int(width) != flat.width || int(height) != flat.height)
+            throw CompositeSizeError(width, height, flat);
+        Seek(base);
+    }
     return idx;
 }
 

@@ -218,21 +218,22 @@ long long NuvelFileStruct::WriteEffectEmboss(const shared_ptr<LayerEffect>& effe
 
 namespace {
 
-// The writer's flag bytes are 0 or 1, its position bytes 1 to 3.
-bool flagByte(BlockFileStruct& file)
+// A flag byte: the writer stores 0 or 1, and any byte but 0 is set.
+bool flagByte(BlockFileStruct& file) { return file.GetChar() != 0; }
+
+// The emboss family's position byte: the writer stores position + 1; any
+// other byte leaves the kind's own position.
+int embossPosition(BlockFileStruct& file, int kindDefault)
 {
     const unsigned char v = file.GetChar();
-    if (v > 1)
-        throw NuvelDamagedFile();
-    return v != 0;
+    return v >= 1 && v <= 3 ? v - 1 : kindDefault;
 }
 
-int positionOf(BlockFileStruct& file)
+// The colour stroke's position byte: 2 Center, 3 Outer, any other Inner.
+int strokePosition(BlockFileStruct& file)
 {
     const unsigned char v = file.GetChar();
-    if (v < 1 || v > 3)
-        throw NuvelDamagedFile();
-    return v - 1;
+    return v == 2 ? 1 : (v == 3 ? 2 : 0);
 }
 
 } // namespace
@@ -243,9 +244,10 @@ shared_ptr<LayerCombiner> BlockFileStruct::ReadLayerCombiner(LayerCombiner* comb
     result.ExclusiveData();
     const unsigned mode = ReadLong();
     const float opacity = ReadFloat();
-    // As a layer's: a mode of the modes' number range (an unknown one in it
-    // is passed on), an opacity not below 0.
-    if (mode > 99 || !std::isfinite(opacity) || opacity < 0.0f)
+    // As a layer's: any mode is passed on (one that names no mode blends as
+    // Normal and the load says so), an opacity is held to 0 to 1; only a
+    // value that is no number is refused.
+    if (!std::isfinite(opacity))
         throw NuvelDamagedFile();
     result->SetMode(LayerCombiner::eMode(static_cast<int32_t>(mode)));
     result->SetOpacityCoeff(opacity);
@@ -375,7 +377,7 @@ shared_ptr<LayerEffect> BlockFileStruct::ReadEffectColorStroke()
     p.spare = asStored(ReadLong());
     p.smooth = clamped(ReadLong(), 0, 50);
     p.border = clamped(ReadLong(), 0, 100);
-    p.position = positionOf(*this);
+    p.position = strokePosition(*this);
     return e;
 }
 
@@ -410,7 +412,7 @@ shared_ptr<LayerEffect> BlockFileStruct::readEmbossFamily(LayerEffect* made)
     p.depth = clamped(ReadLong(), 1, 150);
     p.border = clamped(ReadLong(), 0, 100);
     p.spare = asStored(ReadLong());
-    p.position = positionOf(*this);
+    p.position = embossPosition(*this, p.position);
     return result;
 }
 

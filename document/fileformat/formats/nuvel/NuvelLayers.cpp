@@ -336,10 +336,8 @@ const BlockFileStruct::TableElement* firstOfTag(const BlockFileStruct::Table& ta
     return nullptr;
 }
 
-// The blend modes' ids lie in 1 to 43, in decades by family; ids up to 99
-// are passed on as they are.
-constexpr unsigned kMaxBlendMode = 99;
-
+// The blend modes' ids lie in 1 to 43, in decades by family; any other id
+// is passed on as it is.
 bool knownBlendMode(unsigned mode)
 {
     switch (mode) {
@@ -364,8 +362,8 @@ bool knownBlendMode(unsigned mode)
     }
 }
 
-// A blend mode id within the modes' range that names no mode is kept (a
-// later save stores it again) and blends as Normal: the load says so.
+// A blend mode id that names no mode is kept (a later save stores it
+// again) and blends as Normal: the load says so.
 void warnOfUnknownMode(TilesDump& dump, const PNuvelLayerStruct& header)
 {
     if (!knownBlendMode(header->blendMode))
@@ -420,36 +418,29 @@ PNuvelLayerStruct BlockFileStruct::ReadLayerHeader()
     header->name = ReadText();
     header->state = ReadLong();
     header->locks = ReadLong();
-    // Each field within what a writer stores: state and lock bits that
-    // exist, blend modes of the modes' number range (unknown ones within it
-    // are passed on), an opacity not below 0, a flag byte 0 or 1, channels
-    // that exist.
-    if ((header->state & ~0x7Fu) != 0 || (header->locks & ~unsigned(llPosition | llPixels | llTransparency | llAll)))
-        throw NuvelDamagedFile();
+    // Each field as the layer takes it: state and lock words as stored
+    // (bits no flag names are ignored by the layer), offsets within the
+    // document's reach, blend channels of the channel ids 0 to 24 (higher
+    // bits name no channel and are ignored), any blend mode (one that names
+    // no mode blends as Normal and the load says so), an opacity held to 0
+    // to 1 by the combiner (a value that is no number is refused), a flag
+    // byte set when not 0.
     header->offset.x = readOffset(ReadLong());
     header->offset.y = readOffset(ReadLong());
     header->maskOffset.x = readOffset(ReadLong());
     header->maskOffset.y = readOffset(ReadLong());
     const unsigned channels = ReadLong();
-    if (channels >> kChannelCount)
-        throw NuvelDamagedFile();
     header->blendChannels.clear();
     for (int i = 0; i < kChannelCount; ++i)
         if (channels & (1u << i))
             header->blendChannels.add(Channel(i));
     header->blendMode = ReadLong();
-    if (header->blendMode > kMaxBlendMode)
-        throw NuvelDamagedFile();
     header->opacity = ReadFloat();
-    // Above 1 is clamped (and reads as the 1 a writer stores at most).
-    if (!std::isfinite(header->opacity) || header->opacity < 0.0f)
+    if (!std::isfinite(header->opacity))
         throw NuvelDamagedFile();
     for (unsigned char& b : header->blendIf)
         b = GetChar();
-    const unsigned char active = GetChar();
-    if (active > 1)
-        throw NuvelDamagedFile();
-    header->active = active != 0;
+    header->active = GetChar() != 0;
     return header;
 }
 
@@ -536,7 +527,7 @@ void BlockFileStruct::readEffectsOf(TilesDump& dump, const Table& table, unsigne
             dump.Warn(QCoreApplication::translate("FileFormat", "Layer \"%1\": an effect's blend mode %2 is unknown; "
                                                                 "the effect blends as Normal.")
                           .arg(layer.Name())
-                          .arg(int(combiner->Mode())));
+                          .arg(unsigned(combiner->Mode())));
         layer.AddEffect(effect, -1);
     }
 }
@@ -694,6 +685,9 @@ void BlockFileStruct::readAdjustLayer(TilesDump& dump, DocumentData& document, A
                       .arg(header->name)
                       .arg(header->adjustmentCode));
     readMask(dump, table, base, false, *layer);
+    // Its effects, which the writer stores for every kind of layer (they
+    // were dropped on reading, and lost with the next save).
+    readEffectsOf(dump, table, base, *layer);
     insertLayer(document, layer, parentId, header->active, active, nextId);
 }
 
@@ -741,9 +735,8 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     header->artisticData = ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder());
     ArtisticLayer::sDataHolder& data = *header->artisticData.data();
     data.flags = ReadLong();
-    // The flags that exist: texture and background.
-    if (data.flags & ~uint32_t(ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn))
-        throw NuvelDamagedFile();
+    // As stored: bits other than texture and background name nothing and
+    // are ignored.
     data.textureScale = finiteFloat(*this);
     data.textureRelief = finiteFloat(*this);
     data.backgroundOpacity = finiteFloat(*this);
@@ -796,11 +789,8 @@ PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()
     if (dpiX < 0 || dpiY < 0 || dpiX > kMaxTextDpi || dpiY > kMaxTextDpi)
         throw NuvelDamagedFile();
     data.SetDPI(::Nuvel::Detail::PointT<double>(dpiX, dpiY));
-    // The writer stores the flag as 0 or 1.
-    const unsigned char antialias = GetChar();
-    if (antialias > 1)
-        throw NuvelDamagedFile();
-    data.antialias = antialias != 0;
+    // The writer stores the flag as 0 or 1; any byte but 0 is set.
+    data.antialias = GetChar() != 0;
     return header;
 }
 

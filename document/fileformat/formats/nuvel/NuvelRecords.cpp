@@ -87,16 +87,15 @@ QFont BlockFileStruct::ReadFont()
     const unsigned bits = GetChar();
     if (!std::isfinite(size))
         throw NuvelDamagedFile();
-    // What the writer stores: Qt's weights 0 to 99, its five capitalisation
-    // modes, the italic, underline, strike-out and antialias bits.
-    if (weight > 99 || capitalization > 4 || bits > 15)
-        throw NuvelDamagedFile();
-    // Sizes are held to what Qt takes: 1 to 2000 points.
+    // Values are held to what Qt takes: sizes 1 to 2000 points, weights 0
+    // to 99 (a heavier one is the heaviest), the five capitalisation modes
+    // (another byte is mixed case); style bits 4 to 7 name nothing and are
+    // ignored.
     const int points = int(std::min(2000.f, std::max(1.f, size)));
-    QFont font(family, points, int(weight), (bits & 1) != 0);
+    QFont font(family, points, int(std::min(99u, weight)), (bits & 1) != 0);
     if (QFontInfo(font).family().isEmpty())
         font = QGuiApplication::font();
-    font.setCapitalization(QFont::Capitalization(capitalization));
+    font.setCapitalization(QFont::Capitalization(capitalization <= 4 ? capitalization : 0));
     font.setUnderline((bits & 2) != 0);
     font.setStrikeOut((bits & 4) != 0);
     if (bits & 8)

@@ -399,7 +399,11 @@ void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long lon
 
 void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long extraEnd)
 {
-    bool styled = false, oldEffects = false;
+    // The effects blocks of a style, by the rank of their key: "lfx2" tells
+    // before "lmfx", and "lmfx" before "lfxs", wherever each lies (as
+    // psd-tools reads them); of one key the last block tells.
+    int styled = 0;
+    bool oldEffects = false;
     while (Position() + 12 <= extraEnd) {
         if (ReadLong() != fourCC("8BIM"))
             break;
@@ -485,21 +489,24 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("knko")) {
             if (size >= 1)
                 record.knockout = GetChar() != 0;
-        } else if (key == fourCC("lfx2") || key == fourCC("lmfx")) {
-            record.effects = effectsShown(key, size);
-            styled = true;
+        } else if (key == fourCC("lfx2") || key == fourCC("lmfx") || key == fourCC("lfxs")) {
+            const int rank = key == fourCC("lfx2") ? 3 : (key == fourCC("lmfx") ? 2 : 1);
+            if (rank >= styled) {
+                record.effects = effectsShown(key, size);
+                styled = rank;
+            }
         } else if (key == fourCC("lrFX")) {
             oldEffects = effectsShown(key, size);
         }
         seekOrFail(start + size);
     }
     // The old effects block counts where no newer one tells.
-    if (!styled)
+    if (styled == 0)
         record.effects = oldEffects;
 }
 
 // Whether an effects block (the device at its data, `size` bytes) shows an
-// effect: "lfx2" and "lmfx" when their master switch is on and an effect
+// effect: "lfx2", "lmfx" and "lfxs" when their master switch is on and an effect
 // in them is enabled; "lrFX" (the old block) when its common state is
 // visible and an effect in it is enabled. A block that does not read shows
 // its effects: they are lost as well.

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
@@ -1507,8 +1508,8 @@ TEST(PsdToolSave, TheTextsAreInEveryCatalogue)
 
 // No layer keeps a fill opacity, a knockout or layer effects: a layer or
 // group whose record holds a fill opacity below 255 ("iOpa"), a knockout
-// ("knko" not 0) or effects shown ("lfx2" with its master switch on and an
-// effect enabled; the old "lrFX" alone with its common state visible and an
+// ("knko" not 0) or effects shown ("lfx2", else "lmfx", else "lfxs" with its
+// master switch on and an effect enabled; the old "lrFX" alone with its common state visible and an
 // effect enabled) loads without them, as one whose mask has a density or
 // feather (the mask's parameters) loses those, and one whose blend mode is
 // not built is drawn in another; the load counts each and a save lists it among what
@@ -1549,11 +1550,12 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     const auto effect = [&](const QByteArray& cls, unsigned enabled) {
         return idField(cls) + QByteArray("Objc") + descriptorOf(cls, boolItem("enab", enabled), 1);
     };
-    const auto lfx2 = [&](const QByteArray& items, unsigned count) {
+    const auto styleBlock = [&](const char* key, const QByteArray& items, unsigned count) {
         Writer w;
         w.u32(0).u32(16).bytes(descriptorOf("null", items, count));
-        return taggedBlock("lfx2", w.data);
+        return taggedBlock(key, w.data);
     };
+    const auto lfx2 = [&](const QByteArray& items, unsigned count) { return styleBlock("lfx2", items, count); };
     // The old block: its common state and a drop shadow (version 2).
     const auto lrfx = [](unsigned visible, unsigned enabled) {
         Writer w;
@@ -1565,6 +1567,13 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
     };
     const QByteArray shadowOn = lfx2(boolItem("masterFXSwitch", 1) + effect("DrSh", 1), 2);
     const QByteArray switchedOff = lfx2(boolItem("masterFXSwitch", 0) + effect("DrSh", 1), 2);
+    // The same style under the other keys of an effects block.
+    const auto styleOn = [&](const char* key) {
+        return styleBlock(key, boolItem("masterFXSwitch", 1) + effect("DrSh", 1), 2);
+    };
+    const auto styleOff = [&](const char* key) {
+        return styleBlock(key, boolItem("masterFXSwitch", 0) + effect("DrSh", 1), 2);
+    };
     QByteArray damagedStyle = shadowOn;
     damagedStyle.replace(damagedStyle.indexOf("null") + 4, 4, QByteArray("\x7f\xff\xff\xff", 4));
     QByteArray list;
@@ -1672,6 +1681,20 @@ TEST(PsdToolSave, FillOpacityKnockoutAndEffectsAreCountedOnLoadAndOnSave)
         {"old effects hidden", {layer("Old hidden", lrfx(0, 1))}, 0, 0, 0, true},
         {"the old effect disabled", {layer("Old disabled", lrfx(1, 0))}, 0, 0, 0, true},
         {"old effects and new ones off", {layer("Both", lrfx(1, 1) + switchedOff)}, 0, 0, 0, true},
+        // the other keys of a style: "lfx2" tells before "lmfx", "lmfx"
+        // before "lfxs", wherever each lies
+        {"lfxs shown", {layer("Shadow", styleOn("lfxs"))}, 0, 0, 1, true},
+        {"lfxs switched off", {layer("Off", styleOff("lfxs"))}, 0, 0, 0, true},
+        {"lmfx shown", {layer("Shadow", styleOn("lmfx"))}, 0, 0, 1, true},
+        {"lmfx switched off", {layer("Off", styleOff("lmfx"))}, 0, 0, 0, true},
+        {"a group with lfxs switched off and old effects shown",
+         group(lrfx(1, 1) + styleOff("lfxs"), {layer("Inside", {})}), 0, 0, 0, true},
+        {"a group with lfxs shown", group(styleOn("lfxs"), {layer("Inside", {})}), 0, 0, 1, true},
+        {"lfx2 off, then lfxs on", {layer("Both", switchedOff + styleOn("lfxs"))}, 0, 0, 0, true},
+        {"lfxs on, then lfx2 off", {layer("Both", styleOn("lfxs") + switchedOff)}, 0, 0, 0, true},
+        {"lfxs off, then lmfx on", {layer("Both", styleOff("lfxs") + styleOn("lmfx"))}, 0, 0, 1, true},
+        {"lmfx on, then lfxs off", {layer("Both", styleOn("lmfx") + styleOff("lfxs"))}, 0, 0, 1, true},
+        {"lmfx off, then lfx2 on", {layer("Both", styleOff("lmfx") + shadowOn)}, 0, 0, 1, true},
         {"a damaged style", {layer("Damaged", damagedStyle)}, 0, 0, 1, false},
         {"all three", {layer("All", byteBlock("iOpa", 50) + byteBlock("knko", 1) + shadowOn)}, 1, 1, 1, true},
         // the blend modes drawn as another (linear burn as colour burn, the
@@ -1969,5 +1992,146 @@ TEST(PsdToolSave, LayersWithoutPixelsSurviveTheLayeredDocument)
         EXPECT_EQ(bool(layers[i]->Mask()), bool(loaded.layers[i]->Mask()));
         EXPECT_EQ(bool(static_cast<const RasterLayer*>(layers[i])->Plane()),
                   bool(static_cast<const RasterLayer*>(loaded.layers[i])->Plane()));
+    }
+}
+
+// The style keys of an effects block in files on disk: corvanta-host
+// --convert offers no PSD reader and says so; the library's flat load of
+// the file gives its merged image, its layered load counts the layers whose effects are shown
+// and lost, and psd-tools counts the same: "lfxs" read as "lfx2" and "lmfx"
+// are, with "lfx2" telling before "lmfx" and "lmfx" before "lfxs" (a group
+// whose "lfxs" switched its effects off, beside an old "lrFX" shown, was
+// counted as kept without its effects).
+TEST(PsdToolSave, StyleKeysOfFilesOnDiskThroughTheHostAndTheLayeredLoad)
+{
+    const auto idField = [](const QByteArray& id) {
+        Writer w;
+        if (id.size() == 4)
+            w.u32(0).bytes(id);
+        else
+            w.u32(std::uint32_t(id.size())).bytes(id);
+        return w.data;
+    };
+    const auto descriptorOf = [&](const QByteArray& cls, const QByteArray& items, unsigned count) {
+        Writer w;
+        w.u32(1).u16(0).bytes(idField(cls)).u32(count).bytes(items);
+        return w.data;
+    };
+    const auto boolItem = [&](const QByteArray& key, unsigned v) {
+        Writer w;
+        w.bytes(idField(key)).key("bool").u8(v);
+        return w.data;
+    };
+    const auto style = [&](const char* key, unsigned on) {
+        const QByteArray shadow = idField("DrSh") + QByteArray("Objc") + descriptorOf("DrSh", boolItem("enab", 1), 1);
+        Writer w;
+        w.u32(0).u32(16).bytes(descriptorOf("null", boolItem("masterFXSwitch", on) + shadow, 2));
+        return taggedBlock(key, w.data);
+    };
+    const auto lrfx = [](unsigned visible, unsigned enabled) {
+        Writer w;
+        w.u16(0).u16(2);
+        w.key("8BIM").key("cmnS").u32(7).u32(0).u8(visible).u16(0);
+        w.key("8BIM").key("dsdw").u32(51).u32(2).fill(16, 0).fill(10, 0).key("8BIM").key("norm");
+        w.u8(enabled).u8(1).u8(191).fill(10, 0);
+        return taggedBlock("lrFX", w.data);
+    };
+    const auto layer = [](const char* name, const QByteArray& blocks) {
+        RecordSpec r = recordSpec(1, name, IRect(1, 1, 5, 4));
+        r.blocks = blocks;
+        return r;
+    };
+    const auto group = [&](const QByteArray& blocks) {
+        const auto lsct = [](std::uint32_t type) {
+            Writer w;
+            w.u32(type);
+            return taggedBlock("lsct", w.data);
+        };
+        RecordSpec divider = recordSpec(1, "</Layer group>", IRect(0, 0, 0, 0));
+        divider.blocks = lsct(3);
+        RecordSpec folder = recordSpec(1, "Group", IRect(0, 0, 0, 0));
+        folder.blocks = lsct(1) + blocks;
+        return std::vector<RecordSpec>{divider, layer("Inside", {}), folder};
+    };
+    const struct {
+        const char* what;
+        std::vector<RecordSpec> records;
+        unsigned effects;
+    } rows[] = {
+        {"a group, lfxs off, lrFX shown", group(lrfx(1, 1) + style("lfxs", 0)), 0},
+        {"a group, lfxs on", group(style("lfxs", 1)), 1},
+        {"a layer, lfxs on", {layer("Shadow", style("lfxs", 1))}, 1},
+        {"a layer, lfxs off", {layer("Off", style("lfxs", 0))}, 0},
+        {"a layer, lfxs on, then lfx2 off", {layer("Both", style("lfxs", 1) + style("lfx2", 0))}, 0},
+        {"a layer, lfxs off, then lmfx on", {layer("Both", style("lfxs", 0) + style("lmfx", 1))}, 1},
+    };
+    QString why;
+    ASSERT_TRUE(psdToolsPresent(&why)) << why.toStdString();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString bin = QStringLiteral(CORVANTA_BIN_DIR);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString in = dir->path() + "/styled.psd", out = dir->path() + "/merged.png";
+        QFile::remove(out);
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(psdFile(r.records, int(r.records.size())));
+        file.close();
+
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", "C.UTF-8");
+        env.remove("LANGUAGE");
+        env.remove("LC_ALL");
+        env.remove("LC_MESSAGES");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        host.setProcessEnvironment(env);
+        host.start(bin + "/corvanta-host", {"--convert", in, out});
+        ASSERT_TRUE(host.waitForStarted()) << "corvanta-host does not start";
+        ASSERT_TRUE(host.waitForFinished(120000));
+        // The program offers no PSD reader: it says so, of this file as of
+        // any other PSD, and writes nothing.
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 3);
+        EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
+                        .contains(in + QStringLiteral(" is not a picture this program reads")));
+        EXPECT_FALSE(QFile::exists(out));
+
+        // The library's PSD reader on the file: the merged image, and the
+        // layered load's count.
+        {
+            FileFormatManager manager(false, true, false, true, true);
+            PixelPlane plane;
+            shared_ptr<MetaData> meta(new MetaData);
+            ASSERT_TRUE(manager.LoadPlane(in, plane, meta, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+            ASSERT_EQ(plane.size(), ISize(kWidth, kHeight));
+            const DataStorage::Channel rgb[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+            for (int c = 0; c < 3; ++c)
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        uint8_t v = 0;
+                        getData(*plane.channelReadOnly(rgb[c]), IRect(x, y, x + 1, y + 1), &v, 1);
+                        ASSERT_EQ(unsigned(v), mergedSample(c, x, y)) << c << " " << x << "," << y;
+                    }
+        }
+        FileFormatManager manager(false, true, false, true, true);
+        snapshots_t snapshots;
+        ASSERT_TRUE(manager.LoadData(in, snapshots, nullptr)) << manager.LastErrorText().toStdString();
+        const QStringList expected =
+            r.effects ? QStringList{QStringLiteral("Layers kept without their layer effects: %1").arg(r.effects)}
+                      : QStringList();
+        EXPECT_EQ(manager.LastWarnings(), expected);
+
+        QProcess p;
+        p.start(QString::fromLatin1(kPythonInterop),
+                {"-c",
+                 "import sys\n"
+                 "from psd_tools import PSDImage\n"
+                 "psd = PSDImage.open(sys.argv[1])\n"
+                 "print(sum(1 for l in psd.descendants() if l.has_effects()))\n",
+                 in});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::number(r.effects))
+            << p.readAllStandardError().toStdString();
     }
 }

@@ -1106,7 +1106,10 @@ TEST(NuvelArtisticText, FontRecordsLongerThanTheirFieldsAreRefused)
 
 // The header's antialias flag and the artistic flags hold what a writer
 // stores: 0 or 1, and the texture and background bits.
-TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
+// Flag bytes and words no writer stores read as the layer takes them: an
+// antialias byte is set when not 0, the paint's flag bits other than
+// texture and background name nothing and are kept as stored.
+TEST(NuvelArtisticText, FlagsNoWriterStoresReadAsTheLayerTakesThem)
 {
     {
         PNuvelLayerStruct record;
@@ -1116,8 +1119,8 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
         Writer w;
         const long long n = w.file->WriteTextLayerHeader(record);
         const QByteArray header = w.take();
-        for (const auto& row : { std::make_pair(0, ""), std::make_pair(1, ""), std::make_pair(2, "Damaged file!"),
-                 std::make_pair(255, "Damaged file!") }) {
+        for (const auto& row : { std::make_pair(0, ""), std::make_pair(1, ""), std::make_pair(2, ""),
+                 std::make_pair(255, "") }) {
             SCOPED_TRACE(row.first);
             QByteArray bytes = header;
             bytes[int(n) - 1] = char(row.first);
@@ -1126,7 +1129,8 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
             PNuvelLayerStruct read;
             EXPECT_EQ(ErrorOf([&] { read = window->ReadTextLayerHeader(); }).toStdString(), row.second);
             if (!*row.second) {
-                EXPECT_EQ(read->textData->antialias, row.first == 1);
+                ASSERT_TRUE(read->textData);
+                EXPECT_EQ(read->textData->antialias, row.first != 0);
             }
         }
     }
@@ -1139,7 +1143,7 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
         all.file->WriteArtisticLayerHeader(record);
         const QByteArray header = all.take();
         const std::pair<unsigned, const char*> rows[] = { { 0u, "" }, { 1u, "" }, { 2u, "" }, { 3u, "" },
-            { 4u, "Damaged file!" }, { 0x80000000u, "Damaged file!" }, { 0xFFFFFFFFu, "Damaged file!" } };
+            { 4u, "" }, { 0x80000000u, "" }, { 0xFFFFFFFFu, "" } };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.first);
             QByteArray bytes = header;
@@ -1149,6 +1153,7 @@ TEST(NuvelArtisticText, FlagsNoWriterStoresAreRefused)
             PNuvelLayerStruct read;
             EXPECT_EQ(ErrorOf([&] { read = window->ReadArtisticLayerHeader(); }).toStdString(), row.second);
             if (!*row.second) {
+                ASSERT_TRUE(read->artisticData);
                 EXPECT_EQ(read->artisticData->flags, row.first);
             }
         }

@@ -236,6 +236,18 @@ snapshots_t MakeDoc(const DocSpec& spec)
     return list;
 }
 
+// The document of the spec with every state of one size (the given one,
+// else the first state's): a flat image is the current state's size.
+snapshots_t MakeDocOfOneSize(const DocSpec& spec, ISize size = ISize())
+{
+    snapshots_t list = MakeDoc(spec);
+    if (size.width == 0)
+        size = list.snapshots[0].document->Size();
+    for (SnapshotInfo& info : list.snapshots)
+        info.document->SetSize(size);
+    return list;
+}
+
 QByteArray SaveDoc(const snapshots_t& list, bool profile = true, bool exif = true, bool thumbnail = true,
     const PixelPlane* composite = nullptr)
 {
@@ -460,7 +472,7 @@ TEST(NuvelDocument, ExifAndProfileOptionsDecideWhatIsWritten)
 
 TEST(NuvelDocument, FlatLoadGivesTheCompositeAndTheCurrentProfile)
 {
-    const PlanePtr composite = PlaneOfDoc(ISize(61, 40), 222);
+    const PlanePtr composite = PlaneOfDoc(ISize(60, 40), 222);
     const QByteArray bytes = SaveDoc(MakeDoc(DocTable[3]), false, true, true, composite.get());
     FileFormatNuvel format;
     QByteArray copy = bytes;
@@ -493,7 +505,8 @@ TEST(NuvelDocument, ThumbnailIsStoredAtMost256AndRenderedBeyond)
     };
     for (const Case c : { Case { true, 2 }, Case { false, 1 } }) {
         SCOPED_TRACE(c.stored);
-        const QByteArray bytes = SaveDoc(MakeDoc(DocTable[0]), true, true, c.stored, composite.get());
+        const QByteArray bytes =
+            SaveDoc(MakeDocOfOneSize(DocTable[0], composite->size()), true, true, c.stored, composite.get());
         FileFormatNuvel format;
         QByteArray copy = bytes;
         QBuffer buffer(&copy);
@@ -518,7 +531,7 @@ TEST(NuvelDocument, ThumbnailIsStoredAtMost256AndRenderedBeyond)
 TEST(NuvelDocument, StoredThumbnailHasQuality100At72DpiWithTheAdobeMarkerOnly)
 {
     const PlanePtr composite = PlaneOfDoc(ISize(300, 200), 10);
-    const QByteArray bytes = SaveDoc(MakeDoc(DocTable[0]), true, true, true, composite.get());
+    const QByteArray bytes = SaveDoc(MakeDocOfOneSize(DocTable[0], composite->size()), true, true, true, composite.get());
     // The thumbnail is the document's first child: behind the signature and
     // the u16 index.
     const QByteArray jpeg = bytes.mid(10);
@@ -612,13 +625,14 @@ TEST(NuvelDocument, ACurrentIndexBeyondTheSnapshotsIsRefused)
 // the format. An index beyond the snapshots is refused.
 TEST(NuvelDocument, MetadataLoadGivesTheCurrentSnapshotsMetadataWithItsStandardValues)
 {
-    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    // Both states of one size: the flat image is the current state's.
+    const QByteArray saved = SaveDoc(MakeDocOfOneSize(DocTable[3]));
     struct Case {
         unsigned char index;
         int count;
         unsigned width;
     };
-    for (const Case c : { Case { 1, 11, 61u }, Case { 0, 10, 60u }, Case { 5, 0, 0u } }) {
+    for (const Case c : { Case { 1, 11, 60u }, Case { 0, 10, 60u }, Case { 5, 0, 0u } }) {
         SCOPED_TRACE(int(c.index));
         QByteArray bytes = saved;
         bytes[8] = char(c.index); // the u16 current index right after the signature
@@ -1374,14 +1388,7 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         int at;
         QByteArray bytes;
     } cases[] = {
-        {"blend mode 65,302", mode, QByteArray("\x16\xff", 2)},
-        {"blend mode beyond the modes", mode, QByteArray("\x80", 1)},
-        {"a state bit that exists nowhere", state + 1, QByteArray("\x01", 1)},
-        {"a lock bit that exists nowhere", locks, QByteArray("\x08", 1)},
-        {"a blend channel that exists nowhere", channels + 3, QByteArray("\x80", 1)},
-        {"opacity below 0", opacity + 3, QByteArray("\xbf", 1)},
         {"opacity not a number", opacity, QByteArray("\xff\xff\xff\x7f", 4)},
-        {"active flag 254", active, QByteArray("\xfe", 1)},
         {"the name's end", name + 6, QByteArray("x", 1)},
         {"mask width 8 -> 264", mask + 1, QByteArray("\x01", 1)},
         {"mask height 6 -> 70", mask + 4, QByteArray("\x46", 1)},
@@ -1399,6 +1406,82 @@ TEST(NuvelDamage, SingleDamagedFieldsAreRefused)
         EXPECT_FALSE(LoadDoc(bad, out, &error));
         EXPECT_TRUE(error == QStringLiteral("Damaged file!") || error == QStringLiteral("Read error!")) << error.toStdString();
         EXPECT_TRUE(out.snapshots.empty());
+    }
+    // Bits of a channel set beyond the channel ids name nothing and a flag
+    // byte not 0 is set: the layer loads with them read so.
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+    } read[] = {
+        {"a blend channel that exists nowhere", channels + 3, QByteArray("\x80", 1)},
+        {"active flag 254", active, QByteArray("\xfe", 1)},
+        {"active flag 2", active, QByteArray("\x02", 1)},
+    };
+    // Words and values read as the layer takes them: bits of the state and
+    // lock words no flag names, any blend mode, an opacity below 0.
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+        const char* field;
+        const char* value;
+    } taken[] = {
+        {"blend mode 65,302", mode, QByteArray("\x16\xff", 2), "mode", "65302"},
+        {"blend mode beyond the modes", mode, QByteArray("\x80", 1), "mode", "128"},
+        {"a state bit that exists nowhere", state + 1, QByteArray("\x01", 1), "state", nullptr},
+        {"a lock bit that exists nowhere", locks, QByteArray("\x08", 1), "locks", "8"},
+        {"opacity below 0", opacity + 3, QByteArray("\xbf", 1), "opacity", "0.000000"},
+    };
+    snapshots_t sound;
+    ASSERT_TRUE(LoadDoc(good, sound));
+    const std::map<std::string, std::string> soundFields = Fields(sound);
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.what);
+        QByteArray edited = good;
+        edited.replace(c.at, c.bytes.size(), c.bytes);
+        snapshots_t out;
+        QString error;
+        ASSERT_TRUE(LoadDoc(edited, out, &error)) << error.toStdString();
+        std::map<std::string, std::string> fields = Fields(out), expected = soundFields;
+        int actives = 0;
+        for (auto* m : { &fields, &expected })
+            for (auto it = m->begin(); it != m->end();)
+                if (FieldOf(it->first) == "active") {
+                    actives += m == &fields && it->second == "1";
+                    it = m->erase(it);
+                } else {
+                    ++it;
+                }
+        EXPECT_EQ(fields, expected);
+        if (c.at == active) {
+            EXPECT_GE(actives, 1);
+        }
+    }
+    for (const auto& c : taken) {
+        SCOPED_TRACE(c.what);
+        QByteArray edited = good;
+        edited.replace(c.at, c.bytes.size(), c.bytes);
+        snapshots_t out;
+        QString error;
+        ASSERT_TRUE(LoadDoc(edited, out, &error)) << error.toStdString();
+        // Every field as in the sound document but the one edited.
+        const std::map<std::string, std::string> fields = Fields(out);
+        ASSERT_EQ(fields.size(), soundFields.size());
+        int differing = 0;
+        for (const auto& f : fields) {
+            const auto it = soundFields.find(f.first);
+            ASSERT_NE(it, soundFields.end()) << f.first;
+            if (it->second == f.second)
+                continue;
+            ++differing;
+            EXPECT_EQ(FieldOf(f.first), c.field) << f.first;
+            if (c.value) {
+                EXPECT_EQ(f.second, c.value) << f.first;
+            }
+        }
+        // The state word's bit beyond the flags is no field a layer shows.
+        EXPECT_EQ(differing, c.value ? 1 : 0);
     }
 
     // The tile dump: one tile whose length runs one byte past the dump, or
@@ -1764,8 +1847,9 @@ TEST(NuvelDocument, KindsAndTextsTheReaderCannotTakeAreReportedOrRefused)
 }
 
 // Every blend mode id a header may hold, through the whole load: the
-// modes that exist load without a word, every other id up to 99 loads with
-// the warning, 100 is damage; and every adjustment kind code: the kinds
+// modes that exist load without a word, every other id (up to 100, and
+// the ends of the word) loads with the warning naming it and blends as
+// Normal; and every adjustment kind code: the kinds
 // made here (Invert 6, Threshold 7) and "none" (0) without a word, the
 // codes beside them with the warning.
 TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
@@ -1790,7 +1874,12 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
         QBuffer buffer(&copy);
         return format.LoadData(&buffer, out, nullptr);
     };
-    for (unsigned m = 0; m <= 100; ++m) {
+    std::vector<unsigned> ids;
+    for (unsigned m = 0; m <= 100; ++m)
+        ids.push_back(m);
+    for (unsigned m : { 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu })
+        ids.push_back(m);
+    for (unsigned m : ids) {
         SCOPED_TRACE(m);
         QByteArray bytes = good;
         QByteArray code;
@@ -1798,15 +1887,15 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
         bytes.replace(mode, 4, code);
         FileFormatNuvel format;
         snapshots_t out;
-        if (m == 100) {
-            EXPECT_FALSE(load(bytes, format, out));
-            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
-            continue;
-        }
         ASSERT_TRUE(load(bytes, format, out)) << format.ErrorText().toStdString();
         const Layer& read = *out.snapshots.at(0).document->Root()->Children().at(0);
         EXPECT_EQ(unsigned(read.Combiner()->Mode()), m);
         EXPECT_EQ(format.LoadWarnings().isEmpty(), modes.count(m) == 1);
+        if (modes.count(m) == 0) {
+            EXPECT_EQ(format.LoadWarnings(),
+                QStringList { QStringLiteral("Layer \"Inv\": blend mode %1 is unknown; the layer blends as Normal.")
+                                  .arg(m) });
+        }
     }
     const struct {
         unsigned code;
@@ -1836,7 +1925,8 @@ TEST(NuvelDocument, EveryBlendModeIdAndAdjustmentCodeThroughTheLoad)
 // (60 and 61) and in their metadata's "/NUVEL/Sub" Count (10 and 11).
 TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
 {
-    const QByteArray saved = SaveDoc(MakeDoc(DocTable[3]));
+    // Both states of one size: the flat image is the current state's.
+    const QByteArray saved = SaveDoc(MakeDocOfOneSize(DocTable[3]));
     const struct {
         unsigned index;
         int current; // -1: refused
@@ -1865,7 +1955,7 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
         EXPECT_EQ(format.GetImageInfo(&buffer, info), sound);
         EXPECT_EQ(format.ErrorText().toStdString(), error);
         if (sound) {
-            EXPECT_EQ(info.width, 60 + r.current);
+            EXPECT_EQ(info.width, 60);
         }
         PixelPlane plane;
         ProfilePtr profile;
@@ -1882,7 +1972,7 @@ TEST(NuvelDocument, CurrentIndexAtTheLastSnapshotAndOneBeyond)
         if (sound) {
             ASSERT_TRUE(meta->GetSection("/NUVEL/Sub"));
             EXPECT_EQ(meta->GetSection("/NUVEL/Sub")->GetValue("Count").toInt(), 10 + r.current);
-            EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width"), QVariant(unsigned(60 + r.current)));
+            EXPECT_EQ(meta->GetSection("/STD")->GetValue("Width"), QVariant(60u));
         }
         // The stored thumbnail (64) and one rendered from the composite (512).
         for (const unsigned side : { 64u, 512u }) {
@@ -1948,8 +2038,12 @@ TEST(NuvelDocument, StateChannelSetsNoWriterStoresAreRefused)
         { "RGB with a mask", rgb | bit(chMask), false, csNone },
         { "RGB with a user channel", rgb | bit(chUser0), false, csNone },
         { "RGB with the last user channel", rgb | bit(chUser7), false, csNone },
-        { "RGB with a bit beyond the ids", rgb | (1u << 25), false, csNone },
-        { "RGB with the top bit", rgb | 0x80000000u, false, csNone },
+        // bits 25 to 31 name no channel and are ignored
+        { "RGB with a bit beyond the ids", rgb | (1u << 25), true, csRGB },
+        { "RGB with the top bit", rgb | 0x80000000u, true, csRGB },
+        { "RGB with alpha and every bit beyond the ids", rgb | alpha | 0xFE000000u, true, csRGB },
+        { "Gray with every bit beyond the ids", bit(chGray) | 0xFE000000u, true, csGray },
+        { "Indexed with the bits beyond the ids", bit(chIndexed) | 0xFE000000u, false, csNone },
     };
     for (int state = 0; state < 2; ++state) {
         for (const auto& r : rows) {
@@ -2070,10 +2164,14 @@ TEST(NuvelDocument, AStateSizeOfZeroOrBeyondTheSideIsRefused)
         unsigned value;
         const char* error;
     } rows[] = {
+        // the current state's other sizes are not its flat image's 60 x 40
         {0, 0, 0, "Image width is zero!"},    {0, 4, 0, "Image height is zero!"},
-        {0, 0, 1, ""},                        {0, 4, 1, ""},
-        {0, 0, 300000, ""},                   {0, 0, 300001, "Damaged file!"},
-        {0, 4, 300000, ""},                   {0, 4, 300001, "Damaged file!"},
+        {0, 0, 1, "The document is 1 x 40 pixels, but its flat image is 60 x 40 pixels."},
+        {0, 4, 1, "The document is 60 x 1 pixels, but its flat image is 60 x 40 pixels."},
+        {0, 0, 300000, "The document is 300000 x 40 pixels, but its flat image is 60 x 40 pixels."},
+        {0, 0, 300001, "Damaged file!"},
+        {0, 4, 300000, "The document is 60 x 300000 pixels, but its flat image is 60 x 40 pixels."},
+        {0, 4, 300001, "Damaged file!"},
         {1, 0, 0, "Image width is zero!"},    {1, 4, 0, "Image height is zero!"},
         {1, 0, 1, ""},                        {1, 4, 1, ""},
         {1, 0, 300000, ""},                   {1, 0, 300001, "Damaged file!"},
@@ -2128,7 +2226,7 @@ TEST(NuvelDocument, AStateSizeOfZeroOrBeyondTheSideIsRefused)
 TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
 {
     const PlanePtr square = PlaneOfDoc(ISize(1000, 1000), 10); // a thumbnail of 256 x 256
-    const QByteArray good = SaveDoc(MakeDoc(DocTable[0]), true, true, true, square.get());
+    const QByteArray good = SaveDoc(MakeDocOfOneSize(DocTable[0], square->size()), true, true, true, square.get());
     int compositeAt = 0;
     {
         Body body(good);
@@ -2574,5 +2672,107 @@ TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
         EXPECT_EQ(format.LoadWarnings(), expected);
         ASSERT_TRUE(profile);
         EXPECT_EQ(profile == ManagerCMM_Profile()->GetDefault(csRGB), !r.warning.isEmpty());
+    }
+}
+
+// The flat image is the current state's picture: a current state whose
+// stored size differs from it by one row or column (one bit of one byte) is
+// refused by every load alike, with both sizes, as a state of no rows is;
+// a state that is not the current one may be of any size. The writer does
+// not store a flat image of another size than the current state's.
+TEST(NuvelDocument, ACurrentStateOfAnotherSizeThanItsFlatImageIsRefused)
+{
+    snapshots_t list = DocWith([](DocumentData& d) { AddTo(d, Pixels("pixels")); });
+    list.snapshots[0].document->SetSize(ISize(60, 149));
+    const shared_ptr<DocumentData> other = DocWith([](DocumentData& d) { AddTo(d, Pixels("other pixels")); })
+                                               .snapshots[0]
+                                               .document;
+    list.snapshots.push_back(SnapshotInfo{other, QStringLiteral("other")});
+    const PlanePtr flat = PlaneOfDoc(ISize(60, 149), 90);
+    const QByteArray good = SaveDoc(list, false, false, true, flat.get());
+    ASSERT_FALSE(good.isEmpty());
+    int sizeAt[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const QString name = k == 0 ? QStringLiteral("state") : QStringLiteral("other");
+        const int at = good.indexOf(QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2 + 2));
+        ASSERT_GT(at, 0);
+        sizeAt[k] = at + name.size() * 2 + 2;
+    }
+    ASSERT_EQ(good.mid(sizeAt[0], 8).toHex(), QByteArray("3c00000095000000")); // 60 x 149
+    ASSERT_EQ(good.mid(sizeAt[1], 8).toHex(), QByteArray("1e00000014000000")); // 30 x 20
+    const QString differs = QStringLiteral("The document is %1 x %2 pixels, but its flat image is 60 x 149 pixels.");
+    const struct {
+        int state;
+        int field; // 0 width, 4 height
+        unsigned value;
+        QString error;
+    } rows[] = {
+        { 0, 4, 148, differs.arg(60).arg(148) },
+        { 0, 4, 149, QString() },
+        { 0, 4, 150, differs.arg(60).arg(150) },
+        { 0, 4, 149 ^ 0x80, differs.arg(60).arg(149 ^ 0x80) },
+        { 0, 0, 59, differs.arg(59).arg(149) },
+        { 0, 0, 60, QString() },
+        { 0, 0, 61, differs.arg(61).arg(149) },
+        { 0, 4, 0, QStringLiteral("Image height is zero!") },
+        // another state than the current one: its own size
+        { 1, 4, 148, QString() },
+        { 1, 4, 150, QString() },
+        { 1, 0, 61, QString() },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "state " << r.state << (r.field ? " height " : " width ") << r.value);
+        QByteArray bytes = good;
+        QByteArray value;
+        PutU32(value, r.value);
+        bytes.replace(sizeAt[r.state] + r.field, 4, value);
+        const bool loads = r.error.isEmpty();
+        snapshots_t out;
+        QString error;
+        EXPECT_EQ(LoadDoc(bytes, out, &error), loads);
+        EXPECT_EQ(error, r.error);
+        if (loads) {
+            ASSERT_EQ(out.snapshots.size(), 2u);
+            const ISize size = out.snapshots[size_t(r.state)].document->Size();
+            EXPECT_EQ(r.field ? size.height : size.width, int(r.value));
+        }
+        FileFormatNuvel format;
+        QBuffer buffer(&bytes);
+        ImageInfoStruct info;
+        EXPECT_EQ(format.GetImageInfo(&buffer, info), loads);
+        EXPECT_EQ(format.ErrorText(), r.error);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData());
+        EXPECT_EQ(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr), loads);
+        EXPECT_EQ(format.ErrorText(), r.error);
+        if (loads) {
+            EXPECT_EQ(plane.size(), ISize(60, 149));
+        }
+        EXPECT_EQ(format.LoadMetaInfo(&buffer, metadata), loads);
+        EXPECT_EQ(format.ErrorText(), r.error);
+        QImage thumbnail;
+        EXPECT_EQ(format.LoadThumbnail(&buffer, thumbnail, 300, nullptr), loads);
+        EXPECT_EQ(format.ErrorText(), r.error);
+        EXPECT_EQ(format.GetThumbnailSizes(&buffer).empty(), !loads);
+    }
+
+    // The writer: a flat image of the current state's size only.
+    for (int height : { 148, 149, 150 }) {
+        SCOPED_TRACE(height);
+        FileFormatNuvel format;
+        const PlanePtr composite = PlaneOfDoc(ISize(60, height), 90);
+        SaveOptionsPtr options = format.CreateNativeSaveOptions(csRGB, ChannelType_u8, ISize(60, 149),
+            format.BaseCaps(), LostFeaturesFlags());
+        format.FinalizeSaveOptions(options, list, *composite);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        options->device = &buffer;
+        EXPECT_EQ(format.Save(options, nullptr), height == 149);
+        EXPECT_EQ(format.ErrorText(),
+            height == 149 ? QString()
+                          : QStringLiteral("The document is 60 x 149 pixels, but its flat image is 60 x %1 pixels.")
+                                .arg(height));
     }
 }

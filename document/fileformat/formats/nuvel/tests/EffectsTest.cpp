@@ -270,8 +270,9 @@ TEST(NuvelEffects, ListOrderAndKindsAreKept)
 
 TEST(NuvelEffects, TrailingPositionBytes)
 {
-    // The writer stores position + 1: bytes 1 to 3; any other byte is no
-    // position and is refused (it loaded as the effect's default).
+    // The writer stores position + 1: bytes 1 to 3. Any other byte leaves
+    // the kind's own position (Emboss 1, Bevel 0, Scarf 2); the stroke's 2
+    // and 3 are Center and Outer, any other byte Inner. None is refused.
     struct Case {
         int type;
         unsigned char byte;
@@ -279,11 +280,14 @@ TEST(NuvelEffects, TrailingPositionBytes)
     };
     const Case cases[] = {
         { LayerEffect::tEmboss, 1, 0 }, { LayerEffect::tEmboss, 2, 1 }, { LayerEffect::tEmboss, 3, 2 },
-        { LayerEffect::tEmboss, 0, -1 }, { LayerEffect::tEmboss, 7, -1 }, { LayerEffect::tBevel, 0, -1 },
-        { LayerEffect::tBevel, 7, -1 }, { LayerEffect::tScarf, 0, -1 }, { LayerEffect::tScarf, 2, 1 },
-        { LayerEffect::tColorStroke, 1, 0 }, { LayerEffect::tColorStroke, 2, 1 },
-        { LayerEffect::tColorStroke, 3, 2 }, { LayerEffect::tColorStroke, 9, -1 },
-        { LayerEffect::tColorStroke, 0, -1 }, { LayerEffect::tColorStroke, 4, -1 },
+        { LayerEffect::tEmboss, 0, 1 }, { LayerEffect::tEmboss, 4, 1 }, { LayerEffect::tEmboss, 7, 1 },
+        { LayerEffect::tEmboss, 255, 1 }, { LayerEffect::tBevel, 0, 0 }, { LayerEffect::tBevel, 4, 0 },
+        { LayerEffect::tBevel, 7, 0 }, { LayerEffect::tBevel, 3, 2 }, { LayerEffect::tScarf, 0, 2 },
+        { LayerEffect::tScarf, 4, 2 }, { LayerEffect::tScarf, 7, 2 }, { LayerEffect::tScarf, 2, 1 },
+        { LayerEffect::tScarf, 1, 0 }, { LayerEffect::tColorStroke, 1, 0 }, { LayerEffect::tColorStroke, 2, 1 },
+        { LayerEffect::tColorStroke, 3, 2 }, { LayerEffect::tColorStroke, 9, 0 },
+        { LayerEffect::tColorStroke, 0, 0 }, { LayerEffect::tColorStroke, 4, 0 },
+        { LayerEffect::tColorStroke, 255, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " byte " << int(c.byte));
@@ -291,17 +295,39 @@ TEST(NuvelEffects, TrailingPositionBytes)
         QByteArray record = RecordOf(e);
         record[record.size() - 1] = char(c.byte);
         const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ e }))[0].first;
-        if (c.position < 0) {
-            EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(ContainerOfRecords({ { tag, record } })); }),
-                QStringLiteral("Damaged file!"));
-            continue;
-        }
         const EffectList read = EffectsReadFrom(ContainerOfRecords({ { tag, record } }));
         ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->GetLayerEffectType(), c.type);
         const int position = c.type == LayerEffect::tColorStroke
             ? static_cast<ColorStroke*>(read[0].get())->Params().position
             : static_cast<BaseEmboss*>(read[0].get())->Params().position;
         EXPECT_EQ(position, c.position);
+    }
+}
+
+// Flag bytes (every record's disabled byte, the satin's invert byte): the
+// writer stores 0 or 1, and any byte but 0 reads as set.
+TEST(NuvelEffects, FlagBytesAreSetWhenNotZero)
+{
+    const struct {
+        unsigned char byte;
+        bool set;
+    } rows[] = { { 0, false }, { 1, true }, { 2, true }, { 5, true }, { 128, true }, { 255, true } };
+    const shared_ptr<LayerEffect> satin = OddEffectOfType(LayerEffect::tSatin);
+    const QByteArray record = RecordOf(satin);
+    const unsigned tag = DirectoryOfBlock(EffectsBlockOf({ satin }))[0].first;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(int(r.byte));
+        QByteArray disabled = record;
+        disabled[0] = char(r.byte);
+        EffectList read = EffectsReadFrom(ContainerOfRecords({ { tag, disabled } }));
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->IsDisabled(), r.set);
+        QByteArray invert = record;
+        invert[invert.size() - 1] = char(r.byte);
+        read = EffectsReadFrom(ContainerOfRecords({ { tag, invert } }));
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(static_cast<Satin*>(read[0].get())->Params().invert, r.set);
     }
 }
 
@@ -346,27 +372,37 @@ TEST(NuvelEffects, HeadValuesAsStored)
     EXPECT_FLOAT_EQ(read[0]->ResultCombiner()->OpacityCoeff(), 0.7f);
     EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, std::numeric_limits<float>::quiet_NaN())); }),
         QStringLiteral("Damaged file!"));
-    // What no writer stores: a disabled byte beyond 1, a mode beyond the
-    // modes' range, an opacity below 0. A mode within it that names no mode
-    // is passed on.
+    // Values no writer stores read as the effect takes them: a disabled
+    // byte beyond 1 is set, any mode is passed on (one that names no mode
+    // blends as Normal), an opacity below 0 is 0, one above 1 is 1.
     const struct {
         unsigned char disabled;
         unsigned mode;
         float opacity;
-        const char* error;
+        bool isDisabled;
+        float readOpacity;
     } rows[] = {
-        { 2, LayerCombiner::Normal, 1.f, "Damaged file!" },
-        { 255, LayerCombiner::Normal, 1.f, "Damaged file!" },
-        { 0, 99, 1.f, "" },
-        { 0, 100, 1.f, "Damaged file!" },
-        { 0, 0xFFFFFFFFu, 1.f, "Damaged file!" },
-        { 0, LayerCombiner::Normal, 0.f, "" },
-        { 0, LayerCombiner::Normal, -1e-30f, "Damaged file!" },
+        { 2, LayerCombiner::Normal, 1.f, true, 1.f },
+        { 255, LayerCombiner::Normal, 1.f, true, 1.f },
+        { 0, 99, 1.f, false, 1.f },
+        { 0, 100, 1.f, false, 1.f },
+        { 0, 0xFFFFFFFFu, 1.f, false, 1.f },
+        { 0, LayerCombiner::Normal, 0.f, false, 0.f },
+        { 0, LayerCombiner::Normal, -1e-30f, false, 0.f },
+        { 0, LayerCombiner::Normal, -5.f, false, 0.f },
+        { 0, LayerCombiner::Normal, 1.0000001f, false, 1.f },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << int(r.disabled) << " " << r.mode << " " << r.opacity);
-        EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(r.disabled, r.mode, r.opacity)); }).toStdString(), r.error);
+        const EffectList got = EffectsReadFrom(withHead(r.disabled, r.mode, r.opacity));
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0]->IsDisabled(), r.isDisabled);
+        EXPECT_EQ(unsigned(got[0]->ResultCombiner()->Mode()), r.mode);
+        EXPECT_FLOAT_EQ(got[0]->ResultCombiner()->OpacityCoeff(), r.readOpacity);
     }
+    // A value that is no number is refused.
+    for (float bad : { std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+        EXPECT_EQ(ErrorOf([&] { EffectsReadFrom(withHead(0, 2, bad)); }), QStringLiteral("Damaged file!"));
     // A record holds its fields and nothing more.
     QByteArray longer = record;
     longer.append(char(0));

@@ -403,7 +403,7 @@ TEST(NuvelLayers, HeaderBytesAndValuesAsStored)
 }
 
 // Every checked field of the common layer header exactly at its bound and
-// just beyond it, each of a pair on its own (the other fields distinct, so
+// just beyond it (and the fields read as stored beside their bounds), each of a pair on its own (the other fields distinct, so
 // that a value read into its neighbour shows), through the header reader.
 TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
 {
@@ -443,28 +443,48 @@ TEST(NuvelLayers, HeaderFieldsAtTheirBounds)
             nullptr },
         { "every state bit", [](NuvelLayerStruct& r) { r.state = 0x7F; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.state == 0x7Fu; } },
-        { "the state bit beyond", [](NuvelLayerStruct& r) { r.state = 0x80; }, -1, 0, true, nullptr },
+        // state and lock words as stored, any blend mode, an opacity below
+        // 0 (held to 0 by the combiner)
+        { "the state bit beyond", [](NuvelLayerStruct& r) { r.state = 0x80; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.state == 0x80u && h.locks == 0u; } },
+        { "every state word bit", [](NuvelLayerStruct& r) { r.state = 0xFFFFFFFFu; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.state == 0xFFFFFFFFu && h.offset == IPoint(1, 2); } },
         { "every lock bit", [](NuvelLayerStruct& r) { r.locks = 0x17; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.locks == 0x17u && h.state == 5u; } },
-        { "the lock bit between", [](NuvelLayerStruct& r) { r.locks = 0x08; }, -1, 0, true, nullptr },
-        { "the lock bit beyond", [](NuvelLayerStruct& r) { r.locks = 0x20; }, -1, 0, true, nullptr },
+        { "the lock bit between", [](NuvelLayerStruct& r) { r.locks = 0x08; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.locks == 0x08u && h.state == 5u; } },
+        { "the lock bit beyond", [](NuvelLayerStruct& r) { r.locks = 0x20; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.locks == 0x20u && h.state == 5u; } },
         { "the last channel", nullptr, 32, 1u << 24, false,
             [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
-        { "a channel beyond the last", nullptr, 32, 1u << 25, true, nullptr },
+        // channel ids beyond the last and flag bytes beyond 1 read as the
+        // layer takes them
+        { "a channel beyond the last", nullptr, 32, 1u << 25, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 0 && h.blendMode == 2u; } },
+        { "the last channel and every bit beyond", nullptr, 32, 0xFF000000u, false,
+            [](const NuvelLayerStruct& h) { return h.blendChannels.count() == 1 && h.blendChannels.has(24); } },
         { "blend mode 99", [](NuvelLayerStruct& r) { r.blendMode = 99; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.blendMode == 99u; } },
-        { "blend mode 100", [](NuvelLayerStruct& r) { r.blendMode = 100; }, -1, 0, true, nullptr },
+        { "blend mode 100", [](NuvelLayerStruct& r) { r.blendMode = 100; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.blendMode == 100u && h.opacity == 1.f; } },
+        { "blend mode 2^32 - 1", [](NuvelLayerStruct& r) { r.blendMode = 0xFFFFFFFFu; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.blendMode == 0xFFFFFFFFu && h.opacity == 1.f; } },
         { "opacity 0", [](NuvelLayerStruct& r) { r.opacity = 0.f; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.opacity == 0.f; } },
-        { "opacity just below 0", [](NuvelLayerStruct& r) { r.opacity = std::nextafter(0.f, -1.f); }, -1, 0, true,
-            nullptr },
+        { "opacity just below 0", [](NuvelLayerStruct& r) { r.opacity = std::nextafter(0.f, -1.f); }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.opacity < 0.f && !h.active; } },
+        { "opacity -2", [](NuvelLayerStruct& r) { r.opacity = -2.f; }, -1, 0, false,
+            [](const NuvelLayerStruct& h) { return h.opacity == -2.f; } },
+        { "opacity infinite", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::infinity(); },
+            -1, 0, true, nullptr },
         { "opacity the largest float", [](NuvelLayerStruct& r) { r.opacity = std::numeric_limits<float>::max(); },
             -1, 0, false, [](const NuvelLayerStruct& h) { return h.opacity == std::numeric_limits<float>::max(); } },
         { "active 0", [](NuvelLayerStruct& r) { r.active = false; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return !h.active; } },
         { "active 1", [](NuvelLayerStruct& r) { r.active = true; }, -1, 0, false,
             [](const NuvelLayerStruct& h) { return h.active; } },
-        { "active 2", nullptr, 52, 2, true, nullptr },
+        { "active 2", nullptr, 52, 2, false, [](const NuvelLayerStruct& h) { return h.active; } },
+        { "active 255", nullptr, 52, 255, false, [](const NuvelLayerStruct& h) { return h.active; } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -539,7 +559,9 @@ TEST(NuvelLayers, AdjustmentsEffectsAndTheRootAsStored)
     // What the writer stores reads back: the threshold as a threshold.
     ASSERT_TRUE(static_cast<const AdjustLayer*>(children[0].get())->GetAdjustment());
     EXPECT_EQ(static_cast<const AdjustLayer*>(children[0].get())->GetAdjustment()->Type(), Adjustment::Threshold);
-    EXPECT_TRUE(children[0]->Effects().empty());
+    // Its effect, which the writer stores, reads back with it.
+    ASSERT_EQ(children[0]->Effects().size(), 1u);
+    EXPECT_TRUE(children[0]->Effects()[0]->IsEqualParameters(threshold->effects[0].get()));
     ASSERT_TRUE(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment());
     EXPECT_EQ(static_cast<const AdjustLayer*>(children[1].get())->GetAdjustment()->Type(), Adjustment::Invert);
     EXPECT_FALSE(static_cast<const AdjustLayer*>(children[2].get())->GetAdjustment());

@@ -235,7 +235,7 @@ TEST(NuvelRecords, FontsRoundTrip)
     EXPECT_TRUE(r2.whole()->ReadFont().italic());
 }
 
-TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
+TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeld)
 {
     auto record = [](float size, unsigned weight, int caps) {
         Writer w;
@@ -253,8 +253,8 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         EXPECT_EQ(f.weight(), 99);
         EXPECT_EQ(f.capitalization(), QFont::Capitalize);
     }
-    // Each end of each range, and one beyond: sizes are held, weights and
-    // capitalisation modes beyond what a writer stores are refused.
+    // Each end of each range, and one beyond: sizes and weights are held to
+    // Qt's ranges, a capitalisation byte beyond its modes is mixed case.
     const struct {
         float size;
         unsigned weight;
@@ -268,10 +268,10 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         { 2000.f, 99, 4, 2000, 99, QFont::Capitalize, "" },
         { 2001.f, 98, 3, 2000, 98, QFont::SmallCaps, "" },
         { -1e30f, 50, 2, 1, 50, QFont::AllLowercase, "" },
-        { 12.f, 100, 0, 0, 0, QFont::MixedCase, "Damaged file!" },
-        { 12.f, 0xFFFFFFFFu, 0, 0, 0, QFont::MixedCase, "Damaged file!" },
-        { 12.f, 50, 5, 0, 0, QFont::MixedCase, "Damaged file!" },
-        { 12.f, 50, 255, 0, 0, QFont::MixedCase, "Damaged file!" },
+        { 12.f, 100, 0, 12, 99, QFont::MixedCase, "" },
+        { 12.f, 0xFFFFFFFFu, 1, 12, 99, QFont::AllUppercase, "" },
+        { 12.f, 50, 5, 12, 50, QFont::MixedCase, "" },
+        { 12.f, 50, 255, 12, 50, QFont::MixedCase, "" },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << " " << row.weight << " " << row.caps);
@@ -285,8 +285,9 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         EXPECT_EQ(f.weight(), row.heldWeight);
         EXPECT_EQ(f.capitalization(), row.held);
     }
-    // The style bits that exist are 1, 2, 4 and 8.
-    const std::pair<int, const char*> styleBits[] = { { 15, "" }, { 16, "Damaged file!" }, { 128, "Damaged file!" } };
+    // The style bits that exist are 1, 2, 4 and 8; bits 4 to 7 name nothing
+    // and are ignored.
+    const std::pair<int, const char*> styleBits[] = { { 15, "" }, { 16, "" }, { 128, "" }, { 0xF0, "" } };
     for (const auto& bits : styleBits) {
         SCOPED_TRACE(bits.first);
         Writer w;
@@ -297,7 +298,11 @@ TEST(NuvelRecords, FontValuesBeyondQtsRangesAreHeldOrRefused)
         w.file->PutChar(uint8_t(bits.first));
         Reader r(w.take());
         auto window = r.whole();
-        EXPECT_EQ(ErrorOf([&] { window->ReadFont(); }).toStdString(), bits.second);
+        QFont f;
+        EXPECT_EQ(ErrorOf([&] { f = window->ReadFont(); }).toStdString(), bits.second);
+        EXPECT_EQ(f.italic(), (bits.first & 1) != 0);
+        EXPECT_EQ(f.underline(), (bits.first & 2) != 0);
+        EXPECT_EQ(f.strikeOut(), (bits.first & 4) != 0);
     }
     {
         Reader r(record(std::nanf(""), 50, 0));
