@@ -275,7 +275,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         {"zero height", [](DngOptions& o) { o.overrides[257] = {0}; }, damaged},
         {"Deflate", [](DngOptions& o) { o.overrides[259] = {8}; }, QStringLiteral("Unsupported compression: Deflate")},
         {"VC-5", [](DngOptions& o) { o.overrides[259] = {9}; }, QStringLiteral("Unsupported compression: 9")},
-        {"32-bit samples", [](DngOptions& o) { o.overrides[258] = {32}; }, QStringLiteral("Unsupported bit depth!")},
+        {"32-bit samples", [](DngOptions& o) { o.overrides[258] = {32}; }, QStringLiteral("Unsupported bit depth: 32")},
         {"float samples", [](DngOptions& o) { o.overrides[339] = {3}; }, QStringLiteral("Unsupported bit depth!")},
         {"short pattern", [](DngOptions& o) { o.cfaBytes = {0, 1, 2}; },
          QStringLiteral("Damaged file! The tag CFAPattern has 3 values where 4 are needed.")},

@@ -477,7 +477,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
          damaged},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged + QStringLiteral(" The image of 1 x 1 sites is smaller than 2 x 2.")},
-        {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
+        {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, QStringLiteral("Unsupported bit depth: 0")},
         {"bits per sample 17", [](RafOptions& o) { o.bits = 17; }, none,
          QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.")},
         {"bits per sample 65535", [](RafOptions& o) { o.bits = 65535; }, none,
