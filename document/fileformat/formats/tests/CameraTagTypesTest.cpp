@@ -161,4 +161,39 @@ TEST(CameraTagTypes, ATakenTagOfAnUnknownTypeIsRefusedByName)
                             QStringLiteral("Unsupported bit depth: %1")});
 }
 
+// Maker-note black levels stored as LONGs beyond 16 bits are judged as
+// stored and quoted so, where they used to be cut to their low 16 bits
+// (65792 taken as 256) or held at 65535. The 12-bit files' white level is
+// 4095: a black one below it develops, one at it and above is refused.
+TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
+{
+    const QString refused = QStringLiteral("Damaged file! The white level 4095 is not above the black level %1.");
+    const struct {
+        std::uint32_t black;
+        bool develops;
+    } cases[] = {{4094, true}, {4095, false}, {65535, false}, {65536, false}, {65792, false}, {70000, false},
+                 {0xFFFFFFFFu, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.black);
+        QString error;
+        {
+            OrfOptions o;
+            o.blackLevel2Longs = true;
+            o.blackLevel2 = {64, 64, unsigned(c.black), 64};
+            std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
+            const bool developed = !develop<FileFormatOrf>(OrfWriter::write(s, o), &error).empty();
+            EXPECT_EQ(developed, c.develops) << "ORF";
+            EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "ORF";
+        }
+        {
+            PefOptions o;
+            o.blackLevelLongs = {c.black, 64, 64, 64};
+            std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
+            const bool developed = !develop<FileFormatPef>(PefWriter::write(s, o), &error).empty();
+            EXPECT_EQ(developed, c.develops) << "PEF";
+            EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "PEF";
+        }
+    }
+}
+
 } // namespace CameraTagTypesTests
