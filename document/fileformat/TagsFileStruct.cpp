@@ -107,7 +107,16 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
 {
     if (dir.IsEmpty())
         return;
+    // The entries of a directory that runs past the end of the file are
+    // lost from the first that is not there: any of the tags could be. (And
+    // what its count takes for entries is no longer its own: an entry read
+    // there that names a tag says nothing of it, so the directory is named
+    // first.)
+    if (dir.GetAttribute(kCut).toBool())
+        throw damagedTag(QCoreApplication::translate("FileFormat", "The directory %1 runs past the end of the file.")
+                             .arg(QString::fromLatin1(dir.GetName())));
     const QStringList pastEnd = dir.GetAttribute(kPastEnd).toStringList();
+    const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
     for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
@@ -116,16 +125,23 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
             throw damagedTag(QCoreApplication::translate("FileFormat", "The values of the tag %1 lie past the end of "
                                                                        "the file.")
                                  .arg(QLatin1String(name)));
+        if (unknown.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the unknown field "
+                                                                       "type %2.")
+                                 .arg(QLatin1String(name))
+                                 .arg(unknown.value(QLatin1String(name)).toInt()));
     }
-    // The entries of a directory that runs past the end of the file are
-    // lost from the first that is not there: any of the tags could be.
-    if (dir.GetAttribute(kCut).toBool())
-        throw damagedTag(QCoreApplication::translate("FileFormat", "The directory %1 runs past the end of the file.")
-                             .arg(QString::fromLatin1(dir.GetName())));
 }
 
 bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
 {
+    if (entry.GetAttribute(kUnknownType).toBool()) {
+        // Named on the directory with its type, for the refusal.
+        QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
+        unknown.insert(QString::fromLatin1(entry.GetName()), entry.GetAttribute("Type"));
+        dir.SetAttribute(kUnknownType, unknown);
+        return true;
+    }
     if (!entry.GetAttribute(kPastEnd).toBool())
         return false;
     MarkPastEnd(dir, entry.GetName());
@@ -163,13 +179,21 @@ void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
 {
     const unsigned short tag = ReadWord();
     const unsigned short type = ReadWord();
-    if (type >= 14)
-        throw FileFormatError::badTiffTag();
     const unsigned int count = ReadLong();
     const unsigned int length = count ? count : 1;
     entry.SetAttribute("Id", int(tag));
     entry.SetAttribute("Type", int(type));
     entry.SetAttribute("Length", length);
+    // A field type this engine does not know (0, 14 and above: among them
+    // BigTIFF's 8-byte LONG8, SLONG8 and IFD8, which a classic TIFF does
+    // not hold) gives no size to its values: the entry is skipped, its
+    // value field read, and marked, so that the walk goes on with the next
+    // entry and a reader that takes the tag refuses it by name.
+    if (type == 0 || type > TIFF_IFD) {
+        ReadLong();
+        entry.SetAttribute(kUnknownType, true);
+        return;
+    }
     // An entry of no values is read as one of a value (the field's), as
     // readers do; marked, for a reader that must not take it so.
     if (!count)
@@ -394,9 +418,10 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
         // A directory an entry points to that lies past the end of the file
-        // is named on this one, as values past the end are.
+        // (its count word not whole in it) is named on this one, as values
+        // past the end are.
         auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
-            if (PastTheEnd(static_cast<std::uint32_t>(at + base)))
+            if (std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size())
                 MarkPastEnd(c, e.GetName());
         };
         for (unsigned int i = 0; i < entries; ++i) {

@@ -72,8 +72,13 @@ public:
     // lies past the end of the file (named on `parent`, "TMP" of a main
     // chain, by ReadIFD): "Read error!", the file ends before the image.
     static void RefuseDirectoriesPastEnd(const PContainerNode& parent, std::initializer_list<const char*> names);
-    // For a directory walk: an entry GetTiffTag marked PastEnd is named on
-    // `dir` (true) and is not to be added or followed.
+    // And for a tag of `names` stored with a field type the engine does not
+    // know ("The tag X is stored with the unknown field type 99.": GetTiffTag
+    // marks such an entry UnknownType, with no values, and the walks set it
+    // aside by name as they set aside values past the end).
+    // For a directory walk: an entry GetTiffTag marked PastEnd or
+    // UnknownType is named on `dir` (true) and is not to be added or
+    // followed.
     static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
     // Names `name` on `dir` as a tag whose values (a directory or block it
     // points to) lie past the end of the file.
@@ -85,6 +90,7 @@ public:
     // The attribute names of those marks.
     static constexpr const char* kPastEnd = "PastEnd";
     static constexpr const char* kCut = "Cut";
+    static constexpr const char* kUnknownType = "UnknownType";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

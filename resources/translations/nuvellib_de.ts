@@ -240,6 +240,18 @@
         <translation>Das Tag %1 hat keine Werte.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>Das Tag %1 ist mit dem unbekannten Feldtyp %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses hinaus.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Nicht unterstützte Bittiefe: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>Die Werte des Tags %1 liegen hinter dem Ende der Datei.</translation>
     </message>

@@ -240,6 +240,18 @@
         <translation>The tag %1 has no values.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>The tag %1 is stored with the unknown field type %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>The record %1 runs past the end of its directory.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Unsupported bit depth: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>The values of the tag %1 lie past the end of the file.</translation>
     </message>

@@ -240,6 +240,18 @@
         <translation>La etiqueta %1 no tiene valores.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>La etiqueta %1 está guardada con el tipo de campo desconocido %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>El registro %1 sobrepasa el final de su directorio.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Profundidad de bits no admitida: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
     </message>

@@ -240,6 +240,18 @@
         <translation>La balise %1 n’a aucune valeur.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>La balise %1 est enregistrée avec le type de champ inconnu %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>L’enregistrement %1 dépasse la fin de son répertoire.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Profondeur de bits non prise en charge : %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>Les valeurs de la balise %1 se trouvent au-delà de la fin du fichier.</translation>
     </message>

@@ -240,6 +240,18 @@
         <translation>Il tag %1 non ha valori.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>Il tag %1 è memorizzato con il tipo di campo sconosciuto %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>Il record %1 va oltre la fine della sua directory.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Profondità di bit non supportata: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
     </message>

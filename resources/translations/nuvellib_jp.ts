@@ -240,6 +240,18 @@
         <translation>タグ %1 に値がありません。</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>タグ %1 は未知のフィールド型 %2 で保存されています。</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>レコード %1 がディレクトリの終わりを越えています。</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>サポートされていないビット深度: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>タグ %1 の値がファイルの終わりより後ろにあります。</translation>
     </message>

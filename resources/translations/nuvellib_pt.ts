@@ -240,6 +240,18 @@
         <translation>A etiqueta %1 não tem valores.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>A etiqueta %1 está guardada com o tipo de campo desconhecido %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>O registo %1 ultrapassa o fim do seu diretório.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Profundidade de bits não suportada: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>Os valores da etiqueta %1 estão além do fim do arquivo.</translation>
     </message>

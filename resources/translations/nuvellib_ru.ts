@@ -240,6 +240,18 @@
         <translation>У тега %1 нет значений.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the unknown field type %2.</source>
+        <translation>Тег %1 записан с неизвестным типом поля %2.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory.</source>
+        <translation>Запись %1 выходит за конец своего каталога.</translation>
+    </message>
+    <message>
+        <source>Unsupported bit depth: %1</source>
+        <translation>Неподдерживаемая битовая глубина: %1</translation>
+    </message>
+    <message>
         <source>The values of the tag %1 lie past the end of the file.</source>
         <translation>Значения тега %1 лежат за концом файла.</translation>
     </message>

@@ -240,7 +240,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
 
     const ArwDir note(root.FindContainer("/TMP/MakerNote"));
     if (!note.empty()) {
-        if (note.has("ColorTemperature"))
+        // (Reported only: a temperature beyond 16 bits is not taken.)
+        if (note.has("ColorTemperature") && note.u("ColorTemperature") <= 65535)
             ColorTempAsShot = static_cast<unsigned short>(note.u("ColorTemperature"));
         const ArwDir minolta(note.sub("MinoltaTags"));
         if (!minolta.empty() && minolta.count("WBInfoA100") >= 3 && minolta.u("WBInfoA100", 1) != 0) {

@@ -324,7 +324,9 @@ void Cr2FileStruct::readWhiteBalance(PContainerNode makerNote)
         int k = -1;
         if (n == 582) {
             k = 25;
-            ColorTempAsShot = static_cast<unsigned short>(balance.GetUIntValue(29));
+            // (Reported only: a temperature beyond 16 bits is not taken.)
+            if (balance.GetUIntValue(29) <= 65535)
+                ColorTempAsShot = static_cast<unsigned short>(balance.GetUIntValue(29));
         } else if (n == 653) {
             k = 34;
         } else if (n == 2560) {

@@ -688,11 +688,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     refuseShort(t, "BitsPerSample", SamplesPerPixel);
     if (t.has("BitsPerSample"))
         BitsPerSample = t.u("BitsPerSample");
-    if (BitsPerSample < 1 || BitsPerSample > 16)
-        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
+    // (The depth as the file gives it is quoted.)
+    if (BitsPerSample < 1 || BitsPerSample > 16 || (Compression == 34892 && BitsPerSample != 8))
+        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
-    if (Compression == 34892 && BitsPerSample != 8)
-        throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     // A table of no entries maps no sample to a level: the format has
     // none (a tag holds at least one value).
     if (t.noValues("LinearizationTable"))

@@ -53,11 +53,13 @@ QString text(const PDataNode& node)
 // The maker note's black levels: red, the green of the red rows, the green
 // of the blue rows, blue (three values: red, green, blue; fewer than three
 // repeat the last).
-std::vector<unsigned short> blackLevels(const PDataNode& node)
+// As the file stores them: they are judged against the white level before
+// they are taken.
+std::vector<unsigned> blackLevels(const PDataNode& node)
 {
-    std::vector<unsigned short> v;
+    std::vector<unsigned> v;
     for (int i = 0; i < node.ValueCount(); ++i)
-        v.push_back(static_cast<unsigned short>(node.GetUIntValue(i) & 0xFFFF));
+        v.push_back(node.GetUIntValue(i));
     if (v.empty())
         return v;
     if (v.size() >= 4)
@@ -122,7 +124,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     unsigned valid = 12;
     bool validGiven = false;
     bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
-    std::vector<unsigned short> blacks; // red, green, green, blue
+    std::vector<unsigned> blacks; // red, green, green, blue
     if (present(tag(ifd0, "PhotometricInterpretation")))
         PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
     if (present(tag(ifd0, "Orientation")))
@@ -279,6 +281,9 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
             CFAPattern[i] = rggb[i & 3];
     }
     if (blacks.size() == 4) {
+        // (A depth of 0 gives no white level: refused as a depth.)
+        if (validBits(BitsPerSample))
+            RefuseLevels(WhiteLevel, std::vector<std::uint64_t>(blacks.begin(), blacks.end()));
         const unsigned rggb[4] = {blacks[0], blacks[1], blacks[2], blacks[3]};
         SetColourBlacks(rggb);
     }
@@ -422,6 +427,11 @@ void OrfFileStruct::checkDevelopable()
 {
     // (On the stored size: a single stored row is not made two.)
     CameraRaw::CheckImageSize(Width, StoredHeight);
+    // (A depth of 0 bits, quoted; one above 16 gives its reason where the
+    // white level is made.)
+    if (BitsPerSample == 0)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     if (!validBits(BitsPerSample) || WhiteLevel == 0 || Width == 0 || Height == 0 || ActiveWidth < 2 ||
         ActiveHeight < 2 || LeftMargin + ActiveWidth > Width || TopMargin + ActiveHeight > Height)
         throw damaged();

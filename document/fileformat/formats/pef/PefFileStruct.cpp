@@ -198,6 +198,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
                                stored == std::uint64_t(Height) * ((std::uint64_t(Width) * 12 + 7) / 8);
     WhiteLevel = WhiteOfDepth(BitsPerSample, twelveBitRows ? 12 : 16);
 
+    // The black levels are judged as stored, before they are held to 16 bits.
+    if (blacksGiven)
+        RefuseLevels(WhiteLevel, {blacks[0], blacks[1], blacks[2], blacks[3]});
     applyModelMargins();
     // (Without a usable pattern the image is refused by ReadImage.)
     if (CFAPattern.size() >= 16) {

@@ -84,7 +84,7 @@ bool RafFileStruct::ReadHeader()
     JpegOffset = ReadLong();
     JpegLength = ReadLong();
     DirectoryOffset = ReadLong();
-    ReadLong();
+    DirectoryLength = ReadLong();
     RawOffset = ReadLong();
     if (JpegOffset > 120) {
         Seek(120);
@@ -134,6 +134,10 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     CFARepeatRows = 2;
     CFARepeatCols = 2;
 
+    // The black levels as the file stores them, judged against the white
+    // level before they are held to 16 bits.
+    std::vector<std::uint64_t> storedBlacks;
+
     // 1. The raw blocks' TIFF structures.
     readRawBlock(root, RawOffset);
     if (RawOffset2 != 0)
@@ -171,8 +175,9 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
             XResolution = ifd0.GetDataNode("XResolution").GetDoubleValue(0);
         if (ifd0.HasDataNode("YResolution"))
             YResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
-        // (The model chooses the layout and colour tables.)
-        TagsFileStruct::RefuseNoValues(ifd0, {"Model"});
+        // (The model chooses the layout and colour tables; the Fuji
+        // directory holds the sizes, depth, black level and white balance.)
+        TagsFileStruct::RefuseNoValues(ifd0, {"Model", "FujiIFD"});
         const PContainerNode fuji = ifd0.GetSubContainer(QByteArray("SubIFD0"));
         // The raw blocks' tags stored with no values are refused.
         TagsFileStruct::RefuseNoValues(fuji, {"ImageWidth", "ImageHeight", "BitsPerSample", "Packed", "ImageOffset",
@@ -202,8 +207,11 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
             if (fuji.HasDataNode("BlackLevel")) {
                 const PDataNode black = fuji.GetDataNode("BlackLevel");
                 BlackLevel.resize(std::size_t(std::max(0, black.ValueCount())));
-                for (std::size_t i = 0; i < BlackLevel.size(); ++i)
-                    BlackLevel[i] = static_cast<unsigned short>(black.GetUIntValue(int(i)));
+                storedBlacks.resize(BlackLevel.size());
+                for (std::size_t i = 0; i < BlackLevel.size(); ++i) {
+                    storedBlacks[i] = black.GetUIntValue(int(i));
+                    BlackLevel[i] = static_cast<unsigned short>(std::min<std::uint64_t>(storedBlacks[i], 65535));
+                }
             }
         }
         const PContainerNode fuji2 = ifd0.GetSubContainer(QByteArray("SubIFD1"));
@@ -231,6 +239,12 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // 6. The Fuji directory's records.
     unsigned patternWord = 0x94949494u;
     const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    // A record whose bytes run past the end of the file is the directory's
+    // last: it is named, whichever it is (the records after it are lost).
+    if (!note.IsEmpty() && !note.GetAttribute(kPastEnd).toStringList().isEmpty()) {
+        const QByteArray first = note.GetAttribute(kPastEnd).toStringList().first().toLatin1();
+        TagsFileStruct::RefuseNoValues(note, {first.constData()});
+    }
     TagsFileStruct::RefuseNoValues(note, {"FujiLayout", "CFAPattern", "RawImageFullSize", "RawImageSize",
                                           "RawImageSize2", "WB_GRGBLevels"});
     if (!note.IsEmpty()) {
@@ -316,8 +330,10 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // (Every codec of the format delivers 16-bit samples: a depth above
     // that is refused with its reason.)
     if (BitsPerSample < 1)
-        throw damaged();
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
+    RefuseLevels(WhiteLevel, storedBlacks);
     applyModelCorrections(patternWord);
     if (CFAPattern.isEmpty())
         CFAPattern = patternFromWord(patternWord);
@@ -465,10 +481,18 @@ void RafFileStruct::applyModelCorrections(unsigned& patternWord)
 void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
 {
     const unsigned long long saved = Position();
-    if (!Seek(offset) || std::uint64_t(offset) + 4 > Size()) {
+    // A directory whose count does not lie whole in the file (at its end,
+    // past it, or begun in its last bytes) holds white balance, pattern and
+    // sizes that are all lost: it is marked, as a directory that runs past
+    // the end is, and refused.
+    if (std::uint64_t(offset) + 4 > Size() || !Seek(offset)) {
+        root.TakeContainer("TMP").TakeContainer("MakerNote").SetAttribute(kCut, true);
         Seek(saved);
         return;
     }
+    // The directory's own end, when the header gives its length.
+    const std::uint64_t end = DirectoryLength ? std::min<std::uint64_t>(Size(), std::uint64_t(offset) + DirectoryLength)
+                                              : Size();
     const unsigned n = ReadLong();
     if (n >= 1 && n <= 255) {
         PContainerNode tmp = root.TakeContainer("TMP");
@@ -481,14 +505,24 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 note.SetAttribute(kCut, true);
                 break;
             }
+            const unsigned long long start = Position();
             PDataNode node;
             const bool whole = GetTag(node);
             SetMakerNoteDescription(node);
             if (!whole) {
+                // (Named, and refused by its name whichever it is.)
                 SetAsidePastEnd(note, node);
-                note.SetAttribute(kCut, true);
                 break;
             }
+            // A record that runs past the end of its directory (into the
+            // data after it) holds bytes that are not its own.
+            if (start + 4 + node.GetAttribute("Length").toUInt() > end)
+                throw FileFormatError(ErrorKind::ReadError,
+                                      QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                          QCoreApplication::translate("FileFormat",
+                                                                      "The record %1 runs past the end of its "
+                                                                      "directory.")
+                                              .arg(QString::fromLatin1(node.GetName())));
             note.AddNode(node);
         }
     }

@@ -151,6 +151,7 @@ public:
     unsigned JpegOffset = 0;
     unsigned JpegLength = 0;
     unsigned DirectoryOffset = 0;
+    unsigned DirectoryLength = 0; // bytes of the Fuji directory; 0: up to the end of the file
     unsigned DirectoryOffset2 = 0;
     unsigned RawOffset = 0;
     unsigned RawOffset2 = 0;

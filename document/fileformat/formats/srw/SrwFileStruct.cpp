@@ -269,16 +269,18 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     if (!note.IsEmpty()) {
         const PDataNode levels = note.GetDataNode(QByteArray("WB_RGGBLevelsUncorrected"));
         if (present(levels)) {
+            // As stored, 32 bits each: a level at or below its black is
+            // no gain, and the balance is not taken.
             long long l[4];
             for (int i = 0; i < 4; ++i)
-                l[i] = int(levels.GetUIntValue(i));
+                l[i] = levels.GetUIntValue(i);
             const PDataNode black = note.GetDataNode(QByteArray("WB_RGGBLevelsBlack"));
             if (present(black))
                 for (int i = 0; i < 4; ++i)
-                    l[i] = int(l[i] - int(black.GetUIntValue(i)));
-            if (l[0] != 0 && l[1] != 0 && l[2] != 0 && l[3] != 0) {
-                WhiteBalance[0] = float(int(l[0])) / float(int(l[1]));
-                WhiteBalance[2] = float(int(l[3])) / float(int(l[2]));
+                    l[i] -= black.GetUIntValue(i);
+            if (l[0] > 0 && l[1] > 0 && l[2] > 0 && l[3] > 0) {
+                WhiteBalance[0] = float(double(l[0]) / double(l[1]));
+                WhiteBalance[2] = float(double(l[3]) / double(l[2]));
             }
         }
         const PDataNode lens = note.GetDataNode(QByteArray("LensType"));

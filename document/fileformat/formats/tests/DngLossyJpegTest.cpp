@@ -126,7 +126,7 @@ TEST(DngLossyJpeg, DamagedStreamsAndDeepSamplesAreRefused)
     PixelPlane::ProfilePtr profile;
     Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata;
     EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
-    EXPECT_EQ(format.ErrorText(), "Unsupported bit depth!");
+    EXPECT_EQ(format.ErrorText(), "Unsupported bit depth: 16");
 }
 
 TEST(DngLossyJpeg, DevelopsLikeTheSameImageUncompressed)

@@ -1085,9 +1085,11 @@ TEST(OrfReader, DamagedFilesFailCleanly)
         ProfilePtr profile;
         shared_ptr<MetaData> metadata(new MetaData);
         EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) << i;
-        // (Depths of 0, 17 and 32 bits: the last two with their reason.)
+        // (Depths of 0, 17 and 32 bits, each with its reason.)
         const std::size_t first = files.size() - 5;
-        if (i == first + 1 || i == first + 2) {
+        if (i == first) {
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Unsupported bit depth: 0"));
+        } else if (i == first + 1 || i == first + 2) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! A depth of %1 bits lies above the 16 bits the "
                                                          "samples hold.")
                                               .arg(i == first + 1 ? 17 : 32))

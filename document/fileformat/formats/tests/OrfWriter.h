@@ -40,6 +40,7 @@ struct OrfOptions {
     bool makerNoteBigEndian = false;
     std::vector<unsigned> wbLevels = {512, 384}; // ImageProcessing WB_RBLevels (empty: none)
     std::vector<unsigned> blackLevel2 = {64, 64, 64, 64};
+    bool blackLevel2Longs = false;    // BlackLevel2 stored as LONGs (values beyond 16 bits), else SHORTs
     int validBits = 12;               // ImageProcessing ValidBits (-1: none)
     std::vector<unsigned char> lensType = {0, 0, 0x01, 0x10, 0, 0}; // Equipment LensType (empty: none)
     std::vector<unsigned char> thumbnail; // maker note ThumbnailImage (JPEG bytes)
@@ -269,7 +270,9 @@ private:
         if (!m_o.wbLevels.empty())
             processing->add(shorts(m_o.rawInfoInstead ? 0x0100 : 0x0100, m_o.wbLevels, be));
         if (!m_o.blackLevel2.empty())
-            processing->add(shorts(0x0600, m_o.blackLevel2, be));
+            processing->add(m_o.blackLevel2Longs
+                                ? longs(0x0600, std::vector<std::uint32_t>(m_o.blackLevel2.begin(), m_o.blackLevel2.end()), be)
+                                : shorts(0x0600, m_o.blackLevel2, be));
         if (m_o.validBits >= 0)
             processing->add(shorts(0x0611, {unsigned(m_o.validBits)}, be));
         auto equipment = std::make_shared<Dir>();

@@ -30,6 +30,7 @@ struct PefOptions {
     int modelId = 0x12C1E;        // -1: no ModelID entry
     std::vector<int> cfa = {0, 1, 1, 2};
     std::vector<int> blackLevel = {64, 65, 66, 67};
+    std::vector<std::uint32_t> blackLevelLongs;     // when set, the black levels stored as LONGs instead
     std::vector<int> whitePoint = {12000, 8192, 8192, 16000};
     std::vector<unsigned char> lensType = {4, 245}; // empty: none
     int rowsPerStrip = 0;         // 0: one strip
@@ -311,7 +312,9 @@ private:
                 e.push_back(longs(0x0005, {std::uint32_t(m_o.modelId)}, mb));
             if (!m_o.lensType.empty())
                 e.push_back(bytes(0x003F, 1, m_o.lensType));
-            if (!m_o.blackLevel.empty())
+            if (!m_o.blackLevelLongs.empty())
+                e.push_back(longs(0x0200, m_o.blackLevelLongs, mb));
+            else if (!m_o.blackLevel.empty())
                 e.push_back(shorts(0x0200, m_o.blackLevel, mb));
             if (!m_o.whitePoint.empty())
                 e.push_back(shorts(0x0201, m_o.whitePoint, mb));

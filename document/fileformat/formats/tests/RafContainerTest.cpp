@@ -462,6 +462,16 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         for (int i = 0; i < 4; ++i)
             b[at + i] = char(v >> (24 - 8 * i));
     };
+    auto be32 = [](const QByteArray& b, int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | std::uint8_t(b[at + i]);
+        return v;
+    };
+    auto putLe32 = [](QByteArray& b, std::uint32_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[int(at) + i] = char(v >> (8 * i));
+    };
     auto none = [](QByteArray&) {};
     auto plain = [](RafOptions&) {};
     // (What lies past the end of the file is a file that ends early.)
@@ -477,12 +487,54 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
          damaged},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged + QStringLiteral(" The image of 1 x 1 sites is smaller than 2 x 2.")},
-        {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, damaged},
+        {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, QStringLiteral("Unsupported bit depth: 0")},
         {"bits per sample 17", [](RafOptions& o) { o.bits = 17; }, none,
          QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.")},
         {"bits per sample 65535", [](RafOptions& o) { o.bits = 65535; }, none,
          QStringLiteral("Damaged file! A depth of 65535 bits lies above the 16 bits the samples hold.")},
         {"sizes the file holds less than an eighth of", [](RafOptions& o) { o.noSamples = true; }, none, endsEarly},
+        // The Fuji directory (sizes, pattern, white balance) past the end,
+        // at it, and begun in its last two bytes: refused, where its
+        // records used to be dropped in silence.
+        {"Fuji directory past the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size()) + 64); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"Fuji directory at the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size())); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"Fuji directory 2 bytes before the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size()) - 2); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        // Its length one byte short of its records, exact, one more: the
+        // last record (the white balance) runs past its directory.
+        {"Fuji directory a byte shorter than its records", plain, [&](QByteArray& b) { put32(b, 96, be32(b, 96) - 1); },
+         damaged + QStringLiteral(" The record WB_GRGBLevels runs past the end of its directory.")},
+        {"Fuji directory of its records' length", plain, none, QString()},
+        {"Fuji directory a byte longer than its records", plain, [&](QByteArray& b) { put32(b, 96, be32(b, 96) + 1); },
+         QString()},
+        {"Fuji directory of no stated length (up to the end of the file)", plain, [&](QByteArray& b) { put32(b, 96, 0); },
+         QString()},
+        // The FujiIFD pointer (little-endian, from the raw block) past the
+        // end, into its last byte, and to a directory whose entries run
+        // across the end.
+        {"FujiIFD past the end", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 18, std::uint32_t(b.size()) - be32(b, 100) + 8); },
+         damaged + QStringLiteral(" The values of the tag FujiIFD lie past the end of the file.")},
+        {"FujiIFD in the last byte", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 18, std::uint32_t(b.size()) - be32(b, 100) - 1); },
+         damaged + QStringLiteral(" The values of the tag FujiIFD lie past the end of the file.")},
+        {"FujiIFD across the end", plain, [&](QByteArray& b) {
+             const std::uint32_t at = std::uint32_t(b.size()) - be32(b, 100) - 14;
+             putLe32(b, be32(b, 100) + 18, at);
+             b[int(be32(b, 100) + at)] = 5;
+             b[int(be32(b, 100) + at + 1)] = 0; },
+         damaged + QStringLiteral(" The directory SubIFD0 runs past the end of the file.")},
+        // Black levels wider than 16 bits, quoted as stored (a 14-bit
+        // white level of 16383): one below the white, at it, above 16 bits.
+        {"black level 16382", [](RafOptions& o) { o.blackLevel = {16382}; }, none, QString()},
+        {"black level 16383", [](RafOptions& o) { o.blackLevel = {16383}; }, none,
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 16383.")},
+        {"black level 65536", [](RafOptions& o) { o.blackLevel = {65536}; }, none,
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 65536.")},
+        {"black level 70000", [](RafOptions& o) { o.blackLevel = {600, 600, 70000, 600}; }, none,
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 70000.")},
+        {"black level 2^32 - 1", [](RafOptions& o) { o.blackLevel = {0xFFFFFFFFu}; }, none,
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 4294967295.")},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
                              int(std::uint8_t(b[94])) << 8 | int(std::uint8_t(b[95]));
@@ -801,7 +853,7 @@ TEST(RafContainer, HeaderOffsetsAndTheSamplesByteOrder)
 TEST(RafContainer, BlackLevelsOnePerColour)
 {
     struct Case {
-        std::vector<unsigned short> file;
+        std::vector<unsigned> file;
         std::vector<unsigned short> expected;
         std::vector<unsigned> sites; // red, green of the red row, green of the blue row, blue
     };

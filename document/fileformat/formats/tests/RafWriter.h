@@ -43,7 +43,7 @@ struct RafOptions {
     unsigned short wb[4] = {302, 604, 302, 453}; // green, red, green, blue
     int jpegWidth = 160, jpegHeight = 120;
     int thumbWidth = 80, thumbHeight = 60; // 0: no EXIF thumbnail
-    std::vector<unsigned short> blackLevel; // FujiIFD BlackLevel values, none when empty
+    std::vector<unsigned> blackLevel;       // FujiIFD BlackLevel values (LONGs), none when empty
     std::vector<unsigned> fujiWhiteBalance;  // FujiIFD WhiteBalance values, none when empty
     // Directory records written before the usual ones (tag, value bytes).
     std::vector<std::pair<unsigned, QByteArray>> extraRecords;

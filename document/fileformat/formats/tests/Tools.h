@@ -196,6 +196,76 @@ inline int PastEndTagValues(std::vector<unsigned char>& f, int tag, bool straddl
     return changed;
 }
 
+// Sets the field type of the entries of `tag` in a camera file's TIFF
+// directories (IFD0 at offset 4, its chain, their SubIFDs and the EXIF
+// directory) to `type`, the count and value field left as they are.
+// Returns the entries changed.
+inline int RetypeTag(std::vector<unsigned char>& f, int tag, unsigned type)
+{
+    const bool big = f.size() > 1 && f[0] == 'M';
+    auto get = [&](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(f[at + std::size_t(i)]) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    int changed = 0;
+    std::vector<std::uint32_t> todo{get(4, 4)};
+    std::vector<std::uint32_t> seen;
+    while (!todo.empty() && seen.size() < 64) {
+        const std::uint32_t ifd = todo.back();
+        todo.pop_back();
+        if (ifd == 0 || std::size_t(ifd) + 2 > f.size() || std::find(seen.begin(), seen.end(), ifd) != seen.end())
+            continue;
+        seen.push_back(ifd);
+        const std::uint32_t n = get(ifd, 2);
+        if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > f.size())
+            continue;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+            const std::uint32_t count = get(e + 4, 4);
+            const unsigned stored = get(e + 2, 2);
+            if (int(get(e, 2)) == tag) {
+                f[e + 2] = static_cast<unsigned char>(big ? type >> 8 : type);
+                f[e + 3] = static_cast<unsigned char>(big ? type : type >> 8);
+                ++changed;
+                continue;
+            }
+            if (get(e, 2) == 34665)
+                todo.push_back(get(e + 8, 4));
+            if (get(e, 2) == 330) {
+                if (count == 1)
+                    todo.push_back(stored == 3 ? get(e + 8, 2) : get(e + 8, 4));
+                else
+                    for (std::uint32_t k = 0; k < count && std::size_t(get(e + 8, 4)) + 4 * (k + 1) <= f.size(); ++k)
+                        todo.push_back(get(std::size_t(get(e + 8, 4)) + 4 * k, 4));
+            }
+        }
+        todo.push_back(get(std::size_t(ifd) + 2 + 12 * std::size_t(n), 4));
+    }
+    return changed;
+}
+
+// Every channel's samples as bytes, channel after channel, each run headed
+// by its channel's id and sample size: two planes are the same when these
+// are.
+inline std::vector<std::uint8_t> planeBytes(const DataStorage::PixelPlane& p)
+{
+    std::vector<std::uint8_t> all;
+    for (int id = 1; id < DataStorage::kChannelCount; ++id) {
+        const DataStorage::DataChannel* c = p.channelReadOnly(DataStorage::Channel(id));
+        if (!c)
+            continue;
+        const std::size_t rowBytes = std::size_t(p.width()) * c->bytesPerSample();
+        std::vector<std::uint8_t> v(rowBytes * std::size_t(p.height()));
+        DataStorage::getData(*c, p.rect(), v.data(), unsigned(rowBytes));
+        all.push_back(static_cast<std::uint8_t>(id));
+        all.push_back(static_cast<std::uint8_t>(c->bytesPerSample()));
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    return all;
+}
+
 inline QTemporaryDir* workDir()
 {
     return new QTemporaryDir(QStringLiteral(CORVANTA_FORMATS_WORK "/formats-XXXXXX"));
