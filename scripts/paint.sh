@@ -16,10 +16,14 @@
 # --preset NAME            a built-in preset (default "Intense Oil+Canvas";
 #                          `--preset list` lists them)
 # --descriptor FILE        replay this recorded action instead of a preset
-# --canvas TEXTURE         canvas from the texture library ("001.jpg" ..
-#                          "014.jpg"), from an image file, or "none"
+#                          (its text or binary form); the options below are
+#                          painted over its records
+# --canvas TEXTURE         canvas from an image file, from the texture
+#                          library ("001.jpg" .. "014.jpg": a name that is
+#                          no file), or "none"
 # --signature TEXT         sign with this text ("" signs not); without it, the
 #                          preset's signature, or "Corvanta" when it has none
+#                          (over a recorded action: its own)
 # --signature-image FILE   sign with this picture instead
 #
 # Headline controls (over the preset's or the recorded action's values):
