@@ -476,7 +476,7 @@ if [ -n "$descriptor" ]; then
     # lines keep their numbers).
     overFile=$work/over.txt
     writeWork "$overFile" "$over"$'\n'
-    if [ "$(head -c 4 -- "$descriptor")" = CVDS ]; then
+    if [ "$(head -c 4 -- "$descriptor" | tr -d '\0')" = CVDS ]; then
       action=$work/action.bin
       why=$( { cat -- "$descriptor" && binaryRecords <"$overFile"; } 2>&1 >"$action") ||
         cannotWrite "temporary folder $tmpRoot" "the recorded action" "$why" "set TMPDIR to a folder with room"
@@ -518,7 +518,7 @@ fi
 # binary one, in the records asked for here; a text file may begin with a
 # UTF-8 byte-order mark).
 checked=$action
-if [ "$(head -c 4 -- "$action")" = CVDS ]; then checked=$overFile; fi
+if [ "$(head -c 4 -- "$action" | tr -d '\0')" = CVDS ]; then checked=$overFile; fi
 value() {
   local line v=""
   [ -n "$checked" ] || return 0

@@ -319,6 +319,12 @@ want = [(b'kOLn', b'long', struct.pack('=i', 31)), (b'kSap', b'bool', b'\0'), (b
         (b'kSap', b'bool', b'\1'), (b'kSUI', b'bool', b'\0'), (b'kSTB', b'TEXT', 'Zo\u00eb \\ A\nB'.encode())]
 assert got == want, got
 PY
+# The window opens over the same records.
+DISPLAY=:77 run "$fake" --window --descriptor act2.txt --canvas none photo.png o.png
+expect "--window over a text action" 0 ""
+[ "$(cat "$FAKE_LOG.action")" = $'kOLn long 31\nkFap bool 0\nkSap bool 0\nkFap bool 0' ] ||
+  bad "--window over a text action: the host got $(cat "$FAKE_LOG.action")"
+hostArgs | grep -qx -- --dialog || bad "--window over a text action: no --dialog for the host"
 # What the host says of the copy names the user's file.
 FAKE_STATUS=8 run "$fake" --descriptor act.txt --canvas none photo.png o.png
 expect "descriptor error over a copy" 1 "paint.sh: The recorded action act.txt cannot be read: line 1: bad"
