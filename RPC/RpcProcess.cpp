@@ -103,6 +103,12 @@ int processEndSignalMaster(ProcessHandle& h) {
   return reap(t, false) ? t->signal : 0;
 }
 
+int processExitStatusMaster(ProcessHandle& h) {
+  if (h == emptyProcessId) return -1;
+  Task* t = task(h);
+  return reap(t, false) && t->signal == 0 ? t->status : -1;
+}
+
 int waitProcessMaster(ProcessHandle& h, unsigned ms) {
   if (h == emptyProcessId) return -1;
   Task* t = task(h);

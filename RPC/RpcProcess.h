@@ -27,6 +27,9 @@ int waitProcessMaster(ProcessHandle& task, unsigned ms);
 // The signal that ended the child (reaping it when it has ended), 0 while
 // it runs or when it exited.
 int processEndSignalMaster(ProcessHandle& task);
+// The exit status of a child that ended by exit (reaping it when it has
+// ended); -1 while it runs, when a signal ended it, or when it is unknown.
+int processExitStatusMaster(ProcessHandle& task);
 // Launch `path` with the given arguments (argv[0] is the path). Throws
 // std::runtime_error when the launch fails.
 ProcessHandle startProcessMaster(const char* path, const char* argument);

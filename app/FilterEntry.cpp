@@ -176,13 +176,15 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
         cArchive archive;
         if (!archive.open(QFile::decodeName(archivePath))) {
             qCritical("zlib_.open('%s') failed\n", archivePath.constData());
-            return fail(QCoreApplication::translate("QObject", "the texture library %1 cannot be opened")
-                            .arg(libraryPath));
+            QString const why
+                = QCoreApplication::translate("QObject", "the texture library %1 cannot be opened").arg(libraryPath);
+            return fail(why, why);
         }
         if (!archive.readDir()) {
             qCritical("zlib_['%s'].readDir() failed\n", archivePath.constData());
-            return fail(QCoreApplication::translate("QObject", "the texture library %1 cannot be opened")
-                            .arg(libraryPath));
+            QString const why
+                = QCoreApplication::translate("QObject", "the texture library %1 cannot be opened").arg(libraryPath);
+            return fail(why, why);
         }
         QString const member = libraryMember(archive, fileName);
         if (!archive.loadImage(member, image)) {
@@ -190,10 +192,13 @@ bool Nuvel::loadCanvasTexture(SurfaceOption& option, QString const& libraryPath,
             image = QImage();
             const int folder = archive.getTreeIndexByName(member);
             const bool present = folder >= 0 && archive.memberNames(folder).contains(member);
-            return fail(!present
-                            ? QCoreApplication::translate("QObject", "the texture library holds no such texture")
-                            : QCoreApplication::translate(
-                                  "QObject", "it holds no picture, or one beyond the size limit of the readers"));
+            QString const why
+                = !present ? QCoreApplication::translate("QObject", "the texture library holds no such texture")
+                           : QCoreApplication::translate(
+                                 "QObject", "it holds no picture, or one beyond the size limit of the readers");
+            // A library member is named by whoever asked for it: the
+            // plain form is the reason alone.
+            return fail(why, why);
         }
         archive.close();
     } else {

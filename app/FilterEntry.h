@@ -21,7 +21,8 @@ constexpr std::int32_t kOptionsBlockSize = 2656;
 // why"), when the texture cannot be had (missing, not a picture, beyond the
 // readers' limits, damaged) or is empty; `refusal` then holds the same
 // reason in the form a picture box of the window shows
-// (document/fileformat/PictureProblem.h).
+// (document/fileformat/PictureProblem.h); for a member of the library, the
+// reason alone (the caller names the member).
 bool loadCanvasTexture(Surface::SurfaceOption& option, QString* error = nullptr, QString* refusal = nullptr);
 // The same with the texture library's file given (read from any thread).
 bool loadCanvasTexture(Surface::SurfaceOption& option, QString const& libraryPath, QString* error = nullptr,

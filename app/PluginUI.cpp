@@ -983,9 +983,16 @@ void PluginUI::my_optionValueChanged()
         else
             setToolMode(1, true);
     }
+    markPresetChanged();
+}
+
+void PluginUI::markPresetChanged()
+{
     presetChanged = true;
     int const shown = ui.comboPresets->currentIndex();
     bool const fromBuiltIn = shown >= 0 && shown < builtInPresetCount;
+    if (!ui.comboPresets->isEditable())
+        presetChangedFrom = shown;
     if (fromBuiltIn) {
         lastDefPreset = shown;
         currentPreset = -1;
@@ -1000,6 +1007,17 @@ void PluginUI::my_optionValueChanged()
         ui.comboPresets->setEditable(true);
         if (fromBuiltIn)
             ui.comboPresets->setEditText(makeUniquePresetName(presets, presets.value(shown).name()));
+    }
+    // Set back to the values of the preset they came from: that preset,
+    // chosen, with nothing to save or reset.
+    int const from = presetChangedFrom;
+    if (from >= 0 && panelsHoldPreset(from)) {
+        QSignalBlocker const quiet(ui.comboPresets);
+        currentPreset = from;
+        presetChanged = false;
+        presetChangedFrom = -1;
+        showPresetState();
+        ui.comboPresets->setCurrentIndex(from);
     }
 }
 

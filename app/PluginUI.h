@@ -385,6 +385,12 @@ private:
 
     // Presets.
     void showPresetState();
+    // The box after the panels' values changed (by the user, or set without
+    // the user's hand: the painting used as it is): changed from the preset
+    // they came from, or that preset chosen again when they are its values.
+    void markPresetChanged();
+    // Whether the panels hold exactly the values of entry `index`.
+    bool panelsHoldPreset(int index) const;
     // Asks for the name to save the panels' values under, offering
     // `offered`; empty when the user cancels.
     QString askPresetName(QString const& offered);
@@ -392,6 +398,9 @@ private:
     int currentPreset = -1;
     int lastDefPreset = 0;
     bool presetChanged = false;
+    // The entry the changed values came from (-1: none, as after a delete):
+    // set back to its values, it is chosen again.
+    int presetChangedFrom = -1;
     // The name of the user preset just deleted, whose settings the panels
     // still show: Save offers it (empty once a preset is chosen or saved).
     QString deletedPresetName;

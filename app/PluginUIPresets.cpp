@@ -173,11 +173,24 @@ void PluginUI::showPresetState()
     ui.resetParam->setEnabled(false);
 }
 
+bool PluginUI::panelsHoldPreset(int index) const
+{
+    if (index < 0 || index >= presets.size() || presets[index].name().isEmpty())
+        return false;
+    Nuvel::sPluginOption shown;
+    getOptions(shown);
+    Nuvel::sPluginOption fromPreset;
+    FilterParamsFromPreset(presets[index], fromPreset.oilstr, fromPreset.surface, fromPreset.artsign, false);
+    return fromPreset.oilstr == shown.oilstr && fromPreset.surface == shown.surface &&
+           fromPreset.artsign == shown.artsign;
+}
+
 void PluginUI::setCurrentPreset(int index, bool apply)
 {
     if (index < 0 || index >= presets.size())
         return;
     currentPreset = index;
+    presetChangedFrom = -1;
     showPresetState();
     presetChanged = false;
     toScreenFrom(presets[index]);
@@ -348,6 +361,7 @@ void PluginUI::my_savePreset_clicked()
     entry.setId(++presetIdCounter);
     currentPreset = target;
     presetChanged = false;
+    presetChangedFrom = -1;
     if (combo->currentIndex() != target)
         combo->setCurrentIndex(target);
     showPresetState();
@@ -387,6 +401,7 @@ void PluginUI::my_deletePreset_clicked()
     ui.resetParam->setEnabled(true);
     currentPreset = -1;
     presetChanged = true;
+    presetChangedFrom = -1;
 }
 
 void PluginUI::my_btnSavePresets_clicked()

@@ -104,6 +104,11 @@ bool PluginUI::saveChanges()
         ui.varyingPanel->toScreenFrom(paintedOption.varying);
         updating = wasUpdating;
         resultReady = paintingOfCurrentSettings();
+        // The preset box says what the panels hold now, and the settings
+        // kept for the next window are these (what the action records):
+        // changed from the preset chosen before, or the preset they are.
+        if (presetChanged || !panelsHoldPreset(currentPreset))
+            markPresetChanged();
     }
     canvasUpToDate();
     setEnabled(false);

@@ -90,6 +90,9 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error,
   std::vector<CorvantaHost::DescriptorEntry> entries;
   std::vector<int> lines;
   const bool binary = bytes->compare(0, 4, "CVDS") == 0;
+  // A text file saved by an editor that marks UTF-8 begins with the mark
+  // (EF BB BF): it belongs to no record.
+  if (!binary && bytes->compare(0, 3, "\xEF\xBB\xBF") == 0) bytes->erase(0, 3);
   if (binary) {
     if (!CorvantaHost::parseDescriptor(*bytes, &entries)) {
       *error = tr("The recorded action %1 is damaged").arg(path);
@@ -200,11 +203,13 @@ const char* const kUsage =
     "Kodak KDC, Mamiya MOS and Nikon NEF (and NRW) files are not read.\n"
     "\n"
     "Without the plug-in:\n"
-    "  --convert IN OUT      open IN through the image library (any format it\n"
-    "                        reads; camera RAW files are developed) and save it\n"
-    "                        as OUT in the format of its suffix (PNG, JPEG or\n"
-    "                        TIFF); no filter runs. A damaged (truncated) IN is\n"
-    "                        refused (status 3) unless --accept-partial\n"
+    "  --convert IN OUT      open IN through the image library (PNG, JPEG, BMP,\n"
+    "                        TIFF and the camera RAW files above, developed; not\n"
+    "                        the formats read through Qt's readers, nor Radiance\n"
+    "                        HDR or PSD files) and save it as OUT in the format\n"
+    "                        of its suffix (PNG, JPEG, TIFF or BMP); no filter\n"
+    "                        runs. A damaged (truncated) IN is refused (status\n"
+    "                        3) unless --accept-partial\n"
     "\n"
     "What is run:\n"
     "  --preset NAME         action replay of a built-in preset of the filter (asks\n"
@@ -311,6 +316,14 @@ int main(int argc, char** argv) {
       case CorvantaHost::FileOptionParse::Refused: return fail(Usage, why);
       case CorvantaHost::FileOptionParse::NotFile: break;
     }
+    // An empty name names nothing: refused, not taken as the option left out
+    // (an empty --preset would open the window instead of replaying).
+    if ((a == "--plugin" || a == "--state" || a == "--descriptor" || a == "--preset") && i + 1 < args.size() &&
+        args[i + 1].isEmpty())
+      return fail(Usage, tr("%1 needs %2, not an empty one")
+                             .arg(a, a == "--preset" ? tr("a preset's name")
+                                     : a == "--state" ? tr("a folder's name")
+                                                      : tr("a file's name")));
     if (a == "--plugin" && i + 1 < args.size()) {
       pluginPath = args[++i];
     } else if (a == "--state" && i + 1 < args.size()) {

@@ -72,10 +72,15 @@ constexpr unsigned kChildEndMs = 200;
 // The signal that ended the last child on its own (before endChild had to
 // end it), for the report of a call that fails after the child is gone.
 std::atomic<int> g_endedBySignal{0};
+// Its exit status when it exited on its own, else -1.
+std::atomic<int> g_endedWithStatus{-1};
 
 void endChild(ProcessHandle& task) {
   const int pid = processToNumberMaster(task);
-  if (!processIsRunningMaster(task)) g_endedBySignal.store(processEndSignalMaster(task));
+  if (!processIsRunningMaster(task)) {
+    g_endedBySignal.store(processEndSignalMaster(task));
+    g_endedWithStatus.store(processExitStatusMaster(task));
+  }
   if (processIsRunningMaster(task)) {
     if (waitProcessMaster(task, kChildEndMs) < 0) {
       writeDebugLog("### doneChild: kill child process\n");
@@ -355,6 +360,10 @@ bool childIsRunning() { return processIsRunningMaster(g_child); }
 int getChildPID() { return g_childPid.load(); }
 
 int childEndSignal() { return g_child == emptyProcessId ? g_endedBySignal.load() : processEndSignalMaster(g_child); }
+int childExitStatus() {
+  return g_child == emptyProcessId ? g_endedWithStatus.load() : processExitStatusMaster(g_child);
+}
+bool childFailedOnItsOwn() { return childEndSignal() != 0 || childExitStatus() > 0; }
 
 bool initChild() {
   if (g_child != emptyProcessId) {
@@ -363,6 +372,10 @@ bool initChild() {
     writeDebugLog("initChild: the previous child has ended\n");
     doneChild();
   }
+  // What ended an earlier child is not this one's: a child that cannot be
+  // started is said as such.
+  g_endedBySignal.store(0);
+  g_endedWithStatus.store(-1);
   const std::string path = childExecutablePath();
   const std::string shared = sharedName();
   writeDebugLog("Init child:%s shared file:%s\n", path.c_str(), shared.c_str());
@@ -375,7 +388,6 @@ bool initChild() {
   const char* thunkLog = GetThunkLogPath();
   const char* appLog = GetSlaveLogPath();
   const char* args[] = {shared.c_str(), thunkLog ? thunkLog : "", appLog ? appLog : ""};
-  g_endedBySignal.store(0);
   g_child = startProcessMaster(path.c_str(), 3, args);
   g_childPid.store(processToNumberMaster(g_child));
   g_childCleanup.reset(addCleanupProcess(g_childPid.load()));

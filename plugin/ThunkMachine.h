@@ -54,6 +54,12 @@ bool childIsRunning();
 // The signal that ended the child (it is reaped then): 0 while it runs,
 // when it exited, or when there is none.
 int childEndSignal();
+// The exit status of a child that ended by exit on its own (it is reaped
+// then): -1 while it runs, when a signal ended it, or when there is none.
+int childExitStatus();
+// Whether the child ended on its own by a signal or with an exit status
+// other than 0: it is then what failed, whatever the exchange met.
+bool childFailedOnItsOwn();
 // The child's process id, 0 when there is none. Safe from any thread.
 int getChildPID();
 // "%08X" of this process's id.

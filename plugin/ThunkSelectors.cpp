@@ -46,14 +46,15 @@ struct Failure {
 };
 
 // Shows the text and ends the exchange; the exception names the caller.
-// A child that a signal ended is what failed: the handler says that alone.
+// A child that a signal or its own failing exit ended is what failed: the
+// handler says that alone.
 template <class... A>
 [[noreturn]] void fail(Failure format, A... args) {
-  if (childEndSignal() == 0) showErrorToUser(format.text, args...);
+  if (!childFailedOnItsOwn()) showErrorToUser(format.text, args...);
   throw silent_exception(format.file, format.line);
 }
 [[noreturn]] void fail(Failure text) {
-  if (childEndSignal() == 0) showErrorToUser("%s", text.text);
+  if (!childFailedOnItsOwn()) showErrorToUser("%s", text.text);
   throw silent_exception(text.file, text.line);
 }
 

@@ -168,15 +168,17 @@ void selectorSwitch(unsigned selector) {
 void thunkExceptionHandler(bool toRecord) {
   writeDebugLog("thunkExceptionHandler()...started\n");
   const int signal = childEndSignal();
+  const int exitStatus = signal == 0 ? childExitStatus() : -1;
+  const bool ended = signal != 0 || exitStatus > 0;
   try {
     throw;
   } catch (const silent_exception& e) {
     writeDebugLog("!!! silent_exception: %s\n", e.what());
   } catch (const child_gone& e) {
-    if (signal == 0) showErrorToUser("%s", e.what());
+    if (!ended) showErrorToUser("%s", e.what());
     else writeDebugLog("!!! %s\n", e.what());
   } catch (const std::exception& e) {
-    if (signal == 0) showErrorToUser("std::exception %s: %s\n", typeid(e).name(), e.what());
+    if (!ended) showErrorToUser("std::exception %s: %s\n", typeid(e).name(), e.what());
     else writeDebugLog("!!! std::exception %s: %s\n", typeid(e).name(), e.what());
   } catch (const char* text) {
     showErrorToUser("exception: %s\n", text ? text : "");
@@ -186,11 +188,16 @@ void thunkExceptionHandler(bool toRecord) {
   setFatalErrorFlag();
   // The call failed: the host must not take it for a success.
   filterResult = kFatalErrorResult;
-  if (signal != 0) {
-    const char* name = ::strsignal(signal);
+  if (ended) {
     char text[160];
-    std::snprintf(text, sizeof text, "The filter's program ended by signal %d (%s); nothing was written", signal,
-                  name ? name : "unknown signal");
+    if (signal != 0) {
+      const char* name = ::strsignal(signal);
+      std::snprintf(text, sizeof text, "The filter's program ended by signal %d (%s); nothing was written", signal,
+                    name ? name : "unknown signal");
+    } else {
+      std::snprintf(text, sizeof text, "The filter's program ended with exit status %d; nothing was written",
+                    exitStatus);
+    }
     writeError("%s\n", text);
     if (toRecord) reportToHost(text);
   }

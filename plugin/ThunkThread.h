@@ -18,10 +18,11 @@ namespace Thunk {
 void RunThread(int selector);
 void selectorSwitch(unsigned selector);
 // Called inside a catch block only. A child that a signal ended (a kill,
-// the out-of-memory killer) is what failed, whatever the exchange met then:
-// with `toRecord` (a filter record, not About's) the host is told that as
-// the filter's message ("The filter's program ended by signal 9 (Killed);
-// nothing was written") and nothing else is shown.
+// the out-of-memory killer) or that exited with a status other than 0 on
+// its own is what failed, whatever the exchange met then: with `toRecord`
+// (a filter record, not About's) the host is told that as the filter's
+// message ("The filter's program ended by signal 9 (Killed); nothing was
+// written", "... ended with exit status 3; ...") and nothing else is shown.
 void thunkExceptionHandler(bool toRecord = false);
 
 // Whether the process `pid` still runs (a zombie counts as ended; the

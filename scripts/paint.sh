@@ -16,10 +16,14 @@
 # --preset NAME            a built-in preset (default "Intense Oil+Canvas";
 #                          `--preset list` lists them)
 # --descriptor FILE        replay this recorded action instead of a preset
-# --canvas TEXTURE         canvas from the texture library ("001.jpg" ..
-#                          "014.jpg"), from an image file, or "none"
+#                          (its text or binary form); the options below are
+#                          painted over its records
+# --canvas TEXTURE         canvas from an image file, from the texture
+#                          library ("001.jpg" .. "014.jpg": a name that is
+#                          no file), or "none"
 # --signature TEXT         sign with this text ("" signs not); without it, the
 #                          preset's signature, or "Corvanta" when it has none
+#                          (over a recorded action: its own)
 # --signature-image FILE   sign with this picture instead
 #
 # Headline controls (over the preset's or the recorded action's values):
@@ -131,13 +135,17 @@ window=0
 actionGiven=0    # something to paint was named (shown in the window)
 args=()
 need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
+# An empty name names nothing: refused rather than taken as "not given".
+named() { [ -n "$2" ] || usage "$1 needs $3, not an empty one"; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --preset) need "$1" $#; preset=$2; actionGiven=1; shift 2 ;;
-    --canvas) need "$1" $#; canvas=$2; actionGiven=1; shift 2 ;;
+    --preset) need "$1" $#; named "$1" "$2" "a preset's name"; preset=$2; actionGiven=1; shift 2 ;;
+    --canvas) need "$1" $#; named "$1" "$2" "a texture's name, an image file's or none"; canvas=$2; actionGiven=1
+      shift 2 ;;
     --signature) need "$1" $#; signature=$2; signatureGiven=1; actionGiven=1; shift 2 ;;
-    --signature-image) need "$1" $#; signatureImage=$2; actionGiven=1; shift 2 ;;
-    --descriptor) need "$1" $#; descriptor=$2; actionGiven=1; shift 2 ;;
+    --signature-image) need "$1" $#; named "$1" "$2" "a picture file's name"; signatureImage=$2; actionGiven=1
+      shift 2 ;;
+    --descriptor) need "$1" $#; named "$1" "$2" "a file's name"; descriptor=$2; actionGiven=1; shift 2 ;;
     --window) window=1; shift ;;
     --stroke-length) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 100; hostOptions+=("$1" "$number"); shift 2 ;;
     --stroke-width) need "$1" $#; actionGiven=1; inRange "$1" "$2" 1 20; hostOptions+=("$1" "$number"); shift 2 ;;
@@ -224,8 +232,16 @@ fi
 [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
   unreadable "recorded action" "$descriptor"
-[ -z "$signatureImage" ] || { [ -f "$signatureImage" ] && [ -r "$signatureImage" ]; } ||
-  unreadable "signature picture" "$signatureImage"
+# A signature picture and a canvas texture file are named from the root, as
+# when they are refused further on. A canvas name that is there on disk is
+# that file (or the folder it is); one that is not, a texture of the library.
+[ -z "$signatureImage" ] || { [ -f "$(absolute "$signatureImage")" ] && [ -r "$(absolute "$signatureImage")" ]; } ||
+  unreadable "signature picture" "$(absolute "$signatureImage")"
+canvasFile=0
+[ -z "$canvas" ] || [ "$canvas" = none ] ||
+  { [ ! -e "$canvas" ] && [ ! -L "$canvas" ] && [ ! -e "$(absolute "$canvas")" ]; } || canvasFile=1
+[ $canvasFile = 0 ] || { [ -f "$(absolute "$canvas")" ] && [ -r "$(absolute "$canvas")" ]; } ||
+  unreadable "canvas texture" "$(absolute "$canvas")"
 # A name longer than the folder's file system takes cannot be written at
 # all: said before anything is built or painted (NAME_MAX counts bytes).
 nameBytes=$(LC_ALL=C; name=$(baseOf "$painting"); printf '%s' "${#name}")
@@ -380,12 +396,97 @@ writeWork() {
 }
 
 # The recorded action in corvanta-host's text form ("CODE TYPE VALUE"
-# lines): the user's file as it is, or the preset's records, then the canvas
-# and signature asked for here in place of the preset's.
+# lines): the user's file, or the preset's records, then the canvas and
+# signature asked for here over them (the last record of a code wins).
+text() { local v=${1//\\/\\\\}; printf '%s' "${v//$'\n'/\\n}"; }
+# canvasRecords, signatureRecords: the records --canvas, and --signature or
+# --signature-image, ask for; nothing for what was not asked.
+canvasRecords() {
+  case "$canvas" in
+    "") ;;
+    none) printf 'kFap bool 0\n' ;;
+    *) if [ $canvasFile = 1 ]; then
+         printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT %s\n' "$(text "$(absolute "$canvas")")"
+       else
+         printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT %s\n' "$(text "$canvas")"
+       fi ;;
+  esac
+}
+signatureRecords() {
+  if [ -n "$signatureImage" ]; then
+    printf 'kSap bool 1\nkSUI bool 1\nkSIF TEXT %s\n' "$(text "$(absolute "$signatureImage")")"
+  elif [[ "$signature" =~ [^[:space:]] ]]; then
+    printf 'kSap bool 1\nkSUI bool 0\nkSTB TEXT %s\n' "$(text "$signature")"
+  elif [ $signatureGiven = 1 ]; then
+    printf 'kSap bool 0\n'
+  fi
+}
+# binaryRecords: text-form records (CODE bool|TEXT VALUE lines, as made
+# above) in the host's binary form: each record its code, its type and its
+# length as 32-bit numbers in this machine's byte order, then its value (a
+# bool one byte, a text its UTF-8 bytes).
+littleEndian=0
+[ "$(printf '\001\000\000\000' | od -An -tu4 | tr -d ' ')" != 1 ] || littleEndian=1
+binaryRecords() {
+  local line code type value n i c
+  word() { # four characters as the number they spell
+    local w=$1 k
+    if [ $littleEndian = 1 ]; then for k in 3 2 1 0; do printf '%s' "${w:$k:1}"; done; else printf '%s' "$w"; fi
+  }
+  number() { # a 32-bit number
+    local b=() k
+    for k in 0 8 16 24; do b+=("$(printf '\\%03o' $(( ($1 >> k) & 255 )))"); done
+    if [ $littleEndian = 1 ]; then printf "${b[0]}${b[1]}${b[2]}${b[3]}"; else printf "${b[3]}${b[2]}${b[1]}${b[0]}"; fi
+  }
+  while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    code=${line%% *}; line=${line#* }; type=${line%% *}; value=${line#* }
+    word "$code"
+    if [ "$type" = bool ]; then
+      word bool; number 1; printf "\\$(printf '%03o' "$value")"
+    else
+      # The text form's escapes undone: \n a line break, \\ a backslash.
+      c=""
+      for ((i = 0; i < ${#value}; ++i)); do
+        if [ "${value:i:1}" = '\' ]; then
+          i=$((i + 1))
+          if [ "${value:i:1}" = n ]; then c+=$'\n'; else c+='\'; fi
+        else
+          c+=${value:i:1}
+        fi
+      done
+      n=$(LC_ALL=C; printf '%s' "${#c}")
+      word TEXT; number "$n"; printf '%s' "$c"
+    fi
+  done
+}
+over=""
+overFile=""
 if [ -n "$descriptor" ]; then
-  # Read where it is, so that what the host says of it names the user's file.
-  action=$descriptor
   what="\"$descriptor\""
+  # Over an action, only a signature asked for is made.
+  [ $signatureGiven = 1 ] || signature=""
+  over=$(canvasRecords; signatureRecords)
+  if [ -z "$over" ]; then
+    # Read where it is, so that what the host says of it names the user's file.
+    action=$descriptor
+  else
+    # The user's records, then those asked for here, in the file's own form;
+    # what the host says of the copy names the user's file (a text file's
+    # lines keep their numbers).
+    overFile=$work/over.txt
+    writeWork "$overFile" "$over"$'\n'
+    if [ "$(head -c 4 -- "$descriptor" | tr -d '\0')" = CVDS ]; then
+      action=$work/action.bin
+      why=$( { cat -- "$descriptor" && binaryRecords <"$overFile"; } 2>&1 >"$action") ||
+        cannotWrite "temporary folder $tmpRoot" "the recorded action" "$why" "set TMPDIR to a folder with room"
+    else
+      action=$work/action.txt
+      why=$( { cat -- "$descriptor" && { [ -z "$(tail -c 1 -- "$descriptor")" ] || printf '\n'; } &&
+               printf '%s\n' "$over"; } 2>&1 >"$action") ||
+        cannotWrite "temporary folder $tmpRoot" "the recorded action" "$why" "set TMPDIR to a folder with room"
+    fi
+  fi
 else
   action=$work/action.txt
   presetText=$("$bin/Corvanta" --preset-descriptor "$preset" 2>/dev/null) ||
@@ -406,34 +507,25 @@ else
     for code in ${drop[@]+"${drop[@]}"}; do [ "${line%% *}" != "$code" ] || keep=0; done
     [ $keep = 0 ] || actionText+="$line"$'\n'
   done
-  text() { local v=${1//\\/\\\\}; printf '%s' "${v//$'\n'/\\n}"; }
-  case "$canvas" in
-    "") ;;
-    none) actionText+=$'kFap bool 0\n' ;;
-    *) if [ -f "$canvas" ]; then
-         actionText+=$'kFap bool 1\nkFzp bool 0\n'"kFfn TEXT $(text "$(absolute "$canvas")")"$'\n'
-       else
-         actionText+=$'kFap bool 1\nkFzp bool 1\n'"kFfn TEXT $(text "$canvas")"$'\n'
-       fi ;;
-  esac
-  if [ -n "$signatureImage" ]; then
-    actionText+=$'kSap bool 1\nkSUI bool 1\n'"kSIF TEXT $(text "$(absolute "$signatureImage")")"$'\n'
-  elif [[ "$signature" =~ [^[:space:]] ]]; then
-    actionText+=$'kSap bool 1\nkSUI bool 0\n'"kSTB TEXT $(text "$signature")"$'\n'
-  elif [ $signatureGiven = 1 ]; then
-    actionText+=$'kSap bool 0\n'
-  fi
-  writeWork "$action" "$actionText"
+  actionText+=$(canvasRecords; signatureRecords)
+  writeWork "$action" "$actionText"$'\n'
+
 fi
 
 # A canvas whose texture cannot be had would be left out silently: refuse.
 # (A preset's own texture comes from the library the build just made.)
-# value CODE: the value of the last record of CODE in the action.
+# value CODE: the value of the last record of CODE in the action (of a
+# binary one, in the records asked for here; a text file may begin with a
+# UTF-8 byte-order mark).
+checked=$action
+if [ "$(head -c 4 -- "$action" | tr -d '\0')" = CVDS ]; then checked=$overFile; fi
 value() {
   local line v=""
+  [ -n "$checked" ] || return 0
   while IFS= read -r line || [ -n "$line" ]; do
-    [ "${line%% *}" != "$1" ] || { v=${line#* }; v=${v#* }; }
-  done <"$action"
+    line=${line#$'\xef\xbb\xbf'}
+    [ "${line%% *}" != "$1" ] || { v=${line#* }; v=${v#* }; v=${v%$'\r'}; }
+  done <"$checked"
   printf '%s' "$v"
 }
 # reason TEXT: the program's last "Corvanta: " line of TEXT, without it.
@@ -449,8 +541,12 @@ if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   # The program's reason, in the window's plain form ("cut.jpg is damaged:
   # the file ends before the image is complete").
   why=$("$bin/Corvanta" --check-texture "${library:-1}" "${texture:-001.jpg}" 2>&1 >/dev/null) || {
-    # A file of the user's is named from the root; a library member by its name.
+    # A file of the user's is named from the root; a library member by its
+    # name. A name --canvas gave that is no file is not one of the
+    # library's either: both are said.
     [ "${library:-1}" = 1 ] || texture=$(absolute "$texture")
+    [ $canvasFile = 1 ] || [ -z "$canvas" ] || [ "$texture" != "$canvas" ] ||
+      fail "cannot paint with the canvas texture \"$canvas\": there is no file $(absolute "$canvas"), and $(reason "$why")"
     fail "cannot paint with the canvas texture \"${texture:-001.jpg}\": $(reason "$why")"
   }
 fi
@@ -493,6 +589,7 @@ runHost() {
   local s=0
   { hostLog=$("$@" 2>&1 1>&3 3>&-) || s=$?; } 3>&1
   [ -z "$partial" ] || hostLog=${hostLog//"$partial"/"$painting"}
+  [ -z "$descriptor" ] || [ "$action" = "$descriptor" ] || hostLog=${hostLog//"$action"/"$descriptor"}
   return $s
 }
 [ -z "$maxMegaPixels" ] || export CORVANTA_MAX_MEGAPIXELS=$maxMegaPixels
@@ -572,5 +669,11 @@ case $status in
   7) why=$(last)
      fail "cannot write the painting $painting: ${why#"Cannot write the image $painting: "}" ;;
   8) fail "$(last)" ;;
-  *) fail "corvanta-host ended with status $status: $(last)" ;;
+  # A signal that ended the host alone (not this script as well: it would
+  # have ended with it) is said by its name.
+  *) why=$(last)
+     if [ "$status" -gt 128 ] && [ "$status" -le 192 ] && signal=$(kill -l $((status - 128)) 2>/dev/null); then
+       fail "corvanta-host was ended by the signal SIG$signal (status $status)${why:+: $why}"
+     fi
+     fail "corvanta-host ended with status $status${why:+: $why}" ;;
 esac

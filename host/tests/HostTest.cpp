@@ -534,6 +534,55 @@ TEST_F(HostRun, ChildThatCrashesEndsTheCallAndTheNextRunWorks) {
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
 }
 
+// A filter's program that ends with an exit status of its own, in the
+// middle of the work or before it answers at all, is said by that status
+// and nothing else (no channel error block, no result code); status 0 of a
+// program that never answered is a failed start, said as such.
+TEST_F(HostRun, ChildThatExitsOnItsOwnIsSaidByItsStatus) {
+  ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
+  struct Case {
+    const char* mode;    // the test child's mode, or a program's exit status
+    bool program;        // a shell program that exits at once
+    const char* said;    // the host's whole standard error, or a part of it
+    bool whole;
+  };
+  const Case cases[] = {
+      {"exit:1", false, "corvanta-host: The filter failed: The filter's program ended with exit status 1; nothing was "
+                        "written\n", true},
+      {"exit:3", false, "corvanta-host: The filter failed: The filter's program ended with exit status 3; nothing was "
+                        "written\n", true},
+      {"exit:255", false, "corvanta-host: The filter failed: The filter's program ended with exit status 255; nothing "
+                          "was written\n", true},
+      {"7", true, "corvanta-host: The filter failed: The filter's program ended with exit status 7; nothing was "
+                  "written\n", true},
+      {"0", true, "Error launching child process", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    QProcessEnvironment env = environment(c.program ? QString() : QString::fromLatin1(c.mode));
+    if (c.program) {
+      const QString program = path("exits.sh");
+      QFile f(program);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(QByteArray("#!/bin/sh\nexit ") + c.mode + "\n");
+      f.close();
+      ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+      env.insert("CORVANTA_CHILD_EXECUTABLE", program);
+    }
+    QFile::remove(path("out.png"));
+    const RunResult r = run({path("in.png"), path("out.png")}, env);
+    EXPECT_EQ(r.status, 5) << r.err.toStdString();
+    if (c.whole) EXPECT_EQ(r.err, QString::fromLatin1(c.said));
+    else EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("out.png")));
+    EXPECT_TRUE(leftovers().isEmpty());
+  }
+  // The next run, with a program that works, is not said as the last one.
+  const RunResult r = run({path("in.png"), path("out.png")}, environment());
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  EXPECT_EQ(r.err, QString());
+}
+
 TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
   ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
   QProcessEnvironment env = environment("hang");

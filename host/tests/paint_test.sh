@@ -83,6 +83,10 @@ printf '%s' "\$out" >"\$FAKE_LOG.out"
 action=""; prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && action=\$a; prev=\$a; done
 if [ "\${FAKE_STATUS:-}" = 8 ]; then echo "corvanta-host: The recorded action \$action cannot be read: line 1: bad" >&2; exit 8; fi
 if [ -n "\${FAKE_STATUS:-}" ]; then echo "corvanta-host: fake failure \$FAKE_STATUS" >&2; exit "\$FAKE_STATUS"; fi
+# FAKE_SILENT: ends with that status and no word; FAKE_SIGNAL: that signal
+# ends it (it alone, not the script that started it).
+[ -z "\${FAKE_SILENT:-}" ] || exit "\$FAKE_SILENT"
+[ -z "\${FAKE_SIGNAL:-}" ] || { trap - "\$FAKE_SIGNAL"; kill -s "\$FAKE_SIGNAL" \$\$; sleep 5; exit 99; }
 quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
 [ \$quiet = 1 ] || echo "painting 50%"
 # FAKE_WARN: the host's warnings, naming the file it writes as the host does.
@@ -165,7 +169,16 @@ done <<'EOF'
 1|the folder nowhere/deeper does not exist|photo.png\nnowhere/deeper/o.png
 1|photo.png is not a folder|photo.png\nphoto.png/o.png
 1|paint.sh: the recorded action none.txt does not exist|--descriptor\nnone.txt\nphoto.png\no.png
-1|paint.sh: the signature picture none.png does not exist|--signature-image\nnone.png\nphoto.png\no.png
+1|/work/none.png does not exist|--signature-image\nnone.png\nphoto.png\no.png
+1|/work/sub/none.png does not exist|--signature-image\n./sub/../sub/none.png\nphoto.png\no.png
+1|/work is a folder|--signature-image\n.\nphoto.png\no.png
+1|the canvas texture /|--canvas\n.\nphoto.png\no.png
+1|/work is a folder|--canvas\n./\nphoto.png\no.png
+2|--descriptor needs a file's name, not an empty one|--descriptor\n\nphoto.png\no.png
+2|--canvas needs a texture's name, an image file's or none, not an empty one|--canvas\n\nphoto.png\no.png
+2|--signature-image needs a picture file's name, not an empty one|--signature-image\n\nphoto.png\no.png
+2|--preset needs a preset's name, not an empty one|--preset\n\nphoto.png\no.png
+2|--preset needs a preset's name, not an empty one|--window\n--preset\n\nphoto.png\no.png
 EOF
 
 # A folder the painting cannot go into is refused with the system's reason,
@@ -250,6 +263,94 @@ expect "warnings with --quiet" 0 "warned.jpg stores no transparency"
 printf 'kORg long x\n' >"$work/act.txt"
 FAKE_STATUS=8 run "$fake" --descriptor act.txt photo.png o.png
 expect "descriptor error" 1 "paint.sh: The recorded action act.txt cannot be read: line 1: bad"
+
+# Over a recorded action --canvas, --signature and --signature-image are
+# painted as over a preset: the action's records, then theirs (the last
+# record of a code wins). Each row: the options (one per line) | the records
+# that follow the user's (@ for the work folder).
+printf 'kOLn long 31\nkFap bool 0\nkSap bool 0' >"$work/act2.txt"
+cp "$photoFixture" "$work/texture.png"
+while IFS='|' read -r args records; do
+  [ -n "$args" ] || continue
+  mapfile -t argv < <(printf '%b' "$args")
+  run "$fake" --descriptor act2.txt "${argv[@]}" photo.png o.png
+  expect "over a text action [$args]" 0 ""
+  want=$'kOLn long 31\nkFap bool 0\nkSap bool 0\n'$(printf '%b' "${records//@/$work}")
+  [ "$(cat "$FAKE_LOG.action")" = "$want" ] ||
+    bad "over a text action [$args]: the host got $(cat "$FAKE_LOG.action"), not $want"
+  hostArgs | grep -qx -- act2.txt && bad "over a text action [$args]: the user's file itself was handed on"
+done <<'EOF'
+--canvas\n003.jpg|kFap bool 1\nkFzp bool 1\nkFfn TEXT 003.jpg
+--canvas\nnone|kFap bool 0
+--canvas\n./sub/../texture.png|kFap bool 1\nkFzp bool 0\nkFfn TEXT @/texture.png
+--signature\nAnn Lee|kSap bool 1\nkSUI bool 0\nkSTB TEXT Ann Lee
+--signature\n\n|kSap bool 0
+--signature\n   |kSap bool 0
+--signature-image\nphoto.png|kSap bool 1\nkSUI bool 1\nkSIF TEXT @/photo.png
+--signature\nAnn\n--signature-image\nphoto.png|kSap bool 1\nkSUI bool 1\nkSIF TEXT @/photo.png
+--canvas\nnone\n--signature\nAnn|kFap bool 0\nkSap bool 1\nkSUI bool 0\nkSTB TEXT Ann
+EOF
+# Without them, or with the headline options alone, the user's file is
+# handed on as it is (the host adds the headline records itself).
+for args in "" "--stroke-length 40"; do
+  run "$fake" --descriptor act2.txt $args photo.png o.png
+  expect "a text action as it is [$args]" 0 ""
+  hostArgs | grep -qx -- act2.txt || bad "a text action as it is [$args]: the host got $(hostArgs | tr '\n' ' ')"
+done
+# A binary action (the host's own "CVDS" form, here made by Python) gets the
+# records in that form: the user's, then the canvas and the signature.
+python3 - "$work/act.bin" <<'PY'
+import struct, sys
+rec = lambda code, typ, value: struct.pack('=4s4sI', code[::-1], typ[::-1], len(value)) + value
+open(sys.argv[1], 'wb').write(b'CVDS' + rec(b'kOLn', b'long', struct.pack('=i', 31)) + rec(b'kSap', b'bool', b'\0'))
+PY
+run "$fake" --descriptor act.bin --canvas none --signature $'Zo\u00eb \\ A\nB' photo.png o.png
+expect "over a binary action" 0 ""
+python3 - "$FAKE_LOG.action" <<'PY' || bad "over a binary action: the host got $(od -c "$FAKE_LOG.action" | head -5)"
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+assert d[:4] == b'CVDS', d[:4]
+got, p = [], 4
+while p < len(d):
+    code, typ, n = struct.unpack('=4s4sI', d[p:p + 12])
+    got.append((code[::-1], typ[::-1], d[p + 12:p + 12 + n]))
+    p += 12 + n
+want = [(b'kOLn', b'long', struct.pack('=i', 31)), (b'kSap', b'bool', b'\0'), (b'kFap', b'bool', b'\0'),
+        (b'kSap', b'bool', b'\1'), (b'kSUI', b'bool', b'\0'), (b'kSTB', b'TEXT', 'Zo\u00eb \\ A\nB'.encode())]
+assert got == want, got
+PY
+# The window opens over the same records.
+DISPLAY=:77 run "$fake" --window --descriptor act2.txt --canvas none photo.png o.png
+expect "--window over a text action" 0 ""
+[ "$(cat "$FAKE_LOG.action")" = $'kOLn long 31\nkFap bool 0\nkSap bool 0\nkFap bool 0' ] ||
+  bad "--window over a text action: the host got $(cat "$FAKE_LOG.action")"
+hostArgs | grep -qx -- --dialog || bad "--window over a text action: no --dialog for the host"
+# What the host says of the copy names the user's file.
+FAKE_STATUS=8 run "$fake" --descriptor act.txt --canvas none photo.png o.png
+expect "descriptor error over a copy" 1 "paint.sh: The recorded action act.txt cannot be read: line 1: bad"
+grep -q "$tmp" "$tmp/err" && bad "descriptor error over a copy: the copy is named: $err"
+
+# A host that a signal ended (it alone) is said by the signal's name; a
+# status without a word, without an empty reason.
+while IFS='|' read -r signal code; do
+  [ -n "$signal" ] || continue
+  rm -f "$work/failed.png"
+  FAKE_SIGNAL=$signal run "$fake" photo.png failed.png
+  expect "host ended by SIG$signal" 1 ""
+  [ "$err" = "paint.sh: corvanta-host was ended by the signal SIG$signal (status $code)" ] ||
+    bad "host ended by SIG$signal: $err"
+  [ ! -e "$work/failed.png" ] || bad "host ended by SIG$signal: an output was written"
+  ls -a "$work" | grep -q partial && bad "host ended by SIG$signal: a partial file was left"
+done <<'EOF'
+TERM|143
+HUP|129
+KILL|137
+EOF
+for s in 42 128 193; do
+  FAKE_SILENT=$s run "$fake" photo.png failed.png
+  expect "host status $s without a word" 1 ""
+  [ "$err" = "paint.sh: corvanta-host ended with status $s" ] || bad "host status $s without a word: $err"
+done
 
 # JOBS builds through cmake with that many jobs (here the stand-in cmake,
 # which records the call and builds nothing).
@@ -526,6 +627,77 @@ PY
   run "$real" --descriptor texture-action.txt "$photoFixture" o.png
   expect "the real chain: a recorded texture through ../" 1 "paint.sh: cannot paint with the canvas texture \"$work/cut.jpg\": cut.jpg is damaged"
   [ ! -e "$work/o.png" ] || bad "the real chain: a refused run wrote a painting"
+  # Over a recorded action (a text file, or the binary form made by Python)
+  # the canvas and signature options are painted: the painting is the one of
+  # the action with their records written after its own by hand, pixel for
+  # pixel (ImageMagick's count of differing pixels), and not the action's.
+  same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+  printf 'kOLn long 30\nkFap bool 0\nkSap bool 0\n' >"$work/plain-action.txt"
+  python3 - "$work/plain-action.bin" <<'PY'
+import struct, sys
+rec = lambda code, typ, value: struct.pack('=4s4sI', code[::-1], typ[::-1], len(value)) + value
+open(sys.argv[1], 'wb').write(b'CVDS' + rec(b'kOLn', b'long', struct.pack('=i', 30)) + rec(b'kFap', b'bool', b'\0')
+                              + rec(b'kSap', b'bool', b'\0'))
+PY
+  convert -size 14x8 xc:'#c02020' "$work/mark.png"
+  run "$real" --quiet --descriptor plain-action.txt "$photoFixture" over-none.png
+  expect "the real chain: the action alone" 0 ""
+  while IFS='|' read -r name args records; do
+    [ -n "$name" ] || continue
+    mapfile -t argv < <(printf '%b' "$args")
+    printf 'kOLn long 30\nkFap bool 0\nkSap bool 0\n%b\n' "${records//@/$work}" >"$work/by-hand.txt"
+    run "$real" --quiet --descriptor by-hand.txt "$photoFixture" "by-hand-$name.png"
+    expect "the real chain: by hand [$name]" 0 ""
+    for form in txt bin; do
+      run "$real" --quiet --descriptor "plain-action.$form" "${argv[@]}" "$photoFixture" "over-$name-$form.png"
+      expect "the real chain: over a .$form action [$name]" 0 ""
+      same "$work/over-$name-$form.png" "$work/by-hand-$name.png" ||
+        bad "the real chain: over a .$form action [$name]: not the painting of the records written by hand"
+      same "$work/over-$name-$form.png" "$work/over-none.png" &&
+        bad "the real chain: over a .$form action [$name]: the option was dropped"
+    done
+  done <<'EOF'
+canvas|--canvas\n003.jpg|kFap bool 1\nkFzp bool 1\nkFfn TEXT 003.jpg
+signature|--signature\nAnn\n--signature-color\n#f0f0f0|kSap bool 1\nkSUI bool 0\nkSTB TEXT Ann\nkSTC TEXT RGB(240/240/240)
+picture|--signature-image\nmark.png|kSap bool 1\nkSUI bool 1\nkSIF TEXT @/mark.png
+EOF
+  # A text action saved with a UTF-8 byte-order mark (and CR LF line ends)
+  # is read as without them.
+  printf '\xef\xbb\xbfkOLn long 30\r\nkFap bool 0\r\nkSap bool 0\r\n' >"$work/marked-action.txt"
+  run "$real" --quiet --descriptor marked-action.txt "$photoFixture" marked.png
+  expect "the real chain: a byte-order mark" 0 ""
+  same "$work/marked.png" "$work/over-none.png" || bad "the real chain: a byte-order mark: not the action's painting"
+  printf '\xef\xbb\xbfkFap bool 1\nkFzp bool 1\nkFfn TEXT 099.jpg\n' >"$work/marked-texture.txt"
+  run "$real" --descriptor marked-texture.txt "$photoFixture" o.png
+  expect "the real chain: a byte-order mark, a missing texture" 1 ""
+  [ "$err" = 'paint.sh: cannot paint with the canvas texture "099.jpg": the texture library holds no such texture' ] ||
+    bad "the real chain: a byte-order mark, a missing texture: $err"
+  # A canvas named by --canvas that is neither a file nor in the library
+  # says both, the file from the root; a recorded library member, the
+  # library's reason once.
+  run "$real" --canvas sub/../missing.jpg "$photoFixture" o.png
+  expect "the real chain: a missing canvas file" 1 ""
+  [ "$err" = "paint.sh: cannot paint with the canvas texture \"sub/../missing.jpg\": there is no file $work/missing.jpg, and the texture library holds no such texture" ] ||
+    bad "the real chain: a missing canvas file: $err"
+  run "$real" --canvas 099.jpg "$photoFixture" o.png
+  expect "the real chain: a missing library texture" 1 "paint.sh: cannot paint with the canvas texture \"099.jpg\": there is no file $work/099.jpg, and the texture library holds no such texture"
+  printf 'kFap bool 1\nkFzp bool 1\nkFfn TEXT 3-Surface/099.jpg\n' >"$work/member-action.txt"
+  run "$real" --descriptor member-action.txt "$photoFixture" o.png
+  expect "the real chain: a recorded library member" 1 ""
+  [ "$err" = 'paint.sh: cannot paint with the canvas texture "3-Surface/099.jpg": the texture library holds no such texture' ] ||
+    bad "the real chain: a recorded library member: $err"
+  [ ! -e "$work/o.png" ] || bad "the real chain: a refused canvas wrote a painting"
+  # corvanta-host takes an empty name for nothing: a usage error, nothing
+  # painted, no window asked for.
+  for option in --preset --descriptor --state --plugin; do
+    status=0
+    "$real/bin/corvanta-host" "$option" "" "$photoFixture" "$work/o.png" >"$tmp/out" 2>"$tmp/err" || status=$?
+    err=$(cat "$tmp/err")
+    expect "the real host: $option \"\"" 2 ""
+    case $option in --preset) what="a preset's name" ;; --state) what="a folder's name" ;; *) what="a file's name" ;; esac
+    [ "$err" = "corvanta-host: $option needs $what, not an empty one" ] || bad "the real host: $option \"\": $err"
+    [ ! -e "$work/o.png" ] || bad "the real host: $option \"\": a painting was written"
+  done
   # A display that no X server serves: said as such.
   display=:$((700 + RANDOM % 200))
   while [ -e "/tmp/.X11-unix/X${display#:}" ]; do display=:$((${display#:} + 1)); done

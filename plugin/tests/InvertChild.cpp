@@ -3,6 +3,7 @@
 // environment variable CORVANTA_TEST_CHILD chooses what else it does:
 //   (unset)      invert
 //   crash        end itself with SIGKILL in the middle of Start
+//   exit:N       end itself with exit status N in the middle of Start
 //   hang         write its pid to CORVANTA_TEST_CHILD_PIDFILE and wait in Start
 //   slow         write its pid there when Start begins, then invert taking
 //                CORVANTA_TEST_CHILD_DELAY_MS (default 100) per 64-row strip
@@ -550,6 +551,7 @@ OSErr startInvert(FilterRecord* fr, const std::string& m) {
       }
     }
     if (m == "crash" && top > all.top) ::raise(SIGKILL);
+    if (m.compare(0, 5, "exit:") == 0 && top > all.top) ::_exit(std::atoi(m.c_str() + 5));
     if (m == "hang") {
       writePidFile();
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -429,8 +429,11 @@ TEST(PluginUIPresets, SettingsGroupAndRestart)
     short code = 0;
     int const B = [&] {
         auto w = freshWindow(&code);
+        // Each saved with values of its own (a value set to the one the
+        // last saved preset has is no change of it).
+        int thickness = 5;
         for (char const* name : {"First", "Second", "Third"}) {
-            changeThicknessPresets(*w, 5);
+            changeThicknessPresets(*w, thickness++);
             savePresetAs(*w, QString::fromLatin1(name));
         }
         // Delete the second: the settings are written at the next save.

@@ -9,7 +9,11 @@
 //   discard    Run, close: Cancel keeps the window, then Don't apply
 //   interrupt  Run, interrupted with Yes to the question, then close
 //   idle       report "ready" (our pid) and wait (the test kills us)
-//   show       report the stroke length and thickness shown, close
+//   show       report the stroke length and thickness shown and what the
+//              preset box says, close
+//   as-it-is   a shipped preset chosen by keys, Run, another shipped preset
+//              of another stroke length and thickness chosen, Apply: "Use it
+//              as it is"
 //   bench      figures: start and first view to the first preview, slider
 //              release to the new preview, memory, brush move to paint
 //   brush      Run, then oil-brush strokes by mouse and by tablet, undo and
@@ -1087,6 +1091,44 @@ void scriptKept(PluginUI& w, bool setBack)
     w.close();
 }
 
+// Moves the preset box to entry `index` by the arrow keys, as a user does.
+void choosePresetByKeys(PluginUI& w, int index)
+{
+    w.ui.comboPresets->setFocus();
+    while (w.ui.comboPresets->currentIndex() != index) {
+        int const before = w.ui.comboPresets->currentIndex();
+        QTest::keyClick(w.ui.comboPresets, before < index ? Qt::Key_Down : Qt::Key_Up);
+        if (w.ui.comboPresets->currentIndex() == before)
+            break;
+    }
+    waitFor([&] { return previewIdle(w); });
+}
+
+void scriptAsItIs(PluginUI& w)
+{
+    choosePresetByKeys(w, 3);
+    report("first", w.ui.comboPresets->currentText());
+    report("run", runWhole(w) ? 1 : 0);
+    sPluginOption painted;
+    w.getOptions(painted);
+    report("painted-length", painted.oilstr.strokeLength);
+    report("painted-thickness", painted.oilstr.thickness);
+    int other = -1;
+    for (int i = 4; i < PluginUI::builtInPresetCount - 1 && other < 0; ++i) {
+        sPluginOption o;
+        w.FilterParamsFromPreset(w.presetList()[i], o.oilstr, o.surface, o.artsign, false);
+        if (o.oilstr.strokeLength != painted.oilstr.strokeLength && o.oilstr.thickness != painted.oilstr.thickness)
+            other = i;
+    }
+    choosePresetByKeys(w, other);
+    report("second", w.ui.comboPresets->currentText());
+    sPluginOption chosen;
+    w.getOptions(chosen);
+    report("second-length", chosen.oilstr.strokeLength);
+    answerNextQuestion(QDialogButtonBox::Yes, "painting-question");
+    click(w.ui.btnOK);
+}
+
 void scriptLostReadOnly(PluginUI& w)
 {
     report("run", runWhole(w) ? 1 : 0);
@@ -1237,6 +1279,8 @@ void runScript()
     QApplication::setActiveWindow(w);
     if (g_script == QLatin1String("apply"))
         scriptApply(*w);
+    else if (g_script == QLatin1String("as-it-is"))
+        scriptAsItIs(*w);
     else if (g_script == QLatin1String("kept") || g_script == QLatin1String("kept-changed"))
         scriptKept(*w, g_script == QLatin1String("kept"));
     else if (g_script == QLatin1String("retouch"))
@@ -1275,6 +1319,10 @@ void runScript()
         w->getOptions(o);
         report("length", o.oilstr.strokeLength);
         report("thickness", o.oilstr.thickness);
+        report("preset-text", w->ui.comboPresets->currentText());
+        report("preset-changed", w->isPresetChanged() ? 1 : 0);
+        report("save-enabled", w->ui.savePreset->isEnabled() ? 1 : 0);
+        report("reset-enabled", w->ui.resetParam->isEnabled() ? 1 : 0);
         w->close();
     } else {
         w->close();

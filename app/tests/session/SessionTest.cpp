@@ -645,6 +645,71 @@ TEST_F(Session, ARecordedActionAskedWithItsDialogOpensTheWindowShowingIt)
     EXPECT_EQ(seen.value(QStringLiteral("thickness")), QStringLiteral("7"));
 }
 
+// Apply of a painting of earlier settings with "Use it as it is" (a preset
+// painted, another chosen after the run): the action records the strokes
+// painted, the replay paints what was written, and the next window opens on
+// the same strokes with the box saying they changed from the preset chosen
+// last, not on that preset.
+TEST_F(Session, AfterUseItAsItIsTheNextWindowAndTheReplayHaveTheSettingsApplied)
+{
+    HostRun const r = window(QStringLiteral("as-it-is"), examplePhoto(), path(QStringLiteral("window.png")));
+    QMap<QString, QString> const seen = report();
+    ASSERT_EQ(r.exitStatus, QProcess::NormalExit);
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
+    EXPECT_EQ(seen.value(QStringLiteral("painting-question")), QStringLiteral("asked"));
+    QString const second = seen.value(QStringLiteral("second"));
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_NE(second, seen.value(QStringLiteral("first")));
+    ASSERT_NE(seen.value(QStringLiteral("second-length")), seen.value(QStringLiteral("painted-length")));
+
+    // The recorded action: its stroke length and thickness records ("CVDS",
+    // then code, type and length, 32 bits each in native order, the value).
+    QFile recorded(descriptor());
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    QByteArray const bytes = recorded.readAll();
+    ASSERT_TRUE(bytes.startsWith("CVDS"));
+    QMap<QByteArray, qint32> longs;
+    for (int pos = 4; pos + 12 <= bytes.size();) {
+        quint32 key = 0, type = 0, length = 0;
+        std::memcpy(&key, bytes.constData() + pos, 4);
+        std::memcpy(&type, bytes.constData() + pos + 4, 4);
+        std::memcpy(&length, bytes.constData() + pos + 8, 4);
+        char const text[4] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key)};
+        QByteArray const code(text, 4);
+        if (type == 0x6C6F6E67u && length == 4) { // 'long'
+            qint32 v = 0;
+            std::memcpy(&v, bytes.constData() + pos + 12, 4);
+            longs[code] = v;
+        }
+        pos += 12 + int(length);
+    }
+    EXPECT_EQ(QString::number(longs.value("kOLn", -1)), seen.value(QStringLiteral("painted-length")));
+    EXPECT_EQ(QString::number(longs.value("kOTh", -1)), seen.value(QStringLiteral("painted-thickness")));
+
+    HostRun const again = replay(examplePhoto(), path(QStringLiteral("replay.png")));
+    ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    QImage const painted = pixels(path(QStringLiteral("window.png")));
+    QImage const replayed = pixels(path(QStringLiteral("replay.png")));
+    ASSERT_EQ(replayed.size(), painted.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != replayed.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "the replay paints other settings than the painting written";
+
+    QFile::remove(path(QStringLiteral("report.txt")));
+    HostRun const next = window(QStringLiteral("show"), examplePhoto(), path(QStringLiteral("next.png")));
+    EXPECT_EQ(next.exitCode, 6) << next.errors.toStdString();
+    QMap<QString, QString> const shown = report();
+    EXPECT_EQ(shown.value(QStringLiteral("length")), seen.value(QStringLiteral("painted-length")));
+    EXPECT_EQ(shown.value(QStringLiteral("thickness")), seen.value(QStringLiteral("painted-thickness")));
+    EXPECT_EQ(shown.value(QStringLiteral("preset-changed")), QStringLiteral("1"));
+    EXPECT_EQ(shown.value(QStringLiteral("preset-text")), second + QStringLiteral(" (1)"));
+    EXPECT_EQ(shown.value(QStringLiteral("save-enabled")), QStringLiteral("1"));
+    EXPECT_EQ(shown.value(QStringLiteral("reset-enabled")), QStringLiteral("1"));
+}
+
 TEST_F(Session, AChildKilledWhileTheWindowIsOpenFailsTheFilterAndTheHostEndsNormally)
 {
     QProcess p;

@@ -193,6 +193,10 @@ void BmpFileStruct::GetInfoHeader()
 
     if (biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
         throw FileFormatError(ErrorKind::Generic, tr("Bad image size!"));
+    // A bit count no row decoder takes (2, say) is refused with the header,
+    // not first when the pixels are read: a caller that asks for the header
+    // alone (its size, the file dialog's information) gets false at once
+    // rather than a size that no read can fill.
     if (!validBitCount(biBitCount))
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
     const bool compressionFits = biCompression == 0 || (biCompression == 1 && biBitCount == 8) ||

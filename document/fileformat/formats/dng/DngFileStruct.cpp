@@ -1539,6 +1539,9 @@ void DngFileStruct::NeutralFromHistograms()
         top = std::max(top, level[k]);
     }
     AutoNeutral.resize(n, 1.0);
+    // A colour whose histogram gives a maximum of 0 (none of its samples
+    // above black) gets the neutral 1.0, not 0: the white balance divides
+    // by the neutral, and 0 would make that colour's gain infinite.
     if (top > 0)
         for (std::size_t k = 0; k < n; ++k)
             AutoNeutral[k] = level[k] > 0 ? double(level[k]) / double(top) : 1.0;

@@ -172,6 +172,9 @@ bool HdrFileStruct::ReadResolutionString()
     for (const auto& f : forms) {
         if (tokens[0] != f.first || tokens[2] != f.third)
             continue;
+        // The conversion allows blanks around a number, so a carriage
+        // return left before the line feed (a line ended CR LF) is taken as
+        // the end of the last number, as ImageMagick reads such a file.
         bool ok = false;
         const long long a = tokens[1].toLongLong(&ok);
         if (!ok)
