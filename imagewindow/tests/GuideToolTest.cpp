@@ -191,6 +191,29 @@ TEST(GuideTool, ShiftTruncatesToMultiplesOfTen)
     }
 }
 
+// Shift truncates in both coordinates: a vertical guide's x as a horizontal
+// guide's y, on each side of a multiple of ten.
+TEST(GuideTool, ShiftTruncatesBothRulersToMultiplesOfTen)
+{
+    struct Case {
+        int at;
+        double expected;
+    } cases[] = {{99, 90}, {100, 100}, {101, 100}, {120, 120}, {119, 110}, {10, 10}, {9, 0}, {199, 190}};
+    for (bool vertical : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(vertical ? "vertical " : "horizontal ") + std::to_string(c.at));
+            GuideFixture f;
+            QWidget* ruler = vertical ? f.a.VerticalRuler() : f.a.HorizontalRuler();
+            const QPoint to = vertical ? QPoint(c.at, 150) : QPoint(150, c.at);
+            f.press(ruler, vertical ? QPoint(5, 100) : QPoint(100, 5));
+            f.move(ruler, to, Qt::ShiftModifier);
+            f.release(ruler, to, Qt::ShiftModifier);
+            ASSERT_EQ(f.a.GetGuidelines().size(), 1u);
+            EXPECT_EQ(f.a.GetGuidelines()[0], (Guideline{c.expected, vertical ? Qt::Vertical : Qt::Horizontal}));
+        }
+    }
+}
+
 TEST(GuideTool, SnapsToTheGridInYOnly)
 {
     GuideFixture f;
