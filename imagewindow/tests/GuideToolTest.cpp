@@ -287,3 +287,48 @@ TEST(GuideTool, UnsetToolEndsTheLocalTool)
     EXPECT_EQ(f.window.localTool, nullptr);
     EXPECT_FALSE(f.window.master->IsDecorationConnected(&f.tool.GuideLine()));
 }
+
+// While dragging, the future guide's line runs across the view one pixel
+// before the pointer, on the axis of the ruler it came from: y for the
+// horizontal ruler, x for the vertical one, both ends alike.
+TEST(GuideTool, TheFutureLineFollowsThePointerOnEitherAxis)
+{
+    struct Case {
+        bool vertical;
+        QPoint to;
+        Detail::RectT<double> line;
+    } cases[] = {
+        {false, QPoint(150, 120), Detail::RectT<double>(0, 119, 300, 119)},
+        {false, QPoint(40, 60), Detail::RectT<double>(0, 59, 300, 59)},
+        {true, QPoint(77, 50), Detail::RectT<double>(76, 0, 76, 200)},
+        {true, QPoint(230, 150), Detail::RectT<double>(229, 0, 229, 200)},
+        // Near the image's edge the pointer snaps to it.
+        {true, QPoint(299, 10), Detail::RectT<double>(299, 0, 299, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertical ? "vertical " : "horizontal ") + std::to_string(c.to.x()) + ","
+                     + std::to_string(c.to.y()));
+        GuideFixture f;
+        QWidget* ruler = c.vertical ? f.a.VerticalRuler() : f.a.HorizontalRuler();
+        f.press(ruler, c.vertical ? QPoint(5, 100) : QPoint(100, 5));
+        f.move(ruler, c.to);
+        ASSERT_TRUE(f.tool.IsDragging());
+        EXPECT_EQ(lineBounds(f.tool.GuideLine()), c.line);
+        f.release(ruler, c.to);
+    }
+}
+
+// A guide tool without a window, or over a window without an assistant,
+// snaps like any tool (to everything but guides' orientations) and
+// connects without taking a scheme.
+TEST(GuideTool, WithoutWindowOrAssistantTheModeIsTheDefault)
+{
+    RecordingGuideTool lone;
+    EXPECT_EQ(lone.GetSnapMode(), SnapModes(0xC7));
+    TestWindow window(ISize(100, 100), ISize(100, 100));
+    window.assistant.reset();
+    RecordingGuideTool tool;
+    tool.OnConnectImageWindow(&window);
+    EXPECT_EQ(tool.GetSnapMode(), SnapModes(0xC7));
+    tool.OnDisconnectImageWindow();
+}
