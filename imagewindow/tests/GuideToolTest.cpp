@@ -332,3 +332,29 @@ TEST(GuideTool, WithoutWindowOrAssistantTheModeIsTheDefault)
     EXPECT_EQ(tool.GetSnapMode(), SnapModes(0xC7));
     tool.OnDisconnectImageWindow();
 }
+
+// The wheel nudges only a guide being dragged while snapping is on: before
+// a drag, or with snapping off, it is left to the window and moves nothing.
+TEST(GuideTool, TheWheelNudgesOnlyWhileDraggingWithSnapping)
+{
+    struct Case {
+        bool drag, snap;
+    } cases[] = {{false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drag ? "drag" : "no drag") + (c.snap ? ", snap" : ", no snap"));
+        GuideFixture f;
+        f.a.SetGridEnabled(true);
+        f.a.SetSnapEnabled(c.snap);
+        if (c.drag) {
+            f.press(f.a.HorizontalRuler());
+            f.move(f.a.HorizontalRuler(), QPoint(150, 102));
+        }
+        bool handled = false;
+        f.tool.OnMouseWheel(Detail::PointT<int>(150, 102), Qt::LeftButton, Qt::NoModifier, 240, Qt::Vertical,
+                            handled, 0);
+        EXPECT_EQ(handled, c.drag && c.snap);
+        EXPECT_EQ(f.tool.SnapShift(), Detail::PointT<double>(0, c.drag && c.snap ? 2 : 0));
+        if (c.drag)
+            f.release(f.a.HorizontalRuler(), QPoint(150, 102));
+    }
+}
