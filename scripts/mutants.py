@@ -2,8 +2,9 @@
 """Seeded one-line mutants of a folder's code, run against the folder's tests.
 
     scripts/mutants.py FOLDER [--tests NAME,...] [--count N] [--seed S]
+                       [--per-function N] [--functions REGEX] [--list]
                        [--build DIR] [--jobs J] [--timeout SECONDS]
-                       [--files GLOB] [--out FILE]
+                       [--files GLOB] [--out FILE] [--log FILE] [--resume]
 
 Each mutant changes one operator or constant on one line of one .cpp file of
 FOLDER (never its tests/ or fuzz/ folders), rebuilds the folder's test program
@@ -18,6 +19,21 @@ Survivors are printed and written to FILE (default mutants-FOLDER.txt) as
 "file:line: original => mutated", for a developer to judge: a survivor that
 changes what a user or caller can get wants a test row; one no caller can
 reach is left. The same seed gives the same mutants for the same sources.
+
+By default COUNT mutants are drawn from the whole folder. With --per-function
+N every function (and every table initialised at file scope) of the folder's
+files gets N mutants that compile, drawn from its own lines, so that no
+function goes untried however many lines its neighbours have; --functions
+keeps the functions whose name matches REGEX, --list prints the functions
+with their number of candidate mutants and runs nothing.
+
+Before the first mutant the unchanged tests run once: when they fail the run
+stops (a mutant killed by a test that fails anyway says nothing), and their
+time sets the time-out (five times it, at least a minute) unless --timeout
+is given. Every verdict is appended to the log (default mutants-FOLDER.log)
+as it is known, and the survivors file is rewritten after each survivor, so
+that an interrupted run keeps what it found; --resume skips the mutants the
+log holds already.
 """
 import argparse
 import fnmatch
@@ -27,6 +43,7 @@ import re
 import signal
 import subprocess
 import sys
+import time
 
 # (pattern, replacement) pairs; each applies to one occurrence on a line.
 OPERATORS = [
@@ -42,6 +59,109 @@ OPERATORS = [
 SKIP_LINE = re.compile(r'^\s*(#|//|\*|/\*)|\bstatic_assert\b|\bQ_OBJECT\b|^\s*$|\"')
 
 
+def blank_literals(text):
+    """The text with comments, string and character literals blanked out
+    (newlines kept), so that braces and semicolons in them do not count."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            if not m:
+                out.append(c)
+                i += 1
+                continue
+            end = text.find(")" + m.group(1) + '"', i)
+            j = n if end < 0 else end + len(m.group(1)) + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c in "\"'":
+            if c == "'" and i > 0 and text[i - 1].isalnum():
+                out.append(" ")  # a digit separator, 1'000
+                i += 1
+                continue
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            j = min(j + 1, n)
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+CONTROL = re.compile(r"^\s*(if|for|while|switch|catch|do|else|try)\b")
+CTOR_INIT = re.compile(r"\)\s*(const\s*)?(noexcept\s*)?(override\s*)?:(?!:)")
+
+
+def units(text):
+    """The functions of a source file, and its tables initialised at file
+    scope, as (name, first line, last line), lines counted from 0."""
+    code = blank_literals(text)
+    found = []
+    stack = []          # (kind, name, first line)
+    header_start = 0    # where the text before the next brace at this level starts
+    line = 0
+    for i, c in enumerate(code):
+        if c == "\n":
+            line += 1
+            continue
+        if c not in "{};":
+            continue
+        inside = stack and stack[-1][0] in ("function", "block", "init")
+        if c == ";":
+            if not inside:
+                header_start = i + 1
+            continue
+        if c == "{":
+            if inside:
+                stack.append(("init" if stack[-1][0] == "init" else "block", None, line))
+                continue
+            header = code[header_start:i]
+            flat = " ".join(header.split())
+            if re.search(r"\bnamespace\b|\bextern\b", flat) and "(" not in flat:
+                stack.append(("namespace", None, line))
+            elif re.search(r"\b(class|struct|union|enum)\b", flat) and "(" not in flat and "=" not in flat:
+                stack.append(("class", None, line))
+            elif CTOR_INIT.search(flat) and re.search(r"[\w>]\s*$", flat) and not re.search(r"\)\s*$", flat):
+                # a member initialised in braces in a constructor's list
+                stack.append(("init", None, line))
+                continue
+            elif ")" in flat and not CONTROL.match(flat):
+                before = flat.split("(")[0]
+                m = re.search(r"(operator\s*\S+|[\w:~]+)\s*$", before)
+                name = m.group(1) if m else before.strip() or "lambda"
+                stack.append(("function", name, line))
+            else:
+                m = re.search(r"([\w:]+)\s*(\[[^\]]*\])?\s*=?\s*$", flat)
+                stack.append(("function", (m.group(1) if m else "table"), line))
+            header_start = i + 1
+            continue
+        # c == "}"
+        if not stack:
+            header_start = i + 1
+            continue
+        kind, name, first = stack.pop()
+        if kind == "function":
+            found.append((name, first, line))
+        if kind != "init" and not (stack and stack[-1][0] in ("function", "block", "init")):
+            header_start = i + 1
+    return found
+
+
 def candidates(root, folder, pattern):
     out = []
     for base, dirs, files in os.walk(os.path.join(root, folder)):
@@ -54,14 +174,22 @@ def candidates(root, folder, pattern):
                 continue
             path = os.path.join(rel, name)
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
-                lines = f.read().split("\n")
+                text = f.read()
+            lines = text.split("\n")
+            owner = [None] * len(lines)
+            for name, first, last in units(text):
+                for j in range(first, last + 1):
+                    if owner[j] is None or owner[j][1] < first:
+                        owner[j] = (name, first)
             for i, line in enumerate(lines):
                 code = line.split("//")[0]
                 if SKIP_LINE.search(code):
                     continue
                 for k, (pat, _) in enumerate(OPERATORS):
                     for m in re.finditer(pat, code):
-                        out.append((path, i, k, m.start()))
+                        fn = owner[i]
+                        key = "%s:%d:%s" % (path, fn[1] + 1, fn[0]) if fn else "%s:file scope" % path
+                        out.append((path, i, k, m.start(), key))
     return out
 
 
@@ -74,35 +202,109 @@ def mutate(line, k, at):
     return line[:m.start()] + new + line[m.end():]
 
 
+def run_tests(a, targets, labels, env, timeout):
+    """None when the build fails, else whether every test passed."""
+    b = subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if b.returncode != 0:
+        return None
+    try:
+        t = subprocess.run(["ctest", "--test-dir", a.build, "-L", labels,
+                            "-j", str(a.jobs), "--stop-on-failure", "-Q"],
+                           env=env, timeout=timeout,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return t.returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def draw(pool, a, rng):
+    """The order in which mutants are tried, each with the number of
+    mutants its function still wants (None: no per-function quota)."""
+    rng.shuffle(pool)
+    if not a.per_function:
+        return [(c, None) for c in pool]
+    by = {}
+    for c in pool:
+        by.setdefault(c[4], []).append(c)
+    if a.functions:
+        by = {k: v for k, v in by.items() if re.search(a.functions, k.rsplit(":", 1)[-1])}
+
+    def order(key):
+        parts = key.split(":")
+        return (parts[0], int(parts[1]) if parts[1].isdigit() else 0)
+    return [(c, key) for key in sorted(by, key=order) for c in by[key]]
+
+
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("folder")
-    ap.add_argument("--tests")
-    ap.add_argument("--count", type=int, default=40)
+    ap = argparse.ArgumentParser(description="Seeded one-line mutants of a folder's code, "
+                                 "run against the folder's tests.")
+    ap.add_argument("folder", help="source folder, e.g. imagewindow or document/fileformat/raw")
+    ap.add_argument("--tests", help="test programs (labels) to run, comma-separated; "
+                    "default: the one named after the folder")
+    ap.add_argument("--count", type=int, default=40, help="mutants drawn from the whole folder")
+    ap.add_argument("--per-function", type=int, default=0, metavar="N",
+                    help="instead of --count: N compiling mutants in every function")
+    ap.add_argument("--functions", metavar="REGEX", help="with --per-function: only these functions")
+    ap.add_argument("--list", action="store_true", help="print the functions and their candidates, run nothing")
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--build", default="build")
+    ap.add_argument("--build", default="build", help="configured build folder")
     ap.add_argument("--jobs", type=int, default=2)
-    ap.add_argument("--timeout", type=int, default=600)
-    ap.add_argument("--files", default="*")
-    ap.add_argument("--out")
+    ap.add_argument("--timeout", type=int, help="seconds a test run may take (default: five times "
+                    "the unchanged run, at least 60)")
+    ap.add_argument("--files", default="*", help="file names (glob) to mutate")
+    ap.add_argument("--out", help="survivors file (default mutants-FOLDER.txt)")
+    ap.add_argument("--log", help="verdict log (default mutants-FOLDER.log)")
+    ap.add_argument("--resume", action="store_true", help="skip the mutants the log holds")
     a = ap.parse_args()
     # A termination restores the mutated file like an interrupt does.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    os.chdir(root)
     folder = a.folder.strip("/")
     names = (a.tests or folder.split("/")[-1]).split(",")
     targets = [n + "_tests" for n in names]
     labels = "^(%s)$" % "|".join(re.escape(n) for n in names)
     pool = candidates(root, folder, a.files)
-    random.Random(a.seed).shuffle(pool)
+    if a.list:
+        by = {}
+        for c in pool:
+            by[c[4]] = by.get(c[4], 0) + 1
+        for key in sorted(by):
+            print("%5d  %s" % (by[key], key))
+        print("%d functions, %d candidates" % (len(by), len(pool)))
+        return 0
+    order = draw(pool, a, random.Random(a.seed))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    killed = survived = stillborn = 0
-    survivors = []
     out = a.out or "mutants-%s.txt" % folder.replace("/", "-")
+    log = a.log or "mutants-%s.log" % folder.replace("/", "-")
+    done = set()
+    survivors = []
+    if a.resume and os.path.exists(log):
+        with open(log, encoding="utf-8") as f:
+            for entry in f:
+                parts = entry.rstrip("\n").split("\t")
+                if len(parts) >= 4:
+                    done.add((parts[1], parts[3]))
+                    if parts[0] == "SURVIVED":
+                        survivors.append(parts[4] if len(parts) > 4 else parts[1])
+    start = time.time()
+    base = run_tests(a, targets, labels, env, None)
+    if not base:
+        print("the unchanged tests %s: no mutant would say anything"
+              % ("do not build" if base is None else "fail"), file=sys.stderr)
+        return 1
+    timeout = a.timeout or max(60, int(5 * (time.time() - start)))
+    killed = survived = stillborn = 0
+    wanted = {}
     tried = 0
-    for path, i, k, at in pool:
-        if tried >= a.count:
-            break
+    logf = open(log, "a", encoding="utf-8")
+    for (path, i, k, at, key), quota in order:
+        if quota is None:
+            if tried >= a.count:
+                break
+        elif wanted.setdefault(key, a.per_function) <= 0:
+            continue
         full = os.path.join(root, path)
         with open(full, encoding="utf-8") as f:
             text = f.read()
@@ -110,43 +312,50 @@ def main():
         new = mutate(lines[i], k, at)
         if new is None or new == lines[i]:
             continue
-        tried += 1
+        where = "%s:%d" % (path, i + 1)
+        if (where, new.strip()) in done:
+            if quota is not None:
+                wanted[key] -= 1
+            continue
         lines2 = list(lines)
         lines2[i] = new
         try:
             with open(full, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines2))
-            b = subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets,
-                               cwd=root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if b.returncode != 0:
-                stillborn += 1
-                verdict = "stillborn"
-            else:
-                try:
-                    t = subprocess.run(["ctest", "--test-dir", a.build, "-L", labels,
-                                        "-j", str(a.jobs), "--stop-on-failure", "-Q"],
-                                       cwd=root, env=env, timeout=a.timeout,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                    ok = t.returncode == 0
-                except subprocess.TimeoutExpired:
-                    ok = False
-                if ok:
-                    survived += 1
-                    verdict = "SURVIVED"
-                    survivors.append("%s:%d: %s => %s" % (path, i + 1, lines[i].strip(), new.strip()))
-                else:
-                    killed += 1
-                    verdict = "killed"
-            print("%3d %-9s %s:%d  %s" % (tried, verdict, path, i + 1, new.strip()), flush=True)
+            ok = run_tests(a, targets, labels, env, timeout)
         finally:
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
-    subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets, cwd=root,
+        if ok is None:
+            stillborn += 1
+            verdict = "stillborn"
+        else:
+            tried += 1
+            if quota is not None:
+                wanted[key] -= 1
+            if ok:
+                survived += 1
+                verdict = "SURVIVED"
+                survivors.append("%s: %s => %s" % (where, lines[i].strip(), new.strip()))
+                with open(out, "w", encoding="utf-8") as f:
+                    f.write("\n".join(survivors) + "\n")
+            else:
+                killed += 1
+                verdict = "killed"
+        logf.write("\t".join([verdict, where, key, new.strip(),
+                               "%s: %s => %s" % (where, lines[i].strip(), new.strip())]) + "\n")
+        logf.flush()
+        print("%4d %-9s %s  %s" % (tried, verdict, where, new.strip()), flush=True)
+    logf.close()
+    subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(survivors) + ("\n" if survivors else ""))
-    print("%s: %d mutants, %d killed, %d survived, %d stillborn; survivors in %s"
-          % (folder, killed + survived, killed, survived, stillborn, out))
+    reached = len(wanted) if a.per_function else None
+    print("%s: %d mutants, %d killed, %d survived, %d stillborn%s; survivors in %s"
+          % (folder, killed + survived, killed, survived, stillborn,
+             "" if reached is None else ", %d functions" % reached, out))
+    return 0
 
 
 if __name__ == "__main__":

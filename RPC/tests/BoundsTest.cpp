@@ -178,6 +178,15 @@ const RowCase kRowCases[] = {
     {"stride one short", 100, 3, 99, "rowbytes >= rowsize", "rowbytes >= rowsize"},
     {"stride equal", 100, 3, 100, "", ""},
     {"stride one more", 100, 3, 101, "", ""},
+    // One-byte rows: the packed size equals the row count.
+    {"one byte rows", 1, 5, 1, "", ""},
+    {"one byte rows strided", 1, 5, 2, "", ""},
+    {"one row", 7, 1, 8, "", ""},
+    // An empty side (rows of no bytes, or no rows) is a malformed request
+    // to the host; the child's request just finds nothing to stream.
+    {"rows of no bytes", 0, 5, 0, "size2 >= rows && size2 >= rowsize", ""},
+    {"no rows", 5, 0, 5, "size2 >= rows && size2 >= rowsize", ""},
+    {"nothing", 0, 0, 0, "", ""},
 };
 
 class RowRequests : public Bounds, public ::testing::WithParamInterface<RowCase> {};

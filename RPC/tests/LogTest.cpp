@@ -310,6 +310,75 @@ TEST_F(LogFixture, BundleInfoValues) {
   EXPECT_FALSE(Bundle::containing("/usr/bin/true"));
 }
 
+// Only a folder named Contents makes a bundle: a regular file of that name,
+// or none at all, does not.
+TEST_F(LogFixture, BundleNeedsAContentsFolder) {
+  struct Case { const char* name; bool folder; bool file; bool bundle; };
+  const Case cases[] = {
+      {"Folder", true, false, true},
+      {"File", false, true, false},
+      {"Nothing", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string b = dir_ + "/" + c.name;
+    ASSERT_EQ(0, ::mkdir(b.c_str(), 0700));
+    if (c.folder) ASSERT_EQ(0, ::mkdir((b + "/Contents").c_str(), 0700));
+    if (c.file) touch(b + "/Contents");
+    EXPECT_EQ(c.bundle, Bundle::at(b) != nullptr);
+    EXPECT_EQ(c.bundle, Bundle::containing(b + "/Contents/MacOS/Corvanta") != nullptr);
+  }
+}
+
+// The information list is read up to its first MiB: a value whose last byte
+// is the file's last byte, or the MiB's last byte, is read; one that ends a
+// byte past the MiB is not.
+TEST_F(LogFixture, BundleInfoIsReadToItsLastByteWithinAMiB) {
+  const std::string value = "<key>Last</key><string>v</string>";
+  const size_t mib = size_t(1) << 20;
+  struct Case { const char* name; size_t size; bool read; };
+  const Case cases[] = {
+      {"small", 0, true},
+      {"one MiB less one", mib - 1, true},
+      {"one MiB", mib, true},
+      {"one MiB and one", mib + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string head = "<plist><dict>";
+    // Padding before the value brings the file to the size of the case.
+    std::string text = head;
+    if (c.size > head.size() + value.size())
+      text += "<!--" + std::string(c.size - head.size() - value.size() - 7, ' ') + "-->";
+    text += value;
+    ASSERT_TRUE(c.size == 0 || text.size() == c.size);
+    std::string b = dir_ + "/B" + std::to_string(c.size);
+    ASSERT_EQ(0, std::system(("mkdir -p '" + b + "/Contents'").c_str()));
+    std::ofstream(b + "/Contents/Info.plist", std::ios::binary) << text;
+    auto bundle = Bundle::at(b);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->hasInfo());
+    EXPECT_EQ(c.read ? "v" : "[No value for Last]", Nuvel::Thunk::CopyBundleInfo(bundle.get(), "Last"));
+  }
+}
+
+// A list cut anywhere after its dictionary opens still counts as one (its
+// values so far are kept); cut before, it is none.
+TEST(InfoPlist, ACutListIsADictionaryOnceItsDictOpens) {
+  const std::string full =
+      "<plist><dict><key>A</key><string>x</string><key>B</key><array><string>y</string>"
+      "</array><key>C</key><string>z</string></dict></plist>";
+  const size_t opened = std::strlen("<plist><dict>");
+  for (size_t n = 0; n <= full.size(); ++n) {
+    SCOPED_TRACE(n);
+    std::map<std::string, std::string> strings;
+    std::map<std::string, bool> others;
+    EXPECT_EQ(n >= opened, parseInfoPlist(full.substr(0, n), &strings, &others));
+    const size_t a = full.find("</string>") + std::strlen("</string>");
+    EXPECT_EQ(n >= a, strings.count("A") == 1);
+  }
+}
+
 TEST(InfoPlist, TruncatedTextsNeverReadPastTheEnd) {
   const std::string full =
       "<plist><dict><key>A</key><string>x</string><key>B</key><array><string>y</string>"

@@ -134,3 +134,46 @@ TEST(Process, RuntimeFolderIsPrivate) {
   else
     ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
 }
+
+// XDG_RUNTIME_DIR is taken only when it names, by an absolute path, a
+// folder of this user that no one else may enter; otherwise our own
+// private folder stands in.
+TEST(Process, RuntimeFolderTakenOnlyAbsoluteAndPrivate) {
+  const std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+  char base[] = "/tmp/corvanta-runtime-XXXXXX";
+  ASSERT_NE(nullptr, ::mkdtemp(base));
+  const std::string parent = base;
+  const std::string mine = parent + "/mine", open = parent + "/open";
+  ASSERT_EQ(0, ::mkdir(mine.c_str(), 0700));
+  ASSERT_EQ(0, ::mkdir(open.c_str(), 0700));
+  ASSERT_EQ(0, ::chmod(open.c_str(), 0750));
+  char cwd[4096];
+  ASSERT_NE(nullptr, ::getcwd(cwd, sizeof cwd));
+  ASSERT_EQ(0, ::chdir(parent.c_str()));
+  struct Case {
+    std::string value;
+    bool taken;
+  } cases[] = {{mine, true}, {"./mine", false}, {"mine", false}, {open, false}, {parent + "/none", false}};
+  for (const Case& c : cases) {
+    ::setenv("XDG_RUNTIME_DIR", c.value.c_str(), 1);
+    const std::string dir = privateRuntimeFolder();
+    EXPECT_EQ(c.taken, dir == c.value) << c.value << " gave " << dir;
+    if (!c.taken) EXPECT_EQ("/tmp/nuvel-" + std::to_string(::geteuid()), dir) << c.value;
+  }
+  ASSERT_EQ(0, ::chdir(cwd));
+  ::rmdir(mine.c_str());
+  ::rmdir(open.c_str());
+  ::rmdir(parent.c_str());
+  if (old.empty())
+    ::unsetenv("XDG_RUNTIME_DIR");
+  else
+    ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+}
+
+// Freeing or asking the end signal of no process does nothing.
+TEST(Process, NoProcessFreesAndEndsQuietly) {
+  ProcessHandle none = emptyProcessId;
+  freeProcessIdMaster(none);
+  EXPECT_EQ(0, processEndSignalMaster(none));
+  EXPECT_EQ(emptyProcessId, none);
+}

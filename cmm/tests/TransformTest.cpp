@@ -51,6 +51,7 @@ struct PairCase {
     bool bpc;
     bool precalc;
     double meanDE, maxDE; // CIE76 against Little CMS on the output's Lab
+    float adaptationState = -1; // both engines' state while building, or -1: each its own default
 };
 
 cmsHPROFILE OpenRef(const char* name)
@@ -108,6 +109,8 @@ TEST_P(TransformPair, MatchesLittleCMS)
     XFormFlags flags = c.precalc ? XFormFlags() : XFormFlags(NoDeviceLink);
     if (c.bpc)
         flags |= CompensateBlack;
+    const float ourState = c.adaptationState >= 0 ? cXForm::SetAdaptationState(c.adaptationState) : -1;
+    const double refState = c.adaptationState >= 0 ? cmsSetAdaptationState(c.adaptationState) : -1;
     cXForm::ptr_t x(new cXForm(in.get(), ic, out.get(), oc, icRenderingIntent(c.intent), flags));
     ASSERT_TRUE(x->IsValid());
     // Precalculated: Little CMS's table with its prelinearisation curves, the
@@ -117,6 +120,10 @@ TEST_P(TransformPair, MatchesLittleCMS)
         rflags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
     cmsHTRANSFORM ref = cmsCreateTransform(rin, RefCode(in->ColorSpace()), rout, RefCode(out->ColorSpace()),
         cmsUInt32Number(c.intent), rflags);
+    if (c.adaptationState >= 0) {
+        cXForm::SetAdaptationState(ourState);
+        cmsSetAdaptationState(refState);
+    }
     ASSERT_NE(ref, nullptr);
     // Output values are compared as Lab through the output profile.
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
@@ -198,7 +205,21 @@ INSTANTIATE_TEST_SUITE_P(Transform, TransformPair,
         PairCase{ "sRGB_to_Gray", "sRGB.icc", "Gray.icc", 1, false, false, 0.05, 0.5 },
         PairCase{ "Gray_to_sRGB_bpc", "Gray.icc", "sRGB.icc", 1, true, false, 0.1, 0.6 },
         PairCase{ "LabLUT_to_sRGB", "LCMSLABI.ICM", "sRGB.icc", 0, false, false, 0.3, 1.5 },
-        PairCase{ "sRGB_to_CineLog_abstract", "sRGB.icc", "LStar-RGB.icc", 2, false, true, 0.3, 1.5 }),
+        PairCase{ "sRGB_to_CineLog_abstract", "sRGB.icc", "LStar-RGB.icc", 2, false, true, 0.3, 1.5 },
+        // Black point compensation on where the two sides meet in Lab, in
+        // XYZ, and from Lab to XYZ.
+        PairCase{ "GrayL_to_Lab_bpc", "Gray-CIE_L.icc", "*Lab", 1, true, false, 0.1, 0.6 },
+        PairCase{ "sRGB_to_GrayL_bpc", "sRGB.icc", "Gray-CIE_L.icc", 1, true, false, 0.1, 0.6 },
+        PairCase{ "GrayL_to_sRGB_bpc", "Gray-CIE_L.icc", "sRGB.icc", 1, true, false, 0.1, 0.6 },
+        PairCase{ "sRGB_to_AdobeRGB_rel_bpc", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", 1, true, false, 0.05, 0.5 },
+        // Absolute colorimetric between different media whites (the rows
+        // above have the same white on both sides), the observer fully
+        // adapted and not adapted at all.
+        PairCase{ "sRGB_to_Lab_abs_adapted", "sRGB.icc", "*Lab", 3, false, false, 0.05, 0.5, 1.f },
+        PairCase{ "sRGB_to_Lab_abs_unadapted", "sRGB.icc", "*Lab", 3, false, false, 0.05, 0.5, 0.f },
+        PairCase{ "Lab_to_sRGB_abs_unadapted", "*Lab", "sRGB.icc", 3, false, false, 0.1, 1.0, 0.f },
+        PairCase{ "sRGB_to_LStar_abs_unadapted", "sRGB.icc", "LStar-RGB.icc", 3, false, false, 0.05, 0.5, 0.f },
+        PairCase{ "GrayL_to_sRGB_abs_unadapted", "Gray-CIE_L.icc", "sRGB.icc", 3, false, false, 0.1, 0.6, 0.f }),
     [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
 
 TEST(Transform, RoutineChoice)

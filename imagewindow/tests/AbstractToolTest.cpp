@@ -168,6 +168,42 @@ TEST(AbstractTool, WithoutWindowNothingSnaps)
     EXPECT_EQ(tool.ImageWindowMasterViewport(), nullptr);
 }
 
+// Every way to snap (a point, a rectangle, a set of points) gives no shift
+// without a window, and with a window that has no assistant; ending a snap
+// there is harmless too.
+TEST(AbstractTool, WithoutWindowOrAssistantNoVariantSnaps)
+{
+    const Detail::PointT<double> zero(0, 0);
+    const Detail::RectT<double> rect(79, 49, 90, 60);
+    const std::vector<Detail::PointT<double>> points{{81, 51}, {3, 4}};
+    for (bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window without assistant" : "no window");
+        TestWindow w(ISize(200, 200), ISize(200, 200));
+        w.assistant->SetGuidelinesEnabled(true);
+        w.assistant->SetGuidelines({{50.0, Qt::Horizontal}, {80.0, Qt::Vertical}});
+        CursorTool tool;
+        if (window) {
+            tool.OnConnectImageWindow(&w);
+            // With the assistant every variant snaps...
+            EXPECT_NE(tool.SnapToGuides(Detail::PointT<double>(81, 51)), zero);
+            EXPECT_NE(tool.SnapToGuides(rect), zero);
+            EXPECT_NE(tool.SnapToGuides(points), zero);
+            tool.SetSnapPoints(points);
+            tool.EndSnapping();
+            // ...and without it none does.
+            w.assistant.reset();
+        }
+        EXPECT_EQ(tool.SnapToGuides(Detail::PointT<double>(81, 51)), zero);
+        EXPECT_EQ(tool.SnapToGuides(rect), zero);
+        EXPECT_EQ(tool.SnapToGuides(points), zero);
+        EXPECT_FALSE(tool.CanSnap());
+        tool.SetSnapPoints(points);
+        tool.EndSnapping();
+        if (window)
+            tool.OnDisconnectImageWindow();
+    }
+}
+
 TEST(AbstractTool, EnterAndLeaveUpdateTheCursor)
 {
     CursorTool tool;

@@ -191,6 +191,29 @@ TEST(GuideTool, ShiftTruncatesToMultiplesOfTen)
     }
 }
 
+// Shift truncates in both coordinates: a vertical guide's x as a horizontal
+// guide's y, on each side of a multiple of ten.
+TEST(GuideTool, ShiftTruncatesBothRulersToMultiplesOfTen)
+{
+    struct Case {
+        int at;
+        double expected;
+    } cases[] = {{99, 90}, {100, 100}, {101, 100}, {120, 120}, {119, 110}, {10, 10}, {9, 0}, {199, 190}};
+    for (bool vertical : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(vertical ? "vertical " : "horizontal ") + std::to_string(c.at));
+            GuideFixture f;
+            QWidget* ruler = vertical ? f.a.VerticalRuler() : f.a.HorizontalRuler();
+            const QPoint to = vertical ? QPoint(c.at, 150) : QPoint(150, c.at);
+            f.press(ruler, vertical ? QPoint(5, 100) : QPoint(100, 5));
+            f.move(ruler, to, Qt::ShiftModifier);
+            f.release(ruler, to, Qt::ShiftModifier);
+            ASSERT_EQ(f.a.GetGuidelines().size(), 1u);
+            EXPECT_EQ(f.a.GetGuidelines()[0], (Guideline{c.expected, vertical ? Qt::Vertical : Qt::Horizontal}));
+        }
+    }
+}
+
 TEST(GuideTool, SnapsToTheGridInYOnly)
 {
     GuideFixture f;
@@ -263,4 +286,75 @@ TEST(GuideTool, UnsetToolEndsTheLocalTool)
     f.tool.UnsetTool();
     EXPECT_EQ(f.window.localTool, nullptr);
     EXPECT_FALSE(f.window.master->IsDecorationConnected(&f.tool.GuideLine()));
+}
+
+// While dragging, the future guide's line runs across the view one pixel
+// before the pointer, on the axis of the ruler it came from: y for the
+// horizontal ruler, x for the vertical one, both ends alike.
+TEST(GuideTool, TheFutureLineFollowsThePointerOnEitherAxis)
+{
+    struct Case {
+        bool vertical;
+        QPoint to;
+        Detail::RectT<double> line;
+    } cases[] = {
+        {false, QPoint(150, 120), Detail::RectT<double>(0, 119, 300, 119)},
+        {false, QPoint(40, 60), Detail::RectT<double>(0, 59, 300, 59)},
+        {true, QPoint(77, 50), Detail::RectT<double>(76, 0, 76, 200)},
+        {true, QPoint(230, 150), Detail::RectT<double>(229, 0, 229, 200)},
+        // Near the image's edge the pointer snaps to it.
+        {true, QPoint(299, 10), Detail::RectT<double>(299, 0, 299, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.vertical ? "vertical " : "horizontal ") + std::to_string(c.to.x()) + ","
+                     + std::to_string(c.to.y()));
+        GuideFixture f;
+        QWidget* ruler = c.vertical ? f.a.VerticalRuler() : f.a.HorizontalRuler();
+        f.press(ruler, c.vertical ? QPoint(5, 100) : QPoint(100, 5));
+        f.move(ruler, c.to);
+        ASSERT_TRUE(f.tool.IsDragging());
+        EXPECT_EQ(lineBounds(f.tool.GuideLine()), c.line);
+        f.release(ruler, c.to);
+    }
+}
+
+// A guide tool without a window, or over a window without an assistant,
+// snaps like any tool (to everything but guides' orientations) and
+// connects without taking a scheme.
+TEST(GuideTool, WithoutWindowOrAssistantTheModeIsTheDefault)
+{
+    RecordingGuideTool lone;
+    EXPECT_EQ(lone.GetSnapMode(), SnapModes(0xC7));
+    TestWindow window(ISize(100, 100), ISize(100, 100));
+    window.assistant.reset();
+    RecordingGuideTool tool;
+    tool.OnConnectImageWindow(&window);
+    EXPECT_EQ(tool.GetSnapMode(), SnapModes(0xC7));
+    tool.OnDisconnectImageWindow();
+}
+
+// The wheel nudges only a guide being dragged while snapping is on: before
+// a drag, or with snapping off, it is left to the window and moves nothing.
+TEST(GuideTool, TheWheelNudgesOnlyWhileDraggingWithSnapping)
+{
+    struct Case {
+        bool drag, snap;
+    } cases[] = {{false, true}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drag ? "drag" : "no drag") + (c.snap ? ", snap" : ", no snap"));
+        GuideFixture f;
+        f.a.SetGridEnabled(true);
+        f.a.SetSnapEnabled(c.snap);
+        if (c.drag) {
+            f.press(f.a.HorizontalRuler());
+            f.move(f.a.HorizontalRuler(), QPoint(150, 102));
+        }
+        bool handled = false;
+        f.tool.OnMouseWheel(Detail::PointT<int>(150, 102), Qt::LeftButton, Qt::NoModifier, 240, Qt::Vertical,
+                            handled, 0);
+        EXPECT_EQ(handled, c.drag && c.snap);
+        EXPECT_EQ(f.tool.SnapShift(), Detail::PointT<double>(0, c.drag && c.snap ? 2 : 0));
+        if (c.drag)
+            f.release(f.a.HorizontalRuler(), QPoint(150, 102));
+    }
 }

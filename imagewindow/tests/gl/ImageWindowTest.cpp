@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -740,3 +741,44 @@ TEST(ImageWindowGL, SchemeQueriesReadTheMasterViewport)
 }
 
 } // namespace
+
+// A right click on the splitter offers the divider's five shares; each
+// entry, chosen, sets its own share.
+TEST(ImageWindowGL, TheDividerMenuOffersEachShare)
+{
+    WindowFixture f;
+    ImageWindowWidget& w = *f.window;
+    w.SetSplitMode(SplitModeSplit, SplitLeftRight);
+    WindowFixture::settle();
+    QFrame* line = w.Layout()->SplitterLine();
+    ASSERT_TRUE(line->isVisible());
+    const int shares[] = {25, 33, 50, 66, 75};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(shares[i]);
+        QStringList texts;
+        QList<int> data;
+        // The menu runs its own loop: a timer picks the entry once it shows.
+        QTimer pick;
+        pick.setInterval(10);
+        QObject::connect(&pick, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            pick.stop();
+            for (QAction* a : menu->actions()) {
+                texts << a->text();
+                data << a->data().toInt();
+            }
+            menu->actions().at(i)->trigger();
+            menu->close();
+        });
+        pick.start();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 5), line->mapToGlobal(QPoint(1, 5)), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &press);
+        WindowFixture::settle();
+        EXPECT_EQ(texts, QStringList({"25%", "33%", "50%", "66%", "75%"}));
+        EXPECT_EQ(data, QList<int>({25, 33, 50, 66, 75}));
+        EXPECT_DOUBLE_EQ(f.multi()->DivideFactor(), shares[i] / 100.0);
+    }
+}

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "datastorage/DataPyramid.h"
+#include "imagewindow/ImageWindowLayout.h"
 #include "imagewindow/MoveTool.h"
 #include "imagewindow/ViewportSurface.h"
 
@@ -149,12 +150,18 @@ TEST(ImageWindowToolsGL, SplitTitlesGoToTheViewportsOuterCorners)
         {SplitModeSideBySide, SplitLeftRight, true, LB, RB},
         {SplitModeSplit, SplitTopBottom, false, LB, LT},
         {SplitModeSplit, SplitTopBottom, true, LT, LB},
+        // Each mode in each direction.
+        {SplitModeSplit, SplitLeftRight, false, RB, LB},
+        {SplitModeSplit, SplitLeftRight, true, LB, RB},
+        {SplitModeSideBySide, SplitTopBottom, false, LB, LT},
+        {SplitModeSideBySide, SplitTopBottom, true, LT, LB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode) * 10 + int(c.direction) * 2 + int(c.swapped));
         f.window->SetSplitMode(c.mode, c.direction);
         f.window->SetSplitSwapped(c.swapped);
         WindowFixture::settle();
+        EXPECT_EQ(f.window->SplitSwapped(), c.swapped);
         GPU::FastViewport* slave = f.window->SlaveViewport();
         ASSERT_NE(slave, nullptr);
         // The corners are the outer ones of where the views really are.
@@ -179,6 +186,13 @@ TEST(ImageWindowToolsGL, SplitTitlesGoToTheViewportsOuterCorners)
     EXPECT_TRUE(f.window->SlaveViewport()->Schemes().Title().isEmpty());
     f.window->SetSplitMode(SplitModeSingle, SplitLeftRight);
     EXPECT_TRUE(f.master()->Schemes().Title().isEmpty());
+    // Asking for titles outside the split modes shows none either.
+    for (eSplitMode mode : {SplitModeSingle, SplitModeTabbed}) {
+        f.window->SetSplitMode(mode, SplitLeftRight);
+        f.window->Layout()->SetSplitTitled(true);
+        EXPECT_FALSE(f.window->Layout()->IsNeedTitles()) << int(mode);
+        EXPECT_TRUE(f.master()->Schemes().Title().isEmpty()) << int(mode);
+    }
 }
 
 } // namespace gltest
