@@ -16,6 +16,9 @@
 #include <QThreadStorage>
 #include <QTransform>
 
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qpaintengine_raster_p.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -103,7 +106,71 @@ protected:
     }
 };
 
+// Qt's raster engine with the glyph route of DrawsGlyphsFromBitmap: every
+// way the engine draws a glyph from the renderer's bitmaps is taken only
+// where it answers yes here, and every other glyph is filled from its
+// outline (the requirement of glyph positions transformed beforehand
+// follows the same answer).
+class GlyphRouteEngine : public QRasterPaintEngine {
+public:
+    explicit GlyphRouteEngine(QPaintDevice* device) : QRasterPaintEngine(device) {}
+    bool shouldDrawCachedGlyphs(QFontEngine* fontEngine, const QTransform& m) const override
+    {
+        return TextLayer::DrawsGlyphsFromBitmap(fontEngine->fontDef.pixelSize, fontEngine->fontDef.stretch, m) &&
+               QRasterPaintEngine::shouldDrawCachedGlyphs(fontEngine, m);
+    }
+};
+
 } // namespace
+
+bool TextLayer::DrawsGlyphsFromBitmap(double pixelSize, int stretch, const QTransform& matrix)
+{
+    if (matrix.type() >= QTransform::TxProject)
+        return false;
+    const double a = matrix.m11(), b = matrix.m12(), c = matrix.m21(), d = matrix.m22();
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d) ||
+        !std::isfinite(pixelSize))
+        return false;
+    // A plain scale and turn keeps a square square: the columns are of one
+    // length and at right angles (a turn: a = d, b = -c; mirrored: a = -d,
+    // b = c), within the rounding of the angle's sine and cosine.
+    const double tolerance = 1e-9 * std::max(std::max(std::abs(a), std::abs(b)), std::max(std::abs(c), std::abs(d)));
+    const bool turn = std::abs(a - d) <= tolerance && std::abs(b + c) <= tolerance;
+    const bool mirrored = std::abs(a + d) <= tolerance && std::abs(b - c) <= tolerance;
+    if (!turn && !mirrored)
+        return false;
+    const double scale = std::sqrt(std::abs(a * d - b * c));
+    const double widened = stretch > 100 ? double(stretch) / 100.0 : 1.0;
+    return pixelSize * scale * widened <= BitmapGlyphSide;
+}
+
+namespace Private {
+
+cTextPaintImage::~cTextPaintImage() = default;
+
+cTextPaintImage& cTextPaintImage::operator=(QImage&& image)
+{
+    m_engine.reset();
+    QImage::operator=(std::move(image));
+    return *this;
+}
+
+QPaintEngine* cTextPaintImage::paintEngine() const
+{
+    if (isNull())
+        return nullptr;
+    if (!m_engine || !m_engine->isActive()) {
+        if (!m_engine || m_engineBits != constBits() || m_engineSize != size() || m_engineLine != bytesPerLine()) {
+            m_engine.reset(new GlyphRouteEngine(const_cast<cTextPaintImage*>(this)));
+            m_engineBits = constBits();
+            m_engineSize = size();
+            m_engineLine = bytesPerLine();
+        }
+    }
+    return m_engine.get();
+}
+
+} // namespace Private
 
 QString BundledTextFontFamily()
 {
@@ -252,46 +319,6 @@ TextLayer::sDataHolder::RasterExtent TextLayer::sDataHolder::FirstRasterSize() c
     extent.width = (unsigned long long)tileRounded(w);
     extent.height = (unsigned long long)tileRounded(h);
     return extent;
-}
-
-double TextLayer::sDataHolder::LongestBitmapGlyphSide() const
-{
-    // The painter's matrix without its translation (row-vector form:
-    // x' = a x + c y, y' = b x + d y).
-    const tAffineTransform<double> m = GetXForm(IPoint(0, 0)).forward;
-    const double a = m.m[0], b = m.m[1], c = m.m[3], d = m.m[4];
-    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c) || !std::isfinite(d))
-        return INFINITY;
-    const double det = std::abs(a * d - b * c);
-    // Point sizes become pixels at the layout device's resolution.
-    const double pixelsPerPoint = double(layoutDevice.logicalDpiY()) / 72.0;
-    const QFont base = text->defaultFont();
-    double longest = 0;
-    const auto consider = [&](const QTextCharFormat& format) {
-        const QFont font = format.font().resolve(base);
-        const double size = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * pixelsPerPoint;
-        const double stretch = font.stretch() > 0 ? double(font.stretch()) / 100.0 : 1.0;
-        // Sub- and superscripts and small capitals are drawn smaller.
-        const bool smaller = format.verticalAlignment() == QTextCharFormat::AlignSubScript ||
-                             format.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
-                             font.capitalization() == QFont::SmallCaps;
-        for (double factor : { 1.0, smaller ? 0.7 : 1.0 }) {
-            if (!(size > 0))
-                continue;
-            const double h = std::max(1.0, std::ceil(size * factor));
-            if (!(h * h * det <= SmallGlyphArea))
-                continue;
-            const double w = h * stretch;
-            longest = std::max(longest, std::max(w * std::abs(a) + h * std::abs(c), w * std::abs(b) + h * std::abs(d)));
-        }
-    };
-    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-        // The block's own format draws its list marker.
-        consider(block.charFormat());
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
-            consider(it.fragment().charFormat());
-    }
-    return longest;
 }
 
 sDocXForm TextLayer::sDataHolder::GetXForm(const IPoint& offset) const
@@ -559,23 +586,11 @@ void TextLayer::Transform(const Layer* source, const sDocXForm& xform, const ISi
     HolderPtr& holder = rwDataHolder();
     holder.exclusiveData();
     sDataHolder& data = *holder.data();
-    const float angle = data.angle;
-    const double scaleX = data.scaleX, scaleY = data.scaleY, shearX = data.shearX, shearY = data.shearY;
     data.angle = sourceHolder->angle + xform.angle;
     data.scaleX = sourceHolder->scaleX * xform.scale.x;
     data.scaleY = sourceHolder->scaleY * xform.scale.y;
     data.shearX = sourceHolder->shearX + xform.shear.x;
     data.shearY = sourceHolder->shearY + xform.shear.y;
-    // A shape that would stretch a glyph drawn from a bitmap beyond what the
-    // renderer holds is not taken: the layer keeps its own.
-    if (!data.GlyphsWithinBitmapSide()) {
-        data.angle = angle;
-        data.scaleX = scaleX;
-        data.scaleY = scaleY;
-        data.shearX = shearX;
-        data.shearY = shearY;
-        return;
-    }
     SetOffset(IPoint(int(std::floor(minX)), int(std::floor(minY))));
     QAbstractTextDocumentLayout::PaintContext context;
     data.UpdateRasterPlane(Region(), documentSize, context, nullptr);

@@ -21,6 +21,9 @@
 #include <QImage>
 #include <QString>
 #include <QTextDocument>
+#include <QTransform>
+
+#include <memory>
 
 namespace Nuvel {
 namespace Document {
@@ -35,6 +38,19 @@ class TextLayer : public Layer {
 public:
     // Laid-out sizes count at most this many pixels per side.
     static constexpr int MaxTextSide = 16000;
+
+    // How the text's painter draws a glyph. Only a glyph under a plain scale
+    // and turn (mirrored or not) whose em square, widened by its font's
+    // stretch, is at most BitmapGlyphSide pixels a side is drawn from a
+    // bitmap that the font renderer makes and keeps; every other glyph (any
+    // shear, unequal scales, a wide stretch) is filled from its outline,
+    // which draws at any length under any shape. Qt itself draws glyphs
+    // larger in area as outlines, so ordinary text draws as anywhere else.
+    // pixelSize is the size the renderer's font has (its own rounding of a
+    // point size), stretch in percent (0: not stretched), matrix the
+    // painter's (its translation does not count).
+    static constexpr double BitmapGlyphSide = 64.0;
+    static bool DrawsGlyphsFromBitmap(double pixelSize, int stretch, const QTransform& matrix);
 
     class sDataHolder : public RefCounted<MultiThreadedLocks> {
     public:
@@ -61,27 +77,6 @@ public:
             unsigned long long width = 0, height = 0;
         };
         RasterExtent FirstRasterSize() const;
-        // The painter draws a glyph of small area (at most SmallGlyphArea
-        // square pixels under the shape) from a bitmap that the font
-        // renderer makes whole, and a larger one as an outline. A bitmap
-        // stretched far along one direction (a steep shear, unequal scales,
-        // also turned by any angle) makes the renderer fail and the painter
-        // crash, from well below 2000 pixels a side when slanted; outlines
-        // draw at any length. LongestBitmapGlyphSide is the longest side, in
-        // pixels, of the box that the shape makes of the em square of a
-        // character drawn from a bitmap, over every character format of the
-        // text (its pixel size, or its point size at the layout resolution,
-        // at least 1 and rounded up as the renderer takes it; its stretch;
-        // the smaller size of sub- and superscripts and small capitals); 0
-        // when no character is drawn from a bitmap, not finite for a shape
-        // that is not. Readers refuse a shape whose value is above
-        // MaxBitmapGlyphSide before anything is drawn; a transform that
-        // would make one is not taken. A cost of one pass over the text's
-        // fragments.
-        static constexpr double SmallGlyphArea = 64.0 * 64.0;
-        static constexpr double MaxBitmapGlyphSide = 512.0;
-        double LongestBitmapGlyphSide() const;
-        bool GlyphsWithinBitmapSide() const { return LongestBitmapGlyphSide() <= MaxBitmapGlyphSide; }
         sDocXForm GetXForm(const IPoint& offset) const;
         void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
         void UpdateAntialias();
@@ -143,13 +138,34 @@ private:
 };
 
 namespace Private {
+// An image whose painter draws glyphs as TextLayer::DrawsGlyphsFromBitmap
+// says: Qt's raster engine, asked by the painter whether a glyph comes from
+// the font renderer's bitmaps, answers no for every other glyph, which it
+// then fills from its outline. The engine is made anew when the image's
+// pixels move (it holds them from its making).
+class cTextPaintImage : public QImage {
+public:
+    cTextPaintImage() = default;
+    cTextPaintImage(const cTextPaintImage&) = delete;
+    cTextPaintImage& operator=(const cTextPaintImage&) = delete;
+    ~cTextPaintImage() override;
+    cTextPaintImage& operator=(QImage&& image);
+    QPaintEngine* paintEngine() const override;
+
+private:
+    mutable std::unique_ptr<QPaintEngine> m_engine;
+    mutable const uchar* m_engineBits = nullptr;
+    mutable QSize m_engineSize;
+    mutable qsizetype m_engineLine = 0;
+};
+
 // One thread's paint image.
 class cTextPaintStorage {
 public:
     QImage& Get(const ISize& size, bool clear);
 
 private:
-    QImage m_image;
+    cTextPaintImage m_image;
 };
 } // namespace Private
 

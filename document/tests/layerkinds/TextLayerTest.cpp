@@ -9,6 +9,9 @@
 #include "document/TextLayer.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -17,6 +20,10 @@
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+
+#include <QtFontDatabaseSupport/private/qfontengine_ft_p.h>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qrawfont_p.h>
 
 #include <gtest/gtest.h>
 
@@ -428,90 +435,277 @@ TEST(TextLayer, TransformCombinesAndRedraws)
     EXPECT_EQ(target->Offset(), offset);
 }
 
-// The longest side the shape gives the em square of a character drawn
-// from a bitmap (an area of at most 64 x 64 pixels under the shape), over
-// the text's character formats. The default font is 12 points, 12 pixels
-// at 72 dots per inch.
-TEST(TextLayer, LongestBitmapGlyphSideByFormatAndShape)
+// Which glyphs the painter draws from the font renderer's bitmaps: under a
+// plain scale and turn, mirrored or not, up to 64 pixels an em (the stretch
+// widening it); every other shape draws outlines.
+TEST(TextLayer, GlyphRouteByShapeAndSize)
 {
-    const auto run = [](TextHolder& h, const std::function<void(QTextCharFormat&)>& format) {
-        QTextCursor cursor(h.text);
-        cursor.movePosition(QTextCursor::End);
-        QTextCharFormat f;
-        format(f);
-        cursor.insertText(QStringLiteral("Wg"), f);
-    };
+    const double turn = 30.0 * M_PI / 180.0;
+    const QTransform turned(std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), 0, 0);
     const struct Row {
         const char* what;
-        std::function<void(TextHolder&)> make;
-        double side;
+        double pixelSize;
+        int stretch;
+        QTransform matrix;
+        bool bitmap;
     } rows[] = {
-        { "the default font", [](TextHolder&) {}, 12 },
-        { "at 144 dots per inch", [](TextHolder& h) { h.SetDPI(::Nuvel::Detail::PointT<double>(144, 144)); }, 24 },
-        { "sheared x by 2: 12 + 2 x 12", [](TextHolder& h) { h.shearX = 2; }, 36 },
-        { "sheared y by -2", [](TextHolder& h) { h.shearY = -2; }, 36 },
-        { "scaled 3 by 0.5", [](TextHolder& h) { h.scaleX = 3; h.scaleY = 0.5; }, 36 },
-        { "scaled -3 by 0.5", [](TextHolder& h) { h.scaleX = -3; h.scaleY = 0.5; }, 36 },
-        { "scaled 0.5 by 3", [](TextHolder& h) { h.scaleX = 0.5; h.scaleY = 3; }, 36 },
-        { "turned a quarter", [](TextHolder& h) { h.angle = 90; h.scaleX = 3; h.scaleY = 0.5; }, 36 },
-        // cos 45 (3 + 0.5) x 12
-        { "turned by 45 degrees", [](TextHolder& h) { h.angle = 45; h.scaleX = 3; h.scaleY = 0.5; },
-            12 * std::sqrt(0.5) * 3.5 },
-        { "a run of 20 points", [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(20); }); }, 20 },
-        { "a run of 30 pixels",
-            [&](TextHolder& h) {
-                run(h, [](QTextCharFormat& f) {
-                    QFont font = f.font();
-                    font.setPixelSize(30);
-                    f.setFont(font);
-                });
-            },
-            30 },
-        { "a run at 200 % stretch", [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontStretch(200); }); },
-            24 },
-        { "a run of 64 points: the largest area drawn from bitmaps",
-            [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(64); }); }, 64 },
-        { "a run of 65 points: drawn as an outline",
-            [&](TextHolder& h) { run(h, [](QTextCharFormat& f) { f.setFontPointSize(65); }); }, 12 },
-        { "a superscript of 80 points, drawn at 56",
-            [&](TextHolder& h) {
-                run(h, [](QTextCharFormat& f) {
-                    f.setFontPointSize(80);
-                    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-                });
-            },
-            56 },
-        { "small capitals of 80 points, drawn at 56",
-            [&](TextHolder& h) {
-                run(h, [](QTextCharFormat& f) {
-                    f.setFontPointSize(80);
-                    f.setFontCapitalization(QFont::SmallCaps);
-                });
-            },
-            56 },
-        { "glyphs below a pixel are drawn at 1", [](TextHolder& h) { h.SetDPI(::Nuvel::Detail::PointT<double>(2, 2)); },
-            1 },
-        { "glyphs scaled large in area: outlines only", [](TextHolder& h) { h.scaleX = h.scaleY = 6; }, 0 },
-        { "a shear that is not finite",
-            [](TextHolder& h) { h.shearX = std::numeric_limits<double>::infinity(); },
-            std::numeric_limits<double>::infinity() },
+        { "upright text of 12 pixels", 12, 0, QTransform(), true },
+        { "upright at 64 pixels, the largest from bitmaps", 64, 0, QTransform(), true },
+        { "upright just above 64 pixels", 64.001, 0, QTransform(), false },
+        { "moved only", 12, 0, QTransform::fromTranslate(1e6, -3), true },
+        { "turned by 30 degrees", 12, 0, turned, true },
+        { "turned a quarter", 12, 0, QTransform(0, 1, -1, 0, 0, 0), true },
+        { "mirrored across", 12, 0, QTransform(-1, 0, 0, 1, 0, 0), true },
+        { "mirrored and turned", 12, 0, QTransform(0, 1, 1, 0, 0, 0), true },
+        { "scaled 2 on both axes, 32 pixels: 64", 32, 0, QTransform::fromScale(2, 2), true },
+        { "scaled 2 on both axes, 32.01 pixels", 32.01, 0, QTransform::fromScale(2, 2), false },
+        { "scaled 0.5 on both axes, 128 pixels: 64", 128, 0, QTransform::fromScale(0.5, 0.5), true },
+        { "a shear within the sine's rounding", 12, 0, QTransform(1, 0, 1e-12, 1, 0, 0), true },
+        { "a shear of 0.001", 12, 0, QTransform(1, 0, 0.001, 1, 0, 0), false },
+        { "a shear of 650 on 6 pixels", 6, 0, QTransform(1, 0, 650, 1, 0, 0), false },
+        { "a vertical shear of 700", 1, 0, QTransform(1, 700, 0, 1, 0, 0), false },
+        { "scales of 1 and 1.001", 12, 0, QTransform::fromScale(1, 1.001), false },
+        { "scales of 3 and 0.5, mirrored", 12, 0, QTransform::fromScale(-3, 0.5), false },
+        { "turned, its scales unequal", 12, 0, QTransform::fromScale(3, 0.5) * turned, false },
+        { "stretched to 200 %, 32 pixels: 64 wide", 32, 200, QTransform(), true },
+        { "stretched to 200 %, 32.5 pixels", 32.5, 200, QTransform(), false },
+        { "stretched to 4000 %, 1 pixel: 40 wide", 1, 4000, QTransform(), true },
+        { "stretched to 4000 %, 2 pixels: 80 wide", 2, 4000, QTransform(), false },
+        { "narrowed to 50 %, 64 pixels", 64, 50, QTransform(), true },
+        { "a projection", 12, 0, QTransform(1, 0, 0.001, 0, 1, 0, 0, 0, 1), false },
+        { "a shear that is not finite", 12, 0, QTransform(1, 0, std::numeric_limits<double>::infinity(), 1, 0, 0),
+            false },
+        { "a scale that is not a number", 12, 0, QTransform::fromScale(std::nan(""), std::nan("")), false },
+        { "a size that is not a number", std::nan(""), 0, QTransform(), false },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Ab"));
-        r.make(*holder.data());
-        // The angle is a float: its sine and cosine hold 7 digits.
-        if (std::isinf(r.side)) {
-            EXPECT_EQ(holder->LongestBitmapGlyphSide(), r.side);
-        } else {
-            EXPECT_NEAR(holder->LongestBitmapGlyphSide(), r.side, 1e-6);
+        EXPECT_EQ(TextLayer::DrawsGlyphsFromBitmap(r.pixelSize, r.stretch, r.matrix), r.bitmap);
+    }
+}
+
+namespace {
+
+// Whether the font renderer keeps bitmaps of glyphs of the holder's text
+// that it made under the painter's matrix (its translation does not
+// count), at any sub-pixel position: the renderer (FreeType's engine in
+// Qt) keeps one set of glyphs for each matrix it drew bitmaps under, and
+// the engines are those of the text's glyph runs (the smaller faces of sub-
+// and superscripts and small capitals, any fallback face).
+bool bitmapGlyphsKeptUnder(const TextHolder& h, const QTransform& matrix)
+{
+    for (QTextBlock block = h.text->begin(); block.isValid(); block = block.next()) {
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        // Line by line: the layout's own list leaves out the runs of a
+        // block of several character formats.
+        for (int line = 0; line < layout->lineCount(); ++line)
+        for (const QGlyphRun& run : layout->lineAt(line).glyphRuns()) {
+            QFontEngine* engine = QRawFontPrivate::get(run.rawFont())->fontEngine;
+            if (!engine || engine->type() != QFontEngine::Freetype) {
+                ADD_FAILURE() << "a glyph run not drawn by FreeType: " << (engine ? int(engine->type()) : -1);
+                continue;
+            }
+            QFontEngineFT::QGlyphSet* set = static_cast<QFontEngineFT*>(engine)->loadGlyphSet(matrix);
+            if (!set)
+                continue;
+            for (quint32 glyph : run.glyphIndexes())
+                for (int position = 0; position < 64; ++position)
+                    if (set->getGlyph(glyph, QFixed::fromFixed(position)))
+                        return true;
+        }
+    }
+    return false;
+}
+
+QTransform painterMatrix(const TextHolder& h)
+{
+    const tAffineTransform<double> m = h.GetXForm(IPoint(0, 0)).forward;
+    return QTransform(m.m[0], m.m[1], m.m[3], m.m[4], 0, 0);
+}
+
+// Appends a run of "Wg" in each way a character format draws: at its own
+// size, as a subscript, a superscript and in small capitals (the last
+// three from a smaller face).
+void appendEveryDrawnSize(TextHolder& h, const std::function<void(QTextCharFormat&)>& size)
+{
+    QTextCursor cursor(h.text);
+    cursor.movePosition(QTextCursor::End);
+    for (int kind = 0; kind < 4; ++kind) {
+        QTextCharFormat f;
+        // The family named: a run without one the font database may match
+        // to a face it cannot open before it knows the bundled one.
+        f.setFontFamily(h.text->defaultFont().family());
+        size(f);
+        if (kind == 1)
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (kind == 2)
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (kind == 3)
+            f.setFontCapitalization(QFont::SmallCaps);
+        cursor.insertText(QStringLiteral("Wg"), f);
+    }
+}
+
+} // namespace
+
+// Under a shear or unequal scales no glyph is drawn from the renderer's
+// bitmaps (which it failed to make whole, and the painter crashed); under a
+// plain turn the same text is (the check sees the bitmaps where they are).
+TEST(TextLayer, GlyphsUnderAShapeAreDrawnFromOutlines)
+{
+    const struct Row {
+        const char* what;
+        float angle;
+        double scaleX, scaleY, shearX, shearY;
+        bool bitmaps;
+    } rows[] = {
+        { "turned by 17 degrees and scaled 1.5", 17.f, 1.5, 1.5, 0, 0, true },
+        { "mirrored", 0.f, -1.25, 1.25, 0, 0, true },
+        { "sheared x by 650", 0.f, 1, 1, 650, 0, false },
+        { "sheared x by 0.25", 0.f, 1, 1, 0.25, 0, false },
+        { "sheared y by -3", 0.f, 1, 1, 0, -3, false },
+        { "scaled 28.5 by 0.05", 0.f, 28.5, 0.05, 0, 0, false },
+        { "turned by 45 degrees, scaled 40.2 by 0.05", 45.f, 40.2, 0.05, 0, 0, false },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextLayer::HolderPtr holder = makeTextHolder(QString());
+        TextHolder& h = *holder.data();
+        // A size of its own for each row, so that no row finds another's
+        // bitmaps.
+        const int pixels = 7 + int(&r - rows);
+        appendEveryDrawnSize(h, [&](QTextCharFormat& f) {
+            QFont font = f.font();
+            font.setPixelSize(pixels);
+            f.setFont(font);
+        });
+        h.angle = r.angle;
+        h.scaleX = r.scaleX;
+        h.scaleY = r.scaleY;
+        h.shearX = r.shearX;
+        h.shearY = r.shearY;
+        renderAll(h);
+        EXPECT_GT(alphaSum(h.raster, h.raster.rect()), 0);
+        EXPECT_EQ(bitmapGlyphsKeptUnder(h, painterMatrix(h)), r.bitmaps);
+    }
+}
+
+// The shapes that crashed the painter, at every layout resolution from 72
+// to 150 dots per inch, for sizes of 1 to 36 pixels and of 1 to 36 points
+// (which the renderer rounds to pixels its own way), each at its own size,
+// as a sub- and a superscript and in small capitals, as point and as box
+// text: each draws, from outlines. The shear gives each glyph some 700
+// pixels across, beyond what a bitmap of the renderer holds.
+TEST(TextLayer, SteepShearsDrawAtEveryResolutionAndSize)
+{
+    for (int dpi = 72; dpi <= 150; ++dpi) {
+        for (int unit = 0; unit < 2; ++unit) {
+            for (int size = 1; size <= 36; ++size) {
+                for (const bool box : { false, true }) {
+                    SCOPED_TRACE(testing::Message() << dpi << " dpi, " << size << (unit ? " pt" : " px")
+                                                    << (box ? ", box text" : ", point text"));
+                    TextLayer::HolderPtr holder = makeTextHolder(QString());
+                    TextHolder& h = *holder.data();
+                    h.SetDPI(::Nuvel::Detail::PointT<double>(dpi, dpi));
+                    appendEveryDrawnSize(h, [&](QTextCharFormat& f) {
+                        if (unit) {
+                            f.setFontPointSize(size);
+                        } else {
+                            QFont font = f.font();
+                            font.setPixelSize(size);
+                            f.setFont(font);
+                        }
+                    });
+                    // The box holds the line and little more: the shear
+                    // widens the raster by its height.
+                    const double pixels = unit ? size * dpi / 72.0 : size;
+                    h.text->setDocumentMargin(0);
+                    if (box) {
+                        h.boxWidth = int(8 * pixels) + 8;
+                        h.boxHeight = int(1.5 * pixels) + 2;
+                        h.text->setTextWidth(h.boxWidth);
+                    }
+                    h.shearX = 700.0 / pixels;
+                    renderAll(h);
+                    ASSERT_GT(alphaSum(h.raster, h.raster.rect()), 0);
+                    ASSERT_FALSE(bitmapGlyphsKeptUnder(h, painterMatrix(h)));
+                }
+            }
         }
     }
 }
 
-// A transform whose shape would stretch glyphs drawn from bitmaps beyond
-// MaxBitmapGlyphSide is not taken: the layer keeps its shape and raster.
-TEST(TextLayer, TransformKeepsItsShapeBeyondTheBitmapGlyphSide)
+// The shapes the painter crashed on, as found: shear x 650 or 1000 at a
+// layout resolution of 73 to 100 dots per inch over 6, 9 or 12 points, and
+// a superscript of a 9-pixel font sheared 700.
+TEST(TextLayer, ShapesThatCrashedThePainterDraw)
+{
+    for (int dpi = 73; dpi <= 100; ++dpi) {
+        for (double shear : { 650.0, 1000.0 }) {
+            for (int points : { 6, 9, 12 }) {
+                SCOPED_TRACE(testing::Message() << dpi << " dpi, shear " << shear << ", " << points << " pt");
+                TextLayer::HolderPtr holder = makeTextHolder(QString());
+                TextHolder& h = *holder.data();
+                h.SetDPI(::Nuvel::Detail::PointT<double>(dpi, dpi));
+                h.boxWidth = 120;
+                h.boxHeight = 40;
+                QTextCursor cursor(h.text);
+                QTextCharFormat f;
+                f.setFontPointSize(points);
+                cursor.insertText(QStringLiteral("lean"), f);
+                h.shearX = shear;
+                renderAll(h);
+                ASSERT_GT(alphaSum(h.raster, h.raster.rect()), 0);
+            }
+        }
+    }
+    TextLayer::HolderPtr holder = makeTextHolder(QString());
+    TextHolder& h = *holder.data();
+    QTextCursor cursor(h.text);
+    QTextCharFormat f;
+    QFont font = f.font();
+    font.setPixelSize(9);
+    f.setFont(font);
+    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    cursor.insertText(QStringLiteral("x2"), f);
+    h.shearX = 700;
+    renderAll(h);
+    EXPECT_GT(alphaSum(h.raster, h.raster.rect()), 0);
+}
+
+// Upright text draws from bitmaps as before: its pixels are those of the
+// same text drawn by a painter of Qt's own on a plain image.
+TEST(TextLayer, UprightTextDrawsAsQtDrawsIt)
+{
+    TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("Oil on canvas, gg"));
+    TextHolder& h = *holder.data();
+    renderAll(h);
+    const ISize laid = h.BoundsSize();
+    ASSERT_GT(laid.width, 0);
+    QImage plain(laid.width, laid.height, QImage::Format_ARGB32);
+    plain.fill(0);
+    {
+        QPainter painter(&plain);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        h.text->documentLayout()->draw(&painter, PaintContext());
+    }
+    int64_t differing = 0, inked = 0;
+    const std::vector<uint8_t> alpha = channelBytes(h.raster, DataStorage::chAlpha, IRect(0, 0, laid.width, laid.height));
+    for (int y = 0; y < laid.height; ++y)
+        for (int x = 0; x < laid.width; ++x) {
+            const int a = qAlpha(plain.pixel(x, y));
+            inked += a > 0;
+            differing += a != alpha[size_t(y) * size_t(laid.width) + size_t(x)];
+        }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(differing, 0);
+}
+
+// A transform makes the layer any shape, however it stretches its glyphs:
+// the shape is taken and the text drawn under it.
+TEST(TextLayer, TransformTakesShapesThatStretchGlyphs)
 {
     shared_ptr<TextLayer> source(new TextLayer);
     TextLayer::HolderPtr holder = makeTextHolder(QStringLiteral("lean"));
@@ -521,23 +715,19 @@ TEST(TextLayer, TransformKeepsItsShapeBeyondTheBitmapGlyphSide)
     source->SetDataHolder(holder);
     holder = TextLayer::HolderPtr();
     source->SetOffset(IPoint(5, 6));
-    // 12 (1 + s) pixels: 41.6 is within 512, 41.7 beyond it.
-    for (const auto& row : { std::make_pair(41.6, true), std::make_pair(41.7, false), std::make_pair(700.0, false) }) {
-        SCOPED_TRACE(row.first);
+    // 41.6 and 41.7 lay either side of the side once refused; 700 crashed
+    // the painter.
+    for (double shear : { 41.6, 41.7, 55.9, 700.0 }) {
+        SCOPED_TRACE(shear);
         shared_ptr<TextLayer> target = source;
         target.ExclusiveData();
-        const ISize before = target->RasterPlane().size();
         sDocXForm x = source->GetXForm(true);
-        x.shear = ::Nuvel::Detail::PointT<double>(row.first, 0);
+        x.shear = ::Nuvel::Detail::PointT<double>(shear, 0);
         x.ContentsResize(IPoint(5, 6), ISize(60, 20));
         target->Transform(source.get(), x, ISize(300, 300), XFormStrategy(), nullptr);
-        EXPECT_EQ(target->DataHolder()->shearX, row.second ? row.first : 0.0);
-        if (row.second) {
-            EXPECT_GT(target->RasterPlane().width(), 20 * 41);
-        } else {
-            EXPECT_EQ(target->RasterPlane().size(), before);
-            EXPECT_EQ(target->Offset(), IPoint(5, 6));
-        }
+        EXPECT_EQ(target->DataHolder()->shearX, shear);
+        EXPECT_GT(target->RasterPlane().width(), int(20 * shear));
+        EXPECT_GT(alphaSum(target->RasterPlane(), target->RasterPlane().rect()), 0);
     }
 }
 

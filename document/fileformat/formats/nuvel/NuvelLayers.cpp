@@ -968,11 +968,6 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
             if (!std::isfinite(v) || std::abs(v) > double(MaxOffset))
                 throw NuvelDamagedFile();
     }
-    // A shape that stretches a glyph drawn from a bitmap beyond what the
-    // renderer holds (a steep shear, unequal scales) is no shape a writer
-    // stores: refused before anything is drawn.
-    if (!data.GlyphsWithinBitmapSide())
-        throw NuvelDamagedFile();
     CheckTextRaster(data);
     data.raster = PixelPlane(document.ChannelSet(), document.ChannelType(), ISize(0, 0), document.Profile());
     data.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), document.Size(),

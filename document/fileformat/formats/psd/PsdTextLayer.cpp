@@ -280,10 +280,6 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         if (pixels > ReaderLimits::current().maxPixels)
             return false;
     }
-    // Nor is a shape that stretches a glyph drawn from a bitmap beyond what
-    // the renderer holds (a steep shear, unequal scales).
-    if (!h.GlyphsWithinBitmapSide())
-        return false;
     layer->SetOffset(offset);
     text.setUndoRedoEnabled(true);
     PixelPlane plane(doc.ChannelSet(), doc.ChannelType(), doc.Size(), doc.Profile());

@@ -12,6 +12,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/TextLayer.h"
+#include "datastorage/PixelExchange.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QTextFragment>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -390,9 +392,7 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
         {"parallel axes", [](TextCase& c) { c.transform = {1, 1, 1, 1, 0, 0}; }},
         {"zero transform", [](TextCase& c) { c.transform = {0, 0, 0, 0, 0, 0}; }},
         {"huge offset", [](TextCase& c) { c.transform = {1, 0, 0, 1, 1e300, 0}; }},
-        // Glyphs drawn from bitmaps stretched beyond what the renderer
-        // holds (it crashed drawing them).
-        {"sheared 700 times", [](TextCase& c) { c.transform = {1, 0, 700, 1, 0, 0}; }},
+        // Stretched 2000 times along x: a raster beyond the pixel limit.
         {"stretched along x, turned a little", [](TextCase& c) { c.transform = {2000, 2, -0.0005, 0.5, 0, 0}; }},
         // A box of 128 x 16000 stretched 163.84 times: a raster of 128 x
         // 2,621,440, beyond the pixel limit (it loaded, drawing for
@@ -424,6 +424,53 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
     TextCase near;
     near.styles = {{5, "/HorizontalScale 1.005 /BaselineShift 2.0"}, {5, "/AutoLeading true /BaselineShift 2.0"}};
     EXPECT_NE(asText(loadTextLayerFile(textFile(near.block()))), nullptr);
+}
+
+// Shapes that stretch glyphs far along one direction load as text and are
+// drawn (the painter draws such glyphs from their outlines; it crashed
+// drawing them from bitmaps): a steep shear, a scale along one axis turned
+// a little, and the shears that crashed it at 73 to 100 dots per inch.
+TEST(PsdTextLayer, ShapesStretchingGlyphsLoadAsText)
+{
+    struct Row {
+        const char* what;
+        std::vector<double> transform;
+        unsigned dpi;
+        QByteArray style;
+    };
+    const std::vector<Row> rows = {
+        {"sheared 700 times", {1, 0, 700, 1, 0, 0}, 72, "/Font 0 /FontSize 24.0"},
+        {"stretched 40 times along x, turned a little", {40, 0.04, -0.0005, 0.5, 0, 0}, 72, "/Font 0 /FontSize 24.0"},
+        {"sheared 650 times at 73 dots per inch, 6 points", {1, 0, 650, 1, 0, 0}, 73, "/Font 0 /FontSize 6.08"},
+        {"sheared 1000 times at 100 dots per inch, 12 points", {1, 0, 1000, 1, 0, 0}, 100,
+         "/Font 0 /FontSize 16.67"},
+        {"a superscript of 9 pixels sheared 700 times", {1, 0, 700, 1, 0, 0}, 72,
+         "/Font 0 /FontSize 9.0 /FontBaseline 1"},
+        {"a subscript of 9 pixels sheared 700 times", {1, 0, 700, 1, 0, 0}, 72,
+         "/Font 0 /FontSize 9.0 /FontBaseline 2"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextCase c;
+        c.transform = r.transform;
+        c.styles = {{10, r.style}};
+        Writer res;
+        res.u32(r.dpi << 16).u16(1).u16(1).u32(r.dpi << 16).u16(1).u16(1);
+        QString error;
+        const shared_ptr<Layer> layer = loadTextLayerFile(textFile(c.block(), resource(1005, res.data)), true, &error);
+        ASSERT_TRUE(layer) << error.toStdString();
+        const TextLayer* text = asText(layer);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->DataHolder()->resolutionY, double(r.dpi));
+        const PixelPlane& raster = text->DataHolder()->raster;
+        const DataChannel* alpha = raster.channelReadOnly(DataStorage::chAlpha);
+        ASSERT_NE(alpha, nullptr);
+        std::vector<unsigned char> coverage(size_t(alpha->width()) * size_t(alpha->height()) *
+                                            size_t(alpha->elementSize()));
+        ASSERT_FALSE(coverage.empty());
+        getData(*alpha, alpha->rect(), coverage.data(), unsigned(alpha->width() * alpha->elementSize()));
+        EXPECT_TRUE(std::any_of(coverage.begin(), coverage.end(), [](unsigned char v) { return v != 0; }));
+    }
 }
 
 TEST(PsdTextLayer, SwitchedOffOrWithoutTypeToolDataTheRecordIsPixels)

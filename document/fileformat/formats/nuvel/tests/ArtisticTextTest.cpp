@@ -851,15 +851,14 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
     }
 }
 
-// The painter draws small glyphs from bitmaps rendered whole and larger
-// ones as outlines: the reader refuses a shape that would stretch a glyph
-// drawn from a bitmap beyond TextLayer's MaxBitmapGlyphSide (512 pixels a
-// side of the box of its em square), in either direction, whatever turns
-// it. The text is the styled one: its largest characters are 18 points, 18
-// pixels at 72 dots per inch, so a shear s gives them 18 (1 + s) pixels
-// across; scales whose product is at most 12.64 keep 18-pixel glyphs within
-// the bitmaps' area (64 x 64). Rows at the bound are drawn whole.
-TEST(NuvelArtisticText, ShapesStretchingBitmapGlyphsBeyondTheirSideAreRefused)
+// Shapes that stretch glyphs far along one direction (a steep shear,
+// unequal scales, turned by any angle) are read and drawn: the painter
+// draws such glyphs from their outlines. The text is the styled one: its
+// largest characters are 18 points, 18 pixels at 72 dots per inch, so a
+// shear s gives them 18 (1 + s) pixels across. The rows about 512 pixels lie
+// either side of the side a reader once refused; the shears of 650 and 1000
+// at 73 to 100 dots per inch crashed the painter.
+TEST(NuvelArtisticText, ShapesStretchingGlyphsAreReadAndDrawn)
 {
     const struct Row {
         const char* what;
@@ -868,32 +867,35 @@ TEST(NuvelArtisticText, ShapesStretchingBitmapGlyphsBeyondTheirSideAreRefused)
         const char* error;
     } rows[] = {
         { "shear x within the side: 511.9", 0.f, 1, 1, 27.44, 0, 72, "" },
-        { "shear x beyond it: 512.1", 0.f, 1, 1, 27.45, 0, 72, "Damaged file!" },
+        { "shear x beyond it: 512.1", 0.f, 1, 1, 27.45, 0, 72, "" },
         { "shear x to the left within the side", 0.f, 1, 1, -27.44, 0, 72, "" },
-        { "shear x to the left beyond it", 0.f, 1, 1, -27.45, 0, 72, "Damaged file!" },
-        { "shear x of 700 (crashed the renderer)", 0.f, 1, 1, 700, 0, 72, "Damaged file!" },
+        { "shear x to the left beyond it", 0.f, 1, 1, -27.45, 0, 72, "" },
+        { "shear x of 700", 0.f, 1, 1, 700, 0, 72, "" },
         { "shear y within the side", 0.f, 1, 1, 0, 27.44, 72, "" },
-        { "shear y beyond it", 0.f, 1, 1, 0, 27.45, 72, "Damaged file!" },
-        { "shear y of 3000 (crashed the renderer)", 0.f, 1, 1, 0, 3000, 72, "Damaged file!" },
+        { "shear y beyond it", 0.f, 1, 1, 0, 27.45, 72, "" },
+        { "shear y of 3000", 0.f, 1, 1, 0, 3000, 72, "" },
         // 18 points at 18 dots per inch are 4.5 pixels, drawn at 5.
         { "shear x over glyphs of 5 pixels: 510", 0.f, 1, 1, 101, 0, 18, "" },
-        { "the same shear over glyphs of 9 pixels: 918", 0.f, 1, 1, 101, 0, 36, "Damaged file!" },
+        { "the same shear over glyphs of 9 pixels: 918", 0.f, 1, 1, 101, 0, 36, "" },
         { "scale x within the side: 511.2", 0.f, 28.4, 0.05, 0, 0, 72, "" },
-        { "scale x beyond it: 513", 0.f, 28.5, 0.05, 0, 0, 72, "Damaged file!" },
-        { "scale x mirrored beyond it", 0.f, -28.5, 0.05, 0, 0, 72, "Damaged file!" },
+        { "scale x beyond it: 513", 0.f, 28.5, 0.05, 0, 0, 72, "" },
+        { "scale x mirrored beyond it", 0.f, -28.5, 0.05, 0, 0, 72, "" },
         { "scale y within the side", 0.f, 0.05, 28.4, 0, 0, 72, "" },
-        { "scale y beyond it", 0.f, 0.05, 28.5, 0, 0, 72, "Damaged file!" },
+        { "scale y beyond it", 0.f, 0.05, 28.5, 0, 0, 72, "" },
         { "stretched along x, turned upright, within the side", 90.f, 28.4, 0.05, 0, 0, 72, "" },
-        { "stretched along x, turned upright, beyond it", 90.f, 28.5, 0.05, 0, 0, 72, "Damaged file!" },
+        { "stretched along x, turned upright, beyond it", 90.f, 28.5, 0.05, 0, 0, 72, "" },
         // Turned by 45 degrees a glyph stretched along x covers 0.7071 of
         // its length on each axis: 12.728 (k + 0.05).
         { "turned by 45 degrees, within the side: 511.0", 45.f, 40.1, 0.05, 0, 0, 72, "" },
-        { "turned by 45 degrees, beyond it: 512.3", 45.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
-        { "turned by -45 degrees, beyond it", -45.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
-        { "turned by 135 degrees, beyond it", 135.f, 40.2, 0.05, 0, 0, 72, "Damaged file!" },
+        { "turned by 45 degrees, beyond it: 512.3", 45.f, 40.2, 0.05, 0, 0, 72, "" },
+        { "turned by -45 degrees, beyond it", -45.f, 40.2, 0.05, 0, 0, 72, "" },
+        { "turned by 135 degrees, beyond it", 135.f, 40.2, 0.05, 0, 0, 72, "" },
         { "stretched beyond the side upright, turned by 45 degrees within it", 45.f, 28.5, 0.05, 0, 0, 72, "" },
         // Glyphs large in area are drawn as outlines, at any length.
         { "scale x of 1000 over glyphs large in area", 0.f, 1000, 1, 0, 0, 72, "" },
+        { "shear x of 650 at 73 dots per inch", 0.f, 1, 1, 650, 0, 73, "" },
+        { "shear x of 1000 at 100 dots per inch", 0.f, 1, 1, 1000, 0, 100, "" },
+        { "shear x of 1000 at 87 dots per inch, turned by 10 degrees", 10.f, 1, 1, 1000, 0, 87, "" },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -912,9 +914,9 @@ TEST(NuvelArtisticText, ShapesStretchingBitmapGlyphsBeyondTheirSideAreRefused)
         record->textData = TextLayerOf(base)->DataHolder();
         EXPECT_EQ(ReadKindRecordError(record).toStdString(), r.error);
     }
-    // Point text (no box) under the same bound.
-    for (const auto& row : { std::make_pair(27.44, ""), std::make_pair(27.45, "Damaged file!"),
-             std::make_pair(700.0, "Damaged file!") }) {
+    // Point text (no box) alike.
+    for (const auto& row : { std::make_pair(27.44, ""), std::make_pair(27.45, ""),
+             std::make_pair(700.0, "") }) {
         SCOPED_TRACE(testing::Message() << "point text sheared " << row.first);
         TextCase base = TextCases[2];
         base.dpiX = base.dpiY = 72;

@@ -2321,9 +2321,11 @@ TEST(NuvelDocument, ACompositeOrThumbnailSizeNoWriterStoresIsRefused)
 
 // Two documents of our writer, each with one stored value changed, as the
 // fuzz regression inputs tests/data/crash-<sha1>: a box text layer sheared
-// 700 times (it crashed the font renderer while the layer was read) and a
-// second state whose channel set is 0xFFFF (it loaded as colour space 0 and
-// aborted the composing). Each is refused with the format's damage text.
+// 700 times (it crashed the font renderer while the layer was read; a
+// reader then refused it, and now it loads, drawn from the glyphs'
+// outlines) and a second state whose channel set is 0xFFFF (it loaded as
+// colour space 0 and aborted the composing; refused with the format's
+// damage text).
 // NUVEL_WRITE_FINDINGS=<folder> build/bin/nuvel_tests
 // --gtest_filter='*StoredFindings*' writes them again.
 std::vector<std::pair<QString, QByteArray>> StoredFindingsOfDocument()
@@ -2347,7 +2349,7 @@ std::vector<std::pair<QString, QByteArray>> StoredFindingsOfDocument()
     return made;
 }
 
-TEST(NuvelDocument, StoredFindingsAreRefused)
+TEST(NuvelDocument, StoredFindingsLoadOrAreRefused)
 {
     const QByteArray target = qgetenv("NUVEL_WRITE_FINDINGS");
     for (const auto& finding : StoredFindingsOfDocument()) {
@@ -2366,6 +2368,20 @@ TEST(NuvelDocument, StoredFindingsAreRefused)
         EXPECT_EQ(bytes, finding.second);
         snapshots_t out;
         QString error;
+        if (finding.first == QLatin1String("sheared text")) {
+            ASSERT_TRUE(LoadDoc(bytes, out, &error)) << error.toStdString();
+            ASSERT_EQ(out.snapshots.size(), 1u);
+            const auto& layers = out.snapshots[0].document->Root()->Children();
+            ASSERT_EQ(layers.size(), 1u);
+            const TextLayer* text = qobject_cast<const TextLayer*>(layers[0].get());
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->DataHolder()->shearX, 700.0);
+            const PixelPlane& raster = text->DataHolder()->raster;
+            ASSERT_GT(raster.width(), 0);
+            const std::vector<unsigned char> alpha = SamplesOfDoc(*raster.channelReadOnly(chAlpha));
+            EXPECT_TRUE(std::any_of(alpha.begin(), alpha.end(), [](unsigned char v) { return v != 0; }));
+            continue;
+        }
         EXPECT_FALSE(LoadDoc(bytes, out, &error));
         EXPECT_EQ(error.toStdString(), "Damaged file!");
         EXPECT_TRUE(out.snapshots.empty());
