@@ -539,6 +539,45 @@ TEST(PngColourDescription, SrgbChunkGivesTheDefaultWithItsIntent)
     EXPECT_EQ(standard->RenderingIntent(), before);
 }
 
+// A grey picture's sRGB chunk gives the default grey profile with the
+// chunk's intent (the shared default unchanged), and cHRM with gAMA a grey
+// profile of that white point and curve: never an RGB profile, which libpng
+// refuses in a grey file ("RGB color space not permitted on grayscale PNG").
+TEST(PngColourDescription, GreyPicturesGetGreyProfiles)
+{
+    const ProfilePtr grey = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csGray);
+    ASSERT_TRUE(bool(grey));
+    const CMM::icRenderingIntent before = grey->RenderingIntent();
+    for (int colourType : {0, 4}) {
+        SCOPED_TRACE(colourType);
+        const QByteArray row = colourType == 0 ? QByteArray("\0\x80", 2) : QByteArray("\0\x80\xff", 3);
+        for (int intent = 0; intent < 4; ++intent) {
+            SCOPED_TRACE(intent);
+            const Loaded r = loadBytes(pngFile(1, 1, 8, colourType, chunk("sRGB", QByteArray(1, char(intent))), row));
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            ASSERT_TRUE(bool(r.profile));
+            EXPECT_EQ(r.profile->ColorSpace(), CMM::icSigGrayData);
+            EXPECT_EQ(int(r.profile->RenderingIntent()), intent);
+            EXPECT_EQ(*r.profile->Tag<QString>(CMM::icSigProfileDescriptionTag),
+                      *grey->Tag<QString>(CMM::icSigProfileDescriptionTag));
+        }
+        // Adobe RGB's white and primaries with gamma 1.8: grey, its curve 1.8
+        const Loaded r = loadBytes(pngFile(1, 1, 8, colourType,
+                                           chrm(0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06) +
+                                               chunk("gAMA", be32(55556)),
+                                           row));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(bool(r.profile));
+        EXPECT_EQ(r.profile->ColorSpace(), CMM::icSigGrayData);
+        EXPECT_NE(r.profile.get(), grey.get());
+        const CMM::cGammaTable* curve = r.profile->Tag<CMM::cGammaTable>(CMM::icSigGrayTRCTag);
+        ASSERT_TRUE(curve);
+        // 50 % of the input gives 0.5^1.8 = 28.7 % of the output
+        EXPECT_NEAR(curve->Eval(32768) / 65535.0, 0.2872, 0.003);
+    }
+    EXPECT_EQ(grey->RenderingIntent(), before);
+}
+
 TEST(PngColourDescription, PrimariesAndGamma)
 {
     const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);

@@ -565,6 +565,82 @@ TEST(ProfileDamage, TheDefaultProfilesKeepTheRules)
     }
 }
 
+// A grey BMP (a palette of 256 greys) whose version 5 header names sRGB:
+// the default grey profile with the header's intent, never the RGB one.
+TEST(ProfileDamage, AGreyBmpNamingSrgbGetsTheGreyDefault)
+{
+    const auto le32 = [](QByteArray& b, int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    QByteArray b(14 + 124, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(b, 10, 14 + 124 + 1024);
+    le32(b, 14, 124);
+    le32(b, 18, 2);
+    le32(b, 22, 2);
+    b[26] = 1;
+    b[28] = 8;
+    le32(b, 46, 256);
+    le32(b, 70, 0x73524742); // 'sRGB'
+    le32(b, 122, 1); // business graphics: saturation
+    for (int i = 0; i < 256; ++i)
+        b += QByteArray(3, char(i)) + QByteArray(1, '\0');
+    b += QByteArray("\x10\x80\0\0\xf0\x20\0\0", 8);
+    le32(b, 2, quint32(b.size()));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("grey.bmp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    FileFormatManager manager;
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    EXPECT_EQ(plane.channelSet(DataStorage::cfColor).colorSpace(), DataStorage::csGray);
+    ASSERT_TRUE(plane.profile());
+    EXPECT_EQ(plane.profile()->ColorSpace(), CMM::icSigGrayData);
+    EXPECT_EQ(plane.profile()->RenderingIntent(), CMM::icSaturation);
+    EXPECT_EQ(description(plane.profile()), description(DefaultProfile(DataStorage::csGray)));
+}
+
+// A grey picture handed to a writer with a profile made for RGB colours:
+// each writer embeds the grey default in its place, which exiftool reads as
+// grey and our reader takes without a word.
+TEST(ProfileDamage, AWriterEmbedsNoProfileForOtherColours)
+{
+    ASSERT_TRUE(toolsPresent({ "/usr/bin/exiftool" }));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
+        DataStorage::ChannelType_u8, ISize(4, 2), DefaultProfile(DataStorage::csRGB));
+    const unsigned char grey = 0x80;
+    plane.channelWriteOnly(DataStorage::chGray)->fillRect(plane.rect(), &grey);
+    for (const char* suffix : { "png", "tif", "jpg", "psd" }) {
+        SCOPED_TRACE(suffix);
+        const QString path = dir->filePath(QStringLiteral("written.") + QLatin1String(suffix));
+        FileFormatManager manager(false, true, false, true, false);
+        manager.SetSilentMode(true);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, shared_ptr<MetaData>(new MetaData));
+        ASSERT_TRUE(options);
+        options->SetUsedProfile(true);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("/usr/bin/exiftool"),
+            { QStringLiteral("-s3"), QStringLiteral("-ICC_Profile:ColorSpaceData"), path });
+        ASSERT_TRUE(exiftool.waitForFinished(30000));
+        EXPECT_EQ(QString::fromLatin1(exiftool.readAllStandardOutput()).trimmed(), QStringLiteral("GRAY"));
+        PixelPlane back;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, back, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+        ASSERT_TRUE(back.profile());
+        EXPECT_EQ(back.profile()->ColorSpace(), CMM::icSigGrayData);
+    }
+}
+
 // A profile for other colours that also breaks the rules is said by what
 // matters first: a tag listed twice or a class of no image before the
 // other colours, the other colours before a missing tag.
