@@ -457,6 +457,8 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
 {
     whole = 0;
     m_failure = sLoadFailure();
+    m_repeatedTag = 0;
+    m_repeatedCount = 0;
     const QByteArray local = name.toLocal8Bit();
     // Records why the bytes are refused, once (the first reason counts).
     auto refuse = [this](sLoadFailure::eKind kind, icTagSignature tag = 0) {
@@ -554,6 +556,16 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
     }
     if (rejected)
         dir.clear();
+    // The first signature listed more than once, in the table's order.
+    for (size_t i = 0; i < dir.size() && m_repeatedTag == 0; ++i) {
+        unsigned times = 1;
+        for (size_t j = i + 1; j < dir.size(); ++j)
+            times += dir[j].sig == dir[i].sig ? 1u : 0u;
+        if (times > 1) {
+            m_repeatedTag = dir[i].sig;
+            m_repeatedCount = times;
+        }
+    }
     int loaded = 0;
     // Tags that share their data (profiles point several signatures at one
     // table) are read once and copied.

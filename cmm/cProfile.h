@@ -163,6 +163,12 @@ public:
     // refused as cut short: a profile without its last tags may load and
     // then give wrong colours.
     const sLoadFailure& LastLoadFailure() const { return m_failure; }
+    // The first signature that the tag table of the last Load lists more
+    // than once (0 when each appears once), and how often it appears. The
+    // loader keeps the last entry of such a signature; whether that is the
+    // one meant, the data cannot tell.
+    icTagSignature RepeatedTag() const { return m_repeatedTag; }
+    unsigned RepeatedTagCount() const { return m_repeatedCount; }
     // The bytes a fresh profile was read from, kept while the profile stays
     // as read: Save writes them unchanged, so opening and saving a profile
     // that nobody edited gives it back byte for byte. Empty for a profile
@@ -222,6 +228,8 @@ private:
     tags_t m_tags;
     QByteArray m_source;
     sLoadFailure m_failure; // not copied: a copy was not loaded
+    icTagSignature m_repeatedTag = 0; // as m_failure
+    unsigned m_repeatedCount = 0;
 };
 
 // Number conversions of the profile stream.

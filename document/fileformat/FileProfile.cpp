@@ -2,6 +2,7 @@
 
 // The only place of the file framework that reaches the profile registry.
 #include "colorstorage/ProfileRegistry.h"
+#include "cmm/ProfileRules.h"
 #include "cmm/cProfile.h"
 
 #include <QCoreApplication>
@@ -70,13 +71,23 @@ QString ProfileOtherSpaceText(const QString& described, const QString& image)
     return QCoreApplication::translate("FileFormat", "it describes %1 colours, not %2").arg(described, image);
 }
 
+ProfilePtr ProfileForSpace(const ProfilePtr& profile, ColorSpace space)
+{
+    const CMM::icColorSpaceSignature wanted = profileSpaceOf(space);
+    if (profile && (wanted == CMM::icColorSpaceSignature(0) || profile->ColorSpace() == wanted))
+        return profile;
+    return DefaultProfile(space);
+}
+
 ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
 {
     if (warning)
         warning->clear();
     const ColorSpace space = ColorSpace(info.colorModel);
+    // A profile made from the file's colour description is the engine's
+    // own: used as it is when it is made for the image's colours.
     if (info.describedProfile)
-        return info.describedProfile;
+        return ProfileForSpace(info.describedProfile, space);
     // The reason the first embedded profile that does not load gives.
     QString reason = info.profileLeftOut;
     for (const QByteArray& bytes : info.iccProfiles) {
@@ -89,9 +100,18 @@ ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
                 reason = ProfileFailureText(profile->LastLoadFailure());
             continue;
         }
+        // A profile that the ICC rules do not allow for an image's colours,
+        // or one for other colours: the default's, said.
+        const CMM::sImageProfileFault fault = CMM::ImageProfileFault(*profile);
         const CMM::icColorSpaceSignature wanted = profileSpaceOf(space);
-        if (wanted != CMM::icColorSpaceSignature(0) && profile->ColorSpace() != wanted) {
-            // A readable profile for other colours: the default's, said.
+        const bool otherSpace = wanted != CMM::icColorSpaceSignature(0) && profile->ColorSpace() != wanted;
+        if (fault.kind == CMM::sImageProfileFault::RepeatedTag || fault.kind == CMM::sImageProfileFault::NotForImages
+            || (!otherSpace && fault.kind != CMM::sImageProfileFault::None)) {
+            if (reason.isEmpty())
+                reason = ProfileFaultText(fault);
+            break;
+        }
+        if (otherSpace) {
             if (reason.isEmpty())
                 reason = ProfileOtherSpaceText(ProfileSpaceName(profile->ColorSpace()), ProfileSpaceName(wanted));
             break;
@@ -146,6 +166,62 @@ QString ProfileFailureText(const CMM::sLoadFailure& failure)
         break;
     }
     return QCoreApplication::translate("FileFormat", "it holds no data");
+}
+
+namespace {
+
+// The name of a profile class in the user's words ("display", "device
+// link"), another by its four characters.
+QString profileClassName(CMM::icProfileClassSignature cls)
+{
+    switch (cls) {
+    case CMM::icSigInputClass:
+        return QCoreApplication::translate("FileFormat", "input");
+    case CMM::icSigDisplayClass:
+        return QCoreApplication::translate("FileFormat", "display");
+    case CMM::icSigOutputClass:
+        return QCoreApplication::translate("FileFormat", "output");
+    case CMM::icSigColorSpaceClass:
+        return QCoreApplication::translate("FileFormat", "colour space");
+    case CMM::icSigLinkClass:
+        return QCoreApplication::translate("FileFormat", "device link");
+    case CMM::icSigAbstractClass:
+        return QCoreApplication::translate("FileFormat", "abstract");
+    case CMM::icSigNamedColorClass:
+        return QCoreApplication::translate("FileFormat", "named colour");
+    default:
+        break;
+    }
+    return signatureText(CMM::icTagSignature(cls));
+}
+
+} // namespace
+
+QString ProfileFaultText(const CMM::sImageProfileFault& fault)
+{
+    using F = CMM::sImageProfileFault;
+    switch (fault.kind) {
+    case F::RepeatedTag:
+        //: %1 is a tag signature ("rTRC"), %2 how often the profile's tag table lists it.
+        return QCoreApplication::translate("FileFormat", "its tag '%1' is listed %2 times")
+            .arg(signatureText(fault.tag))
+            .arg(fault.count);
+    case F::NotForImages:
+        //: %1 is a profile class ("device link", "abstract", "named colour").
+        return QCoreApplication::translate("FileFormat", "it is a profile of class '%1', which describes no image's colours")
+            .arg(profileClassName(fault.profileClass));
+    case F::OtherConnection:
+        //: %1 is the profile's connection space by its signature ("RGB").
+        return QCoreApplication::translate("FileFormat", "its connection space '%1' is neither XYZ nor Lab")
+            .arg(signatureText(CMM::icTagSignature(fault.space)).trimmed());
+    case F::MissingTag:
+        //: %1 is a tag signature ("rTRC"), %2 a profile class ("display"), %3 a colour space ("RGB").
+        return QCoreApplication::translate("FileFormat", "it has no tag '%1', which a profile of class '%2' needs for %3 colours")
+            .arg(signatureText(fault.tag), profileClassName(fault.profileClass), ProfileSpaceName(fault.space));
+    case F::None:
+        break;
+    }
+    return QString();
 }
 
 QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared)

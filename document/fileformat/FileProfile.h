@@ -8,6 +8,7 @@
 // Thread-safe as far as the registry is (every registry operation holds
 // its lock). Never throws.
 
+#include "cmm/ProfileRules.h"
 #include "cmm/cProfile.h"
 #include "document/fileformat/FileFormatBase.h"
 
@@ -22,17 +23,25 @@ namespace FileFormat {
 // profile registry or the space has no default.
 ProfilePtr DefaultProfile(ColorSpace space);
 
+// `profile` when it is made for colours of `space` (or `space` has no
+// such check), else the registry's default for `space`: the profile a
+// reader gives pixels of `space` and a writer embeds with them.
+ProfilePtr ProfileForSpace(const ProfilePtr& profile, ColorSpace space);
+
 // The profile of an image read from a file, from its image information:
 //  1. `describedProfile`, the reader's profile from the file's colour
-//     description, as it is;
+//     description, when it is made for the image's colours (else the
+//     default);
 //  2. else the first of `iccProfiles` that loads, checked against the
 //     colour model by FileFormatBase::VerificationProfile (a profile that
 //     names a built-in one or is made for another colour space gives way to
 //     the default);
 //  3. else DefaultProfile(colorModel).
 // A profile that does not load is passed over (the profile loader logs why);
-// the first that loads but is made for another colour space than the
-// image's gives the default, with a warning naming both spaces.
+// the first that loads but breaks the ICC rules for an image's profile
+// (CMM::ImageProfileFault: a tag listed twice, a device link, a required
+// tag missing) or is made for another colour space than the image's gives
+// the default, with a warning that says why.
 // `warning`, when given, receives the one-line load warning for a file whose
 // embedded ICC profile was not used because it cannot be read or is made
 // for another colour space (none of
@@ -43,6 +52,9 @@ ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning = nullptr)
 
 // The reason, in the user's words, why a profile's bytes were refused.
 QString ProfileFailureText(const CMM::sLoadFailure& failure);
+// The reason, in the user's words, why a profile that loads breaks the
+// rules for an image's profile; empty for none.
+QString ProfileFaultText(const CMM::sImageProfileFault& fault);
 // The reason for a profile whose bytes end before the `declared` bytes its
 // header counts.
 QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared);

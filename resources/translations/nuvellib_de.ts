@@ -794,6 +794,74 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>sein zusammengefügtes Bild hat den Kompressionscode %1, den das Format nicht kennt; seine Daten wurden unverändert gelesen</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>sein Tag &apos;%1&apos; ist %2-mal aufgeführt</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>es ist ein Profil der Klasse „%1“, das keine Bildfarben beschreibt</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>sein Verbindungsfarbraum „%1“ ist weder XYZ noch Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>es hat kein Tag &apos;%1&apos;, das ein Profil der Klasse „%2“ für %3-Farben braucht</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>Eingabe</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>Farbraum</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>Geräteverknüpfung</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>abstrakt</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>benannte Farben</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>der Farbraum</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>das Gamma</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>das Farbprofil</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>der Chunk „%1“ gehört nicht in ein Graustufenbild; er wurde nicht verwendet</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>der Chunk „%1“ gehört nicht in ein Bild mit Alphakanal; er wurde nicht verwendet</translation>
     </message>
 </context>
 <context>

@@ -794,6 +794,74 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>its tag &apos;%1&apos; is listed %2 times</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>its connection space &apos;%1&apos; is neither XYZ nor Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>input</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>display</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>output</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>colour space</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>device link</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>abstract</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>named colour</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>the colour space</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>the gamma</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>the colour profile</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</translation>
     </message>
 </context>
 <context>

@@ -794,6 +794,74 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>su imagen combinada tiene el código de compresión %1, que no es ninguno del formato; sus datos se leyeron tal cual</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>su etiqueta &apos;%1&apos; figura %2 veces</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>es un perfil de la clase &apos;%1&apos;, que no describe los colores de ninguna imagen</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>su espacio de conexión &apos;%1&apos; no es ni XYZ ni Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>no tiene la etiqueta &apos;%1&apos;, que un perfil de la clase &apos;%2&apos; necesita para colores %3</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>entrada</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>pantalla</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>salida</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>espacio de color</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>enlace de dispositivos</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>abstracto</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>colores con nombre</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>el espacio de color</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>la gamma</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>el perfil de color</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>el bloque &apos;%1&apos; no cabe en una imagen en escala de grises; no se usó</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>el bloque &apos;%1&apos; no cabe en una imagen con canal alfa; no se usó</translation>
     </message>
 </context>
 <context>

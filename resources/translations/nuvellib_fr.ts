@@ -794,6 +794,74 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>son image fusionnée a le code de compression %1, qui n’est aucun de ceux du format ; ses données ont été lues telles quelles</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>sa balise &apos;%1&apos; est listée %2 fois</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>c&apos;est un profil de la classe « %1 », qui ne décrit les couleurs d&apos;aucune image</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>son espace de connexion « %1 » n&apos;est ni XYZ ni Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>il n&apos;a pas de balise &apos;%1&apos;, nécessaire à un profil de la classe « %2 » pour des couleurs %3</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>entrée</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>affichage</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>sortie</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>espace colorimétrique</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>liaison de périphériques</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>abstrait</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>couleurs nommées</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>l&apos;espace colorimétrique</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>le gamma</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>le profil colorimétrique</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>le bloc « %1 » n&apos;a pas sa place dans une image en niveaux de gris ; il n&apos;a pas été utilisé</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>le bloc « %1 » n&apos;a pas sa place dans une image avec couche alpha ; il n&apos;a pas été utilisé</translation>
     </message>
 </context>
 <context>

@@ -794,6 +794,74 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>la sua immagine unita ha il codice di compressione %1, che non è nessuno di quelli del formato; i suoi dati sono stati letti così come sono</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>il suo tag &apos;%1&apos; compare %2 volte</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>è un profilo della classe &apos;%1&apos;, che non descrive i colori di un&apos;immagine</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>il suo spazio di connessione &apos;%1&apos; non è né XYZ né Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>non ha il tag &apos;%1&apos;, che un profilo della classe &apos;%2&apos; richiede per colori %3</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>ingresso</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>monitor</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>uscita</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>spazio colore</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>collegamento dispositivi</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>astratto</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>colori con nome</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>lo spazio colore</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>la gamma</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>il profilo colore</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>il blocco &apos;%1&apos; non ha posto in un&apos;immagine in scala di grigi; non è stato usato</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>il blocco &apos;%1&apos; non ha posto in un&apos;immagine con canale alfa; non è stato usato</translation>
     </message>
 </context>
 <context>

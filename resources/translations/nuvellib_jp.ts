@@ -794,6 +794,74 @@ Please verify the correct file name was given.</source>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>統合画像の圧縮コード %1 はこの形式のどのコードでもありません。データはそのまま読み込まれました</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>タグ &apos;%1&apos; が %2 回記載されています</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>クラス「%1」のプロファイルで、画像の色を記述しません</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>接続色空間 &apos;%1&apos; は XYZ でも Lab でもありません</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>タグ &apos;%1&apos; がありません。クラス「%2」のプロファイルには %3 の色のためにこのタグが必要です</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>ディスプレイ</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>デバイスリンク</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>抽象</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>名前付きカラー</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>ガンマ</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>カラープロファイル</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>チャンク &apos;%1&apos; はグレースケール画像には置けません: 使用されませんでした</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>チャンク &apos;%1&apos; はアルファチャンネルのある画像には置けません: 使用されませんでした</translation>
     </message>
 </context>
 <context>

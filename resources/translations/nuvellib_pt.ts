@@ -794,6 +794,74 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>sua imagem mesclada tem o código de compressão %1, que não é nenhum dos do formato; seus dados foram lidos como estão</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>sua tag &apos;%1&apos; aparece %2 vezes</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>é um perfil da classe &apos;%1&apos;, que não descreve as cores de nenhuma imagem</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>seu espaço de conexão &apos;%1&apos; não é XYZ nem Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>não tem a tag &apos;%1&apos;, de que um perfil da classe &apos;%2&apos; precisa para cores %3</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>entrada</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>monitor</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>saída</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>espaço de cor</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>ligação de dispositivos</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>abstrato</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>cores nomeadas</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>o espaço de cor</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>a gama</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>o perfil de cor</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>o bloco &apos;%1&apos; não cabe numa imagem em tons de cinza; não foi usado</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>o bloco &apos;%1&apos; não cabe numa imagem com canal alfa; não foi usado</translation>
     </message>
 </context>
 <context>

@@ -794,6 +794,74 @@ Please verify the correct file name was given.</source>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>у его сведённого изображения код сжатия %1, которого нет в формате; его данные прочитаны как есть</translation>
+        <source>its tag &apos;%1&apos; is listed %2 times</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
+        <translation>его тег &apos;%1&apos; указан %2 раз(а)</translation>
+    </message>
+    <message>
+        <source>it is a profile of class &apos;%1&apos;, which describes no image&apos;s colours</source>
+        <extracomment>%1 is a profile class (&quot;device link&quot;, &quot;abstract&quot;, &quot;named colour&quot;).</extracomment>
+        <translation>это профиль класса «%1», который не описывает цвета изображения</translation>
+    </message>
+    <message>
+        <source>its connection space &apos;%1&apos; is neither XYZ nor Lab</source>
+        <extracomment>%1 is the profile&apos;s connection space by its signature (&quot;RGB&quot;).</extracomment>
+        <translation>его пространство связи «%1» — не XYZ и не Lab</translation>
+    </message>
+    <message>
+        <source>it has no tag &apos;%1&apos;, which a profile of class &apos;%2&apos; needs for %3 colours</source>
+        <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 a profile class (&quot;display&quot;), %3 a colour space (&quot;RGB&quot;).</extracomment>
+        <translation>в нём нет тега &apos;%1&apos;, который нужен профилю класса «%2» для цветов %3</translation>
+    </message>
+    <message>
+        <source>input</source>
+        <translation>ввод</translation>
+    </message>
+    <message>
+        <source>display</source>
+        <translation>дисплей</translation>
+    </message>
+    <message>
+        <source>output</source>
+        <translation>вывод</translation>
+    </message>
+    <message>
+        <source>colour space</source>
+        <translation>цветовое пространство</translation>
+    </message>
+    <message>
+        <source>device link</source>
+        <translation>связь устройств</translation>
+    </message>
+    <message>
+        <source>abstract</source>
+        <translation>абстрактный</translation>
+    </message>
+    <message>
+        <source>named colour</source>
+        <translation>именованные цвета</translation>
+    </message>
+    <message>
+        <source>the colour space</source>
+        <translation>цветовое пространство</translation>
+    </message>
+    <message>
+        <source>the gamma</source>
+        <translation>гамма</translation>
+    </message>
+    <message>
+        <source>the colour profile</source>
+        <translation>цветовой профиль</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
+        <translation>блоку «%1» не место в изображении в оттенках серого; он не использован</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</source>
+        <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
+        <translation>блоку «%1» не место в изображении с альфа-каналом; он не использован</translation>
     </message>
 </context>
 <context>

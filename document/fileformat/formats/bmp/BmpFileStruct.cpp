@@ -294,7 +294,8 @@ ProfilePtr BmpFileStruct::DescribedProfile() const
 {
     if (biSize < 124 || bV4CSType != kTypeSRGB)
         return ProfilePtr();
-    const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
+    // The default profile of the picture's colours: a grey palette is grey.
+    const ProfilePtr standard = DefaultProfile(GetColorSpace(0));
     if (!standard)
         return ProfilePtr();
     // The bitmap intents (1 business, 2 graphics, 4 images, 8 absolute) name

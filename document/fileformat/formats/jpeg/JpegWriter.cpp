@@ -150,8 +150,9 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
         ProfilePtr profile;
         if ((options->presentFeatures & bcProfile) && (options->usedFeatures & bcProfile))
             profile = plane.profile();
-        if (!profile)
-            profile = DefaultProfile(cs);
+        // Never one made for other colours than the file's (libjpeg's
+        // readers refuse an RGB profile with grey samples).
+        profile = ProfileForSpace(profile, cs);
         if (profile) {
             QBuffer buffer;
             buffer.open(QIODevice::ReadWrite);

@@ -380,6 +380,13 @@ void PngFileStruct::ReadPLTE()
     std::uint32_t length = 0;
     if (!openChunk(kPLTE, length))
         return;
+    // Grey pictures have no palette: libpng leaves the chunk out, and so
+    // does the reader, saying so.
+    if (!(colorType & 2)) {
+        //: %1 is a chunk type ("PLTE").
+        AddDamage(tr("the '%1' chunk has no place in a grey picture: it was not used").arg(typeName(kPLTE)));
+        return;
+    }
     const std::uint32_t entries = length / 3;
     const std::uint32_t addressable = (colorType & 1) ? (1u << std::min<unsigned>(bitDepth, 8)) : 256u;
     if (length >= 769 || length % 3 != 0 || entries > addressable)
@@ -430,9 +437,13 @@ bool PngFileStruct::ReadtRNS()
         return false;
     const QString lost = tr("the transparency");
     // Colour types 4 and 6 have transparency of their own: the chunk plays
-    // no part there.
-    if (colorType & 4)
+    // no part there, as libpng leaves it out.
+    if (colorType & 4) {
+        //: %1 is a chunk type ("tRNS").
+        AddDamage(tr("the '%1' chunk has no place in a picture with an alpha channel: it was not used")
+                      .arg(typeName(ktRNS)));
         return false;
+    }
     switch (colorType & 3) {
     case 0:
         if (length != 2) {
@@ -473,6 +484,13 @@ bool PngFileStruct::ReadbKGD()
     if (!openChunk(kbKGD, length))
         return false;
     const QString lost = tr("the background colour");
+    // One palette index, one grey sample or three RGB samples, by the
+    // colour type.
+    const std::uint32_t expected = (colorType & 1) ? 1u : (colorType & 2) ? 6u : 2u;
+    if (length != expected) {
+        LengthDamage(kbKGD, length, lost);
+        return false;
+    }
     switch (length) {
     case 6:
         for (std::uint16_t& v : backgroundRGB)
@@ -528,46 +546,68 @@ bool PngFileStruct::ReadtIME()
 void PngFileStruct::ReadProfile(ImageInfoStruct& info)
 {
     std::uint32_t length = 0;
-    // 1. iCCP, whatever becomes of it
+    // The colour chunks of a fixed length: one of another length is said,
+    // as libpng and pngcheck do, and plays no part.
+    const QString colours = tr("the colour space");
+    const bool srgbSound = !openChunk(ksRGB, length) || length == 1;
+    if (!srgbSound)
+        LengthDamage(ksRGB, length, colours);
+    const bool chrmSound = !openChunk(kcHRM, length) || length == 32;
+    if (!chrmSound)
+        LengthDamage(kcHRM, length, colours);
+    const bool gamaSound = !openChunk(kgAMA, length) || length == 4;
+    if (!gamaSound)
+        LengthDamage(kgAMA, length, tr("the gamma"));
+
+    // 1. iCCP, whatever becomes of it: a name of 1 to 79 bytes ended by a
+    // zero, the compression method, the compressed profile.
     if (openChunk(kiCCP, length)) {
         std::uint32_t nameLength = 0;
-        for (;;) {
-            if (nameLength >= length || nameLength > 79)
-                throw damaged();
+        bool named = false;
+        while (nameLength < length && nameLength <= 79) {
             ++nameLength;
-            if (crcByte() == 0)
+            if (crcByte() == 0) {
+                named = true;
                 break;
+            }
         }
-        if (nameLength + 1 > length)
-            throw damaged();
-        if (crcByte() != 0)
-            throw FileFormatError(tr("Unknown profile compression method!"));
-        const std::uint64_t dataLength = std::uint64_t(length) - nameLength - 1;
-        const ReaderLimits& limits = ReaderLimits::current();
-        if (dataLength > limits.maxMetadataBytes)
-            throw FileFormatError::limitExceeded("PNG iCCP length", dataLength, limits.maxMetadataBytes);
-        const QByteArray data = Read((long long)dataLength);
-        if (std::uint64_t(data.size()) != dataLength)
-            throw FileFormatError::readError();
-        m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        readCrcAndCompare();
-        if (!m_crcOk)
-            throw crcError();
-        const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes, &info.profileLeftOut);
-        if (!icc.isEmpty())
-            info.iccProfiles.push_back(icc);
-        else if (info.profileLeftOut.isEmpty())
-            info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
-        return;
+        const QString profile = tr("the colour profile");
+        if (!named && nameLength >= length) {
+            LengthDamage(kiCCP, length, profile);
+        } else if (!named) {
+            ValueDamage(kiCCP, profile);
+        } else if (nameLength + 1 > length) {
+            LengthDamage(kiCCP, length, profile);
+        } else {
+            if (crcByte() != 0)
+                throw FileFormatError(tr("Unknown profile compression method!"));
+            const std::uint64_t dataLength = std::uint64_t(length) - nameLength - 1;
+            const ReaderLimits& limits = ReaderLimits::current();
+            if (dataLength > limits.maxMetadataBytes)
+                throw FileFormatError::limitExceeded("PNG iCCP length", dataLength, limits.maxMetadataBytes);
+            const QByteArray data = Read((long long)dataLength);
+            if (std::uint64_t(data.size()) != dataLength)
+                throw FileFormatError::readError();
+            m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+            readCrcAndCompare();
+            if (!m_crcOk)
+                throw crcError();
+            const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes, &info.profileLeftOut);
+            if (!icc.isEmpty())
+                info.iccProfiles.push_back(icc);
+            else if (info.profileLeftOut.isEmpty())
+                info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
+            return;
+        }
     }
-    // 2. sRGB: the default RGB profile with the chunk's intent (a copy:
-    // the shared default is never changed)
-    if (openChunk(ksRGB, length) && length == 1) {
+    // 2. sRGB: the default profile of the picture's colours (grey or RGB)
+    // with the chunk's intent (a copy: the shared default is never changed)
+    if (srgbSound && openChunk(ksRGB, length)) {
         const std::uint8_t intent = crcByte();
         readCrcAndCompare();
         if (!m_crcOk)
             throw crcError();
-        const ProfilePtr standard = DefaultProfile(DataStorage::csRGB);
+        const ProfilePtr standard = DefaultProfile(colorSpace);
         if (!standard)
             return;
         if (intent > 3 || CMM::icRenderingIntent(intent) == standard->RenderingIntent()) {
@@ -580,7 +620,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         return;
     }
     // 3. cHRM with gAMA (or the sRGB curve)
-    if (!openChunk(kcHRM, length) || length != 32)
+    if (!chrmSound || !openChunk(kcHRM, length))
         return;
     double chrm[8];
     for (double& value : chrm)
@@ -599,7 +639,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         return;
     CMM::cGammaTable curve;
     bool built = false;
-    if (openChunk(kgAMA, length) && length == 4) {
+    if (gamaSound && openChunk(kgAMA, length)) {
         const std::uint32_t gamma = crcLong();
         readCrcAndCompare();
         if (!m_crcOk)
@@ -614,8 +654,16 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         const float params[5] = {2.4f, float(1 / 1.055), float(0.055 / 1.055), float(1 / 12.92), 0.04045f};
         curve.Build(1024, 4, params);
     }
-    const CMM::cGammaTable curves[3] = {curve, curve, curve};
     const CMM::sCIExyY white(static_cast<float>(chrm[0]), static_cast<float>(chrm[1]), 1.0f);
+    // A grey picture takes the white point and the curve: its profile is
+    // a grey one.
+    if (colorSpace == DataStorage::csGray) {
+        const ProfilePtr made = CMM::cProfile::CreateGray(&white, &curve);
+        if (made)
+            info.describedProfile = made;
+        return;
+    }
+    const CMM::cGammaTable curves[3] = {curve, curve, curve};
     CMM::sCIExyYTriple primaries;
     primaries.Red = CMM::sCIExyY(float(chrm[2]), float(chrm[3]), 1.0f);
     primaries.Green = CMM::sCIExyY(float(chrm[4]), float(chrm[5]), 1.0f);

@@ -95,6 +95,7 @@ public:
     void ReadIHDR();
     // PLTE into `palette`: a whole number of entries, at most 256 and at
     // most 2^bitDepth for a palette image ("Invalid palette size!"); CRC.
+    // A grey picture's PLTE is said in chunkDamage and left out.
     void ReadPLTE();
     // pHYs in metres: the resolution in pixels per inch; false (and 72)
     // for any other unit, a zero value, a wrong length or CRC (these two,
@@ -103,23 +104,27 @@ public:
     // tRNS of the colour type: a grey key (length 2), an RGB key (length
     // 6) or palette alpha (at most one byte per palette entry); false for a
     // chunk of another length, of colour types 4 and 6, or a wrong CRC
-    // (the length and the CRC said in chunkDamage).
+    // (the length, the colour type and the CRC said in chunkDamage).
     bool ReadtRNS();
-    // bKGD by its length: 6 RGB, 2 grey, 1 palette index; false otherwise
-    // or for a wrong CRC (the values read stay in their fields; both said
-    // in chunkDamage).
+    // bKGD of the colour type: 6 bytes RGB, 2 grey, 1 palette index; false
+    // for another length or a wrong CRC (the values read stay in their
+    // fields; both said in chunkDamage).
     bool ReadbKGD();
     // tIME into `modificationTime` (local time); false when absent,
     // malformed or not a valid date and time (said in chunkDamage).
     bool ReadtIME();
     // What the file says of its colours, for the framework's profile policy
     // (ImageProfile): the inflated iCCP profile into `info.iccProfiles`;
-    // else for sRGB a copy of the default RGB profile with the chunk's
-    // rendering intent as `info.describedProfile`; else for cHRM primaries
-    // other than sRGB's a matrix/TRC profile from them with the gAMA curve
-    // (the sRGB curve without gAMA). Nothing for none of these (the default
-    // profile follows). Throws "Unknown profile compression method!" and
-    // "CRC error!"; a profile that does not inflate is left out.
+    // else for sRGB a copy of the default profile of the picture's colours
+    // (grey or RGB) with the chunk's rendering intent as
+    // `info.describedProfile`; else for cHRM primaries other than sRGB's a
+    // matrix/TRC profile from them with the gAMA curve (the sRGB curve
+    // without gAMA), for a grey picture a grey one of the white point and
+    // the curve. Nothing for none of these (the default profile follows).
+    // A colour chunk of the wrong length (iCCP too short for its name and
+    // method) is said in chunkDamage and passed over. Throws "Unknown
+    // profile compression method!" and "CRC error!"; a profile that does
+    // not inflate is left out.
     void ReadProfile(ImageInfoStruct& info);
     // True when the first min(2^bitDepth, entries) palette entries are the
     // grey ramp i * 255 / (2^bitDepth - 1); false for an empty palette.

@@ -375,7 +375,8 @@ void PngFileStruct::readImage(PixelPlane* image, PixelPlane* preview, unsigned f
                          ProfilePtr());
         preview->swap(fresh);
     }
-    const bool alpha = (colorType & 4) ? true : ReadtRNS();
+    // (A tRNS beside an alpha channel is said by ReadtRNS and left out.)
+    const bool alpha = ReadtRNS() || (colorType & 4) != 0;
     auto run = [&](auto tag) {
         using T = typename decltype(tag)::Sample;
         using A = typename decltype(tag)::Accessor;

@@ -93,7 +93,9 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
 
         const bool ownProfile = options->presentFeatures.testFlag(bcProfile) &&
                                 options->usedFeatures.testFlag(bcProfile) && plane.profile();
-        file.WriteProfile(ownProfile ? plane.profile() : DefaultProfile(space));
+        // Never a profile made for other colours than the file's: libpng
+        // refuses an RGB profile in a grey file.
+        file.WriteProfile(ProfileForSpace(ownProfile ? plane.profile() : ProfilePtr(), space));
 
         const int level = png ? int(png->compressionLevel) : -1;
         if (png && png->rows && (depth != 8 || alpha || png->rowChannels != unsigned(set.count())))

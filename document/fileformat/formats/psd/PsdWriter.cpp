@@ -267,9 +267,10 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         }
 
         // A profile resource is always written: the document's, or the
-        // default of its colour space.
-        psd.iccProfile =
-            profileBytes(written.testFlag(bcProfile) && plane.profile() ? plane.profile() : DefaultProfile(psd.colorSpace));
+        // default of its colour space (also for one made for other colours
+        // than the document's).
+        psd.iccProfile = profileBytes(
+            ProfileForSpace(written.testFlag(bcProfile) ? plane.profile() : ProfilePtr(), psd.colorSpace));
         psd.MakeThumbnail(plane);
         if (withAlpha || withLayers) {
             psd.layers = psdOptions->layerRecords;

@@ -363,6 +363,16 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
     const QString background = QStringLiteral("the background colour");
     const QString afterEnd = QStringLiteral("data follows the end of the compressed image data");
     const QString beyondRows = QStringLiteral("the image data holds more than the picture's rows");
+    const QString colours = QStringLiteral("the colour space"), gamma = QStringLiteral("the gamma");
+    const QString profile = QStringLiteral("the colour profile");
+    const QString noPlace = QStringLiteral("the '%1' chunk has no place in a grey picture: it was not used");
+    const QString noPlaceAlpha =
+        QStringLiteral("the '%1' chunk has no place in a picture with an alpha channel: it was not used");
+    // the sRGB white point and primaries, 32 bytes
+    const QByteArray srgbChrm = be32(31270) + be32(32900) + be32(64000) + be32(33000) + be32(30000) + be32(60000) +
+                                be32(15000) + be32(6000);
+    const QByteArray alphaIdat = chunk("IDAT", zlibOf(QByteArray("\0\5\x80\6\x90", 5)));
+    const QByteArray rgbIdat = chunk("IDAT", zlibOf(QByteArray("\0\1\2\3\4\5\6", 7)));
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -412,6 +422,47 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
          true, 255, 72.0, 0},
         {"the stream split", head + chunk("IDAT", zlibOf(rows).left(5)) + chunk("IDAT", zlibOf(rows).mid(5)) + iend,
          {}, 0, false, 255, 72.0, 0},
+        // the colour chunks of a fixed length, at it and one byte on each side
+        {"cHRM of 31 bytes", file(chunk("cHRM", srgbChrm.left(31))), {length.arg("cHRM").arg(31).arg(colours)}, 2,
+         true, 255, 72.0, 0},
+        {"cHRM of 32 bytes", file(chunk("cHRM", srgbChrm)), {}, 0, false, 255, 72.0, 0},
+        {"cHRM of 33 bytes", file(chunk("cHRM", srgbChrm + QByteArray(1, '\0'))),
+         {length.arg("cHRM").arg(33).arg(colours)}, 2, true, 255, 72.0, 0},
+        {"gAMA of 3 bytes", file(chunk("gAMA", be32(45455).left(3))), {length.arg("gAMA").arg(3).arg(gamma)}, 2, true,
+         255, 72.0, 0},
+        {"gAMA of 4 bytes", file(chunk("gAMA", be32(45455))), {}, 0, false, 255, 72.0, 0},
+        {"gAMA of 5 bytes", file(chunk("gAMA", be32(45455) + QByteArray(1, '\0'))),
+         {length.arg("gAMA").arg(5).arg(gamma)}, 2, true, 255, 72.0, 0},
+        {"sRGB of 0 bytes", file(chunk("sRGB", {})), {length.arg("sRGB").arg(0).arg(colours)}, 2, true, 255, 72.0, 0},
+        {"sRGB of 1 byte", file(chunk("sRGB", QByteArray(1, '\0'))), {}, 0, false, 255, 72.0, 0},
+        {"sRGB of 2 bytes", file(chunk("sRGB", QByteArray(2, '\0'))), {length.arg("sRGB").arg(2).arg(colours)}, 2,
+         true, 255, 72.0, 0},
+        // iCCP: a name, its zero, the method; without room for them, or a
+        // name beyond 79 bytes
+        {"iCCP of 1 byte", file(chunk("iCCP", "P")), {length.arg("iCCP").arg(1).arg(profile)}, 2, true, 255, 72.0, 0},
+        {"iCCP of 2 bytes", file(chunk("iCCP", QByteArray("P\0", 2))), {length.arg("iCCP").arg(2).arg(profile)}, 2,
+         true, 255, 72.0, 0},
+        {"iCCP named with 80 bytes", file(chunk("iCCP", QByteArray(80, 'P') + QByteArray(2, '\0') + zlibOf("x"))),
+         {value.arg("iCCP", profile)}, 2, true, 255, 72.0, 0},
+        // chunks the colour type has no place for, said and left out as
+        // libpng leaves them out
+        {"PLTE in a grey picture", file(chunk("PLTE", QByteArray("\1\2\3\4\5\6", 6))), {noPlace.arg("PLTE")}, 2, true,
+         255, 72.0, 0},
+        {"PLTE in a grey picture with alpha",
+         kPngSignature + ihdr(2, 1, 8, 4) + chunk("PLTE", QByteArray("\1\2\3\4\5\6", 6)) + alphaIdat + iend,
+         {noPlace.arg("PLTE")}, 2, true, 128, 72.0, 0},
+        {"tRNS in a grey picture with alpha", kPngSignature + ihdr(2, 1, 8, 4) + trns + alphaIdat + iend,
+         {noPlaceAlpha.arg("tRNS")}, 2, true, 128, 72.0, 0},
+        // bKGD of the colour type's length
+        {"bKGD of 6 bytes in a grey picture", file(chunk("bKGD", be16(1) + be16(2) + be16(3))),
+         {length.arg("bKGD").arg(6).arg(background)}, 2, true, 255, 72.0, 0},
+        {"bKGD of 1 byte in a grey picture", file(chunk("bKGD", QByteArray(1, '\1'))),
+         {length.arg("bKGD").arg(1).arg(background)}, 2, true, 255, 72.0, 0},
+        {"bKGD of 2 bytes in an RGB picture", kPngSignature + ihdr(2, 1, 8, 2) + chunk("bKGD", be16(1)) + rgbIdat + iend,
+         {length.arg("bKGD").arg(2).arg(background)}, 2, true, 255, 72.0, 0},
+        {"bKGD of 6 bytes in an RGB picture",
+         kPngSignature + ihdr(2, 1, 8, 2) + chunk("bKGD", be16(1) + be16(2) + be16(3)) + rgbIdat + iend, {}, 0, false,
+         255, 72.0, 0},
     };
     std::unique_ptr<QTemporaryDir> dir(workDir());
     for (const Case& c : cases) {
@@ -486,6 +537,45 @@ TEST(PngColourDescription, SrgbChunkGivesTheDefaultWithItsIntent)
     }
     // the shared default keeps its own intent
     EXPECT_EQ(standard->RenderingIntent(), before);
+}
+
+// A grey picture's sRGB chunk gives the default grey profile with the
+// chunk's intent (the shared default unchanged), and cHRM with gAMA a grey
+// profile of that white point and curve: never an RGB profile, which libpng
+// refuses in a grey file ("RGB color space not permitted on grayscale PNG").
+TEST(PngColourDescription, GreyPicturesGetGreyProfiles)
+{
+    const ProfilePtr grey = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csGray);
+    ASSERT_TRUE(bool(grey));
+    const CMM::icRenderingIntent before = grey->RenderingIntent();
+    for (int colourType : {0, 4}) {
+        SCOPED_TRACE(colourType);
+        const QByteArray row = colourType == 0 ? QByteArray("\0\x80", 2) : QByteArray("\0\x80\xff", 3);
+        for (int intent = 0; intent < 4; ++intent) {
+            SCOPED_TRACE(intent);
+            const Loaded r = loadBytes(pngFile(1, 1, 8, colourType, chunk("sRGB", QByteArray(1, char(intent))), row));
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            ASSERT_TRUE(bool(r.profile));
+            EXPECT_EQ(r.profile->ColorSpace(), CMM::icSigGrayData);
+            EXPECT_EQ(int(r.profile->RenderingIntent()), intent);
+            EXPECT_EQ(*r.profile->Tag<QString>(CMM::icSigProfileDescriptionTag),
+                      *grey->Tag<QString>(CMM::icSigProfileDescriptionTag));
+        }
+        // Adobe RGB's white and primaries with gamma 1.8: grey, its curve 1.8
+        const Loaded r = loadBytes(pngFile(1, 1, 8, colourType,
+                                           chrm(0.3127, 0.3290, 0.64, 0.33, 0.21, 0.71, 0.15, 0.06) +
+                                               chunk("gAMA", be32(55556)),
+                                           row));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        ASSERT_TRUE(bool(r.profile));
+        EXPECT_EQ(r.profile->ColorSpace(), CMM::icSigGrayData);
+        EXPECT_NE(r.profile.get(), grey.get());
+        const CMM::cGammaTable* curve = r.profile->Tag<CMM::cGammaTable>(CMM::icSigGrayTRCTag);
+        ASSERT_TRUE(curve);
+        // 50 % of the input gives 0.5^1.8 = 28.7 % of the output
+        EXPECT_NEAR(curve->Eval(32768) / 65535.0, 0.2872, 0.003);
+    }
+    EXPECT_EQ(grey->RenderingIntent(), before);
 }
 
 TEST(PngColourDescription, PrimariesAndGamma)

@@ -410,6 +410,272 @@ TEST(ProfileDamage, AProfileForAnotherColourSpaceIsSaid)
     }
 }
 
+// A 2 x 2 BMP of 24 bits with a version 5 header and `icc` embedded after
+// the pixels.
+QByteArray bmpWith(const QByteArray& icc)
+{
+    const auto le32 = [](QByteArray& b, int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    QByteArray b(14 + 124, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(b, 10, 14 + 124);
+    le32(b, 14, 124);
+    le32(b, 18, 2);
+    le32(b, 22, 2);
+    b[26] = 1; // planes
+    b[28] = 24; // bits
+    le32(b, 70, 0x4D424544); // 'MBED': the profile is embedded
+    le32(b, 122, 4); // images intent
+    le32(b, 126, 124 + 16); // from the info header
+    le32(b, 130, quint32(icc.size()));
+    for (int y = 0; y < 2; ++y)
+        b += QByteArray("\x32\x64\xC8\x30\x20\x10\0\0", 8); // BGR, padded to 8
+    b += icc;
+    le32(b, 2, quint32(b.size()));
+    return b;
+}
+
+// The tag table entry of `tag` in a profile, -1 when absent.
+int entryOf(const QByteArray& icc, const char* tag)
+{
+    const int n = (uchar(icc[128]) << 24) | (uchar(icc[129]) << 16) | (uchar(icc[130]) << 8) | uchar(icc[131]);
+    for (int i = 0; i < n; ++i)
+        if (icc.mid(132 + 12 * i, 4) == QByteArray(tag))
+            return i;
+    return -1;
+}
+
+// The profile without the tag table's entry of `tag`.
+QByteArray withoutTag(QByteArray icc, const char* tag)
+{
+    const int at = entryOf(icc, tag);
+    EXPECT_GE(at, 0) << tag;
+    const int n = (uchar(icc[128]) << 24) | (uchar(icc[129]) << 16) | (uchar(icc[130]) << 8) | uchar(icc[131]);
+    icc.remove(132 + 12 * at, 12);
+    icc.insert(132 + 12 * (n - 1), QByteArray(12, '\0')); // the data stays where it was
+    put32(icc, 128, quint32(n - 1));
+    return icc;
+}
+
+// A readable profile that the ICC rules do not allow for an image's
+// colours, in every container that embeds profiles: the default profile and
+// one warning that says why, through LastWarnings and ShowWarning; the
+// sound profile is the image's in each.
+TEST(ProfileDamage, AProfileAgainstTheRulesIsSaidInEveryContainer)
+{
+    const QByteArray sound = soundProfile();
+    ASSERT_EQ(sound.size(), 580);
+    struct Rule {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> apply;
+        const char* reason; // empty: sound
+    } rules[] = {
+        { "sound", [](const QByteArray& b) { return b; }, "" },
+        { "no rTRC", [](const QByteArray& b) { return withoutTag(b, "rTRC"); },
+            "it has no tag 'rTRC', which a profile of class 'display' needs for RGB colours" },
+        { "no bTRC, the last entry", [](const QByteArray& b) { return withoutTag(b, "bTRC"); },
+            "it has no tag 'bTRC', which a profile of class 'display' needs for RGB colours" },
+        { "no gXYZ", [](const QByteArray& b) { return withoutTag(b, "gXYZ"); },
+            "it has no tag 'gXYZ', which a profile of class 'display' needs for RGB colours" },
+        // a tag without colours: used, as Little CMS uses it
+        { "no cprt", [](const QByteArray& b) { return withoutTag(b, "cprt"); }, "" },
+        { "rTRC listed twice",
+            [](const QByteArray& b) {
+                QByteArray t = b;
+                t.replace(132 + 12 * entryOf(b, "bTRC"), 4, "rTRC");
+                return t;
+            },
+            "its tag 'rTRC' is listed 2 times" },
+        { "device link",
+            [](const QByteArray& b) {
+                QByteArray t = b;
+                t.replace(12, 4, "link");
+                return t;
+            },
+            "it is a profile of class 'device link', which describes no image's colours" },
+        { "abstract",
+            [](const QByteArray& b) {
+                QByteArray t = b;
+                t.replace(12, 4, "abst");
+                return t;
+            },
+            "it is a profile of class 'abstract', which describes no image's colours" },
+    };
+    std::vector<Container> containers(std::begin(kContainers), std::end(kContainers));
+    containers.push_back({ "bmp", [](const QByteArray& icc, const QString&) { return bmpWith(icc); } });
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Rule& rule : rules) {
+        SCOPED_TRACE(rule.what);
+        const QByteArray icc = rule.apply(sound);
+        const bool refused = *rule.reason != '\0';
+        for (const Container& container : containers) {
+            SCOPED_TRACE(container.suffix);
+            const QString path = dir->filePath(QStringLiteral("rules.") + QLatin1String(container.suffix));
+            const QByteArray file = container.make(icc, path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file);
+            f.close();
+            FileFormatManager manager(false, true, false, true, false);
+            QSignalSpy shown(&manager, &FileFormatManager::ShowWarning);
+            PixelPlane plane;
+            shared_ptr<MetaData> metadata(new MetaData);
+            ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+            EXPECT_EQ(plane.size(), ISize(2, 2));
+            if (refused) {
+                EXPECT_EQ(manager.LastWarnings(), QStringList{ warningFor(rule.reason) });
+                ASSERT_EQ(shown.count(), 1);
+                EXPECT_EQ(shown.at(0).at(1).toString(), warningFor(rule.reason));
+                EXPECT_EQ(plane.profile().get(), DefaultProfile(DataStorage::csRGB).get());
+            } else {
+                EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+                EXPECT_EQ(description(plane.profile()), QStringLiteral("Compatible with Adobe RGB (1998)"));
+            }
+        }
+    }
+}
+
+// What the writers embed reopens: the default profile of each colour
+// space, saved as the writers save it and loaded again, breaks no rule.
+TEST(ProfileDamage, TheDefaultProfilesKeepTheRules)
+{
+    for (DataStorage::ColorSpace space : { DataStorage::csGray, DataStorage::csRGB, DataStorage::csCMYK,
+             DataStorage::csLab }) {
+        SCOPED_TRACE(int(space));
+        const ProfilePtr standard = DefaultProfile(space);
+        ASSERT_TRUE(standard);
+        QBuffer buffer;
+        ASSERT_TRUE(standard->Save(buffer));
+        const QByteArray bytes = buffer.data();
+        CMM::cProfile loaded;
+        ASSERT_TRUE(loaded.Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));
+        EXPECT_EQ(CMM::ImageProfileFault(loaded).kind, CMM::sImageProfileFault::None)
+            << ProfileFaultText(CMM::ImageProfileFault(loaded)).toStdString();
+        ImageInfoStruct info;
+        info.colorModel = int(space);
+        info.iccProfiles.push_back(bytes);
+        QString warning;
+        const ProfilePtr used = ImageProfile(info, &warning);
+        EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+        ASSERT_TRUE(used);
+        EXPECT_EQ(used->ColorSpace(), standard->ColorSpace());
+    }
+}
+
+// A grey BMP (a palette of 256 greys) whose version 5 header names sRGB:
+// the default grey profile with the header's intent, never the RGB one.
+TEST(ProfileDamage, AGreyBmpNamingSrgbGetsTheGreyDefault)
+{
+    const auto le32 = [](QByteArray& b, int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char(v >> (8 * i));
+    };
+    QByteArray b(14 + 124, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(b, 10, 14 + 124 + 1024);
+    le32(b, 14, 124);
+    le32(b, 18, 2);
+    le32(b, 22, 2);
+    b[26] = 1;
+    b[28] = 8;
+    le32(b, 46, 256);
+    le32(b, 70, 0x73524742); // 'sRGB'
+    le32(b, 122, 1); // business graphics: saturation
+    for (int i = 0; i < 256; ++i)
+        b += QByteArray(3, char(i)) + QByteArray(1, '\0');
+    b += QByteArray("\x10\x80\0\0\xf0\x20\0\0", 8);
+    le32(b, 2, quint32(b.size()));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("grey.bmp"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+    f.close();
+    FileFormatManager manager;
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    EXPECT_EQ(plane.channelSet(DataStorage::cfColor).colorSpace(), DataStorage::csGray);
+    ASSERT_TRUE(plane.profile());
+    EXPECT_EQ(plane.profile()->ColorSpace(), CMM::icSigGrayData);
+    EXPECT_EQ(plane.profile()->RenderingIntent(), CMM::icSaturation);
+    EXPECT_EQ(description(plane.profile()), description(DefaultProfile(DataStorage::csGray)));
+}
+
+// A grey picture handed to a writer with a profile made for RGB colours:
+// each writer embeds the grey default in its place, which exiftool reads as
+// grey and our reader takes without a word.
+TEST(ProfileDamage, AWriterEmbedsNoProfileForOtherColours)
+{
+    ASSERT_TRUE(toolsPresent({ "/usr/bin/exiftool" }));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csGray, false),
+        DataStorage::ChannelType_u8, ISize(4, 2), DefaultProfile(DataStorage::csRGB));
+    const unsigned char grey = 0x80;
+    plane.channelWriteOnly(DataStorage::chGray)->fillRect(plane.rect(), &grey);
+    for (const char* suffix : { "png", "tif", "jpg", "psd" }) {
+        SCOPED_TRACE(suffix);
+        const QString path = dir->filePath(QStringLiteral("written.") + QLatin1String(suffix));
+        FileFormatManager manager(false, true, false, true, false);
+        manager.SetSilentMode(true);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, shared_ptr<MetaData>(new MetaData));
+        ASSERT_TRUE(options);
+        options->SetUsedProfile(true);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        QProcess exiftool;
+        exiftool.start(QStringLiteral("/usr/bin/exiftool"),
+            { QStringLiteral("-s3"), QStringLiteral("-ICC_Profile:ColorSpaceData"), path });
+        ASSERT_TRUE(exiftool.waitForFinished(30000));
+        EXPECT_EQ(QString::fromLatin1(exiftool.readAllStandardOutput()).trimmed(), QStringLiteral("GRAY"));
+        PixelPlane back;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, back, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        EXPECT_TRUE(manager.LastWarnings().isEmpty()) << manager.LastWarnings().join('\n').toStdString();
+        ASSERT_TRUE(back.profile());
+        EXPECT_EQ(back.profile()->ColorSpace(), CMM::icSigGrayData);
+    }
+}
+
+// A profile for other colours that also breaks the rules is said by what
+// matters first: a tag listed twice or a class of no image before the
+// other colours, the other colours before a missing tag.
+TEST(ProfileDamage, TheFirstReasonIsSaid)
+{
+    const QByteArray grey = profileFile("/usr/share/color/icc/Gray.icc");
+    struct Case {
+        const char* what;
+        QByteArray icc;
+        const char* reason;
+    } cases[] = {
+        { "grey without kTRC", withoutTag(grey, "kTRC"), "it describes grey colours, not RGB" },
+        { "grey as a device link", QByteArray(grey).replace(12, 4, "link"),
+            "it is a profile of class 'device link', which describes no image's colours" },
+        { "grey with kTRC twice",
+            QByteArray(grey).replace(132 + 12 * entryOf(grey, "desc"), 12, grey.mid(132 + 12 * entryOf(grey, "kTRC"), 12)),
+            "its tag 'kTRC' is listed 2 times" },
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir->filePath(QStringLiteral("first.png"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngWith(c.icc));
+        f.close();
+        FileFormatManager manager;
+        manager.SetSilentMode(true);
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr));
+        EXPECT_EQ(manager.LastWarnings(), QStringList{ warningFor(c.reason) });
+    }
+}
+
 // The names of the spaces: the four of the image models, another by its
 // signature.
 TEST(ProfileDamage, SpaceNames)
@@ -442,6 +708,22 @@ TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("it is larger than the %1 bytes the readers take"),
         QStringLiteral("it describes %1 colours, not %2"),
         QStringLiteral("grey"),
+        QStringLiteral("its tag '%1' is listed %2 times"),
+        QStringLiteral("it is a profile of class '%1', which describes no image's colours"),
+        QStringLiteral("its connection space '%1' is neither XYZ nor Lab"),
+        QStringLiteral("it has no tag '%1', which a profile of class '%2' needs for %3 colours"),
+        QStringLiteral("input"),
+        QStringLiteral("display"),
+        QStringLiteral("output"),
+        QStringLiteral("colour space"),
+        QStringLiteral("device link"),
+        QStringLiteral("abstract"),
+        QStringLiteral("named colour"),
+        QStringLiteral("the colour space"),
+        QStringLiteral("the gamma"),
+        QStringLiteral("the colour profile"),
+        QStringLiteral("the '%1' chunk has no place in a grey picture: it was not used"),
+        QStringLiteral("the '%1' chunk has no place in a picture with an alpha channel: it was not used"),
     };
     for (const char* language : { "en", "de", "fr", "es", "it", "pt", "jp", "ru" }) {
         SCOPED_TRACE(language);

@@ -543,10 +543,9 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
         if (withExif)
             tiff.WriteIPTC(metadata);
         // A TIFF of this program always carries a profile: the image's, or
-        // the default of its colour space.
-        ProfilePtr profile = withProfile ? plane.profile() : ProfilePtr();
-        if (!profile)
-            profile = DefaultProfile(cs);
+        // the default of its colour space (also for one made for other
+        // colours than the file's).
+        const ProfilePtr profile = ProfileForSpace(withProfile ? plane.profile() : ProfilePtr(), cs);
         QByteArray icc;
         if (profile) {
             QBuffer buffer(&icc);
