@@ -1,0 +1,143 @@
+// Values a file stores wider than the field the program reads them into,
+// run through corvanta-host --convert as a real process on files made by
+// outside tools (ImageMagick, exiftool, libtiff) with one entry edited: a
+// value beyond its field is taken as the file's own value, never as its
+// low bits.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+// A named namespace: the CI build compiles test files in batches.
+namespace HostFileValuesTests {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+
+struct ToolRun {
+  int status = -1;
+  QString out, err;
+};
+
+ToolRun run(const QString& program, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+  env.insert("LANG", "C.UTF-8");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForStarted()) << program.toStdString() << " is missing: run scripts/install-deps.sh";
+  EXPECT_TRUE(p.waitForFinished(120000));
+  ToolRun r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  r.err = QString::fromLocal8Bit(p.readAllStandardError());
+  return r;
+}
+
+// In the TIFF structure that starts at `base` of `bytes` (a TIFF file, or a
+// JPEG's EXIF block), the IFD0 entry of `tag` made a LONG holding `value`.
+// False when there is no such entry.
+bool makeLong(QByteArray& bytes, int base, int tag, std::uint32_t value) {
+  const bool big = bytes.mid(base, 2) == "MM";
+  auto get = [&](int at, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t b = static_cast<unsigned char>(bytes[at + i]);
+      v |= big ? b << (8 * (n - 1 - i)) : b << (8 * i);
+    }
+    return v;
+  };
+  auto put = [&](int at, int n, std::uint32_t v) {
+    for (int i = 0; i < n; ++i) bytes[at + i] = char(big ? v >> (8 * (n - 1 - i)) : v >> (8 * i));
+  };
+  const int ifd = base + int(get(base + 4, 4));
+  const int count = int(get(ifd, 2));
+  for (int i = 0; i < count; ++i) {
+    const int entry = ifd + 2 + 12 * i;
+    if (int(get(entry, 2)) != tag) continue;
+    put(entry + 2, 2, 4);  // LONG
+    put(entry + 4, 4, 1);
+    put(entry + 8, 4, value);
+    return true;
+  }
+  return false;
+}
+
+// An 8 x 4 RGB TIFF of libtiff's, orientation 6 (SHORT).
+void writeTiff(const QString& file) {
+  TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+  ASSERT_TRUE(tif);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 8u);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4u);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_RIGHTTOP);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
+  unsigned char row[24];
+  for (int x = 0; x < 24; ++x) row[x] = static_cast<unsigned char>(10 * x);
+  for (quint32 y = 0; y < 4; ++y) TIFFWriteScanline(tif, row, y, 0);
+  TIFFClose(tif);
+}
+
+// An EXIF orientation (tag 274, a SHORT) stored as a LONG is taken at its
+// value: 6 turns the picture as the SHORT 6 does, 65542 is no orientation
+// (as 9 is none) and leaves it as stored, where its low 16 bits would have
+// turned it; exiftool reads the same values from the files. JPEG (made by
+// ImageMagick, tagged by exiftool) and TIFF (libtiff) alike.
+TEST(HostFileValues, AnOrientationIsTakenAtItsWholeValue) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString jpeg = dir.filePath("photo.jpg"), tiff = dir.filePath("photo.tif");
+  ASSERT_EQ(run("/usr/bin/convert", {"-size", "8x4", "gradient:red-blue", jpeg}).status, 0);  // imagemagick
+  ASSERT_EQ(run("/usr/bin/exiftool", {"-overwrite_original", "-Orientation#=6", jpeg}).status, 0);
+  writeTiff(tiff);
+  QFile j(jpeg), t(tiff);
+  ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  const QByteArray jpegBytes = j.readAll(), tiffBytes = t.readAll();
+  const int exif = jpegBytes.indexOf(QByteArray("Exif\0\0", 6));
+  ASSERT_GT(exif, 0);
+  const struct {
+    const char* name;
+    bool isJpeg;
+    long long stored;  // -1: the SHORT as written
+    const char* exiftool;
+    QSize size;
+  } cases[] = {
+      {"jpeg-short-6.jpg", true, -1, "6", QSize(4, 8)},
+      {"jpeg-long-6.jpg", true, 6, "6", QSize(4, 8)},
+      {"jpeg-long-65542.jpg", true, 65542, "65542", QSize(8, 4)},
+      {"jpeg-long-65536.jpg", true, 65536, "65536", QSize(8, 4)},
+      {"jpeg-long-65535.jpg", true, 65535, "65535", QSize(8, 4)},
+      {"tiff-short-6.tif", false, -1, "6", QSize(4, 8)},
+      {"tiff-long-65542.tif", false, 65542, "65542", QSize(8, 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray bytes = c.isJpeg ? jpegBytes : tiffBytes;
+    if (c.stored >= 0) ASSERT_TRUE(makeLong(bytes, c.isJpeg ? exif + 6 : 0, 274, std::uint32_t(c.stored)));
+    const QString file = dir.filePath(c.name);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const ToolRun tool = run("/usr/bin/exiftool", {"-n", "-s3", "-IFD0:Orientation", file});
+    EXPECT_EQ(tool.out.trimmed(), QLatin1String(c.exiftool)) << tool.err.toStdString();
+    const QString out = dir.filePath(QStringLiteral("%1.png").arg(c.name));
+    const ToolRun host = run(kBin + "/corvanta-host", {"--convert", file, out});
+    ASSERT_EQ(host.status, 0) << host.err.toStdString();
+    EXPECT_EQ(QImage(out).size(), c.size);
+  }
+}
+
+}  // namespace HostFileValuesTests
