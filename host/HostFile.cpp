@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,21 @@ void resolutionOf(const MetaDataPtr& metadata, double* h, double* v) {
   const double unit = value(metadata, "/STD", "ResolutionUnit").toInt() == 3 ? 2.54 : 1.0;
   *h = okX ? x * unit : 72;
   *v = okY ? y * unit : 72;
+}
+
+// The filter record holds a resolution as 16.16 fixed point: at most
+// 32767.99998 pixels per inch. Why the photo's does not fit, empty when it
+// does (the record is made from it: never from its low bits).
+QString resolutionBeyondRecord(const QString& path, double h, double v) {
+  constexpr double most = 2147483647.0 / 65536.0;
+  for (const double r : {h, v})
+    if (!(r * 65536.0 + 0.5 <= 2147483647.0))
+      return tr("Cannot read the image %1: its resolution of %2 pixels per inch is beyond the %3 a filter's "
+                "record holds")
+          .arg(path)
+          .arg(r, 0, 'g', 10)
+          .arg(std::floor(most * 100) / 100, 0, 'f', 2);
+  return QString();
 }
 
 }  // namespace
@@ -228,6 +244,8 @@ PhotoRead readPhotoHeader(const QString& path, PhotoData* header) {
   header->mode = modeOf(grey, 1);
   header->icc = profileBytes(profile);
   resolutionOf(metadata, &header->hRes, &header->vRes);
+  // a resolution the record cannot hold is the full read's to refuse
+  if (!resolutionBeyondRecord(path, header->hRes, header->vRes).isEmpty()) return PhotoRead::NotOurs;
   return PhotoRead::Read;
 }
 
@@ -285,6 +303,8 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   }
   photo->icc = profileBytes(profile);
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  *error = resolutionBeyondRecord(path, photo->hRes, photo->vRes);
+  if (!error->isEmpty()) return PhotoRead::Failed;
   // What the reader had to say (an embedded profile it could not read).
   for (const QString& warning : format.LoadWarnings()) photo->notes << loadWarningNote(path, warning);
   auto kept = std::make_shared<PhotoFile>();
@@ -500,6 +520,8 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
   photo->icc = profileBytes(plane.profile());
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  *error = resolutionBeyondRecord(path, photo->hRes, photo->vRes);
+  if (!error->isEmpty()) return PhotoRead::Failed;
   photo->notes = notes;
   auto file = std::make_shared<PhotoFile>();
   file->metadata = metadata;

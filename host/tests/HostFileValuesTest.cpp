@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -138,6 +139,70 @@ TEST(HostFileValues, AnOrientationIsTakenAtItsWholeValue) {
     ASSERT_EQ(host.status, 0) << host.err.toStdString();
     EXPECT_EQ(QImage(out).size(), c.size);
   }
+}
+
+// The filter record holds the photo's resolution in 16.16 fixed point, at
+// most 32767.99998 pixels per inch: a TIFF of libtiff's at 32767.5 is
+// painted, one at 32768 or 40000 is refused naming its own value (not
+// painted at its low bits), before the filter starts; --convert, which
+// makes no record, keeps the file's 40000 (as exiftool reads it).
+TEST(HostFileValues, AResolutionBeyondTheRecordIsRefusedNotWrapped) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QDir().mkpath(dir.filePath("run"));
+  auto tiffAt = [&](const QString& file, float ppi) {
+    TIFF* tif = TIFFOpen(QFile::encodeName(file).constData(), "w");
+    ASSERT_TRUE(tif);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 8u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, ppi);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 72.0f);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
+    unsigned char row[24] = {};
+    for (quint32 y = 0; y < 4; ++y) TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+  };
+  const struct {
+    float ppi;
+    int status;
+  } cases[] = {{32767.5f, 0}, {32768.0f, 3}, {40000.0f, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ppi);
+    const QString photo = dir.filePath("photo.tif"), painting = dir.filePath("painting.png");
+    tiffAt(photo, c.ppi);
+    QFile::remove(painting);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
+    env.insert("HOME", dir.path());
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+    env.insert("CORVANTA_TEST_CHILD_AMOUNT", "0");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(kBin + "/corvanta-host", {"--plugin", kBin + "/CorvantaPlugin.so", "--state", dir.filePath("state"),
+                                      "--quiet", photo, painting});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), c.status);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(err, c.status == 0 ? QString()
+                                 : QStringLiteral("corvanta-host: Cannot read the image %1: its resolution of %2 "
+                                                  "pixels per inch is beyond the 32767.99 a filter's record holds\n")
+                                       .arg(photo)
+                                       .arg(double(c.ppi), 0, 'g', 10));
+    EXPECT_EQ(QFile::exists(painting), c.status == 0);
+  }
+  const QString converted = dir.filePath("converted.tif");
+  const ToolRun convert = run(kBin + "/corvanta-host", {"--convert", dir.filePath("photo.tif"), converted});
+  ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
+  EXPECT_EQ(run("/usr/bin/exiftool", {"-n", "-s3", "-IFD0:XResolution", converted}).out.trimmed(),
+            QLatin1String("40000"));
 }
 
 }  // namespace HostFileValuesTests
