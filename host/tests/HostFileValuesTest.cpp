@@ -14,6 +14,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdint>
 
 // A named namespace: the CI build compiles test files in batches.
@@ -203,6 +204,73 @@ TEST(HostFileValues, AResolutionBeyondTheRecordIsRefusedNotWrapped) {
   ASSERT_EQ(convert.status, 0) << convert.err.toStdString();
   EXPECT_EQ(run("/usr/bin/exiftool", {"-n", "-s3", "-IFD0:XResolution", converted}).out.trimmed(),
             QLatin1String("40000"));
+}
+
+quint32 pngCrc(const QByteArray& bytes) {
+  quint32 c = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    c ^= quint8(ch);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+// A PNG background level (bKGD) beyond the 8-bit samples is no colour of
+// the picture: ImageMagick's grey PNG with a transparent key, its bKGD
+// edited from 10 to 256 (CRC made anew), converts with the key pixels
+// transparent, as ImageMagick reads them (libpng warns and leaves the
+// chunk out), and the chunk's fault said; with 255 or the sound 10 the
+// key pixels take the background, opaque (the reader's rule), in silence.
+TEST(HostFileValues, APngBackgroundBeyondTheSamplesIsNotClipped) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString sound = dir.filePath("key.png");
+  ASSERT_EQ(run("/usr/bin/convert", {"-size", "4x1", "xc:gray(5)", "-fill", "white", "-draw", "point 0,0",
+                                     "-transparent", "gray(5)", "-background", "gray(10)", "-define",
+                                     "png:color-type=0", "-define", "png:bit-depth=8", "-define",
+                                     "png:include-chunk=tRNS,bKGD", sound})
+                .status,
+            0);
+  QFile f(sound);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const int at = bytes.indexOf("bKGD");
+  ASSERT_GT(at, 0);
+  ASSERT_EQ(bytes.mid(at + 4, 2), QByteArray("\0\x0a", 2)) << "ImageMagick's background grey 10";
+  const struct {
+    int level;
+    bool used;
+  } cases[] = {{10, true}, {255, true}, {256, false}, {65535, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    QByteArray edited = bytes;
+    edited[at + 4] = char(c.level >> 8);
+    edited[at + 5] = char(c.level & 0xFF);
+    const quint32 crc = pngCrc(edited.mid(at, 6));
+    for (int i = 0; i < 4; ++i) edited[at + 6 + i] = char(crc >> (24 - 8 * i));
+    const QString in = dir.filePath("edited.png"), out = dir.filePath("out.png");
+    QFile e(in);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write(edited);
+    e.close();
+    const ToolRun magick = run("/usr/bin/convert", {in, "-format", "%[fx:p{1,0}.a]", "info:"});
+    EXPECT_EQ(!magick.err.isEmpty(), !c.used) << magick.err.toStdString();
+    const ToolRun host = run(kBin + "/corvanta-host", {"--convert", in, out});
+    ASSERT_EQ(host.status, 0) << host.err.toStdString();
+    EXPECT_EQ(host.err.contains("the 'bKGD' chunk holds an invalid value: the background colour was not used"),
+              !c.used)
+        << host.err.toStdString();
+    EXPECT_EQ(host.err.isEmpty(), c.used) << host.err.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.width(), 4);
+    // the key pixel: the background, opaque, or transparent as ImageMagick reads it
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), c.used ? 255 : 0);
+    if (c.used) {
+      EXPECT_EQ(qGray(image.pixel(1, 0)), std::min(c.level, 255));
+    } else {
+      EXPECT_EQ(magick.out.trimmed(), QLatin1String("0"));
+    }
+  }
 }
 
 }  // namespace HostFileValuesTests
