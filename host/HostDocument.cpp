@@ -690,13 +690,22 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
     // reader takes, or one whose header gives no size.
     namespace FF = Nuvel::Document::FileFormat;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
       *error = FF::UnopenedPictureText(path, file.errorString(), path);
-    else if (reader.error() == QImageReader::UnsupportedFormatError || reader.format().isEmpty())
+      return false;
+    }
+    // A file cut inside its header (a PBM, PGM, PPM, XPM or ICO whose first
+    // bytes say so) is said as cut short, one no reader takes as not a
+    // picture, one whose header gives no size as damaged.
+    const QByteArray bytes = file.read(4096);
+    const QtUnread why = qtUnreadKind(bytes, reader.format());
+    const bool known = !reader.format().isEmpty() && reader.error() != QImageReader::UnsupportedFormatError;
+    if (why.kind == QtUnread::CutShort && (known || qtHeaderBegins(bytes)))
+      *error = FF::DamagedPictureText(path, path);
+    else if (!known)
       *error = FF::NotAPictureText(path, path);
     else
-      *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: its size cannot be read")
-                   .arg(path);
+      *error = FF::MalformedPictureText(path, path);
     return false;
   }
   if (Nuvel::Document::FileFormat::mulSaturated(std::uint64_t(size.width()), std::uint64_t(size.height())) >

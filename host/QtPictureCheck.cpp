@@ -309,6 +309,14 @@ QtPictureDamage qtPictureDamage(const QByteArray& bytes, const QByteArray& forma
   return QtPictureDamage();
 }
 
+bool qtHeaderBegins(const QByteArray& bytes) {
+  const bool pnm = bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' &&
+                   std::isspace(static_cast<unsigned char>(bytes[2]));
+  const bool ico = bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) &&
+                   bytes[3] == 0 && (bytes[4] != 0 || bytes[5] != 0);
+  return pnm || ico || bytes.startsWith("/* XPM */");
+}
+
 QtUnread qtUnreadKind(const QByteArray& bytes, const QByteArray& format) {
   QByteArray f = format.toLower();
   // Qt's icon reader names no format: the file's first bytes tell it.

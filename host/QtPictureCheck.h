@@ -57,5 +57,9 @@ struct QtUnread {
 // `format` as for qtPictureDamage; empty (Qt's icon reader names none) the
 // file's first bytes tell it.
 QtUnread qtUnreadKind(const QByteArray& bytes, const QByteArray& format);
+// Whether `bytes` begin as a PBM, PGM or PPM ("P1" to "P6" and a blank), an
+// XPM ("/* XPM */") or an ICO or CUR header listing an image do: a file cut
+// inside its header is one of those, cut short, when qtUnreadKind says so.
+bool qtHeaderBegins(const QByteArray& bytes);
 
 }  // namespace CorvantaHost

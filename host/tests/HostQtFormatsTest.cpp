@@ -245,7 +245,9 @@ TEST_F(HostQtFormats, AnOutputNoWriterTakesIsRefusedBeforeAnything) {
 // ImageMagick reads) for a cursor and fails on it: it is refused as what
 // it is to this program, not a picture it reads, cut short or not. Cut
 // PPM (binary and ASCII), XPM and ICO files are said as cut short, one
-// line; the sound ones are painted.
+// line, also when cut inside the header, before the size; a text that
+// begins as a PBM header would is not a picture; the sound ones are
+// painted.
 TEST_F(HostQtFormats, QtReadersRefusalsAreSaidInPlainWords) {
   magick({"-size", "12x10", "gradient:red-blue", "-depth", "8", "-compress", "none", path("sound.tga")});
   magick({"-size", "12x10", "gradient:red-blue", "-depth", "8", path("sound.ppm")});
@@ -269,6 +271,22 @@ TEST_F(HostQtFormats, QtReadersRefusalsAreSaidInPlainWords) {
   cut("ascii.ppm", "cut-ascii.ppm", 0);
   cut("sound.xpm", "cut.xpm", 0);
   cut("sound.ico", "cut.ico", 0);
+  // cut inside the header, before the size
+  auto head = [&](const char* from, const char* to, int keep) {
+    QFile in(path(from));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile out(path(to));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.read(keep));
+  };
+  head("sound.ppm", "header-cut.ppm", 5);
+  head("sound.xpm", "header-cut.xpm", 20);
+  head("sound.ico", "header-cut.ico", 10);
+  {
+    QFile text(path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("P1 is the plan\n");
+  }
   const QString notOurs = "corvanta-host: %1 is not a picture this program reads\n";
   const QString ends = "corvanta-host: %1 is damaged: the file ends before the image is complete\n";
   const struct {
@@ -278,7 +296,9 @@ TEST_F(HostQtFormats, QtReadersRefusalsAreSaidInPlainWords) {
   } cases[] = {
       {"sound.tga", 3, notOurs}, {"cut.tga", 3, notOurs},         {"cut.ppm", 3, ends},
       {"last-byte-cut.ppm", 3, ends}, {"cut-ascii.ppm", 3, ends}, {"cut.xpm", 3, ends},
-      {"cut.ico", 3, ends},      {"sound.ppm", 0, ""},            {"ascii.ppm", 0, ""},
+      {"cut.ico", 3, ends},      {"header-cut.ppm", 3, ends},     {"header-cut.xpm", 3, ends},
+      {"header-cut.ico", 3, ends}, {"notes.txt", 3, notOurs},     {"sound.ppm", 0, ""},
+      {"ascii.ppm", 0, ""},
       {"sound.xpm", 0, ""},      {"sound.ico", 0, ""},
   };
   for (const auto& c : cases) {
