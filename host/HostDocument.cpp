@@ -690,13 +690,22 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
     // reader takes, or one whose header gives no size.
     namespace FF = Nuvel::Document::FileFormat;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
       *error = FF::UnopenedPictureText(path, file.errorString(), path);
-    else if (reader.error() == QImageReader::UnsupportedFormatError || reader.format().isEmpty())
+      return false;
+    }
+    // A file cut inside its header (a PBM, PGM, PPM, XPM or ICO whose first
+    // bytes say so) is said as cut short, one no reader takes as not a
+    // picture, one whose header gives no size as damaged.
+    const QByteArray bytes = file.read(4096);
+    const QtUnread why = qtUnreadKind(bytes, reader.format());
+    const bool known = !reader.format().isEmpty() && reader.error() != QImageReader::UnsupportedFormatError;
+    if (why.kind == QtUnread::CutShort && (known || qtHeaderBegins(bytes)))
+      *error = FF::DamagedPictureText(path, path);
+    else if (!known)
       *error = FF::NotAPictureText(path, path);
     else
-      *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: its size cannot be read")
-                   .arg(path);
+      *error = FF::MalformedPictureText(path, path);
     return false;
   }
   if (Nuvel::Document::FileFormat::mulSaturated(std::uint64_t(size.width()), std::uint64_t(size.height())) >
@@ -709,10 +718,21 @@ bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
     return false;
   }
   const QByteArray format = reader.format();
+  // Qt's readers log what they find wrong ("XPM pixels missing on image
+  // line 1"): the refusal below says it in one line.
+  const QtMessageHandler logged = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QImage image = reader.read();
+  qInstallMessageHandler(logged);
   if (image.isNull()) {
-    *error = QCoreApplication::translate("corvanta-host", "Cannot read the image %1: %2")
-                 .arg(path, reader.errorString());
+    // Said in the plain form of the window's picture boxes: not a picture
+    // at all (a file the icon reader took for a cursor), cut short, or data
+    // that do not follow the format.
+    namespace FF = Nuvel::Document::FileFormat;
+    QFile file(path);
+    const QtUnread why = file.open(QIODevice::ReadOnly) ? qtUnreadKind(file.readAll(), format) : QtUnread();
+    *error = why.kind == QtUnread::NotThisFormat ? FF::NotAPictureText(path, path)
+             : why.kind == QtUnread::CutShort    ? FF::DamagedPictureText(path, path)
+                                                 : FF::MalformedPictureText(path, path);
     return false;
   }
   // Qt's GIF and XBM readers hand back what a cut or damaged file holds
@@ -791,43 +811,14 @@ bool HostDocument::save(const QString& path, QString* error) const {
   }
   const PhotoWrite wrote = writePainting(path, fileOptions_, *this, error);
   if (wrote != PhotoWrite::NotOurs) return wrote == PhotoWrite::Written;
-  if (imageMode_ == plugInModeCMYKColor || imageMode_ == plugInModeCMYK64) {
-    *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
-    return false;
-  }
   return saveThroughQImage(path, error);
 }
 
 bool HostDocument::saveThroughQImage(const QString& path, QString* error) const {
-  // The QImage path writes no transparency.
-  const bool deep = bits_ == 16;
-  const int n = planes_;
-  const bool grey = (transparency_ ? planes_ - 1 : planes_) == 1;
-  QImage image(width_, height_,
-               grey ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
-                    : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888));
-  for (int y = 0; y < height_; ++y) {
-    uchar* line = image.scanLine(y);
-    std::vector<std::uint16_t> wide(static_cast<size_t>(width_) * planes_);
-    for (size_t i = 0; i < wide.size(); ++i) wide[i] = at(static_cast<size_t>(y) * width_ * planes_ + i);
-    const std::uint16_t* in = wide.data();
-    for (int x = 0; x < width_; ++x) {
-      auto up = [](std::uint16_t v) {
-        return static_cast<std::uint16_t>((std::min<unsigned>(v, 32768u) * 65535u + 16384u) / 32768u);
-      };
-      if (grey && deep) {
-        reinterpret_cast<std::uint16_t*>(line)[x] = up(in[n * x]);
-      } else if (grey) {
-        line[x] = static_cast<uchar>(in[n * x]);
-      } else if (deep) {
-        std::uint16_t* p = reinterpret_cast<std::uint16_t*>(line) + 4 * x;
-        for (int c = 0; c < 3; ++c) p[c] = up(in[n * x + c]);
-        p[3] = 65535;
-      } else {
-        for (int c = 0; c < 3; ++c) line[3 * x + c] = static_cast<uchar>(in[n * x + c]);
-      }
-    }
-  }
+  // The painting as Qt's writer of the suffix takes it, what that format
+  // does not hold said.
+  QImage image;
+  if (!qtPaintingImage(path, fileOptions_, *this, &image, error)) return false;
   // As the format manager writes: a temporary file beside the target,
   // renamed over it once complete, so that the old file stays until then.
   const QFileInfo target(path);

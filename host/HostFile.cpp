@@ -24,12 +24,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +91,21 @@ void resolutionOf(const MetaDataPtr& metadata, double* h, double* v) {
   const double unit = value(metadata, "/STD", "ResolutionUnit").toInt() == 3 ? 2.54 : 1.0;
   *h = okX ? x * unit : 72;
   *v = okY ? y * unit : 72;
+}
+
+// The filter record holds a resolution as 16.16 fixed point: at most
+// 32767.99998 pixels per inch. Why the photo's does not fit, empty when it
+// does (the record is made from it: never from its low bits).
+QString resolutionBeyondRecord(const QString& path, double h, double v) {
+  constexpr double most = 2147483647.0 / 65536.0;
+  for (const double r : {h, v})
+    if (!(r * 65536.0 + 0.5 <= 2147483647.0))
+      return tr("Cannot read the image %1: its resolution of %2 pixels per inch is beyond the %3 a filter's "
+                "record holds")
+          .arg(path)
+          .arg(r, 0, 'g', 10)
+          .arg(std::floor(most * 100) / 100, 0, 'f', 2);
+  return QString();
 }
 
 }  // namespace
@@ -226,6 +244,8 @@ PhotoRead readPhotoHeader(const QString& path, PhotoData* header) {
   header->mode = modeOf(grey, 1);
   header->icc = profileBytes(profile);
   resolutionOf(metadata, &header->hRes, &header->vRes);
+  // a resolution the record cannot hold is the full read's to refuse
+  if (!resolutionBeyondRecord(path, header->hRes, header->vRes).isEmpty()) return PhotoRead::NotOurs;
   return PhotoRead::Read;
 }
 
@@ -283,6 +303,8 @@ PhotoRead readCmykTiff(const QString& path, PhotoData* photo, QString* error) {
   }
   photo->icc = profileBytes(profile);
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  *error = resolutionBeyondRecord(path, photo->hRes, photo->vRes);
+  if (!error->isEmpty()) return PhotoRead::Failed;
   // What the reader had to say (an embedded profile it could not read).
   for (const QString& warning : format.LoadWarnings()) photo->notes << loadWarningNote(path, warning);
   auto kept = std::make_shared<PhotoFile>();
@@ -416,7 +438,13 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
   DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
   if (space != DS::csGray && space != DS::csRGB) {
     // Other colour spaces (CMYK, Lab) are painted as RGB with the default
-    // profile, as the colour engine converts them.
+    // profile, as the colour engine converts them, and said: what sRGB
+    // does not hold is clipped.
+    notes << tr("the image %1 holds %2 colours, which the filter does not take: it is painted in sRGB, the colours "
+                "sRGB does not hold clipped")
+                 .arg(path, space == DS::csCMYK ? QStringLiteral("CMYK")
+                            : space == DS::csLab ? QStringLiteral("Lab")
+                                                 : tr("other"));
     DS::PixelPlane rgb(DS::ChannelSet::standardChannels(DS::csRGB, plane.hasChannel(DS::chAlpha)), type,
                        plane.size(), FF::DefaultProfile(DS::csRGB));
     DS::copyColorMatched(rgb, plane, plane.rect(), Nuvel::IPoint(0, 0));
@@ -492,6 +520,8 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
 
   photo->icc = profileBytes(plane.profile());
   resolutionOf(metadata, &photo->hRes, &photo->vRes);
+  *error = resolutionBeyondRecord(path, photo->hRes, photo->vRes);
+  if (!error->isEmpty()) return PhotoRead::Failed;
   photo->notes = notes;
   auto file = std::make_shared<PhotoFile>();
   file->metadata = metadata;
@@ -573,6 +603,14 @@ bool beyondEightBits(const DS::PixelPlane& plane) {
   return false;
 }
 
+// A profile as the user knows it: its description, else its colour space.
+QString profileName(const DS::PixelPlane::ProfilePtr& profile) {
+  if (!profile) return tr("none");
+  if (const QString* description = profile->Tag<QString>(Nuvel::CMM::icSigProfileDescriptionTag))
+    if (!description->trimmed().isEmpty()) return description->trimmed();
+  return tr("without a name");
+}
+
 // What a save loses of the image, said on stderr before it is written
 // (`painting` names the painting, else the image converted): transparency
 // (`transparent` and the format stores none: lfAlpha),
@@ -588,6 +626,22 @@ void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const 
   if (transparent && options.lostFeatures.testFlag(FF::lfAlpha))
     say(painting ? tr("%1 stores no transparency: the painting is flattened onto white").arg(path)
                  : tr("%1 stores no transparency: the image is flattened onto white").arg(path));
+  // A profile the format cannot store: the writer converts the colours
+  // into the default profile of the colours it stores.
+  const bool profileDropped = options.presentFeatures.testFlag(FF::bcProfile) &&
+                              (options.lostFeatures.testFlag(FF::lfProfile) ||
+                               !options.usedFeatures.testFlag(FF::bcProfile)) &&
+                              !options.lostFeatures.testFlag(FF::lfColorSpace);
+  FF::ProfilePtr own = plane.profile();
+  if (own) FF::FileFormatBase::VerificationProfile(own, plane.channelSet(DS::cfColor).colorSpace());
+  if (profileDropped && own && own != FF::DefaultProfile(plane.channelSet(DS::cfColor).colorSpace())) {
+    const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
+    const DS::PixelPlane::ProfilePtr target =
+        FF::DefaultProfile(options.codec ? options.codec->TrueColorSpace(space) : space);
+    say((painting ? tr("%1 cannot store the painting's colour profile \"%2\": its colours are converted into \"%3\"")
+                  : tr("%1 cannot store the image's colour profile \"%2\": its colours are converted into \"%3\""))
+            .arg(path, profileName(plane.profile()), profileName(target)));
+  }
   const DS::ChannelType from = plane.colorChannelType();
   const DS::ChannelType to = options.codec ? options.codec->TrueChannelType(from) : from;
   if (precisionRank(to) >= std::max(precisionRank(from), storedRank)) return;
@@ -600,6 +654,51 @@ void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const 
 
 bool isCmyk(const HostDocument& document) {
   return document.imageMode() == plugInModeCMYKColor || document.imageMode() == plugInModeCMYK64;
+}
+
+// The document's rows into `target` (made with the document's size, depth
+// and channels: its colours, CMYK uninverted, and its transparency), a piece
+// of whole tile rows per worker (each piece writes its own tiles).
+void fillFromDocument(const HostDocument& document, DS::PixelPlane& target) {
+  const int width = document.width(), height = document.height();
+  const bool cmyk = isCmyk(document);
+  const bool alpha = !cmyk && document.hasTransparency();
+  const int n = document.planes();
+  const bool grey = !cmyk && (alpha ? n - 1 : n) == 1;
+  const int bytes = document.bits() == 16 ? 2 : 1;
+  const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
+  const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
+  const std::vector<DS::Channel> order =
+      cmyk ? std::vector<DS::Channel>{DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack}
+           : channelOrder(grey, alpha);
+  Nuvel::parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
+    const int top = firstTileRow * DS::DataChannel::TileSide;
+    const int bottom = std::min(height, lastTileRow * DS::DataChannel::TileSide);
+    FF::PlaneRowWriter rows(target, order, bytes, false, top);
+    for (int y = top; y < bottom; ++y) {
+      std::uint8_t* row = rows.row();
+      const size_t count = static_cast<size_t>(width) * n;
+      if (const std::uint8_t* in8 = document.row8(y)) {
+        if (cmyk)
+          for (size_t i = 0; i < count; ++i) row[i] = static_cast<std::uint8_t>(255 - in8[i]);
+        else
+          std::memcpy(row, in8, count);
+      } else {
+        const std::uint16_t* in = document.row16(y);
+        for (size_t i = 0; i < count; ++i) {
+          if (bytes == 1) {
+            const unsigned v = std::min<unsigned>(in[i], 255u);
+            row[i] = static_cast<std::uint8_t>(cmyk ? 255 - v : v);
+          } else {
+            const unsigned h = std::min<unsigned>(in[i], 32768u);
+            const std::uint16_t v = static_cast<std::uint16_t>(((cmyk ? 32768 - h : h) * 65535u + 16384u) / 32768u);
+            std::memcpy(row + 2 * i, &v, 2);
+          }
+        }
+      }
+      rows.commit();
+    }
+  });
 }
 
 bool isTiffName(const QString& extension) {
@@ -616,14 +715,6 @@ QString cmykOnlyTiff(const QString& path) {
 bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error) {
   if (!isCmyk(document)) return true;
   const QString extension = QFileInfo(path).suffix();
-  const QuietFramework quiet;
-  EditorFormats manager;
-  manager.SetSilentMode(true);
-  if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) {
-    // what HostDocument::save says of a format the manager does not write
-    *error = QCoreApplication::translate("corvanta-host", "A CMYK image is written as TIFF: %1").arg(path);
-    return false;
-  }
   if (isTiffName(extension) || options.toSrgb) return true;
   *error = cmykOnlyTiff(path);
   return false;
@@ -656,43 +747,7 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   if (cmyk && !profile) profile = FF::DefaultProfile(DS::csCMYK);
 
   DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
-  // The document's rows into a plane, a piece of whole tile rows per worker
-  // (each piece writes its own tiles).
-  const auto fill = [&](DS::PixelPlane& target) {
-    const int tileRows = (height + DS::DataChannel::TileSide - 1) / DS::DataChannel::TileSide;
-    const int pieces = std::min(tileRows, Nuvel::ThreadPool::instance().workerCount());
-    const std::vector<DS::Channel> order =
-        cmyk ? std::vector<DS::Channel>{DS::chCyan, DS::chMagenta, DS::chYellow, DS::chBlack}
-             : channelOrder(grey, alpha);
-    Nuvel::parallelForPieces(tileRows, pieces, [&](int firstTileRow, int lastTileRow) {
-      const int top = firstTileRow * DS::DataChannel::TileSide;
-      const int bottom = std::min(height, lastTileRow * DS::DataChannel::TileSide);
-      FF::PlaneRowWriter rows(target, order, bytes, false, top);
-      for (int y = top; y < bottom; ++y) {
-        std::uint8_t* row = rows.row();
-        const size_t count = static_cast<size_t>(width) * n;
-        if (const std::uint8_t* in8 = document.row8(y)) {
-          if (cmyk)
-            for (size_t i = 0; i < count; ++i) row[i] = static_cast<std::uint8_t>(255 - in8[i]);
-          else
-            std::memcpy(row, in8, count);
-        } else {
-          const std::uint16_t* in = document.row16(y);
-          for (size_t i = 0; i < count; ++i) {
-            if (bytes == 1) {
-              const unsigned v = std::min<unsigned>(in[i], 255u);
-              row[i] = static_cast<std::uint8_t>(cmyk ? 255 - v : v);
-            } else {
-              const unsigned h = std::min<unsigned>(in[i], 32768u);
-              const std::uint16_t v = static_cast<std::uint16_t>(((cmyk ? 32768 - h : h) * 65535u + 16384u) / 32768u);
-              std::memcpy(row + 2 * i, &v, 2);
-            }
-          }
-        }
-        rows.commit();
-      }
-    });
-  };
+  const auto fill = [&](DS::PixelPlane& target) { fillFromDocument(document, target); };
   // An 8-bit PNG painting without transparency may be written straight from
   // the document's rows: the plane is filled only if the writer's options
   // need its samples.
@@ -748,15 +803,166 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
   return PhotoWrite::Written;
 }
 
+namespace {
+
+// What a format that Qt's writers write (and the format manager does not)
+// holds of a painting: transparency (none, every level, or only full
+// transparency), colours (RGB, grey, or black and white), and a largest
+// side (0: any). Samples are 8-bit, and no colour profile is stored.
+struct QtFormat {
+  const char* suffix;
+  enum Alpha { NoAlpha, FullAlpha, OnOffAlpha } alpha;
+  enum Colours { Rgb, Grey, BlackWhite } colours;
+  int largestSide;
+};
+
+const QtFormat kQtFormats[] = {
+    {"ico", QtFormat::FullAlpha, QtFormat::Rgb, 256},
+    {"xpm", QtFormat::OnOffAlpha, QtFormat::Rgb, 0},    {"ppm", QtFormat::NoAlpha, QtFormat::Rgb, 0},
+    {"pgm", QtFormat::NoAlpha, QtFormat::Grey, 0},      {"pbm", QtFormat::NoAlpha, QtFormat::BlackWhite, 0},
+    {"xbm", QtFormat::NoAlpha, QtFormat::BlackWhite, 0},
+};
+
+// The entry of `suffix` when Qt here writes it, else null.
+const QtFormat* qtFormat(const QString& suffix) {
+  const QByteArray name = suffix.toLower().toLatin1();
+  const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+  for (const QtFormat& f : kQtFormats)
+    if (name == f.suffix && writable.contains(name)) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+bool outputFormatKnown(const QString& path, bool qtToo, QString* error) {
+  const QString extension = QFileInfo(path).suffix();
+  const QuietFramework quiet;
+  EditorFormats manager;
+  manager.SetSilentMode(true);
+  if (!extension.isEmpty() && (manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave) ||
+                               (qtToo && qtFormat(extension))))
+    return true;
+  *error = extension.isEmpty()
+               ? tr("Cannot write the image %1: its name has no suffix to name its format (.png, .jpg, .tif ...)")
+                     .arg(path)
+               : tr("Cannot write the image %1: no format for .%2").arg(path, extension);
+  return false;
+}
+
+bool qtPaintingImage(const QString& path, const FileOptions& options, const HostDocument& document, QImage* image,
+                     QString* error) {
+  const QtFormat* format = qtFormat(QFileInfo(path).suffix());
+  if (!format) {
+    outputFormatKnown(path, true, error);
+    return false;
+  }
+  const bool cmyk = isCmyk(document);
+  if (cmyk && !options.toSrgb) {
+    *error = cmykOnlyTiff(path);
+    return false;
+  }
+  const int width = document.width(), height = document.height();
+  const bool alpha = !cmyk && document.hasTransparency();
+  const int n = document.planes();
+  const bool grey = !cmyk && (alpha ? n - 1 : n) == 1;
+  const DS::ColorSpace space = cmyk ? DS::csCMYK : grey ? DS::csGray : DS::csRGB;
+  const DS::ChannelType type = document.bits() == 16 ? DS::ChannelType_u16 : DS::ChannelType_u8;
+  const std::shared_ptr<PhotoFile>& photo = document.photoFile();
+  DS::PixelPlane::ProfilePtr profile = photo ? photo->profile : DS::PixelPlane::ProfilePtr();
+  if (cmyk && !profile) profile = FF::DefaultProfile(DS::csCMYK);
+  DS::PixelPlane plane(DS::ChannelSet::standardChannels(space, alpha), type, Nuvel::ISize(width, height), profile);
+  fillFromDocument(document, plane);
+
+  // No colour profile is stored: the colours go into the default profile
+  // (said unless --to-srgb asked for it), CMYK into RGB (--to-srgb only).
+  const DS::ColorSpace stored = cmyk ? DS::csRGB : space;
+  const DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(stored);
+  FF::ProfilePtr own = profile;
+  if (!cmyk) FF::FileFormatBase::VerificationProfile(own, space);  // the default's colours count as the default
+  if (target && own && own != target) {
+    if (!options.toSrgb && !cmyk)
+      say(tr("%1 cannot store the painting's colour profile \"%2\": its colours are converted into \"%3\"")
+              .arg(path, profileName(profile), profileName(target)));
+    DS::PixelPlane converted(DS::ChannelSet::standardChannels(stored, alpha), type, plane.size(), target);
+    DS::copyColorMatched(converted, plane, plane.rect(), Nuvel::IPoint(0, 0));
+    if (alpha) converted.addChannel(DS::chAlpha, DS::DataChannel(*plane.channelReadOnly(DS::chAlpha), type));
+    plane = converted;
+  }
+  // 8-bit samples.
+  if (type == DS::ChannelType_u16) {
+    if (beyondEightBits(plane))
+      say(tr("%1 stores %2 samples: the painting's %3 samples are rounded to them")
+              .arg(path, sampleKind(DS::ChannelType_u8), sampleKind(DS::ChannelType_u16)));
+    DS::PixelPlane eight(plane.channelSet(DS::cfAll), DS::ChannelType_u8, plane.size(), plane.profile());
+    for (const DS::Channel channel : plane.channelSet(DS::cfAll))
+      if (const DS::DataChannel* source = plane.channelReadOnly(channel))
+        eight.addChannel(channel, DS::DataChannel(*source, DS::ChannelType_u8));
+    plane = eight;
+  }
+  // Transparency: kept where the format holds it, else flattened onto white.
+  bool keepAlpha = alpha && format->alpha != QtFormat::NoAlpha;
+  if (alpha && format->alpha == QtFormat::NoAlpha) {
+    say(tr("%1 stores no transparency: the painting is flattened onto white").arg(path));
+    FF::FileFormatBase::UniteWithWhite(plane);
+  }
+  const bool rgb = stored == DS::csRGB;
+  const std::vector<DS::Channel> order = channelOrder(!rgb, keepAlpha);
+  FF::PlaneRowReader rows(plane, order, 1);
+  QImage out(width, height, keepAlpha ? QImage::Format_ARGB32 : rgb ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
+  std::int64_t partial = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = rows.row(y);
+    uchar* line = out.scanLine(y);
+    if (!keepAlpha) {
+      std::memcpy(line, row, static_cast<size_t>(width) * (rgb ? 3 : 1));
+      continue;
+    }
+    const int k = rgb ? 4 : 2;
+    QRgb* argb = reinterpret_cast<QRgb*>(line);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = row + k * x;
+      int r = p[0], g = rgb ? p[1] : p[0], b = rgb ? p[2] : p[0], a = p[k - 1];
+      // A format of full transparency only: a pixel partly transparent is
+      // flattened onto white, a wholly transparent one stays so.
+      if (format->alpha == QtFormat::OnOffAlpha && a > 0 && a < 255) {
+        ++partial;
+        r = (r * a + 255 * (255 - a) + 127) / 255;
+        g = (g * a + 255 * (255 - a) + 127) / 255;
+        b = (b * a + 255 * (255 - a) + 127) / 255;
+        a = 255;
+      }
+      argb[x] = qRgba(r, g, b, a);
+    }
+  }
+  if (partial > 0)
+    say(tr("%1 stores no partial transparency: its %2 partly transparent pixels are flattened onto white")
+            .arg(path)
+            .arg(partial));
+  if (format->colours == QtFormat::Grey && rgb)
+    say(tr("%1 stores grey samples only: the painting's colours are turned into grey").arg(path));
+  if (format->colours == QtFormat::BlackWhite)
+    say(tr("%1 stores black and white pixels only: the painting is dithered to them").arg(path));
+  if (format->largestSide > 0 && (width > format->largestSide || height > format->largestSide)) {
+    // As Qt's writer scales it.
+    const QSize scaled = QSize(width, height).scaled(format->largestSide, format->largestSide, Qt::KeepAspectRatio);
+    say(tr("%1 stores at most %2 x %2 pixels: the painting of %3 x %4 is scaled down to %5 x %6")
+            .arg(path)
+            .arg(format->largestSide)
+            .arg(width)
+            .arg(height)
+            .arg(scaled.width())
+            .arg(scaled.height()));
+  }
+  *image = out;
+  return true;
+}
+
 ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error) {
   const QuietFramework quiet;
   EditorFormats manager;
   manager.SetSilentMode(true);
   const QString extension = QFileInfo(out).suffix();
-  if (!manager.IsSupportedExtension(extension, FF::FileFormatManager::actionSave)) {
-    *error = tr("Cannot write the image %1: no format for .%2").arg(out, extension);
-    return ConvertResult::NoWriter;
-  }
+  if (!outputFormatKnown(out, false, error)) return ConvertResult::NoWriter;
   const QString tooLong = nameTooLong(out);
   if (!tooLong.isEmpty()) {
     *error = tr("Cannot write the image %1: %2").arg(out, tooLong);
@@ -789,14 +995,20 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     metadata->rwGetSection("/TMP/FileHints")->DeleteValue(FF::kCorruptData);
   }
   for (const QString& warning : manager.LastWarnings()) say(loadWarningNote(in, warning));
-  // A CMYK image goes into a format that holds CMYK, or into RGB with
-  // --to-srgb only, as a CMYK photo's painting does.
-  if (plane.channelSet(DS::cfColor).colorSpace() == DS::csCMYK && !options.toSrgb) {
+  // A CMYK or Lab image goes into a format that holds its colours, or into
+  // RGB with --to-srgb only (which clips the colours sRGB does not hold), as
+  // a CMYK photo's painting does.
+  const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
+  if ((space == DS::csCMYK || space == DS::csLab) && !options.toSrgb) {
     const FF::FileFormatBase* writer = manager.GetCodec(extension, FF::FileFormatManager::actionSave, 0, true);
-    if (writer && writer->TrueColorSpace(DS::csCMYK) != DS::csCMYK) {
-      *error = tr("Cannot write the CMYK image into %1, which stores no CMYK colours (--to-srgb writes it as RGB "
-                  "in any format)")
-                   .arg(out);
+    if (writer && writer->TrueColorSpace(space) != space) {
+      *error = space == DS::csCMYK
+                   ? tr("Cannot write the CMYK image into %1, which stores no CMYK colours (--to-srgb writes it as "
+                        "RGB in any format)")
+                         .arg(out)
+                   : tr("Cannot write the Lab image into %1, which stores no Lab colours (--to-srgb writes it as "
+                        "RGB in any format)")
+                         .arg(out);
       return ConvertResult::NotWritten;
     }
   }

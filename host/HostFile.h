@@ -6,6 +6,7 @@
 
 #include "host/HostDocument.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,26 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
 // would be refused for the document's kind (a CMYK document into anything
 // but TIFF without options.toSrgb).
 bool outputAccepted(const QString& path, const FileOptions& options, const HostDocument& document, QString* error);
+
+// Whether a writer takes `path`'s suffix: one of the format manager's, or
+// with `qtToo` one of Qt's here (ico, cur, pbm, pgm, ppm, xbm, xpm), which a
+// painting may be written in. False with the message --convert gives ("no
+// format for .gif"; a name without a suffix) when none does: said before
+// anything is read or painted.
+bool outputFormatKnown(const QString& path, bool qtToo, QString* error);
+
+// The painting of `document` as the 8-bit QImage that Qt's writer of
+// `path`'s suffix is given, saying on stderr what that format does not hold
+// (one line each): no colour profile (the colours converted into the default
+// one, unless options.toSrgb asked for it), 8-bit samples, transparency
+// (flattened onto white, only its partly transparent pixels where the format
+// holds full transparency alone: xpm), colours (grey only: pgm; black and
+// white, dithered: pbm, xbm) and size (at most 256 x 256 pixels, scaled
+// down: ico, cur). A CMYK document is converted into RGB with
+// options.toSrgb only, else refused. False with a message when no writer of
+// Qt's takes the suffix.
+bool qtPaintingImage(const QString& path, const FileOptions& options, const HostDocument& document, QImage* image,
+                     QString* error);
 
 // Why a painting written to `path` would replace what must not be replaced
 // without --force, empty when nothing is in the way: `path` is a symbolic

@@ -37,4 +37,29 @@ struct QtPictureDamage {
 // `width` x `height` the size the reader gave.
 QtPictureDamage qtPictureDamage(const QByteArray& bytes, const QByteArray& format, int width, int height);
 
+// Why one of Qt's readers, which took the file as `format` and gave its
+// size, then gave no image, so that it is said in the program's plain words
+// rather than the reader's ("Unable to read image data"):
+//
+//   NotThisFormat  the file is not of that format at all: ICO and CUR have
+//                  no signature, and Qt's icon reader takes other files for
+//                  them (a TGA's first bytes read as a cursor's); a real
+//                  one lists at least one image, each at an offset past the
+//                  directory holding a bitmap header of 40 bytes or a PNG.
+//   CutShort       the file ends before the data its header announces: the
+//                  binary PBM, PGM and PPM rows, the ASCII ones' values, an
+//                  ICO image's bytes, an XPM's colour and row strings.
+//   Corrupt        anything else: the data do not follow the format.
+struct QtUnread {
+  enum Kind { NotThisFormat, CutShort, Corrupt };
+  Kind kind = Corrupt;
+};
+// `format` as for qtPictureDamage; empty (Qt's icon reader names none) the
+// file's first bytes tell it.
+QtUnread qtUnreadKind(const QByteArray& bytes, const QByteArray& format);
+// Whether `bytes` begin as a PBM, PGM or PPM ("P1" to "P6" and a blank), an
+// XPM ("/* XPM */") or an ICO or CUR header listing an image do: a file cut
+// inside its header is one of those, cut short, when qtUnreadKind says so.
+bool qtHeaderBegins(const QByteArray& bytes);
+
 }  // namespace CorvantaHost

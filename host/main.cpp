@@ -400,9 +400,12 @@ int main(int argc, char** argv) {
   const QString parametersFile = QDir(stateDir).filePath("parameters.bin");
   const QString descriptorFile = QDir(stateDir).filePath("descriptor.bin");
 
+  QString error;
+  // An OUTPUT no writer takes (a .gif: Qt here reads GIF only) is refused
+  // before anything is read or painted, as --convert refuses it.
+  if (!about && !CorvantaHost::outputFormatKnown(files[1], true, &error)) return fail(Usage, error);
   HostDocument document;
   document.setFileOptions(fileOptions);
-  QString error;
   // A JPEG photo decodes on another thread from here on, while the action is
   // read, the plug-in is loaded and its child starts; the first pixel request
   // waits for it.

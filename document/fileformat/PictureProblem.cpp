@@ -54,8 +54,7 @@ QString UnreadPictureText(const QString& path, const FileFormatManager& manager,
         const QString damaged = QCoreApplication::translate("FileFormat", "Damaged file!");
         const QString text = manager.LastErrorText().trimmed();
         if (text == damaged)
-            return QCoreApplication::translate("FileFormat", "%1 is damaged: its data does not follow its format")
-                .arg(name);
+            return MalformedPictureText(path, shown);
         const QString prefix = damaged + QLatin1Char(' ');
         if (text.startsWith(prefix) && !text.mid(prefix.size()).trimmed().isEmpty())
             return CorruptPictureText(path, text.mid(prefix.size()).trimmed(), shown);
@@ -70,6 +69,12 @@ QString UnreadPictureText(const QString& path, const FileFormatManager& manager,
     if (manager.LastErrorText().isEmpty())
         return NoPictureText(path, shown);
     return QCoreApplication::translate("FileFormat", "%1 cannot be read: %2").arg(name, manager.LastErrorText());
+}
+
+QString MalformedPictureText(const QString& path, const QString& shown)
+{
+    return QCoreApplication::translate("FileFormat", "%1 is damaged: its data does not follow its format")
+        .arg(shownName(path, shown));
 }
 
 QString DamagedPictureText(const QString& path, const QString& shown)

@@ -31,6 +31,8 @@ QString NotAPictureText(const QString& path, const QString& shown = QString());
 // its data end early, it is beyond the readers' limits, or the format's
 // own reason).
 QString UnreadPictureText(const QString& path, const FileFormatManager& manager, const QString& shown = QString());
+// A file whose structure the format does not allow (not cut short).
+QString MalformedPictureText(const QString& path, const QString& shown = QString());
 // A file whose load succeeded only in part: its data end before the image
 // does ("/TMP/FileHints" "Damaged").
 QString DamagedPictureText(const QString& path, const QString& shown = QString());

@@ -344,6 +344,112 @@ TEST_F(HostLossNotes, ConvertWritesCmykAsCmykOrAsAskedRgb) {
   }
 }
 
+// ImageMagick's convert (imagemagick); its standard output.
+QByteArray magick(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/convert"), args);
+  EXPECT_TRUE(p.waitForStarted()) << "ImageMagick is missing: run scripts/install-deps.sh";
+  EXPECT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+  return p.readAllStandardOutput();
+}
+
+// --convert keeps an image's colours or says how they change, on pictures
+// ImageMagick makes: a Lab image goes into a format that holds Lab (TIFF),
+// into another one (PNG, JPEG, BMP) only as RGB with --to-srgb (which clips
+// what sRGB does not hold), else it is refused (status 7) as a CMYK image
+// is; an RGB image's own profile goes into a BMP as into PNG, JPEG and
+// TIFF (ImageMagick finds the profile and the same samples); a grey
+// image's own profile, which a BMP cannot hold, is said with both
+// profiles' names. The painting keeps an RGB profile in a BMP as well.
+TEST_F(HostLossNotes, ConvertKeepsColoursOrRefusesOrSaysTheirChange) {
+  magick({"-size", "8x6", "gradient:red-blue", "-colorspace", "Lab", "-depth", "8", path("lab.tif")});
+  magick({"-size", "16x24", "gradient:lime-red", "-depth", "8", "-profile", kProfile, path("adobe.png")});
+  magick({"-size", "16x8", "gradient:", "-colorspace", "gray", "-depth", "8", "-profile",
+          "/usr/share/color/icc/Gray-CIE_L.icc", path("greyl.png")});  // icc-profiles-free
+  const QString lab = "corvanta-host: Cannot write the Lab image into %1, which stores no Lab colours (--to-srgb "
+                      "writes it as RGB in any format)\n";
+  const QString grey = "corvanta-host: %1 cannot store the image's colour profile \"Gray CIE*L\": its colours are "
+                       "converted into \"Gray D50 virtual profile\"\n";
+  const struct {
+    const char* in;
+    const char* out;
+    bool toSrgb;
+    int status;
+    QString said;
+    const char* magickProfile;  // ImageMagick's %[icc:description] of the output, "-" not looked at
+  } cases[] = {
+      {"lab.tif", "out.png", false, 7, lab, "-"},
+      {"lab.tif", "out.jpg", false, 7, lab, "-"},
+      {"lab.tif", "out.bmp", false, 7, lab, "-"},
+      {"lab.tif", "out.tif", false, 0, "", "-"},
+      {"lab.tif", "out.png", true, 0, "", "-"},
+      {"lab.tif", "out.bmp", true, 0, "", "-"},
+      {"adobe.png", "out.bmp", false, 0, "", "Compatible with Adobe RGB (1998)"},
+      {"adobe.png", "out.png", false, 0, "", "Compatible with Adobe RGB (1998)"},
+      {"adobe.png", "out.jpg", false, 0, "", "Compatible with Adobe RGB (1998)"},
+      {"greyl.png", "out.bmp", false, 0, grey, ""},
+      {"greyl.png", "out.png", false, 0, "", "Gray CIE*L"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.in) + " -> " + c.out + (c.toSrgb ? " --to-srgb" : ""));
+    QFile::remove(path(c.out));
+    QStringList options{"--convert"};
+    if (c.toSrgb) options << "--to-srgb";
+    const HostRun r = host(options, path(c.in), path(c.out));
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    EXPECT_EQ(r.err, QString(c.said).replace("%1", path(c.out)));
+    EXPECT_EQ(QFile::exists(path(c.out)), c.status == 0);
+    if (c.status != 0) continue;
+    if (QByteArray(c.magickProfile) != "-") {
+      const QByteArray name = magick({path(c.out), "-format", "%[icc:description]", "info:"});
+      EXPECT_EQ(QString::fromUtf8(name).trimmed(), QString::fromUtf8(c.magickProfile));
+    }
+    if (QByteArray(c.in) == "lab.tif" && !c.toSrgb)
+      EXPECT_EQ(QString::fromLatin1(magick({path(c.out) + "[0]", "-format", "%[colorspace]", "info:"})),
+                QLatin1String("CIELab"));
+  }
+  // the samples of the BMP are the PNG's (the colours were not converted)
+  host({"--convert"}, path("adobe.png"), path("kept.bmp"));
+  const QByteArray samples = magick({path("adobe.png"), "-depth", "8", "rgb:-"});
+  EXPECT_EQ(magick({path("kept.bmp"), "-depth", "8", "rgb:-"}), samples);
+  // and the painting's BMP keeps them as well
+  const HostRun painted = host({}, path("adobe.png"), path("painting.bmp"));
+  ASSERT_EQ(painted.status, 0) << painted.err.toStdString();
+  EXPECT_EQ(painted.err, QString());
+  EXPECT_EQ(QString::fromUtf8(magick({path("painting.bmp"), "-format", "%[icc:description]", "info:"})).trimmed(),
+            QLatin1String("Compatible with Adobe RGB (1998)"));
+  EXPECT_EQ(magick({path("painting.bmp"), "-depth", "8", "rgb:-"}), samples);
+}
+
+// A photo of colours the filter does not take (Lab, a CMYK JPEG: a CMYK
+// TIFF is painted in CMYK) is painted in sRGB, and said; ImageMagick finds
+// an sRGB painting. An RGB photo says nothing.
+TEST_F(HostLossNotes, PaintingSaysColoursItTurnsIntoSrgb) {
+  magick({"-size", "8x6", "gradient:red-blue", "-colorspace", "Lab", "-depth", "8", path("lab.tif")});
+  magick({"-size", "8x6", "gradient:red-blue", "-colorspace", "CMYK", path("cmyk.jpg")});
+  magick({"-size", "8x6", "gradient:red-blue", "-depth", "8", path("rgb.png")});
+  const QString said = "corvanta-host: the image %1 holds %2 colours, which the filter does not take: it is painted "
+                       "in sRGB, the colours sRGB does not hold clipped\n";
+  const struct {
+    const char* in;
+    const char* out;
+    QString said;
+  } cases[] = {
+      {"lab.tif", "painting.tif", said.arg(path("lab.tif"), "Lab")},
+      {"cmyk.jpg", "painting.jpg", said.arg(path("cmyk.jpg"), "CMYK")},
+      {"rgb.png", "painting.png", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    const HostRun r = host({}, path(c.in), path(c.out));
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, c.said);
+    EXPECT_EQ(QString::fromLatin1(magick({path(c.out) + "[0]", "-format", "%[colorspace]", "info:"})),
+              QLatin1String("sRGB"));
+  }
+}
+
 // The painting says the same of its own samples: a 16-bit photo painted as
 // a JPEG; as a 16-bit PNG it loses nothing.
 TEST_F(HostLossNotes, PaintingSaysLostPrecision) {

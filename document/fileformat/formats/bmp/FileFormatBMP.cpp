@@ -3,6 +3,7 @@
 
 #include "document/fileformat/formats/bmp/FileFormatBMP.h"
 
+#include "cmm/cProfile.h"
 #include "colorstorage/QImageBridge.h"
 #include "document/fileformat/CheckMonotone.h"
 #include "document/fileformat/FileProfile.h"
@@ -14,6 +15,7 @@
 #include "document/fileformat/formats/bmp/BmpFileStruct.h"
 #include "document/fileformat/formats/panels/SaveOptionsBMP.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QSettings>
@@ -137,6 +139,8 @@ FileSaveOptionsBMP::FileSaveOptionsBMP(const FileFormatBase* format, ColorSpace 
     case DataStorage::csGray:
         bitsPerPixel = 8;
         compressible = true;
+        // the palette's entries are RGB colours: no grey profile fits them
+        SetUsedProfile(false);
         break;
     case DataStorage::csRGB:
     case DataStorage::csCMYK:
@@ -166,11 +170,13 @@ void FileSaveOptionsBMP::LoadOptions()
     const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
     if (!settings) {
         SetUsedAlpha(true);
+        SetUsedProfile(true);
         compress = false;
         flipped = false;
         return;
     }
     SetUsedAlpha(settings->value(QStringLiteral("FileOptions/BMP/UsedAlpha"), true).toBool());
+    SetUsedProfile(settings->value(QStringLiteral("FileOptions/BMP/UsedProfile"), true).toBool());
     compress = settings->value(QStringLiteral("FileOptions/BMP/Compress"), false).toBool();
     flipped = settings->value(QStringLiteral("FileOptions/BMP/Flipped"), false).toBool();
 }
@@ -181,6 +187,9 @@ void FileSaveOptionsBMP::SaveOptions() const
     if (!settings)
         return;
     settings->setValue(QStringLiteral("FileOptions/BMP/UsedAlpha"), bool(usedFeatures & bcAlpha));
+    // a grey image's options never write its profile: they keep the choice
+    if (!compressible)
+        settings->setValue(QStringLiteral("FileOptions/BMP/UsedProfile"), bool(usedFeatures & bcProfile));
     settings->setValue(QStringLiteral("FileOptions/BMP/Compress"), compress);
     settings->setValue(QStringLiteral("FileOptions/BMP/Flipped"), flipped);
 }
@@ -202,6 +211,16 @@ ChannelSet FileFormatBMP::TrueChannelSet(const ChannelSet& channels) const
     if (channels.colorSpace() == DataStorage::csGray)
         return ChannelSet::standardChannels(DataStorage::csGray, false);
     return ChannelSet::standardChannels(DataStorage::csRGB, true);
+}
+
+void FileFormatBMP::CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
+                                    const shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
+                                    LostFeaturesFlags& lost) const
+{
+    FileFormatBase::CollectFeatures(plane, profile, metadata, features, lost);
+    if (features.testFlag(bcProfile) && TrueColorSpace(plane.channelSet(DataStorage::cfColor).colorSpace()) ==
+                                            DataStorage::csGray)
+        lost |= lfProfile;
 }
 
 bool FileFormatBMP::CanLoadFile(QIODevice* device) const
@@ -351,6 +370,16 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                 throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
         const bool compress = bmpOptions && bmpOptions->compress && bits == 8;
         const bool flipped = bmpOptions && bmpOptions->flipped;
+        // An RGB image's own profile goes into a version 5 header, its bytes
+        // after the rows (the header's offset counts from the header).
+        QByteArray icc;
+        if (rgb && options->presentFeatures.testFlag(bcProfile) && options->usedFeatures.testFlag(bcProfile) &&
+            plane.profile()) {
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            if (plane.profile()->Save(buffer))
+                icc = buffer.data();
+        }
 
         // resolution: the metadata's, else the screen resolution per inch
         double x, y, factor = 39.375;
@@ -369,7 +398,7 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         }
 
         BmpFileStruct bmp(options->device);
-        bmp.biSize = 40;
+        bmp.biSize = icc.isEmpty() ? 40 : 124;
         bmp.biWidth = plane.width();
         bmp.biHeight = flipped ? -plane.height() : plane.height();
         bmp.biPlanes = 1;
@@ -380,8 +409,22 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         bmp.biYPelsPerMeter = perMetre(y, factor);
         bmp.biClrUsed = 0;
         bmp.biClrImportant = 0;
-        bmp.bfOffBits = gray ? 1078 : 54;
+        bmp.bfOffBits = 14 + bmp.biSize + (gray ? 1024 : 0);
         bmp.bfSize = bmp.bfOffBits;
+        if (!icc.isEmpty()) {
+            // 32 bits: the version 5 header's masks say where alpha lies
+            // (readers take none from a plain 32-bit layout there)
+            if (bits == 32) {
+                bmp.biCompression = 3;
+                bmp.bV4RedMask = 0x00FF0000;
+                bmp.bV4GreenMask = 0x0000FF00;
+                bmp.bV4BlueMask = 0x000000FF;
+                bmp.bV4AlphaMask = 0xFF000000;
+            }
+            bmp.bV4CSType = 0x4D424544; // 'MBED'
+            bmp.bV5Intent = 4;          // images: perceptual
+            bmp.bV5ProfileSize = std::uint32_t(icc.size());
+        }
         if (!bmp.Seek(0))
             throw FileFormatError::seekError();
         bmp.WriteHeader();
@@ -413,6 +456,20 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                 throw FileFormatError::writeError();
             written += unsigned(put);
             helper.NextStep();
+        }
+        if (!icc.isEmpty()) {
+            // The profile starts on a 4-byte boundary after the rows.
+            const std::uint64_t rowsEnd = bmp.bfOffBits + written;
+            const std::uint64_t start = (rowsEnd + 3) & ~std::uint64_t(3);
+            const unsigned char zeros[3] = {0, 0, 0};
+            if (start > rowsEnd && bmp.WriteBuffer(zeros, long(start - rowsEnd)) != long(start - rowsEnd))
+                throw FileFormatError::writeError();
+            if (bmp.WriteBuffer(reinterpret_cast<const unsigned char*>(icc.constData()), icc.size()) != icc.size())
+                throw FileFormatError::writeError();
+            if (start - 14 > 0xFFFFFFFFu)
+                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            bmp.bV5ProfileData = std::uint32_t(start - 14);
+            written = start + std::uint64_t(icc.size()) - bmp.bfOffBits;
         }
         bmp.bfSize = std::uint32_t(std::min<std::uint64_t>(bmp.bfOffBits + written, 0xFFFFFFFFu));
         if (!bmp.Seek(0))

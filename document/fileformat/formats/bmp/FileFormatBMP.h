@@ -3,7 +3,10 @@
 // 16 and 32-bit images (plain or bit fields), 24-bit images, bottom-up and
 // top-down, info headers of 40, 108 and 124 bytes (sRGB or embedded
 // profile) are read into 8-bit grey or RGB planes with alpha; grey (8 bits,
-// optionally RLE8) and RGB (24 bits, or 32 with alpha) are written.
+// optionally RLE8) and RGB (24 bits, or 32 with alpha) are written. An RGB
+// image's own profile is written embedded in a 124-byte (version 5) header;
+// a grey image's palette entries are RGB colours, so its own grey profile is
+// not written: its colours are converted into the default grey.
 
 #include "document/fileformat/FileFormatBase.h"
 
@@ -35,12 +38,16 @@ public:
     const char* Extension() const override { return "bmp"; }
     const char* SupportedExtensions() const override { return "Windows Bitmap (*.bmp)"; }
     bool CanLoadFile(QIODevice* device) const override;
-    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcAlpha); }
+    BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(bcCanSave | bcAlpha | bcProfile); }
     unsigned int MaxImageDimension() const override { return 0x7fffffff; }
     eFileType FileFormatType() const override { return ftBMP; }
     ColorSpace TrueColorSpace(ColorSpace space) const override;
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
+    // As the base, but a grey image's profile counts as lost (lfProfile).
+    using FileFormatBase::CollectFeatures;
+    void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile, const shared_ptr<MetaData>& metadata,
+                         BaseCapsFlags& features, LostFeaturesFlags& lost) const override;
 
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;

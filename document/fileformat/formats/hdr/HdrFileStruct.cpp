@@ -147,21 +147,27 @@ void HdrFileStruct::ReadFileHeader(PContainerNode root)
 
 bool HdrFileStruct::ReadResolutionString()
 {
+    // The whole line, to its line feed: its four fields are parted by blanks
+    // (one or more, tabs too), and blanks before and after them are no
+    // field, as Radiance's own reader takes them; what follows the fourth
+    // field is not looked at.
+    QByteArray line;
+    for (;;) {
+        const char c = char(GetChar());
+        if (c == '\n')
+            break;
+        if (line.size() >= 4 * (HdrLimits::maxToken + 1))
+            return false;
+        line.append(c);
+    }
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 4)
+        return false;
     QByteArray tokens[4];
     for (int t = 0; t < 4; ++t) {
-        for (;;) {
-            const char c = char(GetChar());
-            if (c == ' ')
-                break;
-            if (c == '\n') {
-                if (t < 3)
-                    return false;
-                break;
-            }
-            if (tokens[t].size() >= HdrLimits::maxToken)
-                return false;
-            tokens[t].append(c);
-        }
+        if (fields[t].size() > HdrLimits::maxToken)
+            return false;
+        tokens[t] = fields[t];
     }
     static const struct {
         const char* first;

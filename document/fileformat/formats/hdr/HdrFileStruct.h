@@ -38,8 +38,11 @@ public:
     // Seeks behind the signature and reads the header lines up to the empty
     // one into root's "IFD0" container and into `chromaticities`.
     void ReadFileHeader(PContainerNode root);
-    // The resolution line into width, height and orientation; false when it
-    // is none of the eight forms or its numbers do not convert. Sizes of 0
+    // The resolution line into width, height and orientation, read to its
+    // line feed (at most 132 bytes), its fields parted by blanks or tabs
+    // and blanks around them taken as none, as Radiance's reader takes
+    // them; false when it is none of the eight forms or its numbers do not
+    // convert. Sizes of 0
     // or above 32767 throw FileFormatError (the image's pixels are checked
     // by the framework before any entry reads a plane).
     bool ReadResolutionString();

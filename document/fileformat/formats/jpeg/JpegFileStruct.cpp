@@ -473,8 +473,12 @@ bool JpegReader::readMetaData(PContainerNode tree)
         PContainerNode ifd0 = tree.FindContainer("/TMP/IFD0");
         if (!ifd0.IsEmpty()) {
             PDataNode o = ifd0.GetDataNode("Orientation");
-            if (o.ValueCount() > 0)
-                orientation = static_cast<unsigned short>(o.GetUIntValue(0));
+            if (o.ValueCount() > 0) {
+                // A value beyond 16 bits (stored as a LONG) is no orientation,
+                // as 9 is none: the picture stays as stored (65542 is not 6).
+                const unsigned stored = o.GetUIntValue(0);
+                orientation = stored <= 0xFFFFu ? static_cast<unsigned short>(stored) : 0;
+            }
             PDataNode xr = ifd0.GetDataNode("XResolution"), yr = ifd0.GetDataNode("YResolution"),
                       ru = ifd0.GetDataNode("ResolutionUnit");
             if (xr.ValueCount() > 0 && yr.ValueCount() > 0 && ru.ValueCount() > 0) {
@@ -764,7 +768,8 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
             firstDataWarning = QString::fromLatin1(m_err.endMarkerWarningText);
         ++dataWarnings;
     }
-    CameraSensor::Rotate(plane, static_cast<unsigned short>(orientation));
+    // beyond 16 bits no orientation (65542 is not 6): as stored
+    CameraSensor::Rotate(plane, orientation <= 0xFFFFu ? static_cast<unsigned short>(orientation) : 0);
 }
 
 void JpegReader::checkCoefficientBuffer()

@@ -20,7 +20,11 @@ SaveOptionsBMP::SaveOptionsBMP(FileSaveOptionsBMP* options)
     m_ui->chCompress->setChecked(m_options->compressible && m_options->compress);
     m_ui->chFlip->setEnabled(true);
     m_ui->chFlip->setChecked(m_options->flipped);
-    m_ui->chProfile->setEnabled(false);
+    // An RGB image's profile is written embedded; a grey image's is not
+    // (the palette's entries are RGB colours): its colours are converted.
+    Panels::SetUpFeatureBox(m_ui->chProfile, *m_options, bcProfile, lfProfile);
+    if (m_options->compressible)
+        m_ui->chProfile->setEnabled(false);
 
     const char* const context = "SaveOptionsBMPClass";
     m_ui->label->setText(m_options->presentFeatures.testFlag(bcAlpha)
@@ -41,7 +45,12 @@ void SaveOptionsBMP::on_chAlpha_clicked(bool checked)
     emit Attention(int(m_options->lostFeatures));
 }
 
-void SaveOptionsBMP::on_chProfile_clicked(bool checked) { m_options->SetUsedProfile(checked); }
+void SaveOptionsBMP::on_chProfile_clicked(bool checked)
+{
+    m_options->SetUsedProfile(checked);
+    Panels::UpdateLostFeature(m_ui->chProfile, *m_options, lfProfile, checked);
+    emit Attention(int(m_options->lostFeatures));
+}
 
 void SaveOptionsBMP::on_chCompress_clicked(bool checked)
 {

@@ -507,9 +507,23 @@ bool PngFileStruct::ReadbKGD()
         return false;
     }
     readCrcAndCompare();
-    if (!m_crcOk)
+    if (!m_crcOk) {
         CrcDamage(kbKGD, lost);
-    return m_crcOk;
+        return false;
+    }
+    // A level beyond the samples' depth is no colour of the picture (as
+    // libpng takes it): never clipped to the largest.
+    if (!(colorType & 1) && bitDepth < 16) {
+        const unsigned most = (1u << bitDepth) - 1;
+        const bool beyond = (length == 2 && backgroundGray > most) ||
+                            (length == 6 && (backgroundRGB[0] > most || backgroundRGB[1] > most ||
+                                             backgroundRGB[2] > most));
+        if (beyond) {
+            ValueDamage(kbKGD, lost);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PngFileStruct::ReadtIME()

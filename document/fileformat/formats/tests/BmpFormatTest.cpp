@@ -8,6 +8,9 @@
 #include "document/fileformat/formats/bmp/fuzz/BmpFuzzBody.h"
 #include "Tools.h"
 
+#include "cmm/cProfile.h"
+#include "document/fileformat/FileFormatManager.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -346,6 +349,100 @@ TEST(BmpWrite, SmallRgbFileLayout)
     EXPECT_EQ(le32(gray.bytes, 10), 1078u);
     EXPECT_EQ(gray.bytes.mid(54 + 4 * 200, 4).toHex().toStdString(), "c8c8c800");
     EXPECT_EQ(gray.bytes.mid(1078).toHex().toStdString(), "00c8ff1020000000");
+}
+
+// An image's own profile through the manager's save, as a user's save goes:
+// an RGB image's is embedded in a version 5 header (type 'MBED', the bytes
+// after the rows, on a 4-byte boundary, the header's offset counted from
+// the header; 32-bit pixels as bit fields with an alpha mask) and its
+// samples are written unchanged; ImageMagick reads the
+// profile's name and the same samples, and our reader the same profile.
+// The default profile writes the 40-byte header as before; a grey image's
+// profile is not stored (the palette's entries are RGB colours): its loss
+// is listed and ImageMagick finds no profile.
+TEST(BmpWrite, AnRgbImagesOwnProfileIsEmbedded)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    const auto profileFrom = [](const char* path) {
+        QFile f(QString::fromLatin1(path));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path << " is missing: run scripts/install-deps.sh";
+        return f.readAll();
+    };
+    const QByteArray adobe = profileFrom("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"); // icc-profiles-free
+    const QByteArray greyL = profileFrom("/usr/share/color/icc/Gray-CIE_L.icc");
+    const auto loaded = [](const QByteArray& icc) {
+        ProfilePtr profile(new CMM::cProfile);
+        EXPECT_TRUE(profile->Load(reinterpret_cast<const unsigned char*>(icc.constData()), (unsigned long)icc.size()));
+        return profile;
+    };
+    const struct {
+        const char* name;
+        bool gray, alpha;
+        QByteArray icc; // empty: the default profile
+        std::uint32_t headerSize;
+        const char* magickName; // ImageMagick's %[icc:description] of the file
+    } cases[] = {
+        {"rgb24 own profile", false, false, adobe, 124, "Compatible with Adobe RGB (1998)"},
+        {"rgba32 own profile", false, true, adobe, 124, "Compatible with Adobe RGB (1998)"},
+        {"rgb24 default profile", false, false, QByteArray(), 40, ""},
+        {"grey8 own profile", true, false, greyL, 40, ""},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 5 x 3 pixels (rows of 15 or 20 bytes: padded, and not a multiple of 4 with the header)
+        // (an opaque alpha where the image has no transparency)
+        QByteArray pixels;
+        const int channels = c.gray ? 2 : 4;
+        for (int i = 0; i < 5 * 3 * channels; ++i)
+            pixels.append(char(i % channels == channels - 1 ? (c.alpha ? 128 + i : 255) : 17 * i % 256));
+        PixelPlane plane = makePlane(c.gray, true, 5, 3, pixels);
+        if (!c.icc.isEmpty())
+            plane.setProfile(loaded(c.icc));
+        const QString path = dir->filePath(QStringLiteral("profile.bmp"));
+        QFile::remove(path);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, shared_ptr<MetaData>(new MetaData));
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->lostFeatures.testFlag(lfProfile), c.gray && !c.icc.isEmpty());
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        const QByteArray b = readAll(path);
+        ASSERT_GE(b.size(), 54);
+        EXPECT_EQ(le32(b, 2), std::uint32_t(b.size()));
+        EXPECT_EQ(le32(b, 14), c.headerSize);
+        EXPECT_EQ(le32(b, 10), 14 + c.headerSize + (c.gray ? 1024u : 0u));
+        if (c.headerSize == 124) {
+            EXPECT_EQ(le32(b, 14 + 56), 0x4D424544u) << "'MBED'";
+            // 32 bits: bit fields, alpha in the top byte (a plain 32-bit
+            // layout under this header is read without alpha)
+            EXPECT_EQ(le32(b, 30), c.alpha ? 3u : 0u);
+            if (c.alpha)
+                EXPECT_EQ(le32(b, 14 + 52), 0xFF000000u);
+            const std::uint32_t at = le32(b, 14 + 112), size = le32(b, 14 + 116);
+            EXPECT_EQ((14 + at) % 4, 0u);
+            EXPECT_GE(14 + at, le32(b, 10) + 3 * ((5 * (c.alpha ? 4 : 3) + 3) & ~3));
+            EXPECT_EQ(b.mid(int(14 + at), int(size)), c.icc);
+            EXPECT_EQ(14 + at + size, std::uint32_t(b.size()));
+        }
+        const QByteArray name = runTool(kConvert, {path, QStringLiteral("-format"), QStringLiteral("%[icc:description]"),
+                                                   QStringLiteral("info:")});
+        EXPECT_EQ(QString::fromUtf8(name).trimmed(), QString::fromLatin1(c.magickName));
+        Loaded back = load(b);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        if (c.headerSize == 124) {
+            ASSERT_TRUE(back.profile);
+            EXPECT_EQ(back.profile->TakeProductName(), plane.profile()->TakeProductName());
+        }
+        // the samples as written: unchanged but for the grey one, whose
+        // colours were converted into the default grey
+        if (!c.gray || c.icc.isEmpty()) {
+            EXPECT_EQ(magickRgba(path), asRgba(plane));
+            EXPECT_EQ(asRgba(back.plane), asRgba(plane));
+        } else {
+            EXPECT_NE(asRgba(back.plane), asRgba(plane));
+        }
+    }
 }
 
 TEST(BmpWrite, ResolutionFromMetadata)

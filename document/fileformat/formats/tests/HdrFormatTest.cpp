@@ -375,7 +375,7 @@ TEST(HdrRead, HeaderVariablesPrimariesAndResolutionLine)
     near.SetProfile(none);
     EXPECT_FALSE(bool(none)) << "within 2 thousandths of the defaults";
 
-    for (const char* line : {"-Y  2 +X 3\n", "Y 2 X 3\n", "-Y 2\n", "-Y two +X 3\n", "-Z 2 +X 3\n"}) {
+    for (const char* line : {"Y 2 X 3\n", "-Y 2\n", "-Y two +X 3\n", "-Z 2 +X 3\n"}) {
         QByteArray b = QByteArray(line) + "0000";
         QBuffer lb(&b);
         lb.open(QIODevice::ReadOnly);
@@ -389,6 +389,70 @@ TEST(HdrRead, HeaderVariablesPrimariesAndResolutionLine)
     ASSERT_TRUE(format.GetImageInfo(&info, i));
     EXPECT_EQ(i.width, 768);
     EXPECT_EQ(i.height, 512);
+}
+
+// The resolution line is read to its line feed and its fields parted by
+// blanks, as Radiance's reader and ImageMagick take it: a blank (or a
+// carriage return) before the line feed, two blanks or a tab between the
+// fields read the picture ImageMagick reads from the same file (and the
+// file without them gives); a line shorter than its four fields is
+// refused, so is one longer than four fields of the longest length with
+// their blanks (132 bytes are read, 133 are not).
+TEST(HdrRead, ResolutionLineBlanksAreTakenAsRadianceTakesThem)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath(QStringLiteral("magick.hdr"));
+    runTool(kConvert, {QStringLiteral("-seed"), QStringLiteral("2"), QStringLiteral("-size"), QStringLiteral("6x4"),
+                       QStringLiteral("plasma:fractal"), path});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sound = file.readAll();
+    const QByteArray line("-Y 4 +X 6\n");
+    const int at = sound.indexOf("\n\n" + line);
+    ASSERT_GT(at, 0) << "ImageMagick's resolution line";
+    PixelPlane reference;
+    ASSERT_TRUE(decode(sound, reference, false));
+    const QByteArray longest = "-Y 4 +X 6" + QByteArray(132 - 9, ' ');
+    const struct {
+        QByteArray line;
+        bool read;
+    } cases[] = {
+        {"-Y 4 +X 6 \n", true},   {"-Y 4 +X 6\r\n", true},      {"-Y  4 +X 6\n", true},
+        {"-Y 4\t+X 6\n", true},   {"-Y 4 +X 6   \n", true},     {longest + "\n", true},
+        {longest + " \n", false}, {"-Y 4 +X\n", false},         {" \n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QByteArray bytes = sound.left(at + 2) + c.line + sound.mid(at + 2 + line.size());
+        PixelPlane plane;
+        QString error;
+        const bool ok = decode(bytes, plane, false, &error);
+        ASSERT_EQ(ok, c.read) << error.toStdString();
+        if (!c.read)
+            continue;
+        EXPECT_EQ(plane.width(), 6);
+        EXPECT_EQ(plane.height(), 4);
+        EXPECT_EQ(floats(plane, kHdrRgb), floats(reference, kHdrRgb));
+        // ImageMagick reads the same file to the same pixels
+        const QString changed = dir->filePath(QStringLiteral("changed.hdr"));
+        QFile out(changed);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const QByteArray raw = runTool(kConvert,
+                                       {changed, QStringLiteral("-set"), QStringLiteral("colorspace"),
+                                        QStringLiteral("sRGB"), QStringLiteral("-depth"), QStringLiteral("16"),
+                                        QStringLiteral("-endian"), QStringLiteral("LSB"), QStringLiteral("rgb:-")});
+        const auto ours = floats(plane, kHdrRgb);
+        ASSERT_EQ(raw.size(), int(ours.size()) * 2);
+        const std::uint16_t* im = reinterpret_cast<const std::uint16_t*>(raw.constData());
+        for (std::size_t p = 0; p < ours.size(); p += 3) {
+            const float m = std::max({ours[p], ours[p + 1], ours[p + 2]});
+            for (int k = 0; k < 3; ++k) // ours adds the half mantissa step that ImageMagick leaves out
+                ASSERT_NEAR(ours[p + k], im[p + k] / 65535.f, m / 256.f + 1.f / 65535.f) << p;
+        }
+    }
 }
 
 TEST(HdrRead, DecimationFactors)

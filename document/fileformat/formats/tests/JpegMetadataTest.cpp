@@ -211,6 +211,73 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
 
 // A photo turned upright on reading is written with orientation 1, in its
 // XMP packet as in its EXIF block, so no reader turns it a second time.
+// An EXIF orientation stored as a LONG is read at its whole value: 65542
+// is none (the picture stays as stored, 120 x 80) where its low 16 bits
+// (6) would turn it; a LONG 6 turns it as the SHORT does. exiftool reads
+// the same values.
+TEST_F(JpegMetadata, AnOrientationBeyondSixteenBitsIsNone)
+{
+    const QString source = file("long.jpg");
+    writePlain(source, solidPlane(120, 80, 200, 120, 40));
+    runTool(kExiftool, {QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=6"), source});
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tagged = f.readAll();
+    f.close();
+    const int base = tagged.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+    ASSERT_GT(base, 6);
+    const bool big = tagged.mid(base, 2) == "MM";
+    auto word = [&](const QByteArray& b, int at) {
+        const int hi = static_cast<unsigned char>(b[at]), lo = static_cast<unsigned char>(b[at + 1]);
+        return big ? (hi << 8 | lo) : (lo << 8 | hi);
+    };
+    auto put = [&](QByteArray& b, int at, int n, std::uint32_t v) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = char(big ? v >> (8 * (n - 1 - i)) : v >> (8 * i));
+    };
+    const int ifd = base + (big ? (word(tagged, base + 4) << 16 | word(tagged, base + 6))
+                                : (word(tagged, base + 6) << 16 | word(tagged, base + 4)));
+    int entry = -1;
+    for (int i = 0; i < word(tagged, ifd); ++i)
+        if (word(tagged, ifd + 2 + 12 * i) == 274)
+            entry = ifd + 2 + 12 * i;
+    ASSERT_GT(entry, 0) << "the orientation entry";
+    const struct {
+        std::uint32_t stored;
+        int width, height;
+    } cases[] = {{6, 80, 120}, {65535, 120, 80}, {65536, 120, 80}, {65542, 120, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QByteArray bytes = tagged;
+        put(bytes, entry + 2, 2, 4); // LONG
+        put(bytes, entry + 4, 4, 1);
+        put(bytes, entry + 8, 4, c.stored);
+        const QString path = file("long-edited.jpg");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        EXPECT_EQ(runTool(kExiftool, {QStringLiteral("-n"), QStringLiteral("-s3"), QStringLiteral("-IFD0:Orientation"),
+                                      path})
+                      .trimmed(),
+                  QByteArray::number(c.stored));
+        FileFormatJpeg format;
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), c.width);
+        EXPECT_EQ(plane.height(), c.height);
+        ImageInfoStruct info;
+        QBuffer again(&bytes);
+        ASSERT_TRUE(format.GetImageInfo(&again, info));
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+    }
+}
+
 TEST_F(JpegMetadata, XmpOrientationOfAnUprightPhotoIsOne)
 {
     const QString source = file("turned.jpg"), written = file("upright.jpg");

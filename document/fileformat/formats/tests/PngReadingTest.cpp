@@ -410,6 +410,13 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
         {"bKGD CRC", file(trns + flipped(bkgd)), {crc.arg("bKGD", background)}, 2, true, 0, 72.0, 0},
         {"bKGD of 3 bytes", file(trns + chunk("bKGD", be16(10) + QByteArray(1, '\1'))),
          {length.arg("bKGD").arg(3).arg(background)}, 2, true, 0, 72.0, 0},
+        // a background level within the 8-bit samples is used, one beyond
+        // them is no colour of the picture: not clipped to 255 (libpng
+        // warns of it and leaves it out; pngcheck does not look)
+        {"bKGD grey 255", file(trns + chunk("bKGD", be16(255))), {}, 0, false, 255, 72.0, 0},
+        {"bKGD grey 256", file(trns + chunk("bKGD", be16(256))), {value.arg("bKGD", background)}, 0, true, 0, 72.0, 0},
+        {"bKGD grey 65535", file(trns + chunk("bKGD", be16(65535))), {value.arg("bKGD", background)}, 0, true, 0, 72.0,
+         0},
         {"tRNS twice", file(trns + chunk("tRNS", be16(6))), {twice.arg("tRNS")}, 2, true, 0, 72.0, 0},
         // in the order met: the header's chunks, then those of the pixels
         {"pHYs and tRNS CRC", file(flipped(trns) + flipped(phys)),

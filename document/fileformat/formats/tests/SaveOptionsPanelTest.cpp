@@ -314,6 +314,36 @@ TEST(BmpPanel, TransparencySwitchesDepthLostBitAndWarning)
     EXPECT_EQ(attention.at(1).at(0).toInt(), 0);
 }
 
+// The profile box: an RGB image's own profile is written (checked, no
+// warning) and unchecking it lists the profile as lost; a grey image's
+// profile is never written: the box is off and the loss listed.
+TEST(BmpPanel, ProfileBoxKeepsOrDropsTheProfile)
+{
+    FileFormatBMP format;
+    SaveOptionsPtr rgb = format.CreateSaveOptions(DataStorage::csRGB, ChannelType_u8, kSize,
+                                                  BaseCapsFlags(bcProfile), {});
+    QCheckBox* profile = child<QCheckBox>(*rgb->panel, "chProfile");
+    ASSERT_TRUE(profile->isEnabled());
+    EXPECT_TRUE(profile->isChecked());
+    EXPECT_FALSE(rgb->lostFeatures.testFlag(lfProfile));
+    QSignalSpy attention(rgb->panel.data(), SIGNAL(Attention(int)));
+    profile->click();
+    EXPECT_FALSE(rgb->usedFeatures.testFlag(bcProfile));
+    EXPECT_TRUE(rgb->lostFeatures.testFlag(lfProfile));
+    EXPECT_TRUE(warned(*rgb->panel, "chProfile"));
+    ASSERT_EQ(attention.count(), 1);
+    EXPECT_EQ(attention.at(0).at(0).toInt(), int(lfProfile));
+    profile->click();
+    EXPECT_FALSE(rgb->lostFeatures.testFlag(lfProfile));
+
+    SaveOptionsPtr grey = format.CreateSaveOptions(DataStorage::csGray, ChannelType_u8, kSize,
+                                                   BaseCapsFlags(bcProfile), {});
+    QCheckBox* greyProfile = child<QCheckBox>(*grey->panel, "chProfile");
+    EXPECT_FALSE(greyProfile->isEnabled());
+    EXPECT_FALSE(greyProfile->isChecked());
+    EXPECT_TRUE(grey->lostFeatures.testFlag(lfProfile));
+}
+
 TEST(BmpPanel, CompressionAndTopDownRowsExcludeEachOther)
 {
     FileFormatBMP format;

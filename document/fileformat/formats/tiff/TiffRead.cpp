@@ -537,7 +537,7 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bps);
     if (TIFFGetField(m_tif, TIFFTAG_ORIENTATION, &orientation) != 1)
-        orientation = static_cast<std::uint16_t>(defaultOrientation);
+        orientation = defaultOrientation <= 0xFFFFu ? static_cast<std::uint16_t>(defaultOrientation) : 0;  // none
     withLayout(bps, sampleFormat, GetPhotometric(), cs, [&](auto tag) {
         Processing<typename decltype(tag)::type>(cs, plane, nullptr, factor, progress);
     });

@@ -318,7 +318,7 @@ bool TiffFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsig
     unsigned orientation = 1;
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (!ifd0.IsEmpty() && ifd0.HasDataNode("Orientation"))
-        orientation = std::uint16_t(ifd0.GetDataNode("Orientation").GetUIntValue(0));
+        orientation = ifd0.GetDataNode("Orientation").GetUIntValue(0);  // beyond 8: none, kept as stored
     const PContainerNode camera = root.FindContainer("/TMP/MakerNote/CameraInfo");
     if (!camera.IsEmpty() && camera.HasDataNode("CameraOrientation")) {
         switch (camera.GetDataNode("CameraOrientation").GetUIntValue(0)) {
