@@ -910,10 +910,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (DataOffsets.size() < needed)
         throw damaged();
+    // Sensor data the file would hold past its end: the file ends before
+    // the image is complete (a camera writes the data last, so a file cut
+    // short loses them first).
     const std::uint64_t fileSize = Size();
     for (std::size_t i = 0; i < needed; ++i)
-        if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
+        if (DataByteCounts[i] == 0)
             throw damaged();
+    for (std::size_t i = 0; i < needed; ++i)
+        if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize)
+            throw FileFormatError::readError();
 
     // Two samples per pixel on rectangular sites: the row is read as two
     // sites per pixel, side by side (the black deltas stay one per pixel of
