@@ -288,6 +288,18 @@
         <translation>Eine Tiefe von %1 Bit liegt über den %2 Bit, die die Abtastwerte fassen.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>Die Tiefe %1 liegt unter den mindestens %2 Bit, die die Abtastwerte fassen.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>Der Eintrag %1 liegt außerhalb seines Heaps.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>Der Eintrag %1 liegt hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Pegel oder Farbangaben der Datei sind womöglich beschädigt.</translation>
     </message>

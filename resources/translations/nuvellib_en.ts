@@ -288,6 +288,18 @@
         <translation>A depth of %1 bits lies above the %2 bits the samples hold.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>The depth %1 lies below the %2 bits the samples hold at least.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>The record %1 lies outside its heap.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>The record %1 lies past the end of the file.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</translation>
     </message>

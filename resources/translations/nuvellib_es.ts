@@ -288,6 +288,18 @@
         <translation>Una profundidad de %1 bits supera los %2 bits que admiten las muestras.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>La profundidad %1 es inferior a los %2 bits como mínimo que contienen las muestras.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>El registro %1 está fuera de su montón.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>El registro %1 está más allá del final del archivo.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: los niveles o las etiquetas de color del archivo pueden estar dañados.</translation>
     </message>

@@ -288,6 +288,18 @@
         <translation>Une profondeur de %1 bits dépasse les %2 bits que contiennent les échantillons.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>La profondeur %1 est inférieure aux %2 bits au moins que contiennent les échantillons.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>L’enregistrement %1 se trouve hors de son tas.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>L’enregistrement %1 se trouve au-delà de la fin du fichier.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les niveaux ou les balises de couleur du fichier sont peut-être endommagés.</translation>
     </message>

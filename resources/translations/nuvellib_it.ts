@@ -288,6 +288,18 @@
         <translation>Una profondità di %1 bit supera i %2 bit che i campioni contengono.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>La profondità %1 è inferiore ai %2 bit minimi contenuti nei campioni.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>Il record %1 si trova fuori dal suo heap.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>Il record %1 si trova oltre la fine del file.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i livelli o i tag di colore del file potrebbero essere danneggiati.</translation>
     </message>

@@ -288,6 +288,18 @@
         <translation>%1 ビットの深度は、サンプルが保持できる %2 ビットを超えています。</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>深度 %1 は、サンプルが最低限保持する %2 ビットを下回っています。</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>レコード %1 がそのヒープの外にあります。</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>レコード %1 がファイルの終わりより後ろにあります。</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>変化のあるセンサーデータから単色の画像になりました: ファイルのレベルまたは色情報タグが破損している可能性があります。</translation>
     </message>

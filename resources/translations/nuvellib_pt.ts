@@ -288,6 +288,18 @@
         <translation>Uma profundidade de %1 bits excede os %2 bits que as amostras comportam.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>A profundidade %1 fica abaixo dos %2 bits, no mínimo, que as amostras contêm.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>O registro %1 está fora do seu heap.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>O registro %1 está além do fim do arquivo.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: os níveis ou as etiquetas de cor do arquivo podem estar danificados.</translation>
     </message>

@@ -288,6 +288,18 @@
         <translation>Глубина %1 бит превышает %2 бит, которые вмещают отсчёты.</translation>
     </message>
     <message>
+        <source>The depth %1 lies below the %2 bits the samples hold at least.</source>
+        <translation>Глубина %1 меньше минимальных %2 бит, которые содержат отсчёты.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies outside its heap.</source>
+        <translation>Запись %1 находится вне своей кучи.</translation>
+    </message>
+    <message>
+        <source>The record %1 lies past the end of the file.</source>
+        <translation>Запись %1 находится за концом файла.</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>Из меняющихся данных сенсора получилось одноцветное изображение: уровни или цветовые теги файла, возможно, повреждены.</translation>
     </message>

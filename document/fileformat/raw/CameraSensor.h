@@ -156,8 +156,11 @@ public:
     // above 16, or above what the codec holds, is a damaged file with its
     // reason ("A depth of D bits lies above the H bits the samples hold.",
     // "The white level W lies above the largest sample of H bits."); a
-    // depth of 0 gives a white level of 0, which RefuseLevels refuses.
-    static unsigned short WhiteOfDepth(std::uint64_t depth, unsigned holds);
+    // depth of 0 gives a white level of 0, which RefuseLevels refuses. A
+    // codec whose samples hold at least `least` bits (16-bit words whose
+    // top bits are the sample's) refuses a depth of 1 to least - 1 ("The
+    // depth D lies below the L bits the samples hold at least.").
+    static unsigned short WhiteOfDepth(std::uint64_t depth, unsigned holds, unsigned least = 0);
     // Refuses a white level at or below one of the black levels (no sample
     // lies between them): "Damaged file! The white level W is not above the
     // black level B." (the first such black). No black at all counts as 0.

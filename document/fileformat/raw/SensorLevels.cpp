@@ -56,9 +56,16 @@ unsigned siteColour(const CameraSensor& s, const PatternFrame& f, unsigned x, un
 
 } // namespace
 
-unsigned short CameraSensor::WhiteOfDepth(std::uint64_t depth, unsigned holds)
+unsigned short CameraSensor::WhiteOfDepth(std::uint64_t depth, unsigned holds, unsigned least)
 {
     holds = std::min(std::max(holds, 1u), 16u);
+    if (depth > 0 && depth < least)
+        throw FileFormatError(ErrorKind::ReadError,
+                              damagedText() + QCoreApplication::translate(
+                                                  "FileFormat", "The depth %1 lies below the %2 bits the samples "
+                                                                "hold at least.")
+                                                  .arg(qulonglong(depth))
+                                                  .arg(least));
     if (depth > 16)
         throw FileFormatError(ErrorKind::ReadError,
                               damagedText() + QCoreApplication::translate(

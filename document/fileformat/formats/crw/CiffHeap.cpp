@@ -8,6 +8,8 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/crw/CrwTables.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +33,21 @@ PContainerNode subContainer(PContainerNode& container, const char* name)
 void put(PContainerNode& container, const char* name, const QVariant& value)
 {
     container.AddNode(PDataNode(QByteArray(name), value));
+}
+
+// "Damaged file! The record ImageInfo (0x1810) lies outside its heap." (or
+// "past the end of the file."; "The record 0x0002 ..." for one of no name).
+FileFormatError recordOutside(const PDataNode& node, unsigned tag, bool pastEnd)
+{
+    // A record of no name is said by its id alone.
+    const QString id = QStringLiteral("0x%1").arg(tag & 0xFFFF, 4, 16, QLatin1Char('0'));
+    const QString name = QString::fromLatin1(node.GetName());
+    const QString record = name.startsWith(QLatin1String("Unknown")) ? id : QStringLiteral("%1 (%2)").arg(name, id);
+    const QString reason =
+        pastEnd ? QCoreApplication::translate("FileFormat", "The record %1 lies past the end of the file.").arg(record)
+                : QCoreApplication::translate("FileFormat", "The record %1 lies outside its heap.").arg(record);
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + reason);
 }
 
 } // namespace
@@ -84,9 +101,10 @@ void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_
     const std::uint32_t offset = ReadLong();
     // Every record lies inside its heap, so that the 32-bit sum of the heap's
     // start and the record's offset cannot wrap back before the heap (into
-    // the header, say).
+    // the header, say). One outside is refused by its name, whatever heap
+    // holds it: its data would be another record's, or none.
     if (std::uint64_t(offset) + size > length)
-        throw FileFormatError::badTiffTag();
+        throw HeapRefusal{recordOutside(node, tag, std::uint64_t(start) + offset + size > Size())};
     const std::uint32_t pos = start + offset;
     const int type = node.GetAttribute("Type").toInt();
     if (type == 13 || type == 15) {
@@ -283,6 +301,11 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
             }
         }
         ok = true;
+    } catch (const HeapRefusal&) {
+        // Said by its name, from whatever depth.
+        m_heapPath.pop_back();
+        Seek(back);
+        throw;
     } catch (...) {
         ok = false;
     }

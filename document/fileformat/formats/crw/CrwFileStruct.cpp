@@ -217,6 +217,21 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
             const std::uint64_t size = Size();
             if (heap > size || size - heap > 0xFFFFFFFFull)
                 return false;
+            // The root heap runs to the end of the file, and its record
+            // table, which the camera writes last, is found through its last
+            // four bytes: a table that cannot lie in the heap (or no room for
+            // one) is a file cut short, which ends before the image is
+            // complete.
+            if (size - heap < 6 || !Seek(size - 4))
+                throw HeapRefusal{FileFormatError::readError()};
+            {
+                const std::uint64_t table = ReadLong();
+                if (table + 2 > size - heap - 4 || !Seek(heap + table))
+                    throw HeapRefusal{FileFormatError::readError()};
+                const std::uint64_t count = ReadWord();
+                if (table + 2 + 10 * count > size - heap - 4)
+                    throw HeapRefusal{FileFormatError::readError()};
+            }
             if (!ReadIFD(root, QByteArrayLiteral("TMP"), std::uint32_t(heap), std::uint32_t(size - heap)))
                 return false;
             std::uint32_t pattern = 0x94949494;
@@ -311,6 +326,8 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
             }
             CFAPattern = patternBytes(pattern);
             MovingMosaic();
+        } catch (const HeapRefusal& outside) {
+            throw outside.error;
         } catch (...) {
             return false;
         }

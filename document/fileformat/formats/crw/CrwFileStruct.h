@@ -25,6 +25,7 @@
 // "Read error!". One thread; the device is not owned.
 
 #include "document/fileformat/BaseReadWrite.h"
+#include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/formats/canon/CanonRawFile.h"
@@ -70,6 +71,14 @@ public:
     // than 100 records, a read inside it failed, it lies outside the file
     // or it is already being read; the device position is restored.
     bool ReadIFD(PContainerNode parent, const QByteArray& name, std::uint32_t start, std::uint32_t length);
+    // A refusal of the heap walk that is said, not taken for a heap that
+    // cannot be read: a record outside its heap or past the end of the
+    // file (GetCiffTag, by the record's name), or a root heap whose record
+    // table is not there (a file cut short). Let through by every ReadIFD
+    // to ReadMetaData, which throws its error.
+    struct HeapRefusal {
+        FileFormatError error;
+    };
     // One 10-byte record entry at the current position of the heap that
     // starts at `start` and holds `length` bytes.
     void GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length);

@@ -909,10 +909,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     if (DataOffsets.size() < needed)
         throw damaged();
+    // Sensor data the file would hold past its end: the file ends before
+    // the image is complete (a camera writes the data last, so a file cut
+    // short loses them first).
     const std::uint64_t fileSize = Size();
     for (std::size_t i = 0; i < needed; ++i)
-        if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize || DataByteCounts[i] == 0)
+        if (DataByteCounts[i] == 0)
             throw damaged();
+    for (std::size_t i = 0; i < needed; ++i)
+        if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize)
+            throw FileFormatError::readError();
 
     // Two samples per pixel on rectangular sites: the row is read as two
     // sites per pixel, side by side (the black deltas stay one per pixel of
@@ -956,6 +962,25 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         LinearizationTable.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             LinearizationTable[i] = float(std::min(std::max(v[i], 0.0), 65535.0)) / float(WhiteLevel);
+        // Blacks that differ within a colour are taken where the black is,
+        // after the table: the samples take the table's levels as they are
+        // decoded (a sample past the table takes its last entry), and the
+        // table is the identity on those levels.
+        auto nonZero = [](const std::vector<short>& d) {
+            return std::any_of(d.begin(), d.end(), [](short x) { return x != 0; });
+        };
+        LevelsOfCodes.clear();
+        if (!v.empty() && (!SiteBlack.empty() || nonZero(BlackLevelDeltaH) || nonZero(BlackLevelDeltaV))) {
+            LevelsOfCodes.resize(65536);
+            for (std::size_t i = 0; i < LevelsOfCodes.size(); ++i) {
+                const double level = v[std::min(i, v.size() - 1)];
+                LevelsOfCodes[i] = static_cast<unsigned short>(
+                    std::lround(finite(level) ? std::min(std::max(level, 0.0), 65535.0) : 0.0));
+            }
+            LinearizationTable.resize(65536);
+            for (std::size_t i = 0; i < LinearizationTable.size(); ++i)
+                LinearizationTable[i] = float(i) / float(WhiteLevel);
+        }
     } else {
         LinearizationTable.resize(std::size_t(WhiteLevel) + 1);
         // 8-bit samples are developed on the scale of 16 bits: the black
@@ -1293,7 +1318,7 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                     const unsigned plane = mosaic ? site : std::min(s, 3u);
                     low[plane] = std::min<unsigned>(low[plane], in[s]);
                     high[plane] = std::max<unsigned>(high[plane], in[s]);
-                    const int d = int(in[s]) - black;
+                    const int d = int(levelOf(in[s])) - black;
                     out[s] = static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
                 }
             }

@@ -122,6 +122,12 @@ public:
     // The file's table maps samples of more than one value all to one
     // level (a table of one entry, say); set with DataReach.
     bool TableFlattens = false;
+    // The file's linearization table as whole levels (65536 entries), kept
+    // where blacks differ within a colour (by site, row or column): those
+    // are taken off the table's levels, so the samples go through it as
+    // they are decoded and LinearizationTable is then the identity. Empty
+    // otherwise (the samples keep their stored codes).
+    std::vector<unsigned short> LevelsOfCodes;
     OpcodeList OpcodeList1, OpcodeList2, OpcodeList3; // MapPolynomial opcodes only
     double XResolution = 72, YResolution = 72;
     unsigned ResolutionUnit = 2;
@@ -193,6 +199,8 @@ private:
     void measureReach(const std::vector<unsigned>& raw);
     short deltaH(unsigned x) const { return x < BlackLevelDeltaH.size() ? BlackLevelDeltaH[x] : short(0); }
     short deltaV(unsigned y) const { return y < BlackLevelDeltaV.size() ? BlackLevelDeltaV[y] : short(0); }
+    // A decoded sample in the units its blacks are taken in.
+    unsigned levelOf(unsigned short sample) const { return LevelsOfCodes.empty() ? sample : LevelsOfCodes[sample]; }
 };
 
 } // namespace FileFormat

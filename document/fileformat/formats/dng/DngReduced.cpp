@@ -85,7 +85,7 @@ void DngFileStruct::ReadReducedImage(PixelPlane& plane, const DataStorage::Chann
         const int dv = ay >= 0 && ay <= INT_MAX ? int(deltaV(unsigned(ay))) : 0;
         const bool inside = ax >= 0 && ax <= INT_MAX && ay >= 0 && ay <= INT_MAX;
         const int own = inside ? int(SiteBlackAt(unsigned(ax), unsigned(ay))) : 0;
-        const int d = int(sample) - (dh + dv + own);
+        const int d = int(levelOf(sample)) - (dh + dv + own);
         return static_cast<unsigned short>(d < 0 ? 0 : (d > 65535 ? 65535 : d));
     };
     // One row of a two-row block into a block pixel: sample 0 of the left

@@ -438,15 +438,17 @@ void OrfFileStruct::checkDevelopable()
     ReaderLimits::current().checkPixels(Width, Height, "ORF raw size");
     // The data must be able to hold every stored row, at the fewest bits a
     // site its codec needs (6 for Huffman rows, 12 for packed ones, else
-    // 16): a header that claims more than the file holds is damaged (and
-    // would cost the work of the whole picture for a few bytes).
+    // 16): rows the file cannot hold lie past its end (the data lie last
+    // in a camera's file, so a file cut short loses them first): the file
+    // ends before the image is complete, said before the work of the
+    // whole picture is spent on a few bytes.
     if (StripOffsets.empty())
         throw damaged();
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
     const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);
     if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
-        throw damaged();
+        throw FileFormatError::readError();
     if (PhotometricInterpretation == 2) {
         // The odd field starts where the even field and the gap end: that
         // stored row must lie in a strip inside the file.
@@ -454,8 +456,10 @@ void OrfFileStruct::checkDevelopable()
             throw damaged();
         const std::uint64_t start = std::uint64_t(TopMargin) + (ActiveHeight + 1) / 2 + FieldGap;
         const std::uint64_t strip = start / RowsPerStrip;
-        if (strip >= StripOffsets.size() || StripOffsets[std::size_t(strip)] >= Size())
+        if (strip >= StripOffsets.size())
             throw damaged();
+        if (StripOffsets[std::size_t(strip)] >= Size())
+            throw FileFormatError::readError();
     }
 }
 

@@ -235,7 +235,11 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     // at 16 bits over 12-bit samples), or past every level of 16 bits.
     const bool twelve = CompressionCode == 343164 || CompressionCode == 343163 || CompressionCode == 343162;
     const unsigned holds = twelve ? 12 : 16;
-    WhiteLevel = WhiteOfDepth(BitsPerSample, holds);
+    // The 16-bit words hold a sample in their top bits: a depth of 8 bits
+    // or less takes a byte or less of each word (every sample 0 when the
+    // words hold 12-bit values, as the cameras' do), and neither dcraw nor
+    // LibRaw reads the words as samples of 8 bits.
+    WhiteLevel = WhiteOfDepth(BitsPerSample, holds, twelve ? 0 : 9);
     // A white level at or below a black level the file gives leaves no
     // sample between them (a depth of 0 among them); black levels the file
     // does not give are measured from the samples and checked with them.

@@ -23,10 +23,13 @@
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/RafWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/tests/SonyEncoders.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,10 @@ std::vector<CutReader> cutReaders()
                      [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
         o.compression = 7;
         r.push_back({"DNG lossless JPEG", bytes(DngTesting::DngWriter::write(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
+        o.tileWidth = 16;
+        o.tileLength = 16;
+        r.push_back({"DNG lossless-JPEG tiles", bytes(DngTesting::DngWriter::write(s, o)),
                      [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
     }
     {
@@ -195,6 +202,49 @@ CutSays cutLoad(const CutReader& reader, const QByteArray& file, QString* text, 
     }
 }
 
+const char* const kPython = "/usr/bin/python3";
+
+// `file` laid out as a camera writes it, through
+// tests/data/move-sensor-data-last.py (the directories first, the sensor
+// data last): the new file's bytes, and where its sensor data start.
+QByteArray dataLast(const QString& dir, const CutReader& reader, qint64* dataStart)
+{
+    const QString in = dir + "/" + QString::fromLatin1(reader.name).replace(' ', '-') + ".as-written";
+    const QString out = dir + "/" + QString::fromLatin1(reader.name).replace(' ', '-') + ".data-last";
+    {
+        QFile f(in);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reader.sound);
+    }
+    bool ok = false;
+    const QByteArray said =
+        runTool(kPython, {QStringLiteral(CORVANTA_TEST_DATA "/move-sensor-data-last.py"), in, out}, &ok);
+    EXPECT_TRUE(ok) << reader.name;
+    *dataStart = said.split(' ').value(0).toLongLong();
+    QFile f(out);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << reader.name;
+    return f.readAll();
+}
+
+// The readers whose files are TIFF directories (all but RAF's container).
+bool tiffBased(const CutReader& reader)
+{
+    return std::string(reader.name) != "RAF";
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+// What corvanta-host says of a camera file that ends before its image does.
+QString endsEarly(const QString& path)
+{
+    return QStringLiteral("corvanta-host: %1 is damaged: the file ends before the image is complete\n").arg(path);
+}
+
 } // namespace
 
 // Every reader's sound file cut at 97 lengths spread over it, and at each
@@ -203,10 +253,29 @@ CutSays cutLoad(const CutReader& reader, const QByteArray& file, QString* text, 
 // said damaged; one that loads in silence gives the sound file's picture
 // (the bytes cut were not the picture's); one the format no longer knows
 // (its identifying directories cut) is no picture.
+// Each file as the test writers lay it out and as a camera does (the
+// sensor data last, so that the cuts take the data before any directory).
 TEST(CameraCutFiles, EveryReaderSaysTheFileEndsEarly)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Each reader as written, then (TIFF-based ones) with its sensor data
+    // last.
+    std::vector<std::pair<CutReader, bool>> readers;
     for (const CutReader& reader : cutReaders()) {
-        SCOPED_TRACE(reader.name);
+        readers.emplace_back(reader, false);
+        if (!tiffBased(reader))
+            continue;
+        CutReader last = reader;
+        qint64 start = 0;
+        last.sound = dataLast(dir.path(), reader, &start);
+        ASSERT_GT(start, 0) << reader.name;
+        readers.emplace_back(last, true);
+    }
+    for (const auto& entry : readers) {
+        const CutReader& reader = entry.first;
+        const bool last = entry.second;
+        SCOPED_TRACE(std::string(reader.name) + (last ? ", sensor data last" : ", as written"));
         QString text;
         QByteArray soundPixels;
         ASSERT_EQ(cutLoad(reader, reader.sound, &text, &soundPixels), CutSays::Loads) << text.toStdString();
@@ -229,6 +298,83 @@ TEST(CameraCutFiles, EveryReaderSaysTheFileEndsEarly)
                                << text.toStdString() << ")" << (ours ? "" : ", not known as its format's");
         }
         for (const auto& c : counts)
-            std::cout << reader.name << ": " << cutSaysName(c.first) << " " << c.second << "\n";
+            std::cout << reader.name << (last ? " (sensor data last)" : "") << ": " << cutSaysName(c.first) << " "
+                      << c.second << "\n";
+    }
+}
+
+// Through the program a user runs, on files on disk laid out as cameras
+// write them (a DNG of tifffile's, each reader's file with its sensor data
+// moved last, a real CRW): the sound file converts; cut inside its sensor
+// data (just after their start, at a quarter, a half, three quarters, one
+// byte short) corvanta-host says that the file ends before the image is
+// complete, status 3, and writes nothing; with --accept-partial too (a
+// camera file's rows are developed whole or not at all). dcraw refuses the
+// cut files as well, or develops them padded with black.
+TEST(CameraCutFiles, ThroughTheProgramEveryCutFileEndsEarly)
+{
+    ASSERT_TRUE(toolsPresent({kPython, "/usr/bin/dcraw"}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct OnDisk {
+        QString name;
+        QByteArray bytes;
+        qint64 dataStart;
+    };
+    std::vector<OnDisk> files;
+    {
+        const QString path = dir.filePath("tifffile.dng");
+        bool ok = false;
+        runTool(kPython, {QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/make_tiny_dng.py"), path}, &ok);
+        ASSERT_TRUE(ok);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        // Its 64 x 48 samples of 16 bits are its last bytes.
+        files.push_back({"tifffile.dng", bytes, bytes.size() - 64 * 48 * 2});
+    }
+    for (const CutReader& reader : cutReaders()) {
+        if (!tiffBased(reader))
+            continue;
+        qint64 start = 0;
+        const QByteArray bytes = dataLast(dir.path(), reader, &start);
+        QString suffix = QString::fromLatin1(reader.name).section(' ', 0, 0).toLower();
+        files.push_back({QString::fromLatin1(reader.name).replace(' ', '-') + "." + suffix, bytes, start});
+    }
+    {
+        QFile f(QStringLiteral(CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // The sensor data lie from the heap's start to its record table,
+        // the heap's last bytes (about 2.6 MB of its 2.62).
+        files.push_back({"G2.crw", f.readAll(), 26});
+    }
+    for (const OnDisk& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const QString sound = dir.filePath(file.name);
+        writeFile(sound, file.bytes);
+        const HostConvert whole = hostConvert(sound, dir.filePath("whole.png"));
+        ASSERT_EQ(whole.status, 0) << whole.said.toStdString();
+        EXPECT_EQ(whole.said, QString());
+        EXPECT_FALSE(whole.written.isNull());
+        const qint64 size = file.bytes.size(), data = size - file.dataStart;
+        ASSERT_GT(data, 16);
+        for (const qint64 length : {file.dataStart + 1, file.dataStart + data / 4, file.dataStart + data / 2,
+                                    file.dataStart + 3 * data / 4, size - 1}) {
+            SCOPED_TRACE(length);
+            const QString cut = dir.filePath(QStringLiteral("cut-%1-").arg(length) + file.name);
+            writeFile(cut, file.bytes.left(int(length)));
+            const HostConvert r = hostConvert(cut, dir.filePath("out.png"));
+            // (A cut of bytes the picture does not use loads as the sound
+            // file, in silence.)
+            if (r.status == 0 && r.said.isEmpty() && r.written == whole.written)
+                continue;
+            EXPECT_EQ(r.status, 3);
+            EXPECT_EQ(r.said.toStdString(), endsEarly(cut).toStdString());
+            EXPECT_TRUE(r.written.isNull());
+            const HostConvert partial = hostConvert(cut, dir.filePath("out.png"), {"--accept-partial"});
+            EXPECT_EQ(partial.status, 3);
+            EXPECT_EQ(partial.said.toStdString(), endsEarly(cut).toStdString());
+            EXPECT_TRUE(partial.written.isNull());
+        }
     }
 }

@@ -248,8 +248,9 @@ std::vector<unsigned char> cr2WithRawCut(std::vector<unsigned char> file, double
 TEST(Cr2Reader, RawStreamsCutShortAreRefused)
 {
     // A small raw and a Bayer mosaic whose stream ends before their last
-    // row: the load fails with "Damaged file!" instead of a picture whose
-    // foot is blank. The whole stream, moved the same way, still loads.
+    // row: the load fails with "Read error!" (the file ends before the
+    // image is complete) instead of a picture whose foot is blank. The
+    // whole stream, moved the same way, still loads.
     for (const bool sraw : {true, false}) {
         Cr2Options o;
         std::vector<std::uint16_t> data;
@@ -288,7 +289,7 @@ TEST(Cr2Reader, RawStreamsCutShortAreRefused)
                 EXPECT_TRUE(loaded) << sraw << ": " << format.ErrorText().toStdString();
             } else {
                 EXPECT_FALSE(loaded) << sraw << " " << keep;
-                EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << sraw << " " << keep;
+                EXPECT_EQ(format.ErrorText(), QStringLiteral("Read error!")) << sraw << " " << keep;
             }
         }
     }

@@ -27,6 +27,7 @@ QByteArray asArray(const Bytes& b)
 // Walks the root heap of `bytes` into a new tree.
 struct Walk {
     bool ok = false;
+    QString refused; // a refusal of the walk that is said (a record outside its heap)
     PContainerNode root;
     PContainerNode tmp() const { return root.GetSubContainer("TMP"); }
 };
@@ -38,7 +39,11 @@ Walk walk(const Bytes& bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     CrwFileStruct crw(&buffer);
-    w.ok = crw.ReadIFD(w.root, QByteArrayLiteral("TMP"), 26, std::uint32_t(data.size() - 26));
+    try {
+        w.ok = crw.ReadIFD(w.root, QByteArrayLiteral("TMP"), 26, std::uint32_t(data.size() - 26));
+    } catch (const CrwFileStruct::HeapRefusal& r) {
+        w.refused = r.error.message();
+    }
     EXPECT_EQ(buffer.pos(), 0) << "the position is restored";
     return w;
 }
@@ -204,35 +209,32 @@ TEST(CrwHeap, CountsDamageAndLoopsEndTheirHeapOnly)
         EXPECT_FALSE(w.ok);
         EXPECT_TRUE(w.tmp().IsEmpty());
     }
-    // A record past the end of the file ends its heap; the records before it
-    // stay.
+    // A record past the end of the file is refused by its name: its data
+    // would be none.
     {
         Heap h;
         h.data(0x0001, {1, 2}).raw(0x0002, 100000, 0).data(0x0003, {3});
         const Walk w = walk(file(h, o));
         EXPECT_FALSE(w.ok);
-        EXPECT_TRUE(w.tmp().HasDataNode("FreeBytes"));
-        EXPECT_EQ(w.tmp().DataNodeCount(), 1);
+        EXPECT_EQ(w.refused.toStdString(),
+                  "Damaged file! The record 0x0002 lies past the end of the file.");
     }
-    // One past its own heap's end but inside the file ends that (sub-)heap;
-    // the root goes on.
+    // One past its own heap's end but inside the file is refused by its
+    // name, from inside its sub-heap: its data would be another record's.
     {
         Heap sub;
         sub.data(0x0816, text({"a.crw"})).raw(0x0810, 500, 0).data(0x0817, text({"a.thm"}));
         Heap h;
         h.heap(0x300B, sub).data(0x0001, Bytes(2000, 0)).data(0x1010, words(o, {3}));
         const Walk w = walk(file(h, o));
-        EXPECT_TRUE(w.ok);
-        const PContainerNode e = w.tmp().GetSubContainer("EXIF");
-        EXPECT_TRUE(e.HasDataNode("OriginalFileName"));
-        EXPECT_FALSE(e.HasDataNode("OwnerName"));
-        EXPECT_FALSE(e.HasDataNode("ThumbnailFileName"));
-        EXPECT_EQ(w.tmp().GetDataNode("ShutterReleaseMethod").GetIntValue(0), 3);
+        EXPECT_FALSE(w.ok);
+        EXPECT_EQ(w.refused.toStdString(), "Damaged file! The record OwnerName (0x0810) lies outside its heap.");
     }
-    // A damaged sub-heap, one that is its own parent and one that points
-    // back at the root cost only themselves: the parent goes on.
+    // A damaged sub-heap (too short to hold its table), one that is its
+    // own parent and one that points back at the root cost only
+    // themselves: the parent goes on.
     Heap inner;
-    inner.data(0x0810, text({"owner"})).raw(0x3004, 1000000, 0);
+    inner.data(0x0810, text({"owner"})).raw(0x3004, 3, 0);
     Heap sub;
     sub.heap(0x3004, inner).raw(0x300B, 0, 0);
     Heap root;

@@ -7,6 +7,7 @@
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/tests/DevelopCompare.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
@@ -622,3 +623,138 @@ TEST(DngDevelop, FourColourNeutralStaysNeutral)
             ASSERT_NEAR(r.at(x, y, 2) / g, 1.0, 0.01) << x << "," << y;
         }
 }
+
+namespace {
+
+// The photograph (or a grey ramp when `grey`) as linear levels of an
+// RGGB mosaic over the black of each site of a 2 x 2 repeat (`black`: four
+// values, or one for every site), for make-dng-table-blacks.py.
+std::vector<float> tableLevels(const Rgb& p, int w, int h, const std::vector<int>& black, bool grey, int deltaV = 0)
+{
+    std::vector<float> levels(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int site = (y & 1) * 2 + (x & 1);
+            const int colour = site == 0 ? 0 : site == 3 ? 2 : 1;
+            const double v = grey ? 0.1 + 0.8 * double(x) / w : p.at(x, y, colour);
+            levels[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                float(black[black.size() == 4 ? std::size_t(site) : 0] + (y & 1) * deltaV + v * 0.8 * (16383 - 700));
+        }
+    return levels;
+}
+
+// A DNG of tifffile's with the file's linearization table and these blacks.
+QString tableDng(const QString& dir, const QString& name, const std::vector<float>& levels, int w, int h,
+                 const std::vector<int>& black, int deltaV = 0)
+{
+    const QString raw = dir + "/" + name + ".f32", path = dir + "/" + name + ".dng";
+    {
+        QFile f(raw);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(levels.data()), qint64(levels.size() * sizeof(float)));
+    }
+    QStringList args{QStringLiteral(CORVANTA_TEST_DATA "/make-dng-table-blacks.py"), path, QString::number(w),
+                     QString::number(h), raw};
+    for (int b : black)
+        args << QString::number(b);
+    if (deltaV)
+        args << QStringLiteral("dv=%1").arg(deltaV);
+    bool ok = false;
+    runTool("/usr/bin/python3", args, &ok);
+    EXPECT_TRUE(ok) << name.toStdString();
+    return path;
+}
+
+} // namespace
+
+// Blacks that differ within a colour (the two greens of a 2 x 2 repeat
+// apart, each site its own, every other row by BlackLevelDeltaV) in a DNG whose samples go through its
+// LinearizationTable are taken off the table's levels, where the black
+// is: the scene over them develops as over one black per colour (to the
+// table's rounding), near dcraw's development of the same file (median
+// dE2000 of 4 x 4 boxes, as with one black), and a grey ramp through
+// corvanta-host comes out grey, as dcraw's does. Files made with tifffile.
+TEST(DngDevelop, SiteBlacksComeOffAfterTheLinearizationTable)
+{
+    ASSERT_TRUE(toolsPresent({kDcrawExe, "/usr/bin/python3"}));
+    const Rgb truth = photo();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const int w = truth.width & ~1, h = truth.height & ~1;
+    const struct {
+        const char* name;
+        std::vector<int> black;
+        int deltaV;
+    } cases[] = {
+        {"the greens apart", {600, 640, 700, 600}, 0},
+        {"the greens far apart", {600, 600, 1600, 600}, 0},
+        {"every site its own", {610, 700, 650, 680}, 0},
+        {"one black", {600}, 0},
+        // (dcraw adds the mean of the deltas to one black: no reference
+        // here, the same scene over one black is.)
+        {"every odd row 900 above", {600}, 900},
+    };
+    const QString onePath = tableDng(dir->path(), "one", tableLevels(truth, w, h, {600}, false), w, h, {600});
+    const Rgb one = developLinear(onePath);
+    ASSERT_EQ(one.width, w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tableDng(dir->path(), "sites", tableLevels(truth, w, h, c.black, false, c.deltaV), w, h,
+                                      c.black, c.deltaV);
+        Rgb ours = developLinear(path);
+        ASSERT_EQ(ours.v.size(), one.v.size());
+        // The same scene over one black: equal to the table's rounding (a
+        // level of the square table lies up to 64 levels from its
+        // neighbours at the top).
+        std::vector<double> apart(ours.v.size());
+        for (std::size_t i = 0; i < ours.v.size(); ++i)
+            apart[i] = std::fabs(ours.v[i] - one.v[i]);
+        std::nth_element(apart.begin(), apart.begin() + std::ptrdiff_t(apart.size() / 2), apart.end());
+        EXPECT_LE(apart[apart.size() / 2], 0.002);
+        // The half-size development likewise (16-bit samples, after the
+        // tone curve).
+        const std::vector<unsigned short> half = developReduced(path), halfOne = developReduced(onePath);
+        ASSERT_EQ(half.size(), halfOne.size());
+        ASSERT_FALSE(half.empty());
+        std::vector<int> halfApart(half.size());
+        for (std::size_t i = 0; i < half.size(); ++i)
+            halfApart[i] = std::abs(int(half[i]) - int(halfOne[i]));
+        std::nth_element(halfApart.begin(), halfApart.begin() + std::ptrdiff_t(halfApart.size() / 2), halfApart.end());
+        EXPECT_LE(halfApart[halfApart.size() / 2], 131); // 0.2 % of full scale
+        if (c.deltaV)
+            continue;
+        bool ok = false;
+        Rgb q3 = fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", path}, &ok)));
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(q3.width, ours.width);
+        fitGreen(ours, q3);
+        const double median = medianDeltaE(ours, q3);
+        EXPECT_LE(median, 2.0);
+        std::printf("DNG table and black per site (%s): median dE2000 %.3f vs dcraw -q 3\n", c.name, median);
+    }
+    // Through the program: a grey ramp over the greens' two blacks comes
+    // out grey (each pixel's red and blue within 1 % of its green), as
+    // dcraw develops it.
+    const std::vector<int> greens = {600, 640, 700, 600};
+    const QString greyPath = tableDng(dir->path(), "grey", tableLevels(truth, 64, 48, greens, true), 64, 48, greens);
+    const HostConvert r = hostConvert(greyPath, dir->path() + "/grey.png");
+    ASSERT_EQ(r.status, 0) << r.said.toStdString();
+    EXPECT_EQ(r.said, QString());
+    ASSERT_EQ(r.written.size(), QSize(64, 48));
+    const QImage grey = r.written.convertToFormat(QImage::Format_RGBA64);
+    bool ok = false;
+    const Rgb theirs =
+        fromPpm(parsePnm(runTool(kDcrawExe, {"-w", "-q", "3", "-4", "-o", "1", "-t", "0", "-c", greyPath}, &ok)));
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(theirs.width, 64);
+    int cast = 0, theirCast = 0;
+    for (int y = 4; y < 44; ++y)
+        for (int x = 4; x < 60; ++x) {
+            const QRgba64 p = grey.pixelColor(x, y).rgba64();
+            cast += std::abs(int(p.red()) - int(p.green())) > 655 || std::abs(int(p.blue()) - int(p.green())) > 655;
+            const double g = theirs.at(x, y, 1);
+            theirCast += std::fabs(theirs.at(x, y, 0) - g) > 0.01 || std::fabs(theirs.at(x, y, 2) - g) > 0.01;
+        }
+    EXPECT_EQ(cast, 0);
+    EXPECT_EQ(theirCast, 0);
+}
+

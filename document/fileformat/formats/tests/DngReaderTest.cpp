@@ -266,8 +266,12 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         std::function<void(DngOptions&)> edit;
         QString error; // empty: any message
     } cases[] = {
-        {"strip beyond the file", [](DngOptions& o) { o.overrides[273] = {0x7FFFFF00u}; }, damaged},
-        {"byte count beyond the file", [](DngOptions& o) { o.overrides[279] = {0x7FFFFF00u}; }, damaged},
+        // Sensor data past the end of the file: the file ends before the
+        // image is complete (as a cut file, whose data a camera writes last).
+        {"strip beyond the file", [](DngOptions& o) { o.overrides[273] = {0x7FFFFF00u}; }, QStringLiteral("Read error!")},
+        {"byte count beyond the file", [](DngOptions& o) { o.overrides[279] = {0x7FFFFF00u}; },
+         QStringLiteral("Read error!")},
+        {"a strip of no bytes", [](DngOptions& o) { o.overrides[279] = {0}; }, damaged},
         {"no strip byte counts", [](DngOptions& o) { o.overrides[279] = {}; },
          QStringLiteral("Damaged file! The tag StripByteCounts has no values.")},
         {"short strip", [](DngOptions& o) { o.overrides[279] = {100}; }, QStringLiteral("Read error!")},

@@ -361,7 +361,8 @@ TEST(OrfReader, FieldGapOutsideTheDataIsRefused)
         const bool ok = entry == 0 ? format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)
                                    : format.LoadRawData(&buffer, plane, profile, metadata, nullptr);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!"));
+        // (The odd field's rows lie past the end of the file.)
+        EXPECT_EQ(format.ErrorText(), QStringLiteral("Read error!"));
     }
     // The metadata still reads.
     QBuffer buffer(&bytes);
@@ -1094,6 +1095,9 @@ TEST(OrfReader, DamagedFilesFailCleanly)
                                                          "samples hold.")
                                               .arg(i == first + 1 ? 17 : 32))
                 << i;
+        } else if (i == first + 3) {
+            // Rows the file cannot hold: it ends before the image does.
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Read error!")) << i;
         } else if (i + 1 < files.size()) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
         } else {

@@ -8,6 +8,7 @@
 #include "document/fileformat/formats/rw2/Rw2FileStruct.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -496,6 +497,7 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
         std::vector<unsigned> black;
         const char* error; // empty: developed
         bool referencesRead;
+        bool bigEndian = false;
     } cases[] = {
         {"blocks of 12 bits", 34316, 4, 448, 64, 12, -1, {128, 130, 126}, "", true},
         {"blocks tagged 13 bits", 34316, 4, 448, 64, 12, 13, {128, 130, 126},
@@ -532,14 +534,27 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
          "~Damaged file! The white level 15 is not above the black level ", true},
         {"blocks tagged 4 bits, black levels given", 34316, 4, 448, 64, 12, 4, {0, 0, 0},
          "Damaged file! The white level 15 is not above the black level 15.", true},
-        // White level 255 (8 bits) against black levels of 254, 255, 256.
-        // (The references take 8-bit samples for bytes, and read none of
-        // these 16-bit words.)
-        {"8 bits, a black level one below the white level", 1, -1, 200, 50, 8, -1, {239, 239, 239}, "", false},
-        {"8 bits, a black level at the white level", 1, -1, 200, 50, 8, -1, {239, 240, 239},
-         "Damaged file! The white level 255 is not above the black level 255.", false},
-        {"8 bits, a black level above the white level", 1, -1, 200, 50, 8, -1, {241, 239, 239},
-         "Damaged file! The white level 255 is not above the black level 256.", false},
+        // White level 511 (9 bits) against black levels of 510, 511, 512.
+        {"9 bits, a black level one below the white level", 1, -1, 200, 50, 9, -1, {495, 495, 495}, "", true},
+        {"9 bits, a black level at the white level", 1, -1, 200, 50, 9, -1, {495, 496, 495},
+         "Damaged file! The white level 511 is not above the black level 511.", true},
+        {"9 bits, a black level above the white level", 1, -1, 200, 50, 9, -1, {497, 495, 495},
+         "Damaged file! The white level 511 is not above the black level 512.", true},
+        // The words hold a sample in their top bits: a depth of 8 bits or
+        // less would take a byte or less of each (the references take
+        // 8-bit samples for bytes and read none of these words; the
+        // smaller depths they read as 12-bit samples).
+        {"16-bit words tagged 1 bit, no black levels", 1, -1, 200, 50, 12, 1, {},
+         "Damaged file! The depth 1 lies below the 9 bits the samples hold at least.", true},
+        {"16-bit words tagged 2 bits, no black levels", 1, -1, 200, 50, 12, 2, {},
+         "Damaged file! The depth 2 lies below the 9 bits the samples hold at least.", true},
+        {"16-bit words tagged 4 bits, no black levels", 1, -1, 200, 50, 12, 4, {},
+         "Damaged file! The depth 4 lies below the 9 bits the samples hold at least.", true},
+        {"16-bit words of 8 bits", 1, -1, 200, 50, 8, -1, {239, 239, 239},
+         "Damaged file! The depth 8 lies below the 9 bits the samples hold at least.", false},
+        {"16-bit words tagged 8 bits, big-endian", 1, -1, 200, 50, 12, 8, {},
+         "Damaged file! The depth 8 lies below the 9 bits the samples hold at least.", false, true},
+        {"16-bit words of 9 bits, no black levels", 1, -1, 200, 50, 9, -1, {}, "", true},
         // A stored level of 65530 is 65545, not 9.
         {"a black level past 16 bits", 1, -1, 200, 50, 16, -1, {65530, 130, 126},
          "Damaged file! The white level 65535 is not above the black level 65545.", true},
@@ -550,6 +565,7 @@ TEST(Rw2Reader, ADepthAboveWhatItsCodecHoldsIsRefused)
         Rw2Options o;
         o.compression = c.compression;
         o.compressionParam = c.compressionParam;
+        o.bigEndian = c.bigEndian;
         o.width = c.width;
         o.height = c.height;
         std::vector<unsigned short> s = TestMosaic(o.width, o.height, std::min(c.bits, 12), 47);
@@ -672,6 +688,69 @@ TEST(Rw2Reader, ImagesSmallerThanOneCellAreRefused)
         shared_ptr<MetaData> metadata(new MetaData);
         const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         EXPECT_EQ(loaded ? QString() : format.ErrorText(), QString::fromLatin1(c.error));
+    }
+}
+
+} // namespace Rw2ReaderTests
+
+namespace Rw2ReaderTests {
+
+// Through the program a user runs, on RW2 files of 16-bit words made by
+// tests/data/make-rw2-words.py (not the test writer), without black-level
+// tags: a depth of 1 to 8 bits is refused with its reason, status 3 and
+// nothing written; 9 bits (the bound) and 12 develop, to a picture that is
+// not black. dcraw and LibRaw refuse 8 bits and read the others (taking
+// the words' top 12 bits).
+TEST(Rw2Reader, SmallDepthsOfWordsThroughTheProgram)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw, "/usr/bin/python3"}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        int depth, valueBits;
+        bool refused, referencesRead;
+    } cases[] = {
+        {1, 12, true, true}, {2, 12, true, true}, {4, 12, true, true}, {4, 4, true, true},
+        {8, 8, true, false}, {8, 12, true, false}, {9, 9, false, true}, {12, 12, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits, values of " + std::to_string(c.valueBits));
+        const QString path = dir->path() + QString("/words-%1-%2.rw2").arg(c.depth).arg(c.valueBits);
+        bool ok = false;
+        runTool("/usr/bin/python3",
+                {QStringLiteral(CORVANTA_TEST_DATA "/make-rw2-words.py"), path, QString::number(c.depth),
+                 QString::number(c.valueBits)},
+                &ok);
+        ASSERT_TRUE(ok);
+        const HostConvert r = hostConvert(path, dir->path() + "/out.png");
+        if (c.refused) {
+            EXPECT_EQ(r.status, 3);
+            EXPECT_EQ(r.said.toStdString(),
+                      QStringLiteral("corvanta-host: %1 is damaged: The depth %2 lies below the 9 bits the "
+                                     "samples hold at least.\n")
+                          .arg(path)
+                          .arg(c.depth)
+                          .toStdString());
+            EXPECT_TRUE(r.written.isNull());
+        } else {
+            EXPECT_EQ(r.status, 0) << r.said.toStdString();
+            EXPECT_EQ(r.said, QString());
+            ASSERT_FALSE(r.written.isNull());
+            // Not black: the mean of the picture's grey lies well above 0.
+            const QImage grey = r.written.convertToFormat(QImage::Format_Grayscale8);
+            double sum = 0;
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    sum += grey.constScanLine(y)[x];
+            EXPECT_GT(sum / (grey.width() * grey.height()), 40.0);
+        }
+        QProcess dcraw, libraw;
+        dcraw.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
+        libraw.setWorkingDirectory(dir->path());
+        libraw.start(QString::fromLatin1(kUnprocessedRaw), {path});
+        ASSERT_TRUE(dcraw.waitForFinished(60000));
+        ASSERT_TRUE(libraw.waitForFinished(60000));
+        EXPECT_EQ(dcraw.exitCode() == 0 && !dcraw.readAllStandardOutput().isEmpty(), c.referencesRead) << "dcraw";
+        EXPECT_EQ(libraw.exitCode() == 0 && QFileInfo::exists(path + ".pgm"), c.referencesRead) << "LibRaw";
     }
 }
 
