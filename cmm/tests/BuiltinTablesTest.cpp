@@ -22,14 +22,14 @@ using namespace Nuvel::CMM;
 
 namespace {
 
-struct ProfileCloser {
+struct BuiltinTablesProfileCloser {
     void operator()(void* p) const { cmsCloseProfile(p); }
 };
-struct TransformDeleter {
+struct BuiltinTablesTransformDeleter {
     void operator()(void* p) const { cmsDeleteTransform(p); }
 };
-typedef std::unique_ptr<void, ProfileCloser> RefProfile;
-typedef std::unique_ptr<void, TransformDeleter> RefTransform;
+typedef std::unique_ptr<void, BuiltinTablesProfileCloser> BuiltinTablesProfile;
+typedef std::unique_ptr<void, BuiltinTablesTransformDeleter> BuiltinTablesTransform;
 
 sCIExyY FromTemp(int kelvin)
 {
@@ -103,9 +103,9 @@ TEST(InkLimit, BoundsOfTheRangeMatchLittleCMS)
         ASSERT_TRUE(ours);
         cXForm x(ours.get(), CMYK_16, nullptr, CMYK_16, icPerceptual, XFormFlags());
         ASSERT_TRUE(x.IsValid());
-        RefProfile link(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, c.reference));
+        BuiltinTablesProfile link(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, c.reference));
         ASSERT_TRUE(link);
-        RefTransform ref(cmsCreateTransform(link.get(), TYPE_CMYK_16, nullptr, TYPE_CMYK_16, INTENT_PERCEPTUAL,
+        BuiltinTablesTransform ref(cmsCreateTransform(link.get(), TYPE_CMYK_16, nullptr, TYPE_CMYK_16, INTENT_PERCEPTUAL,
             cmsFLAGS_NOOPTIMIZE));
         ASSERT_TRUE(ref);
         for (const auto& in : samples) {
@@ -166,11 +166,11 @@ TEST(BuiltinAbstract, DifferentWhitesMatchLittleCMS)
         cXForm x(lab.get(), Lab_FLT, ours.get(), Lab_FLT, icRelativeColorimetric, XFormFlags(NoDeviceLink));
         ASSERT_TRUE(x.IsValid());
         cInternalProcessing run(&x);
-        RefProfile refLab(cmsCreateLab4Profile(nullptr));
-        RefProfile refAbstract(cmsCreateBCHSWabstractProfile(33, 5, 1.1, 10, 5, cmsUInt32Number(c.from),
+        BuiltinTablesProfile refLab(cmsCreateLab4Profile(nullptr));
+        BuiltinTablesProfile refAbstract(cmsCreateBCHSWabstractProfile(33, 5, 1.1, 10, 5, cmsUInt32Number(c.from),
             cmsUInt32Number(c.to)));
         ASSERT_TRUE(refLab && refAbstract);
-        RefTransform ref(cmsCreateTransform(refLab.get(), TYPE_Lab_FLT, refAbstract.get(), TYPE_Lab_FLT,
+        BuiltinTablesTransform ref(cmsCreateTransform(refLab.get(), TYPE_Lab_FLT, refAbstract.get(), TYPE_Lab_FLT,
             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
         ASSERT_TRUE(ref);
         double worst = 0;
