@@ -875,6 +875,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>der Chunk „%1“ gehört nicht in ein Bild mit Alphakanal; er wurde nicht verwendet</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>die Rendering-Priorität</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

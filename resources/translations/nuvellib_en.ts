@@ -875,6 +875,10 @@ Please verify the correct file name was given.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>the &apos;%1&apos; chunk has no place in a picture with an alpha channel: it was not used</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>the rendering intent</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

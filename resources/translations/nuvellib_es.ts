@@ -875,6 +875,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>el bloque &apos;%1&apos; no cabe en una imagen con canal alfa; no se usó</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>el propósito de representación</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -875,6 +875,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>le bloc « %1 » n&apos;a pas sa place dans une image avec couche alpha ; il n&apos;a pas été utilisé</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>l&apos;intention de rendu</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -875,6 +875,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>il blocco &apos;%1&apos; non ha posto in un&apos;immagine con canale alfa; non è stato usato</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>l&apos;intento di rendering</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

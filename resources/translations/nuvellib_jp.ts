@@ -875,6 +875,10 @@ Please verify the correct file name was given.</source>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>チャンク &apos;%1&apos; はアルファチャンネルのある画像には置けません: 使用されませんでした</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>レンダリングインテント</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -875,6 +875,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>o bloco &apos;%1&apos; não cabe numa imagem com canal alfa; não foi usado</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>a intenção de renderização</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -875,6 +875,10 @@ Please verify the correct file name was given.</source>
         <extracomment>%1 is a chunk type (&quot;tRNS&quot;).</extracomment>
         <translation>блоку «%1» не место в изображении с альфа-каналом; он не использован</translation>
     </message>
+    <message>
+        <source>the rendering intent</source>
+        <translation>цель рендеринга</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

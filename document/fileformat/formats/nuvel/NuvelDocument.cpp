@@ -572,7 +572,9 @@ bool BlockFileStruct::ReadProfile(SmartPtr<CMM::cProfile>& profile, QString* war
     if (ReadDecoded(bytes.data(), n) != int(n))
         return notUsed(QCoreApplication::translate("FileFormat", "its compressed data is damaged"), nullptr);
     SmartPtr<CMM::cProfile> loaded(new CMM::cProfile());
-    if (!loaded->Load(bytes.data(), n)) {
+    // One that does not load, or breaks the rules for an image's profile
+    // (a tag listed twice, a device link, a tag its colours need missing).
+    if (!loaded->Load(bytes.data(), n) || CMM::ImageProfileFault(*loaded).kind != CMM::sImageProfileFault::None) {
         profile = SmartPtr<CMM::cProfile>();
         return notUsed(QString(), &bytes);
     }

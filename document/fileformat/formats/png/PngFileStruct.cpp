@@ -569,9 +569,20 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
     const bool chrmSound = !openChunk(kcHRM, length) || length == 32;
     if (!chrmSound)
         LengthDamage(kcHRM, length, colours);
-    const bool gamaSound = !openChunk(kgAMA, length) || length == 4;
+    bool gamaSound = !openChunk(kgAMA, length) || length == 4;
     if (!gamaSound)
         LengthDamage(kgAMA, length, tr("the gamma"));
+    // The values libpng takes: an intent of 0 to 3 (another gives the
+    // default's intent), a gamma of 16 to 625000000 hundred-thousandths.
+    if (srgbSound && openChunk(ksRGB, length) && crcByte() > 3)
+        ValueDamage(ksRGB, tr("the rendering intent"));
+    if (gamaSound && openChunk(kgAMA, length)) {
+        const std::uint32_t gamma = crcLong();
+        if (gamma < 16 || gamma > 625000000u) {
+            ValueDamage(kgAMA, tr("the gamma"));
+            gamaSound = false;
+        }
+    }
 
     // 1. iCCP, whatever becomes of it: a name of 1 to 79 bytes ended by a
     // zero, the compression method, the compressed profile.
@@ -658,11 +669,9 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         readCrcAndCompare();
         if (!m_crcOk)
             throw crcError();
-        if (gamma != 0) {
-            const float parameter = float(gamma / 100000.0);
-            curve.Build(1024, -1, &parameter);
-            built = true;
-        }
+        const float parameter = float(gamma / 100000.0);
+        curve.Build(1024, -1, &parameter);
+        built = true;
     }
     if (!built) {
         const float params[5] = {2.4f, float(1 / 1.055), float(0.055 / 1.055), float(1 / 12.92), 0.04045f};

@@ -364,7 +364,7 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
     const QString afterEnd = QStringLiteral("data follows the end of the compressed image data");
     const QString beyondRows = QStringLiteral("the image data holds more than the picture's rows");
     const QString colours = QStringLiteral("the colour space"), gamma = QStringLiteral("the gamma");
-    const QString profile = QStringLiteral("the colour profile");
+    const QString profile = QStringLiteral("the colour profile"), intent = QStringLiteral("the rendering intent");
     const QString noPlace = QStringLiteral("the '%1' chunk has no place in a grey picture: it was not used");
     const QString noPlaceAlpha =
         QStringLiteral("the '%1' chunk has no place in a picture with an alpha channel: it was not used");
@@ -444,6 +444,15 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
         {"sRGB of 1 byte", file(chunk("sRGB", QByteArray(1, '\0'))), {}, 0, false, 255, 72.0, 0},
         {"sRGB of 2 bytes", file(chunk("sRGB", QByteArray(2, '\0'))), {length.arg("sRGB").arg(2).arg(colours)}, 2,
          true, 255, 72.0, 0},
+        // the values libpng takes: intents 0 to 3, a gamma of 16 to 625000000
+        {"sRGB intent 3", file(chunk("sRGB", QByteArray(1, '\3'))), {}, 0, false, 255, 72.0, 0},
+        {"sRGB intent 4", file(chunk("sRGB", QByteArray(1, '\4'))), {value.arg("sRGB", intent)}, 2, true, 255, 72.0,
+         0},
+        {"gAMA 0", file(chunk("gAMA", be32(0))), {value.arg("gAMA", gamma)}, 2, true, 255, 72.0, 0},
+        {"gAMA 15", file(chunk("gAMA", be32(15))), {value.arg("gAMA", gamma)}, 0, true, 255, 72.0, 0},
+        {"gAMA 16", file(chunk("gAMA", be32(16))), {}, 0, false, 255, 72.0, 0},
+        {"gAMA 625000000", file(chunk("gAMA", be32(625000000))), {}, 0, false, 255, 72.0, 0},
+        {"gAMA 625000001", file(chunk("gAMA", be32(625000001))), {value.arg("gAMA", gamma)}, 0, true, 255, 72.0, 0},
         // iCCP: a name, its zero, the method; without room for them, or a
         // name beyond 79 bytes
         {"iCCP of 1 byte", file(chunk("iCCP", "P")), {length.arg("iCCP").arg(1).arg(profile)}, 2, true, 255, 72.0, 0},

@@ -722,6 +722,7 @@ TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("the colour space"),
         QStringLiteral("the gamma"),
         QStringLiteral("the colour profile"),
+        QStringLiteral("the rendering intent"),
         QStringLiteral("the '%1' chunk has no place in a grey picture: it was not used"),
         QStringLiteral("the '%1' chunk has no place in a picture with an alpha channel: it was not used"),
     };

@@ -2666,6 +2666,19 @@ TEST(NuvelDocument, ADamagedSnapshotProfileIsSaidInTheLoadWarnings)
         { "a length of 0", 0, QByteArray(), notUsed.arg(QStringLiteral("it holds no data")) },
         { "a length beyond the data", n + 100, icc,
             notUsed.arg(QStringLiteral("its compressed data is damaged")) },
+        // readable, but against the rules for an image's profile: rTRC's
+        // entry (the eighth of ten) gone, the two after it moved up and the
+        // data where it was; bTRC's entry (the tenth) made a second gTRC;
+        // the class a device link's
+        { "no rTRC", n,
+            QByteArray(icc)
+                .replace(128, 4, QByteArray("\0\0\0\x09", 4))
+                .replace(132 + 12 * 7, 36, icc.mid(132 + 12 * 8, 24) + QByteArray(12, '\0')),
+            notUsed.arg(QStringLiteral("it has no tag 'rTRC', which a profile of class 'display' needs for RGB colours")) },
+        { "gTRC listed twice", n, QByteArray(icc).replace(132 + 12 * 9, 12, icc.mid(132 + 12 * 8, 12)),
+            notUsed.arg(QStringLiteral("its tag 'gTRC' is listed 2 times")) },
+        { "a device link", n, QByteArray(icc).replace(12, 4, "link"),
+            notUsed.arg(QStringLiteral("it is a profile of class 'device link', which describes no image's colours")) },
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
