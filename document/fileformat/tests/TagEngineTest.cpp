@@ -141,6 +141,7 @@ struct BadEntryCase {
     std::uint32_t value;
     ErrorKind kind;
     bool pastEnd; // values the stream does not hold: marked, not thrown
+    bool unknownType = false; // a field type not TIFF's: marked, not thrown
 };
 
 class TagEntryErrors : public ::testing::TestWithParam<BadEntryCase> {};
@@ -158,9 +159,10 @@ TEST_P(TagEntryErrors, FailWithoutHugeAllocation)
     PDataNode node;
     try {
         r.engine.GetTiffTag(node, 0);
-        EXPECT_TRUE(c.pastEnd || c.kind == ErrorKind::Generic) << c.name;
+        EXPECT_TRUE(c.pastEnd || c.unknownType || c.kind == ErrorKind::Generic) << c.name;
         EXPECT_EQ(node.GetAttribute(TagsFileStruct::kPastEnd).toBool(), c.pastEnd) << c.name;
-        EXPECT_EQ(node.ValueCount(), c.pastEnd ? 0 : int(c.count)) << c.name;
+        EXPECT_EQ(node.GetAttribute(TagsFileStruct::kUnknownType).toBool(), c.unknownType) << c.name;
+        EXPECT_EQ(node.ValueCount(), c.pastEnd || c.unknownType ? 0 : int(c.count)) << c.name;
         EXPECT_EQ(node.GetAttribute("Id").toInt(), 270) << c.name;
         EXPECT_EQ(r.engine.Position(), at + 2 + 12u) << c.name;
     } catch (const FileFormatError& e) {
@@ -171,8 +173,9 @@ TEST_P(TagEntryErrors, FailWithoutHugeAllocation)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagEntryErrors,
-    ::testing::Values(BadEntryCase{"type14", 14, 1, 0, ErrorKind::BadTag, false},
-                      BadEntryCase{"type65535", 65535, 1, 0, ErrorKind::BadTag, false},
+    ::testing::Values(BadEntryCase{"type14", 14, 1, 0, ErrorKind::Generic, false, true},
+                      BadEntryCase{"type65535", 65535, 1, 0, ErrorKind::Generic, false, true},
+                      BadEntryCase{"type16_huge_count", 16, 0xFFFFFFFFu, 8, ErrorKind::Generic, false, true},
                       BadEntryCase{"bytes_past_end", 2, 100, 8, ErrorKind::BadTag, true},
                       BadEntryCase{"bytes_offset_past_end", 7, 5, 0xFFFFFFF0u, ErrorKind::BadTag, true},
                       BadEntryCase{"huge_ascii", 2, 0xFFFFFFFFu, 8, ErrorKind::BadTag, true},
@@ -286,7 +289,10 @@ TEST(DirectoryChain, SubIfdsAreNumberedInsideTheirDirectory)
     EXPECT_EQ(ifd.GetDataNode("ImageLength").GetIntValue(0), 5); // read after the nested directories
 }
 
-TEST(DirectoryChain, BadEntryEndsTheChainButKeepsWhatWasRead)
+// An entry of a type TIFF does not define is skipped: the entries after it
+// and the next directory of the chain are read, and the entry is named on
+// its directory with its type (for a reader that takes it to refuse it).
+TEST(DirectoryChain, EntryOfAnUnknownTypeIsSkippedAndTheChainGoesOn)
 {
     Builder b;
     const std::uint32_t next = b.ifd({b.entry(256, 3, 1, 9)});
@@ -296,8 +302,19 @@ TEST(DirectoryChain, BadEntryEndsTheChainButKeepsWhatWasRead)
     Reader r(b.bytes());
     EXPECT_TRUE(r.read());
     const PContainerNode tmp = r.root.GetSubContainer("TMP");
-    EXPECT_EQ(tmp.SubContainerCount(), 1);
-    EXPECT_EQ(r.ifd0().DataNodeCount(), 2);
+    EXPECT_EQ(tmp.SubContainerCount(), 2);
+    EXPECT_EQ(r.ifd0().DataNodeCount(), 3);
+    EXPECT_TRUE(r.ifd0().HasDataNode("Compression"));
+    const QVariantMap unknown = r.ifd0().GetAttribute(TagsFileStruct::kUnknownType).toMap();
+    EXPECT_EQ(unknown.value(QStringLiteral("BitsPerSample")).toInt(), 15);
+    try {
+        TagsFileStruct::RefuseNoValues(r.ifd0(), {"ImageWidth", "BitsPerSample"});
+        ADD_FAILURE() << "not refused";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Damaged file! The tag BitsPerSample is stored with the unknown field "
+                                              "type 15."));
+    }
+    TagsFileStruct::RefuseNoValues(r.ifd0(), {"ImageWidth", "Compression"});
 }
 
 TEST(DirectoryChain, ThumbnailReadOnlyWhenInsideTheStream)

@@ -102,13 +102,16 @@ TEST(TagReadBounds, LongsOneInlineTwoOutOfLine)
     EXPECT_EQ(offset.node.GetAttribute("Offset").toUInt(), 1234u);
 }
 
+// Types 1 to 13 are read; 0, 14 and above (BigTIFF's 16 to 18 among them)
+// are marked, with no values, and not thrown: the directory goes on.
 TEST(TagReadBounds, FieldTypesUpTo13)
 {
-    for (std::uint16_t type = 0; type <= 15; ++type) {
+    for (const std::uint16_t type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 99, 65535}) {
         const EntryRead r = readOne([&](Builder& b) { return b.entry(0x9999, type, 1, 0); });
-        EXPECT_EQ(r.thrown, type >= 14) << type;
-        if (!r.thrown) {
-            EXPECT_EQ(r.node.GetAttribute("Type").toInt(), type);
-        }
+        EXPECT_FALSE(r.thrown) << type;
+        EXPECT_EQ(r.node.GetAttribute("Type").toInt(), type);
+        const bool unknown = type == 0 || type >= 14;
+        EXPECT_EQ(r.node.GetAttribute(TagsFileStruct::kUnknownType).toBool(), unknown) << type;
+        EXPECT_EQ(r.node.ValueCount(), unknown ? 0 : 1) << type;
     }
 }

@@ -266,10 +266,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                     arwSetFactors(WhiteBalance, float(v[1]) / 1024, float(v[2]) / 1024);
             }
             depth = mrw.has("BitDepth") ? mrw.u("BitDepth") : 12;
-            // (a depth below 8 bits gives a white level ReadImage refuses;
-            // one above what the samples hold is refused with its reason)
+            // (a depth below 8 bits is refused quoting it; one above what
+            // the samples hold with its reason)
             if (depth < 8)
-                depth = 0;
+                throw FileFormatError(ErrorKind::Unsupported,
+                                      QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(depth));
             if (mrw.has("StorageMethod"))
                 storageMethod = mrw.u("StorageMethod");
             if (mrw.has("BayerPattern") && mrw.u("BayerPattern") == 4) {

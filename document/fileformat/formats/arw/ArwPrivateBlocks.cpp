@@ -193,6 +193,14 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
                 MarkPastEnd(minolta, "WBInfoA100");
                 continue;
             }
+            // An entry of a type the parser does not know: skipped, and
+            // the white balance record so stored named for the refusal.
+            if (e.GetAttribute(kUnknownType).toBool()) {
+                if (id == 0x0020)
+                    e.SetName("WBInfoA100");
+                SetAsidePastEnd(minolta, e);
+                continue;
+            }
             if (id == 0) {
                 e.SetName("MakerNoteVersion");
                 minolta.AddNode(e);

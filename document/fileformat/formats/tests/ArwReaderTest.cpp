@@ -1375,7 +1375,12 @@ TEST(ArwReader, DamagedFilesAreRefused)
         A100 a = makeA100(64, 24, 2);
         a.o.mrw = true;
         a.o.mrwDepth = 0;
-        cases.push_back({"MRW bit depth 0", ArwWriter::write(a.o), "Damaged file!"});
+        cases.push_back({"MRW bit depth 0", ArwWriter::write(a.o), "Unsupported bit depth: 0"});
+        a.o.mrwDepth = 7;
+        cases.push_back({"MRW bit depth 7", ArwWriter::write(a.o), "Unsupported bit depth: 7"});
+        // (The bound: a depth of 8 bits develops.)
+        a.o.mrwDepth = 8;
+        EXPECT_TRUE(loadArw(ArwWriter::write(a.o)).ok) << "MRW bit depth 8";
         a.o.mrwDepth = 32;
         cases.push_back({"MRW bit depth 32", ArwWriter::write(a.o),
                          "Damaged file! A depth of 32 bits lies above the 16 bits the samples hold."});

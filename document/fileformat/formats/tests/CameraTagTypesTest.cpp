@@ -3,11 +3,13 @@
 // directories: skipped, the entries after them read as in the unedited file,
 // and a tag the development takes refused by name with the type. Values
 // wider than the field that holds them: refused quoting the file's value.
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
@@ -29,6 +31,7 @@ using namespace DngTesting;
 using namespace OrfTesting;
 using namespace PefTesting;
 using namespace CameraRawTesting;
+using namespace Cr2Testing;
 using namespace Nuvel::Document::FileFormat;
 using PixelPlane = Nuvel::DataStorage::PixelPlane;
 using Nuvel::Document::shared_ptr;
@@ -109,6 +112,15 @@ std::vector<Reader> readers()
             s[i] = static_cast<unsigned short>(100 + (i * 31) % 3900);
         r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &develop<FileFormatSRW>, {33434},
                      {{33422, "CFAPattern"}, {256, "ImageWidth"}}});
+    }
+    {
+        Cr2Options o;
+        std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * std::size_t(o.rawHeight));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(1100 + (i * 41) % 12000);
+        // (The EXIF entries before the maker note, whose sensor borders,
+        // white balance and model the development takes.)
+        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &develop<FileFormatCr2>, {33434, 33437}, {}});
     }
     return r;
 }
