@@ -236,7 +236,7 @@ snapshots_t MakeDoc(const DocSpec& spec)
     return list;
 }
 
-// The document of the spec with every state of one size (the given one,
+// The document `spec` describes, with every state of one size (the given one,
 // else the first state's): a flat image is the current state's size.
 snapshots_t MakeDocOfOneSize(const DocSpec& spec, ISize size = ISize())
 {
