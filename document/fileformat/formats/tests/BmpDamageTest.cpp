@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, BmpDamageRows,
         BmpDamageRow { "offset53", kBmpDamageTrueColour, bmpDamagePixelOffset(53), false, "start at byte 53", "", "", true },
         BmpDamageRow { "offset54", kBmpDamageTrueColour, bmpDamagePixelOffset(54), true, "", "", "", true },
         BmpDamageRow { "offset55", kBmpDamageTrueColour, bmpDamagePixelOffset(55), true, "", "", "", false },
-        BmpDamageRow { "offset56", kBmpDamageTrueColour, bmpDamagePixelOffset(56), true, "", "its last row is bmpDamageCut short", "", false },
+        BmpDamageRow { "offset56", kBmpDamageTrueColour, bmpDamagePixelOffset(56), true, "", "its last row is cut short", "", false },
         // Cut short: its padding byte only (no pixel lost), into its pixels
         // by one byte, by half the row (the least the reader still takes).
         BmpDamageRow { "cutPadding", kBmpDamageTrueColour, bmpDamageCut(1), true, "", "", "", false },
-        BmpDamageRow { "cutOnePixelByte", kBmpDamageTrueColour, bmpDamageCut(2), true, "", "its last row is bmpDamageCut short", "", false },
-        BmpDamageRow { "cutHalfRow", kBmpDamageTrueColour, bmpDamageCut(8), true, "", "its last row is bmpDamageCut short", "", false },
+        BmpDamageRow { "cutOnePixelByte", kBmpDamageTrueColour, bmpDamageCut(2), true, "", "its last row is cut short", "", false },
+        BmpDamageRow { "cutHalfRow", kBmpDamageTrueColour, bmpDamageCut(8), true, "", "its last row is cut short", "", false },
         BmpDamageRow { "cutPastHalf", kBmpDamageTrueColour, bmpDamageCut(9), false, "", "", "", false },
         // A palette shorter than the indices that address it.
         BmpDamageRow { "paletteOfTwo", kBmpDamageTwoColours, [](QByteArray&) {}, true, "", "", "", true },
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BmpDamageRows,
 TEST(BmpDamage, NewWordsAreInEveryCatalogue)
 {
     expectInEveryCatalogue({QStringLiteral("its pixel data start at byte %1, inside its headers, which end at byte %2"),
-                            QStringLiteral("The file ends before the image is complete (its last row is bmpDamageCut short)")});
+                            QStringLiteral("The file ends before the image is complete (its last row is cut short)")});
 }
 
 } // namespace
