@@ -16,13 +16,13 @@ using namespace FormatTests;
 
 namespace {
 
-void putLe32(QByteArray& b, int at, std::uint32_t v)
+void bmpDamagePutLe32(QByteArray& b, int at, std::uint32_t v)
 {
     std::memcpy(b.data() + at, &v, 4);
 }
 
 // A picture written by ImageMagick: `args` between the size and the output.
-QByteArray magickBmp(const QTemporaryDir& dir, const QString& name, const QStringList& args)
+QByteArray bmpDamageMagickFile(const QTemporaryDir& dir, const QString& name, const QStringList& args)
 {
     const QString path = dir.filePath(name);
     bool ok = false;
@@ -34,7 +34,7 @@ QByteArray magickBmp(const QTemporaryDir& dir, const QString& name, const QStrin
 }
 
 // ImageMagick's verdict on `bytes`: true when it reads them without a word.
-bool magickReadsSilently(const QTemporaryDir& dir, const QByteArray& bytes)
+bool bmpDamageMagickSilent(const QTemporaryDir& dir, const QByteArray& bytes)
 {
     const QString path = dir.filePath("verdict.bmp");
     QFile f(path);
@@ -47,14 +47,14 @@ bool magickReadsSilently(const QTemporaryDir& dir, const QByteArray& bytes)
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && p.readAllStandardError().trimmed().isEmpty();
 }
 
-struct Loaded {
+struct BmpDamageLoaded {
     bool ok = false;
     QString error, damaged, corrupt;
 };
 
-Loaded loadBmp(QByteArray bytes)
+BmpDamageLoaded bmpDamageLoad(QByteArray bytes)
 {
-    Loaded r;
+    BmpDamageLoaded r;
     FileFormatBMP format;
     QBuffer buffer(&bytes);
     PixelPlane plane;
@@ -72,7 +72,7 @@ Loaded loadBmp(QByteArray bytes)
     return r;
 }
 
-struct DamageRow {
+struct BmpDamageRow {
     const char* name;
     QStringList magick;                   // how ImageMagick draws the 5 x 3 picture
     std::function<void(QByteArray&)> edit; // the damage
@@ -85,53 +85,53 @@ struct DamageRow {
 
 // 24 bits: rows of 15 pixel bytes and one byte of padding, the pixel data at
 // 54 after a 40-byte header.
-const QStringList kTrueColour{"gradient:red-blue", "-type", "truecolor"};
+const QStringList kBmpDamageTrueColour{"gradient:red-blue", "-type", "truecolor"};
 // 1 bit: a palette of two entries at 54 (black, white), the pixel data at 62,
 // two black pixels on white.
-const QStringList kTwoColours{"xc:white", "-fill", "black", "-draw", "point 1,1", "-draw", "point 3,0", "-type",
+const QStringList kBmpDamageTwoColours{"xc:white", "-fill", "black", "-draw", "point 1,1", "-draw", "point 3,0", "-type",
                                "bilevel"};
 
-class BmpDamageRows : public ::testing::TestWithParam<DamageRow>
+class BmpDamageRows : public ::testing::TestWithParam<BmpDamageRow>
 {
 };
 
 TEST_P(BmpDamageRows, AsTheFileSays)
 {
     ASSERT_TRUE(toolsPresent({kConvert}));
-    const DamageRow& r = GetParam();
+    const BmpDamageRow& r = GetParam();
     std::unique_ptr<QTemporaryDir> dir(workDir());
-    QByteArray bytes = magickBmp(*dir, "sound.bmp", r.magick);
+    QByteArray bytes = bmpDamageMagickFile(*dir, "sound.bmp", r.magick);
     ASSERT_GT(bytes.size(), 54);
-    const Loaded sound = loadBmp(bytes);
+    const BmpDamageLoaded sound = bmpDamageLoad(bytes);
     ASSERT_TRUE(sound.ok) << sound.error.toStdString();
     EXPECT_TRUE(sound.damaged.isEmpty() && sound.corrupt.isEmpty()) << r.name;
 
     r.edit(bytes);
-    const Loaded got = loadBmp(bytes);
+    const BmpDamageLoaded got = bmpDamageLoad(bytes);
     EXPECT_EQ(got.ok, r.loads) << r.name << ": " << got.error.toStdString();
     EXPECT_TRUE(got.error.contains(QLatin1String(r.error))) << r.name << ": " << got.error.toStdString();
     EXPECT_EQ(got.damaged.isEmpty(), !*r.damaged) << r.name << ": " << got.damaged.toStdString();
     EXPECT_TRUE(got.damaged.contains(QLatin1String(r.damaged))) << r.name;
     EXPECT_EQ(got.corrupt.isEmpty(), !*r.corrupt) << r.name << ": " << got.corrupt.toStdString();
     EXPECT_TRUE(got.corrupt.contains(QLatin1String(r.corrupt))) << r.name;
-    EXPECT_EQ(magickReadsSilently(*dir, bytes), r.magickSilent) << r.name;
+    EXPECT_EQ(bmpDamageMagickSilent(*dir, bytes), r.magickSilent) << r.name;
 }
 
-std::function<void(QByteArray&)> pixelOffset(std::uint32_t at)
+std::function<void(QByteArray&)> bmpDamagePixelOffset(std::uint32_t at)
 {
-    return [at](QByteArray& b) { putLe32(b, 10, at); };
+    return [at](QByteArray& b) { bmpDamagePutLe32(b, 10, at); };
 }
 
-std::function<void(QByteArray&)> cut(int bytes)
+std::function<void(QByteArray&)> bmpDamageCut(int bytes)
 {
     return [bytes](QByteArray& b) { b.chop(bytes); };
 }
 
 // The two-colour picture's palette made one entry long (its second entry
 // still there, no longer counted): the pixels of index 1 lie beyond it.
-void oneEntryPalette(QByteArray& b)
+void bmpDamageOneEntryPalette(QByteArray& b)
 {
-    putLe32(b, 46, 1);
+    bmpDamagePutLe32(b, 46, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BmpDamageRows,
@@ -140,24 +140,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, BmpDamageRows,
         // header (its last byte: ImageMagick reads the rows one byte early),
         // at its end (sound), one past it (the last row loses its padding
         // byte only) and two past it (the last row loses a pixel byte).
-        DamageRow { "offset0", kTrueColour, pixelOffset(0), false,
+        BmpDamageRow { "offset0", kBmpDamageTrueColour, bmpDamagePixelOffset(0), false,
                     "its pixel data start at byte 0, inside its headers, which end at byte 54", "", "", false },
-        DamageRow { "offset13", kTrueColour, pixelOffset(13), false, "start at byte 13", "", "", false },
-        DamageRow { "offset53", kTrueColour, pixelOffset(53), false, "start at byte 53", "", "", true },
-        DamageRow { "offset54", kTrueColour, pixelOffset(54), true, "", "", "", true },
-        DamageRow { "offset55", kTrueColour, pixelOffset(55), true, "", "", "", false },
-        DamageRow { "offset56", kTrueColour, pixelOffset(56), true, "", "its last row is cut short", "", false },
+        BmpDamageRow { "offset13", kBmpDamageTrueColour, bmpDamagePixelOffset(13), false, "start at byte 13", "", "", false },
+        BmpDamageRow { "offset53", kBmpDamageTrueColour, bmpDamagePixelOffset(53), false, "start at byte 53", "", "", true },
+        BmpDamageRow { "offset54", kBmpDamageTrueColour, bmpDamagePixelOffset(54), true, "", "", "", true },
+        BmpDamageRow { "offset55", kBmpDamageTrueColour, bmpDamagePixelOffset(55), true, "", "", "", false },
+        BmpDamageRow { "offset56", kBmpDamageTrueColour, bmpDamagePixelOffset(56), true, "", "its last row is cut short", "", false },
         // Cut short: its padding byte only (no pixel lost), into its pixels
         // by one byte, by half the row (the least the reader still takes).
-        DamageRow { "cutPadding", kTrueColour, cut(1), true, "", "", "", false },
-        DamageRow { "cutOnePixelByte", kTrueColour, cut(2), true, "", "its last row is cut short", "", false },
-        DamageRow { "cutHalfRow", kTrueColour, cut(8), true, "", "its last row is cut short", "", false },
-        DamageRow { "cutPastHalf", kTrueColour, cut(9), false, "", "", "", false },
+        BmpDamageRow { "cutPadding", kBmpDamageTrueColour, bmpDamageCut(1), true, "", "", "", false },
+        BmpDamageRow { "cutOnePixelByte", kBmpDamageTrueColour, bmpDamageCut(2), true, "", "its last row is cut short", "", false },
+        BmpDamageRow { "cutHalfRow", kBmpDamageTrueColour, bmpDamageCut(8), true, "", "its last row is cut short", "", false },
+        BmpDamageRow { "cutPastHalf", kBmpDamageTrueColour, bmpDamageCut(9), false, "", "", "", false },
         // A palette shorter than the indices that address it.
-        DamageRow { "paletteOfTwo", kTwoColours, [](QByteArray&) {}, true, "", "", "", true },
-        DamageRow { "paletteOfOne", kTwoColours, oneEntryPalette, true, "",
+        BmpDamageRow { "paletteOfTwo", kBmpDamageTwoColours, [](QByteArray&) {}, true, "", "", "", true },
+        BmpDamageRow { "paletteOfOne", kBmpDamageTwoColours, bmpDamageOneEntryPalette, true, "",
                     "", "colour indices beyond the 1 entries of the palette, up to 1", false }),
-    [](const ::testing::TestParamInfo<DamageRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BmpDamageRow>& info) { return std::string(info.param.name); });
 
 TEST(BmpDamage, NewWordsAreInEveryCatalogue)
 {

@@ -21,14 +21,14 @@ using namespace FormatTests;
 
 namespace {
 
-const QString kGimpRgb = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tests/data/gimp/gimp-rgb8.psd");
+const QString kPsdDamageGimpRgb = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tests/data/gimp/gimp-rgb8.psd");
 
-quint32 getBe32(const QByteArray& b, int at)
+quint32 psdDamageGetBe32(const QByteArray& b, int at)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + at);
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
 }
-void putBe32(QByteArray& b, int at, quint32 v)
+void psdDamagePutBe32(QByteArray& b, int at, quint32 v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char(v >> (24 - 8 * i));
@@ -37,26 +37,26 @@ void putBe32(QByteArray& b, int at, quint32 v)
 // Where the fields of gimp-rgb8.psd lie: the image resources section at 30
 // (blocks 1005, 1024 and the profile 1039), the merged image's compression
 // word after the layer and mask information.
-int resourceSizeField(const QByteArray& b, int which)
+int psdDamageResourceSizeField(const QByteArray& b, int which)
 {
-    int q = 34 + int(getBe32(b, 26));
+    int q = 34 + int(psdDamageGetBe32(b, 26));
     for (int i = 0;; ++i) {
         const int nameLength = static_cast<unsigned char>(b[q + 6]);
         const int sizeAt = q + 6 + ((nameLength + 2) & ~1);
         if (i == which)
             return sizeAt;
-        const quint32 size = getBe32(b, sizeAt);
+        const quint32 size = psdDamageGetBe32(b, sizeAt);
         q = sizeAt + 4 + int(size + (size & 1));
     }
 }
-int mergedCompression(const QByteArray& b)
+int psdDamageMergedCompression(const QByteArray& b)
 {
-    const int resources = 30 + int(getBe32(b, 26));
-    const int layers = resources + 4 + int(getBe32(b, resources));
-    return layers + 4 + int(getBe32(b, layers));
+    const int resources = 30 + int(psdDamageGetBe32(b, 26));
+    const int layers = resources + 4 + int(psdDamageGetBe32(b, resources));
+    return layers + 4 + int(psdDamageGetBe32(b, layers));
 }
 
-struct Said {
+struct PsdDamageSaid {
     bool loaded = false, flat = false;
     QStringList warnings;
     QString damage;
@@ -64,12 +64,12 @@ struct Said {
 
 // The layered load (the editor's) and the flat load of the file at `path`,
 // as mutdiff-read and the editor make them.
-Said load(const QString& path)
+PsdDamageSaid psdDamageLoad(const QString& path)
 {
     RegisterImageFormats();
     FileFormatManager manager(true, true, true, true, true);
     manager.SetSilentMode(true);
-    Said r;
+    PsdDamageSaid r;
     snapshots_t snapshots;
     r.loaded = manager.LoadData(path, snapshots, nullptr);
     r.warnings = manager.LastWarnings();
@@ -83,7 +83,7 @@ Said load(const QString& path)
 
 // psd-tools' verdict: true when it opens the file and decodes its merged
 // image and every layer.
-bool psdToolsReads(const QString& path)
+bool psdDamagePsdToolsReads(const QString& path)
 {
     const char* script = "import sys\n"
                          "from psd_tools import PSDImage\n"
@@ -99,7 +99,7 @@ bool psdToolsReads(const QString& path)
     return p.exitCode() == 0;
 }
 
-struct DamageRow {
+struct PsdDamageRow {
     const char* name;
     std::function<void(QByteArray&)> edit;
     const char* said; // the phrase the flat load says; empty: nothing
@@ -107,14 +107,14 @@ struct DamageRow {
     bool psdTools;    // psd-tools reads the bytes
 };
 
-class PsdDataDamage : public ::testing::TestWithParam<DamageRow>
+class PsdDataDamage : public ::testing::TestWithParam<PsdDamageRow>
 {
 };
 
 TEST_P(PsdDataDamage, IsReadAndSaid)
 {
-    const DamageRow& r = GetParam();
-    QFile sound(kGimpRgb);
+    const PsdDamageRow& r = GetParam();
+    QFile sound(kPsdDamageGimpRgb);
     ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
     QByteArray bytes = sound.readAll();
     r.edit(bytes);
@@ -125,7 +125,7 @@ TEST_P(PsdDataDamage, IsReadAndSaid)
     ASSERT_EQ(f.write(bytes), bytes.size());
     f.close();
 
-    const Said got = load(path);
+    const PsdDamageSaid got = psdDamageLoad(path);
     ASSERT_TRUE(got.loaded) << r.name;
     ASSERT_TRUE(got.flat) << r.name;
     const QString said = QString::fromLatin1(r.said);
@@ -136,32 +136,32 @@ TEST_P(PsdDataDamage, IsReadAndSaid)
         EXPECT_EQ(got.warnings.join('|').contains(said), r.layered) << r.name << ": " << got.warnings.join('|').toStdString();
         EXPECT_TRUE(got.damage.contains(said)) << r.name << ": " << got.damage.toStdString();
     }
-    EXPECT_EQ(psdToolsReads(path), r.psdTools) << r.name;
+    EXPECT_EQ(psdDamagePsdToolsReads(path), r.psdTools) << r.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PsdDataDamage,
     ::testing::Values(
-        DamageRow { "sound", [](QByteArray&) {}, "", false, true },
+        PsdDamageRow { "sound", [](QByteArray&) {}, "", false, true },
         // The resolution block's length one more (the next block is read two
         // bytes late) and one less (its last byte is read as the pad).
-        DamageRow { "resourceLengthPlusOne",
-                    [](QByteArray& b) { putBe32(b, resourceSizeField(b, 0), getBe32(b, resourceSizeField(b, 0)) + 1); },
+        PsdDamageRow { "resourceLengthPlusOne",
+                    [](QByteArray& b) { psdDamagePutBe32(b, psdDamageResourceSizeField(b, 0), psdDamageGetBe32(b, psdDamageResourceSizeField(b, 0)) + 1); },
                     "its image resources stop at byte", true, false },
-        DamageRow { "resourceLengthPlusTwo",
-                    [](QByteArray& b) { putBe32(b, resourceSizeField(b, 0), getBe32(b, resourceSizeField(b, 0)) + 2); },
+        PsdDamageRow { "resourceLengthPlusTwo",
+                    [](QByteArray& b) { psdDamagePutBe32(b, psdDamageResourceSizeField(b, 0), psdDamageGetBe32(b, psdDamageResourceSizeField(b, 0)) + 2); },
                     "its image resources stop at byte", true, false },
         // The last block (the profile) running past its section.
-        DamageRow { "lastResourcePastItsSection",
-                    [](QByteArray& b) { putBe32(b, resourceSizeField(b, 2), getBe32(b, resourceSizeField(b, 2)) + 8); },
+        PsdDamageRow { "lastResourcePastItsSection",
+                    [](QByteArray& b) { psdDamagePutBe32(b, psdDamageResourceSizeField(b, 2), psdDamageGetBe32(b, psdDamageResourceSizeField(b, 2)) + 8); },
                     "its image resources do not add up: those from byte", true, false },
         // The merged image's compression: one past the highest code the
         // format has, and the largest value.
-        DamageRow { "mergedCompression4", [](QByteArray& b) { b[mergedCompression(b) + 1] = 4; },
+        PsdDamageRow { "mergedCompression4", [](QByteArray& b) { b[psdDamageMergedCompression(b) + 1] = 4; },
                     "its merged image has the compression code 4, which is none of the format's", false, false },
-        DamageRow { "mergedCompressionMax",
-                    [](QByteArray& b) { b[mergedCompression(b)] = char(0xFF), b[mergedCompression(b) + 1] = char(0xFF); },
+        PsdDamageRow { "mergedCompressionMax",
+                    [](QByteArray& b) { b[psdDamageMergedCompression(b)] = char(0xFF), b[psdDamageMergedCompression(b) + 1] = char(0xFF); },
                     "its merged image has the compression code 65535", false, false }),
-    [](const ::testing::TestParamInfo<DamageRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PsdDamageRow>& info) { return std::string(info.param.name); });
 
 TEST(PsdDataDamage, NewWordsAreInEveryCatalogue)
 {
