@@ -127,7 +127,9 @@ TEST(HostFileValues, AnOrientationIsTakenAtItsWholeValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QByteArray bytes = c.isJpeg ? jpegBytes : tiffBytes;
-    if (c.stored >= 0) ASSERT_TRUE(makeLong(bytes, c.isJpeg ? exif + 6 : 0, 274, std::uint32_t(c.stored)));
+    if (c.stored >= 0) {
+      ASSERT_TRUE(makeLong(bytes, c.isJpeg ? exif + 6 : 0, 274, std::uint32_t(c.stored)));
+    }
     const QString file = dir.filePath(c.name);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

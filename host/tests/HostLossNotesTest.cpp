@@ -405,9 +405,10 @@ TEST_F(HostLossNotes, ConvertKeepsColoursOrRefusesOrSaysTheirChange) {
       const QByteArray name = magick({path(c.out), "-format", "%[icc:description]", "info:"});
       EXPECT_EQ(QString::fromUtf8(name).trimmed(), QString::fromUtf8(c.magickProfile));
     }
-    if (QByteArray(c.in) == "lab.tif" && !c.toSrgb)
+    if (QByteArray(c.in) == "lab.tif" && !c.toSrgb) {
       EXPECT_EQ(QString::fromLatin1(magick({path(c.out) + "[0]", "-format", "%[colorspace]", "info:"})),
                 QLatin1String("CIELab"));
+    }
   }
   // the samples of the BMP are the PNG's (the colours were not converted)
   host({"--convert"}, path("adobe.png"), path("kept.bmp"));

@@ -417,8 +417,9 @@ TEST(BmpWrite, AnRgbImagesOwnProfileIsEmbedded)
             // 32 bits: bit fields, alpha in the top byte (a plain 32-bit
             // layout under this header is read without alpha)
             EXPECT_EQ(le32(b, 30), c.alpha ? 3u : 0u);
-            if (c.alpha)
+            if (c.alpha) {
                 EXPECT_EQ(le32(b, 14 + 52), 0xFF000000u);
+            }
             const std::uint32_t at = le32(b, 14 + 112), size = le32(b, 14 + 116);
             EXPECT_EQ((14 + at) % 4, 0u);
             EXPECT_GE(14 + at, le32(b, 10) + 3 * ((5 * (c.alpha ? 4 : 3) + 3) & ~3));

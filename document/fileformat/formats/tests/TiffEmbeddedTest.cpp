@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <tiffio.h>
+
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -179,6 +181,80 @@ TEST(TiffExifThumbnail, JpegInIfd1IsListedAndDecodedAsExiftoolExtractsIt)
     // Beyond it, the main image, turned by its own tag.
     ASSERT_TRUE(format.LoadThumbnail(&file, image, 300, nullptr)) << format.ErrorText().toStdString();
     EXPECT_EQ(image.size(), QSize(225, 300));
+}
+
+// The main image as a thumbnail is turned by its orientation taken at its
+// whole value: a LONG 65542 is no orientation (as 9 is none) where its low
+// 16 bits (6) would turn it; the SHORT and the LONG 6 turn it. libtiff's 8
+// x 4 file, its entry edited; exiftool reads the same values.
+TEST(TiffThumbnailOrientationValue, AnOrientationBeyondSixteenBitsIsNone)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool}));
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString path = dir->filePath("turned.tif");
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_TRUE(tif);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 8u);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4u);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_RIGHTTOP);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
+    unsigned char row[24] = {};
+    for (quint32 y = 0; y < 4; ++y)
+        TIFFWriteScanline(tif, row, y, 0);
+    TIFFClose(tif);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    f.close();
+    const bool big = written.startsWith("MM");
+    auto get = [&](const QByteArray& b, int at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t x = static_cast<unsigned char>(b[at + i]);
+            v |= big ? x << (8 * (n - 1 - i)) : x << (8 * i);
+        }
+        return v;
+    };
+    auto put = [&](QByteArray& b, int at, int n, std::uint32_t v) {
+        for (int i = 0; i < n; ++i)
+            b[at + i] = char(big ? v >> (8 * (n - 1 - i)) : v >> (8 * i));
+    };
+    const int ifd = int(get(written, 4, 4));
+    int entry = -1;
+    for (int i = 0; i < int(get(written, ifd, 2)); ++i)
+        if (get(written, ifd + 2 + 12 * i, 2) == 274)
+            entry = ifd + 2 + 12 * i;
+    ASSERT_GT(entry, 0);
+    const struct {
+        long long stored; // -1: the SHORT as written
+        QSize size;
+    } cases[] = {{-1, QSize(4, 8)}, {6, QSize(4, 8)}, {65535, QSize(8, 4)}, {65542, QSize(8, 4)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QByteArray bytes = written;
+        if (c.stored >= 0) {
+            put(bytes, entry + 2, 2, 4); // LONG
+            put(bytes, entry + 4, 4, 1);
+            put(bytes, entry + 8, 4, std::uint32_t(c.stored));
+        }
+        const QString edited = dir->filePath("edited.tif");
+        QFile out(edited);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        EXPECT_EQ(runTool(kExiftool, {"-n", "-s3", "-IFD0:Orientation", edited}).trimmed(),
+                  QByteArray::number(c.stored < 0 ? 6 : c.stored));
+        FileFormatTiff format;
+        QBuffer buffer(&bytes);
+        QImage image;
+        ASSERT_TRUE(format.LoadThumbnail(&buffer, image, 300, nullptr)) << format.ErrorText().toStdString();
+        EXPECT_EQ(image.width() > image.height(), c.size.width() > c.size.height())
+            << image.width() << " x " << image.height();
+    }
 }
 
 struct OrientationCase {
