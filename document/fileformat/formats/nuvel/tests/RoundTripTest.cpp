@@ -1,5 +1,5 @@
 // Documents made at random from a seed (every layer kind, text in many
-// character and block formats at shapes up to the glyph bound, effects of
+// character and block formats at any shape (steep shears too), effects of
 // every kind, masks, Blend If ranges, selections, metadata, several states
 // of differing sizes and colour spaces), each saved by the writer and
 // reopened by the reader: the document read is the document saved, its flat
@@ -379,24 +379,13 @@ shared_ptr<Layer> TextLayerOf(Dice& d)
         h.scaleY = d.coin(30) ? h.scaleX : d.real(0.2, 3.0);
         h.shearX = d.coin(40) ? d.real(-1.5, 1.5) : 0.0;
         h.shearY = d.coin(40) ? d.real(-1.5, 1.5) : 0.0;
-        // Some shapes just inside the bound: scaled so that the longest
-        // bitmap glyph side lies within a few percent of it.
-        const double side = h.LongestBitmapGlyphSide();
-        if (std::isfinite(side) && side > 0.0 && (d.coin(30) || side > TextLayer::sDataHolder::MaxBitmapGlyphSide)) {
-            const double k = TextLayer::sDataHolder::MaxBitmapGlyphSide / side * d.real(0.9, 0.999);
-            h.scaleX *= k;
-            h.scaleY *= k;
-            // A shape whose raster would be larger than 2048 x 2048 (a small
-            // text scaled far up) is brought back: the run stays quick.
-            const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
-            if (extent.width * extent.height > 2048ull * 2048ull) {
-                h.scaleX /= k;
-                h.scaleY /= k;
-            }
-        }
+        // Now and then a steep shear, whose glyphs come from their outlines.
+        if (d.coin(10))
+            h.shearX = d.real(-12.0, 12.0);
+        // A shape whose raster would be larger than 2048 x 2048 (a small
+        // text scaled far up) is brought back: the run stays quick.
         const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
-        if (!h.GlyphsWithinBitmapSide() || std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 ||
-            extent.width * extent.height > 2048ull * 2048ull) {
+        if (std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 || extent.width * extent.height > 2048ull * 2048ull) {
             h.angle = 0.f;
             h.scaleX = h.scaleY = 1.0;
             h.shearX = h.shearY = 0.0;
