@@ -300,6 +300,10 @@
         <translation>Der Eintrag %1 liegt hinter dem Ende der Datei.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>Die Bilddaten sind beschädigt (Abtastwerte jenseits ihrer %1 Bit: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>Das Bild ist aus wechselnden Sensordaten einfarbig geworden: Die Pegel oder Farbangaben der Datei sind womöglich beschädigt.</translation>
     </message>

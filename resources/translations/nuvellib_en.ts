@@ -300,6 +300,10 @@
         <translation>The record %1 lies past the end of the file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>The image data is corrupt (samples beyond their %1 bits: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</translation>
     </message>

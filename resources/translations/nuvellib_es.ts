@@ -300,6 +300,10 @@
         <translation>El registro %1 está más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>Los datos de la imagen están dañados (muestras más allá de sus %1 bits: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>La imagen ha salido de un solo color a partir de datos de sensor que varían: los niveles o las etiquetas de color del archivo pueden estar dañados.</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>L’enregistrement %1 se trouve au-delà de la fin du fichier.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>Les données de l’image sont corrompues (échantillons au-delà de leurs %1 bits : %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>L’image est sortie d’une seule couleur à partir de données de capteur variées : les niveaux ou les balises de couleur du fichier sont peut-être endommagés.</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>Il record %1 si trova oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>I dati dell’immagine sono danneggiati (campioni oltre i loro %1 bit: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>L'immagine è risultata di un solo colore da dati del sensore che variano: i livelli o i tag di colore del file potrebbero essere danneggiati.</translation>
     </message>

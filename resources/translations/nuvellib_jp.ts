@@ -300,6 +300,10 @@
         <translation>レコード %1 がファイルの終わりより後ろにあります。</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>画像データが破損しています (%1 ビットを超えるサンプル: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>変化のあるセンサーデータから単色の画像になりました: ファイルのレベルまたは色情報タグが破損している可能性があります。</translation>
     </message>

@@ -300,6 +300,10 @@
         <translation>O registro %1 está além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>Os dados da imagem estão corrompidos (amostras além dos seus %1 bits: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>A imagem saiu de uma só cor a partir de dados do sensor que variam: os níveis ou as etiquetas de cor do arquivo podem estar danificados.</translation>
     </message>

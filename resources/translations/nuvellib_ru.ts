@@ -300,6 +300,10 @@
         <translation>Запись %1 находится за концом файла.</translation>
     </message>
     <message>
+        <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
+        <translation>Данные изображения повреждены (отсчёты за пределами их %1 бит: %2)</translation>
+    </message>
+    <message>
         <source>The picture came out in one colour from sensor data that varies: the file's levels or colour tags may be damaged.</source>
         <translation>Из меняющихся данных сенсора получилось одноцветное изображение: уровни или цветовые теги файла, возможно, повреждены.</translation>
     </message>

@@ -12,6 +12,7 @@
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QVariant>
 
@@ -54,6 +55,10 @@ public:
         (void)progress;
         return false;
     }
+    // The codec that decoded the sensor data (after ReadSensorImage or
+    // ReadSensorMosaic; none before): the development says the samples it
+    // counted beyond their depth.
+    virtual const Codecs::RawCodec* SensorCodec() const { return nullptr; }
     // The colour matrices of the camera.
     virtual void SetMatrix() = 0;
     // The visible picture, before the orientation.

@@ -232,6 +232,15 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
             }
         }
         writeStd(root, *file, unsigned(plane.width()), unsigned(plane.height()));
+        // Samples decoded beyond their depth (a damaged compressed stream,
+        // decoded on): painted as read, and said.
+        const Codecs::RawCodec* codec = file->SensorCodec();
+        if (codec && codec->CorruptSamples() > 0)
+            addValue(root.TakeContainer("TMP").TakeContainer("FileHints"), kCorruptData,
+                     QCoreApplication::translate("FileFormat",
+                                                 "The image data is corrupt (samples beyond their %1 bits: %2)")
+                         .arg(codec->CorruptDepth())
+                         .arg(qulonglong(codec->CorruptSamples())));
         sensor.SetRawMetaData(root, rawStored);
         profile = DefaultProfile(ColorSpace(2));
         if (preview) {

@@ -120,6 +120,7 @@ public:
     const char* FormatName() const override { return "CR2"; }
     bool ProbeImageInfo(ImageInfoStruct& info) override { return GetImageInfo(info); }
     bool LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane) override;
+    const Codecs::RawCodec* SensorCodec() const override { return m_codec.get(); }
 
 private:
     // The maker-note margins by the model border table (ReadMetaData and

@@ -128,6 +128,7 @@ public:
     // LoadThumbnail at RawThumbnailSize, without progress; false (no
     // preview) when the embedded JPEG is damaged.
     bool LoadPreview(PContainerNode root, DataStorage::PixelPlane& plane) override;
+    const Codecs::RawCodec* SensorCodec() const override { return m_codec.get(); }
 
     // ---- probe and thumbnails (CrwThumbnails.cpp)
     bool GetImageInfo(ImageInfoStruct& info);

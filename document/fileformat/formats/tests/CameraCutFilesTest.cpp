@@ -309,11 +309,11 @@ TEST(CameraCutFiles, EveryReaderSaysTheFileEndsEarly)
 // data (just after their start, at a quarter, a half, three quarters, one
 // byte short) corvanta-host says that the file ends before the image is
 // complete, status 3, and writes nothing; with --accept-partial too (a
-// camera file's rows are developed whole or not at all). dcraw refuses the
-// cut files as well, or develops them padded with black.
+// camera file's rows are developed whole or not at all). A cut of bytes
+// the picture does not use converts as the sound file, in silence.
 TEST(CameraCutFiles, ThroughTheProgramEveryCutFileEndsEarly)
 {
-    ASSERT_TRUE(toolsPresent({kPython, "/usr/bin/dcraw"}));
+    ASSERT_TRUE(toolsPresent({kPython}));
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     struct OnDisk {

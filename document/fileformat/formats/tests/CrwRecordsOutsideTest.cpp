@@ -242,14 +242,16 @@ TEST(CrwRecordsOutside, ThroughTheProgramTheRecordIsNamed)
     EXPECT_FALSE(sound_.written.isNull());
 }
 
-// The reasons these refusals give (and that of a small depth of 16-bit words)
-// are in the library's eight catalogues, translated (English as itself).
+// The reasons these refusals give (and those of a small depth of 16-bit
+// words and of Canon data decoded beyond their depth) are in the library's
+// eight catalogues, translated (English as itself).
 TEST(CrwRecordsOutside, TheReasonsAreInEveryCatalogue)
 {
     const QStringList texts = {
         QStringLiteral("The record %1 lies outside its heap."),
         QStringLiteral("The record %1 lies past the end of the file."),
         QStringLiteral("The depth %1 lies below the %2 bits the samples hold at least."),
+        QStringLiteral("The image data is corrupt (samples beyond their %1 bits: %2)"),
     };
     for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
         SCOPED_TRACE(language);

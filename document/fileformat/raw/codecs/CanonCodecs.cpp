@@ -13,6 +13,10 @@ CanonHuffmanCodec::CanonHuffmanCodec(const std::vector<unsigned char>& dht, int 
                                      int components, int srawCount)
     : m_initial(initialPredictor), m_width(width), m_components(components), m_sraw(srawCount)
 {
+    // The stream's precision: its first prediction is half its range.
+    m_corruptDepth = 1;
+    while (m_corruptDepth < 31 && (std::int64_t(1) << m_corruptDepth) < 2 * std::int64_t(m_initial))
+        ++m_corruptDepth;
     std::size_t pos = 0;
     while (pos < dht.size()) {
         if (dht.size() - pos < 17) {
@@ -54,6 +58,7 @@ bool CanonHuffmanCodec::Reset(const unsigned char* data, std::size_t size)
 {
     if (!m_valid)
         return false;
+    m_corruptSamples = 0;
     m_bits.reset(data, size, true);
     m_last.assign(std::size_t(m_components), 0);
     m_firstColumn.assign(std::size_t(m_components), m_initial);
@@ -85,6 +90,10 @@ bool CanonHuffmanCodec::readScanline()
                 last[c] += d;
             else
                 last[c] = m_firstColumn[std::size_t(c)] += d;
+            // A sample beyond the stream's precision: the data are damaged
+            // (counted, and kept as decoded).
+            if (last[c] < 0 || last[c] >= 2 * m_initial)
+                ++m_corruptSamples;
             line[pos + std::size_t(c)] = static_cast<unsigned short>(last[c] & 0xFFFF);
             if (c <= m_sraw)
                 luma = line[pos + std::size_t(c)];
@@ -174,6 +183,7 @@ CrwHuffmanCodec::TableSet CrwHuffmanCodec::Tables(int t)
 
 CrwHuffmanCodec::CrwHuffmanCodec(int width, int table) : m_width(width)
 {
+    m_corruptDepth = 10;
     const int t = std::min(std::max(table, 0), 2);
     m_first = HuffmanTable::FromCounts(kFirstCounts[t], kFirstSymbols[t], 13);
     m_second = HuffmanTable::FromCounts(kSecondCounts[t], kSecondSymbols[t], 162);
@@ -181,6 +191,7 @@ CrwHuffmanCodec::CrwHuffmanCodec(int width, int table) : m_width(width)
 
 bool CrwHuffmanCodec::Reset(const unsigned char* data, std::size_t size)
 {
+    m_corruptSamples = 0;
     if (m_width < 1) {
         m_error = QStringLiteral("image width");
         return false;
@@ -242,6 +253,10 @@ bool CrwHuffmanCodec::decodeBlock()
             m_base[0] = m_base[1] = 512;
         m_base[k & 1] += diff[k];
         m_block[k] = static_cast<unsigned short>(m_base[k & 1] & 0xFFFF);
+        // The blocks hold 10-bit samples: one beyond is damaged data
+        // (counted, and kept as decoded).
+        if (m_block[k] >> 10)
+            ++m_corruptSamples;
     }
     if (m_lowBits) {
         const unsigned char* low = m_lowBits + m_lowBitsPos;

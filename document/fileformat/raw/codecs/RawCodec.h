@@ -40,6 +40,14 @@ public:
     // (translated; empty when there is none): readers say it after
     // "Damaged file!".
     const QString& Reason() const { return m_reason; }
+    // Samples decoded so far that came out beyond the depth of the codec's
+    // samples (a damaged compressed stream decoded on, where dcraw says
+    // "Corrupt data near"); kept as decoded, for the reader to say. Only
+    // the codecs that can tell count them (Canon's lossless JPEG and CRW
+    // blocks).
+    std::uint64_t CorruptSamples() const { return m_corruptSamples; }
+    // The depth that CorruptSamples counts against.
+    int CorruptDepth() const { return m_corruptDepth; }
 
 protected:
     // The data ran out: `what` is the error.
@@ -51,6 +59,8 @@ protected:
     QString m_error;
     QString m_reason;
     bool m_endedEarly = false;
+    std::uint64_t m_corruptSamples = 0;
+    int m_corruptDepth = 16;
 };
 
 // The reason for a lossless-JPEG precision outside 2 to 16 bits (every
