@@ -39,6 +39,8 @@ TIMEOUT = 60
 # Exit statuses of corvanta-host that are answers, not failures.
 HOST_CONVERTED = 0
 HOST_REFUSED = (3,)
+# The picture was read, but the PNG written for the comparison cannot hold it.
+HOST_NOT_WRITTEN = 7
 
 
 def run(cmd, timeout=TIMEOUT, stdin=None):
@@ -968,6 +970,14 @@ def ours(programs, driver, path, work):
     except subprocess.TimeoutExpired:
         return Ours('hang', 'no answer in %d s' % TIMEOUT, None)
     err = p.stderr.decode('utf-8', 'replace')
+    if driver == 'host' and p.returncode == HOST_NOT_WRITTEN and 'which stores no' in err:
+        # A Lab or CMYK picture, which a PNG cannot hold: its colours as RGB.
+        try:
+            p = subprocess.run(cmd[:1] + ['--to-srgb'] + cmd[1:], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               timeout=TIMEOUT, env=env)
+        except subprocess.TimeoutExpired:
+            return Ours('hang', 'no answer in %d s' % TIMEOUT, None)
+        err = p.stderr.decode('utf-8', 'replace')
     if p.returncode < 0 or 'Sanitizer' in err or 'runtime error:' in err:
         return Ours('crash', first_line(err) or 'signal %d' % -p.returncode, None)
     if p.returncode in HOST_REFUSED:
