@@ -536,14 +536,15 @@ TEST_F(HostRun, ChildThatCrashesEndsTheCallAndTheNextRunWorks) {
 
 // A filter's program that ends with an exit status of its own, in the
 // middle of the work or before it answers at all, is said by that status
-// and nothing else (no channel error block, no result code); status 0 of a
-// program that never answered is a failed start, said as such.
+// and nothing else (no channel error block, no result code). Status 0 is
+// how a program ends after a good run too: it is never said as the
+// failure (the call fails all the same).
 TEST_F(HostRun, ChildThatExitsOnItsOwnIsSaidByItsStatus) {
   ASSERT_TRUE(makeImage(false, false, 40, 300).save(path("in.png")));
   struct Case {
     const char* mode;    // the test child's mode, or a program's exit status
     bool program;        // a shell program that exits at once
-    const char* said;    // the host's whole standard error, or a part of it
+    const char* said;    // the host's whole standard error, or words it must lack
     bool whole;
   };
   const Case cases[] = {
@@ -555,7 +556,7 @@ TEST_F(HostRun, ChildThatExitsOnItsOwnIsSaidByItsStatus) {
                           "was written\n", true},
       {"7", true, "corvanta-host: The filter failed: The filter's program ended with exit status 7; nothing was "
                   "written\n", true},
-      {"0", true, "Error launching child process", false},
+      {"0", true, "exit status", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -573,7 +574,7 @@ TEST_F(HostRun, ChildThatExitsOnItsOwnIsSaidByItsStatus) {
     const RunResult r = run({path("in.png"), path("out.png")}, env);
     EXPECT_EQ(r.status, 5) << r.err.toStdString();
     if (c.whole) EXPECT_EQ(r.err, QString::fromLatin1(c.said));
-    else EXPECT_TRUE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
+    else EXPECT_FALSE(r.err.contains(QLatin1String(c.said))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("out.png")));
     EXPECT_TRUE(leftovers().isEmpty());
   }

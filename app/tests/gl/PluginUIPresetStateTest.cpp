@@ -36,9 +36,20 @@ void presetStateStep(PluginUI& w, char step)
     } else {
         QSlider* slider = presetStateSlider(w);
         ASSERT_TRUE(slider);
+        Nuvel::sPluginOption before;
+        w.getOptions(before);
         Nuvel::DataView::testing::wheelAt(slider, slider->rect().center(), step == 'u' ? 120 : -120);
-        // The slider reports its value once the wheel has rested.
-        settle(700);
+        // The panel takes the value at once; the slider reports it once the
+        // wheel has rested half a second (waited for with room to spare).
+        QElapsedTimer t;
+        t.start();
+        Nuvel::sPluginOption now = before;
+        while (now.oilstr == before.oilstr && t.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            w.getOptions(now);
+        }
+        ASSERT_FALSE(now.oilstr == before.oilstr) << "the notch changed no value";
+        settle(1200);
     }
     ASSERT_TRUE(waitForPreview(w));
 }
