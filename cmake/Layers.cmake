@@ -22,7 +22,7 @@ corvanta_layer(colorstorage FOLDER colorstorage
 
 # ---- documents and files
 corvanta_layer(document FOLDER document
-  USES colorstorage resources QT Core Gui Widgets)
+  USES colorstorage resources QT Core Gui GuiPrivate Widgets)
 corvanta_layer(scene FOLDER document/scene
   USES document QT Core Gui Widgets)
 # ---- the layer effects (shadows, glows, overlays, strokes, reliefs)

@@ -898,3 +898,72 @@ TEST(PsdTextLayer, TextLayerWrittenByPsdToolsLoadsAsText)
     EXPECT_EQ(pixels->LayerType(), ltRaster);
     EXPECT_EQ(pixels->Offset(), IPoint(2, 2));
 }
+
+// Text layers psd-tools writes under steep shapes (the painter crashed
+// drawing their glyphs from bitmaps), read from the file on disk: each
+// loads as text, its shape as psd-tools reads it back, its glyphs drawn.
+TEST(PsdTextLayer, SteepShapesWrittenByPsdToolsLoadAsTextFromDisk)
+{
+    if (!psdToolsPresentForTextLayer())
+        FAIL() << "psd-tools is missing (python3-psd-tools): run scripts/install-deps.sh";
+    const struct Row {
+        const char* what;
+        const char* xx;
+        const char* xy;
+        const char* yx;
+        const char* yy;
+        const char* size;
+        const char* baseline;
+        double shearX;
+        QTextCharFormat::VerticalAlignment alignment;
+    } rows[] = {
+        {"a superscript of 9 pixels sheared 700 times", "1", "0", "700", "1", "9", "1", 700,
+         QTextCharFormat::AlignSuperScript},
+        {"a subscript of 9 pixels sheared 700 times", "1", "0", "700", "1", "9", "2", 700,
+         QTextCharFormat::AlignSubScript},
+        {"6 pixels sheared 650 times", "1", "0", "650", "1", "6", "0", 650, QTextCharFormat::AlignNormal},
+        {"12 pixels sheared 1000 times", "1", "0", "1000", "1", "12", "0", 1000, QTextCharFormat::AlignNormal},
+        {"sheared back 1000 times", "1", "0", "-1000", "1", "12", "0", -1000, QTextCharFormat::AlignNormal},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QString path = dir->filePath(QStringLiteral("sheared.psd"));
+        bool ok = false;
+        const QByteArray printed =
+            runTool(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(CORVANTA_TEST_DATA "/psd-sheared-text-layer.py"), path, QLatin1String(r.xx),
+                     QLatin1String(r.xy), QLatin1String(r.yx), QLatin1String(r.yy), QLatin1String(r.size),
+                     QLatin1String(r.baseline)},
+                    &ok);
+        ASSERT_TRUE(ok);
+        // psd-tools' own reading of the file it wrote.
+        EXPECT_EQ(printed.trimmed(), QByteArray(r.xx) + ' ' + r.xy + ' ' + r.yx + ' ' + r.yy + " 4 20\n" + r.size +
+                                         ' ' + r.baseline);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        FileFormatPSD format;
+        format.SetLoadingCapabilities(lcTextLayers);
+        snapshots_t snapshots;
+        ASSERT_TRUE(format.LoadData(&file, snapshots, nullptr)) << format.ErrorText().toStdString();
+        ASSERT_EQ(snapshots.snapshots.size(), 1u);
+        const auto& layers = snapshots.snapshots[0].document->Root()->Children();
+        ASSERT_EQ(layers.size(), 1u);
+        const TextLayer* text = qobject_cast<const TextLayer*>(layers[0].get());
+        ASSERT_NE(text, nullptr);
+        // The shear comes from the axes' angle (its cosine): within a
+        // millionth at these slopes.
+        EXPECT_NEAR(text->DataHolder()->shearX, r.shearX, 1e-6 * std::abs(r.shearX));
+        const auto parts = fragmentsOf(*text->DataHolder()->text);
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts[0].second.verticalAlignment(), r.alignment);
+        const PixelPlane& raster = text->DataHolder()->raster;
+        const DataChannel* alpha = raster.channelReadOnly(DataStorage::chAlpha);
+        ASSERT_NE(alpha, nullptr);
+        std::vector<unsigned char> coverage(size_t(alpha->width()) * size_t(alpha->height()) *
+                                            size_t(alpha->elementSize()));
+        ASSERT_FALSE(coverage.empty());
+        getData(*alpha, alpha->rect(), coverage.data(), unsigned(alpha->width() * alpha->elementSize()));
+        EXPECT_TRUE(std::any_of(coverage.begin(), coverage.end(), [](unsigned char v) { return v != 0; }));
+    }
+}
