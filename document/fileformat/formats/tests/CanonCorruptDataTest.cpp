@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+namespace CanonCorruptDataTests {
+
 using namespace FormatTests;
 using namespace CameraRawTests;
 using Nuvel::DataStorage::PixelPlane;
@@ -186,3 +188,5 @@ TEST(CanonCorruptData, ThroughTheProgramCorruptDataIsSaid)
     EXPECT_EQ(sound.status, 0);
     EXPECT_EQ(sound.said, QString());
 }
+
+} // namespace CanonCorruptDataTests
