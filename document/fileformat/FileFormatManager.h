@@ -86,7 +86,7 @@ public:
     bool LoadThumbnail(const QString& path, QImage& image, unsigned int size, ProgressData* progress) const;
     bool LoadThumbnail(QIODevice* device, const QString& extension, QImage& image, unsigned int size,
                        ProgressData* progress) const;
-    std::list<Detail::SizeT<int>> GetThumbnailSizes(const QString& path) const;
+    std::list<::Nuvel::Detail::SizeT<int>> GetThumbnailSizes(const QString& path) const;
     bool GetImageInfo(const QString& path, ImageInfoStruct& info) const;
 
     // ---- through the open dialog
