@@ -253,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Names, LogNames,
                                            RotationCase{"Nuvel_7.log.bak", 1},
                                            RotationCase{"Nuvel_ab.log", 1},
                                            RotationCase{"NuvelRPC_12.log", 13},
-                                           RotationCase{"other_12.log", 1}));
+                                           RotationCase{"other_12.log", 1},
+                                           // A number past the range of a long is no number.
+                                           RotationCase{"Nuvel_99999999999999999999.log", 1},
+                                           RotationCase{"NuvelRPC_99999999999999999999.log", 1}));
 
 TEST_F(LogFixture, EmptyFolderStartsAtOneAndMissingFolderIsCreated) {
   ::testing::internal::CaptureStderr();
