@@ -805,5 +805,8 @@ TEST(ImageWindowGL, EachTabShowsItsOwnView)
         EXPECT_EQ(w.SplitTabbedIndex(), tab == 1 ? SplitIndexSlave : SplitIndexMaster);
         EXPECT_EQ(slave->isVisible(), tab == 1);
         EXPECT_EQ(f.master()->isVisible(), tab == 0);
+        // The shown view's tab alone is bold.
+        EXPECT_EQ(w.Layout()->TabButton(tab)->font().weight(), QFont::Bold);
+        EXPECT_EQ(w.Layout()->TabButton(1 - tab)->font().weight(), QFont::Normal);
     }
 }
