@@ -208,14 +208,23 @@ def run_tests(a, targets, labels, env, timeout):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if b.returncode != 0:
         return None
+    # The tests run in a process group of their own: a time-out or an
+    # interrupt ends the test programs and the peers they forked, not only
+    # ctest (a hung mutant's programs would go on taking the machine).
+    t = subprocess.Popen(["ctest", "--test-dir", a.build, "-L", labels,
+                          "-j", str(a.jobs), "--stop-on-failure", "-Q"],
+                         env=env, start_new_session=True,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        t = subprocess.run(["ctest", "--test-dir", a.build, "-L", labels,
-                            "-j", str(a.jobs), "--stop-on-failure", "-Q"],
-                           env=env, timeout=timeout,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return t.returncode == 0
+        return t.wait(timeout=timeout) == 0
     except subprocess.TimeoutExpired:
         return False
+    finally:
+        try:
+            os.killpg(t.pid, signal.SIGKILL)  # whatever of the group is left
+        except ProcessLookupError:
+            pass
+        t.wait()
 
 
 def draw(pool, a, rng):

@@ -362,3 +362,31 @@ TEST_F(Bounds, ChildBlocksAreCutAtTheAnnouncedCapacity) {
   RpcMasterBroker::disconnectFromChild();
   EXPECT_EQ(0, waitProcessMaster(task_, 20000));
 }
+
+// A payload of some bytes needs its buffer: the host refuses a message
+// that names a length without one; the child stops (its end of the
+// channel cannot go on). A message without bytes needs none.
+TEST_F(Bounds, APayloadWithALengthNeedsItsBuffer) {
+  EXPECT_EQ("buff", failureOf([] { RpcMasterBroker::send_message(M2S_ClearToSend, nullptr, 5); }));
+  // The child ends on the failed assertion's abort, not by returning.
+  EXPECT_EQ(128 + SIGABRT, inAttachedChild([] {
+    ::testing::internal::CaptureStderr();
+    RpcSlaveBroker::send_message(S2M_Inited, nullptr, 5, true);
+    return 0;
+  }));
+}
+
+// The semaphore sets' ids exist while the channel does, and are -1
+// before and after it.
+TEST(ChannelIds, SemaphoreIdsOnlyWhileTheChannelIsUp) {
+  setDebugLogEnabled(false);
+  EXPECT_EQ(-1, RpcMasterBroker::master_semaphore_id());
+  EXPECT_EQ(-1, RpcMasterBroker::slave_semaphore_id());
+  ASSERT_TRUE(RpcMasterBroker::initBroker(test::testChannelPath()));
+  EXPECT_GE(RpcMasterBroker::master_semaphore_id(), 0);
+  EXPECT_GE(RpcMasterBroker::slave_semaphore_id(), 0);
+  EXPECT_NE(RpcMasterBroker::master_semaphore_id(), RpcMasterBroker::slave_semaphore_id());
+  RpcMasterBroker::doneBroker();
+  EXPECT_EQ(-1, RpcMasterBroker::master_semaphore_id());
+  EXPECT_EQ(-1, RpcMasterBroker::slave_semaphore_id());
+}

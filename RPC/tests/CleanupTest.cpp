@@ -159,6 +159,15 @@ TEST(SignalCleanup, RemovedRegistrationsAreLeftAloneAndEachRunsOnce) {
   std::system(("rm -rf " + dir).c_str());
 }
 
+// Semaphore set 0 is a set like any other (the first of a fresh IPC
+// namespace): it takes a slot; -1 alone is no set.
+TEST(Cleanup, SemaphoreSetZeroTakesASlot) {
+  const int slot = addCleanupSemaphore(0);
+  EXPECT_GE(slot, 0);
+  removeCleanup(slot);
+  EXPECT_EQ(-1, addCleanupSemaphore(-1));
+}
+
 // ------------------------------------------------------------ semaphore id 0
 
 TEST(Semaphore, IdZeroOfAFreshNamespaceIsAttached) {

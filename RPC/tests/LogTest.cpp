@@ -253,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Names, LogNames,
                                            RotationCase{"Nuvel_7.log.bak", 1},
                                            RotationCase{"Nuvel_ab.log", 1},
                                            RotationCase{"NuvelRPC_12.log", 13},
-                                           RotationCase{"other_12.log", 1}));
+                                           RotationCase{"other_12.log", 1},
+                                           // A number past the range of a long is no number.
+                                           RotationCase{"Nuvel_99999999999999999999.log", 1},
+                                           RotationCase{"NuvelRPC_99999999999999999999.log", 1}));
 
 TEST_F(LogFixture, EmptyFolderStartsAtOneAndMissingFolderIsCreated) {
   ::testing::internal::CaptureStderr();
@@ -460,3 +463,35 @@ TEST_F(LogFixture, RunsStartedTogetherGetTheirOwnNumbers) {
 }
 
 }  // namespace
+
+// Debug lines switched off stay off while the variable that switches them
+// on by default is set; switched on they stay on without it.
+TEST(DebugLines, TheSwitchOutweighsTheEnvironment) {
+  const char* was = std::getenv("NUVEL_RPC_LOG");
+  const std::string old = was ? was : "";
+  ::setenv("NUVEL_RPC_LOG", "1", 1);
+  setDebugLogEnabled(false);
+  EXPECT_FALSE(debugLogEnabled());
+  EXPECT_FALSE(debugLogEnabled());
+  ::unsetenv("NUVEL_RPC_LOG");
+  setDebugLogEnabled(true);
+  EXPECT_TRUE(debugLogEnabled());
+  EXPECT_TRUE(debugLogEnabled());
+  setDebugLogEnabled(false);
+  if (was) ::setenv("NUVEL_RPC_LOG", old.c_str(), 1);
+}
+
+// Each log path is the one given, or none: the two are set independently.
+TEST(LogPaths, EachIsTheOneGivenOrNone) {
+  struct Case {
+    const char* thunk;
+    const char* app;
+  } cases[] = {{"/t/a.log", "/t/b.log"}, {"/t/a.log", nullptr}, {nullptr, "/t/b.log"}, {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SetupLogFiles(c.thunk, c.app);
+    EXPECT_EQ(c.thunk ? std::string(c.thunk) : "(none)",
+              GetThunkLogPath() ? std::string(GetThunkLogPath()) : "(none)");
+    EXPECT_EQ(c.app ? std::string(c.app) : "(none)", GetSlaveLogPath() ? std::string(GetSlaveLogPath()) : "(none)");
+  }
+  SetupLogFiles(nullptr, nullptr);
+}

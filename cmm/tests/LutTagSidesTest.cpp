@@ -6,6 +6,10 @@
 #include "cmm/cLUT.h"
 #include "cmm/cProfile.h"
 
+#include <QByteArray>
+#include <QDataStream>
+#include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
@@ -109,5 +113,57 @@ TEST(LutTagSides, EachTypeRunsItsElementsInItsOwnOrder)
         }
         EXPECT_LE(worst, 256);
         cmsPipelineFree(pipe);
+    }
+}
+
+// A profile read from a stream over a file (no buffer behind it) holds the
+// same tables as one read from memory, for the 8-bit and the 16-bit LUT
+// type alike.
+TEST(LutTagSides, AFileStreamReadsTheSameTablesAsMemory)
+{
+    struct Case {
+        const char* name;
+        cmsUInt32Number flags;
+        icTagTypeSignature type;
+    } cases[] = {
+        { "mft2", 0, icSigLut16Type },
+        { "mft1", cmsFLAGS_8BITS_DEVICELINK, icSigLut8Type },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHPROFILE lab = cmsCreateLab2Profile(nullptr);
+        cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_PERCEPTUAL, 0);
+        ASSERT_TRUE(t);
+        cmsHPROFILE link = cmsTransform2DeviceLink(t, 2.1, c.flags);
+        ASSERT_TRUE(link);
+        cmsUInt32Number n = 0;
+        ASSERT_TRUE(cmsSaveProfileToMem(link, nullptr, &n));
+        QByteArray bytes(int(n), '\0');
+        ASSERT_TRUE(cmsSaveProfileToMem(link, bytes.data(), &n));
+        cmsCloseProfile(link);
+        cmsDeleteTransform(t);
+        cmsCloseProfile(lab);
+        cmsCloseProfile(srgb);
+
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        ASSERT_TRUE(file.seek(0));
+        QDataStream s(&file);
+        s.setByteOrder(QDataStream::BigEndian);
+        cProfile streamed, inMemory;
+        ASSERT_TRUE(streamed.Load(s, file.fileName()));
+        ASSERT_TRUE(inMemory.Load(reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size()));
+        const cLUT* a = streamed.Tag<cLUT>(icSigAToB0Tag);
+        const cLUT* b = inMemory.Tag<cLUT>(icSigAToB0Tag);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(b->TagType(), c.type);
+        EXPECT_EQ(a->GridTable(), b->GridTable());
+        ASSERT_FALSE(b->GridTable().empty());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(a->InputCurve(k).Table(), b->InputCurve(k).Table()) << "input " << k;
+            EXPECT_EQ(a->OutputCurve(k).Table(), b->OutputCurve(k).Table()) << "output " << k;
+        }
     }
 }

@@ -257,3 +257,36 @@ TEST(AssistantRulers, GeometryOfRulersAndCorner)
     EXPECT_TRUE(a.HorizontalRuler()->isHidden());
     EXPECT_TRUE(a.Corner()->isHidden());
 }
+
+// Each switch of the assistant (rulers, grid, slices, guides, snapping)
+// reads back what was set, on, on again and off, each on its own: the
+// others keep their state.
+TEST(AssistantSettings, EverySwitchReadsBackOnItsOwn)
+{
+    struct Switch {
+        const char* name;
+        void (Assistant::*set)(bool);
+        bool (Assistant::*get)() const;
+    } switches[] = {
+        {"rulers", &Assistant::SetRulersEnabled, &Assistant::IsRulersEnabled},
+        {"grid", &Assistant::SetGridEnabled, &Assistant::IsGridEnabled},
+        {"slices", &Assistant::SetSlicesEnabled, &Assistant::IsSlicesEnabled},
+        {"guides", &Assistant::SetGuidelinesEnabled, &Assistant::IsGuidelinesEnabled},
+        {"snapping", &Assistant::SetSnapEnabled, &Assistant::IsSnapEnabled},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.name);
+        TestWindow window(ISize(200, 200), ISize(200, 200));
+        Assistant& a = *window.assistant;
+        std::vector<bool> before;
+        for (const Switch& o : switches)
+            before.push_back((a.*o.get)());
+        for (bool on : {true, true, false, false, true}) {
+            (a.*s.set)(on);
+            EXPECT_EQ((a.*s.get)(), on);
+            for (size_t i = 0; i < 5; ++i)
+                if (switches[i].get != s.get)
+                    EXPECT_EQ((a.*switches[i].get)(), before[i]) << switches[i].name;
+        }
+    }
+}

@@ -184,6 +184,71 @@ void servicesEntry(std::int16_t, void* record, std::intptr_t* data, std::int16_t
 
 }  // namespace
 
+namespace {
+
+// The suites the mirror hands the plug-in, as a plug-in checks them before
+// it calls: each its version and its number of routines, every routine
+// there; and the basic suite's comparison of tokens, both ways round.
+void suiteTablesEntry(std::int16_t, void* record, std::intptr_t* data, std::int16_t* result) {
+  auto* fr = static_cast<FilterRecord*>(record);
+  int ok = 0;
+  const BufferProcs* b = fr->bufferProcs;
+  ok += b && b->bufferProcsVersion == 2 && b->numBufferProcs == 5 && b->allocateProc && b->lockProc &&
+        b->unlockProc && b->freeProc && b->spaceProc;
+  const HandleProcs* h = fr->handleProcs;
+  ok += h && h->handleProcsVersion == 1 && h->numHandleProcs == 8 && h->newProc && h->disposeProc &&
+        h->getSizeProc && h->setSizeProc && h->lockProc && h->unlockProc && h->recoverSpaceProc &&
+        h->disposeRegularHandleProc;
+  const ResourceProcs* r = fr->resourceProcs;
+  ok += r && r->resourceProcsVersion == 3 && r->numResourceProcs == 4 && r->countProc && r->getProc &&
+        r->deleteProc && r->addProc;
+  const PropertyProcs* p = fr->propertyProcs;
+  ok += p && p->propertyProcsVersion == 1 && p->numPropertyProcs == 2 && p->getPropertyProc && p->setPropertyProc;
+  const ImageServicesProcs* i = fr->imageServicesProcs;
+  ok += i && i->imageServicesProcsVersion == 1 && i->numImageServicesProcs == 6 && i->interpolate1DProc &&
+        i->interpolate2DProc && i->interpolate1DMultiProc && i->interpolate2DMultiProc &&
+        i->interpolate1DMulti32Proc && i->interpolate2DMulti32Proc;
+  const ChannelPortProcs* c = fr->channelPortProcs;
+  ok += c && c->channelPortProcsVersion == 1 && c->numChannelPortProcs == 3 && c->readPixelsProc &&
+        c->writeBasePixelsProc && c->readPortForWritePortProc;
+  const SPBasicSuite* basic = fr->sSPBasic;
+  ok += basic && basic->IsEqual("Suite", "Suite") == 1;
+  ok += basic && basic->IsEqual("b", "a") == 0;
+  ok += basic && basic->IsEqual("a", "b") == 0;
+  ok += basic && basic->IsEqual("", "") == 1;
+  *result = static_cast<std::int16_t>(ok);
+  *data = 0;
+}
+
+}  // namespace
+
+TEST_F(GlueChild, SuitesTellTheirVersionsAndRoutines) {
+  start(suiteTablesEntry);
+  FilterRecord host = test::makeHostRecord(10, 10);
+  HandleProcs hp{};
+  ResourceProcs rp{};
+  PropertyProcs pp{};
+  ImageServicesProcs ip{};
+  ChannelPortProcs cp{};
+  SPBasicSuite basic{};
+  host.handleProcs = &hp;
+  host.resourceProcs = &rp;
+  host.propertyProcs = &pp;
+  host.imageServicesProcs = &ip;
+  host.channelPortProcs = &cp;
+  host.sSPBasic = &basic;
+  std::vector<int> seen;
+  int code = master_.selector(M2S_Start, snapshot(host), [&](int id) {
+    seen.push_back(id);
+    return false;
+  });
+  ASSERT_EQ(S2M_Return, code);
+  EXPECT_EQ(10, answer().result);
+  EXPECT_TRUE(seen.empty()) << "reading the suites asks the host nothing";
+  master_.stop();
+  EXPECT_EQ(0, master_.exitStatus());
+}
+
 TEST_F(GlueChild, HostServicesBecomeRequests) {
   start(servicesEntry);
   FilterRecord host = test::makeHostRecord(10, 10);

@@ -368,3 +368,42 @@ TEST(GlueStrcpy, BoundedAndTerminated) {
   glue_strcpy(field, QString(), 8);
   EXPECT_EQ(0, field[0]);
 }
+
+// The text of a handle is written whole, like the text of a buffer; read
+// into a buffer, a text fills what the buffer holds, down to one byte.
+TEST_F(ChildDescriptor, TextsByHandleAndIntoBuffersOfEverySize) {
+  DescriptorKeyID keys[] = {0};
+  PIReadDescriptor d = r.openReadDescriptorProc(Glue::tokenHandle(Glue::SPD_ReadedList), keys);
+  DescriptorKeyID key;
+  DescType type;
+  std::int32_t flags;
+  ASSERT_TRUE(r.getKeyProc(d, &key, &type, &flags));
+  ASSERT_TRUE(r.getKeyProc(d, &key, &type, &flags));
+  ASSERT_EQ(typeText, type);
+  for (std::int32_t room : {1, 2, 299, 300, 301}) {
+    char buf[302];
+    std::memset(buf, '-', sizeof buf);
+    std::int32_t size = room;
+    Host::myGetTextBufProc(d, buf, &size);
+    EXPECT_EQ(std::min(room, 300), size) << room;
+    EXPECT_EQ(std::string(size_t(std::min(room, 300)), 'x'), std::string(buf, size_t(std::min(room, 300)))) << room;
+    EXPECT_EQ('-', buf[std::min(room, 300)]) << room;
+  }
+  Handle text = nullptr;
+  r.getTextProc(d, &text);
+  PIWriteDescriptor wd = w.openWriteDescriptorProc();
+  w.putTextProc(wd, 0x74787432, text);
+  PIDescriptorHandle h = nullptr;
+  w.closeWriteDescriptorProc(wd, &h);
+  ASSERT_EQ(1u, Glue::w_parameters->size());
+  EXPECT_EQ(std::string(300, 'x'), Glue::w_parameters->begin()->second.get<std::string>("v"));
+  EXPECT_EQ(noErr, r.closeReadDescriptorProc(d));
+}
+
+// The descriptor suites tell a plug-in their version and number of routines.
+TEST_F(ChildDescriptor, SuitesTellTheirVersionsAndRoutines) {
+  EXPECT_EQ(0, r.readDescriptorProcsVersion);
+  EXPECT_EQ(18, r.numReadDescriptorProcs);
+  EXPECT_EQ(0, w.writeDescriptorProcsVersion);
+  EXPECT_EQ(16, w.numWriteDescriptorProcs);
+}

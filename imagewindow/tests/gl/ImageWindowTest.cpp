@@ -782,3 +782,31 @@ TEST(ImageWindowGL, TheDividerMenuOffersEachShare)
         EXPECT_DOUBLE_EQ(f.multi()->DivideFactor(), shares[i] / 100.0);
     }
 }
+
+// Each tab shows its own view when clicked: the Before tab the slave, the
+// After tab the master again.
+TEST(ImageWindowGL, EachTabShowsItsOwnView)
+{
+    WindowFixture f;
+    ImageWindowWidget& w = *f.window;
+    w.SetSplitMode(SplitModeTabbed, SplitLeftRight);
+    WindowFixture::settle();
+    GPU::FastViewport* slave = w.SlaveViewport();
+    ASSERT_NE(slave, nullptr);
+    slave->SetBaseImage(TestPicture(800, 600));
+    int changed = -1;
+    QObject::connect(&w, &ImageWindowWidget::SplitTabbedIndexChanged, [&](int i) { changed = i; });
+    for (int tab : {1, 0, 1, 0}) {
+        SCOPED_TRACE(tab);
+        changed = -1;
+        QTest::mouseClick(w.Layout()->TabButton(tab), Qt::LeftButton);
+        WindowFixture::settle();
+        EXPECT_EQ(changed, tab);
+        EXPECT_EQ(w.SplitTabbedIndex(), tab == 1 ? SplitIndexSlave : SplitIndexMaster);
+        EXPECT_EQ(slave->isVisible(), tab == 1);
+        EXPECT_EQ(f.master()->isVisible(), tab == 0);
+        // The shown view's tab alone is bold.
+        EXPECT_EQ(w.Layout()->TabButton(tab)->font().weight(), QFont::Bold);
+        EXPECT_EQ(w.Layout()->TabButton(1 - tab)->font().weight(), QFont::Normal);
+    }
+}
