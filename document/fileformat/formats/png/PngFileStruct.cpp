@@ -577,8 +577,18 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         LengthDamage(kgAMA, length, tr("the gamma"));
     // The values libpng takes: an intent of 0 to 3 (another gives the
     // default's intent), a gamma of 16 to 625000000 hundred-thousandths.
-    if (srgbSound && openChunk(ksRGB, length) && crcByte() > 3)
-        ValueDamage(ksRGB, tr("the rendering intent"));
+    bool srgbUsable = srgbSound;
+    if (srgbUsable && openChunk(ksRGB, length)) {
+        const std::uint8_t intent = crcByte();
+        readCrcAndCompare();
+        // (checked here too where an iCCP profile leaves it unused)
+        if (!m_crcOk) {
+            CrcDamage(ksRGB, colours);
+            srgbUsable = false;
+        } else if (intent > 3) {
+            ValueDamage(ksRGB, tr("the rendering intent"));
+        }
+    }
     if (gamaSound && openChunk(kgAMA, length)) {
         const std::uint32_t gamma = crcLong();
         readCrcAndCompare();
@@ -605,8 +615,13 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
             if (x == 0 || y == 0 || x > 80000u || x + y > 100000u)
                 chrmPossible = false;
         }
-        if (!chrmPossible)
+        readCrcAndCompare();
+        if (!m_crcOk) {
+            CrcDamage(kcHRM, colours);
+            chrmPossible = false;
+        } else if (!chrmPossible) {
             ValueDamage(kcHRM, colours);
+        }
     }
 
     // 1. iCCP, whatever becomes of it: a name of 1 to 79 bytes ended by a
@@ -652,7 +667,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
     }
     // 2. sRGB: the default profile of the picture's colours (grey or RGB)
     // with the chunk's intent (a copy: the shared default is never changed)
-    if (srgbSound && openChunk(ksRGB, length)) {
+    if (srgbUsable && openChunk(ksRGB, length)) {
         const std::uint8_t intent = crcByte();
         readCrcAndCompare();
         if (!m_crcOk)
