@@ -784,6 +784,20 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>nach dem Ende der komprimierten Bilddaten folgen weitere Daten</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Beschädigte PNG-Datei: eine Zeile der Bilddaten hat den unbekannten Filtertyp %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>der Chunk „%1“, der die Datei beendet, ist beschädigt; nichts vom Bild hängt von ihm ab</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>die komprimierten Bilddaten enden vor ihrem Prüfwert</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Ohne ihre Füllmethoden behaltene Ebenen: %1</translation>
     </message>

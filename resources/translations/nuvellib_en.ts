@@ -784,6 +784,20 @@ Please verify the correct file name was given.</translation>
         <translation>data follows the end of the compressed image data</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Corrupt PNG file: a row of the image data has the unknown filter type %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>the compressed image data ends before its check value</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Layers kept without their blend modes: %1</translation>
     </message>

@@ -784,6 +784,20 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>hay datos tras el final de los datos de imagen comprimidos</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Archivo PNG dañado: una fila de los datos de imagen tiene el tipo de filtro desconocido %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>el bloque «%1» que cierra el archivo está dañado: nada de la imagen depende de él</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>los datos de imagen comprimidos terminan antes de su valor de comprobación</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Capas conservadas sin sus modos de fusión: %1</translation>
     </message>

@@ -784,6 +784,20 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>des données suivent la fin des données d’image compressées</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Fichier PNG endommagé : une ligne des données d’image a le type de filtre inconnu %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>le bloc « %1 » qui termine le fichier est endommagé : rien de l’image n’en dépend</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>les données d’image compressées s’arrêtent avant leur valeur de contrôle</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Calques conservés sans leurs modes de fusion : %1</translation>
     </message>

@@ -784,6 +784,20 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>seguono dati dopo la fine dei dati d’immagine compressi</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>File PNG danneggiato: una riga dei dati dell’immagine ha il tipo di filtro sconosciuto %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>il blocco «%1» che chiude il file è danneggiato: nulla dell’immagine dipende da esso</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>i dati dell’immagine compressi finiscono prima del loro valore di controllo</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Livelli conservati senza i loro metodi di fusione: %1</translation>
     </message>

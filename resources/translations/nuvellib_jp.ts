@@ -784,6 +784,20 @@ Please verify the correct file name was given.</source>
         <translation>圧縮画像データの終わりの後にデータが続いています</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>PNGファイルが破損しています: 画像データの行に不明なフィルター種類 %1 があります</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>ファイルを終える「%1」チャンクが破損しています。画像はこれに依存しません</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>圧縮画像データがチェック値の前で終わっています</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>描画モードなしで保持されたレイヤー: %1</translation>
     </message>

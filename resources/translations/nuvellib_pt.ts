@@ -784,6 +784,20 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>há dados após o fim dos dados de imagem comprimidos</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Ficheiro PNG danificado: uma linha dos dados da imagem tem o tipo de filtro desconhecido %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>o bloco «%1» que termina o ficheiro está danificado: nada da imagem depende dele</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>os dados de imagem comprimidos terminam antes do seu valor de verificação</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Camadas mantidas sem os seus modos de mistura: %1</translation>
     </message>

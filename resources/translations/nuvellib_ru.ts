@@ -784,6 +784,20 @@ Please verify the correct file name was given.</source>
         <translation>после конца сжатых данных изображения следуют данные</translation>
     </message>
     <message>
+        <source>Corrupt PNG file: a row of the image data has the unknown filter type %1</source>
+        <extracomment>%1 is the filter type stored at the start of the row.</extracomment>
+        <translation>Повреждённый файл PNG: строка данных изображения имеет неизвестный тип фильтра %1</translation>
+    </message>
+    <message>
+        <source>the &apos;%1&apos; chunk that ends the file is damaged: nothing of the picture depends on it</source>
+        <extracomment>%1 is the chunk type (&quot;IEND&quot;).</extracomment>
+        <translation>блок «%1», завершающий файл, повреждён; ничто в изображении от него не зависит</translation>
+    </message>
+    <message>
+        <source>the compressed image data ends before its check value</source>
+        <translation>сжатые данные изображения заканчиваются раньше своего контрольного значения</translation>
+    </message>
+    <message>
         <source>Layers kept without their blend modes: %1</source>
         <translation>Слои, сохранённые без режимов наложения: %1</translation>
     </message>

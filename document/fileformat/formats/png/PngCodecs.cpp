@@ -237,6 +237,8 @@ void PngZipCodec::FinishReading()
             if (got < 0)
                 fail();
             if (got == 0) {
+                // the data ends inside the stream: its check value unread
+                cutBeforeCheck = true;
                 end();
                 return;
             }
@@ -369,6 +371,8 @@ void ImageDataScope::FinishReading(bool everyRow)
         m_file.AddDamage(Png::tr("the image data holds more than the picture's rows"));
     if (m_codec->DataAfterEnd())
         m_file.AddDamage(Png::tr("data follows the end of the compressed image data"));
+    if (m_codec->CutBeforeCheck())
+        m_file.AddDamage(Png::tr("the compressed image data ends before its check value"));
 }
 
 void ImageDataScope::WriteStream(const unsigned char* bytes, std::size_t n)

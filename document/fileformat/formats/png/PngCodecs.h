@@ -85,7 +85,7 @@ public:
     // to its end, so that a zlib stream's Adler-32 checksum is checked;
     // throws FileFormatError when zlib finds the data damaged. Data beyond
     // the rows is passed over, and data that ends before the checksum is
-    // accepted (nothing is left there to check), as pngcheck does. The
+    // read on past (CutBeforeCheck). The
     // rows reach the checksum themselves when the stream holds no more
     // than they take; this finds it where it holds more (a damaged stream
     // that fills the rows early, data beyond the image).
@@ -95,6 +95,10 @@ public:
     // the end of the stream (libpng: "Extra compressed data").
     bool DataBeyondRows() const { return beyondRows; }
     bool DataAfterEnd() const { return afterEnd; }
+    // Whether the data ended inside the stream, before its Adler-32 check
+    // value (libpng refuses the file, pngcheck: "not enough IDAT data"):
+    // every row was read, the check could not be made; said by the scope.
+    bool CutBeforeCheck() const { return cutBeforeCheck; }
 
     // Input buffer when inflating; output buffer when deflating.
     static constexpr std::size_t kReadBuffer = 65536;
@@ -108,7 +112,7 @@ private:
     int level;
     bool raw;
     State zipState = State::Idle;
-    bool streamEnded = false, beyondRows = false, afterEnd = false;
+    bool streamEnded = false, beyondRows = false, afterEnd = false, cutBeforeCheck = false;
     z_stream z;
     std::vector<unsigned char> buffer;
 };

@@ -310,6 +310,7 @@ void PngFileStruct::ReadHeader()
     if (cutShort)
         throw FileFormatError(ErrorKind::ReadError, tr("Missing 'IEND' chunk!"));
     ReadIHDR();
+    checkEnd();
     // The chunks that may appear once: the first is read, the others said.
     for (const std::uint32_t type : {kPLTE, kpHYs, ktRNS, kbKGD, ktIME, kiCCP, ksRGB, kcHRM, kgAMA}) {
         const std::size_t n = chunks.count(type);
@@ -336,6 +337,22 @@ void PngFileStruct::ReadHeader()
         samplesPerPixel = (colorType & 4) ? 2 : 1;
     }
     channelType = bitDepth == 16 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8;
+}
+
+void PngFileStruct::checkEnd()
+{
+    // IEND holds no data: its length is 0 and its CRC that of its type
+    // alone. Nothing of the picture depends on it, but another length, a
+    // wrong or a missing CRC is damage (libpng refuses the file), said.
+    const auto it = chunks.find(kIEND);
+    if (it == chunks.end() || !Seek(it->second))
+        return;
+    const QByteArray bytes = Read(12);
+    static const char sound[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', char(0xAE), 0x42, 0x60, char(0x82)};
+    if (bytes != QByteArray::fromRawData(sound, 12))
+        //: %1 is the chunk type ("IEND").
+        AddDamage(tr("the '%1' chunk that ends the file is damaged: nothing of the picture depends on it")
+                      .arg(typeName(kIEND)));
 }
 
 void PngFileStruct::ReadIHDR()
@@ -574,13 +591,50 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         LengthDamage(kgAMA, length, tr("the gamma"));
     // The values libpng takes: an intent of 0 to 3 (another gives the
     // default's intent), a gamma of 16 to 625000000 hundred-thousandths.
-    if (srgbSound && openChunk(ksRGB, length) && crcByte() > 3)
-        ValueDamage(ksRGB, tr("the rendering intent"));
+    bool srgbUsable = srgbSound;
+    if (srgbUsable && openChunk(ksRGB, length)) {
+        const std::uint8_t intent = crcByte();
+        readCrcAndCompare();
+        // (checked here too where an iCCP profile leaves it unused)
+        if (!m_crcOk) {
+            CrcDamage(ksRGB, colours);
+            srgbUsable = false;
+        } else if (intent > 3) {
+            ValueDamage(ksRGB, tr("the rendering intent"));
+        }
+    }
     if (gamaSound && openChunk(kgAMA, length)) {
         const std::uint32_t gamma = crcLong();
-        if (gamma < 16 || gamma > 625000000u) {
+        readCrcAndCompare();
+        // The CRC is checked even where a profile or sRGB leaves the gamma
+        // unused: the damage is said either way.
+        if (!m_crcOk) {
+            CrcDamage(kgAMA, tr("the gamma"));
+            gamaSound = false;
+        } else if (gamma < 16 || gamma > 625000000u) {
             ValueDamage(kgAMA, tr("the gamma"));
             gamaSound = false;
+        }
+    }
+    // Chromaticities a colour can have: for the white point and each
+    // primary x and y above 0, x + y at most 1 (z not below 0) and x at
+    // most 0.8 (pngcheck's bound: the colours end at x 0.7347, and no RGB's
+    // imaginary primary lies beyond). A y above 0.8 stays: ProPhoto RGB's
+    // green has 0.8404. Others (a y of 0 divides by zero) give no profile
+    // and are said, used or not.
+    bool chrmPossible = true;
+    if (chrmSound && openChunk(kcHRM, length)) {
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t x = crcLong(), y = crcLong();
+            if (x == 0 || y == 0 || x > 80000u || x + y > 100000u)
+                chrmPossible = false;
+        }
+        readCrcAndCompare();
+        if (!m_crcOk) {
+            CrcDamage(kcHRM, colours);
+            chrmPossible = false;
+        } else if (!chrmPossible) {
+            ValueDamage(kcHRM, colours);
         }
     }
 
@@ -627,7 +681,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
     }
     // 2. sRGB: the default profile of the picture's colours (grey or RGB)
     // with the chunk's intent (a copy: the shared default is never changed)
-    if (srgbSound && openChunk(ksRGB, length)) {
+    if (srgbUsable && openChunk(ksRGB, length)) {
         const std::uint8_t intent = crcByte();
         readCrcAndCompare();
         if (!m_crcOk)
@@ -645,7 +699,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         return;
     }
     // 3. cHRM with gAMA (or the sRGB curve)
-    if (!chrmSound || !openChunk(kcHRM, length))
+    if (!chrmSound || !chrmPossible || !openChunk(kcHRM, length))
         return;
     double chrm[8];
     for (double& value : chrm)
@@ -694,6 +748,8 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
     const ProfilePtr made = CMM::cProfile::CreateRGB(&white, &primaries, curves);
     if (made)
         info.describedProfile = made;
+    else // three primaries on one line: no colour space
+        ValueDamage(kcHRM, colours);
 }
 
 bool PngFileStruct::IsGrayPalette() const

@@ -83,7 +83,8 @@ public:
     // ---- chunk stream, reading
 
     // Walks the chunks after the signature into `chunks`, checks that IDAT
-    // and IEND are there (in that order of messages), reads IHDR, PLTE and
+    // and IEND are there (in that order of messages; IEND's own length and
+    // CRC are said in chunkDamage), reads IHDR, PLTE and
     // pHYs and classifies the colours (colorSpace, samplesPerPixel,
     // channelType). A palette image whose palette is a grey ramp and that
     // carries no cHRM, sRGB or iCCP chunk is grey.
@@ -122,7 +123,11 @@ public:
     // without gAMA), for a grey picture a grey one of the white point and
     // the curve. Nothing for none of these (the default profile follows).
     // A colour chunk of the wrong length (iCCP too short for its name and
-    // method) is said in chunkDamage and passed over. Throws "Unknown
+    // method), a gAMA failing its CRC or out of libpng's range, a cHRM of
+    // chromaticities no colour has (an x or y of 0, x above 0.8, x + y
+    // above 1) or of
+    // primaries on one line is said in chunkDamage and passed over, used
+    // or not. Throws "Unknown
     // profile compression method!" and "CRC error!"; a profile that does
     // not inflate is left out.
     void ReadProfile(ImageInfoStruct& info);
@@ -148,7 +153,7 @@ public:
     // arrive in host order) through the codec and undoes its filter in
     // place: on entry `row` holds the previous unfiltered row of the pass
     // (zeros before the first). False, with `row` unchanged, when the data
-    // ends first. A CgBI file's 8-bit rows get red and blue exchanged back.
+    // ends first; throws for a filter type beyond 4. A CgBI file's 8-bit rows get red and blue exchanged back.
     bool ReadScanLine(unsigned char* row, unsigned count);
     bool ReadScanLine(unsigned short* row, unsigned count);
     // Filters one row with the type of least byte entropy (only None and
@@ -249,6 +254,7 @@ private:
     // (the type starts the running CRC); false when there is none.
     bool openChunk(std::uint32_t type, std::uint32_t& length);
     std::uint32_t readCrcAndCompare(); // stored CRC; sets m_crcOk
+    void checkEnd();                   // IEND's length and CRC, said in chunkDamage
     std::uint8_t crcByte();            // one data byte into the CRC
     std::uint16_t crcWord();
     std::uint32_t crcLong();
@@ -265,6 +271,9 @@ private:
                                                      bool alpha, ProgressData* progress);
     template <typename T, typename A> struct Converter;
     void readImage(PixelPlane* image, PixelPlane* preview, unsigned factor, ProgressData* progress);
+    // ReadbKGD for every colour type; true when the background is drawn
+    // (the key of a grey or RGB picture, never a palette index).
+    bool usedBackground();
 
     std::uint32_t m_crc = 0;
     bool m_crcOk = false;

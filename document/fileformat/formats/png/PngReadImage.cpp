@@ -207,6 +207,14 @@ template <typename A> unsigned rowCount(std::uint64_t pixels, unsigned bitsPerPi
 
 } // namespace
 
+bool PngFileStruct::usedBackground()
+{
+    // A palette picture's background index is not drawn; its chunk is
+    // still checked, so that its damage is said as any other chunk's.
+    const bool read = ReadbKGD();
+    return read && (colorType & 1) == 0;
+}
+
 template <typename T, typename A>
 void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, ProgressData* progress)
 {
@@ -214,7 +222,7 @@ void PngFileStruct::Processing(PixelPlane& plane, unsigned f, bool alpha, Progre
     const unsigned outW = unsigned((std::uint64_t(width) + f - 1) / f);
     const unsigned outH = unsigned((std::uint64_t(height) + f - 1) / f);
     A line(rowBytes<A>(width, bpp));
-    const Converter<T, A> convert(*this, alpha, (colorType & 1) ? false : ReadbKGD());
+    const Converter<T, A> convert(*this, alpha, usedBackground());
     const unsigned C = convert.C;
     ReaderLimits::current().checkAllocation(std::uint64_t(C) * outW * sizeof(T), "PNG row");
     std::vector<T> out(std::size_t(C) * outW);
@@ -279,7 +287,7 @@ void PngFileStruct::Processing(PixelPlane& image, PixelPlane& preview, unsigned 
     const unsigned bpp = unsigned(bitDepth) * samplesPerPixel;
     const unsigned outW = unsigned((std::uint64_t(width) + f - 1) / f);
     A line(rowBytes<A>(width, bpp));
-    const Converter<T, A> convert(*this, alpha, (colorType & 1) ? false : ReadbKGD());
+    const Converter<T, A> convert(*this, alpha, usedBackground());
     const unsigned C = convert.C;
     ReaderLimits::current().checkAllocation(std::uint64_t(C) * width * sizeof(T), "PNG row");
     std::vector<T> full(std::size_t(C) * width), small(std::size_t(C) * outW);

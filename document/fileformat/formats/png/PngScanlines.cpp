@@ -11,6 +11,21 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+namespace {
+
+// A row's filter type is one of the five the format defines (None, Sub,
+// Up, Average, Paeth); any other leaves the row's bytes unknown, and the
+// file is refused as libpng refuses it ("bad adaptive filter value").
+void checkFilterType(unsigned type)
+{
+    if (type > 4)
+        //: %1 is the filter type stored at the start of the row.
+        throw FileFormatError(Png::tr("Corrupt PNG file: a row of the image data has the unknown filter type %1")
+                                  .arg(type));
+}
+
+} // namespace
+
 bool PngFileStruct::ReadScanLine(unsigned char* row, unsigned count)
 {
     const std::size_t n = std::size_t(count) + 1;
@@ -20,6 +35,7 @@ bool PngFileStruct::ReadScanLine(unsigned char* row, unsigned count)
         previousRow.resize(n);
     if (ReadDecoded(rowBuffer.data(), unsigned(n)) != int(n))
         return false;
+    checkFilterType(rowBuffer[0]);
     Png::unfilterRow(rowBuffer[0], rowBuffer.data() + 1, row, count, std::max<unsigned>(1, samplesPerPixel),
                      previousRow.data());
     if (hasCgBI && count >= 3)
@@ -38,6 +54,7 @@ bool PngFileStruct::ReadScanLine(unsigned short* row, unsigned count)
         previousRow.resize(n);
     if (ReadDecoded(rowBuffer.data(), unsigned(n)) != int(n))
         return false;
+    checkFilterType(rowBuffer[0]);
     // The filters work on bytes a whole number of samples apart, so they
     // may run over host-order samples: the stored big-endian samples are
     // swapped first.

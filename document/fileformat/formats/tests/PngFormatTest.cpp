@@ -295,9 +295,9 @@ TEST(PngFormat, HandMadeFiles)
         {"overlongLength", kPngSig + ihdr(2, 2, 8, 0) + QByteArray("\xff\xff\xff\xf0tEXt", 8), false},
         {"shortImageData", kPngSig + ihdr(4, 4, 8, 0) + chunk("IDAT", pngDeflated(QByteArray(5, '\0'))) + chunk("IEND", {}),
          false},
-        // an unknown filter type reads as None
+        // an unknown filter type leaves the row unknown: refused, as libpng refuses it
         {"unknownFilter", kPngSig + ihdr(1, 1, 8, 0) + chunk("IDAT", pngDeflated(QByteArray("\x09\x01", 2))) + chunk("IEND", {}),
-         true},
+         false},
         {"iccBomb",
          kPngSig + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("x\0\0", 3) + bomb) +
              chunk("IDAT", pngDeflated(QByteArray(2, '\0'))) + chunk("IEND", {}),

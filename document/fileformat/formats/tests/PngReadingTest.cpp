@@ -18,6 +18,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cmath>
 
 using namespace FormatTests;
@@ -136,6 +137,27 @@ TEST(PngChunkStream, HeaderAndDirectoryMessages)
         {"iccpMethod1",
          kPngSignature + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("p\0\1xx", 5)) + idat + iend,
          "Unknown profile compression method!"},
+        // a row's filter type: 0 to 4 (Paeth, the last, loads), beyond that
+        // refused as libpng refuses it (pngcheck: "invalid IDAT row-filter type")
+        {"filter4", kPngSignature + ihdr(1, 1, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\4\x10", 2))) + iend, nullptr},
+        {"filter5", kPngSignature + ihdr(1, 1, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\5\x10", 2))) + iend,
+         "Corrupt PNG file: a row of the image data has the unknown filter type 5"},
+        {"filter255", kPngSignature + ihdr(1, 1, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\xff\x10", 2))) + iend,
+         "Corrupt PNG file: a row of the image data has the unknown filter type 255"},
+        {"filter5Depth16",
+         kPngSignature + ihdr(1, 1, 16, 0) + chunk("IDAT", zlibOf(QByteArray("\5\x10\x20", 3))) + iend,
+         "Corrupt PNG file: a row of the image data has the unknown filter type 5"},
+        // the second row of three, after a sound first one
+        {"filter5SecondRow",
+         kPngSignature + ihdr(1, 3, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\0\1\6\2\0\3", 6))) + iend,
+         "Corrupt PNG file: a row of the image data has the unknown filter type 6"},
+        // the zlib check value (Adler-32) wrong, the chunk's CRC right
+        {"checkValueWrong",
+         kPngSignature + ihdr(1, 1, 8, 0) +
+             chunk("IDAT", zlibOf(row).left(zlibOf(row).size() - 1) +
+                               QByteArray(1, char(zlibOf(row).at(zlibOf(row).size() - 1) ^ 1))) +
+             iend,
+         "incorrect data check"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,6 +395,14 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
                                 be32(15000) + be32(6000);
     const QByteArray alphaIdat = chunk("IDAT", zlibOf(QByteArray("\0\5\x80\6\x90", 5)));
     const QByteArray rgbIdat = chunk("IDAT", zlibOf(QByteArray("\0\1\2\3\4\5\6", 7)));
+    const QString endDamaged =
+        QStringLiteral("the 'IEND' chunk that ends the file is damaged: nothing of the picture depends on it");
+    const QString cutCheck = QStringLiteral("the compressed image data ends before its check value");
+    // a palette picture of two pixels, indices 0 and 1
+    const QByteArray plte = chunk("PLTE", QByteArray("\5\5\5\6\6\6", 6));
+    const auto palette = [&](const QByteArray& middle) {
+        return kPngSignature + ihdr(2, 1, 8, 3) + middle + chunk("IDAT", zlibOf(QByteArray("\0\0\1", 3))) + iend;
+    };
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -479,6 +509,39 @@ TEST(PngChunkDamage, EachDamageIsSaidWithWhatItCosts)
         {"bKGD of 6 bytes in an RGB picture",
          kPngSignature + ihdr(2, 1, 8, 2) + chunk("bKGD", be16(1) + be16(2) + be16(3)) + rgbIdat + iend, {}, 0, false,
          255, 72.0, 0},
+        // a second palette: the first is used (libpng refuses the file)
+        {"PLTE twice", palette(plte + chunk("PLTE", QByteArray("\7\7\7\10\10\10", 6))), {twice.arg("PLTE")}, 2,
+         true, 255, 72.0, 0},
+        {"PLTE once", palette(plte), {}, 0, false, 255, 72.0, 0},
+        // the CRC of a chunk that this load leaves unused is checked too
+        {"gAMA CRC beside sRGB", file(chunk("sRGB", QByteArray(1, '\0')) + flipped(chunk("gAMA", be32(45455)))),
+         {crc.arg("gAMA", gamma)}, 2, true, 255, 72.0, 0},
+        {"gAMA CRC alone", file(flipped(chunk("gAMA", be32(45455)))), {crc.arg("gAMA", gamma)}, 2, true, 255, 72.0, 0},
+        {"cHRM CRC beside sRGB", file(chunk("sRGB", QByteArray(1, '\0')) + flipped(chunk("cHRM", srgbChrm))),
+         {crc.arg("cHRM", colours)}, 2, true, 255, 72.0, 0},
+        {"cHRM CRC alone", file(flipped(chunk("cHRM", srgbChrm))), {crc.arg("cHRM", colours)}, 2, true, 255, 72.0, 0},
+        {"sRGB CRC", file(flipped(chunk("sRGB", QByteArray(1, '\0')))), {crc.arg("sRGB", colours)}, 2, true, 255,
+         72.0, 0},
+        {"bKGD CRC in a palette picture", palette(plte + flipped(chunk("bKGD", QByteArray(1, '\1')))),
+         {crc.arg("bKGD", background)}, 2, true, 255, 72.0, 0},
+        {"bKGD of 2 bytes in a palette picture", palette(plte + chunk("bKGD", be16(1))),
+         {length.arg("bKGD").arg(2).arg(background)}, 2, true, 255, 72.0, 0},
+        {"bKGD of 1 byte in a palette picture", palette(plte + chunk("bKGD", QByteArray(1, '\1'))), {}, 0, false, 255,
+         72.0, 0},
+        // IEND: length 0 and the CRC of its type; another length, a wrong
+        // CRC or one cut short is said (libpng refuses the file)
+        {"IEND CRC", head + idat + flipped(iend), {endDamaged}, 2, true, 255, 72.0, 0},
+        {"IEND of 4 bytes", head + idat + chunk("IEND", QByteArray(4, '\0')), {endDamaged}, 2, true, 255, 72.0, 0},
+        {"IEND without its CRC", head + idat + iend.left(8), {endDamaged}, 2, true, 255, 72.0, 0},
+        {"IEND one byte short", head + idat + iend.left(11), {endDamaged}, 2, true, 255, 72.0, 0},
+        // the stream ends before its check value, at each of its four
+        // bytes; whole, it says nothing
+        {"the check value cut", head + chunk("IDAT", zlibOf(rows).left(zlibOf(rows).size() - 4)) + iend, {cutCheck}, 2,
+         true, 255, 72.0, 0},
+        // (pngcheck misses a check value one byte short)
+        {"the check value one byte short", head + chunk("IDAT", zlibOf(rows).left(zlibOf(rows).size() - 1)) + iend,
+         {cutCheck}, 0, true, 255, 72.0, 0},
+        {"the check value whole", head + chunk("IDAT", zlibOf(rows)) + iend, {}, 0, false, 255, 72.0, 0},
     };
     std::unique_ptr<QTemporaryDir> dir(workDir());
     for (const Case& c : cases) {
@@ -643,6 +706,89 @@ TEST(PngColourDescription, PrimariesAndGamma)
     ASSERT_TRUE(srgbCurve);
     const double mid = std::pow((0.5 + 0.055) / 1.055, 2.4) * 65535.0;
     EXPECT_NEAR(srgbCurve->Eval(32768), mid, 65535 * 0.002);
+}
+
+// Chromaticities no colour can have (for the white point or a primary an x
+// or y of 0, x above 0.8, x + y above 1) and primaries on one line give no
+// colour space: the chunk is said and not used, wherever it stands (beside
+// an iCCP profile too), and the default profile follows. x + y of exactly
+// 1, x of 0.8 and a y above pngcheck's 0.8 (ProPhoto RGB's green) are
+// used. Beside ours: pngcheck's exit code and whether ImageMagick (libpng)
+// warns: libpng takes a primary's y of 0 in silence and warns of a blue
+// at x 0.8 (its own test of the primaries' XYZ), pngcheck refuses a y
+// above 0.8 and misses a 0.
+TEST(PngColourDescription, ImpossibleChromaticitiesAreSaidAndNotUsed)
+{
+    ASSERT_TRUE(toolsPresent({kPngcheck, kConvert}));
+    const ProfilePtr standard = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csRGB);
+    const ProfilePtr grey = DataStorage::ManagerCMM_Profile()->GetDefault(DataStorage::csGray);
+    const QString said = QStringLiteral(
+        "The file is damaged (the 'cHRM' chunk holds an invalid value: the colour space was not used)");
+    QFile adobe(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(adobe.open(QIODevice::ReadOnly));
+    const QByteArray iccp = chunk("iCCP", QByteArray("P\0\0", 3) + zlibOf(adobe.readAll()));
+    const struct {
+        const char* name;
+        int colourType;
+        std::array<quint32, 8> xy; // white, red, green, blue in 1/100000
+        QByteArray before;         // chunks before cHRM
+        bool impossible;
+        int pngcheck;
+        bool imageMagick;
+    } cases[] = {
+        {"Adobe RGB", 2, {31270, 32900, 64000, 33000, 21000, 71000, 15000, 6000}, {}, false, 0, false},
+        {"red x + y of 1", 2, {31270, 32900, 64000, 36000, 21000, 71000, 15000, 6000}, {}, false, 0, false},
+        {"red x + y above 1", 2, {31270, 32900, 64000, 36001, 21000, 71000, 15000, 6000}, {}, true, 2, true},
+        {"blue x of 0.8", 2, {31270, 32900, 64000, 33000, 21000, 71000, 80000, 6000}, {}, false, 0, true},
+        {"blue x above 0.8", 2, {31270, 32900, 64000, 33000, 21000, 71000, 80001, 6000}, {}, true, 2, true},
+        {"blue y of 0", 2, {31270, 32900, 64000, 33000, 21000, 71000, 15000, 0}, {}, true, 0, false},
+        {"blue y of 0.0001", 2, {31270, 32900, 73470, 26530, 15960, 84040, 3660, 10}, {}, false, 2, false},
+        {"white x of 0", 2, {0, 32900, 64000, 33000, 21000, 71000, 15000, 6000}, {}, true, 0, true},
+        {"white y of 0", 2, {31270, 0, 64000, 33000, 21000, 71000, 15000, 6000}, {}, true, 0, true},
+        {"green x of 0", 2, {31270, 32900, 64000, 33000, 0, 71000, 15000, 6000}, {}, true, 0, false},
+        {"primaries on one line", 2, {31270, 32900, 20000, 20000, 30000, 30000, 40000, 40000}, {}, true, 0, true},
+        {"grey, white x + y above 1", 0, {50000, 50001, 64000, 33000, 30000, 60000, 15000, 6000}, {}, true, 2, true},
+        {"beside a profile", 2, {31270, 32900, 64000, 36001, 21000, 71000, 15000, 6000}, iccp, true, 2, true},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray values;
+        for (quint32 v : c.xy)
+            values += be32(v);
+        const QByteArray rows = c.colourType == 2 ? QByteArray("\0\1\2\3", 4) : QByteArray("\0\x10", 2);
+        const QByteArray bytes = pngFile(1, 1, 8, c.colourType, c.before + chunk("cHRM", values), rows);
+        const Loaded r = loadBytes(bytes);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto hints = r.metadata->GetSection("/TMP/FileHints");
+        ASSERT_TRUE(bool(hints));
+        EXPECT_EQ(hints->GetValue("CorruptData").toString(), c.impossible ? said : QString());
+        ASSERT_TRUE(bool(r.profile));
+        const ProfilePtr fallback = c.colourType == 0 ? grey : standard;
+        if (c.before.isEmpty()) {
+            // the chunk's own profile, or the default
+            EXPECT_EQ(r.profile.get() == fallback.get(), c.impossible);
+        }
+        // the stored samples, whatever the profile
+        EXPECT_EQ(FormatTests::samples(r.plane, c.colourType == 2 ? std::vector<Channel>{DataStorage::chRed,
+                      DataStorage::chGreen, DataStorage::chBlue} : std::vector<Channel>{DataStorage::chGray}, 1),
+                  c.colourType == 2 ? (std::vector<std::uint8_t>{1, 2, 3}) : (std::vector<std::uint8_t>{0x10}));
+
+        const QString path = dir->filePath(QStringLiteral("chrm.png"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        QProcess check;
+        check.start(QString::fromLatin1(kPngcheck), {QStringLiteral("-q"), path});
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), c.pngcheck) << check.readAllStandardOutput().toStdString();
+        QProcess convert;
+        convert.start(QString::fromLatin1(kConvert), {path, QStringLiteral("null:")});
+        ASSERT_TRUE(convert.waitForFinished(30000));
+        const QString warned = QString::fromLocal8Bit(convert.readAllStandardError());
+        EXPECT_EQ(!warned.isEmpty(), c.imageMagick) << warned.toStdString();
+    }
 }
 
 // A linear-light profile named like sRGB (Photoshop's 32-bit documents
