@@ -449,3 +449,40 @@ TEST(Cr2Reader, LosslessJpegPrecisionIsNamed)
         EXPECT_EQ(format.ErrorText(), c.error);
     }
 }
+
+// A precision of 15 bits marks a small raw, whose frames hold 4 to 6
+// components: in a frame of 2 the count is quoted (it was "not a picture").
+// The precisions beside it develop the two-component file; a frame of 4
+// components under 15 bits is taken as a small raw, not refused so.
+TEST(Cr2Reader, APrecisionOf15InAFrameOfTooFewComponentsIsNamed)
+{
+    auto load = [](const std::vector<unsigned char>& file, int precision, QString* error) {
+        QBuffer buffer;
+        buffer.setData(cr2WithPrecision(file, precision));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        *error = format.ErrorText();
+        return ok;
+    };
+    Cr2Options two;
+    const std::vector<unsigned char> twoComponents = Cr2Writer::write(Cr2Testing::testSensor(two, 5), two);
+    Cr2Options four;
+    four.components = 4;
+    four.slices = {1, 128, 128};
+    const std::vector<unsigned char> fourComponents = Cr2Writer::write(Cr2Testing::testSensor(four, 5), four);
+    QString error;
+    EXPECT_FALSE(load(twoComponents, 15, &error));
+    EXPECT_EQ(error, QStringLiteral("Damaged file! The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 "
+                                    "components, but the frame has 2."));
+    for (const int precision : {14, 16}) {
+        EXPECT_TRUE(load(twoComponents, precision, &error)) << precision << " " << error.toStdString();
+    }
+    load(fourComponents, 15, &error);
+    EXPECT_FALSE(error.contains(QStringLiteral("marks a small raw"))) << error.toStdString();
+    expectInEveryCatalogue({QStringLiteral(
+        "The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.")});
+}
