@@ -169,6 +169,8 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
       {"arw-uncompressed-depth-11.arw", "cannot be read: Unsupported bit depth: 11", 0, ""},
       {"pef-compression-2.pef", "cannot be read: Unsupported compression: 2", 1, "Cannot decode"},
       {"pef-compression-7.pef", "cannot be read: Unsupported compression: 7", 0, ""},
+      // (dcraw and LibRaw develop the lossless JPEG whatever the tag says.)
+      {"cr2-compression-7.cr2", "cannot be read: Unsupported compression: 7", 0, ""},
       // (dcraw and LibRaw develop the Huffman rows whatever the depth.)
       {"pef-depth-0.pef", "cannot be read: Unsupported bit depth: 0", 0, ""},
       // A small raw's precision in a frame of two components (dcraw decodes

@@ -25,7 +25,7 @@ The edits (one field each, byte offsets found here):
   length one byte short of its records; the FujiIFD pointer past the end;
 - black levels wider than 16 bits (70000, 65792);
 - a Compression (259) the reader has no decoder for (2, 7; 70000 as a
-  LONG), a depth outside what the layout holds (ARW 70000 as a LONG, 7;
+  LONG; CR2's raw directory 7), a depth outside what the layout holds (ARW 70000 as a LONG, 7;
   uncompressed ARW 11; PEF 0);
 - a lossless JPEG precision of 15 (a small raw's) in a two-component frame;
 - the values of Make (ARW) or Model (PEF) and the EXIF pointer (ARW, PEF,
@@ -197,6 +197,17 @@ def main():
     assert sof > 0 and edited[sof + 9] == 2
     edited[sof + 4] = 15
     write('cr2-precision-15.cr2', edited)
+    # The raw directory's (IFD3's) Compression, 6 (lossless JPEG), set to 7.
+    edited = read('sound.cr2')
+    ifd = struct.unpack_from('<I', edited, 4)[0]
+    for _ in range(3):
+        ifd = struct.unpack_from('<I', edited, ifd + 2 + 12 * struct.unpack_from('<H', edited, ifd)[0])[0]
+    for i in range(struct.unpack_from('<H', edited, ifd)[0]):
+        e = ifd + 2 + 12 * i
+        if struct.unpack_from('<H', edited, e)[0] == 259:
+            assert struct.unpack_from('<H', edited, e + 8)[0] == 6
+            struct.pack_into('<H', edited, e + 8, 7)
+    write('cr2-compression-7.cr2', edited)
     # Make (271), Model (272) and the EXIF pointer (34665) past the end.
     write('arw-make-past-end.arw', past_end(bytearray(arw), 271))
     write('arw-exif-past-end.arw', past_end(bytearray(arw), 34665))

@@ -194,10 +194,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height;
         if (twoBytes && bits > 16)
             WhiteOfDepth(bits, 16);
-        // Sony's layouts hold 8 to 16 bits a sample: a depth the file
-        // gives outside them is refused quoting it (below).
+        // Every layout (Minolta's too, whose depth its own block gives)
+        // holds 8 to 16 bits a sample: a depth the file gives outside them
+        // is refused quoting it.
         if (raw.has("BitsPerSample") && (bits < 8 || bits > 16))
-            unreadDepth = bits;
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(bits));
         if (twoBytes && raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
             unpacked = true;
             BitsPerSample = depth = raw.u("BitsPerSample");

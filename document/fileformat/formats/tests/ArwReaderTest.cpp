@@ -1569,11 +1569,22 @@ TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
     }
     {
         // Minolta's layout takes its depth from its own block: SubIFD0's
-        // is not read.
+        // need not be one of the uncompressed rows' (10 develops), but it
+        // must lie in 8 to 16 bits (0 is quoted, as dcraw refuses a depth
+        // above 32).
         A100 a = makeA100(64, 24, 2);
         a.o.mrw = true;
+        a.o.compression = 1;
+        a.o.bits = 10;
+        const LoadResult ten = loadArw(ArwWriter::write(a.o));
+        EXPECT_TRUE(ten.ok) << "MRW with a SubIFD depth of 10: " << ten.error.toStdString();
+        a.o.compression = 32767;
         a.o.bits = 0;
-        EXPECT_TRUE(loadArw(ArwWriter::write(a.o)).ok) << "MRW with a SubIFD depth of 0";
+        EXPECT_EQ(loadArw(ArwWriter::write(a.o)).error, QStringLiteral("Unsupported bit depth: 0"));
+        a.o.bits = 17;
+        EXPECT_EQ(loadArw(ArwWriter::write(a.o)).error, QStringLiteral("Unsupported bit depth: 17"));
+        a.o.bits = 16;
+        EXPECT_TRUE(loadArw(ArwWriter::write(a.o)).ok) << "MRW with a SubIFD depth of 16";
     }
     // Two bytes a site: 12 to 16 bits; above, the depth the samples hold.
     {
