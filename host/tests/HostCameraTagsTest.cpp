@@ -167,6 +167,9 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
       {"arw-depth-70000.arw", "cannot be read: Unsupported bit depth: 70000", 1, "Cannot decode"},
       {"arw-depth-7.arw", "cannot be read: Unsupported bit depth: 7", 0, ""},
       {"arw-uncompressed-depth-11.arw", "cannot be read: Unsupported bit depth: 11", 0, ""},
+      // No byte count for Sony's compressed layouts (dcraw decodes 12-bit
+      // pairs and warns "Corrupt data").
+      {"arw-no-byte-count.arw", "is damaged: The tag StripByteCounts is missing.", 0, ""},
       {"pef-compression-2.pef", "cannot be read: Unsupported compression: 2", 1, "Cannot decode"},
       {"pef-compression-7.pef", "cannot be read: Unsupported compression: 7", 0, ""},
       // (dcraw and LibRaw develop the lossless JPEG whatever the tag says.)

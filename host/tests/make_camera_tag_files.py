@@ -28,6 +28,7 @@ The edits (one field each, byte offsets found here):
   LONG; CR2's raw directory 7), a depth outside what the layout holds (ARW 70000 as a LONG, 7;
   uncompressed ARW 11; PEF 0);
 - a lossless JPEG precision of 15 (a small raw's) in a two-component frame;
+- the ARW's raw byte count (StripByteCounts of SubIFD0) renamed away;
 - the values of Make (ARW) or Model (PEF) and the EXIF pointer (ARW, PEF,
   SRW) moved past the end of the file.
 """
@@ -190,6 +191,12 @@ def main():
     write('arw-depth-70000.arw', set_long(bytearray(arw), 258, 70000))
     write('arw-depth-7.arw', set_long(bytearray(arw), 258, 7))
     write('arw-uncompressed-depth-11.arw', set_long(bytearray(read('sound-unpacked.arw')), 258, 11))
+    # SubIFD0's StripByteCounts (279) renamed (to 0xFEFE): no byte count.
+    edited = bytearray(arw)
+    order, found = entries(edited)
+    at = [e for t, e in found if t == 279][0]
+    struct.pack_into(order + 'H', edited, at, 0xFEFE)
+    write('arw-no-byte-count.arw', edited)
     # A lossless JPEG precision of 15 in the two-component frame (SOF3).
     copy_seed('cr2', 'seed-two-components.cr2', 'sound.cr2')
     edited = read('sound.cr2')

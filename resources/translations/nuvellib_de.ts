@@ -248,6 +248,10 @@
         <translation>Die Genauigkeit des verlustfreien JPEG von 15 Bit kennzeichnet ein kleines Raw mit 4 bis 6 Komponenten, doch der Frame hat %1.</translation>
     </message>
     <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Das Tag %1 fehlt.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Nicht unterstützte Bittiefe: %1</translation>
     </message>

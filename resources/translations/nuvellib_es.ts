@@ -248,6 +248,10 @@
         <translation>La precisión de 15 bits del JPEG sin pérdida indica un raw pequeño de 4 a 6 componentes, pero el fotograma tiene %1.</translation>
     </message>
     <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Falta la etiqueta %1.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profundidad de bits no admitida: %1</translation>
     </message>

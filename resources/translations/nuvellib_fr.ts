@@ -248,6 +248,10 @@
         <translation>La précision de 15 bits du JPEG sans perte désigne un petit raw de 4 à 6 composantes, mais la trame en a %1.</translation>
     </message>
     <message>
+        <source>The tag %1 is missing.</source>
+        <translation>La balise %1 est absente.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profondeur de bits non prise en charge : %1</translation>
     </message>

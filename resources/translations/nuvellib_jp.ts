@@ -248,6 +248,10 @@
         <translation>ロスレス JPEG の精度 15 ビットは 4～6 成分の小さな RAW を示しますが、フレームの成分は %1 です。</translation>
     </message>
     <message>
+        <source>The tag %1 is missing.</source>
+        <translation>タグ %1 がありません。</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>サポートされていないビット深度: %1</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>Точность JPEG без потерь в 15 бит означает малый RAW из 4–6 компонентов, но в кадре их %1.</translation>
     </message>
     <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Тег %1 отсутствует.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Неподдерживаемая битовая глубина: %1</translation>
     </message>

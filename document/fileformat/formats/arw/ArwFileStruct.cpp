@@ -139,6 +139,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     unsigned depth = 12;
     unsigned patternCode = 0x94949494u;
     std::uint64_t unreadDepth = ~std::uint64_t(0);
+    bool noByteCount = false;
 
     const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (ifd0.empty())
@@ -185,6 +186,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                                   QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
                                       .arg(compression));
         const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
+        // Sony's layouts are told apart by the raw data's byte count.
+        noByteCount = !raw.has("StripByteCounts");
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -329,6 +332,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         break;
     }
 
+    // (Minolta's Huffman columns need no byte count.)
+    if (storageMethod != 0x52 && compression == 32767 && noByteCount)
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat", "The tag %1 is missing.")
+                                      .arg(QStringLiteral("StripByteCounts")));
     if (storageMethod != 0x52 && unreadDepth != ~std::uint64_t(0))
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1")

@@ -1586,6 +1586,31 @@ TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
         a.o.bits = 16;
         EXPECT_TRUE(loadArw(ArwWriter::write(a.o)).ok) << "MRW with a SubIFD depth of 16";
     }
+    // Sony's compressed layouts are told apart by SubIFD0's byte count
+    // (StripByteCounts, 279): without it an 8-bit file would decode as
+    // 12-bit pairs, so it is refused by name (dcraw: "Cannot decode
+    // file"). Uncompressed rows and Minolta's columns need none.
+    auto withoutByteCount = [](std::vector<unsigned char> f) {
+        const unsigned char entry[4] = {0x17, 0x01, 4, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 4);
+        EXPECT_NE(at, f.end());
+        if (at != f.end()) {
+            at[0] = 0xFE;
+            at[1] = 0xFE;
+        }
+        return f;
+    };
+    EXPECT_EQ(loadArw(withoutByteCount(smallArw())).error,
+              QStringLiteral("Damaged file! The tag StripByteCounts is missing."));
+    {
+        A100 a = makeA100(64, 24, 2);
+        a.o.mrw = true;
+        const LoadResult r = loadArw(withoutByteCount(ArwWriter::write(a.o)));
+        EXPECT_TRUE(r.ok) << "MRW without a byte count: " << r.error.toStdString();
+        const LoadResult u = loadArw(withoutByteCount(smallArw([](ArwOptions& o) { o.compression = 1; })));
+        EXPECT_TRUE(u.ok) << "uncompressed 12-bit rows without a byte count: " << u.error.toStdString();
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 is missing.")});
     // Two bytes a site: 12 to 16 bits; above, the depth the samples hold.
     {
         std::vector<unsigned char> file = smallArw([](ArwOptions& o) {
