@@ -3,8 +3,10 @@
 // entry of a field type TIFF does not define is skipped and the file
 // converts as the unedited one does, a tag the development takes so stored
 // is refused by name; RAF directory offsets past the end and records past
-// their directory, black levels wider than 16 bits and depths are refused
-// quoting the file's own value. dcraw and LibRaw's raw-identify beside.
+// their directory, black levels wider than 16 bits, depths and compressions
+// no decoder takes are refused quoting the file's own value, and a camera
+// file whose Make, Model or EXIF directory lies past the end is named so.
+// dcraw and LibRaw's raw-identify beside.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -134,8 +136,8 @@ TEST_F(HostCameraTags, AnEntryOfAnUnknownTypeIsSkipped) {
 
 // Refused with the reason in the file's own words and values: nothing is
 // written. `dcraw` says whether dcraw also refuses the file (1) or reads
-// it (0); `libraw` is a line raw-identify -v prints for it (empty: none
-// checked).
+// it (0); `libraw` is words raw-identify -v prints for it (empty: none
+// checked; "Cannot decode ..." and the like are its refusals).
 TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
   ASSERT_TRUE(toolsThere());
   const struct {
@@ -155,6 +157,45 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
        "black: 70000"},
       {"orf-black-65792.orf", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
       {"pef-black-65792.pef", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
+      // A compression no decoder of ours takes, a depth outside what the
+      // layout holds: quoted. dcraw refuses 2 and 70000 and the wide depth
+      // ("Cannot decode file"); it decodes 7 as lossless JPEG, and warns on
+      // the ARW depth of 7 ("Corrupt data") and reads the 11 of two-byte
+      // samples.
+      {"arw-compression-2.arw", "cannot be read: Unsupported compression: 2", 1, "Cannot decode"},
+      {"arw-compression-70000.arw", "cannot be read: Unsupported compression: 70000", 1, "Cannot decode"},
+      {"arw-depth-70000.arw", "cannot be read: Unsupported bit depth: 70000", 1, "Cannot decode"},
+      {"arw-depth-7.arw", "cannot be read: Unsupported bit depth: 7", 0, ""},
+      {"arw-uncompressed-depth-11.arw", "cannot be read: Unsupported bit depth: 11", 0, ""},
+      // No byte count for Sony's compressed layouts (dcraw decodes 12-bit
+      // pairs and warns "Corrupt data").
+      {"arw-no-byte-count.arw", "is damaged: The tag StripByteCounts is missing.", 0, ""},
+      {"pef-compression-2.pef", "cannot be read: Unsupported compression: 2", 1, "Cannot decode"},
+      {"pef-compression-7.pef", "cannot be read: Unsupported compression: 7", 0, ""},
+      // (dcraw and LibRaw develop the lossless JPEG whatever the tag says.)
+      {"cr2-compression-7.cr2", "cannot be read: Unsupported compression: 7", 0, ""},
+      // (dcraw and LibRaw develop the Huffman rows whatever the depth.)
+      {"pef-depth-0.pef", "cannot be read: Unsupported bit depth: 0", 0, ""},
+      // A small raw's precision in a frame of two components (dcraw decodes
+      // it as a small raw of two).
+      {"cr2-precision-15.cr2",
+       "is damaged: The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame "
+       "has 2.",
+       0, ""},
+      // The values of the tag the format is known by, or the EXIF
+      // directory, past the end of the file: the file is the camera's
+      // (its maker note's header, its Make), its fault named. dcraw and
+      // LibRaw refuse the ARW's Make and every EXIF pointer; they read the
+      // PEF without its Model.
+      {"arw-make-past-end.arw", "is damaged: The values of the tag Make lie past the end of the file.", 1,
+       "Cannot decode"},
+      {"arw-exif-past-end.arw", "is damaged: The values of the tag Exif IFD Pointer lie past the end of the file.", 1,
+       "Input/output error"},
+      {"pef-model-past-end.pef", "is damaged: The values of the tag Model lie past the end of the file.", 0, ""},
+      {"pef-exif-past-end.pef", "is damaged: The values of the tag Exif IFD Pointer lie past the end of the file.", 1,
+       "Input/output error"},
+      {"srw-exif-past-end.srw", "is damaged: The values of the tag Exif IFD Pointer lie past the end of the file.", 1,
+       "Input/output error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -167,11 +208,13 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
     EXPECT_EQ(d.status, c.dcraw) << d.err.toStdString();
     if (*c.libraw) {
       const ToolRun l = run(kRawIdentify, {"-v", kData + "/" + c.file});
-      EXPECT_TRUE(l.out.contains(c.libraw)) << l.out.toStdString();
+      EXPECT_TRUE(l.out.contains(c.libraw) || l.err.contains(QLatin1String(c.libraw)))
+          << l.out.toStdString() << l.err.toStdString();
     }
   }
   // The unedited files convert.
-  for (const char* sound : {"sound.dng", "sound.raf", "sound.orf", "sound.pef"}) {
+  for (const char* sound :
+       {"sound.dng", "sound.raf", "sound.orf", "sound.pef", "sound.arw", "sound-unpacked.arw", "sound.cr2", "sound.srw"}) {
     SCOPED_TRACE(sound);
     const ToolRun r = convert(sound);
     EXPECT_EQ(r.status, 0) << r.err.toStdString();

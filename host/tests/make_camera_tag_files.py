@@ -10,13 +10,27 @@ committed.
   BlackLevel2 stored as LONGs; PefWriter: K10D, BlackLevel stored as LONGs),
   which dcraw and LibRaw read; committed as they are.
 
+- sound.arw (Sony's 12-bit layout, compression 32767), sound-unpacked.arw
+  (uncompressed, two bytes a site), sound.cr2 (two-component lossless
+  JPEG) and sound.srw: copies of the fuzz seeds packed12-le, unpacked14,
+  seed-two-components.cr2 and packed.srw of document/fileformat/formats
+  (written by the format tests' writers; no outside writer exists), which
+  dcraw and LibRaw read.
+
 The edits (one field each, byte offsets found here):
 - an entry's field type set to one TIFF does not define (99; 16, BigTIFF's
   LONG8), on a tag only reported and on one the development takes;
 - a depth (BitsPerSample) of 17;
 - RAF header offsets: the Fuji directory past the end of the file, its
   length one byte short of its records; the FujiIFD pointer past the end;
-- black levels wider than 16 bits (70000, 65792).
+- black levels wider than 16 bits (70000, 65792);
+- a Compression (259) the reader has no decoder for (2, 7; 70000 as a
+  LONG; CR2's raw directory 7), a depth outside what the layout holds (ARW 70000 as a LONG, 7;
+  uncompressed ARW 11; PEF 0);
+- a lossless JPEG precision of 15 (a small raw's) in a two-component frame;
+- the ARW's raw byte count (StripByteCounts of SubIFD0) renamed away;
+- the values of Make (ARW) or Model (PEF) and the EXIF pointer (ARW, PEF,
+  SRW) moved past the end of the file.
 """
 import os
 import struct
@@ -53,6 +67,8 @@ def entries(data, base=0):
             continue
         seen.add(ifd)
         n = u16(ifd)
+        if base + ifd + 2 + 12 * n + 4 > len(data):
+            continue
         for i in range(n):
             e = ifd + 2 + 12 * i
             tag = u16(e)
@@ -76,6 +92,28 @@ def set_short(data, tag, value, base=0):
     at = [e for t, e in found if t == tag][0]
     struct.pack_into(order + 'H', data, at + 8, value)
     return data
+
+
+def set_long(data, tag, value, base=0):
+    """The entry of `tag` (a SHORT or LONG of one value) as a LONG of `value`."""
+    order, found = entries(data, base)
+    at = [e for t, e in found if t == tag][-1]
+    struct.pack_into(order + 'HII', data, at + 2, 4, 1, value)
+    return data
+
+
+def past_end(data, tag, base=0):
+    """The value offset of `tag`'s entry in IFD0 moved 100 bytes past the end."""
+    order, found = entries(data, base)
+    at = [e for t, e in found if t == tag][0]
+    struct.pack_into(order + 'I', data, at + 8, len(data) + 100)
+    return data
+
+
+def copy_seed(folder, name, to):
+    with open(os.path.join(HERE, '..', '..', 'document', 'fileformat', 'formats', folder, 'fuzz', 'corpus', name),
+              'rb') as f:
+        write(to, f.read())
 
 
 def make_sound():
@@ -140,6 +178,50 @@ def main():
     assert at > 0
     struct.pack_into('>I', edited, struct.unpack_from('>I', edited, at + 8)[0], 65792)
     write('pef-black-65792.pef', edited)
+    # Compressions and depths no decoder of ours takes (the raw image's
+    # are the last entries of tag 258 and 259: SubIFD0's in an ARW).
+    write('pef-compression-2.pef', set_short(bytearray(pef), 259, 2))
+    write('pef-compression-7.pef', set_short(bytearray(pef), 259, 7))
+    write('pef-depth-0.pef', set_short(bytearray(pef), 258, 0))
+    copy_seed('arw', 'packed12-le', 'sound.arw')
+    copy_seed('arw', 'unpacked14', 'sound-unpacked.arw')
+    arw = read('sound.arw')
+    write('arw-compression-2.arw', set_long(bytearray(arw), 259, 2))
+    write('arw-compression-70000.arw', set_long(bytearray(arw), 259, 70000))
+    write('arw-depth-70000.arw', set_long(bytearray(arw), 258, 70000))
+    write('arw-depth-7.arw', set_long(bytearray(arw), 258, 7))
+    write('arw-uncompressed-depth-11.arw', set_long(bytearray(read('sound-unpacked.arw')), 258, 11))
+    # SubIFD0's StripByteCounts (279) renamed (to 0xFEFE): no byte count.
+    edited = bytearray(arw)
+    order, found = entries(edited)
+    at = [e for t, e in found if t == 279][0]
+    struct.pack_into(order + 'H', edited, at, 0xFEFE)
+    write('arw-no-byte-count.arw', edited)
+    # A lossless JPEG precision of 15 in the two-component frame (SOF3).
+    copy_seed('cr2', 'seed-two-components.cr2', 'sound.cr2')
+    edited = read('sound.cr2')
+    sof = edited.find(b'\xff\xc3')
+    assert sof > 0 and edited[sof + 9] == 2
+    edited[sof + 4] = 15
+    write('cr2-precision-15.cr2', edited)
+    # The raw directory's (IFD3's) Compression, 6 (lossless JPEG), set to 7.
+    edited = read('sound.cr2')
+    ifd = struct.unpack_from('<I', edited, 4)[0]
+    for _ in range(3):
+        ifd = struct.unpack_from('<I', edited, ifd + 2 + 12 * struct.unpack_from('<H', edited, ifd)[0])[0]
+    for i in range(struct.unpack_from('<H', edited, ifd)[0]):
+        e = ifd + 2 + 12 * i
+        if struct.unpack_from('<H', edited, e)[0] == 259:
+            assert struct.unpack_from('<H', edited, e + 8)[0] == 6
+            struct.pack_into('<H', edited, e + 8, 7)
+    write('cr2-compression-7.cr2', edited)
+    # Make (271), Model (272) and the EXIF pointer (34665) past the end.
+    write('arw-make-past-end.arw', past_end(bytearray(arw), 271))
+    write('arw-exif-past-end.arw', past_end(bytearray(arw), 34665))
+    write('pef-model-past-end.pef', past_end(bytearray(pef), 272))
+    write('pef-exif-past-end.pef', past_end(bytearray(pef), 34665))
+    copy_seed('srw', 'packed.srw', 'sound.srw')
+    write('srw-exif-past-end.srw', past_end(read('sound.srw'), 34665))
 
 
 if __name__ == '__main__':

@@ -248,6 +248,14 @@
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses hinaus.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>Die Genauigkeit des verlustfreien JPEG von 15 Bit kennzeichnet ein kleines Raw mit 4 bis 6 Komponenten, doch der Frame hat %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Das Tag %1 fehlt.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Nicht unterstützte Bittiefe: %1</translation>
     </message>

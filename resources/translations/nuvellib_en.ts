@@ -248,6 +248,14 @@
         <translation>The record %1 runs past the end of its directory.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>The tag %1 is missing.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Unsupported bit depth: %1</translation>
     </message>

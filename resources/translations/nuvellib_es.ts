@@ -248,6 +248,14 @@
         <translation>El registro %1 sobrepasa el final de su directorio.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>La precisión de 15 bits del JPEG sin pérdida indica un raw pequeño de 4 a 6 componentes, pero el fotograma tiene %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Falta la etiqueta %1.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profundidad de bits no admitida: %1</translation>
     </message>

@@ -248,6 +248,14 @@
         <translation>L’enregistrement %1 dépasse la fin de son répertoire.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>La précision de 15 bits du JPEG sans perte désigne un petit raw de 4 à 6 composantes, mais la trame en a %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>La balise %1 est absente.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profondeur de bits non prise en charge : %1</translation>
     </message>

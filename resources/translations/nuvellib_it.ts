@@ -248,6 +248,14 @@
         <translation>Il record %1 va oltre la fine della sua directory.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>La precisione di 15 bit del JPEG senza perdita indica un raw piccolo di 4-6 componenti, ma il frame ne ha %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Manca il tag %1.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profondità di bit non supportata: %1</translation>
     </message>

@@ -248,6 +248,14 @@
         <translation>レコード %1 がディレクトリの終わりを越えています。</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>ロスレス JPEG の精度 15 ビットは 4～6 成分の小さな RAW を示しますが、フレームの成分は %1 です。</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>タグ %1 がありません。</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>サポートされていないビット深度: %1</translation>
     </message>

@@ -248,6 +248,14 @@
         <translation>O registo %1 ultrapassa o fim do seu diretório.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>A precisão de 15 bits do JPEG sem perdas indica um raw pequeno de 4 a 6 componentes, mas o quadro tem %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Falta a etiqueta %1.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Profundidade de bits não suportada: %1</translation>
     </message>

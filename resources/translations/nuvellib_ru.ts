@@ -248,6 +248,14 @@
         <translation>Запись %1 выходит за конец своего каталога.</translation>
     </message>
     <message>
+        <source>The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.</source>
+        <translation>Точность JPEG без потерь в 15 бит означает малый RAW из 4–6 компонентов, но в кадре их %1.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is missing.</source>
+        <translation>Тег %1 отсутствует.</translation>
+    </message>
+    <message>
         <source>Unsupported bit depth: %1</source>
         <translation>Неподдерживаемая битовая глубина: %1</translation>
     </message>

@@ -108,7 +108,7 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     // values past the end of the file, are refused.
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"),
                                    {"Orientation", "ImageWidth", "ImageLength", "SubIFDs", "DNGPrivateData",
-                                    "Exif IFD Pointer", "Model"});
+                                    "Exif IFD Pointer", "Make", "Model"});
     // The gamma, and the maker note's colour temperature and levels, are
     // taken; so are the private blocks' depth, levels and white balance.
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"Gamma", "MakerNote"});
@@ -138,6 +138,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     unsigned rawStart = 0;
     unsigned depth = 12;
     unsigned patternCode = 0x94949494u;
+    std::uint64_t unreadDepth = ~std::uint64_t(0);
+    bool noByteCount = false;
 
     const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
     if (ifd0.empty())
@@ -177,7 +179,15 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         if (raw.has("ImageLength"))
             Height = raw.u("ImageLength");
         compression = raw.has("Compression") ? raw.u("Compression") : 1;
+        // The sensor rows are uncompressed (1) or in one of Sony's own
+        // layouts (32767); any other compression is refused quoting it.
+        if (compression != 1 && compression != 32767)
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                                      .arg(compression));
         const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
+        // Sony's layouts are told apart by the raw data's byte count.
+        noByteCount = !raw.has("StripByteCounts");
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -187,13 +197,24 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height;
         if (twoBytes && bits > 16)
             WhiteOfDepth(bits, 16);
+        // Every layout (Minolta's too, whose depth its own block gives)
+        // holds 8 to 16 bits a sample: a depth the file gives outside them
+        // is refused quoting it.
+        if (raw.has("BitsPerSample") && (bits < 8 || bits > 16))
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(bits));
         if (twoBytes && raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
             unpacked = true;
             BitsPerSample = depth = raw.u("BitsPerSample");
         } else if (compression == 1) {
             // Uncompressed rows that are not two bytes a site: TIFF's
             // packing of the depth the file gives (12 bits, high bits
-            // first), nothing else (SetCodec refuses the rest).
+            // first), nothing else. A depth outside what the rows can
+            // hold (12 to 16 bits) is refused quoting it (below, unless
+            // the private blocks give Minolta's layout); one inside it
+            // whose rows do not fit is refused by SetCodec.
+            if (bits < 12 || bits > 16)
+                unreadDepth = bits;
             tiffPacked = bits == 12;
             BitsPerSample = bits == 12 ? 12 : bits == 8 ? 8 : 0;
         }
@@ -311,6 +332,16 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         break;
     }
 
+    // (Minolta's Huffman columns need no byte count.)
+    if (storageMethod != 0x52 && compression == 32767 && noByteCount)
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat", "The tag %1 is missing.")
+                                      .arg(QStringLiteral("StripByteCounts")));
+    if (storageMethod != 0x52 && unreadDepth != ~std::uint64_t(0))
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1")
+                                  .arg(qulonglong(unreadDepth)));
     if (storageMethod != 0x52) {
         if (ModelId == 0xE053F992 || ModelId == 0x3CC800D2 || ModelId == 0x4BCF3044) {
             // measured from the image by ReadImage

@@ -9,7 +9,7 @@ namespace FileFormat {
 
 bool FileFormatArw::CanLoadFile(QIODevice* device) const
 {
-    return CameraRaw::TiffWithMakerNote(*this, device, 271, QByteArrayLiteral("SONY"));
+    return CameraRaw::TiffWithMakerNote(*this, device, 271, QByteArrayLiteral("SONY"), QByteArrayLiteral("SONY DSC "));
 }
 
 std::list<Detail::SizeT<int>> FileFormatArw::ReadThumbnailSizes(QIODevice* device) const

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <cstdint>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -39,15 +41,20 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
     return false;
 }
 
-bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix)
+bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
+                       const QByteArray& noteHeader)
 {
     if (!device)
         return false;
     if (!OpenForReading(format, device))
         return false;
-    bool named = false, makerNote = false;
+    // named: the tag's value begins with the prefix; nameLost: its value
+    // lies past the end of the file; exifLost: so does the EXIF directory's
+    // count; noted: the maker note begins with noteHeader.
+    bool named = false, nameLost = false, makerNote = false, exifLost = false, noted = false;
     try {
         TagsFileStruct tags(device, 0x4949);
+        const unsigned long long size = tags.Size();
         tags.Seek(0);
         const unsigned short order = tags.ReadFormat();
         if ((order == 0x4949 || order == 0x4D4D) && tags.ReadWord() == 42 && tags.Seek(tags.ReadLong())) {
@@ -55,9 +62,12 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
             for (unsigned i = 0; i < n; ++i) {
                 const unsigned id = tags.ReadWord();
                 if (id == tag) {
-                    tags.Skip(6);
+                    tags.Skip(2);
+                    const unsigned long long count = tags.ReadLong();
                     unsigned long long at = tags.ReadLong();
                     const unsigned long long back = tags.Position();
+                    // (A value of more than 4 bytes lies at its offset.)
+                    nameLost = nameLost || (count > 4 && (at >= size || count > size - at));
                     QByteArray value(prefix.size(), '\0');
                     const long long got =
                         tags.ReadBuffer(reinterpret_cast<unsigned char*>(value.data()), value.size(), at);
@@ -67,11 +77,21 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
                     tags.Skip(6);
                     const unsigned exif = tags.ReadLong();
                     const unsigned long long back = tags.Position();
-                    if (tags.Seek(exif)) {
+                    exifLost = exifLost || std::uint64_t(exif) + 2 > size;
+                    if (!exifLost && tags.Seek(exif)) {
                         const unsigned m = tags.ReadWord();
                         for (unsigned k = 0; k < m && !makerNote; ++k) {
                             makerNote = tags.ReadWord() == 37500;
-                            tags.Skip(10);
+                            if (makerNote && !noteHeader.isEmpty()) {
+                                tags.Skip(6);
+                                unsigned long long note = tags.ReadLong();
+                                QByteArray head(noteHeader.size(), '\0');
+                                const long long got =
+                                    tags.ReadBuffer(reinterpret_cast<unsigned char*>(head.data()), head.size(), note);
+                                noted = got == head.size() && head == noteHeader;
+                            } else {
+                                tags.Skip(10);
+                            }
                         }
                     }
                     tags.Seek(back);
@@ -82,10 +102,10 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
         }
     } catch (...) {
         // a read past the end: not a file of the format
-        named = makerNote = false;
+        named = makerNote = exifLost = noted = false;
     }
     device->seek(0);
-    if (named && makerNote)
+    if ((named && (makerNote || exifLost)) || (nameLost && noted))
         return true;
     format.SetBadFileFormat();
     return false;

@@ -23,7 +23,12 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
 // count) and that links an EXIF IFD holding a maker note (tag 37500); every
 // IFD0 entry is walked, in either order. False as PeekSignature (a short or
 // broken structure is "Bad File Format"); the device is put back at 0.
-bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix);
+// A damaged file of the format is taken too, for its reader to refuse by
+// name: one whose `tag` value begins as `prefix` and whose EXIF pointer
+// lies past the end of the file, and one whose `tag` value lies past the
+// end and whose maker note begins with `noteHeader` (when not empty).
+bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
+                       const QByteArray& noteHeader = QByteArray());
 // Opens the device for reading when it is not; false (error set) when that fails.
 bool OpenForReading(const FileFormatBase& format, QIODevice* device);
 

@@ -457,6 +457,11 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         return false;
     const PDataNode compression = raw.GetDataNode("Compression");
     const unsigned c = present(compression) ? compression.GetUIntValue(0) : 1u;
+    // The sensor data are lossless JPEG (6); another compression (TIFF's
+    // default 1 when the tag is absent) is refused quoting it.
+    if (c != 6)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
@@ -551,6 +556,11 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
         return false;
     const PDataNode compression = raw.GetDataNode("Compression");
     const unsigned c = present(compression) ? compression.GetUIntValue(0) : 1u;
+    // The sensor data are lossless JPEG (6); another compression (TIFF's
+    // default 1 when the tag is absent) is refused quoting it.
+    if (c != 6)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);

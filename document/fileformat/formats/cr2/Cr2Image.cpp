@@ -123,9 +123,16 @@ void Cr2FileStruct::checkLayout() const
         return;
     }
     // Small raw: units of JpegComponents samples (luma, then Cb and Cr),
-    // each giving two pixels of one or two rows.
+    // each giving two pixels of one or two rows. A precision of 15 marks
+    // one: a frame of fewer components cannot be one (the file's count is
+    // quoted).
     if (JpegComponents < 4)
-        throw badFormat();
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat",
+                                                              "The lossless JPEG precision of 15 bits marks a small "
+                                                              "raw of 4 to 6 components, but the frame has %1.")
+                                      .arg(JpegComponents));
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t start = i == 0 ? std::int64_t(LeftMargin) : 0;
         const std::int64_t w = std::int64_t(2) * SliceWidths[i] / JpegComponents - start;

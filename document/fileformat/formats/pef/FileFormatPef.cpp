@@ -8,7 +8,7 @@ namespace FileFormat {
 
 bool FileFormatPef::CanLoadFile(QIODevice* device) const
 {
-    return CameraRaw::TiffWithMakerNote(*this, device, 0x0110, QByteArrayLiteral("PENTAX"));
+    return CameraRaw::TiffWithMakerNote(*this, device, 0x0110, QByteArrayLiteral("PENTAX"), QByteArray("AOC\0", 4));
 }
 
 } // namespace FileFormat

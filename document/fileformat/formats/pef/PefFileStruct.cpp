@@ -124,6 +124,11 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
     if (entry(ifd0, "Compression", n))
         Compression = n.GetUIntValue(0);
+    // Uncompressed (no tag: TIFF's default), packed or Pentax's Huffman
+    // rows; any other compression is refused quoting it.
+    if (Compression != 0 && Compression != 1 && Compression != 32773 && Compression != 65535)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(Compression));
     if (entry(ifd0, "ResolutionUnit", n))
         ResolutionUnit = n.GetUIntValue(0);
     if (entry(ifd0, "XResolution", n))
@@ -196,6 +201,10 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         stored += count;
     const bool twelveBitRows = Compression != 65535 && Width > 0 && Height > 0 &&
                                stored == std::uint64_t(Height) * ((std::uint64_t(Width) * 12 + 7) / 8);
+    // A depth of no bits holds no sample: refused quoting it.
+    if (BitsPerSample == 0)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     WhiteLevel = WhiteOfDepth(BitsPerSample, twelveBitRows ? 12 : 16);
 
     // The black levels are judged as stored, before they are held to 16 bits.
@@ -329,14 +338,17 @@ void PefFileStruct::SetCodec()
     // Uncompressed (no tag: TIFF's default) and packed rows follow the
     // depth: TIFF's 12-bit packing (high bits first), or 14 and 16 bits in
     // two-byte samples; any other layout is refused.
+    // (ReadMetaData refuses the other compressions.)
     if (Compression != 0 && Compression != 1 && Compression != 32773)
         throw damaged();
+    // Another depth than these is refused quoting it.
     if (BitsPerSample == 12)
         m_codec = std::make_unique<Codecs::StreamPackedCodec>(Codecs::StreamPackedCodec::Raw12Bit, !isLittleEndian());
     else if (BitsPerSample == 14 || BitsPerSample == 16)
         m_codec = std::make_unique<Codecs::PackedCodec>(16, !isLittleEndian());
     else
-        throw damaged();
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
 }
 
 std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)

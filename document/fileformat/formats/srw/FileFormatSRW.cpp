@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <cstdint>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -21,7 +23,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags)
         return false;
     if (!tags.Seek(tags.ReadLong()))
         return false;
-    bool make = false, makerNote = false;
+    bool make = false, makerNote = false, exifLost = false;
     const unsigned n = tags.ReadWord();
     for (unsigned i = 0; i < n; ++i) {
         const unsigned tag = tags.ReadWord();
@@ -37,7 +39,10 @@ bool samsungWithMakerNote(TagsFileStruct& tags)
             tags.Skip(6);
             const unsigned offset = tags.ReadLong();
             const unsigned long long back = tags.Position();
-            if (tags.Seek(offset)) {
+            // An EXIF directory past the end of the file: a damaged SRW
+            // file, refused by name by its reader.
+            exifLost = exifLost || std::uint64_t(offset) + 2 > tags.Size();
+            if (!exifLost && tags.Seek(offset)) {
                 const unsigned m = tags.ReadWord();
                 for (unsigned k = 0; k < m; ++k) {
                     if (tags.ReadWord() == 0x927C) {
@@ -52,7 +57,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags)
             tags.Skip(10);
         }
     }
-    return make && makerNote;
+    return make && (makerNote || exifLost);
 }
 
 } // namespace

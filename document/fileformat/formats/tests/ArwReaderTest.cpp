@@ -542,6 +542,61 @@ TEST(ArwReader, RecognisesOnlySonyFilesWithAMakerNote)
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format")) << c.name;
         }
     }
+    // A damaged Sony file is taken for its reader to name the fault: its
+    // Make's values past the end of the file while its maker note begins
+    // with Sony's header, or its EXIF directory past the end.
+    {
+        auto exifAt = [](std::vector<unsigned char> f, std::uint32_t at) {
+            const unsigned char entry[4] = {0x69, 0x87, 4, 0};
+            auto e = std::search(f.begin(), f.end(), entry, entry + 4);
+            EXPECT_NE(e, f.end());
+            if (e != f.end())
+                for (int i = 0; i < 4; ++i)
+                    e[8 + i] = static_cast<unsigned char>(at >> (8 * i));
+            return f;
+        };
+        auto makePast = [](bool straddle, bool header) {
+            std::vector<unsigned char> f = smallArw([header](ArwOptions& o) { o.makerNoteHeader = header; });
+            EXPECT_EQ(PastEndTagValues(f, 271, straddle), 1);
+            return f;
+        };
+        const std::vector<unsigned char> sound = smallArw();
+        const std::uint32_t size = std::uint32_t(sound.size());
+        const struct {
+            const char* name;
+            std::vector<unsigned char> file;
+            bool accepted;
+            const char* error;
+        } damage[] = {
+            {"Make past the end, Sony's note", makePast(false, true), true,
+             "Damaged file! The values of the tag Make lie past the end of the file."},
+            {"Make across the end, Sony's note", makePast(true, true), true,
+             "Damaged file! The values of the tag Make lie past the end of the file."},
+            {"Make past the end, no note header", makePast(false, false), false, ""},
+            {"EXIF count past the end", exifAt(sound, size - 1), true,
+             "Damaged file! The values of the tag Exif IFD Pointer lie past the end of the file."},
+            {"EXIF far past the end", exifAt(sound, size + 64), true,
+             "Damaged file! The values of the tag Exif IFD Pointer lie past the end of the file."},
+            {"EXIF past the end, Sony in other case",
+             exifAt(smallArw([](ArwOptions& o) { o.make = "Sony"; }), size + 64), false, ""},
+        };
+        for (const auto& c : damage) {
+            QByteArray bytes(reinterpret_cast<const char*>(c.file.data()), int(c.file.size()));
+            QBuffer buffer(&bytes);
+            FileFormatArw format;
+            EXPECT_EQ(format.CanLoadFile(&buffer), c.accepted) << c.name;
+            if (!c.accepted) {
+                EXPECT_EQ(format.ErrorText(), QStringLiteral("Bad File Format")) << c.name;
+                continue;
+            }
+            QBuffer again(&bytes);
+            PixelPlane plane;
+            ProfilePtr profile;
+            shared_ptr<MetaData> metadata(new MetaData);
+            EXPECT_FALSE(format.LoadPlane(&again, plane, profile, metadata, nullptr, nullptr)) << c.name;
+            EXPECT_EQ(format.ErrorText(), QString::fromLatin1(c.error)) << c.name;
+        }
+    }
     for (const QByteArray& junk : {QByteArray("II*\0\x08\0\0\0\0\0", 10), QByteArray("not a tiff at all"), QByteArray()}) {
         QByteArray bytes = junk;
         QBuffer buffer(&bytes);
@@ -1412,14 +1467,23 @@ TEST(ArwReader, DamagedFilesAreRefused)
         cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Damaged file!"});
     }
     // Uncompressed rows of a depth that is neither TIFF's 12-bit packing nor
-    // two-byte samples.
-    for (const int bits : {8, 10, 14}) {
-        cases.push_back({"uncompressed rows of another depth", smallArw([bits](ArwOptions& o) {
-                             o.compression = 1;
-                             o.bits = bits;
-                         }),
-                         "Damaged file!"});
-    }
+    // two-byte samples: a depth the rows cannot hold is quoted, one they
+    // can (14) whose bytes are not two a site is damage.
+    cases.push_back({"uncompressed rows of 8 bits", smallArw([](ArwOptions& o) {
+                         o.compression = 1;
+                         o.bits = 8;
+                     }),
+                     "Unsupported bit depth: 8"});
+    cases.push_back({"uncompressed rows of 10 bits", smallArw([](ArwOptions& o) {
+                         o.compression = 1;
+                         o.bits = 10;
+                     }),
+                     "Unsupported bit depth: 10"});
+    cases.push_back({"uncompressed rows of 14 bits packed as 12", smallArw([](ArwOptions& o) {
+                         o.compression = 1;
+                         o.bits = 14;
+                     }),
+                     "Damaged file!"});
     for (const Case& c : cases) {
         const LoadResult r = loadArw(c.file);
         EXPECT_FALSE(r.ok) << c.name;
@@ -1427,6 +1491,135 @@ TEST(ArwReader, DamagedFilesAreRefused)
             EXPECT_EQ(r.error, QString::fromLatin1(c.error)) << c.name;
         else
             EXPECT_FALSE(r.error.isEmpty()) << c.name;
+    }
+}
+
+// SubIFD0's Compression (259) or BitsPerSample (258) entry, a SHORT of the
+// given value stored as a LONG (the value need not fit 16 bits).
+std::vector<unsigned char> arwReaderWithLong(std::vector<unsigned char> f, unsigned tag, unsigned shortValue,
+                                             std::uint32_t value)
+{
+    const unsigned char entry[10] = {static_cast<unsigned char>(tag),
+                                     static_cast<unsigned char>(tag >> 8),
+                                     3, 0, 1, 0, 0, 0,
+                                     static_cast<unsigned char>(shortValue),
+                                     static_cast<unsigned char>(shortValue >> 8)};
+    auto at = std::search(f.begin(), f.end(), entry, entry + 10);
+    EXPECT_NE(at, f.end()) << tag;
+    if (at == f.end())
+        return f;
+    at[2] = 4;
+    for (int i = 0; i < 4; ++i)
+        at[8 + i] = static_cast<unsigned char>(value >> (8 * i));
+    return f;
+}
+
+// A compression the reader does not use, and a depth outside what Sony's
+// layouts hold, are refused quoting the file's value, as dcraw ("Cannot
+// decode file") refuses them; the values at the bounds develop.
+TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file;
+        const char* error; // nullptr: develops
+    };
+    auto compressed = [](unsigned compression) {
+        return smallArw([compression](ArwOptions& o) { o.compression = int(compression); });
+    };
+    auto depth = [](int compression, int bits) {
+        return smallArw([compression, bits](ArwOptions& o) {
+            o.compression = compression;
+            o.bits = bits;
+        });
+    };
+    const std::vector<Case> cases = {
+        {"compression 32767", compressed(32767), nullptr},
+        {"compression 1", depth(1, 12), nullptr},
+        {"compression 0", compressed(0), "Unsupported compression: 0"},
+        {"compression 2", compressed(2), "Unsupported compression: 2"},
+        {"compression 6", compressed(6), "Unsupported compression: 6"},
+        {"compression 7", compressed(7), "Unsupported compression: 7"},
+        {"compression 32766", compressed(32766), "Unsupported compression: 32766"},
+        {"compression 32768", compressed(32768), "Unsupported compression: 32768"},
+        {"compression 32769", compressed(32769), "Unsupported compression: 32769"},
+        {"compression 65535", compressed(65535), "Unsupported compression: 65535"},
+        {"compression 70000", arwReaderWithLong(smallArw(), 259, 32767, 70000), "Unsupported compression: 70000"},
+        {"compression 2^32-1", arwReaderWithLong(smallArw(), 259, 32767, 0xFFFFFFFFu),
+         "Unsupported compression: 4294967295"},
+        // Sony's compressed layout: 8 to 16 bits.
+        {"compressed depth 7", depth(32767, 7), "Unsupported bit depth: 7"},
+        {"compressed depth 8", depth(32767, 8), nullptr},
+        {"compressed depth 16", depth(32767, 16), nullptr},
+        {"compressed depth 17", depth(32767, 17), "Unsupported bit depth: 17"},
+        {"compressed depth 0", depth(32767, 0), "Unsupported bit depth: 0"},
+        {"compressed depth 65535", depth(32767, 65535), "Unsupported bit depth: 65535"},
+        {"compressed depth 70000", arwReaderWithLong(smallArw(), 258, 12, 70000), "Unsupported bit depth: 70000"},
+        // Uncompressed: TIFF's 12-bit packing, or two bytes a site of 12 to 16 bits.
+        {"uncompressed depth 11", depth(1, 11), "Unsupported bit depth: 11"},
+        {"uncompressed depth 0", depth(1, 0), "Unsupported bit depth: 0"},
+        {"uncompressed depth 17", depth(1, 17), "Unsupported bit depth: 17"},
+    };
+    for (const Case& c : cases) {
+        const LoadResult r = loadArw(c.file);
+        EXPECT_EQ(r.ok, c.error == nullptr) << c.name << ": " << r.error.toStdString();
+        if (c.error) {
+            EXPECT_EQ(r.error, QString::fromLatin1(c.error)) << c.name;
+        }
+    }
+    {
+        // Minolta's layout takes its depth from its own block: SubIFD0's
+        // need not be one of the uncompressed rows' (10 develops), but it
+        // must lie in 8 to 16 bits (0 is quoted, as dcraw refuses a depth
+        // above 32).
+        A100 a = makeA100(64, 24, 2);
+        a.o.mrw = true;
+        a.o.compression = 1;
+        a.o.bits = 10;
+        const LoadResult ten = loadArw(ArwWriter::write(a.o));
+        EXPECT_TRUE(ten.ok) << "MRW with a SubIFD depth of 10: " << ten.error.toStdString();
+        a.o.compression = 32767;
+        a.o.bits = 0;
+        EXPECT_EQ(loadArw(ArwWriter::write(a.o)).error, QStringLiteral("Unsupported bit depth: 0"));
+        a.o.bits = 17;
+        EXPECT_EQ(loadArw(ArwWriter::write(a.o)).error, QStringLiteral("Unsupported bit depth: 17"));
+        a.o.bits = 16;
+        EXPECT_TRUE(loadArw(ArwWriter::write(a.o)).ok) << "MRW with a SubIFD depth of 16";
+    }
+    // Sony's compressed layouts are told apart by SubIFD0's byte count
+    // (StripByteCounts, 279): without it an 8-bit file would decode as
+    // 12-bit pairs, so it is refused by name (dcraw: "Cannot decode
+    // file"). Uncompressed rows and Minolta's columns need none.
+    auto withoutByteCount = [](std::vector<unsigned char> f) {
+        const unsigned char entry[4] = {0x17, 0x01, 4, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 4);
+        EXPECT_NE(at, f.end());
+        if (at != f.end()) {
+            at[0] = 0xFE;
+            at[1] = 0xFE;
+        }
+        return f;
+    };
+    EXPECT_EQ(loadArw(withoutByteCount(smallArw())).error,
+              QStringLiteral("Damaged file! The tag StripByteCounts is missing."));
+    {
+        A100 a = makeA100(64, 24, 2);
+        a.o.mrw = true;
+        const LoadResult r = loadArw(withoutByteCount(ArwWriter::write(a.o)));
+        EXPECT_TRUE(r.ok) << "MRW without a byte count: " << r.error.toStdString();
+        const LoadResult u = loadArw(withoutByteCount(smallArw([](ArwOptions& o) { o.compression = 1; })));
+        EXPECT_TRUE(u.ok) << "uncompressed 12-bit rows without a byte count: " << u.error.toStdString();
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 is missing.")});
+    // Two bytes a site: 12 to 16 bits; above, the depth the samples hold.
+    {
+        std::vector<unsigned char> file = smallArw([](ArwOptions& o) {
+            o.compression = 1;
+            o.bits = 17;
+            o.rawData.assign(64 * 32 * 2, 0x10);
+        });
+        const LoadResult r = loadArw(file);
+        EXPECT_EQ(r.error, QStringLiteral("Damaged file! A depth of 17 bits lies above the 16 bits the samples hold."));
     }
 }
 

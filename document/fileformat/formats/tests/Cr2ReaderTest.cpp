@@ -450,3 +450,94 @@ TEST(Cr2Reader, LosslessJpegPrecisionIsNamed)
         EXPECT_EQ(format.ErrorText(), c.error);
     }
 }
+
+// The raw directory's (IFD3's) Compression entry set to `value`; false when
+// the file has no such entry. (Little-endian files, as the writer makes.)
+bool cr2ReaderSetRawCompression(std::vector<unsigned char>& f, unsigned value)
+{
+    auto u16 = [&](std::size_t at) { return unsigned(f[at]) | unsigned(f[at + 1]) << 8; };
+    auto u32 = [&](std::size_t at) { return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16; };
+    std::size_t ifd = u32(4);
+    for (int k = 0; k < 3 && ifd != 0 && ifd + 2 <= f.size(); ++k)
+        ifd = u32(ifd + 2 + 12 * std::size_t(u16(ifd)));
+    if (ifd == 0 || ifd + 2 > f.size())
+        return false;
+    for (unsigned i = 0; i < u16(ifd); ++i) {
+        const std::size_t e = ifd + 2 + 12 * std::size_t(i);
+        if (u16(e) == 259) {
+            f[e + 8] = static_cast<unsigned char>(value);
+            f[e + 9] = static_cast<unsigned char>(value >> 8);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sensor data are lossless JPEG (Compression 6 in the raw directory):
+// another value is refused quoting it (it was "The image's size cannot be
+// read"), from the picture and from the size read. dcraw ignores the tag.
+TEST(Cr2Reader, ARawDirectoryOfAnotherCompressionIsQuoted)
+{
+    Cr2Options o;
+    const std::vector<unsigned char> sound = Cr2Writer::write(Cr2Testing::testSensor(o, 5), o);
+    for (const unsigned value : {6u, 1u, 5u, 7u, 99u, 65535u}) {
+        SCOPED_TRACE(value);
+        std::vector<unsigned char> f = sound;
+        ASSERT_TRUE(cr2ReaderSetRawCompression(f, value));
+        QBuffer buffer;
+        buffer.setData(reinterpret_cast<const char*>(f.data()), int(f.size()));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        EXPECT_EQ(loaded, value == 6) << format.ErrorText().toStdString();
+        if (value != 6)
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Unsupported compression: %1").arg(value));
+        buffer.seek(0);
+        shared_ptr<MetaData> info(new MetaData);
+        FileFormatCr2 sizes;
+        const bool read = sizes.LoadMetaInfo(&buffer, info);
+        EXPECT_EQ(read, value == 6);
+        if (value != 6)
+            EXPECT_EQ(sizes.ErrorText(), QStringLiteral("Unsupported compression: %1").arg(value));
+    }
+}
+
+// A precision of 15 bits marks a small raw, whose frames hold 4 to 6
+// components: in a frame of 2 the count is quoted (it was "not a picture").
+// The precisions beside it develop the two-component file; a frame of 4
+// components under 15 bits is taken as a small raw, not refused so.
+TEST(Cr2Reader, APrecisionOf15InAFrameOfTooFewComponentsIsNamed)
+{
+    auto load = [](const std::vector<unsigned char>& file, int precision, QString* error) {
+        QBuffer buffer;
+        buffer.setData(cr2WithPrecision(file, precision));
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatCr2 format;
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        *error = format.ErrorText();
+        return ok;
+    };
+    Cr2Options two;
+    const std::vector<unsigned char> twoComponents = Cr2Writer::write(Cr2Testing::testSensor(two, 5), two);
+    Cr2Options four;
+    four.components = 4;
+    four.slices = {1, 128, 128};
+    const std::vector<unsigned char> fourComponents = Cr2Writer::write(Cr2Testing::testSensor(four, 5), four);
+    QString error;
+    EXPECT_FALSE(load(twoComponents, 15, &error));
+    EXPECT_EQ(error, QStringLiteral("Damaged file! The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 "
+                                    "components, but the frame has 2."));
+    for (const int precision : {14, 16}) {
+        EXPECT_TRUE(load(twoComponents, precision, &error)) << precision << " " << error.toStdString();
+    }
+    load(fourComponents, 15, &error);
+    EXPECT_FALSE(error.contains(QStringLiteral("marks a small raw"))) << error.toStdString();
+    expectInEveryCatalogue({QStringLiteral(
+        "The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 components, but the frame has %1.")});
+}

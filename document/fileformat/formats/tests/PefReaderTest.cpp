@@ -745,6 +745,47 @@ TEST(PefReader, SignatureWalksTheTiffStructure)
             EXPECT_EQ(error, QStringLiteral("Bad File Format")) << c.name;
         }
     }
+    // A damaged Pentax file is taken for its reader to name the fault: its
+    // Model's values past the end of the file (at 400) while its maker note
+    // begins with Pentax's header, or its EXIF directory past the end. The
+    // bounds: values that end at the end, a directory count that does.
+    {
+        auto damaged = [](std::uint32_t modelAt, std::uint32_t exifAt, const char* model, bool header) {
+            QByteArray f = signatureFile(true, {0x0110, 0x8769}, model, {0x927C});
+            auto w32 = [&](int at, std::uint32_t v) {
+                for (int i = 0; i < 4; ++i)
+                    f[at + i] = char(v >> (24 - 8 * i));
+            };
+            if (modelAt)
+                w32(18, modelAt);
+            if (exifAt)
+                w32(30, exifAt);
+            w32(310, 350); // the maker note's values
+            if (header)
+                std::memcpy(f.data() + 350, "AOC\0MM", 6);
+            return f;
+        };
+        const struct {
+            const char* name;
+            QByteArray file;
+            bool expected;
+        } damage[] = {
+            {"model past the end, Pentax's note", damaged(464, 0, "PENTAX K10D", true), true},
+            {"model across the end, Pentax's note", damaged(396, 0, "PENTAX K10D", true), true},
+            {"model ending at the end, Pentax's note", damaged(388, 0, "PENTAX K10D", true), false},
+            {"model past the end, no note header", damaged(464, 0, "PENTAX K10D", false), false},
+            {"EXIF count past the end", damaged(0, 399, "PENTAX K10D", false), true},
+            {"EXIF count ending at the end", damaged(0, 398, "PENTAX K10D", false), false},
+            {"EXIF past the end, other maker", damaged(0, 464, "NIKON D200", false), false},
+            {"as made, Pentax's note", damaged(0, 0, "PENTAX K10D", true), true},
+        };
+        for (const auto& c : damage) {
+            QString error;
+            EXPECT_EQ(canLoad(c.file, &error), c.expected) << c.name;
+            if (!c.expected)
+                EXPECT_EQ(error, QStringLiteral("Bad File Format")) << c.name;
+        }
+    }
     // A file that ends inside its first directory, a JPEG, a short file.
     QString error;
     EXPECT_FALSE(canLoad(signatureFile(true, {0x0110, 0x8769}, "PENTAX K10D", {0x927C}).left(20), &error));
@@ -1251,17 +1292,57 @@ TEST(PefReader, DamagedFilesFailClearly)
     EXPECT_EQ(noPattern.error, QStringLiteral("Damaged file!"));
     // Layouts that neither TIFF's packing nor two-byte samples describe: an
     // uncompressed or packed depth other than 12, 14 and 16 bits, and a
-    // compression the reader has no codec for.
-    for (const auto& layout : std::vector<std::pair<int, int>>{{1, 10}, {1, 8}, {32773, 10}, {7, 12}, {34713, 12}}) {
+    // compression the reader has no codec for, each quoted (dcraw refuses
+    // them too: "Cannot decode file"). (12, 14 and 16 bits, and the
+    // compressions 1, 32773 and 65535, develop: SensorDataEqualsTheMosaic...)
+    const struct {
+        int compression, bits;
+        const char* error;
+    } layouts[] = {
+        {1, 10, "Unsupported bit depth: 10"},
+        {1, 8, "Unsupported bit depth: 8"},
+        {1, 11, "Unsupported bit depth: 11"},
+        {1, 13, "Unsupported bit depth: 13"},
+        {1, 15, "Unsupported bit depth: 15"},
+        {32773, 10, "Unsupported bit depth: 10"},
+        // (rows of 12-bit packing under a larger depth: the white it gives)
+        {32773, 13, "Damaged file! The white level 8191 lies above the largest sample of 12 bits."},
+        {7, 12, "Unsupported compression: 7"},
+        {34713, 12, "Unsupported compression: 34713"},
+        {2, 12, "Unsupported compression: 2"},
+        {32772, 12, "Unsupported compression: 32772"},
+        {32774, 12, "Unsupported compression: 32774"},
+        {65534, 12, "Unsupported compression: 65534"},
+    };
+    for (const auto& layout : layouts) {
         for (const bool raw : {false, true}) {
             auto change = [&](PefOptions& o) {
-                o.compression = layout.first;
-                o.bits = layout.second;
+                o.compression = layout.compression;
+                o.bits = layout.bits;
             };
             const Loaded r = raw ? loadRaw(with(change)) : loadPlane(with(change));
-            EXPECT_FALSE(r.ok) << layout.first << " " << layout.second;
-            EXPECT_EQ(r.error, QStringLiteral("Damaged file!")) << layout.first << " " << layout.second;
+            EXPECT_FALSE(r.ok) << layout.compression << " " << layout.bits;
+            EXPECT_EQ(r.error, QString::fromLatin1(layout.error)) << layout.compression << " " << layout.bits;
         }
+    }
+    // A stored depth of 0 (the writer's 0 means no tag: the value is
+    // patched) is refused quoting it; a depth of 1 is a depth, its white
+    // level below the blacks. dcraw and LibRaw develop the Huffman rows of
+    // such a file whatever the depth.
+    for (const unsigned depth : {0u, 1u}) {
+        QByteArray f = with([](PefOptions&) {});
+        const bool big = f.startsWith("MM");
+        const QByteArray entry = big ? QByteArray("\x01\x02\x00\x03\x00\x00\x00\x01\x00\x0C", 10)
+                                     : QByteArray("\x02\x01\x03\x00\x01\x00\x00\x00\x0C\x00", 10);
+        const int at = f.indexOf(entry);
+        ASSERT_GT(at, 0);
+        f[at + (big ? 9 : 8)] = char(depth);
+        const Loaded r = loadPlane(f);
+        EXPECT_FALSE(r.ok) << depth;
+        if (depth == 0)
+            EXPECT_EQ(r.error, QStringLiteral("Unsupported bit depth: 0"));
+        else
+            EXPECT_FALSE(r.error.contains(QStringLiteral("Unsupported bit depth"))) << r.error.toStdString();
     }
     // A few bytes that declare a huge image (a 16-bit file of 64 rows
     // claiming 40000): refused before the planes are made.
