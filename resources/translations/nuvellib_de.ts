@@ -779,6 +779,30 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>sein zusammengefügtes Bild hat den Kompressionscode %1, den das Format nicht kennt; seine Daten wurden unverändert gelesen</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>Zeile %1 von Kanal %2 seines zusammengefügten Bildes lässt sich nicht aus den %3 Bytes dekodieren, die ihre Byteanzahl angibt</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>die Zip-Daten seines zusammengefügten Bildes: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>lassen sich nicht entpacken (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>ergeben entpackt mehr als die %1 Bytes, die seine Zeilen brauchen</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>enden vor ihrem Datenstrom, nach %1 der %2 Bytes, die seine Zeilen brauchen</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>ergeben entpackt %1 Bytes, wo seine Zeilen %2 brauchen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -779,6 +779,30 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>su imagen combinada tiene el código de compresión %1, que no es ninguno del formato; sus datos se leyeron tal cual</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>la fila %1 del canal %2 de su imagen combinada no se decodifica a partir de los %3 bytes que indica su recuento de bytes</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>los datos zip de su imagen combinada: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>no se descomprimen (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>se descomprimen en más de los %1 bytes que necesitan sus filas</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>terminan antes que su flujo, tras %1 de los %2 bytes que necesitan sus filas</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>se descomprimen en %1 bytes, donde sus filas necesitan %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -779,6 +779,30 @@ Please verify the correct file name was given.</source>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>統合画像の圧縮コード %1 はこの形式のどのコードでもありません。データはそのまま読み込まれました</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>統合画像のチャンネル %2 の行 %1 が、バイト数が示す %3 バイトからデコードできません</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>統合画像の zip データ: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>展開できません (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>展開すると、行に必要な %1 バイトを超えます</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>ストリームの終わりより前に途切れています (行に必要な %2 バイトのうち %1 バイトの後)</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>展開すると %1 バイトですが、行には %2 バイト必要です</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

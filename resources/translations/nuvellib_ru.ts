@@ -779,6 +779,30 @@ Please verify the correct file name was given.</source>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>у его сведённого изображения код сжатия %1, которого нет в формате; его данные прочитаны как есть</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>строка %1 канала %2 его сведённого изображения не декодируется из %3 байт, указанных её счётчиком байт</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>zip-данные его сведённого изображения: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>не распаковываются (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>распаковываются в больше, чем %1 байт, нужных его строкам</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>обрываются раньше своего потока, после %1 из %2 байт, нужных его строкам</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>распаковываются в %1 байт, тогда как его строкам нужно %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
