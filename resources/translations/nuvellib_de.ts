@@ -803,6 +803,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>ergeben entpackt %1 Bytes, wo seine Zeilen %2 brauchen</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>sein zusammengefügtes Bild enthält %1 Bytes an Zeilen, wo seine Kanäle %2 brauchen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

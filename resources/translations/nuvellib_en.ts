@@ -803,6 +803,10 @@ Please verify the correct file name was given.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>inflate to %1 bytes, where its rows need %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>its merged image holds %1 bytes of rows where its channels need %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -803,6 +803,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>se descomprimen en %1 bytes, donde sus filas necesitan %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>su imagen combinada contiene %1 bytes de filas donde sus canales necesitan %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -803,6 +803,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>se décompressent en %1 octets, là où ses lignes en demandent %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>son image fusionnée contient %1 octets de lignes là où ses canaux en demandent %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -803,6 +803,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>si decomprimono in %1 byte, dove le sue righe ne richiedono %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>la sua immagine unita contiene %1 byte di righe dove i suoi canali ne richiedono %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

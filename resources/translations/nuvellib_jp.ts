@@ -803,6 +803,10 @@ Please verify the correct file name was given.</source>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>展開すると %1 バイトですが、行には %2 バイト必要です</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>統合画像の行データは %1 バイトですが、チャンネルには %2 バイト必要です</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -803,6 +803,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>descomprimem-se em %1 bytes, onde as suas linhas precisam de %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>a sua imagem mesclada contém %1 bytes de linhas onde os seus canais precisam de %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -803,6 +803,10 @@ Please verify the correct file name was given.</source>
         <source>inflate to %1 bytes, where its rows need %2</source>
         <translation>распаковываются в %1 байт, тогда как его строкам нужно %2</translation>
     </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>его сведённое изображение содержит %1 байт строк, тогда как его каналам нужно %2</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

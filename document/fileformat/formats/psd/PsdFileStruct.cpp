@@ -415,6 +415,11 @@ QString PsdFileStruct::mergedDataFault(unsigned compression)
                         .arg(r % height + 1)
                         .arg(r / height + 1)
                         .arg(whole ? rowCount(t, r, entry) : 0);
+    } else if (compression == psdRaw) {
+        // Every channel's rows are the file's, those not shown included.
+        const std::uint64_t left = size - std::min<std::uint64_t>(size, back);
+        if (left < rows * rowBytes)
+            fault = tr("its merged image holds %1 bytes of rows where its channels need %2").arg(left).arg(rows * rowBytes);
     } else if (compression == psdZip || compression == psdZipPredict) {
         const QString zip = zipStreamFault(back, size, rows * rowBytes);
         if (!zip.isEmpty())
@@ -774,6 +779,8 @@ bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long 
     bool sound = true;
     try {
         const unsigned compression = ReadWord();
+        // A code the format lacks: the data are read as they stand.
+        sound = compression <= psdZipPredict;
         if (compression == psdZip || compression == psdZipPredict) {
             const std::uint64_t rowBytes = std::uint64_t(channel.width()) * DataStorage::sampleSize(channel.type());
             const unsigned long long at = Position();

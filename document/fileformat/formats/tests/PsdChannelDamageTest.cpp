@@ -48,10 +48,10 @@ struct PsdChannelDamageMap {
     int version = 1;
     qint64 merged = 0;
     struct Channel {
-        qint64 at = 0, length = 0;
+        qint64 at = 0, length = 0, lengthAt = 0;
     };
     struct Record {
-        qint64 rect = 0;
+        qint64 rect = 0, extraAt = 0;
         std::vector<Channel> channels;
     };
     std::vector<Record> records;
@@ -85,10 +85,11 @@ PsdChannelDamageMap psdChannelDamageMap(const QByteArray& b)
         const int channels = int(psdChannelDamageGet(b, q + 16, 2));
         q += 18;
         for (int c = 0; c < channels; ++c) {
-            record.channels.push_back({0, qint64(psdChannelDamageGet(b, q + 2, wide))});
+            record.channels.push_back({0, qint64(psdChannelDamageGet(b, q + 2, wide)), q + 2});
             q += 2 + wide;
         }
         q += 12;
+        record.extraAt = q;
         q += 4 + qint64(psdChannelDamageGet(b, q, 4));
         m.records.push_back(record);
     }
@@ -304,6 +305,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         PsdChannelDamageRow { "headerHeightMinusOne", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 14, 4, psdChannelDamageGet(b, 14, 4) - 1); },
             kMergedRow, "", false },
+        // A layer channel of length 0 (no room for its compression word)
+        // and one of a compression code the format lacks, read as raw (the
+        // photo layer's run-length channel is long enough for raw rows).
+        PsdChannelDamageRow { "layerChannelLengthZero", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) {
+                psdChannelDamagePut(b, m.records.back().channels.back().lengthAt, 4, 0);
+            }, "", kLeftOut, false },
+        PsdChannelDamageRow { "layerCompressionCode4", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records[0].channels[1].at, 2, 4); },
+            "", kLeftOut, false },
+        // A layer record's extra data too short for the mask and blending
+        // ranges lengths, 7 and 0 bytes (8 is the least): the records are
+        // damaged and the merged image is the one layer.
+        PsdChannelDamageRow { "layerExtraLength7", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 7); },
+            "", "The layer records are damaged; the merged image was loaded as one layer.", false },
+        // At 8 the record is taken (without its name); the rest of its
+        // extra data is then read as the start of the channel data.
+        PsdChannelDamageRow { "layerExtraLength8", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 8); },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "layerExtraLength0", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 0); },
+            "", "The layer records are damaged; the merged image was loaded as one layer.", false },
+        // Raw merged rows: a second channel in the header whose rows the
+        // file does not hold (the shown channel's rows are all there).
+        PsdChannelDamageRow { "mergedRawChannelsPlusOne", "pt-duotone8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 12, 2, 2); },
+            "its merged image holds 130 bytes of rows where its channels need 260", "", false },
+        PsdChannelDamageRow { "mergedRawSound", "pt-duotone8.psd", psdChannelDamageNone, "", "", true },
         // Zip: the Adler-32 check of a layer channel's stream and of the
         // merged image's, with and without prediction (the merged image's
         // rows of these small files are inflated up to the check, which
@@ -368,7 +399,8 @@ TEST(PsdChannelDamage, NewWordsAreInEveryCatalogue)
          QStringLiteral("its merged image's zip data %1"), QStringLiteral("do not inflate (%1)"),
          QStringLiteral("inflate to more than the %1 bytes its rows need"),
          QStringLiteral("end before their stream does, after %1 of the %2 bytes its rows need"),
-         QStringLiteral("inflate to %1 bytes, where its rows need %2")});
+         QStringLiteral("inflate to %1 bytes, where its rows need %2"),
+         QStringLiteral("its merged image holds %1 bytes of rows where its channels need %2")});
 }
 
 } // namespace
