@@ -807,6 +807,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>sein zusammengefügtes Bild enthält %1 Bytes an Zeilen, wo seine Kanäle %2 brauchen</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>seine Bildressource %1 enthält %2 Bytes, weniger als die %3, die ihre Felder belegen; sie wurde ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

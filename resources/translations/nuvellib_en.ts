@@ -807,6 +807,10 @@ Please verify the correct file name was given.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>its merged image holds %1 bytes of rows where its channels need %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -807,6 +807,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>su imagen combinada contiene %1 bytes de filas donde sus canales necesitan %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>su recurso de imagen %1 contiene %2 bytes, menos que los %3 que ocupan sus campos; se ha omitido</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -807,6 +807,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>son image fusionnée contient %1 octets de lignes là où ses canaux en demandent %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>sa ressource d'image %1 contient %2 octets, moins que les %3 qu'occupent ses champs ; elle a été ignorée</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

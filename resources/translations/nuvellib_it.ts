@@ -807,6 +807,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>la sua immagine unita contiene %1 byte di righe dove i suoi canali ne richiedono %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>la sua risorsa immagine %1 contiene %2 byte, meno dei %3 occupati dai suoi campi; è stata tralasciata</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

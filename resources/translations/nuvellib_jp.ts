@@ -807,6 +807,10 @@ Please verify the correct file name was given.</source>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>統合画像の行データは %1 バイトですが、チャンネルには %2 バイト必要です</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>画像リソース %1 は %2 バイトしかなく、フィールドに必要な %3 バイトに足りません。読み込まれませんでした</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -807,6 +807,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>a sua imagem mesclada contém %1 bytes de linhas onde os seus canais precisam de %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>o seu recurso de imagem %1 contém %2 bytes, menos do que os %3 que os seus campos ocupam; foi deixado de fora</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -807,6 +807,10 @@ Please verify the correct file name was given.</source>
         <source>its merged image holds %1 bytes of rows where its channels need %2</source>
         <translation>его сведённое изображение содержит %1 байт строк, тогда как его каналам нужно %2</translation>
     </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>его ресурс изображения %1 содержит %2 байт, меньше %3, которые занимают его поля; он пропущен</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -618,6 +618,14 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
                 area = record.realMaskRect;
             }
             const std::uint64_t w = side(area.left, area.right), h = side(area.top, area.bottom);
+            // A layer rectangle turned inside out holds no rows for the data
+            // its channels carry.
+            const bool inverted = area.right < area.left || area.bottom < area.top;
+            if (inverted && used && entry.length > 2) {
+                entry.damaged = true;
+                lost = true;
+                continue;
+            }
             if (w == 0 || h == 0)
                 continue;
             // Rows with no room for the compression word.

@@ -101,6 +101,21 @@ PsdChannelDamageMap psdChannelDamageMap(const QByteArray& b)
     return m;
 }
 
+// The size field of image resource block `which` (gimp-rgb8.psd: the
+// resolution 1005, the layer state 1024, the profile 1039).
+qint64 psdChannelDamageResourceSize(const QByteArray& b, int which)
+{
+    qint64 q = 34 + qint64(psdChannelDamageGet(b, 26, 4));
+    for (int i = 0;; ++i) {
+        const int nameLength = static_cast<unsigned char>(b[int(q + 6)]);
+        const qint64 sizeAt = q + 6 + ((nameLength + 2) & ~1);
+        if (i == which)
+            return sizeAt;
+        const quint64 size = psdChannelDamageGet(b, sizeAt, 4);
+        q = sizeAt + 4 + qint64(size + (size & 1));
+    }
+}
+
 // The byte count of `row` of a run-length coded layer channel.
 qint64 psdChannelDamageCountAt(const PsdChannelDamageMap& m, int record, int channel, int row)
 {
@@ -305,6 +320,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         PsdChannelDamageRow { "headerHeightMinusOne", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 14, 4, psdChannelDamageGet(b, 14, 4) - 1); },
             kMergedRow, "", false },
+        // A layer rectangle turned inside out (right one left of left, and
+        // right -1) while its channels hold rows; at right == left the
+        // layer is empty, as writers store empty layers (psd-tools too
+        // reads it so).
+        PsdChannelDamageRow { "layerRightLeftOfLeft", "gimp-grey16.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) {
+                const qint64 at = m.records[1].rect;
+                psdChannelDamagePut(b, at + 12, 4, psdChannelDamageGet(b, at + 4, 4) - 1);
+            }, "", kLeftOut, false },
+        PsdChannelDamageRow { "layerRightMinusOne", "gimp-grey16.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records[1].rect + 12, 4, 0xFFFFFFFFu); },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "layerRightAtLeft", "gimp-grey16.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) {
+                const qint64 at = m.records[1].rect;
+                psdChannelDamagePut(b, at + 12, 4, psdChannelDamageGet(b, at + 4, 4));
+            }, "", "", true },
         // A layer channel of length 0 (no room for its compression word)
         // and one of a compression code the format lacks, read as raw (the
         // photo layer's run-length channel is long enough for raw rows).
@@ -335,6 +367,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
             [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 12, 2, 2); },
             "its merged image holds 130 bytes of rows where its channels need 260", "", false },
         PsdChannelDamageRow { "mergedRawSound", "pt-duotone8.psd", psdChannelDamageNone, "", "", true },
+        // The resolution block one and two bytes short of its 16 (one
+        // short ends the block where it ended, its pad byte being the
+        // last); the layer state block one short of its 2.
+        PsdChannelDamageRow { "resolutionLength15", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, psdChannelDamageResourceSize(b, 0), 4, 15); },
+            "its image resource 1005 holds 15 bytes, fewer than the 16 its fields take; it was left out",
+            "its image resource 1005 holds 15 bytes", false },
+        PsdChannelDamageRow { "resolutionLength14", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap&) {
+                // The block two shorter, the section with it.
+                const qint64 at = psdChannelDamageResourceSize(b, 0);
+                psdChannelDamagePut(b, at, 4, 14);
+                b.remove(int(at + 4 + 14), 2);
+                const qint64 section = 30 + qint64(psdChannelDamageGet(b, 26, 4));
+                psdChannelDamagePut(b, section, 4, psdChannelDamageGet(b, section, 4) - 2);
+            },
+            "its image resource 1005 holds 14 bytes, fewer than the 16", "its image resource 1005 holds 14 bytes", false },
+        PsdChannelDamageRow { "layerStateLength1", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, psdChannelDamageResourceSize(b, 1), 4, 1); },
+            "its image resource 1024 holds 1 bytes, fewer than the 2", "its image resource 1024 holds 1 bytes", false },
         // Zip: the Adler-32 check of a layer channel's stream and of the
         // merged image's, with and without prediction (the merged image's
         // rows of these small files are inflated up to the check, which
@@ -400,7 +452,8 @@ TEST(PsdChannelDamage, NewWordsAreInEveryCatalogue)
          QStringLiteral("inflate to more than the %1 bytes its rows need"),
          QStringLiteral("end before their stream does, after %1 of the %2 bytes its rows need"),
          QStringLiteral("inflate to %1 bytes, where its rows need %2"),
-         QStringLiteral("its merged image holds %1 bytes of rows where its channels need %2")});
+         QStringLiteral("its merged image holds %1 bytes of rows where its channels need %2"),
+         QStringLiteral("its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out")});
 }
 
 } // namespace
