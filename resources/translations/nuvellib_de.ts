@@ -905,6 +905,38 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>the rendering intent</source>
         <translation>die Rendering-Priorität</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>Zeile %1 von Kanal %2 seines zusammengefügten Bildes lässt sich nicht aus den %3 Bytes dekodieren, die ihre Byteanzahl angibt</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>die Zip-Daten seines zusammengefügten Bildes: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>lassen sich nicht entpacken (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>ergeben entpackt mehr als die %1 Bytes, die seine Zeilen brauchen</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>enden vor ihrem Datenstrom, nach %1 der %2 Bytes, die seine Zeilen brauchen</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>ergeben entpackt %1 Bytes, wo seine Zeilen %2 brauchen</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>sein zusammengefügtes Bild enthält %1 Bytes an Zeilen, wo seine Kanäle %2 brauchen</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>seine Bildressource %1 enthält %2 Bytes, weniger als die %3, die ihre Felder belegen; sie wurde ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

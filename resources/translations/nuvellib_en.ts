@@ -905,6 +905,38 @@ Please verify the correct file name was given.</translation>
         <source>the rendering intent</source>
         <translation>the rendering intent</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>its merged image's zip data %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>do not inflate (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>inflate to more than the %1 bytes its rows need</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>end before their stream does, after %1 of the %2 bytes its rows need</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>inflate to %1 bytes, where its rows need %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>its merged image holds %1 bytes of rows where its channels need %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

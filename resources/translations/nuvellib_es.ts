@@ -905,6 +905,38 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>the rendering intent</source>
         <translation>el propósito de representación</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>la fila %1 del canal %2 de su imagen combinada no se decodifica a partir de los %3 bytes que indica su recuento de bytes</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>los datos zip de su imagen combinada: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>no se descomprimen (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>se descomprimen en más de los %1 bytes que necesitan sus filas</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>terminan antes que su flujo, tras %1 de los %2 bytes que necesitan sus filas</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>se descomprimen en %1 bytes, donde sus filas necesitan %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>su imagen combinada contiene %1 bytes de filas donde sus canales necesitan %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>su recurso de imagen %1 contiene %2 bytes, menos que los %3 que ocupan sus campos; se ha omitido</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

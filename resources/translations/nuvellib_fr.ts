@@ -905,6 +905,38 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>the rendering intent</source>
         <translation>l&apos;intention de rendu</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>la ligne %1 du canal %2 de son image fusionnée ne se décode pas à partir des %3 octets qu'indique son nombre d'octets</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>les données zip de son image fusionnée : %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>ne se décompressent pas (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>se décompressent en plus que les %1 octets dont ses lignes ont besoin</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>s'arrêtent avant la fin de leur flux, après %1 des %2 octets dont ses lignes ont besoin</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>se décompressent en %1 octets, là où ses lignes en demandent %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>son image fusionnée contient %1 octets de lignes là où ses canaux en demandent %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>sa ressource d'image %1 contient %2 octets, moins que les %3 qu'occupent ses champs ; elle a été ignorée</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -905,6 +905,38 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>the rendering intent</source>
         <translation>l&apos;intento di rendering</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>la riga %1 del canale %2 della sua immagine unita non si decodifica dai %3 byte indicati dal suo conteggio di byte</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>i dati zip della sua immagine unita: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>non si decomprimono (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>si decomprimono in più dei %1 byte che servono alle sue righe</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>finiscono prima del loro flusso, dopo %1 dei %2 byte che servono alle sue righe</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>si decomprimono in %1 byte, dove le sue righe ne richiedono %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>la sua immagine unita contiene %1 byte di righe dove i suoi canali ne richiedono %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>la sua risorsa immagine %1 contiene %2 byte, meno dei %3 occupati dai suoi campi; è stata tralasciata</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

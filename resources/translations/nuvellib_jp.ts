@@ -905,6 +905,38 @@ Please verify the correct file name was given.</source>
         <source>the rendering intent</source>
         <translation>レンダリングインテント</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>統合画像のチャンネル %2 の行 %1 が、バイト数が示す %3 バイトからデコードできません</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>統合画像の zip データ: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>展開できません (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>展開すると、行に必要な %1 バイトを超えます</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>ストリームの終わりより前に途切れています (行に必要な %2 バイトのうち %1 バイトの後)</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>展開すると %1 バイトですが、行には %2 バイト必要です</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>統合画像の行データは %1 バイトですが、チャンネルには %2 バイト必要です</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>画像リソース %1 は %2 バイトしかなく、フィールドに必要な %3 バイトに足りません。読み込まれませんでした</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

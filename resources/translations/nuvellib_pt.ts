@@ -905,6 +905,38 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>the rendering intent</source>
         <translation>a intenção de renderização</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>a linha %1 do canal %2 da sua imagem mesclada não se decodifica a partir dos %3 bytes que a sua contagem de bytes indica</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>os dados zip da sua imagem mesclada: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>não se descomprimem (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>descomprimem-se em mais do que os %1 bytes de que as suas linhas precisam</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>terminam antes do seu fluxo, após %1 dos %2 bytes de que as suas linhas precisam</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>descomprimem-se em %1 bytes, onde as suas linhas precisam de %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>a sua imagem mesclada contém %1 bytes de linhas onde os seus canais precisam de %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>o seu recurso de imagem %1 contém %2 bytes, menos do que os %3 que os seus campos ocupam; foi deixado de fora</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

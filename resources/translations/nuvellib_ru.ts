@@ -905,6 +905,38 @@ Please verify the correct file name was given.</source>
         <source>the rendering intent</source>
         <translation>цель рендеринга</translation>
     </message>
+    <message>
+        <source>row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count gives</source>
+        <translation>строка %1 канала %2 его сведённого изображения не декодируется из %3 байт, указанных её счётчиком байт</translation>
+    </message>
+    <message>
+        <source>its merged image's zip data %1</source>
+        <translation>zip-данные его сведённого изображения: %1</translation>
+    </message>
+    <message>
+        <source>do not inflate (%1)</source>
+        <translation>не распаковываются (%1)</translation>
+    </message>
+    <message>
+        <source>inflate to more than the %1 bytes its rows need</source>
+        <translation>распаковываются в больше, чем %1 байт, нужных его строкам</translation>
+    </message>
+    <message>
+        <source>end before their stream does, after %1 of the %2 bytes its rows need</source>
+        <translation>обрываются раньше своего потока, после %1 из %2 байт, нужных его строкам</translation>
+    </message>
+    <message>
+        <source>inflate to %1 bytes, where its rows need %2</source>
+        <translation>распаковываются в %1 байт, тогда как его строкам нужно %2</translation>
+    </message>
+    <message>
+        <source>its merged image holds %1 bytes of rows where its channels need %2</source>
+        <translation>его сведённое изображение содержит %1 байт строк, тогда как его каналам нужно %2</translation>
+    </message>
+    <message>
+        <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
+        <translation>его ресурс изображения %1 содержит %2 байт, меньше %3, которые занимают его поля; он пропущен</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

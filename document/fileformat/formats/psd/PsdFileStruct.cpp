@@ -20,6 +20,8 @@
 #include <limits>
 #include <type_traits>
 
+#include <zlib.h>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -79,6 +81,50 @@ template <typename T> inline T convertSample(T v, bool invert)
         return v; // a NaN passes
     }
     return invert ? T(maxSample<T>() - v) : v;
+}
+
+// Whether the `count` bytes at p are one PackBits row of exactly n bytes:
+// each literal and run within both the count and the row.
+bool rowUsesItsCount(const unsigned char* p, std::size_t count, std::size_t n)
+{
+    std::size_t src = 0, dst = 0;
+    while (src < count) {
+        const unsigned char h = p[src++];
+        if (h == 128)
+            continue;
+        const std::size_t out = h < 128 ? std::size_t(h) + 1 : 257 - std::size_t(h);
+        const std::size_t in = h < 128 ? out : 1;
+        if (count - src < in || n - dst < out)
+            return false;
+        src += in;
+        dst += out;
+    }
+    return dst == n;
+}
+
+// A byte count of a run-length table: 2 bytes each in PSD, 4 in PSB.
+std::uint64_t rowCount(const unsigned char* table, std::uint64_t row, unsigned entry)
+{
+    const unsigned char* q = table + row * entry;
+    return entry == 4 ? std::uint64_t(q[0]) << 24 | std::uint64_t(q[1]) << 16 | std::uint64_t(q[2]) << 8 | q[3]
+                      : std::uint64_t(q[0]) << 8 | q[1];
+}
+
+// The first of `rows` rows, at data after their byte-count table, whose
+// bytes do not decode to exactly one row of n bytes; rows when all do. A
+// count past the end of the `size` bytes of data takes the bytes there are
+// (the row may still come whole from them).
+std::uint64_t firstRowOffItsCount(const unsigned char* table, unsigned entry, const unsigned char* data,
+                                  std::uint64_t size, std::uint64_t rows, std::size_t n)
+{
+    std::uint64_t at = 0;
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        const std::uint64_t count = std::min(rowCount(table, r, entry), size - at);
+        if (!rowUsesItsCount(data + at, std::size_t(count), n))
+            return r;
+        at += count;
+    }
+    return rows;
 }
 
 } // namespace
@@ -305,8 +351,10 @@ bool PsdFileStruct::MergedTransparency() const
 }
 
 // Common start of the merged image readers: position after the row counts,
-// codec installed; k = channels stored in the file that are read.
-void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha)
+// codec installed; k = channels stored in the file that are read. With
+// `check`, what is wrong with the channel data is added to dataDamage
+// (the data are read as they stand).
+void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha, bool check)
 {
     if (layerMaskInfoEnd == 0)
         throw FileFormatError::readError();
@@ -329,6 +377,109 @@ void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha)
     if (currentCompression == psdRLE)
         skipOrFail(std::uint64_t(channelCount) * height * (version == 2 ? 4 : 2), Size());
     checkMergedData(k, currentCompression);
+    if (check) {
+        const QString fault = mergedDataFault(currentCompression);
+        if (!fault.isEmpty())
+            dataDamage << fault;
+    }
+}
+
+QString PsdFileStruct::mergedDataFault(unsigned compression)
+{
+    const unsigned long long back = Position(), size = Size();
+    const std::uint64_t rowBytes = depth == 1 ? (std::uint64_t(width) + 7) / 8 : std::uint64_t(width) * depth / 8;
+    const std::uint64_t rows = std::uint64_t(channelCount) * height;
+    QString fault;
+    if (compression == psdRLE) {
+        // Every channel's rows, those not shown included, are the file's.
+        const unsigned entry = version == 2 ? 4 : 2;
+        seekOrFail(back - rows * entry);
+        const QByteArray table = Read((long long)(rows * entry));
+        const auto* t = reinterpret_cast<const unsigned char*>(table.constData());
+        const bool whole = std::uint64_t(table.size()) == rows * entry;
+        unsigned long long at = back;
+        std::uint64_t r = 0;
+        for (; whole && r < rows; ++r) {
+            // A count past the end of the file takes the bytes there are.
+            const std::uint64_t count = std::min<std::uint64_t>(rowCount(t, r, entry), size - std::min(size, at));
+            const QByteArray row = Read((long long)(count));
+            if (std::uint64_t(row.size()) != count ||
+                !rowUsesItsCount(reinterpret_cast<const unsigned char*>(row.constData()), std::size_t(count),
+                                 std::size_t(rowBytes)))
+                break;
+            at += count;
+        }
+        if (r < rows)
+            fault = tr("row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count "
+                       "gives")
+                        .arg(r % height + 1)
+                        .arg(r / height + 1)
+                        .arg(whole ? rowCount(t, r, entry) : 0);
+    } else if (compression == psdRaw) {
+        // Every channel's rows are the file's, those not shown included.
+        const std::uint64_t left = size - std::min<std::uint64_t>(size, back);
+        if (left < rows * rowBytes)
+            fault = tr("its merged image holds %1 bytes of rows where its channels need %2").arg(left).arg(rows * rowBytes);
+    } else if (compression == psdZip || compression == psdZipPredict) {
+        const QString zip = zipStreamFault(back, size, rows * rowBytes);
+        if (!zip.isEmpty())
+            //: %1 says what is wrong with the zip stream.
+            fault = tr("its merged image's zip data %1").arg(zip);
+    }
+    seekOrFail(back);
+    return fault;
+}
+
+QString PsdFileStruct::zipStreamFault(unsigned long long start, unsigned long long end, std::uint64_t expected)
+{
+    const unsigned long long back = Position();
+    seekOrFail(start);
+    z_stream z;
+    std::memset(&z, 0, sizeof(z));
+    if (inflateInit(&z) != Z_OK)
+        throw FileFormatError::readError();
+    std::vector<unsigned char> in(1 << 16), out(1 << 16);
+    std::uint64_t total = 0;
+    unsigned long long at = start;
+    QString fault;
+    bool ended = false;
+    while (total <= expected) {
+        if (z.avail_in == 0) {
+            const long long want = (long long)(std::min<unsigned long long>(in.size(), end - std::min(end, at)));
+            const long long got = want > 0 ? ReadBuffer(in.data(), want) : 0;
+            if (got <= 0)
+                break;
+            at += (unsigned long long)(got);
+            z.next_in = in.data();
+            z.avail_in = uInt(got);
+        }
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        const int ret = inflate(&z, Z_NO_FLUSH);
+        total += out.size() - z.avail_out;
+        if (ret == Z_STREAM_END) {
+            ended = true;
+            break;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) {
+            //: %1 is zlib's own words, e.g. "incorrect data check".
+            fault = tr("do not inflate (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "?"));
+            break;
+        }
+    }
+    inflateEnd(&z);
+    if (fault.isEmpty()) {
+        if (total > expected)
+            fault = tr("inflate to more than the %1 bytes its rows need").arg(expected);
+        else if (!ended)
+            fault = tr("end before their stream does, after %1 of the %2 bytes its rows need")
+                        .arg(total)
+                        .arg(expected);
+        else if (total < expected)
+            fault = tr("inflate to %1 bytes, where its rows need %2").arg(total).arg(expected);
+    }
+    seekOrFail(back);
+    return fault;
 }
 
 // A file too short for the rows it declares fails before any plane is made.
@@ -476,7 +627,7 @@ void PsdFileStruct::ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned p
 {
     unsigned k = 0;
     bool withAlpha = false;
-    startMerged(k, withAlpha);
+    startMerged(k, withAlpha, true);
     const unsigned f = PreviewFactor(width, height, previewMin);
     const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
     plane = PixelPlane(channels, channelType, ISize(int(width), int(height)), ProfilePtr());
@@ -496,7 +647,7 @@ void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
 {
     unsigned k = 0;
     bool withAlpha = false;
-    startMerged(k, withAlpha);
+    startMerged(k, withAlpha, factor <= 1);
     const unsigned f = std::max(1u, factor);
     const ChannelSet channels = ChannelSet::standardChannels(colorSpace, true);
     plane = PixelPlane(channels, channelType, ISize(int((width + f - 1) / f), int((height + f - 1) / f)),
@@ -574,6 +725,10 @@ template <typename T> bool PsdFileStruct::readRleChannel(DataChannel& channel, b
     const unsigned char* end = p + block.size();
     if (std::size_t(block.size()) < table)
         return false;
+    // Rows that do not use exactly the bytes their counts give are damage,
+    // though the rows read on from one to the next may still come whole.
+    const bool counted = firstRowOffItsCount(p, version == 2 ? 4 : 2, p + table, std::uint64_t(block.size()) - table,
+                                             h, w * sizeof(T)) == h;
     p += table;
     std::vector<T> samples(w * h, T(0));
     std::vector<unsigned char> bytes(w * sizeof(T));
@@ -599,7 +754,7 @@ template <typename T> bool PsdFileStruct::readRleChannel(DataChannel& channel, b
     }
     if (y > 0)
         setData(channel, IRect(0, 0, int(w), int(y)), samples.data(), unsigned(w * sizeof(T)));
-    return whole;
+    return whole && counted;
 }
 
 bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long long length)
@@ -621,8 +776,16 @@ bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long 
             return false;
         }
     }
+    bool sound = true;
     try {
         const unsigned compression = ReadWord();
+        // A code the format lacks: the data are read as they stand.
+        sound = compression <= psdZipPredict;
+        if (compression == psdZip || compression == psdZipPredict) {
+            const std::uint64_t rowBytes = std::uint64_t(channel.width()) * DataStorage::sampleSize(channel.type());
+            const unsigned long long at = Position();
+            sound = length == 0 || zipStreamFault(at, at + length, rowBytes * std::uint64_t(channel.height())).isEmpty();
+        }
         SetCodec(compression);
         if (currentCompression == psdRLE)
             skipOrFail(std::uint64_t(channel.height()) * (version == 2 ? 4 : 2), Size());
@@ -656,7 +819,7 @@ bool PsdFileStruct::ReadChannel(DataChannel& channel, Channel id, unsigned long 
         GetCodec()->FlushData();
     } catch (const FileFormatError&) {
     }
-    return true;
+    return sound;
 }
 
 // ---------------------------------------------------------------- writing

@@ -303,8 +303,15 @@ private:
     void skipOrFail(unsigned long long bytes, unsigned long long end);
 
     // merged image
-    void startMerged(unsigned& k, bool& withAlpha);
+    void startMerged(unsigned& k, bool& withAlpha, bool check);
     void checkMergedData(unsigned k, unsigned compression);
+    // What is wrong with the merged image's channel data against its header
+    // (rows that do not decode from their byte counts, a zip stream that
+    // fails or does not hold its rows), empty when nothing is; the reading
+    // position is kept.
+    QString mergedDataFault(unsigned compression);
+    // The same for a zip stream of `expected` bytes in [start, end).
+    QString zipStreamFault(unsigned long long start, unsigned long long end, std::uint64_t expected);
     // The planar merged rows into the full plane and/or a plane reduced by
     // factor (either may be null), one channel after the other.
     template <typename T> void Processing(PixelPlane* full, PixelPlane* reduced, unsigned factor, bool withAlpha);

@@ -306,6 +306,9 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
     if (extra > end - std::min(end, extraStart))
         throw damagedLayers();
     const unsigned long long extraEnd = extraStart + extra;
+    // The extra data hold at least the mask and blending ranges lengths.
+    if (extra < 8)
+        throw damagedLayers();
 
     const unsigned int maskLength = ReadLong();
     if (maskLength > 0) {
@@ -622,8 +625,22 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
                 area = record.realMaskRect;
             }
             const std::uint64_t w = side(area.left, area.right), h = side(area.top, area.bottom);
-            if (w == 0 || h == 0 || entry.length < 2)
+            // A layer rectangle turned inside out holds no rows for the data
+            // its channels carry.
+            const bool inverted = area.right < area.left || area.bottom < area.top;
+            if (inverted && used && entry.length > 2) {
+                entry.damaged = true;
+                lost = true;
                 continue;
+            }
+            if (w == 0 || h == 0)
+                continue;
+            // Rows with no room for the compression word.
+            if (entry.length < 2) {
+                entry.damaged = true;
+                lost = lost || used;
+                continue;
+            }
             if (w > maxSide || h > maxSide) {
                 entry.damaged = true;
                 lost = lost || used;

@@ -106,14 +106,28 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             if (metadataBytes > limits.maxMetadataBytes)
                 throw FileFormatError::limitExceeded("PSD metadata bytes", metadataBytes, limits.maxMetadataBytes);
         }
+        // A block of an ID read here whose data are too short for its
+        // fields is left out, and said once (by the walk that reads the
+        // resources).
+        auto tooShort = [&](unsigned long long need) {
+            if (size >= need)
+                return false;
+            if (root)
+                dataDamage << tr("its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was "
+                                 "left out")
+                                  .arg(id)
+                                  .arg(size)
+                                  .arg(need);
+            return true;
+        };
         if (size != 0) {
             switch (id) {
             case resResolution:
-                if (size >= 16)
+                if (!tooShort(16))
                     readResolutionInfo(size);
                 break;
             case resLayerState:
-                if (size >= 2)
+                if (!tooShort(2))
                     targetLayer = ReadWord();
                 break;
             case resLayerGroups:
@@ -128,11 +142,12 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                     TagsFileStruct::ParseIPTC(*root, Read(padded));
                 break;
             case resGuides:
-                if (root)
+                if (root && !tooShort(16))
                     readGuideLines(*root, padded);
                 break;
             case resThumbnail:
-                readThumbnailInfo(padded);
+                if (!tooShort(28))
+                    readThumbnailInfo(padded);
                 break;
             case resICCProfile:
                 if (padded <= limits.maxProfileBytes) {
@@ -142,7 +157,7 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                 }
                 break;
             case resTransparentIndex:
-                if (size >= 2)
+                if (!tooShort(2))
                     transparencyIndex = static_cast<short>(ReadWord());
                 break;
             case resAlphaIds:
@@ -165,9 +180,9 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                 }
                 break;
             case resSelectedLayers:
-                if (size >= 2) {
+                if (!tooShort(2)) {
                     const unsigned count = ReadWord();
-                    if (2 + 4ull * count <= size)
+                    if (!tooShort(2 + 4ull * count))
                         for (unsigned i = 0; i < count; ++i)
                             activeLayerIds.insert(ReadLong());
                 }
