@@ -253,33 +253,5 @@ TEST(CrwRecordsOutside, TheReasonsAreInEveryCatalogue)
         QStringLiteral("The depth %1 lies below the %2 bits the samples hold at least."),
         QStringLiteral("The image data is corrupt (samples beyond their %1 bits: %2)"),
     };
-    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
-        SCOPED_TRACE(language);
-        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QMap<QString, QString> catalogue;
-        QString context, source;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("source"))
-                source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
-                catalogue.insert(source, xml.readElementText());
-        }
-        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        for (const QString& text : texts) {
-            SCOPED_TRACE(text.toStdString());
-            ASSERT_TRUE(catalogue.contains(text));
-            const QString translated = catalogue.value(text);
-            EXPECT_FALSE(translated.isEmpty());
-            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
-            EXPECT_TRUE(translated.contains("%1"));
-            EXPECT_EQ(translated.contains("%2"), text.contains("%2"));
-        }
-    }
+    expectInEveryCatalogue(texts);
 }

@@ -726,35 +726,7 @@ TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("the '%1' chunk has no place in a grey picture: it was not used"),
         QStringLiteral("the '%1' chunk has no place in a picture with an alpha channel: it was not used"),
     };
-    for (const char* language : { "en", "de", "fr", "es", "it", "pt", "jp", "ru" }) {
-        SCOPED_TRACE(language);
-        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader xml(&file);
-        QMap<QString, QString> catalogue;
-        QString context, source;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == QLatin1String("name"))
-                context = xml.readElementText();
-            else if (xml.name() == QLatin1String("source"))
-                source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation") && context == QLatin1String("FileFormat"))
-                catalogue.insert(source, xml.readElementText());
-        }
-        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-        for (const QString& text : texts) {
-            SCOPED_TRACE(text.toStdString());
-            ASSERT_TRUE(catalogue.contains(text));
-            const QString translated = catalogue.value(text);
-            EXPECT_FALSE(translated.isEmpty());
-            EXPECT_EQ(translated == text, QLatin1String(language) == QLatin1String("en")) << translated.toStdString();
-            for (const char* number : { "%1", "%2" })
-                EXPECT_EQ(translated.contains(QLatin1String(number)), text.contains(QLatin1String(number)));
-        }
-    }
+    expectInEveryCatalogue(texts);
 }
 
 } // namespace ProfileDamageTests
