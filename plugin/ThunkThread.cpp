@@ -3,6 +3,7 @@
 #include "RPC/RpcBroker.h"
 #include "RPC/RpcError.h"
 #include "RPC/RpcLog.h"
+#include "RPC/SignalCleanup.h"
 #include "plugin/DumpImage.h"
 #include "plugin/ThunkMachine.h"
 #include "plugin/ThunkSelectors.h"
@@ -189,6 +190,10 @@ void thunkExceptionHandler(bool toRecord) {
   // The call failed: the host must not take it for a success.
   filterResult = kFatalErrorResult;
   if (ended) {
+    // A child that ended while a signal ends this process ended by the
+    // signal's work (the group's Ctrl-C, the clean-up that removed its
+    // channel): the signal's end says it, as for any failure met then.
+    if (endingBySignal()) awaitSignalEnd();
     char text[160];
     if (signal != 0) {
       const char* name = ::strsignal(signal);
