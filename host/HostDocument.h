@@ -67,6 +67,10 @@ struct FileOptions {
   // what it points to) or a read-only file at OUTPUT; without it both are
   // refused, when the run starts and again when the painting is written.
   bool replaceProtected = false;
+  // Whether --png-level and --jpeg-quality were given: each applies to a
+  // painting of its format only, and is refused for another.
+  bool pngLevelGiven = false;
+  bool jpegQualityGiven = false;
 };
 
 // What the photo's file carried besides its pixels (profile, metadata), kept

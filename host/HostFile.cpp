@@ -125,12 +125,15 @@ FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options
     return FileOptionParse::Taken;
   }
   int* target = nullptr;
+  bool* given = nullptr;
   int top = 0;
   if (arg == QLatin1String("--png-level")) {
     target = &options->pngLevel;
+    given = &options->pngLevelGiven;
     top = 9;
   } else if (arg == QLatin1String("--jpeg-quality")) {
     target = &options->jpegQuality;
+    given = &options->jpegQualityGiven;
     top = 100;
   } else {
     return FileOptionParse::NotFile;
@@ -151,6 +154,7 @@ FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options
     return FileOptionParse::Refused;
   }
   *target = v;
+  *given = true;
   *i += 1;
   return FileOptionParse::Taken;
 }
@@ -158,13 +162,19 @@ FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options
 const char* fileOptionsUsage() {
   return "  --png-level N         zlib level of a PNG painting, 0 (none, fastest) to 9\n"
          "                        (smallest, slowest); default 1: fast, a few percent\n"
-         "                        larger than the usual default level 6\n"
-         "  --jpeg-quality N      quality of a JPEG painting, 0 to 100 (default 90)\n"
-         "  --to-srgb             write the painting in sRGB instead of the photo's\n"
-         "                        colour profile (a CMYK photo's as RGB, in any format)\n"
+         "                        larger than the usual default level 6; refused for an\n"
+         "                        OUTPUT of another format\n"
+         "  --jpeg-quality N      quality of a JPEG painting, 0 to 100 (default 90);\n"
+         "                        refused for an OUTPUT of another format\n"
+         "  --to-srgb             write the painting (or --convert's OUT) in sRGB instead\n"
+         "                        of the photo's colour profile: its colours converted\n"
+         "                        and the sRGB profile stored; a CMYK or Lab photo's as\n"
+         "                        RGB, in any format; a grey photo's stays grey, in the\n"
+         "                        default grey profile (gamma 2.0, white D50)\n"
          "  --accept-partial      paint (or --convert) what a damaged (truncated) photo\n"
          "                        still holds and say so; without it such a photo is\n"
-         "                        refused (status 3)\n"
+         "                        refused (status 3). A camera RAW file is developed\n"
+         "                        whole or not at all: a cut one is refused with it too\n"
          "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
          "                        not what it points to) or a read-only file; without it\n"
          "                        such an OUTPUT is refused (status 7), when the run\n"
@@ -180,6 +190,27 @@ class EditorFormats : public FF::FileFormatManager {
 public:
   EditorFormats() : FF::FileFormatManager(FF::enabledNuvel(), FF::enabledPSD(), true, FF::enabledImages(), FF::enabledHDR()) {}
 };
+
+// The camera RAW formats: developed whole or not at all, so that
+// --accept-partial does not apply to them.
+bool isCameraFormat(const FF::FileFormatBase* format) {
+  if (!format) return false;
+  const FF::eFileType type = format->FileFormatType();
+  return type != FF::ftPSB && type >= FF::ftDNG;
+}
+
+// The format of the manager's that reads `path` (the first that
+// recognises its data), null for none or a file that cannot be opened.
+const FF::FileFormatBase* readerOf(FF::FileFormatManager& manager, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  for (FF::FileFormatBase* format : manager.Formats()) {
+    file.seek(0);
+    if (format->CanLoadFile(&file)) return format;
+  }
+  return nullptr;
+}
+
 
 }  // namespace
 
@@ -379,6 +410,8 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
       file.seek(0);
       if (format->CanLoadFile(&file)) {
         known = true;
+        // --accept-partial is not taken for nothing: a camera file is said.
+        if (options.acceptPartial && isCameraFormat(format)) say(cameraPartialNote(path));
         break;
       }
     }
@@ -834,6 +867,25 @@ const QtFormat* qtFormat(const QString& suffix) {
 
 }  // namespace
 
+bool fileOptionsApply(const QString& path, const FileOptions& options, QString* error) {
+  if (!options.pngLevelGiven && !options.jpegQualityGiven) return true;
+  const QuietFramework quiet;
+  EditorFormats manager;
+  manager.SetSilentMode(true);
+  const FF::FileFormatBase* writer =
+      manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionSave, 0, true);
+  const FF::eFileType type = writer ? writer->FileFormatType() : FF::eFileType(-1);
+  if (options.pngLevelGiven && type != FF::ftPNG) {
+    *error = tr("--png-level applies to a PNG image only, and %1 is none").arg(path);
+    return false;
+  }
+  if (options.jpegQualityGiven && type != FF::ftJPEG) {
+    *error = tr("--jpeg-quality applies to a JPEG image only, and %1 is none").arg(path);
+    return false;
+  }
+  return true;
+}
+
 bool outputFormatKnown(const QString& path, bool qtToo, QString* error) {
   const QString extension = QFileInfo(path).suffix();
   const QuietFramework quiet;
@@ -957,6 +1009,41 @@ bool qtPaintingImage(const QString& path, const FileOptions& options, const Host
   return true;
 }
 
+namespace {
+
+// --to-srgb on an image of any kind: RGB, CMYK and Lab colours converted
+// into the default RGB profile (sRGB), grey into the default grey one (as
+// the painting is), with the profile set; alpha and the other channels kept
+// as they are. Colours already in the default profile (or in none, which
+// stands for it) only get it set.
+void toDefaultProfile(DS::PixelPlane& plane) {
+  const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
+  const DS::ColorSpace into = space == DS::csGray ? DS::csGray : DS::csRGB;
+  const FF::ProfilePtr target = FF::DefaultProfile(into);
+  if (!target) return;
+  FF::ProfilePtr own = plane.profile();
+  if (own) FF::FileFormatBase::VerificationProfile(own, space);
+  if (space == into && (!own || own == target)) {
+    plane.setProfile(target);
+    return;
+  }
+  DS::PixelPlane converted(DS::ChannelSet::standardChannels(into, false), plane.colorChannelType(), plane.size(),
+                           target);
+  DS::copyColorMatched(converted, plane, plane.rect(), Nuvel::IPoint(0, 0));
+  for (const DS::Channel channel : plane.channelSet(DS::cfAll))
+    if (channel > DS::chIndexed && !converted.hasChannel(channel))
+      if (const DS::DataChannel* source = plane.channelReadOnly(channel)) converted.addChannel(channel, *source);
+  plane = converted;
+}
+
+}  // namespace
+
+QString cameraPartialNote(const QString& path) {
+  return tr("--accept-partial does not apply to the camera file %1: a camera file is developed whole or not at "
+            "all, and one cut short is refused")
+      .arg(path);
+}
+
 ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error) {
   const QuietFramework quiet;
   EditorFormats manager;
@@ -968,6 +1055,8 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     *error = tr("Cannot write the image %1: %2").arg(out, tooLong);
     return ConvertResult::NotWritten;
   }
+  // --accept-partial is not taken for nothing: a camera file is said.
+  if (options.acceptPartial && isCameraFormat(readerOf(manager, in))) say(cameraPartialNote(in));
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
@@ -1012,6 +1101,8 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
       return ConvertResult::NotWritten;
     }
   }
+  // --to-srgb: the colours into sRGB as the painting takes them there.
+  if (options.toSrgb) toDefaultProfile(plane);
   FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
   if (!saveOptions) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());

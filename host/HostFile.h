@@ -27,6 +27,10 @@ enum class FileOptionParse { NotFile, Taken, Refused };
 FileOptionParse fileOption(const QStringList& args, int* i, FileOptions* options, QString* error);
 // The usage lines of those options.
 const char* fileOptionsUsage();
+// Whether the format options given apply to an OUTPUT at `path`:
+// --png-level to a PNG one only, --jpeg-quality to a JPEG one only. False
+// with the message naming the option and the output otherwise.
+bool fileOptionsApply(const QString& path, const FileOptions& options, QString* error);
 
 // A photo as the reader gives it to the document: size, planes, mode,
 // samples (8-bit in `bytes`, 16-bit in `samples`, interleaved), profile,
@@ -51,6 +55,9 @@ struct PhotoData {
 // (LastWarnings: a camera RAW file developed from legal but extreme
 // values), as the painting and --convert say it.
 QString loadWarningNote(const QString& path, const QString& warning);
+// What --accept-partial is said to do for the camera RAW file `path`:
+// nothing (a camera file is developed whole or not at all).
+QString cameraPartialNote(const QString& path);
 // Says the photo's notes on stderr, one "corvanta-host: " line each.
 void sayNotes(const PhotoData& photo);
 

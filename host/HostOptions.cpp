@@ -156,6 +156,35 @@ std::vector<DescriptorEntry> HeadlineOptions::records() const {
   return out;
 }
 
+std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
+  std::vector<DescriptorEntry> entries;
+  if (!parseDescriptor(descriptor, &entries)) return std::string();
+  // The last value of a bool record: 0 or 1, -1 when there is none.
+  const auto last = [&](const char(&code)[5]) {
+    int v = -1;
+    for (const DescriptorEntry& e : entries)
+      if (e.key == fourCC(code) && e.type == fourCC("bool") && e.value.size() == 1) v = e.value[0] != 0;
+    return v;
+  };
+  const int sign = last("kSap"), picture = last("kSUI"), canvas = last("kFap");
+  for (const Record& r : records_) {
+    const char* name = r.key == kColorCode ? kColorName : nullptr;
+    for (const IntegerOption& o : kIntegers)
+      if (o.code == r.key) name = o.name;
+    if (r.key == fourCC("kSpS") || r.key == kColorCode) {
+      if (sign == 0)
+        return std::string(name) + " applies to a text signature, and the action signs with none (its kSap record "
+                                   "is off)";
+      if (picture == 1)
+        return std::string(name) + " applies to a text signature, and the action signs with a picture (its kSUI "
+                                   "record is on)";
+    } else if (r.key == fourCC("kFdf") && canvas == 0) {
+      return std::string(name) + " applies to a canvas, and the action has none (its kFap record is off)";
+    }
+  }
+  return std::string();
+}
+
 bool HeadlineOptions::applyTo(std::string* descriptor) const {
   std::vector<DescriptorEntry> entries;
   if (!descriptor->empty() && !parseDescriptor(*descriptor, &entries)) return false;

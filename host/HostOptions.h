@@ -41,6 +41,14 @@ public:
   // empty action becomes the records alone.
   bool applyTo(std::string* descriptor) const;
 
+  // Why one of the options is of no use to `descriptor` (the action with
+  // the records applied), empty when each is used: --signature-size and
+  // --signature-color where its last kSap record turns the signature off
+  // or its last kSUI record signs with a picture, --canvas-strength where
+  // its last kFap record turns the canvas off. An action without those
+  // records leaves them to the filter's defaults.
+  std::string unusedBy(const std::string& descriptor) const;
+
 private:
   struct Record {
     std::uint32_t key;

@@ -43,6 +43,9 @@ enum Exit { Done = 0, Usage = 2, BadInput = 3, NoPlugin = 4, FilterFailed = 5, C
 
 QString tr(const char* text) { return QCoreApplication::translate("corvanta-host", text); }
 
+// " (only blanks)" after the word "empty" for a name of blanks alone.
+QString blankNote(const QString& name) { return name.isEmpty() ? QString() : tr(" (only blanks)"); }
+
 int fail(int status, const QString& message) {
   std::fprintf(stderr, "corvanta-host: %s\n", message.toLocal8Bit().constData());
   return status;
@@ -308,8 +311,13 @@ int main(int argc, char** argv) {
   CorvantaHost::HeadlineOptions headline;
   QStringList files;
   CorvantaHost::FileOptions fileOptions;
+  // The options given, by name: each is applied or refused with the reason
+  // where the run has no use for it, never taken and ignored.
+  QStringList given;
+  bool watchdogGiven = false;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
+    if (a.startsWith("--")) given << a;
     QString why;
     switch (CorvantaHost::fileOption(args, &i, &fileOptions, &why)) {
       case CorvantaHost::FileOptionParse::Taken: continue;
@@ -318,12 +326,13 @@ int main(int argc, char** argv) {
     }
     // An empty name names nothing: refused, not taken as the option left out
     // (an empty --preset would open the window instead of replaying).
+    // A blank one (spaces only) names nothing either.
     if ((a == "--plugin" || a == "--state" || a == "--descriptor" || a == "--preset") && i + 1 < args.size() &&
-        args[i + 1].isEmpty())
-      return fail(Usage, tr("%1 needs %2, not an empty one")
-                             .arg(a, a == "--preset" ? tr("a preset's name")
-                                     : a == "--state" ? tr("a folder's name")
-                                                      : tr("a file's name")));
+        args[i + 1].trimmed().isEmpty())
+      return fail(Usage, tr("%1 needs %2, not an empty one").arg(a, a == "--preset" ? tr("a preset's name")
+                                                                 : a == "--state" ? tr("a folder's name")
+                                                                                  : tr("a file's name")) +
+                             blankNote(args[i + 1]));
     if (a == "--plugin" && i + 1 < args.size()) {
       pluginPath = args[++i];
     } else if (a == "--state" && i + 1 < args.size()) {
@@ -345,6 +354,7 @@ int main(int argc, char** argv) {
       watchdogSeconds = ok ? text.toUInt(&ok) : 0;
       if (!ok || watchdogSeconds > 86400 * 7)
         return fail(Usage, tr("The watchdog takes a number of seconds (0 to 604800)"));
+      watchdogGiven = true;
     } else if (a == "--channel-ports") {
       ports = true;
     } else if (a == "--dialog") {
@@ -380,9 +390,39 @@ int main(int argc, char** argv) {
       files << a;
     }
   }
+  // An empty or blank INPUT or OUTPUT (an unset variable in the user's
+  // script) names nothing: refused by what it is, never looked up as a file.
+  for (int k = 0; k < files.size() && k < 2; ++k)
+    if (files[k].trimmed().isEmpty())
+      return fail(Usage, (k == 0 ? (convert ? tr("The input image's name is empty") : tr("The photo's name is empty"))
+                                 : (convert ? tr("The output image's name is empty")
+                                            : tr("The painting's name is empty"))) +
+                             blankNote(files[k]));
+  // --convert runs no filter, --about nothing but the plug-in's About: the
+  // options of a filter run are refused there, by name.
+  if (convert || about) {
+    const QStringList takes = convert ? QStringList{"--convert", "--png-level", "--jpeg-quality", "--to-srgb",
+                                                    "--accept-partial", "--force", "--quiet"}
+                                      : QStringList{"--about", "--plugin", "--state", "--quiet"};
+    for (const QString& option : given)
+      if (!takes.contains(option))
+        return fail(Usage, convert && option == "--about" ? tr("Choose one of --convert and --about")
+                           : convert ? tr("%1 does not apply to --convert, which runs no filter").arg(option)
+                                     : tr("%1 does not apply to --about, which runs the plug-in's About alone")
+                                           .arg(option));
+    if (about && !files.isEmpty()) return fail(Usage, tr("--about takes no INPUT or OUTPUT"));
+  }
   if (convert) {
     if (files.size() != 2) return fail(Usage, tr("Usage: corvanta-host --convert IN OUT"));
     QString why;
+    if (!CorvantaHost::fileOptionsApply(files[1], fileOptions, &why)) return fail(Usage, why);
+    // A link or a read-only file at OUT is replaced only with --force, as a
+    // painting's OUTPUT is.
+    if (!fileOptions.replaceProtected) {
+      const QString protectedNow = CorvantaHost::protectedOutput(files[1]);
+      if (!protectedNow.isEmpty())
+        return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
+    }
     switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
       case CorvantaHost::ConvertResult::Converted: return Done;
       case CorvantaHost::ConvertResult::Unreadable: return fail(BadInput, why);
@@ -394,6 +434,11 @@ int main(int argc, char** argv) {
     return fail(Usage, tr("Usage: corvanta-host [options] INPUT OUTPUT (--help lists the options)"));
   if (int(!descriptorPath.isEmpty()) + int(!presetName.isEmpty()) + int(repeat) + int(replay) > 1)
     return fail(Usage, tr("Choose one of --descriptor, --preset, --repeat and --replay"));
+  // Only a run without a window is watched: --watchdog with one is refused.
+  if (watchdogGiven && !about &&
+      (dialog || !(repeat || replay || !descriptorPath.isEmpty() || !presetName.isEmpty() || !headline.empty())))
+    return fail(Usage, tr("--watchdog does not apply to a run with the filter's window (--dialog, or no action to "
+                          "replay): the window is not watched"));
   if (stateDir.isEmpty())
     stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/corvanta-host";
   QDir().mkpath(stateDir);
@@ -404,6 +449,7 @@ int main(int argc, char** argv) {
   // An OUTPUT no writer takes (a .gif: Qt here reads GIF only) is refused
   // before anything is read or painted, as --convert refuses it.
   if (!about && !CorvantaHost::outputFormatKnown(files[1], true, &error)) return fail(Usage, error);
+  if (!about && !CorvantaHost::fileOptionsApply(files[1], fileOptions, &error)) return fail(Usage, error);
   HostDocument document;
   document.setFileOptions(fileOptions);
   // A JPEG photo decodes on another thread from here on, while the action is
@@ -451,6 +497,10 @@ int main(int argc, char** argv) {
       return failAfterPhoto(NoAction, tr("There is no recorded action to replay (%1)").arg(descriptorFile));
     if (!headline.applyTo(&action))
       return failAfterPhoto(NoAction, tr("The recorded action %1 is damaged").arg(descriptorFile));
+    // A headline option the action has no use for (a signature's size when
+    // it signs with no text) is refused, not painted over.
+    const std::string unused = headline.unusedBy(action);
+    if (!unused.empty()) return failAfterPhoto(Usage, QString::fromStdString(unused));
   }
 
   // The plug-in starts the filter's program where this host would find it.

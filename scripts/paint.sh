@@ -94,14 +94,18 @@ here=$(cd "$here/.." && pwd)
 dirOf() { case "$1" in */*) local d=${1%/*}; printf '%s' "${d:-/}" ;; *) printf . ;; esac; }
 baseOf() { local b=${1%/}; printf '%s' "${b##*/}"; }
 # absolute PATH: PATH from the root, its folder as the system resolves it
-# (no "./" or "../" left), its own name kept.
+# (no "./" or "../" left), its own name kept. Trailing slashes ("in/",
+# "in//") name the same entry as the name without them, and are kept as
+# one: the system takes such a name for a folder only.
 absolute() {
-  local p=$1 d b
+  local p=$1 d b slash=""
   case "$p" in /*) ;; *) p=$PWD/$p ;; esac
-  b=$(baseOf "$p")
-  case "$b" in .|..|"") realpath -m -- "$p" 2>/dev/null || printf '%s' "$p"; return ;; esac
-  d=$(realpath -m -- "$(dirOf "$p")" 2>/dev/null) || { printf '%s' "$p"; return; }
-  printf '%s/%s' "${d%/}" "$b"
+  while [ "${p%/}" != "$p" ] && [ "${p%/}" != "" ]; do p=${p%/}; slash=/; done
+  [ -n "${p%/}" ] || { printf /; return; }
+  b=${p##*/}
+  case "$b" in .|..) realpath -m -- "$p" 2>/dev/null || printf '%s%s' "$p" "$slash"; return ;; esac
+  d=$(realpath -m -- "${p%/*}/" 2>/dev/null) || { printf '%s%s' "$p" "$slash"; return; }
+  printf '%s/%s%s' "${d%/}" "$b" "$slash"
 }
 
 usage() { echo "paint.sh: $* (--help lists the options)" >&2; exit 2; }
@@ -135,8 +139,11 @@ window=0
 actionGiven=0    # something to paint was named (shown in the window)
 args=()
 need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
+# " (only blanks)" for a name of blanks alone, nothing for an empty one.
+blankName() { [ -z "$1" ] || printf ' (only blanks)'; }
 # An empty name names nothing: refused rather than taken as "not given".
-named() { [ -n "$2" ] || usage "$1 needs $3, not an empty one"; }
+# A blank one (spaces only) names nothing either.
+named() { [[ "$2" =~ [^[:space:]] ]] || usage "$1 needs $3, not an empty one$(blankName "$2")"; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --preset) need "$1" $#; named "$1" "$2" "a preset's name"; preset=$2; actionGiven=1; shift 2 ;;
@@ -189,15 +196,32 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#args[@]} -le 2 ] || usage "usage: paint.sh [options] [photo] [painting]"
-photo=${args[0]:-$here/resources/examples/chelsea.png}
-painting=${args[1]:-painting.png}
-[ -n "$photo" ] || usage "the photo's name is empty"
-[ -n "$painting" ] || usage "the painting's name is empty"
+# A name left out takes its default; a name given empty or blank (an unset
+# variable in the user's script) names nothing and is refused, never taken
+# for the default (which would paint the example, or replace ./painting.png).
+if [ ${#args[@]} -ge 1 ]; then
+  [[ "${args[0]}" =~ [^[:space:]] ]] || usage "the photo's name is empty$(blankName "${args[0]}")"
+  photo=${args[0]}
+else
+  photo=$here/resources/examples/chelsea.png
+fi
+if [ ${#args[@]} -ge 2 ]; then
+  [[ "${args[1]}" =~ [^[:space:]] ]] || usage "the painting's name is empty$(blankName "${args[1]}")"
+  painting=${args[1]}
+else
+  painting=painting.png
+fi
 
 # Everything that can be checked without the build, before it.
 # unreadable WHAT FILE: why FILE cannot be read, as the window says it.
 unreadable() {
-  if [ ! -e "$2" ] && [ ! -L "$2" ]; then
+  # A name with a trailing slash whose entry is there but no folder: the
+  # system's "Not a directory", not "does not exist".
+  local bare=$2
+  while [ "${bare%/}" != "$bare" ] && [ -n "${bare%/}" ]; do bare=${bare%/}; done
+  if [ "$bare" != "$2" ] && { [ -e "$bare" ] || [ -L "$bare" ]; } && [ ! -d "$bare" ]; then
+    fail "the $1 $2 cannot be opened: $bare is not a folder (Not a directory)"
+  elif [ ! -e "$2" ] && [ ! -L "$2" ]; then
     fail "the $1 $2 does not exist"
   elif [ ! -e "$2" ]; then
     fail "the $1 $2 cannot be opened: it is a symbolic link to nothing ($(readlink -- "$2"))"
@@ -278,6 +302,10 @@ fi
 # The build: when it is there, ninja alone decides (quickly) whether
 # anything changed; the first time the packages are installed and the build
 # configured, saying so.
+# An empty BUILD_DIR is one not set (as the system takes an empty TMPDIR);
+# one of blanks alone names no folder of the user's.
+[ -z "${BUILD_DIR:-}" ] || [[ "$BUILD_DIR" =~ [^[:space:]] ]] ||
+  usage "BUILD_DIR names no folder: it is only blanks (leave it unset or empty for $here/build-release)"
 build=${BUILD_DIR:-$here/build-release}
 # The plug-in finds its program through absolute paths: a relative build
 # folder is taken from the current folder.
