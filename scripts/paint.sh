@@ -16,15 +16,15 @@
 # --preset NAME            a built-in preset (default "Intense Oil+Canvas";
 #                          `--preset list` lists them)
 # --descriptor FILE        replay this recorded action instead of a preset
-#                          (its text or binary form); the options below are
-#                          painted over its records
+#                          (its text or binary form; not with --preset); the
+#                          options below are painted over its records
 # --canvas TEXTURE         canvas from an image file, from the texture
 #                          library ("001.jpg" .. "014.jpg": a name that is
 #                          no file), or "none"
-# --signature TEXT         sign with this text ("" signs not); without it, the
+# --signature TEXT         sign with this text ("" or blanks sign not); without it, the
 #                          preset's signature, or "Corvanta" when it has none
 #                          (over a recorded action: its own)
-# --signature-image FILE   sign with this picture instead
+# --signature-image FILE   sign with this picture instead (not with --signature)
 #
 # Headline controls (over the preset's or the recorded action's values):
 # --stroke-length N        longest stroke, 1..100 (scaled by the image size)
@@ -46,16 +46,23 @@
 #                          painted at about 2 megapixels and scaled back up,
 #                          so its strokes are those of a 2-megapixel painting
 # --full-size              paint at the photo's own size (slower, and more
-#                          memory: see docs/speed.md)
+#                          memory: see docs/speed.md). Of --max-megapixels and
+#                          --full-size, as of a repeated option, the last counts
 #
 # Passed on to corvanta-host:
 # --png-level N            zlib level of a .png painting, 0..9 (default 1:
-#                          fast; 9 is smallest and slowest)
-# --jpeg-quality N         quality of a .jpg painting, 0..100 (default 90)
-# --accept-partial         paint a damaged photo as far as it can be read
-# --to-srgb                write the painting in sRGB (a CMYK photo's too)
+#                          fast; 9 is smallest and slowest); refused for
+#                          another painting
+# --jpeg-quality N         quality of a .jpg painting, 0..100 (default 90);
+#                          refused for another painting
+# --accept-partial         paint a damaged photo as far as it can be read (a
+#                          camera RAW photo is developed whole or not at all:
+#                          a cut one is refused all the same)
+# --to-srgb                write the painting in sRGB (a CMYK or Lab photo's
+#                          as RGB; a grey photo's stays grey, in the default
+#                          grey profile)
 # --watchdog SECONDS       end a painting whose progress stops this long
-#                          (0..604800; 0: never)
+#                          (0..604800; 0: never; not with --window)
 #
 # The editor window:
 # --window                 open the editor window on the photo (on the X
@@ -71,6 +78,12 @@
 #                          brush retouching: an action does not hold them).
 #
 # --quiet                  print nothing but errors and warnings (no progress)
+#
+# A photo or painting named empty or blank ("" from an unset variable) is
+# refused (status 2), never taken for the default; so is an option a
+# painting has no use for (the headline options the action does not use:
+# --signature-size over a signature turned off, --canvas-strength with
+# --canvas none).
 # --force                  replace the painting even when it is a symbolic
 #                          link, a read-only file or the photo itself (also
 #                          when it became one while the window was open;
@@ -80,7 +93,7 @@
 # On first use installs what is missing and builds a Release build in
 # build-release/ (BUILD_DIR overrides), saying what it does; later calls only
 # let ninja bring the build up to date (a build tree you may not write is
-# used as it stands). A failed run prints why in one line and leaves no
+# used as it stands; an empty BUILD_DIR is one not set). A failed run prints why in one line and leaves no
 # output file; a painting from the window that cannot be written where it
 # should is saved elsewhere, and named. Exit status: 0 painted, 1 failed,
 # 2 usage (an unknown preset, a record of a --descriptor file that the
@@ -138,6 +151,8 @@ maxMegaPixels="" # the working size for the child, empty: its setting
 window=0
 actionGiven=0    # something to paint was named (shown in the window)
 args=()
+presetGiven=0
+given=()         # options whose use depends on others, by name
 need() { [ "$2" -ge 2 ] || usage "$1 needs a value"; }
 # " (only blanks)" for a name of blanks alone, nothing for an empty one.
 blankName() { [ -z "$1" ] || printf ' (only blanks)'; }
@@ -146,7 +161,7 @@ blankName() { [ -z "$1" ] || printf ' (only blanks)'; }
 named() { [[ "$2" =~ [^[:space:]] ]] || usage "$1 needs $3, not an empty one$(blankName "$2")"; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --preset) need "$1" $#; named "$1" "$2" "a preset's name"; preset=$2; actionGiven=1; shift 2 ;;
+    --preset) need "$1" $#; named "$1" "$2" "a preset's name"; preset=$2; presetGiven=1; actionGiven=1; shift 2 ;;
     --canvas) need "$1" $#; named "$1" "$2" "a texture's name, an image file's or none"; canvas=$2; actionGiven=1
       shift 2 ;;
     --signature) need "$1" $#; signature=$2; signatureGiven=1; actionGiven=1; shift 2 ;;
@@ -174,18 +189,18 @@ while [ $# -gt 0 ]; do
       fi
       [ $colorOk = 1 ] || usage "--signature-color needs #RRGGBB, R/G/B or RGB(R/G/B) with each part 0..255: $2"
       hostOptions+=("$1" "$color"); shift 2 ;;
-    --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$number"); shift 2 ;;
-    --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$number"); shift 2 ;;
+    --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$number"); given+=("$1"); shift 2 ;;
+    --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$number"); given+=("$1"); shift 2 ;;
     --max-megapixels) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,6}(\.[0-9]{1,6})?$ ]] && [[ "$2" =~ [1-9] ]] ||
         usage "--max-megapixels needs a positive number of megapixels: $2"
-      maxMegaPixels=$2; shift 2 ;;
-    --full-size) maxMegaPixels=1000000; shift ;;
+      maxMegaPixels=$2; given+=("$1"); shift 2 ;;
+    --full-size) maxMegaPixels=1000000; given+=("$1"); shift ;;
     --watchdog) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,7}$ ]] || usage "--watchdog needs a number of seconds: $2"
       # At most a week, as corvanta-host takes it.
       [ $((10#$2)) -le 604800 ] || usage "--watchdog must be within 0..604800 seconds: $2"
-      hostOptions+=("$1" "$((10#$2))"); shift 2 ;;
+      hostOptions+=("$1" "$((10#$2))"); given+=("$1"); shift 2 ;;
     --accept-partial|--to-srgb) hostOptions+=("$1"); shift ;;
     --quiet) quiet=1; shift ;;
     --force) force=1; hostOptions+=(--force); shift ;;
@@ -211,6 +226,21 @@ if [ ${#args[@]} -ge 2 ]; then
 else
   painting=painting.png
 fi
+
+# An option the painting has no use for is refused, never taken and ignored.
+isGiven() { local o; for o in ${given[@]+"${given[@]}"}; do [ "$o" != "$1" ] || return 0; done; return 1; }
+[ $presetGiven = 0 ] || [ -z "$descriptor" ] || usage "choose one of --preset and --descriptor"
+[ -z "$signatureImage" ] || [ $signatureGiven = 0 ] || usage "choose one of --signature and --signature-image"
+! isGiven --watchdog || [ $window = 0 ] ||
+  usage "--watchdog does not apply to --window: the editor window is not watched"
+case "$painting" in
+  *.[Pp][Nn][Gg]) ;;
+  *) ! isGiven --png-level || usage "--png-level applies to a .png painting only, and $painting is none" ;;
+esac
+case "$painting" in
+  *.[Jj][Pp][Gg]|*.[Jj][Pp][Ee][Gg]) ;;
+  *) ! isGiven --jpeg-quality || usage "--jpeg-quality applies to a .jpg or .jpeg painting only, and $painting is none" ;;
+esac
 
 # Everything that can be checked without the build, before it.
 # unreadable WHAT FILE: why FILE cannot be read, as the window says it.
@@ -262,8 +292,12 @@ fi
 [ -z "$signatureImage" ] || { [ -f "$(absolute "$signatureImage")" ] && [ -r "$(absolute "$signatureImage")" ]; } ||
   unreadable "signature picture" "$(absolute "$signatureImage")"
 canvasFile=0
+# (a name with a trailing slash whose entry is there names that entry)
+canvasBare=$canvas
+while [ "${canvasBare%/}" != "$canvasBare" ] && [ -n "${canvasBare%/}" ]; do canvasBare=${canvasBare%/}; done
 [ -z "$canvas" ] || [ "$canvas" = none ] ||
-  { [ ! -e "$canvas" ] && [ ! -L "$canvas" ] && [ ! -e "$(absolute "$canvas")" ]; } || canvasFile=1
+  { [ ! -e "$canvas" ] && [ ! -L "$canvas" ] && [ ! -e "$(absolute "$canvas")" ] && [ ! -e "$canvasBare" ] &&
+    [ ! -L "$canvasBare" ]; } || canvasFile=1
 [ $canvasFile = 0 ] || { [ -f "$(absolute "$canvas")" ] && [ -r "$(absolute "$canvas")" ]; } ||
   unreadable "canvas texture" "$(absolute "$canvas")"
 # A name longer than the folder's file system takes cannot be written at

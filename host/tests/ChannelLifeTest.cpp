@@ -410,12 +410,28 @@ TEST_F(ChannelLife, WatchdogEndsAChildThatStopsAnsweringWithoutAWindow) {
   expectNothingLeft(child, "watchdog");
 }
 
-TEST_F(ChannelLife, WatchdogIsOffWithAWindowAndWhenZero) {
+// A run with the window is not watched: --watchdog there is refused with
+// the reason before anything starts (it was taken and ignored).
+TEST_F(ChannelLife, WatchdogIsRefusedWithAWindow) {
+  for (const QStringList& options : {QStringList{"--watchdog", "1"}, QStringList{"--watchdog", "1", "--dialog",
+                                                                                 "--descriptor", path("action.txt")}}) {
+    QFile::remove(path("child.pid"));
+    QProcess host;
+    start(host, options + QStringList{path("in.png"), path("out.png")}, environment("hang"));
+    ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(2, host.exitCode());
+    EXPECT_EQ(QString::fromLocal8Bit(host.readAllStandardError()),
+              "corvanta-host: --watchdog does not apply to a run with the filter's window (--dialog, or no action "
+              "to replay): the window is not watched\n");
+    EXPECT_FALSE(QFile::exists(path("child.pid")));
+  }
+}
+
+TEST_F(ChannelLife, WatchdogIsOffWhenZero) {
   struct Case {
     const char* name;
     QStringList options;
-  } cases[] = {{"window", {"--watchdog", "1"}},
-               {"zero", {"--watchdog", "0", "--descriptor", path("action.txt")}}};
+  } cases[] = {{"zero", {"--watchdog", "0", "--descriptor", path("action.txt")}}};
   for (const Case& c : cases) {
     QFile::remove(path("child.pid"));
     QProcess host;

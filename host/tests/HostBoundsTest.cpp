@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +50,17 @@ TEST_P(HostOptionBounds, RefusedOutsideTheRangeAndTakenAtEachBound) {
   const OptionRow& c = GetParam();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  QStringList args{"--quiet", "--state", dir.filePath("state")};
-  QStringList files{dir.filePath("nosuch.png"), dir.filePath("out.png")};
+  const auto has = [&](const char* option) {
+    return std::any_of(c.args.begin(), c.args.end(), [&](const char* a) { return std::strcmp(a, option) == 0; });
+  };
+  // Each option where the run has a use for it (else it is refused by name):
+  // --state for a filter run, --jpeg-quality for a JPEG, --watchdog for a
+  // run without the window (an action to replay: a headline option).
+  QStringList args{"--quiet"};
+  if (!has("--convert")) args << "--state" << dir.filePath("state");
+  if (has("--watchdog")) args << "--stroke-length" << "5";
+  const QString out = dir.filePath(has("--jpeg-quality") ? "out.jpg" : "out.png");
+  QStringList files{dir.filePath("nosuch.png"), out};
   if (c.last) args << files;
   for (const char* a : c.args) args << QString::fromUtf8(a);
   if (!c.last) args << files;
@@ -65,7 +75,7 @@ TEST_P(HostOptionBounds, RefusedOutsideTheRangeAndTakenAtEachBound) {
     EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
     EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
   }
-  EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 OptionRow ok(std::vector<const char*> args) { return OptionRow{std::move(args), true, ""}; }

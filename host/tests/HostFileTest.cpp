@@ -123,7 +123,10 @@ protected:
     }
     QProcess p;
     p.setProcessEnvironment(env);
-    const QStringList args = QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")}
+    // --convert runs no plug-in: the filter run's options are refused there.
+    const QStringList args = (options.contains("--convert")
+                                  ? QStringList()
+                                  : QStringList{"--plugin", kFileBin + "/CorvantaPlugin.so", "--state", path("state")})
                              << options << input << output;
     startHost(p, args);
     EXPECT_TRUE(p.waitForStarted());
@@ -1578,7 +1581,10 @@ TEST_F(HostFile, AFailedWriteSaysTheSystemsReasonInEveryFormat) {
       EXPECT_TRUE(entries(out).isEmpty()) << entries(out).join(' ').toStdString();
     }
     fileSizeLimit = 5000000;
-    const HostResult painted = host({"--quiet", "--stroke-length", "10", "--jpeg-quality", "100"}, big, target);
+    // (--jpeg-quality applies to a JPEG painting alone, and is refused for another)
+    QStringList options{"--quiet", "--stroke-length", "10"};
+    if (QByteArray(ext) == "jpg") options << "--jpeg-quality" << "100";
+    const HostResult painted = host(options, big, target);
     EXPECT_EQ(painted.status, 7) << painted.err.toStdString();
     EXPECT_TRUE(painted.err.endsWith("corvanta-host: Cannot write the image " + target + ": " + tooLarge + "\n"))
         << painted.err.toStdString();

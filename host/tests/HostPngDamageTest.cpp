@@ -94,8 +94,11 @@ class HostPngDamage : public ::testing::Test {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(kPngDamageBin + "/corvanta-host",
-            QStringList{"--plugin", kPngDamageBin + "/CorvantaPlugin.so", "--state", path("state")} << options << input
-                                                                                                    << output);
+            // --convert runs no plug-in: the filter run's options are refused there.
+            (options.contains("--convert")
+                 ? QStringList()
+                 : QStringList{"--plugin", kPngDamageBin + "/CorvantaPlugin.so", "--state", path("state")})
+                << options << input << output);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(180000));
     PngDamageRun r;

@@ -60,8 +60,11 @@ class HostQtFormats : public ::testing::Test {
     env.insert("CORVANTA_TEST_CHILD_AMOUNT", "0");
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(kBin + "/corvanta-host", QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state", path("state"),
-                                                 "--quiet"}
+    // --convert runs no plug-in: the filter run's options are refused there.
+    p.start(kBin + "/corvanta-host", (options.contains("--convert")
+                                          ? QStringList{"--quiet"}
+                                          : QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state",
+                                                        path("state"), "--quiet"})
                                          << options << input << output);
     EXPECT_TRUE(p.waitForStarted());
     EXPECT_TRUE(p.waitForFinished(180000));

@@ -53,7 +53,10 @@ printf '%s' "\${CORVANTA_MAX_MEGAPIXELS-unset}" >"$tmp/host.mp"
 n=\$#
 options=("\${@:1:n-2}")
 s=0
-"$realBin/corvanta-host" --state "$tmp/state" "\${options[@]}" "$tmp/nosuch.png" "$tmp/out.png" \
+# (--jpeg-quality applies to a JPEG painting only)
+out=$tmp/out.png
+case " \${options[*]} " in *" --jpeg-quality "*) out=$tmp/out.jpg ;; esac
+"$realBin/corvanta-host" --state "$tmp/state" "\${options[@]}" "$tmp/nosuch.png" "\$out" \
   >/dev/null 2>"$tmp/real.err" || s=\$?
 printf '%s' "\$s" >"$tmp/real.status"
 # The painting: the photo as it is.
@@ -74,7 +77,7 @@ run() {
   shift
   rm -f "$calls" "$tmp/host.args" "$tmp/host.mp" "$tmp/real.status" "$tmp/real.err"
   status=0
-  (cd "$work" && PATH="$tools:$PATH" BUILD_DIR=$build "$paint" --quiet "$@" photo.png o.png) >"$tmp/out" 2>"$tmp/err" ||
+  (cd "$work" && PATH="$tools:$PATH" BUILD_DIR=$build "$paint" --quiet "$@" photo.png "${painting:-o.png}") >"$tmp/out" 2>"$tmp/err" ||
     status=$?
   err=$(cat "$tmp/err")
 }
@@ -85,6 +88,9 @@ nobuild=$tmp/nobuild
 while IFS='|' read -r option value want; do
   [ -n "$option" ] || continue
   row="$option [$value]"
+  # A JPEG painting for --jpeg-quality, which applies to no other.
+  painting=o.png
+  [ "$option" != --jpeg-quality ] || painting=o.jpg
   if [ "${want%% *}" = ok ]; then
     given=${want#ok }
     run "$tree" "$option" "$value"
@@ -172,6 +178,7 @@ done <<'EOF'
 --watchdog||--watchdog needs a number of seconds
 --watchdog|5s|--watchdog needs a number of seconds
 EOF
+painting=o.png
 
 # The working size: a positive number, decimals allowed, as the child gets it.
 while IFS='|' read -r value want; do

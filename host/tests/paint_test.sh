@@ -128,6 +128,10 @@ expect() { # NAME STATUS STDERR-PART
 hostArgs() { cat "$FAKE_LOG.args" 2>/dev/null; }
 
 # --- arguments: refused before any build, install or configure ------------
+# Folders (one with a space, one with a leading dash) and a recorded action
+# that the rows name with a trailing slash.
+mkdir -p "$work/sub" "$work/s p" "$work/-d"
+: >"$work/act.txt"
 # Each row: expected status | part of the message | arguments (one per line).
 nobuild=$tmp/nobuild
 while IFS='|' read -r want message args; do
@@ -179,6 +183,37 @@ done <<'EOF'
 2|--signature-image needs a picture file's name, not an empty one|--signature-image\n\nphoto.png\no.png
 2|--preset needs a preset's name, not an empty one|--preset\n\nphoto.png\no.png
 2|--preset needs a preset's name, not an empty one|--window\n--preset\n\nphoto.png\no.png
+2|--preset needs a preset's name, not an empty one (only blanks)|--preset\n  \nphoto.png\no.png
+2|--descriptor needs a file's name, not an empty one (only blanks)|--descriptor\n\t\nphoto.png\no.png
+2|--canvas needs a texture's name, an image file's or none, not an empty one (only blanks)|--canvas\n \nphoto.png\no.png
+2|--signature-image needs a picture file's name, not an empty one (only blanks)|--signature-image\n \nphoto.png\no.png
+2|paint.sh: the painting's name is empty (--help|photo.png\n\n
+2|paint.sh: the painting's name is empty (only blanks)|photo.png\n   \n
+2|paint.sh: the photo's name is empty (--help|\no.png
+2|paint.sh: the photo's name is empty (--help|\n
+2|paint.sh: the photo's name is empty (only blanks)| \no.png
+2|paint.sh: the photo's name is empty (--help|--quiet\n\n\n
+2|choose one of --preset and --descriptor|--preset\nClassic\n--descriptor\nact.txt\nphoto.png\no.png
+2|choose one of --signature and --signature-image|--signature\nAnn\n--signature-image\nphoto.png\nphoto.png\no.png
+2|--watchdog does not apply to --window|--window\n--watchdog\n5\nphoto.png\no.png
+2|--png-level applies to a .png painting only, and o.jpg is none|--png-level\n3\nphoto.png\no.jpg
+2|--png-level applies to a .png painting only, and o.tif is none|--png-level\n3\nphoto.png\no.tif
+2|--jpeg-quality applies to a .jpg or .jpeg painting only, and o.png is none|--jpeg-quality\n3\nphoto.png\no.png
+2|--jpeg-quality applies to a .jpg or .jpeg painting only, and o.TIFF is none|--jpeg-quality\n3\nphoto.png\no.TIFF
+1|/work/sub/ is a folder|--canvas\nsub/\nphoto.png\no.png
+1|/work/sub/ is a folder|--canvas\nsub//\nphoto.png\no.png
+1|/work/sub/ is a folder|--signature-image\nsub/\nphoto.png\no.png
+1|/work/sub/ is a folder|--signature-image\n./sub/../sub/\nphoto.png\no.png
+1|/work/s p/ is a folder|--signature-image\ns p/\nphoto.png\no.png
+1|/work/-d/ is a folder|--signature-image\n-d/\nphoto.png\no.png
+1|picture / is a folder|--signature-image\n/\nphoto.png\no.png
+1|/work/photo.png is not a folder (Not a directory)|--signature-image\nphoto.png/\nphoto.png\no.png
+1|/work/photo.png is not a folder (Not a directory)|--canvas\nphoto.png/\nphoto.png\no.png
+1|paint.sh: the photo sub/ is a folder|sub/\no.png
+1|paint.sh: the photo photo.png/ cannot be opened: photo.png is not a folder (Not a directory)|photo.png/\no.png
+1|paint.sh: the photo .. is a folder|..\no.png
+1|paint.sh: the recorded action act.txt/ cannot be opened: act.txt is not a folder (Not a directory)|--descriptor\nact.txt/\nphoto.png\no.png
+1|paint.sh: the recorded action sub/ is a folder|--descriptor\nsub/\nphoto.png\no.png
 EOF
 
 # A folder the painting cannot go into is refused with the system's reason,
@@ -287,7 +322,6 @@ done <<'EOF'
 --signature\n\n|kSap bool 0
 --signature\n   |kSap bool 0
 --signature-image\nphoto.png|kSap bool 1\nkSUI bool 1\nkSIF TEXT @/photo.png
---signature\nAnn\n--signature-image\nphoto.png|kSap bool 1\nkSUI bool 1\nkSIF TEXT @/photo.png
 --canvas\nnone\n--signature\nAnn|kFap bool 0\nkSap bool 1\nkSUI bool 0\nkSTB TEXT Ann
 EOF
 # Without them, or with the headline options alone, the user's file is
@@ -365,12 +399,16 @@ expect "--quiet" 0 ""
 hostArgs | grep -qx -- --quiet || bad "--quiet is not passed to corvanta-host"
 
 # Options passed on as they are, the headline ones included.
-run "$fake" --png-level 4 --jpeg-quality 90 --accept-partial --to-srgb --watchdog 30 --stroke-length 40 --stroke-width 7 \
+run "$fake" --jpeg-quality 90 --accept-partial --to-srgb --watchdog 30 --stroke-length 40 --stroke-width 7 \
   --canvas-strength 60 --signature-size 12 --signature-color '#102030' photo.png o.jpg
 expect "pass-through" 0 ""
-want=$'--png-level\n4\n--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchdog\n30\n--stroke-length\n40\n--stroke-width\n7\n--canvas-strength\n60\n--signature-size\n12\n--signature-color\n#102030'
+want=$'--jpeg-quality\n90\n--accept-partial\n--to-srgb\n--watchdog\n30\n--stroke-length\n40\n--stroke-width\n7\n--canvas-strength\n60\n--signature-size\n12\n--signature-color\n#102030'
 hostArgs | tr '\n' '\v' | grep -qF -- "$(printf '%s' "$want" | tr '\n' '\v')" ||
   bad "pass-through: the host got $(hostArgs | tr '\n' ' ')"
+# --png-level for a PNG painting (each format's own option for its own).
+run "$fake" --png-level 4 photo.png o.png
+expect "pass-through of --png-level" 0 ""
+hostArgs | tr '\n' '\v' | grep -qF -- $'--png-level\v4\v' || bad "--png-level: the host got $(hostArgs | tr '\n' ' ')"
 
 # --window: the host's dialog call on the user's display; without a display
 # it is refused before the build.
