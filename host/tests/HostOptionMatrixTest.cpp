@@ -1,0 +1,565 @@
+// Every option of corvanta-host against every kind of picture and every
+// format it writes, through the program: each option is applied (read back
+// from the written file with an outside tool) or refused with the reason;
+// none is taken and ignored.
+//
+// The pictures are made at test time by outside tools: ImageMagick (RGB
+// with the Adobe RGB compatible profile of icc-profiles-free, 8 and 16-bit,
+// with transparency; grey with the linear Gray.icc;
+// CMYK), tifffile (CIELab TIFF of known values; RGB 32-bit floating point
+// with the Adobe RGB profile), and the camera file
+// tests/data/extreme-exposure.dng. The references are ImageMagick's
+// conversion into icc-profiles-free's sRGB.icc (Little CMS) and transicc's
+// for Lab; a picture whose profile is our built-in one (CMYK, the grey
+// default) is converted by ImageMagick with the profile our writer stored.
+// Exiftool reads the stored profile's description.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace HostOptionMatrixTests {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+const QString kAdobe = QStringLiteral("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc");
+const QString kSrgb = QStringLiteral("/usr/share/color/icc/sRGB.icc");
+const QString kLinearGrey = QStringLiteral("/usr/share/color/icc/Gray.icc");
+const QString kSrgbName = QStringLiteral("sRGB IEC61966-2.1");
+const QString kGreyName = QStringLiteral("Gray D50 virtual profile");
+
+struct Outcome {
+  int status = -1;
+  QString out, err;
+};
+
+Outcome runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  Outcome r;
+  if (!p.waitForStarted(10000)) {
+    ADD_FAILURE() << "cannot run " << program.toStdString()
+                  << " (ImageMagick, exiftool, transicc and python3's tifffile are test tools: "
+                     "scripts/install-deps.sh)";
+    return r;
+  }
+  EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromLocal8Bit(p.readAllStandardError());
+  return r;
+}
+
+// The pictures and the folder, made once for the suite.
+class Matrix : public ::testing::Test {
+public:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    ASSERT_TRUE(dir_->isValid());
+    QDir().mkpath(path("run"));
+    ::chmod(path("run").toLocal8Bit().constData(), 0700);
+    const auto magick = [](const QStringList& args) {
+      const Outcome r = runProgram("convert", args, QProcessEnvironment::systemEnvironment());
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    };
+    // Flat colours (a JPEG keeps them but for rounding), 16 x 16.
+    magick({"-size", "16x16", "xc:rgb(200,40,30)", "-profile", kAdobe, path("rgb8.png")});
+    magick({"-size", "16x16", "xc:rgb(200,40,30)", "-depth", "16", "-profile", kAdobe, path("rgb16.png")});
+    magick({"-size", "16x16", "xc:rgba(200,40,30,0.5)", "-profile", kAdobe, path("rgba.png")});
+    magick({"-size", "16x16", "xc:rgb(30,160,90)", path("plain.png")});
+    magick({"-size", "16x16", "xc:gray(40%)", "-profile", kLinearGrey, path("grey.png")});
+    magick({"-size", "16x16", "xc:gray(40%)", "-depth", "16", "-profile", kLinearGrey, path("grey16.png")});
+    magick({"-size", "16x16", "xc:cmyk(10%,80%,60%,5%)", "-colorspace", "cmyk", path("cmyk-plain.tif")});
+    // CIELab of known values: L 128 (50.2), a 40, b -30.
+    const Outcome lab = runProgram("/usr/bin/python3",
+                               {"-c",
+                                "import sys, numpy as n, tifffile as t\n"
+                                "a = n.zeros((16, 16, 3), n.uint8); a[..., 0] = 128; a[..., 1] = 40; "
+                                "a[..., 2] = n.int8(-30).view(n.uint8)\n"
+                                "t.imwrite(sys.argv[1], a, photometric='cielab')\n"
+                                // 32-bit floating point RGB with the Adobe RGB profile (ImageMagick's
+                                // writer fails on the predictor tag here)
+                                "f = n.zeros((16, 16, 3), n.float32); f[...] = (200 / 255, 40 / 255, 30 / 255)\n"
+                                "icc = open(sys.argv[3], 'rb').read()\n"
+                                "t.imwrite(sys.argv[2], f, photometric='rgb', extratags=[(34675, 7, len(icc), icc, "
+                                "True)])\n",
+                                path("lab.tif"), path("float.tif"), kAdobe},
+                               QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(lab.status, 0) << lab.err.toStdString();
+    QFile::copy(QStringLiteral(CORVANTA_TEST_DATA "/extreme-exposure.dng"), path("camera.dng"));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  static QString path(const QString& name) { return dir_->filePath(name); }
+
+  static QProcessEnvironment environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
+    env.insert("XDG_DATA_HOME", path("data"));
+    env.insert("XDG_CONFIG_HOME", path("config"));
+    env.insert("XDG_RUNTIME_DIR", path("run"));
+    env.insert("HOME", dir_->path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The test child gives the picture back as it went (amount 0).
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kBin + "/corvanta-test-child");
+    env.insert("CORVANTA_TEST_CHILD_AMOUNT", "0");
+    env.remove("CORVANTA_TEST_CHILD");
+    return env;
+  }
+
+  // corvanta-host --convert with `options`.
+  static Outcome convert(const QStringList& options, const QString& in, const QString& out) {
+    return runProgram(kBin + "/corvanta-host", QStringList{"--convert"} << options << in << out, environment());
+  }
+  // A painting through the plug-in and the test child, with `options`.
+  static Outcome paint(const QStringList& options, const QString& in, const QString& out) {
+    return runProgram(kBin + "/corvanta-host",
+                      QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state", path("state")} << options << in
+                                                                                                     << out,
+                      environment());
+  }
+
+  // exiftool's ProfileDescription of each file ("-" for none), in one run.
+  static QMap<QString, QString> descriptions(const QStringList& files) {
+    const Outcome r = runProgram("exiftool", QStringList{"-T", "-Directory", "-FileName", "-ProfileDescription"} << files,
+                             QProcessEnvironment::systemEnvironment());
+    QMap<QString, QString> out;
+    for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList f = line.split('\t');
+      if (f.size() == 3) out[f[0] + "/" + f[1]] = f[2];
+    }
+    return out;
+  }
+
+  // The first image of each file as ImageMagick reads it, at pixel (5, 5):
+  // its colour space, and red, green, blue (grey: its level three times)
+  // and alpha in 8-bit levels; one run for all.
+  struct Pixel {
+    QString space;
+    int c[4] = {-1, -1, -1, -1};
+  };
+  static QMap<QString, Pixel> pixels(const QStringList& files) {
+    QStringList args;
+    for (const QString& f : files) args << f + "[0]";
+    args << "-format"
+         << "%d/%f|%[colorspace]|%[fx:int(255*p{5,5}.r+0.5)]|%[fx:int(255*p{5,5}.g+0.5)]|"
+            "%[fx:int(255*p{5,5}.b+0.5)]|%[fx:int(255*p{5,5}.a+0.5)]\\n"
+         << "info:";
+    const Outcome r = runProgram("convert", args, QProcessEnvironment::systemEnvironment());
+    QMap<QString, Pixel> out;
+    for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList f = line.split('|');
+      if (f.size() != 6) continue;
+      Pixel p;
+      p.space = f[1];
+      for (int i = 0; i < 4; ++i) p.c[i] = f[2 + i].toInt();
+      out[f[0]] = p;
+    }
+    return out;
+  }
+
+  // ImageMagick's conversion of `in` into sRGB.icc (or into `profile`).
+  static QString reference(const QString& in, const QString& name, const QString& profile = kSrgb) {
+    const QString out = path(name);
+    const Outcome r = runProgram("convert", {in + "[0]", "-profile", profile, out}, QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    return out;
+  }
+
+  // The profile stored in `file` into `icc`.
+  static QString storedProfile(const QString& file, const QString& icc) {
+    const Outcome r = runProgram("/bin/sh", {"-c", "exiftool -b -ICC_Profile \"$0\" >\"$1\"", file, path(icc)},
+                             QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_GT(QFileInfo(path(icc)).size(), 128) << file.toStdString();
+    return path(icc);
+  }
+
+  static QTemporaryDir* dir_;
+};
+
+QTemporaryDir* Matrix::dir_ = nullptr;
+
+// --to-srgb over every kind of picture into every format, converted and
+// painted: the colours are converted into sRGB (grey into the default grey
+// profile, as a grey picture stays grey) and that profile is stored, as
+// Little CMS converts the picture (within 2 levels of 255 for a lossless
+// file: the two engines interpolate and round otherwise; 4 for JPEG, which
+// rounds the flat colour in its own transform). A BMP stores sRGB as its
+// plain header (no colour space: sRGB by the format's rule). A 32-bit
+// floating-point picture is converted, and refused by the painting with the
+// reason (the filter takes 8 and 16-bit samples). The camera file is
+// developed into sRGB already: --to-srgb gives the same samples.
+TEST_F(Matrix, ToSrgbIsAppliedToEveryKindInEveryFormat) {
+  // A CMYK TIFF and JPEG with our default CMYK profile stored (the one a
+  // CMYK picture without a profile is taken in), so that ImageMagick
+  // converts them with it.
+  ASSERT_EQ(convert({}, path("cmyk-plain.tif"), path("cmyk.tif")).status, 0);
+  ASSERT_EQ(
+      runProgram("convert", {path("cmyk.tif") + "[0]", path("cmyk.jpg")}, QProcessEnvironment::systemEnvironment()).status,
+      0);
+  const QString cmykIcc = storedProfile(path("cmyk.tif"), "cmyk.icc");
+  // The default grey profile, from a grey picture our writer stored it in.
+  ASSERT_EQ(convert({"--to-srgb"}, path("grey.png"), path("grey-default.png")).status, 0);
+  const QString greyIcc = storedProfile(path("grey-default.png"), "grey.icc");
+  // The camera file developed without the option.
+  ASSERT_EQ(convert({}, path("camera.dng"), path("camera-plain.png")).status, 0);
+  // transicc's sRGB of the CIELab TIFF's L 50.196, a 40, b -30.
+  const Outcome lab = runProgram("/bin/sh", {"-c", "echo '50.196 40 -30' | transicc -i '*Lab' -o \"$0\" -n", kSrgb},
+                             QProcessEnvironment::systemEnvironment());
+  const QStringList labWords = lab.out.trimmed().split('\n').last().split(' ', Qt::SkipEmptyParts);
+  ASSERT_GE(labWords.size(), 3) << lab.out.toStdString();
+
+  struct Kind {
+    const char* file;
+    QString reference;  // the file holding the expected colours
+    bool grey;
+    bool paints;        // the painting takes it (else it is refused, with `refusal`)
+    const char* refusal;
+  };
+  const Kind kinds[] = {
+      {"rgb8.png", reference(path("rgb8.png"), "ref-rgb8.png"), false, true, ""},
+      {"rgb16.png", reference(path("rgb16.png"), "ref-rgb16.png"), false, true, ""},
+      {"rgba.png", reference(path("rgba.png"), "ref-rgba.png"), false, true, ""},
+      {"plain.png", path("plain.png"), false, true, ""},
+      {"float.tif", reference(path("float.tif"), "ref-float.png"), false, false,
+       "only 8 and 16-bit samples are painted"},
+      {"grey.png", reference(path("grey.png"), "ref-grey.png", greyIcc), true, true, ""},
+      {"grey16.png", reference(path("grey16.png"), "ref-grey16.png", greyIcc), true, true, ""},
+      {"cmyk.tif", reference(path("cmyk.tif"), "ref-cmyk.png"), false, true, ""},
+      {"cmyk.jpg", reference(path("cmyk.jpg"), "ref-cmyk-jpg.png"), false, true, ""},
+      {"lab.tif", QString(), false, true, ""},
+      {"camera.dng", path("camera-plain.png"), false, true, ""},
+  };
+  struct Cell {
+    const Kind* kind;
+    QString out;
+    bool painted;
+  };
+  std::vector<Cell> cells;
+  int refused = 0;
+  for (const Kind& k : kinds) {
+    for (const char* ext : {"png", "jpg", "tif", "bmp"}) {
+      const QString base = QFileInfo(k.file).completeBaseName() + "-" + QFileInfo(k.file).suffix();
+      const QString out = path(base + "-converted." + ext);
+      const Outcome c = convert({"--to-srgb"}, path(k.file), out);
+      ASSERT_EQ(c.status, 0) << k.file << " -> " << ext << ": " << c.err.toStdString();
+      cells.push_back({&k, out, false});
+      // The painting is written as PNG, JPEG or TIFF (BMP too, here).
+      const QString painting = path(base + "-painted." + ext);
+      const Outcome p = paint({"--quiet", "--to-srgb"}, path(k.file), painting);
+      if (!k.paints) {
+        EXPECT_EQ(p.status, 3) << k.file << ": " << p.err.toStdString();
+        EXPECT_TRUE(p.err.contains(k.refusal)) << p.err.toStdString();
+        EXPECT_FALSE(QFile::exists(painting));
+        ++refused;
+        continue;
+      }
+      ASSERT_EQ(p.status, 0) << k.file << " -> " << ext << ": " << p.err.toStdString();
+      cells.push_back({&k, painting, true});
+    }
+  }
+  QStringList files;
+  for (const Cell& c : cells) files << c.out;
+  for (const Kind& k : kinds)
+    if (!k.reference.isEmpty()) files << k.reference;
+  const QMap<QString, QString> named = descriptions(files);
+  const QMap<QString, Pixel> seen = pixels(files);
+  for (const Cell& c : cells) {
+    SCOPED_TRACE((c.painted ? "painted " : "converted ") + c.out.toStdString());
+    const bool bmp = c.out.endsWith(".bmp"), jpeg = c.out.endsWith(".jpg");
+    if (bmp) {
+      // sRGB: the plain header, no colour space (a grey picture as RGB).
+      QFile f(c.out);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray head = f.read(18);
+      EXPECT_EQ(uchar(head[14]) | uchar(head[15]) << 8, 40);
+    } else {
+      EXPECT_EQ(named.value(c.out), c.kind->grey ? kGreyName : kSrgbName);
+    }
+    const Pixel got = seen.value(c.out);
+    EXPECT_EQ(got.space, c.kind->grey && !bmp ? QString("Gray") : QString("sRGB"));
+    int want[4] = {-1, -1, -1, 255};
+    if (c.kind->reference.isEmpty()) {
+      for (int i = 0; i < 3; ++i) want[i] = int(labWords[i].toDouble() + 0.5);
+    } else {
+      const Pixel ref = seen.value(c.kind->reference);
+      std::copy(ref.c, ref.c + 4, want);
+    }
+    // Transparency is kept where the format holds it (PNG, TIFF, BMP),
+    // else flattened onto white (said): 50 percent over white.
+    const bool keepsAlpha = !jpeg;
+    if (want[3] < 255 && !keepsAlpha) {
+      for (int i = 0; i < 3; ++i) want[i] = (want[i] * want[3] + 255 * (255 - want[3]) + 127) / 255;
+      want[3] = 255;
+    }
+    const int tolerance = jpeg ? 4 : 2;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got.c[i], want[i], tolerance) << "channel " << i;
+    EXPECT_NEAR(got.c[3], want[3], 1);
+  }
+  // Cells: 11 kinds x 4 formats, converted and painted.
+  EXPECT_EQ(int(cells.size()) + refused, 88);
+  EXPECT_EQ(refused, 4);
+}
+
+// The format options: --png-level applies to a PNG (read back as the zlib
+// header's level field, which zlib sets from the level: 0 for 0 and 1, 3
+// for 7 to 9), --jpeg-quality to a JPEG (read back as ImageMagick's
+// estimate of the quality tables); each is refused, by name and with the
+// output named, for any other format, converted or painted.
+TEST_F(Matrix, FormatOptionsApplyToTheirFormatAndAreRefusedForAnother) {
+  const QString in = path("rgb8.png");
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "painted" : "converted");
+    const auto host = [&](const QStringList& options, const QString& out) {
+      return painted ? paint(QStringList{"--quiet"} << options, in, out) : convert(options, in, out);
+    };
+    for (const char* level : {"0", "9"}) {
+      const QString out = path(QString("level-%1-%2.png").arg(level).arg(painted));
+      ASSERT_EQ(host({"--png-level", level}, out).status, 0);
+      const Outcome r = runProgram("/usr/bin/python3",
+                               {"-c",
+                                "import sys, struct\n"
+                                "d = open(sys.argv[1], 'rb').read(); p = 8\n"
+                                "while d[p + 4:p + 8] != b'IDAT': p += 12 + struct.unpack('>I', d[p:p + 4])[0]\n"
+                                "print(d[p + 9] >> 6)\n",
+                                out},
+                               QProcessEnvironment::systemEnvironment());
+      EXPECT_EQ(r.out.trimmed(), QString(level) == "0" ? "0" : "3") << r.err.toStdString();
+    }
+    for (const char* quality : {"20", "95"}) {
+      const QString out = path(QString("quality-%1-%2.jpg").arg(quality).arg(painted));
+      ASSERT_EQ(host({"--jpeg-quality", quality}, out).status, 0);
+      const Outcome r = runProgram("identify", {"-format", "%Q", out}, QProcessEnvironment::systemEnvironment());
+      EXPECT_EQ(r.out.trimmed(), quality);
+    }
+    for (const char* ext : {"jpg", "tif", "bmp"}) {
+      const QString out = path(QString("refused-level.%1").arg(ext));
+      const Outcome r = host({"--png-level", "5"}, out);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "corvanta-host: --png-level applies to a PNG image only, and " + out + " is none\n");
+      EXPECT_FALSE(QFile::exists(out));
+    }
+    for (const char* ext : {"png", "tif", "bmp"}) {
+      const QString out = path(QString("refused-quality.%1").arg(ext));
+      const Outcome r = host({"--jpeg-quality", "50"}, out);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "corvanta-host: --jpeg-quality applies to a JPEG image only, and " + out + " is none\n");
+      EXPECT_FALSE(QFile::exists(out));
+    }
+  }
+  // Qt's writers (a painting into PPM) take neither.
+  const Outcome ppm = paint({"--quiet", "--png-level", "3"}, in, path("qt.ppm"));
+  EXPECT_EQ(ppm.status, 2);
+  EXPECT_TRUE(ppm.err.contains("--png-level applies to a PNG image only")) << ppm.err.toStdString();
+}
+
+// --accept-partial: a picture cut short is converted and painted as far as
+// it goes (said), and refused without it; a camera file is developed whole
+// or not at all, so the option is said not to apply to it, and a cut one is
+// refused all the same. --force replaces a symbolic link at OUT, which is
+// refused without it (converted too, as a painting). --quiet: no progress
+// on the standard output.
+TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
+  // A JPEG of noise cut to its first 60 percent, on disk.
+  ASSERT_EQ(runProgram("convert", {"-size", "64x64", "xc:", "+noise", "Random", "-depth", "8", path("noise.jpg")},
+                       QProcessEnvironment::systemEnvironment())
+                .status,
+            0);
+  for (const auto& [whole, cut] : {std::pair<QString, QString>{path("noise.jpg"), path("cut.jpg")},
+                                   std::pair<QString, QString>{path("camera.dng"), path("cut.dng")}}) {
+    QFile in(whole), out(cut);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    out.write(in.read(in.size() * 6 / 10));
+  }
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "painted" : "converted");
+    const auto host = [&](const QStringList& options, const QString& in, const QString& out) {
+      return painted ? paint(QStringList{"--quiet"} << options, in, out) : convert(options, in, out);
+    };
+    const Outcome refused = host({}, path("cut.jpg"), path("partial.png"));
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_TRUE(refused.err.contains("--accept-partial")) << refused.err.toStdString();
+    const Outcome taken = host({"--accept-partial"}, path("cut.jpg"), path("partial.png"));
+    EXPECT_EQ(taken.status, 0) << taken.err.toStdString();
+    EXPECT_TRUE(taken.err.contains("is damaged")) << taken.err.toStdString();
+    EXPECT_TRUE(taken.err.contains("(--accept-partial)")) << taken.err.toStdString();
+    const QString note = "corvanta-host: --accept-partial does not apply to the camera file " + path("cut.dng") +
+                         ": a camera file is developed whole or not at all, and one cut short is refused\n";
+    const Outcome camera = host({"--accept-partial"}, path("cut.dng"), path("camera-partial.png"));
+    EXPECT_EQ(camera.status, 3) << camera.err.toStdString();
+    EXPECT_TRUE(camera.err.startsWith(note)) << camera.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("camera-partial.png")));
+    const Outcome sound = host({"--accept-partial"}, path("camera.dng"), path("camera-whole.png"));
+    EXPECT_EQ(sound.status, 0) << sound.err.toStdString();
+    EXPECT_TRUE(sound.err.contains("does not apply to the camera file")) << sound.err.toStdString();
+
+    const QString link = path(QString("link-%1.png").arg(painted));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(path("plain.png"), link));
+    const Outcome kept = host({}, path("rgb8.png"), link);
+    EXPECT_EQ(kept.status, 7);
+    EXPECT_TRUE(kept.err.contains("is a symbolic link to " + path("plain.png") + " (--force replaces it)"))
+        << kept.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const Outcome forced = host({"--force"}, path("rgb8.png"), link);
+    EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    // The file linked to is left as it was.
+    EXPECT_EQ(descriptions({path("plain.png")}).value(path("plain.png")), "-");
+  }
+  // --quiet: the painting's progress goes, nothing else.
+  const Outcome loud = paint({}, path("rgb8.png"), path("loud.png"));
+  const Outcome quiet = paint({"--quiet"}, path("rgb8.png"), path("quiet.png"));
+  EXPECT_EQ(loud.status, 0);
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_FALSE(loud.out.isEmpty());
+  EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
+  EXPECT_TRUE(convert({"--quiet"}, path("rgb8.png"), path("quiet-converted.png")).out.isEmpty());
+}
+
+// The options of a filter run are refused with --convert (which runs no
+// filter) and with --about (which runs the About selector alone), by name,
+// before anything is read or written; --watchdog where the window opens,
+// which is not watched; a headline option the action has no use for.
+TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
+  QFile action(path("action.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+  action.write("kOLn long 20\n");
+  action.close();
+  const QList<QStringList> filterOptions = {
+      {"--preset", "Classic"}, {"--descriptor", path("action.txt")}, {"--replay"}, {"--repeat"}, {"--dialog"},
+      {"--stroke-length", "5"}, {"--stroke-width", "5"}, {"--canvas-strength", "5"}, {"--signature-size", "20"},
+      {"--signature-color", "#102030"}, {"--plugin", kBin + "/CorvantaPlugin.so"}, {"--state", path("state")},
+      {"--watchdog", "5"}, {"--channel-ports"}, {"--selector", "7"}, {"--cancel"}, {"--minimal-host"}};
+  int cells = 0;
+  for (const QStringList& option : filterOptions) {
+    SCOPED_TRACE(option.join(' ').toStdString());
+    const QString out = path("never.png");
+    const Outcome r = convert(option, path("rgb8.png"), out);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "corvanta-host: " + option[0] + " does not apply to --convert, which runs no filter\n");
+    EXPECT_FALSE(QFile::exists(out));
+    ++cells;
+  }
+  const Outcome both = convert({"--about"}, path("rgb8.png"), path("never.png"));
+  EXPECT_EQ(both.err, "corvanta-host: Choose one of --convert and --about\n");
+  const QList<QStringList> notAbout = {
+      {"--to-srgb"}, {"--accept-partial"}, {"--force"}, {"--png-level", "3"}, {"--jpeg-quality", "3"},
+      {"--preset", "Classic"}, {"--stroke-length", "5"}, {"--watchdog", "5"}, {"--dialog"}, {"--cancel"},
+      {"--minimal-host"}, {"--selector", "7"}, {"--channel-ports"}, {"--replay"}, {"--repeat"}};
+  for (const QStringList& option : notAbout) {
+    SCOPED_TRACE(option.join(' ').toStdString());
+    const Outcome r = runProgram(kBin + "/corvanta-host", QStringList{"--about"} << option, environment());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "corvanta-host: " + option[0] + " does not apply to --about, which runs the plug-in's About "
+                     "alone\n");
+    ++cells;
+  }
+  const Outcome files = runProgram(kBin + "/corvanta-host", {"--about", path("rgb8.png"), path("never.png")}, environment());
+  EXPECT_EQ(files.status, 2);
+  EXPECT_EQ(files.err, "corvanta-host: --about takes no INPUT or OUTPUT\n");
+  // The window is not watched.
+  const QString watchdog = "corvanta-host: --watchdog does not apply to a run with the filter's window (--dialog, or "
+                           "no action to replay): the window is not watched\n";
+  for (const QStringList& options :
+       {QStringList{"--watchdog", "5"}, QStringList{"--watchdog", "5", "--dialog", "--descriptor", path("action.txt")}}) {
+    const Outcome r = paint(options, path("rgb8.png"), path("never.png"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, watchdog);
+    ++cells;
+  }
+  // With an action to replay it watches: the painting is made.
+  const Outcome watched = paint({"--quiet", "--watchdog", "60", "--descriptor", path("action.txt")}, path("rgb8.png"),
+                            path("watched.png"));
+  EXPECT_EQ(watched.status, 0) << watched.err.toStdString();
+  // Headline options over an action that has no use for them.
+  struct Unused {
+    const char* records;
+    QStringList options;
+    const char* said;  // empty: painted
+  };
+  const Unused unused[] = {
+      {"kSap bool 0\n", {"--signature-size", "20"},
+       "--signature-size applies to a text signature, and the action signs with none (its kSap record is off)"},
+      {"kSap bool 0\n", {"--signature-color", "1/2/3"},
+       "--signature-color applies to a text signature, and the action signs with none (its kSap record is off)"},
+      {"kSap bool 1\nkSUI bool 1\n", {"--signature-size", "20"},
+       "--signature-size applies to a text signature, and the action signs with a picture (its kSUI record is on)"},
+      {"kFap bool 0\n", {"--canvas-strength", "40"},
+       "--canvas-strength applies to a canvas, and the action has none (its kFap record is off)"},
+      {"kSap bool 1\nkSUI bool 0\nkFap bool 1\n", {"--signature-size", "20", "--canvas-strength", "40"}, ""},
+      // The last record of a code counts.
+      {"kSap bool 0\nkSap bool 1\n", {"--signature-color", "1/2/3"}, ""},
+  };
+  for (const Unused& u : unused) {
+    SCOPED_TRACE(u.records);
+    QFile f(path("over.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(u.records);
+    f.close();
+    QFile::remove(path("over.png"));
+    const Outcome r = paint(QStringList{"--quiet", "--descriptor", path("over.txt")} << u.options, path("rgb8.png"),
+                        path("over.png"));
+    if (*u.said) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "corvanta-host: " + QString(u.said) + "\n");
+      EXPECT_FALSE(QFile::exists(path("over.png")));
+      ++cells;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    }
+  }
+  EXPECT_EQ(cells, 17 + 15 + 2 + 4);
+}
+
+// An empty or blank name (an unset variable in a script) names nothing: the
+// host refuses it as such, not as a file that does not exist, and never
+// takes a default for it.
+TEST_F(Matrix, EmptyAndBlankNamesAreRefusedAsSuch) {
+  struct Row {
+    bool converting;
+    QStringList args;
+    const char* said;
+  };
+  const QString in = path("rgb8.png"), out = path("named.png");
+  const Row rows[] = {
+      {true, {"", out}, "The input image's name is empty"},
+      {true, {"  ", out}, "The input image's name is empty (only blanks)"},
+      {true, {in, ""}, "The output image's name is empty"},
+      {true, {in, "\t"}, "The output image's name is empty (only blanks)"},
+      {false, {"", out}, "The photo's name is empty"},
+      {false, {" ", out}, "The photo's name is empty (only blanks)"},
+      {false, {in, ""}, "The painting's name is empty"},
+      {false, {in, "  "}, "The painting's name is empty (only blanks)"},
+      {false, {"--state", " ", in, out}, "--state needs a folder's name, not an empty one (only blanks)"},
+      {false, {"--plugin", "  ", in, out}, "--plugin needs a file's name, not an empty one (only blanks)"},
+      {false, {"--descriptor", " ", in, out}, "--descriptor needs a file's name, not an empty one (only blanks)"},
+      {false, {"--preset", " ", in, out}, "--preset needs a preset's name, not an empty one (only blanks)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.args.join('|').toStdString());
+    const Outcome run = runProgram(kBin + "/corvanta-host", (r.converting ? QStringList{"--convert"} : QStringList()) << r.args,
+                               environment());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "corvanta-host: " + QString(r.said) + "\n");
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+}  // namespace HostOptionMatrixTests
