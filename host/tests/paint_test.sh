@@ -216,6 +216,14 @@ done <<'EOF'
 1|paint.sh: the recorded action sub/ is a folder|--descriptor\nsub/\nphoto.png\no.png
 EOF
 
+# A BUILD_DIR of blanks names no folder: refused before anything is made
+# (an empty one is one not set, as an empty TMPDIR is).
+status=0
+(cd "$work" && BUILD_DIR="  " bash "$paint" photo.png o.png) >"$tmp/out" 2>"$tmp/err" || status=$?
+err=$(cat "$tmp/err")
+expect "a blank BUILD_DIR" 2 "paint.sh: BUILD_DIR names no folder: it is only blanks"
+[ ! -e "$work/  " ] || { bad "a blank BUILD_DIR: a folder of blanks was made"; rm -rf "$work/  "; }
+
 # A folder the painting cannot go into is refused with the system's reason,
 # before the build. root may write into any folder of a writable file
 # system: there the run is made as nobody.

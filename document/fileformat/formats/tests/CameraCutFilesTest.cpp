@@ -309,7 +309,8 @@ TEST(CameraCutFiles, EveryReaderSaysTheFileEndsEarly)
 // data (just after their start, at a quarter, a half, three quarters, one
 // byte short) corvanta-host says that the file ends before the image is
 // complete, status 3, and writes nothing; with --accept-partial too (a
-// camera file's rows are developed whole or not at all). A cut of bytes
+// camera file's rows are developed whole or not at all, as corvanta-host's
+// help and README say), which the program says does not apply to it. A cut of bytes
 // the picture does not use converts as the sound file, in silence.
 TEST(CameraCutFiles, ThroughTheProgramEveryCutFileEndsEarly)
 {
@@ -373,7 +374,13 @@ TEST(CameraCutFiles, ThroughTheProgramEveryCutFileEndsEarly)
             EXPECT_TRUE(r.written.isNull());
             const HostConvert partial = hostConvert(cut, dir.filePath("out.png"), {"--accept-partial"});
             EXPECT_EQ(partial.status, 3);
-            EXPECT_EQ(partial.said.toStdString(), endsEarly(cut).toStdString());
+            // (and the option is said not to apply to a camera file)
+            EXPECT_EQ(partial.said.toStdString(),
+                      (QStringLiteral("corvanta-host: --accept-partial does not apply to the camera file %1: a "
+                                      "camera file is developed whole or not at all, and one cut short is refused\n")
+                           .arg(cut) +
+                       endsEarly(cut))
+                          .toStdString());
             EXPECT_TRUE(partial.written.isNull());
         }
     }
