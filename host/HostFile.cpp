@@ -174,7 +174,8 @@ const char* fileOptionsUsage() {
          "  --accept-partial      paint (or --convert) what a damaged (truncated) photo\n"
          "                        still holds and say so; without it such a photo is\n"
          "                        refused (status 3). A camera RAW file is developed\n"
-         "                        whole or not at all: a cut one is refused with it too\n"
+         "                        whole or not at all, a PNG or TIFF file read so: a cut\n"
+         "                        one is refused with it too, and said\n"
          "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
          "                        not what it points to) or a read-only file; without it\n"
          "                        such an OUTPUT is refused (status 7), when the run\n"
@@ -211,6 +212,33 @@ const FF::FileFormatBase* readerOf(FF::FileFormatManager& manager, const QString
   return nullptr;
 }
 
+
+}  // namespace
+
+QString cameraPartialNote(const QString& path) {
+  return tr("--accept-partial does not apply to the camera file %1: a camera file is developed whole or not at "
+            "all, and one cut short is refused")
+      .arg(path);
+}
+
+namespace {
+
+// What --accept-partial is said to do for a file of `format`: nothing for
+// the readers that take a file whole or not at all (a camera file, PNG,
+// TIFF), empty for those that read a cut file as far as it goes (JPEG; BMP
+// to its last row).
+QString partialNote(const FF::FileFormatBase* format, const QString& path) {
+  if (!format) return QString();
+  if (isCameraFormat(format)) return cameraPartialNote(path);
+  const FF::eFileType type = format->FileFormatType();
+  if (type == FF::ftJPEG || type == FF::ftBMP) return QString();
+  const QString name = type == FF::ftPNG ? QStringLiteral("PNG")
+                       : type == FF::ftTIFF ? QStringLiteral("TIFF")
+                                            : QString::fromLatin1(format->Extension()).toUpper();
+  return tr("--accept-partial does not apply to the %1 file %2: a %1 file is read whole or not at all, and one "
+            "cut short is refused")
+      .arg(name, path);
+}
 
 }  // namespace
 
@@ -411,7 +439,7 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
       if (format->CanLoadFile(&file)) {
         known = true;
         // --accept-partial is not taken for nothing: a camera file is said.
-        if (options.acceptPartial && isCameraFormat(format)) say(cameraPartialNote(path));
+        if (options.acceptPartial && !partialNote(format, path).isEmpty()) say(partialNote(format, path));
         break;
       }
     }
@@ -1038,11 +1066,6 @@ void toDefaultProfile(DS::PixelPlane& plane) {
 
 }  // namespace
 
-QString cameraPartialNote(const QString& path) {
-  return tr("--accept-partial does not apply to the camera file %1: a camera file is developed whole or not at "
-            "all, and one cut short is refused")
-      .arg(path);
-}
 
 ConvertResult convertImage(const QString& in, const QString& out, const FileOptions& options, QString* error) {
   const QuietFramework quiet;
@@ -1056,7 +1079,10 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     return ConvertResult::NotWritten;
   }
   // --accept-partial is not taken for nothing: a camera file is said.
-  if (options.acceptPartial && isCameraFormat(readerOf(manager, in))) say(cameraPartialNote(in));
+  if (options.acceptPartial) {
+    const QString note = partialNote(readerOf(manager, in), in);
+    if (!note.isEmpty()) say(note);
+  }
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {

@@ -56,8 +56,8 @@
 # --jpeg-quality N         quality of a .jpg painting, 0..100 (default 90);
 #                          refused for another painting
 # --accept-partial         paint a damaged photo as far as it can be read (a
-#                          camera RAW photo is developed whole or not at all:
-#                          a cut one is refused all the same)
+#                          JPEG; a camera RAW, PNG or TIFF photo is read whole
+#                          or not at all: a cut one is refused all the same)
 # --to-srgb                write the painting in sRGB (a CMYK or Lab photo's
 #                          as RGB; a grey photo's stays grey, in the default
 #                          grey profile)

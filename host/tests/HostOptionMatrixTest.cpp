@@ -369,10 +369,10 @@ TEST_F(Matrix, FormatOptionsApplyToTheirFormatAndAreRefusedForAnother) {
   EXPECT_TRUE(ppm.err.contains("--png-level applies to a PNG image only")) << ppm.err.toStdString();
 }
 
-// --accept-partial: a picture cut short is converted and painted as far as
-// it goes (said), and refused without it; a camera file is developed whole
-// or not at all, so the option is said not to apply to it, and a cut one is
-// refused all the same. --force replaces a symbolic link at OUT, which is
+// --accept-partial: a JPEG cut short is converted and painted as far as it
+// goes (said), and refused without it; a camera file is developed whole or
+// not at all, and a PNG read so, so the option is said not to apply to
+// them, and a cut one is refused all the same. --force replaces a symbolic link at OUT, which is
 // refused without it (converted too, as a painting). --quiet: no progress
 // on the standard output.
 TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
@@ -381,7 +381,10 @@ TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
                        QProcessEnvironment::systemEnvironment())
                 .status,
             0);
+  ASSERT_EQ(runProgram("convert", {path("noise.jpg"), path("noise.png")}, QProcessEnvironment::systemEnvironment()).status,
+            0);
   for (const auto& [whole, cut] : {std::pair<QString, QString>{path("noise.jpg"), path("cut.jpg")},
+                                   std::pair<QString, QString>{path("noise.png"), path("cut.png")},
                                    std::pair<QString, QString>{path("camera.dng"), path("cut.dng")}}) {
     QFile in(whole), out(cut);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
@@ -408,6 +411,13 @@ TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
     const Outcome sound = host({"--accept-partial"}, path("camera.dng"), path("camera-whole.png"));
     EXPECT_EQ(sound.status, 0) << sound.err.toStdString();
     EXPECT_TRUE(sound.err.contains("does not apply to the camera file")) << sound.err.toStdString();
+    // So is a PNG, whose reader takes a file whole or not at all.
+    const Outcome png = host({"--accept-partial"}, path("cut.png"), path("png-partial.png"));
+    EXPECT_EQ(png.status, 3);
+    EXPECT_TRUE(png.err.startsWith("corvanta-host: --accept-partial does not apply to the PNG file " + path("cut.png") +
+                                   ": a PNG file is read whole or not at all, and one cut short is refused\n"))
+        << png.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("png-partial.png")));
 
     const QString link = path(QString("link-%1.png").arg(painted));
     QFile::remove(link);
