@@ -13,6 +13,7 @@
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/TextLayer.h"
 #include "document/MetaData.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,19 @@ struct OpenedDocument {
         window.reset(new BlockFileStruct(&file, at, size > at ? size - at : 0));
     }
 };
+
+// Refuses, before anything is written, a text layer whose raster no reader
+// opens (the reader's own check, by the layer's name).
+void checkTextLayers(const PNuvelLayerStruct& record)
+{
+    if (record->tag == TAG_TEXT_LAYER && record->textData) {
+        const unsigned long long pixels = record->textData->FirstRasterPixels();
+        if (pixels > TextLayer::MaxRasterPixels)
+            throw FileFormatError::textLayerTooLarge(record->name, pixels, TextLayer::MaxRasterPixels);
+    }
+    for (const PNuvelLayerStruct& child : record->children)
+        checkTextLayers(child);
+}
 
 void setStandardValues(const shared_ptr<MetaData>& metadata, const ISize& size)
 {
@@ -350,6 +364,9 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
                 throw BlockFileStruct::CompositeSizeError(unsigned(state.width), unsigned(state.height),
                                                           o->plane.size());
         }
+        for (const SnapshotStruct& s : o->snapshots)
+            if (s.rootLayer.get())
+                checkTextLayers(s.rootLayer);
         NuvelFileStruct file(o->device);
         file.width = unsigned(o->plane.size().width);
         file.height = unsigned(o->plane.size().height);
