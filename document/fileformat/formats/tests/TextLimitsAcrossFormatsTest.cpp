@@ -168,6 +168,7 @@ void textLimitsExpectSame(const TextLayer& saved, const TextLayer& read, bool ex
 }
 
 const char* const kTextLimitsLeftOut = "a damaged channel was left out";
+const char* const kTextLimitsRedrawn = "Text layers drawn again from their text";
 
 } // namespace
 
@@ -258,8 +259,16 @@ TEST(TextLimitsAcrossFormats, ATextLongerThanALayerOfTheFileKeepsItsPartOnTheCan
             snapshots_t back;
             QStringList warnings;
             ASSERT_TRUE(textLimitsOpen(path, back, &error, &warnings)) << error.toStdString();
-            for (const QString& w : warnings)
+            // Our own file: nothing left out. A raster cut to the canvas is
+            // compared where it is stored: sheared 500 times it draws there
+            // as stored. (Steeper shears may draw again differing, cut or
+            // whole: the shear read back from the file's transform is not
+            // the saved double.)
+            for (const QString& w : warnings) {
                 EXPECT_EQ(w.indexOf(QLatin1String(kTextLimitsLeftOut)), -1) << w.toStdString();
+                if (!psb && r.shearX == 500)
+                    EXPECT_EQ(w.indexOf(QLatin1String(kTextLimitsRedrawn)), -1) << w.toStdString();
+            }
             const TextLayer* read = textLimitsOnlyText(back);
             ASSERT_NE(read, nullptr);
             textLimitsExpectSame(saved, *read, false);
