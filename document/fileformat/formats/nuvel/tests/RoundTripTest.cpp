@@ -12,6 +12,7 @@
 
 #include "NuvelTestSupport.h"
 
+#include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
@@ -45,7 +46,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -715,12 +718,9 @@ QByteArray Save(const Made& made, QString* error)
     return bytes;
 }
 
-// Saves the document, reopens it (layered and flat) and compares; the
-// failure names the seed.
-void RoundTrip(unsigned seed)
+// Saves the document, reopens it (layered and flat) and compares.
+void RoundTripMade(const Made& made)
 {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    const Made made = DocumentOf(seed);
     QString error;
     const QByteArray bytes = Save(made, &error);
     ASSERT_FALSE(bytes.isEmpty()) << "not saved: " << error.toStdString();
@@ -764,6 +764,14 @@ void RoundTrip(unsigned seed)
     }
     std::vector<const LayerEffect*> reloadedEffects;
     EXPECT_EQ(Describe(reloaded, reloadedEffects, made.exif), saved);
+}
+
+// The document of the seed saved, reopened and compared; the failure names
+// the seed.
+void RoundTrip(unsigned seed)
+{
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    RoundTripMade(DocumentOf(seed));
 }
 
 unsigned EnvNumber(const char* name, unsigned fallback)
@@ -832,5 +840,167 @@ TEST(NuvelRoundTrip, AnAdjustmentLayersEffectsReopen)
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(read.Effects()[i]->GetLayerEffectType(), added->Effects()[i]->GetLayerEffectType());
         EXPECT_TRUE(read.Effects()[i]->IsEqualParameters(added->Effects()[i].get()));
+    }
+}
+
+namespace {
+
+// A document of one RGB state of the size (8-bit, alpha) with no layers, and
+// a composite of its size; limits of the writer are added to it.
+Made LimitDocument(const ISize& size)
+{
+    Made made;
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(size);
+    doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    made.snapshots.snapshots.push_back(SnapshotInfo { doc, QStringLiteral("state") });
+    made.snapshots.current = 0;
+    made.snapshots.metadata = shared_ptr<MetaData>(new MetaData());
+    made.composite = PlanePtr(new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, size,
+        PixelPlane::ProfilePtr()));
+    const uint8_t v = 77;
+    made.composite.data()->channelWriteOnly(chRed)->fillRect(IRect(0, 0, 1, 1), &v);
+    made.thumbnail = false;
+    return made;
+}
+
+// A raster layer of the size with one sample set, at the offset.
+shared_ptr<Layer> LimitRaster(const ISize& size, const IPoint& offset = IPoint(0, 0))
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, size,
+        PixelPlane::ProfilePtr()));
+    const uint8_t v = 200;
+    plane.data()->channelWriteOnly(chAlpha)->fillRect(IRect(0, 0, 1, 1), &v);
+    layer->SetPlane(plane);
+    layer->SetOffset(offset);
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+    return layer;
+}
+
+ChannelPtr LimitChannel(const ISize& size)
+{
+    ChannelPtr c(new DataChannel(size, ChannelType_u8));
+    const uint8_t v = 9;
+    c.data()->fillRect(IRect(0, 0, 1, 1), &v);
+    return c;
+}
+
+} // namespace
+
+// Documents at each size, offset and count the writer stores, and one past
+// it each side: at the limit the document is saved and reopens equal (the
+// layered and the flat load, saved again); past it the writer refuses it
+// with the reader's limit before anything is written, so that no file the
+// writer makes is refused by the reader.
+TEST(NuvelRoundTrip, DocumentsAtEachLimitOfTheWriterReopenAndOnePastItIsRefused)
+{
+    const unsigned side = BlockFileStruct::MaxSide;
+    const int offset = BlockFileStruct::MaxOffset;
+    const struct Case {
+        const char* what;
+        ISize size;
+        std::function<void(DocumentData&)> add;
+        const char* error;
+    } cases[] = {
+        { "a state as wide as the reader takes", ISize(int(side), 1), [](DocumentData&) {}, "" },
+        { "a state as high as the reader takes", ISize(1, int(side)), [](DocumentData&) {}, "" },
+        { "a layer as wide as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(int(side), 1)); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer one sample wider", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(int(side) + 1, 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster width is 300001, the limit is 300000" },
+        { "a layer as high as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(1, int(side))); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer one sample higher", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(1, int(side) + 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster height is 300001, the limit is 300000" },
+        { "a layer of the pixel limit", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(16384, 16384)); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer of a row more", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(16384, 16385)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster is 268451840, the limit is 268435456" },
+        { "a mask as wide as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(int(side), 1)));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "a mask one sample wider", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(int(side) + 1, 1)));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: layer mask width is 300001, the limit is 300000" },
+        { "a selection as high as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Selection> sel(new Selection());
+                sel->SetRaster(LimitChannel(ISize(1, int(side))));
+                d.AddSelection(sel, 0, 1);
+            },
+            "" },
+        { "a selection one sample higher", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Selection> sel(new Selection());
+                sel->SetRaster(LimitChannel(ISize(1, int(side) + 1)));
+                d.AddSelection(sel, 0, 1);
+            },
+            "File too large: selection height is 300001, the limit is 300000" },
+        { "a layer at the largest offset", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(offset, -offset)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "" },
+        { "a layer one past it", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(offset + 1, 0)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        { "a layer one past it the other way", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(0, -offset - 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        { "a mask at the largest offset", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(2, 2)));
+                l->SetMaskOffset(IPoint(-offset, offset));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "a mask one past it", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(2, 2)));
+                l->SetMaskOffset(IPoint(offset + 1, 0));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        { "groups nested as deep as a document holds", ISize(4, 4),
+            [&](DocumentData& d) {
+                unsigned parent = 0;
+                for (int i = 0; i < DocumentData::MaxGroupDepth; ++i) {
+                    shared_ptr<LayerGroup> g(new LayerGroup());
+                    g->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                    shared_ptr<Layer> added = g;
+                    parent = d.internalAddLayer(added, parent, 0, imBefore);
+                    ASSERT_NE(parent, 0u);
+                }
+                { shared_ptr<Layer> l = LimitRaster(ISize(1, 1)); d.internalAddLayer(l, parent, 0, imBefore); }
+            },
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Made made = LimitDocument(c.size);
+        c.add(*made.snapshots.snapshots[0].document);
+        if (*c.error == 0) {
+            RoundTripMade(made);
+            continue;
+        }
+        QString error;
+        const QByteArray bytes = Save(made, &error);
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_EQ(error.toStdString(), c.error);
     }
 }
