@@ -1004,3 +1004,34 @@ TEST(NuvelRoundTrip, DocumentsAtEachLimitOfTheWriterReopenAndOnePastItIsRefused)
         EXPECT_EQ(error.toStdString(), c.error);
     }
 }
+
+// The reader takes at most MaxLayers layers of all states together: four
+// states of one tree of a quarter as many and one more are refused by the
+// writer before anything is written (the reader refused them whole).
+TEST(NuvelRoundTrip, MoreLayersInAllStatesThanTheReaderTakesAreRefused)
+{
+    Made made = LimitDocument(ISize(4, 4));
+    DocumentData& d = *made.snapshots.snapshots[0].document;
+    const unsigned quarter = BlockFileStruct::MaxLayers / 4 + 1;
+    for (unsigned i = 0; i < quarter; ++i) {
+        shared_ptr<AdjustLayer> layer(new AdjustLayer());
+        layer->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+        shared_ptr<Layer> added = layer;
+        ASSERT_NE(d.internalAddLayer(added, 0, 0, imBefore), 0u);
+    }
+    for (int i = 0; i < 3; ++i)
+        made.snapshots.snapshots.push_back(made.snapshots.snapshots[0]);
+    QString error;
+    EXPECT_TRUE(Save(made, &error).isEmpty());
+    EXPECT_EQ(error.toStdString(), "File too large: layers is 100004, the limit is 100000");
+    // One state fewer: three quarters and three, saved.
+    made.snapshots.snapshots.pop_back();
+    QByteArray bytes = Save(made, &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+    QBuffer buffer(&bytes);
+    FileFormatNuvel format;
+    snapshots_t loaded;
+    EXPECT_TRUE(format.LoadData(&buffer, loaded, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(loaded.snapshots.size(), 3u);
+}
