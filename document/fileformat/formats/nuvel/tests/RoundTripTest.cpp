@@ -5,10 +5,10 @@
 // reopened by the reader: the document read is the document saved, its flat
 // image the one saved, and nothing the writer saved is refused.
 //
-// The test runs a few documents; a longer run takes its seed and count from
-// the environment (docs/nuvel-round-trip.md): NUVEL_ROUND_TRIP_SEED=7
-// NUVEL_ROUND_TRIP_COUNT=2000 build/bin/nuvel_tests
-// --gtest_filter='NuvelRoundTrip.*'
+// Sizes, offsets, shapes and counts reach the writer's own limits now and
+// then. The test runs a fixed set of seeds and one fresh seed of its own
+// (printed, to replay it); a longer run takes its seeds and counts from the
+// environment (docs/nuvel-round-trip.md).
 
 #include "NuvelTestSupport.h"
 
@@ -46,7 +46,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -75,6 +77,29 @@ public:
 private:
     std::mt19937 m_rng;
 };
+
+// Now and then (percent) a size up to the writer's own limit: one side up
+// to BlockFileStruct::MaxSide, the other a few samples (the planes are
+// sparse: a whole side costs little), else the small size.
+ISize SizeUpToTheLimit(Dice& d, int percent, const ISize& small)
+{
+    if (!d.coin(percent))
+        return small;
+    const int side = d.coin(30) ? int(BlockFileStruct::MaxSide) - d.in(0, 1) : d.in(1, int(BlockFileStruct::MaxSide));
+    const int other = d.in(1, 4);
+    return d.coin() ? ISize(side, other) : ISize(other, side);
+}
+
+// Now and then (percent) an offset up to the writer's limit either way,
+// else the small one.
+IPoint OffsetUpToTheLimit(Dice& d, int percent, const IPoint& small)
+{
+    if (!d.coin(percent))
+        return small;
+    const int limit = BlockFileStruct::MaxOffset;
+    const auto one = [&] { return d.coin(30) ? (d.coin() ? limit : -limit) : d.in(-limit, limit); };
+    return IPoint(one(), one());
+}
 
 struct Kind {
     ColorSpace space;
@@ -136,7 +161,7 @@ PlanePtr PlaneOf(Dice& d, const Kind& kind, const ISize& size)
 
 ChannelPtr MaskOf(Dice& d)
 {
-    ChannelPtr mask(new DataChannel(ISize(d.in(1, 30), d.in(1, 30)), ChannelType_u8));
+    ChannelPtr mask(new DataChannel(SizeUpToTheLimit(d, 2, ISize(d.in(1, 30), d.in(1, 30))), ChannelType_u8));
     FillChannel(d, *mask.data());
     return mask;
 }
@@ -275,7 +300,7 @@ void CommonOf(Dice& d, Layer& layer, bool group)
         if (d.coin(20))
             locks |= bit;
     layer.SetLayerLocks(LayerLocks(locks));
-    layer.SetOffset(IPoint(d.in(-40, 80), d.in(-40, 80)));
+    layer.SetOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-40, 80), d.in(-40, 80))));
     shared_ptr<LayerCombiner> combiner(new LayerCombiner());
     combiner->SetMode(group && d.coin() ? LayerCombiner::PassThrough : d.pick(Modes()));
     combiner->SetOpacityCoeff(d.coin(30) ? 1.f : float(d.in(0, 1000)) / 1000.f);
@@ -292,7 +317,7 @@ void CommonOf(Dice& d, Layer& layer, bool group)
     }
     if (d.coin(30)) {
         layer.SetMask(MaskOf(d));
-        layer.SetMaskOffset(IPoint(d.in(-20, 40), d.in(-20, 40)));
+        layer.SetMaskOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-20, 40), d.in(-20, 40))));
     }
     const int effects = d.coin(40) ? d.in(1, 4) : 0;
     for (int i = 0; i < effects; ++i)
@@ -385,10 +410,19 @@ shared_ptr<Layer> TextLayerOf(Dice& d)
         // Now and then a steep shear, whose glyphs come from their outlines.
         if (d.coin(10))
             h.shearX = d.real(-12.0, 12.0);
-        // A shape whose raster would be larger than 2048 x 2048 (a small
-        // text scaled far up) is brought back: the run stays quick.
-        const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
-        if (std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 || extent.width * extent.height > 2048ull * 2048ull) {
+        // Now and then a shape up to the writer's limit: shears of
+        // thousands either way, scales of hundreds (a raster side of
+        // millions).
+        if (d.coin(4)) {
+            if (d.coin())
+                (d.coin() ? h.shearX : h.shearY) = d.real(-20000.0, 20000.0);
+            else
+                (d.coin() ? h.scaleX : h.scaleY) = d.real(-1000.0, 1000.0);
+        }
+        // A shape whose raster would pass the one limit of text rasters
+        // (which the writer refuses and a transform does not make) is
+        // brought back.
+        if (std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 || !h.RasterWithinLimit()) {
             h.angle = 0.f;
             h.scaleX = h.scaleY = 1.0;
             h.shearX = h.shearY = 0.0;
@@ -444,7 +478,7 @@ shared_ptr<Layer> AdjustLayerOf(Dice& d)
 shared_ptr<Layer> RasterLayerOf(Dice& d, const Kind& kind)
 {
     shared_ptr<RasterLayer> layer(new RasterLayer());
-    layer->SetPlane(PlaneOf(d, kind, ISize(d.in(1, 48), d.in(1, 48))));
+    layer->SetPlane(PlaneOf(d, kind, SizeUpToTheLimit(d, 2, ISize(d.in(1, 48), d.in(1, 48)))));
     layer->SetBlendChannels(ChannelSet::standardChannels(kind.space, d.coin()));
     CommonOf(d, *layer, false);
     return layer;
@@ -482,7 +516,7 @@ void AddLayers(Dice& d, DocumentData& doc, const Kind& kind, unsigned parent, in
 
 shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
 {
-    const ISize size(d.in(1, 96), d.in(1, 96));
+    const ISize size = SizeUpToTheLimit(d, 2, ISize(d.in(1, 96), d.in(1, 96)));
     shared_ptr<DocumentData> doc(new DocumentData());
     doc->SetChannelSet(ChannelSet::standardChannels(kind.space, kind.alpha));
     doc->SetChannelType(kind.type);
@@ -496,17 +530,35 @@ shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
     if (d.coin(30))
         meta->rwGetSection("/EXIF")->SetValue("Make", NameOf(d));
     doc->SetMetaData(meta);
-    int budget = 12;
+    // Now and then many layers, or groups nested as deep as a document
+    // holds.
+    int budget = d.coin(2) ? d.in(13, 400) : 12;
+    if (d.coin(2)) {
+        unsigned parent = 0;
+        const int depth = d.coin(50) ? DocumentData::MaxGroupDepth : d.in(4, DocumentData::MaxGroupDepth);
+        for (int i = 0; i < depth; ++i) {
+            shared_ptr<LayerGroup> g(new LayerGroup());
+            CommonOf(d, *g, true);
+            shared_ptr<Layer> added = g;
+            parent = doc->internalAddLayer(added, parent, 0, imBefore);
+            if (parent == 0)
+                break;
+        }
+        if (parent != 0) {
+            shared_ptr<Layer> inner = RasterLayerOf(d, kind);
+            doc->internalAddLayer(inner, parent, 0, imBefore);
+        }
+    }
     AddLayers(d, *doc, kind, 0, 0, budget);
     unsigned previous = 0;
     const int selections = d.in(0, 3);
     for (int i = 0; i < selections; ++i) {
         shared_ptr<Selection> sel(new Selection());
         sel->SetName(NameOf(d));
-        ChannelPtr raster(new DataChannel(ISize(d.in(1, 40), d.in(1, 40)), ChannelType_u8));
+        ChannelPtr raster(new DataChannel(SizeUpToTheLimit(d, 2, ISize(d.in(1, 40), d.in(1, 40))), ChannelType_u8));
         FillChannel(d, *raster.data());
         sel->SetRaster(raster);
-        sel->SetOffset(IPoint(d.in(-10, 50), d.in(-10, 50)));
+        sel->SetOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-10, 50), d.in(-10, 50))));
         sel->SetLocked(d.coin(30));
         previous = doc->AddSelection(sel, previous, 1);
     }
@@ -782,15 +834,61 @@ unsigned EnvNumber(const char* name, unsigned fallback)
 
 } // namespace
 
+// The fixed seeds 1 to 24 and one fresh seed of this run, printed before
+// its document is made ("fresh seed N": NUVEL_ROUND_TRIP_SEED=N
+// NUVEL_ROUND_TRIP_COUNT=1 makes that document again). The environment
+// names other seeds (NUVEL_ROUND_TRIP_SEED, NUVEL_ROUND_TRIP_COUNT: then no
+// fresh seed unless asked) and the number of fresh seeds
+// (NUVEL_ROUND_TRIP_FRESH). A failure names its seed; the run goes on to
+// the next document and lists the failing seeds at its end, with every
+// document that took ten times the median time or more (its own finding,
+// never a failure: a busy machine is slow too).
 TEST(NuvelRoundTrip, RandomDocumentsReopenEqual)
 {
+    const char* named = std::getenv("NUVEL_ROUND_TRIP_SEED");
+    const bool replay = named && *named;
     const unsigned first = EnvNumber("NUVEL_ROUND_TRIP_SEED", 1);
     const unsigned count = EnvNumber("NUVEL_ROUND_TRIP_COUNT", 24);
-    for (unsigned i = 0; i < count; ++i) {
-        RoundTrip(first + i);
-        if (HasFatalFailure())
-            return;
+    const unsigned fresh = EnvNumber("NUVEL_ROUND_TRIP_FRESH", replay ? 0 : 1);
+    std::vector<std::pair<unsigned, double>> times;
+    std::vector<unsigned> failed;
+    const auto run = [&](unsigned seed) {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int before = result->total_part_count();
+        const auto start = std::chrono::steady_clock::now();
+        RoundTrip(seed);
+        times.emplace_back(seed, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (result->total_part_count() != before)
+            failed.push_back(seed);
+    };
+    for (unsigned i = 0; i < count; ++i)
+        run(first + i);
+    std::random_device device;
+    std::vector<unsigned> freshSeeds;
+    for (unsigned i = 0; i < fresh; ++i) {
+        const unsigned seed = device();
+        freshSeeds.push_back(seed);
+        std::printf("fresh seed %u (again: NUVEL_ROUND_TRIP_SEED=%u NUVEL_ROUND_TRIP_COUNT=1)\n", seed, seed);
+        std::fflush(stdout);
+        run(seed);
     }
+    std::vector<double> sorted;
+    double total = 0;
+    for (const auto& t : times) {
+        sorted.push_back(t.second);
+        total += t.second;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    std::printf("round trip: %zu documents (%u fresh seeds) in %.1f s, median %.4f s, %zu failed\n", times.size(),
+        fresh, total, median, failed.size());
+    for (unsigned seed : failed)
+        std::printf("failed: seed %u\n", seed);
+    if (times.size() >= 10)
+        for (const auto& t : times)
+            if (t.second >= 10 * median && t.second > 0)
+                std::printf("slow: seed %u took %.3f s, %.0f times the median\n", t.first, t.second, t.second / median);
+    std::fflush(stdout);
 }
 
 // The generator itself: one seed makes one document, another seed another.
