@@ -228,6 +228,11 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         if (psdOptions->textTooLargePixels != 0)
             throw FileFormatError::textLayerTooLarge(psdOptions->textTooLarge, psdOptions->textTooLargePixels,
                                                      TextLayer::MaxRasterPixels);
+        // The file counts its layer records in a signed 16-bit word (its
+        // sign tells the merged image's transparency): more would wrap.
+        if (psdOptions->layerRecords.size() > PsdLimits::maxLayerRecords)
+            throw FileFormatError::limitExceeded("PSD layer records", psdOptions->layerRecords.size(),
+                                                 PsdLimits::maxLayerRecords);
         const PixelPlane& plane = options->plane;
         const BaseCapsFlags written = options->presentFeatures & options->usedFeatures;
         const bool withAlpha = written.testFlag(bcAlpha);

@@ -10,6 +10,8 @@
 
 #include "Tools.h"
 
+#include "document/AdjustLayer.h"
+#include "document/Adjustment.h"
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/MetaData.h"
@@ -321,4 +323,48 @@ TEST(TextLimitsAcrossFormats, ATextBeyondThePixelLimitIsRefusedByEveryWriter)
     }
     expectInEveryCatalogue({QStringLiteral("The text layer \"%1\" cannot be saved: its raster would hold %2 pixels, "
                                            "more than the %3 a file may hold")});
+}
+
+namespace {
+
+// A document of one text layer and empty groups after it, each group two
+// records (its divider and its folder): records in all (odd), or one more.
+shared_ptr<DocumentData> psdLimitsRecords(unsigned records)
+{
+    shared_ptr<DocumentData> doc = textLimitsDoc(12, 0, 0);
+    for (unsigned made = 1; made + 2 <= records; made += 2) {
+        shared_ptr<LayerGroup> group(new LayerGroup());
+        group->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+        shared_ptr<Layer> added = group;
+        EXPECT_NE(doc->internalAddLayer(added, 0, 0, imBefore), 0u);
+    }
+    return doc;
+}
+
+} // namespace
+
+// A PSD counts its layer records in a signed 16-bit word: 32,767 records
+// save and reopen, two more (a group more) are refused by the writer
+// before anything is written (the count wrapped).
+TEST(PsdWriterLimits, LayerRecordsUpToTheCountWordSaveAndOneMoreIsRefused)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const unsigned count : {PsdLimits::maxLayerRecords, PsdLimits::maxLayerRecords + 2}) {
+        SCOPED_TRACE(count);
+        const shared_ptr<DocumentData> doc = psdLimitsRecords(count);
+        const QString path = dir->filePath(QStringLiteral("records%1.psd").arg(count));
+        QString error;
+        const bool saved = textLimitsSave(doc, path, &error);
+        if (count > PsdLimits::maxLayerRecords) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error.toStdString(), "File too large: PSD layer records is 32769, the limit is 32767");
+            EXPECT_FALSE(QFile::exists(path));
+            continue;
+        }
+        ASSERT_TRUE(saved) << error.toStdString();
+        snapshots_t back;
+        ASSERT_TRUE(textLimitsOpen(path, back, &error)) << error.toStdString();
+        ASSERT_EQ(back.snapshots.size(), 1u);
+        EXPECT_EQ(back.snapshots[0].document->Root()->Children().size(), size_t(count / 2 + 1));
+    }
 }
