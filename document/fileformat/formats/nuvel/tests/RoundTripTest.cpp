@@ -818,12 +818,49 @@ void RoundTripMade(const Made& made)
     EXPECT_EQ(Describe(reloaded, reloadedEffects, made.exif), saved);
 }
 
+// What makes a document costly: its largest text raster (pixels) and its
+// longest side of a state, layer, mask or selection.
+struct Extremes {
+    unsigned long long textPixels = 0;
+    int side = 0;
+};
+
+void ExtremesOf(const Layer& layer, Extremes& e)
+{
+    if (layer.Mask())
+        e.side = std::max({ e.side, layer.Mask()->width(), layer.Mask()->height() });
+    if (layer.LayerType() == ltText)
+        e.textPixels = std::max(e.textPixels, static_cast<const TextLayer&>(layer).DataHolder()->FirstRasterPixels());
+    if (layer.LayerType() == ltRaster && static_cast<const RasterLayer&>(layer).Plane()) {
+        const PixelPlane& p = *static_cast<const RasterLayer&>(layer).Plane();
+        e.side = std::max({ e.side, p.width(), p.height() });
+    }
+    if (layer.LayerType() == ltGroup)
+        for (const shared_ptr<Layer>& child : static_cast<const LayerGroup&>(layer).Children())
+            ExtremesOf(*child, e);
+}
+
+Extremes ExtremesOf(const Made& made)
+{
+    Extremes e;
+    for (const SnapshotInfo& info : made.snapshots.snapshots) {
+        e.side = std::max({ e.side, info.document->Size().width, info.document->Size().height });
+        ExtremesOf(*info.document->Root(), e);
+        for (const shared_ptr<Selection>& sel : info.document->Selections())
+            if (sel->Raster())
+                e.side = std::max({ e.side, sel->Raster()->width(), sel->Raster()->height() });
+    }
+    return e;
+}
+
 // The document of the seed saved, reopened and compared; the failure names
-// the seed.
-void RoundTrip(unsigned seed)
+// the seed. Returns what makes it costly.
+Extremes RoundTrip(unsigned seed)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    RoundTripMade(DocumentOf(seed));
+    const Made made = DocumentOf(seed);
+    RoundTripMade(made);
+    return ExtremesOf(made);
 }
 
 unsigned EnvNumber(const char* name, unsigned fallback)
@@ -851,12 +888,13 @@ TEST(NuvelRoundTrip, RandomDocumentsReopenEqual)
     const unsigned count = EnvNumber("NUVEL_ROUND_TRIP_COUNT", 24);
     const unsigned fresh = EnvNumber("NUVEL_ROUND_TRIP_FRESH", replay ? 0 : 1);
     std::vector<std::pair<unsigned, double>> times;
+    std::vector<Extremes> extremes;
     std::vector<unsigned> failed;
     const auto run = [&](unsigned seed) {
         const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
         const int before = result->total_part_count();
         const auto start = std::chrono::steady_clock::now();
-        RoundTrip(seed);
+        extremes.push_back(RoundTrip(seed));
         times.emplace_back(seed, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (result->total_part_count() != before)
             failed.push_back(seed);
@@ -885,9 +923,12 @@ TEST(NuvelRoundTrip, RandomDocumentsReopenEqual)
     for (unsigned seed : failed)
         std::printf("failed: seed %u\n", seed);
     if (times.size() >= 10)
-        for (const auto& t : times)
-            if (t.second >= 10 * median && t.second > 0)
-                std::printf("slow: seed %u took %.3f s, %.0f times the median\n", t.first, t.second, t.second / median);
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i].second >= 10 * median && times[i].second > 0)
+                std::printf("slow: seed %u took %.3f s, %.0f times the median (largest text raster %llu pixels, "
+                            "longest side %d)\n",
+                    times[i].first, times[i].second, times[i].second / median, extremes[i].textPixels,
+                    extremes[i].side);
     std::fflush(stdout);
 }
 
