@@ -15,6 +15,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
 #include "document/MetaData.h"
+#include "document/RasterLayer.h"
 #include "document/TextLayer.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -366,5 +367,63 @@ TEST(PsdWriterLimits, LayerRecordsUpToTheCountWordSaveAndOneMoreIsRefused)
         ASSERT_TRUE(textLimitsOpen(path, back, &error)) << error.toStdString();
         ASSERT_EQ(back.snapshots.size(), 1u);
         EXPECT_EQ(back.snapshots[0].document->Root()->Children().size(), size_t(count / 2 + 1));
+    }
+}
+
+// A raster layer and a mask longer than a PSD layer may be (40,000 across,
+// PSB's 300,000 holds them): in PSD they keep their part on the canvas,
+// said before the save, and reopen without a channel left out; in PSB they
+// are kept whole.
+TEST(PsdWriterLimits, ALayerOrMaskLongerThanAPsdLayerKeepsItsPartOnTheCanvas)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const bool mask : {false, true}) {
+        for (const char* extension : {"psd", "psb"}) {
+            SCOPED_TRACE(testing::Message() << (mask ? "mask" : "layer") << " in " << extension);
+            shared_ptr<DocumentData> doc = textLimitsDoc(12, 0, 0);
+            shared_ptr<RasterLayer> layer(new RasterLayer());
+            const ISize size = mask ? ISize(8, 8) : ISize(40000, 2);
+            PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(DataStorage::csRGB, true),
+                                          DataStorage::ChannelType_u8, size, PixelPlane::ProfilePtr()));
+            const unsigned char full = 255;
+            plane.data()->channelWriteOnly(DataStorage::chAlpha)->fillRect(plane->rect(), &full);
+            layer->SetPlane(plane);
+            layer->SetName(QStringLiteral("Long"));
+            layer->SetOffset(IPoint(-100, 3));
+            layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+            if (mask) {
+                ChannelPtr m(new DataStorage::DataChannel(ISize(40000, 2), DataStorage::ChannelType_u8));
+                m.data()->fillRect(m->rect(), &full);
+                layer->SetMask(m);
+                layer->SetMaskOffset(IPoint(-100, 3));
+            }
+            shared_ptr<Layer> added = layer;
+            ASSERT_NE(doc->internalAddLayer(added, 0, 0, imBefore), 0u);
+            const bool psd = std::strcmp(extension, "psd") == 0;
+            const QString path = dir->filePath(QStringLiteral("long.%1").arg(QLatin1String(extension)));
+            QString error;
+            LostFeaturesFlags lost;
+            ASSERT_TRUE(textLimitsSave(doc, path, &error, &lost)) << error.toStdString();
+            EXPECT_EQ(lost.testFlag(lfLayerContent), psd);
+            snapshots_t back;
+            QStringList warnings;
+            ASSERT_TRUE(textLimitsOpen(path, back, &error, &warnings)) << error.toStdString();
+            for (const QString& w : warnings)
+                EXPECT_EQ(w.indexOf(QLatin1String(kTextLimitsLeftOut)), -1) << w.toStdString();
+            ASSERT_EQ(back.snapshots.size(), 1u);
+            const auto& layers = back.snapshots[0].document->Root()->Children();
+            ASSERT_EQ(layers.size(), 2u);
+            const Layer& read = layers[0]->Name() == QStringLiteral("Long") ? *layers[0] : *layers[1];
+            ASSERT_EQ(read.Name(), QStringLiteral("Long"));
+            if (mask) {
+                ASSERT_TRUE(read.Mask());
+                EXPECT_EQ(read.Mask()->width(), psd ? 160 : 40000);
+            } else {
+                const RasterLayer* raster = qobject_cast<const RasterLayer*>(&read);
+                ASSERT_NE(raster, nullptr);
+                ASSERT_TRUE(raster->Plane());
+                EXPECT_EQ(raster->Plane()->width(), psd ? 160 : 40000);
+            }
+        }
     }
 }
