@@ -410,6 +410,7 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         }
         unsigned long long layers = 0;
         for (const SnapshotStruct& s : o->snapshots) {
+            checkStoredSize(s.size, "document width", "document height", "document");
             if (s.rootLayer.get())
                 checkStoredLayer(s.rootLayer, true, layers);
             for (const shared_ptr<Selection>& selection : s.selections) {

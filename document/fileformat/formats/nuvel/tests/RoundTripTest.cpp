@@ -1047,6 +1047,10 @@ TEST(NuvelRoundTrip, DocumentsAtEachLimitOfTheWriterReopenAndOnePastItIsRefused)
     } cases[] = {
         { "a state as wide as the reader takes", ISize(int(side), 1), [](DocumentData&) {}, "" },
         { "a state as high as the reader takes", ISize(1, int(side)), [](DocumentData&) {}, "" },
+        { "a state one sample wider", ISize(int(side) + 1, 1), [](DocumentData&) {},
+            "File too large: document width is 300001, the limit is 300000" },
+        { "a state one sample higher", ISize(1, int(side) + 1), [](DocumentData&) {},
+            "File too large: document height is 300001, the limit is 300000" },
         { "a layer as wide as the reader takes", ISize(4, 4),
             [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(int(side), 1)); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
         { "a layer one sample wider", ISize(4, 4),
