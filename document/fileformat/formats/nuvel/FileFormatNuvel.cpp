@@ -79,7 +79,7 @@ void checkStoredOffset(const IPoint& at, const char* what)
 // text layer whose raster no reader opens (the reader's own check, by the
 // layer's name), channels beyond the reader's sides and pixels, offsets
 // beyond its range; counts the layers (the root group is none).
-void checkStoredLayer(const PNuvelLayerStruct& record, bool root, unsigned long long& layers)
+void checkStoredLayer(const PNuvelLayerStruct& record, bool root, const ISize& state, unsigned long long& layers)
 {
     if (!root)
         ++layers;
@@ -101,9 +101,15 @@ void checkStoredLayer(const PNuvelLayerStruct& record, bool root, unsigned long 
         for (const DataChannel* c : std::initializer_list<const DataChannel*> { a.paintHeight.get(), a.paintAux.get(), a.texture.get() })
             if (c)
                 checkStoredSize(c->size(), "paint width", "paint height", "paint");
+        // The reader renders the raster at the paint's size (the state's
+        // without paint) within its allocation limit, four bytes a sample.
+        const bool painted = a.paintPlane && a.paintPlane->width() > 0 && a.paintPlane->height() > 0;
+        const ISize raster = painted ? a.paintPlane->size() : state;
+        ReaderLimits::current().checkAllocation(
+            mulSaturated(mulSaturated(unsigned(raster.width), unsigned(raster.height)), 4u), "artistic layer raster");
     }
     for (const PNuvelLayerStruct& child : record->children)
-        checkStoredLayer(child, false, layers);
+        checkStoredLayer(child, false, state, layers);
 }
 
 void setStandardValues(const shared_ptr<MetaData>& metadata, const ISize& size)
@@ -412,7 +418,7 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         for (const SnapshotStruct& s : o->snapshots) {
             checkStoredSize(s.size, "document width", "document height", "document");
             if (s.rootLayer.get())
-                checkStoredLayer(s.rootLayer, true, layers);
+                checkStoredLayer(s.rootLayer, true, ISize(s.size.width, s.size.height), layers);
             for (const shared_ptr<Selection>& selection : s.selections) {
                 if (!selection)
                     continue;

@@ -1119,6 +1119,27 @@ TEST(NuvelRoundTrip, DocumentsAtEachLimitOfTheWriterReopenAndOnePastItIsRefused)
                 d.internalAddLayer(l, 0, 0, imBefore);
             },
             "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        // An artistic layer's raster is rendered at the state's size
+        // without paint, within the allocation limit: 8192 x 8192 at four
+        // bytes a sample is the limit.
+        { "an artistic layer in a state of 8192 x 8192", ISize(8192, 8192),
+            [](DocumentData& d) {
+                shared_ptr<ArtisticLayer> a(new ArtisticLayer());
+                a->SetDataHolder(ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder()));
+                a->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                shared_ptr<Layer> l = a;
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "an artistic layer in a state a column wider", ISize(8193, 8192),
+            [](DocumentData& d) {
+                shared_ptr<ArtisticLayer> a(new ArtisticLayer());
+                a->SetDataHolder(ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder()));
+                a->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                shared_ptr<Layer> l = a;
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: artistic layer raster is 268468224, the limit is 268435456" },
         { "groups nested as deep as a document holds", ISize(4, 4),
             [&](DocumentData& d) {
                 unsigned parent = 0;
