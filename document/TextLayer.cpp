@@ -321,6 +321,15 @@ TextLayer::sDataHolder::RasterExtent TextLayer::sDataHolder::FirstRasterSize() c
     return extent;
 }
 
+unsigned long long TextLayer::sDataHolder::FirstRasterPixels() const
+{
+    const RasterExtent extent = FirstRasterSize();
+    unsigned long long pixels = 0;
+    if (__builtin_mul_overflow(extent.width, extent.height, &pixels))
+        return ~0ull;
+    return pixels;
+}
+
 sDocXForm TextLayer::sDataHolder::GetXForm(const IPoint& offset) const
 {
     sDocXForm xform;
@@ -586,11 +595,25 @@ void TextLayer::Transform(const Layer* source, const sDocXForm& xform, const ISi
     HolderPtr& holder = rwDataHolder();
     holder.exclusiveData();
     sDataHolder& data = *holder.data();
+    struct {
+        float angle;
+        double scaleX, scaleY, shearX, shearY;
+    } const before = { data.angle, data.scaleX, data.scaleY, data.shearX, data.shearY };
     data.angle = sourceHolder->angle + xform.angle;
     data.scaleX = sourceHolder->scaleX * xform.scale.x;
     data.scaleY = sourceHolder->scaleY * xform.scale.y;
     data.shearX = sourceHolder->shearX + xform.shear.x;
     data.shearY = sourceHolder->shearY + xform.shear.y;
+    // A shape whose raster no writer stores and no reader opens is not
+    // made: the layer keeps the shape it had.
+    if (!data.RasterWithinLimit()) {
+        data.angle = before.angle;
+        data.scaleX = before.scaleX;
+        data.scaleY = before.scaleY;
+        data.shearX = before.shearX;
+        data.shearY = before.shearY;
+        return;
+    }
     SetOffset(IPoint(int(std::floor(minX)), int(std::floor(minY))));
     QAbstractTextDocumentLayout::PaintContext context;
     data.UpdateRasterPlane(Region(), documentSize, context, nullptr);

@@ -38,6 +38,13 @@ class TextLayer : public Layer {
 public:
     // Laid-out sizes count at most this many pixels per side.
     static constexpr int MaxTextSide = 16000;
+    // The largest raster a text layer draws (sDataHolder::FirstRasterSize,
+    // its sides in whole tiles of 64): a transform makes no larger one,
+    // every writer stores a text layer up to it and refuses a larger one,
+    // and every reader takes it (the text's raster is drawn from the text,
+    // never read: a side of any length within it is drawn, so no reader
+    // bounds a side on its own). The pixel limit of the readers.
+    static constexpr unsigned long long MaxRasterPixels = 1ull << 28;
 
     // How the text's painter draws a glyph. Only a glyph under a plain scale
     // and turn (mirrored or not) whose em square, widened by its font's
@@ -77,6 +84,11 @@ public:
             unsigned long long width = 0, height = 0;
         };
         RasterExtent FirstRasterSize() const;
+        // The pixels of FirstRasterSize (UINT64_MAX when they do not fit in
+        // 64 bits).
+        unsigned long long FirstRasterPixels() const;
+        // Whether FirstRasterSize holds at most MaxRasterPixels.
+        bool RasterWithinLimit() const { return FirstRasterPixels() <= MaxRasterPixels; }
         sDocXForm GetXForm(const IPoint& offset) const;
         void SetDPI(const ::Nuvel::Detail::PointT<double>& dpi);
         void UpdateAntialias();

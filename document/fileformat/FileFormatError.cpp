@@ -56,6 +56,19 @@ FileFormatError FileFormatError::limitExceeded(const char* what, unsigned long l
                                .arg(limit));
 }
 
+FileFormatError FileFormatError::textLayerTooLarge(const QString& layer, unsigned long long pixels,
+                                                   unsigned long long limit)
+{
+    return FileFormatError(
+        ErrorKind::LimitExceeded,
+        QCoreApplication::translate("FileFormat",
+                                    "The text layer \"%1\" cannot be saved: its raster would hold %2 pixels, "
+                                    "more than the %3 a file may hold")
+            .arg(layer)
+            .arg(pixels)
+            .arg(limit));
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

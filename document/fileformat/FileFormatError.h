@@ -48,6 +48,10 @@ public:
     // names the value (for example "IFD entry count") and is not translated.
     static FileFormatError limitExceeded(const char* what, unsigned long long value,
                                          unsigned long long limit);
+    // A writer's refusal of a text layer whose raster would hold more than
+    // the pixels every reader takes (kind LimitExceeded), naming the layer.
+    static FileFormatError textLayerTooLarge(const QString& layer, unsigned long long pixels,
+                                             unsigned long long limit);
 
 private:
     ErrorKind m_kind;

@@ -72,6 +72,10 @@
         <translation>Datei zu groß: %1 ist %2, die Grenze ist %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>Die Textebene &quot;%1&quot; kann nicht gespeichert werden: ihr Raster hätte %2 Pixel, mehr als die %3, die eine Datei haben darf</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Lesefehler!</translation>
     </message>

@@ -72,6 +72,10 @@
         <translation>File too large: %1 is %2, the limit is %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Read error!</translation>
     </message>

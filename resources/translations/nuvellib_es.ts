@@ -72,6 +72,10 @@
         <translation>Archivo demasiado grande: %1 es %2, el límite es %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>La capa de texto &quot;%1&quot; no se puede guardar: su trama tendría %2 píxeles, más de los %3 que puede contener un archivo</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>¡Error de lectura!</translation>
     </message>

@@ -72,6 +72,10 @@
         <translation>Fichier trop volumineux : %1 vaut %2, la limite est %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>Le calque de texte &quot;%1&quot; ne peut pas être enregistré : sa trame compterait %2 pixels, plus que les %3 qu’un fichier peut contenir</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Erreur de lecture !</translation>
     </message>

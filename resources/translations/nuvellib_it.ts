@@ -72,6 +72,10 @@
         <translation>File troppo grande: %1 è %2, il limite è %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>Il livello di testo &quot;%1&quot; non può essere salvato: il suo raster conterrebbe %2 pixel, più dei %3 che un file può contenere</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Errore di lettura!</translation>
     </message>

@@ -72,6 +72,10 @@
         <translation>ファイルが大きすぎます: %1 は %2、上限は %3 です</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>テキストレイヤー「%1」は保存できません: ラスターが %2 ピクセルになり、ファイルが保持できる %3 を超えます</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>読み込みエラーです。</translation>
     </message>

@@ -72,6 +72,10 @@
         <translation>Arquivo grande demais: %1 é %2, o limite é %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>A camada de texto &quot;%1&quot; não pode ser salva: seu raster teria %2 pixels, mais do que os %3 que um arquivo pode conter</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Erro de leitura!</translation>
     </message>

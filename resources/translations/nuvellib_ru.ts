@@ -72,6 +72,10 @@
         <translation>Файл слишком большой: %1 равно %2, предел %3</translation>
     </message>
     <message>
+        <source>The text layer &quot;%1&quot; cannot be saved: its raster would hold %2 pixels, more than the %3 a file may hold</source>
+        <translation>Текстовый слой &quot;%1&quot; не может быть сохранён: его растр содержал бы %2 пикселей, больше допустимых в файле %3</translation>
+    </message>
+    <message>
         <source>Read error!</source>
         <translation>Ошибка чтения!</translation>
     </message>

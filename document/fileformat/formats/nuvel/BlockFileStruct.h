@@ -173,9 +173,10 @@ public:
     PNuvelLayerStruct ReadTextLayerHeader();
     static void ApplyLayerHeader(Layer* layer, const PNuvelLayerStruct& header);
     // Refuses a text layer whose first raster (TextLayer's FirstRasterSize,
-    // sides in whole tiles) would be wider or higher than MaxSide or hold
-    // more than the reader limits' pixels, with the limit's message; the
-    // text layer reader calls it before the raster is allocated.
+    // sides in whole tiles) would hold more than TextLayer::MaxRasterPixels
+    // (the reader limits' pixels), with the limit's message; a side is not
+    // bounded on its own. The text layer reader calls it before the raster
+    // is allocated; the writer refuses what it refuses.
     static void CheckTextRaster(const TextLayer::sDataHolder& data);
     void ReadLayerGroup(TilesDump& dump, DocumentData& document, ActiveLayers& active, unsigned parentId,
         DataStorage::ProgressData* progress);

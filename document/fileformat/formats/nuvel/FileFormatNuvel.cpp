@@ -13,11 +13,16 @@
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
+#include "document/TextLayer.h"
+#include "document/fileformat/ReaderLimits.h"
+#include "document/Selection.h"
+#include "document/ArtisticLayer.h"
 #include "document/MetaData.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <cstdlib>
 #include <memory>
 
 namespace Nuvel {
@@ -47,6 +52,65 @@ struct OpenedDocument {
         window.reset(new BlockFileStruct(&file, at, size > at ? size - at : 0));
     }
 };
+
+// What the reader takes of a stored channel (BlockFileStruct's channel
+// reader): sides at most MaxSide, pixels within the reader limits; the
+// writer refuses a larger one before anything is written, with the
+// reader's limit, naming what it is.
+void checkStoredSize(const ISize& size, const char* width, const char* height, const char* pixels)
+{
+    const unsigned side = BlockFileStruct::MaxSide;
+    if (unsigned(size.width) > side)
+        throw FileFormatError::limitExceeded(width, unsigned(size.width), side);
+    if (unsigned(size.height) > side)
+        throw FileFormatError::limitExceeded(height, unsigned(size.height), side);
+    ReaderLimits::current().checkPixels(unsigned(size.width), unsigned(size.height), pixels);
+}
+
+void checkStoredOffset(const IPoint& at, const char* what)
+{
+    const long long limit = BlockFileStruct::MaxOffset;
+    for (long long v : { (long long)at.x, (long long)at.y })
+        if (v < -limit || v > limit)
+            throw FileFormatError::limitExceeded(what, (unsigned long long)std::llabs(v), (unsigned long long)limit);
+}
+
+// Refuses, before anything is written, a layer the reader would refuse: a
+// text layer whose raster no reader opens (the reader's own check, by the
+// layer's name), channels beyond the reader's sides and pixels, offsets
+// beyond its range; counts the layers (the root group is none).
+void checkStoredLayer(const PNuvelLayerStruct& record, bool root, const ISize& state, unsigned long long& layers)
+{
+    if (!root)
+        ++layers;
+    if (record->tag == TAG_TEXT_LAYER && record->textData) {
+        const unsigned long long pixels = record->textData->FirstRasterPixels();
+        if (pixels > TextLayer::MaxRasterPixels)
+            throw FileFormatError::textLayerTooLarge(record->name, pixels, TextLayer::MaxRasterPixels);
+    }
+    checkStoredOffset(record->offset, "layer offset");
+    checkStoredOffset(record->maskOffset, "layer offset");
+    if (record->plane)
+        checkStoredSize(record->plane->size(), "layer raster width", "layer raster height", "layer raster");
+    if (record->mask)
+        checkStoredSize(record->mask->size(), "layer mask width", "layer mask height", "layer mask");
+    if (record->tag == TAG_ARTISTIC_LAYER && record->artisticData) {
+        const ArtisticLayer::sDataHolder& a = *record->artisticData;
+        if (a.paintPlane)
+            checkStoredSize(a.paintPlane->size(), "paint width", "paint height", "paint");
+        for (const DataChannel* c : std::initializer_list<const DataChannel*> { a.paintHeight.get(), a.paintAux.get(), a.texture.get() })
+            if (c)
+                checkStoredSize(c->size(), "paint width", "paint height", "paint");
+        // The reader renders the raster at the paint's size (the state's
+        // without paint) within its allocation limit, four bytes a sample.
+        const bool painted = a.paintPlane && a.paintPlane->width() > 0 && a.paintPlane->height() > 0;
+        const ISize raster = painted ? a.paintPlane->size() : state;
+        ReaderLimits::current().checkAllocation(
+            mulSaturated(mulSaturated(unsigned(raster.width), unsigned(raster.height)), 4u), "artistic layer raster");
+    }
+    for (const PNuvelLayerStruct& child : record->children)
+        checkStoredLayer(child, false, state, layers);
+}
 
 void setStandardValues(const shared_ptr<MetaData>& metadata, const ISize& size)
 {
@@ -350,6 +414,22 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
                 throw BlockFileStruct::CompositeSizeError(unsigned(state.width), unsigned(state.height),
                                                           o->plane.size());
         }
+        unsigned long long layers = 0;
+        for (const SnapshotStruct& s : o->snapshots) {
+            checkStoredSize(s.size, "document width", "document height", "document");
+            if (s.rootLayer.get())
+                checkStoredLayer(s.rootLayer, true, ISize(s.size.width, s.size.height), layers);
+            for (const shared_ptr<Selection>& selection : s.selections) {
+                if (!selection)
+                    continue;
+                checkStoredOffset(selection->Offset(), "selection offset");
+                if (const ChannelPtr& raster = selection->Raster())
+                    checkStoredSize(raster->size(), "selection width", "selection height", "selection");
+            }
+        }
+        // The reader takes at most MaxLayers layers of all states together.
+        if (layers > BlockFileStruct::MaxLayers)
+            throw FileFormatError::limitExceeded("layers", layers, BlockFileStruct::MaxLayers);
         NuvelFileStruct file(o->device);
         file.width = unsigned(o->plane.size().width);
         file.height = unsigned(o->plane.size().height);

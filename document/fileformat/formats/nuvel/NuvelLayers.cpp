@@ -754,14 +754,17 @@ PNuvelLayerStruct BlockFileStruct::ReadArtisticLayerHeader()
     return header;
 }
 
+// The text layer's own limit is the readers' pixel limit.
+static_assert(TextLayer::MaxRasterPixels == ReaderLimits{}.maxPixels, "one limit for the text raster");
+
 void BlockFileStruct::CheckTextRaster(const TextLayer::sDataHolder& data)
 {
-    const TextLayer::sDataHolder::RasterExtent extent = data.FirstRasterSize();
-    if (extent.width > MaxSide)
-        throw FileFormatError::limitExceeded("text layer raster width", extent.width, MaxSide);
-    if (extent.height > MaxSide)
-        throw FileFormatError::limitExceeded("text layer raster height", extent.height, MaxSide);
-    ReaderLimits::current().checkPixels(extent.width, extent.height, "text layer raster");
+    // The raster is drawn from the text, not read: no side is bounded on
+    // its own (a side beyond MaxSide within the pixels is what the writer
+    // stores of a steep shear).
+    const unsigned long long pixels = data.FirstRasterPixels();
+    if (pixels > TextLayer::MaxRasterPixels)
+        throw FileFormatError::limitExceeded("text layer raster", pixels, TextLayer::MaxRasterPixels);
 }
 
 PNuvelLayerStruct BlockFileStruct::ReadTextLayerHeader()

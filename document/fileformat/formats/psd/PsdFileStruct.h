@@ -51,6 +51,8 @@ struct PsdLimits {
     static constexpr unsigned maxChannels = 56;          // merged image and one layer record
     static constexpr unsigned maxPsdSide = 30000;
     static constexpr unsigned maxPsbSide = 300000;
+    // Layer records of one layer block (a signed 16-bit count).
+    static constexpr unsigned maxLayerRecords = 32767;
     static constexpr int maxCoordinate = 1 << 30;        // layer and mask rectangle positions
     static constexpr unsigned maxThumbnailSide = 1024;   // embedded JPEG thumbnails
     static constexpr unsigned maxDescriptorDepth = 32;   // descriptors nested in descriptors

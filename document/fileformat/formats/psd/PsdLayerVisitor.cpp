@@ -83,6 +83,22 @@ PsdLayerVisitor::PsdLayerVisitor(ChannelSet channels, IRect documentBounds, cons
     documentChannels.remove(DataStorage::chMask);
 }
 
+bool PsdLayerVisitor::LongerThan(const IRect& rect, unsigned maxSide)
+{
+    if (maxSide == 0)
+        return false;
+    const long long w = (long long)rect.right - rect.left, h = (long long)rect.bottom - rect.top;
+    return w > (long long)maxSide || h > (long long)maxSide;
+}
+
+bool PsdLayerVisitor::LayerCutToFit(const Layer& layer, unsigned maxSide)
+{
+    if (LongerThan(layer.OpacityBounds(), maxSide))
+        return true;
+    const ChannelPtr& mask = layer.Mask();
+    return mask && LongerThan(DataStorage::opacityBounds(*mask, mask->rect()), maxSide);
+}
+
 void PsdLayerVisitor::addPlaceholders(PSDLayerStruct& record) const
 {
     ChannelStruct alpha = entry(-1, DataStorage::chAlpha, SharedPtr<DataChannel>());
@@ -118,6 +134,9 @@ void PsdLayerVisitor::VisitLayer(PSDLayerStruct& record, const Layer* layer)
     const ChannelPtr& mask = layer->Mask();
     if (mask) {
         IRect r = DataStorage::opacityBounds(*mask, mask->rect());
+        // A mask longer than the file holds keeps its part on the canvas.
+        if (LongerThan(r, maxSide))
+            r = r.intersected(bounds.translated(IPoint(-layer->MaskOffset().x, -layer->MaskOffset().y)));
         SharedPtr<DataChannel> data;
         if (r.isEmpty()) {
             r = IRect(0, 0, 0, 0);
@@ -239,6 +258,7 @@ void PsdLayerVisitor::addPixels(const Layer* layer, const PixelPlane& plane)
     record.flags = 0x08;
     VisitLayer(record, layer);
     IRect source = layer->OpacityBounds();
+    cutToFit(record, *layer, source);
     if (record.rect.isEmpty()) {
         record.rect = bounds;
         // Nothing of the layer shows: its channels hold zeros.
@@ -298,6 +318,10 @@ void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
 {
     if (!layer)
         return;
+    if (layer->DataHolder() && textTooLargePixels == 0 && !layer->DataHolder()->RasterWithinLimit()) {
+        textTooLarge = layer->Name();
+        textTooLargePixels = layer->DataHolder()->FirstRasterPixels();
+    }
     if (layer->OpacityBounds().isEmpty()) {
         // Nothing of the text shows: an empty layer in its place.
         addEmpty(layer);
@@ -307,10 +331,31 @@ void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
     record.nameSource = fourCC("bgnd");
     record.flags = 0x08;
     VisitLayer(record, layer);
-    addPlaneChannels(record, *layer, layer->RasterPlane(), layer->OpacityBounds());
+    IRect source = layer->OpacityBounds();
+    cutToFit(record, *layer, source);
+    if (source.isEmpty()) {
+        // Nothing of the text lies on the canvas: no pixels, the text kept.
+        record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
+        addPlaceholders(record);
+    } else {
+        addPlaneChannels(record, *layer, layer->RasterPlane(), source);
+    }
     if (writeTextData)
         BuildTextLayerData(record, layer->DataHolder());
     records.push_back(record);
+}
+
+void PsdLayerVisitor::cutToFit(PSDLayerStruct& record, const Layer& layer, IRect& source) const
+{
+    if (!LongerThan(record.rect, maxSide))
+        return;
+    record.rect = record.rect.intersected(bounds);
+    if (record.rect.isEmpty()) {
+        record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
+        source = IRect();
+        return;
+    }
+    source = record.rect.translated(IPoint(-layer.Offset().x, -layer.Offset().y));
 }
 
 void PsdLayerVisitor::VisitPixelPlane(PSDLayerStruct& record, const PixelPlane& plane)

@@ -48,6 +48,12 @@ public:
 
     // The fields every kind of layer gives its record.
     void VisitLayer(PSDLayerStruct& record, const Layer* layer);
+    // Whether a rectangle is longer on a side than maxSide (0: never).
+    static bool LongerThan(const IRect& rect, unsigned maxSide);
+    // Whether the layer's pixels or mask would be cut to the canvas in a
+    // file whose layers are at most maxSide a side.
+    static bool LayerCutToFit(const Layer& layer, unsigned maxSide);
+
     // One record from a single plane (its alpha bounds, or the whole plane).
     static void VisitPixelPlane(PSDLayerStruct& record, const PixelPlane& plane);
 
@@ -58,6 +64,17 @@ public:
     ChannelType channelType;
     ProfilePtr profile;
     bool writeTextData;
+    // The longest side a layer's pixels or mask may have in the file
+    // (PsdLimits: 30000 in PSD, 300000 in PSB; 0: not bounded). A layer
+    // or mask longer on a side keeps only its part on the canvas (which the
+    // canvas's own limit fits); a text layer keeps its whole text with it.
+    // The save reports such layers as kept in part (lfLayerContent,
+    // LayerCutToFit).
+    unsigned maxSide = 0;
+    // The first text layer whose raster passes TextLayer::MaxRasterPixels:
+    // its name and pixels (0: none).
+    QString textTooLarge;
+    unsigned long long textTooLargePixels = 0;
     std::vector<PSDLayerStruct> records;
     std::set<std::uint32_t> selectedIds;
 
@@ -72,6 +89,9 @@ private:
     void addEmpty(const Layer* layer);
     // A record with the plane's pixels inside the layer's opacity bounds.
     void addPixels(const Layer* layer, const PixelPlane& plane);
+    // A record longer than maxSide on a side cut to the canvas, source (in
+    // the layer's coordinates) with it; empty when nothing lies on it.
+    void cutToFit(PSDLayerStruct& record, const Layer& layer, IRect& source) const;
 };
 
 } // namespace FileFormat

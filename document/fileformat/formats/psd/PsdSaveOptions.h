@@ -29,6 +29,10 @@ public:
     std::vector<PSDLayerStruct> layerRecords;
     std::set<std::uint32_t> selectedLayerIds;
     unsigned short psdVersion = 1;
+    // The first text layer whose raster passes TextLayer::MaxRasterPixels
+    // (its name and pixels; 0: none): the save refuses it.
+    QString textTooLarge;
+    unsigned long long textTooLargePixels = 0;
 };
 
 } // namespace FileFormat

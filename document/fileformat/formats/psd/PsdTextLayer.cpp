@@ -63,13 +63,19 @@ void rowOf(const DataStorage::DataChannel* channel, int y, int x0, int x1, float
 // canvas) shows what the record stores: the same transparency everywhere,
 // and wherever it is not fully transparent the same colours. A record
 // without a transparency channel is opaque over its rectangle; the index
-// channel of an indexed file is not compared.
-bool drawnAsStored(const PSDLayerStruct& record, const PixelPlane& raster, IPoint offset, bool indexed)
+// channel of an indexed file is not compared. A raster longer on a side
+// than a layer of the file (maxSide) can only be stored in part (the
+// writers keep its part on the canvas): only the stored rectangle is
+// compared.
+bool drawnAsStored(const PSDLayerStruct& record, const PixelPlane& raster, IPoint offset, bool indexed,
+                   unsigned maxSide)
 {
     const IRect stored = record.rect;
     const IRect drawn(offset.x, offset.y, offset.x + raster.width(), offset.y + raster.height());
-    const IRect all(std::min(stored.left, drawn.left), std::min(stored.top, drawn.top),
-                    std::max(stored.right, drawn.right), std::max(stored.bottom, drawn.bottom));
+    const bool partial = unsigned(raster.width()) > maxSide || unsigned(raster.height()) > maxSide;
+    const IRect all = partial ? stored
+                              : IRect(std::min(stored.left, drawn.left), std::min(stored.top, drawn.top),
+                                      std::max(stored.right, drawn.right), std::max(stored.bottom, drawn.bottom));
     const ChannelStruct* alpha = nullptr;
     std::vector<const ChannelStruct*> colours;
     for (const ChannelStruct& e : record.channels) {
@@ -265,8 +271,10 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     }
 
     // The raster covers the laid-out text under the layer's scale, shear
-    // and rotation: beyond the offsets or the pixel limit the record is no
-    // text layer here (it loads as its pixels, which the load reports).
+    // and rotation: beyond the offsets or the text raster's limit (the one
+    // every reader and writer of text layers holds to, so that the layer
+    // saves in any format and reopens) the record is no text layer here (it
+    // loads as its pixels, which the load reports).
     const ISize laid = h.BoundsSize();
     if (laid.width > 0 && laid.height > 0) {
         const ::Nuvel::Detail::RectT<double> bounds =
@@ -274,10 +282,7 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         for (double v : {bounds.left, bounds.top, bounds.right, bounds.bottom})
             if (!plausible(v))
                 return false;
-        const std::uint64_t pixels =
-            mulSaturated(std::uint64_t(std::ceil(bounds.right - bounds.left)) + 1,
-                         std::uint64_t(std::ceil(bounds.bottom - bounds.top)) + 1);
-        if (pixels > ReaderLimits::current().maxPixels)
+        if (!h.RasterWithinLimit())
             return false;
     }
     layer->SetOffset(offset);
@@ -291,7 +296,8 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     // The layer shows the text as it is drawn here, which need not be what
     // the file's pixels show (another renderer, fonts, colour conversion):
     // such a layer is counted, so that the load says so.
-    if (!drawnAsStored(record, h.raster, offset, colorMode == 2))
+    if (!drawnAsStored(record, h.raster, offset, colorMode == 2,
+                       version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide))
         ++textLayersRedrawn;
     layer->SetDataHolder(holder);
 

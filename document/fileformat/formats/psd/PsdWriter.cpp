@@ -10,6 +10,7 @@
 #include "document/Adjustment.h"
 #include "document/LayerGroup.h"
 #include "document/LayerVisitor.h"
+#include "document/TextLayer.h"
 #include "document/VectorLayer.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
@@ -148,6 +149,19 @@ public:
     bool found = false;
 };
 
+// Whether a layer below group is longer on a side than the file holds.
+bool anyLayerCut(const LayerGroup& group, unsigned maxSide)
+{
+    for (const shared_ptr<Layer>& child : group.Children()) {
+        if (PsdLayerVisitor::LayerCutToFit(*child, maxSide))
+            return true;
+        if (const auto* inner = qobject_cast<const LayerGroup*>(child.get()))
+            if (anyLayerCut(*inner, maxSide))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void FileFormatPSD::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
@@ -159,7 +173,9 @@ void FileFormatPSD::CollectFeatures(const snapshots_t& snapshots, const PixelPla
         return;
     EmptiedLayersVisitor visitor;
     state->Root()->Accept(&visitor);
-    if (visitor.found)
+    // A layer longer than a layer of the file may be keeps its part on the
+    // canvas (the canvas fits within the file's side).
+    if (visitor.found || anyLayerCut(*state->Root(), MaxImageDimension()))
         lost |= lfLayerContent;
 }
 
@@ -178,9 +194,12 @@ void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots
     const ISize size = state->Size();
     PsdLayerVisitor visitor(state->ChannelSet(), IRect(0, 0, size.width, size.height), state->GetActiveLayers(),
                             state->ChannelType(), state->Profile(), LoadingCapabilities().testFlag(lcTextLayers));
+    visitor.maxSide = psd->psdVersion == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
     state->Root()->Accept(&visitor);
     psd->layerRecords.swap(visitor.records);
     psd->selectedLayerIds.swap(visitor.selectedIds);
+    psd->textTooLarge = visitor.textTooLarge;
+    psd->textTooLargePixels = visitor.textTooLargePixels;
 }
 
 void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
@@ -205,6 +224,15 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         const auto* psdOptions = dynamic_cast<const FileSaveOptionsPSD*>(options.get());
         if (!psdOptions || !options->device)
             throw FileFormatError::writeError();
+        // A text layer that no reader takes as text is not written.
+        if (psdOptions->textTooLargePixels != 0)
+            throw FileFormatError::textLayerTooLarge(psdOptions->textTooLarge, psdOptions->textTooLargePixels,
+                                                     TextLayer::MaxRasterPixels);
+        // The file counts its layer records in a signed 16-bit word (its
+        // sign tells the merged image's transparency): more would wrap.
+        if (psdOptions->layerRecords.size() > PsdLimits::maxLayerRecords)
+            throw FileFormatError::limitExceeded("PSD layer records", psdOptions->layerRecords.size(),
+                                                 PsdLimits::maxLayerRecords);
         const PixelPlane& plane = options->plane;
         const BaseCapsFlags written = options->presentFeatures & options->usedFeatures;
         const bool withAlpha = written.testFlag(bcAlpha);

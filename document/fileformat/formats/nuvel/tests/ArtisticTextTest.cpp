@@ -815,17 +815,19 @@ TEST(NuvelArtisticText, DamagedTextBlocksAreRefused)
             [](TextLayer::sDataHolder& h) { h.resolutionY = std::numeric_limits<double>::quiet_NaN(); },
             "Damaged file!" },
         // The raster is as wide as the scaled box rounded to whole tiles of
-        // 64: 299,968 is the widest side of whole tiles within 300,000.
-        { "scaled to the widest raster side", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.2; }, "" },
-        { "scaled one sample beyond it", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.225; },
-            "File too large: text layer raster width is 300032, the limit is 300000" },
-        { "scaled to the side limit, no whole number of tiles", [](TextLayer::sDataHolder& h) { h.scaleX = 7500; },
-            "File too large: text layer raster width is 300032, the limit is 300000" },
-        { "scaled to the highest raster side", [](TextLayer::sDataHolder& h) { h.scaleY = 14998.4; }, "" },
-        { "scaled one sample higher", [](TextLayer::sDataHolder& h) { h.scaleY = -14998.45; },
-            "File too large: text layer raster height is 300032, the limit is 300000" },
-        { "scale sign and exponent damaged", [](TextLayer::sDataHolder& h) { h.scaleX = -65536; },
-            "File too large: text layer raster width is 2621440, the limit is 300000" },
+        // 64; it is drawn from the text, so a side is bounded only by the
+        // pixels (a side beyond 300,000, which a stored channel may not
+        // pass, is what the writer saves of a steep shear).
+        { "scaled to 299,968 wide", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.2; }, "" },
+        { "scaled one sample beyond it", [](TextLayer::sDataHolder& h) { h.scaleX = 7499.225; }, "" },
+        { "scaled to 300,000 wide, no whole number of tiles", [](TextLayer::sDataHolder& h) { h.scaleX = 7500; },
+            "" },
+        { "scaled to 299,968 high", [](TextLayer::sDataHolder& h) { h.scaleY = 14998.4; }, "" },
+        { "scaled one sample higher", [](TextLayer::sDataHolder& h) { h.scaleY = -14998.45; }, "" },
+        // 2,621,440 x 64 lies within the pixels.
+        { "scale sign and exponent damaged", [](TextLayer::sDataHolder& h) { h.scaleX = -65536; }, "" },
+        { "scale sign and exponent damaged further", [](TextLayer::sDataHolder& h) { h.scaleX = -4194304; },
+            "File too large: text layer raster is 10737418240, the limit is 268435456" },
         // 16,384 x 16,384 is the pixel limit itself; one sample more on a
         // side adds a column of tiles.
         { "scaled one sample beyond the pixel limit",
@@ -952,13 +954,15 @@ TEST(NuvelArtisticText, TheTextRasterIsCheckedAsItWillBeAllocated)
         { "the widest side by thirteen rows of tiles", 7499.2, 41.6, "" },
         { "the widest side by fourteen rows of tiles", 7499.2, 44.8,
             "File too large: text layer raster is 268771328, the limit is 268435456" },
-        { "one sample wider than the widest side", 7499.225, 1,
-            "File too large: text layer raster width is 300032, the limit is 300000" },
-        { "the highest side", 1, 14998.4, "" },
-        { "one sample higher than the highest side", 1, 14998.45,
-            "File too large: text layer raster height is 300032, the limit is 300000" },
+        // No side is bounded on its own: 4,194,304 x 64 is the limit in one
+        // row of tiles.
+        { "one sample wider than 299,968", 7499.225, 1, "" },
+        { "299,968 high", 1, 14998.4, "" },
+        { "one sample higher than it", 1, 14998.45, "" },
+        { "the limit in one row of tiles: 4194304 x 64", 104857.6, 1, "" },
+        { "a tile more", 104859.2, 1, "File too large: text layer raster is 268439552, the limit is 268435456" },
         { "beyond what doubles count exactly", 1e300, 1,
-            "File too large: text layer raster width is 18446744073709551615, the limit is 300000" },
+            "File too large: text layer raster is 18446744073709551615, the limit is 268435456" },
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -2468,8 +2468,8 @@ TEST(NuvelDocument, ADamagedTextScaleIsRefusedBeforeItsRasterIsMade)
         const char* error;
     } cases[] = {
         { "sound", 0, 0, "" },
-        { "scale x", 12 + 7, char(0xC0), "File too large: text layer raster width is 7864320, the limit is 300000" },
-        { "scale y", 20 + 7, char(0xC0), "File too large: text layer raster height is 3276800, the limit is 300000" },
+        { "scale x", 12 + 7, char(0xC0), "File too large: text layer raster is 503316480, the limit is 268435456" },
+        { "scale y", 20 + 7, char(0xC0), "File too large: text layer raster is 419430400, the limit is 268435456" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,13 +5,14 @@
 // reopened by the reader: the document read is the document saved, its flat
 // image the one saved, and nothing the writer saved is refused.
 //
-// The test runs a few documents; a longer run takes its seed and count from
-// the environment (docs/nuvel-round-trip.md): NUVEL_ROUND_TRIP_SEED=7
-// NUVEL_ROUND_TRIP_COUNT=2000 build/bin/nuvel_tests
-// --gtest_filter='NuvelRoundTrip.*'
+// Sizes, offsets, shapes and counts reach the writer's own limits now and
+// then. The test runs a fixed set of seeds and one fresh seed of its own
+// (printed, to replay it); a longer run takes its seeds and counts from the
+// environment (docs/nuvel-round-trip.md).
 
 #include "NuvelTestSupport.h"
 
+#include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
@@ -45,7 +46,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -72,6 +77,29 @@ public:
 private:
     std::mt19937 m_rng;
 };
+
+// Now and then (percent) a size up to the writer's own limit: one side up
+// to BlockFileStruct::MaxSide, the other a few samples (the planes are
+// sparse: a whole side costs little), else the small size.
+ISize SizeUpToTheLimit(Dice& d, int percent, const ISize& small)
+{
+    if (!d.coin(percent))
+        return small;
+    const int side = d.coin(30) ? int(BlockFileStruct::MaxSide) - d.in(0, 1) : d.in(1, int(BlockFileStruct::MaxSide));
+    const int other = d.in(1, 4);
+    return d.coin() ? ISize(side, other) : ISize(other, side);
+}
+
+// Now and then (percent) an offset up to the writer's limit either way,
+// else the small one.
+IPoint OffsetUpToTheLimit(Dice& d, int percent, const IPoint& small)
+{
+    if (!d.coin(percent))
+        return small;
+    const int limit = BlockFileStruct::MaxOffset;
+    const auto one = [&] { return d.coin(30) ? (d.coin() ? limit : -limit) : d.in(-limit, limit); };
+    return IPoint(one(), one());
+}
 
 struct Kind {
     ColorSpace space;
@@ -133,7 +161,7 @@ PlanePtr PlaneOf(Dice& d, const Kind& kind, const ISize& size)
 
 ChannelPtr MaskOf(Dice& d)
 {
-    ChannelPtr mask(new DataChannel(ISize(d.in(1, 30), d.in(1, 30)), ChannelType_u8));
+    ChannelPtr mask(new DataChannel(SizeUpToTheLimit(d, 2, ISize(d.in(1, 30), d.in(1, 30))), ChannelType_u8));
     FillChannel(d, *mask.data());
     return mask;
 }
@@ -272,7 +300,7 @@ void CommonOf(Dice& d, Layer& layer, bool group)
         if (d.coin(20))
             locks |= bit;
     layer.SetLayerLocks(LayerLocks(locks));
-    layer.SetOffset(IPoint(d.in(-40, 80), d.in(-40, 80)));
+    layer.SetOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-40, 80), d.in(-40, 80))));
     shared_ptr<LayerCombiner> combiner(new LayerCombiner());
     combiner->SetMode(group && d.coin() ? LayerCombiner::PassThrough : d.pick(Modes()));
     combiner->SetOpacityCoeff(d.coin(30) ? 1.f : float(d.in(0, 1000)) / 1000.f);
@@ -289,7 +317,7 @@ void CommonOf(Dice& d, Layer& layer, bool group)
     }
     if (d.coin(30)) {
         layer.SetMask(MaskOf(d));
-        layer.SetMaskOffset(IPoint(d.in(-20, 40), d.in(-20, 40)));
+        layer.SetMaskOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-20, 40), d.in(-20, 40))));
     }
     const int effects = d.coin(40) ? d.in(1, 4) : 0;
     for (int i = 0; i < effects; ++i)
@@ -382,10 +410,19 @@ shared_ptr<Layer> TextLayerOf(Dice& d)
         // Now and then a steep shear, whose glyphs come from their outlines.
         if (d.coin(10))
             h.shearX = d.real(-12.0, 12.0);
-        // A shape whose raster would be larger than 2048 x 2048 (a small
-        // text scaled far up) is brought back: the run stays quick.
-        const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
-        if (std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 || extent.width * extent.height > 2048ull * 2048ull) {
+        // Now and then a shape up to the writer's limit: shears of
+        // thousands either way, scales of hundreds (a raster side of
+        // millions).
+        if (d.coin(4)) {
+            if (d.coin())
+                (d.coin() ? h.shearX : h.shearY) = d.real(-20000.0, 20000.0);
+            else
+                (d.coin() ? h.scaleX : h.scaleY) = d.real(-1000.0, 1000.0);
+        }
+        // A shape whose raster would pass the one limit of text rasters
+        // (which the writer refuses and a transform does not make) is
+        // brought back.
+        if (std::abs(h.scaleX) < 1e-3 || std::abs(h.scaleY) < 1e-3 || !h.RasterWithinLimit()) {
             h.angle = 0.f;
             h.scaleX = h.scaleY = 1.0;
             h.shearX = h.shearY = 0.0;
@@ -441,7 +478,7 @@ shared_ptr<Layer> AdjustLayerOf(Dice& d)
 shared_ptr<Layer> RasterLayerOf(Dice& d, const Kind& kind)
 {
     shared_ptr<RasterLayer> layer(new RasterLayer());
-    layer->SetPlane(PlaneOf(d, kind, ISize(d.in(1, 48), d.in(1, 48))));
+    layer->SetPlane(PlaneOf(d, kind, SizeUpToTheLimit(d, 2, ISize(d.in(1, 48), d.in(1, 48)))));
     layer->SetBlendChannels(ChannelSet::standardChannels(kind.space, d.coin()));
     CommonOf(d, *layer, false);
     return layer;
@@ -479,7 +516,7 @@ void AddLayers(Dice& d, DocumentData& doc, const Kind& kind, unsigned parent, in
 
 shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
 {
-    const ISize size(d.in(1, 96), d.in(1, 96));
+    const ISize size = SizeUpToTheLimit(d, 2, ISize(d.in(1, 96), d.in(1, 96)));
     shared_ptr<DocumentData> doc(new DocumentData());
     doc->SetChannelSet(ChannelSet::standardChannels(kind.space, kind.alpha));
     doc->SetChannelType(kind.type);
@@ -493,17 +530,35 @@ shared_ptr<DocumentData> StateOf(Dice& d, const Kind& kind)
     if (d.coin(30))
         meta->rwGetSection("/EXIF")->SetValue("Make", NameOf(d));
     doc->SetMetaData(meta);
-    int budget = 12;
+    // Now and then many layers, or groups nested as deep as a document
+    // holds.
+    int budget = d.coin(2) ? d.in(13, 400) : 12;
+    if (d.coin(2)) {
+        unsigned parent = 0;
+        const int depth = d.coin(50) ? DocumentData::MaxGroupDepth : d.in(4, DocumentData::MaxGroupDepth);
+        for (int i = 0; i < depth; ++i) {
+            shared_ptr<LayerGroup> g(new LayerGroup());
+            CommonOf(d, *g, true);
+            shared_ptr<Layer> added = g;
+            parent = doc->internalAddLayer(added, parent, 0, imBefore);
+            if (parent == 0)
+                break;
+        }
+        if (parent != 0) {
+            shared_ptr<Layer> inner = RasterLayerOf(d, kind);
+            doc->internalAddLayer(inner, parent, 0, imBefore);
+        }
+    }
     AddLayers(d, *doc, kind, 0, 0, budget);
     unsigned previous = 0;
     const int selections = d.in(0, 3);
     for (int i = 0; i < selections; ++i) {
         shared_ptr<Selection> sel(new Selection());
         sel->SetName(NameOf(d));
-        ChannelPtr raster(new DataChannel(ISize(d.in(1, 40), d.in(1, 40)), ChannelType_u8));
+        ChannelPtr raster(new DataChannel(SizeUpToTheLimit(d, 2, ISize(d.in(1, 40), d.in(1, 40))), ChannelType_u8));
         FillChannel(d, *raster.data());
         sel->SetRaster(raster);
-        sel->SetOffset(IPoint(d.in(-10, 50), d.in(-10, 50)));
+        sel->SetOffset(OffsetUpToTheLimit(d, 2, IPoint(d.in(-10, 50), d.in(-10, 50))));
         sel->SetLocked(d.coin(30));
         previous = doc->AddSelection(sel, previous, 1);
     }
@@ -715,12 +770,9 @@ QByteArray Save(const Made& made, QString* error)
     return bytes;
 }
 
-// Saves the document, reopens it (layered and flat) and compares; the
-// failure names the seed.
-void RoundTrip(unsigned seed)
+// Saves the document, reopens it (layered and flat) and compares.
+void RoundTripMade(const Made& made)
 {
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    const Made made = DocumentOf(seed);
     QString error;
     const QByteArray bytes = Save(made, &error);
     ASSERT_FALSE(bytes.isEmpty()) << "not saved: " << error.toStdString();
@@ -766,6 +818,51 @@ void RoundTrip(unsigned seed)
     EXPECT_EQ(Describe(reloaded, reloadedEffects, made.exif), saved);
 }
 
+// What makes a document costly: its largest text raster (pixels) and its
+// longest side of a state, layer, mask or selection.
+struct Extremes {
+    unsigned long long textPixels = 0;
+    int side = 0;
+};
+
+void ExtremesOf(const Layer& layer, Extremes& e)
+{
+    if (layer.Mask())
+        e.side = std::max({ e.side, layer.Mask()->width(), layer.Mask()->height() });
+    if (layer.LayerType() == ltText)
+        e.textPixels = std::max(e.textPixels, static_cast<const TextLayer&>(layer).DataHolder()->FirstRasterPixels());
+    if (layer.LayerType() == ltRaster && static_cast<const RasterLayer&>(layer).Plane()) {
+        const PixelPlane& p = *static_cast<const RasterLayer&>(layer).Plane();
+        e.side = std::max({ e.side, p.width(), p.height() });
+    }
+    if (layer.LayerType() == ltGroup)
+        for (const shared_ptr<Layer>& child : static_cast<const LayerGroup&>(layer).Children())
+            ExtremesOf(*child, e);
+}
+
+Extremes ExtremesOf(const Made& made)
+{
+    Extremes e;
+    for (const SnapshotInfo& info : made.snapshots.snapshots) {
+        e.side = std::max({ e.side, info.document->Size().width, info.document->Size().height });
+        ExtremesOf(*info.document->Root(), e);
+        for (const shared_ptr<Selection>& sel : info.document->Selections())
+            if (sel->Raster())
+                e.side = std::max({ e.side, sel->Raster()->width(), sel->Raster()->height() });
+    }
+    return e;
+}
+
+// The document of the seed saved, reopened and compared; the failure names
+// the seed. Returns what makes it costly.
+Extremes RoundTrip(unsigned seed)
+{
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const Made made = DocumentOf(seed);
+    RoundTripMade(made);
+    return ExtremesOf(made);
+}
+
 unsigned EnvNumber(const char* name, unsigned fallback)
 {
     const char* v = std::getenv(name);
@@ -774,15 +871,65 @@ unsigned EnvNumber(const char* name, unsigned fallback)
 
 } // namespace
 
+// The fixed seeds 1 to 24 and one fresh seed of this run, printed before
+// its document is made ("fresh seed N": NUVEL_ROUND_TRIP_SEED=N
+// NUVEL_ROUND_TRIP_COUNT=1 makes that document again). The environment
+// names other seeds (NUVEL_ROUND_TRIP_SEED, NUVEL_ROUND_TRIP_COUNT: then no
+// fresh seed unless asked) and the number of fresh seeds
+// (NUVEL_ROUND_TRIP_FRESH). A failure names its seed; the run goes on to
+// the next document and lists the failing seeds at its end, with every
+// document that took ten times the median time or more (its own finding,
+// never a failure: a busy machine is slow too).
 TEST(NuvelRoundTrip, RandomDocumentsReopenEqual)
 {
+    const char* named = std::getenv("NUVEL_ROUND_TRIP_SEED");
+    const bool replay = named && *named;
     const unsigned first = EnvNumber("NUVEL_ROUND_TRIP_SEED", 1);
     const unsigned count = EnvNumber("NUVEL_ROUND_TRIP_COUNT", 24);
-    for (unsigned i = 0; i < count; ++i) {
-        RoundTrip(first + i);
-        if (HasFatalFailure())
-            return;
+    const unsigned fresh = EnvNumber("NUVEL_ROUND_TRIP_FRESH", replay ? 0 : 1);
+    std::vector<std::pair<unsigned, double>> times;
+    std::vector<Extremes> extremes;
+    std::vector<unsigned> failed;
+    const auto run = [&](unsigned seed) {
+        const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int before = result->total_part_count();
+        const auto start = std::chrono::steady_clock::now();
+        extremes.push_back(RoundTrip(seed));
+        times.emplace_back(seed, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (result->total_part_count() != before)
+            failed.push_back(seed);
+    };
+    for (unsigned i = 0; i < count; ++i)
+        run(first + i);
+    std::random_device device;
+    std::vector<unsigned> freshSeeds;
+    for (unsigned i = 0; i < fresh; ++i) {
+        const unsigned seed = device();
+        freshSeeds.push_back(seed);
+        std::printf("fresh seed %u (again: NUVEL_ROUND_TRIP_SEED=%u NUVEL_ROUND_TRIP_COUNT=1)\n", seed, seed);
+        std::fflush(stdout);
+        run(seed);
     }
+    std::vector<double> sorted;
+    double total = 0;
+    for (const auto& t : times) {
+        sorted.push_back(t.second);
+        total += t.second;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    std::printf("round trip: %zu documents (%u fresh seeds) in %.1f s, median %.4f s, %zu failed\n", times.size(),
+        fresh, total, median, failed.size());
+    for (unsigned seed : failed)
+        std::printf("failed: seed %u\n", seed);
+    if (times.size() >= 10)
+        for (size_t i = 0; i < times.size(); ++i)
+            if (times[i].second >= 10 * median && times[i].second > 0)
+                std::printf("slow: seed %u took %.3f s, %.0f times the median (largest text raster %llu pixels, "
+                            "longest side %d)\n",
+                    times[i].first, times[i].second, times[i].second / median, extremes[i].textPixels,
+                    extremes[i].side);
+    std::fflush(stdout);
 }
 
 // The generator itself: one seed makes one document, another seed another.
@@ -833,4 +980,222 @@ TEST(NuvelRoundTrip, AnAdjustmentLayersEffectsReopen)
         EXPECT_EQ(read.Effects()[i]->GetLayerEffectType(), added->Effects()[i]->GetLayerEffectType());
         EXPECT_TRUE(read.Effects()[i]->IsEqualParameters(added->Effects()[i].get()));
     }
+}
+
+namespace {
+
+// A document of one RGB state of the size (8-bit, alpha) with no layers, and
+// a composite of its size; limits of the writer are added to it.
+Made LimitDocument(const ISize& size)
+{
+    Made made;
+    shared_ptr<DocumentData> doc(new DocumentData());
+    doc->SetChannelSet(ChannelSet::standardChannels(csRGB, true));
+    doc->SetChannelType(ChannelType_u8);
+    doc->SetSize(size);
+    doc->SetProfile(ManagerCMM_Profile()->GetDefault(csRGB));
+    doc->SetMetaData(shared_ptr<MetaData>(new MetaData()));
+    made.snapshots.snapshots.push_back(SnapshotInfo { doc, QStringLiteral("state") });
+    made.snapshots.current = 0;
+    made.snapshots.metadata = shared_ptr<MetaData>(new MetaData());
+    made.composite = PlanePtr(new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, size,
+        PixelPlane::ProfilePtr()));
+    const uint8_t v = 77;
+    made.composite.data()->channelWriteOnly(chRed)->fillRect(IRect(0, 0, 1, 1), &v);
+    made.thumbnail = false;
+    return made;
+}
+
+// A raster layer of the size with one sample set, at the offset.
+shared_ptr<Layer> LimitRaster(const ISize& size, const IPoint& offset = IPoint(0, 0))
+{
+    shared_ptr<RasterLayer> layer(new RasterLayer());
+    PlanePtr plane(new PixelPlane(ChannelSet::standardChannels(csRGB, true), ChannelType_u8, size,
+        PixelPlane::ProfilePtr()));
+    const uint8_t v = 200;
+    plane.data()->channelWriteOnly(chAlpha)->fillRect(IRect(0, 0, 1, 1), &v);
+    layer->SetPlane(plane);
+    layer->SetOffset(offset);
+    layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+    return layer;
+}
+
+ChannelPtr LimitChannel(const ISize& size)
+{
+    ChannelPtr c(new DataChannel(size, ChannelType_u8));
+    const uint8_t v = 9;
+    c.data()->fillRect(IRect(0, 0, 1, 1), &v);
+    return c;
+}
+
+} // namespace
+
+// Documents at each size, offset and count the writer stores, and one past
+// it each side: at the limit the document is saved and reopens equal (the
+// layered and the flat load, saved again); past it the writer refuses it
+// with the reader's limit before anything is written, so that no file the
+// writer makes is refused by the reader.
+TEST(NuvelRoundTrip, DocumentsAtEachLimitOfTheWriterReopenAndOnePastItIsRefused)
+{
+    const unsigned side = BlockFileStruct::MaxSide;
+    const int offset = BlockFileStruct::MaxOffset;
+    const struct Case {
+        const char* what;
+        ISize size;
+        std::function<void(DocumentData&)> add;
+        const char* error;
+    } cases[] = {
+        { "a state as wide as the reader takes", ISize(int(side), 1), [](DocumentData&) {}, "" },
+        { "a state as high as the reader takes", ISize(1, int(side)), [](DocumentData&) {}, "" },
+        { "a state one sample wider", ISize(int(side) + 1, 1), [](DocumentData&) {},
+            "File too large: document width is 300001, the limit is 300000" },
+        { "a state one sample higher", ISize(1, int(side) + 1), [](DocumentData&) {},
+            "File too large: document height is 300001, the limit is 300000" },
+        { "a layer as wide as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(int(side), 1)); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer one sample wider", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(int(side) + 1, 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster width is 300001, the limit is 300000" },
+        { "a layer as high as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(1, int(side))); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer one sample higher", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(1, int(side) + 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster height is 300001, the limit is 300000" },
+        { "a layer of the pixel limit", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(16384, 16384)); d.internalAddLayer(l, 0, 0, imBefore); } }, "" },
+        { "a layer of a row more", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(16384, 16385)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer raster is 268451840, the limit is 268435456" },
+        { "a mask as wide as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(int(side), 1)));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "a mask one sample wider", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(int(side) + 1, 1)));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: layer mask width is 300001, the limit is 300000" },
+        { "a selection as high as the reader takes", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Selection> sel(new Selection());
+                sel->SetRaster(LimitChannel(ISize(1, int(side))));
+                d.AddSelection(sel, 0, 1);
+            },
+            "" },
+        { "a selection one sample higher", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Selection> sel(new Selection());
+                sel->SetRaster(LimitChannel(ISize(1, int(side) + 1)));
+                d.AddSelection(sel, 0, 1);
+            },
+            "File too large: selection height is 300001, the limit is 300000" },
+        { "a layer at the largest offset", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(offset, -offset)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "" },
+        { "a layer one past it", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(offset + 1, 0)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        { "a layer one past it the other way", ISize(4, 4),
+            [&](DocumentData& d) { { shared_ptr<Layer> l = LimitRaster(ISize(2, 2), IPoint(0, -offset - 1)); d.internalAddLayer(l, 0, 0, imBefore); } },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        { "a mask at the largest offset", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(2, 2)));
+                l->SetMaskOffset(IPoint(-offset, offset));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "a mask one past it", ISize(4, 4),
+            [&](DocumentData& d) {
+                shared_ptr<Layer> l = LimitRaster(ISize(2, 2));
+                l->SetMask(LimitChannel(ISize(2, 2)));
+                l->SetMaskOffset(IPoint(offset + 1, 0));
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: layer offset is 1073741825, the limit is 1073741824" },
+        // An artistic layer's raster is rendered at the state's size
+        // without paint, within the allocation limit: 8192 x 8192 at four
+        // bytes a sample is the limit.
+        { "an artistic layer in a state of 8192 x 8192", ISize(8192, 8192),
+            [](DocumentData& d) {
+                shared_ptr<ArtisticLayer> a(new ArtisticLayer());
+                a->SetDataHolder(ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder()));
+                a->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                shared_ptr<Layer> l = a;
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "" },
+        { "an artistic layer in a state a column wider", ISize(8193, 8192),
+            [](DocumentData& d) {
+                shared_ptr<ArtisticLayer> a(new ArtisticLayer());
+                a->SetDataHolder(ArtisticLayer::HolderPtr(new ArtisticLayer::sDataHolder()));
+                a->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                shared_ptr<Layer> l = a;
+                d.internalAddLayer(l, 0, 0, imBefore);
+            },
+            "File too large: artistic layer raster is 268468224, the limit is 268435456" },
+        { "groups nested as deep as a document holds", ISize(4, 4),
+            [&](DocumentData& d) {
+                unsigned parent = 0;
+                for (int i = 0; i < DocumentData::MaxGroupDepth; ++i) {
+                    shared_ptr<LayerGroup> g(new LayerGroup());
+                    g->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+                    shared_ptr<Layer> added = g;
+                    parent = d.internalAddLayer(added, parent, 0, imBefore);
+                    ASSERT_NE(parent, 0u);
+                }
+                { shared_ptr<Layer> l = LimitRaster(ISize(1, 1)); d.internalAddLayer(l, parent, 0, imBefore); }
+            },
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Made made = LimitDocument(c.size);
+        c.add(*made.snapshots.snapshots[0].document);
+        if (*c.error == 0) {
+            RoundTripMade(made);
+            continue;
+        }
+        QString error;
+        const QByteArray bytes = Save(made, &error);
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_EQ(error.toStdString(), c.error);
+    }
+}
+
+// The reader takes at most MaxLayers layers of all states together: four
+// states of one tree of a quarter as many and one more are refused by the
+// writer before anything is written (the reader refused them whole).
+TEST(NuvelRoundTrip, MoreLayersInAllStatesThanTheReaderTakesAreRefused)
+{
+    Made made = LimitDocument(ISize(4, 4));
+    DocumentData& d = *made.snapshots.snapshots[0].document;
+    const unsigned quarter = BlockFileStruct::MaxLayers / 4 + 1;
+    for (unsigned i = 0; i < quarter; ++i) {
+        shared_ptr<AdjustLayer> layer(new AdjustLayer());
+        layer->SetAdjustment(shared_ptr<Adjustment>(new Adjustment_Invert()));
+        layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner()));
+        shared_ptr<Layer> added = layer;
+        ASSERT_NE(d.internalAddLayer(added, 0, 0, imBefore), 0u);
+    }
+    for (int i = 0; i < 3; ++i)
+        made.snapshots.snapshots.push_back(made.snapshots.snapshots[0]);
+    QString error;
+    EXPECT_TRUE(Save(made, &error).isEmpty());
+    EXPECT_EQ(error.toStdString(), "File too large: layers is 100004, the limit is 100000");
+    // One state fewer: three quarters and three, saved.
+    made.snapshots.snapshots.pop_back();
+    QByteArray bytes = Save(made, &error);
+    ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+    QBuffer buffer(&bytes);
+    FileFormatNuvel format;
+    snapshots_t loaded;
+    EXPECT_TRUE(format.LoadData(&buffer, loaded, nullptr)) << format.ErrorText().toStdString();
+    EXPECT_EQ(loaded.snapshots.size(), 3u);
 }
