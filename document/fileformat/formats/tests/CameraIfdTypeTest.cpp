@@ -223,4 +223,38 @@ TEST(CameraIfdType, TheProgramDevelopsAnIfdTypedEntryAsDcrawAndExiftoolReadIt)
     EXPECT_GE(retyped, 2);
 }
 
+// The real GoPro DNG (a compression no reader here decodes): with its
+// sizes, tile offsets or white level stored with the type IFD it is refused
+// with the unedited file's words, where those values were walked as
+// directories (into the tile data) and the file refused as malformed.
+TEST(CameraIfdType, TheRealDngRetypedIsRefusedAsTheUneditedOne)
+{
+    QFile in(QStringLiteral(CORVANTA_TEST_DATA "/dng/GoPro_Hero7Black_GOPR8513.GPR"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const std::vector<unsigned char> file(bytes.begin(), bytes.end());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const HostConvert base = hostConvert(in.fileName(), dir.filePath("sound.png"));
+    ASSERT_EQ(base.status, 3);
+    ASSERT_TRUE(base.said.contains(QStringLiteral("Unsupported compression: 9"))) << base.said.toStdString();
+    int retyped = 0;
+    for (const auto& e : longEntries(file)) {
+        if (e.second != 254 && e.second != 256 && e.second != 257 && e.second != 324 && e.second != 325)
+            continue;
+        SCOPED_TRACE(testing::Message() << "tag " << e.second);
+        ++retyped;
+        std::vector<unsigned char> f = file;
+        setType(f, e.first, 13);
+        QFile out(dir.filePath("edited.dng"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(f.data()), qint64(f.size()));
+        out.close();
+        const HostConvert got = hostConvert(out.fileName(), dir.filePath("edited.png"));
+        EXPECT_EQ(got.status, 3);
+        EXPECT_EQ(got.said, QString(base.said).replace(in.fileName(), out.fileName()));
+    }
+    EXPECT_GE(retyped, 4);
+}
+
 } // namespace CameraIfdTypeTests
