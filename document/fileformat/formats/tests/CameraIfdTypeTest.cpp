@@ -223,6 +223,28 @@ TEST(CameraIfdType, TheProgramDevelopsAnIfdTypedEntryAsDcrawAndExiftoolReadIt)
     EXPECT_GE(retyped, 2);
 }
 
+// The ORF's colour pattern, taken from its EXIF directory: of a type the
+// engine does not know it is refused by name (it was skipped, and the file
+// developed with the default pattern, without a word).
+TEST(CameraIfdType, TheOrfPatternOfAnUnknownTypeIsRefusedByName)
+{
+    OrfOptions o;
+    o.cfa = {1, 0, 2, 1};
+    std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(100 + (i * 53) % 3900);
+    QString error;
+    ASSERT_FALSE(developIfd<FileFormatOrf>(OrfWriter::write(s, o), &error).empty());
+    for (unsigned type : {0u, 14u, 16u, 99u, 65535u}) {
+        SCOPED_TRACE(type);
+        std::vector<unsigned char> f = OrfWriter::write(s, o);
+        ASSERT_EQ(RetypeTag(f, 41730, type), 1);
+        EXPECT_TRUE(developIfd<FileFormatOrf>(f, &error).empty());
+        EXPECT_EQ(error, QStringLiteral("Damaged file! The tag CFAPattern is stored with the unknown field type %1.")
+                             .arg(type));
+    }
+}
+
 // The real GoPro DNG (a compression no reader here decodes): with its
 // sizes, tile offsets or white level stored with the type IFD it is refused
 // with the unedited file's words, where those values were walked as
