@@ -166,6 +166,7 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
                              .arg(QString::fromLatin1(dir.GetName())));
     const QStringList pastEnd = dir.GetAttribute(kPastEnd).toStringList();
     const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
+    const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
     for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
@@ -179,6 +180,11 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
                                                                        "type %2.")
                                  .arg(QLatin1String(name))
                                  .arg(unknown.value(QLatin1String(name)).toInt()));
+        if (notText.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the field type %2, "
+                                                                       "which does not hold text.")
+                                 .arg(QLatin1String(name))
+                                 .arg(notText.value(QLatin1String(name)).toInt()));
     }
 }
 
@@ -198,6 +204,21 @@ bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
     if (!entry.GetAttribute(kPastEnd).toBool())
         return false;
     MarkPastEnd(dir, entry.GetName());
+    return true;
+}
+
+bool TagsFileStruct::SetAsideNotText(PContainerNode dir, const PDataNode& entry)
+{
+    const int id = entry.GetAttribute("Id").toInt();
+    if (id != 271 && id != 272 && id != 50708)
+        return false;
+    const int type = entry.GetAttribute("Type").toInt();
+    if (type == TIFF_BYTE || type == TIFF_ASCII || type == TIFF_SBYTE || type == TIFF_UNDEFINED)
+        return false;
+    QVariantMap notText = dir.GetAttribute(kNotText).toMap();
+    dir.SetAttribute(kNotText, QVariant());
+    notText.insert(QString::fromLatin1(entry.GetName()), type);
+    dir.SetAttribute(kNotText, notText);
     return true;
 }
 
@@ -502,6 +523,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             if (SetAsidePastEnd(c, e))
                 continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
+            if (SetAsideNotText(c, e))
+                continue;
             const unsigned int v = e.GetUIntValue(0);
             switch (id) {
             case 330: {

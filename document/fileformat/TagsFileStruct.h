@@ -80,6 +80,12 @@ public:
     // UnknownType is named on `dir` (true) and is not to be added or
     // followed.
     static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
+    // And a text tag of the directories ReadIFD walks (Make, Model,
+    // UniqueCameraModel) stored with a type of numbers (3 to 5, 8 to 13):
+    // named on `dir` with its type (attribute "NotText"), not added, and
+    // refused by RefuseNoValues ("The tag X is stored with the field type
+    // 13, which does not hold text.").
+    static bool SetAsideNotText(PContainerNode dir, const PDataNode& entry);
     // Names `name` on `dir` as a tag whose values (a directory or block it
     // points to) lie past the end of the file.
     static void MarkPastEnd(PContainerNode dir, const QByteArray& name);
@@ -91,6 +97,7 @@ public:
     static constexpr const char* kPastEnd = "PastEnd";
     static constexpr const char* kCut = "Cut";
     static constexpr const char* kUnknownType = "UnknownType";
+    static constexpr const char* kNotText = "NotText";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -86,6 +86,38 @@ TEST(TagWalk, AnIfdEntryIsItsValueUnlessItsTagPointsToADirectory)
     }
 }
 
+// A text tag of an image directory stored with a type of numbers is set
+// aside by name with its type (a reader that takes it refuses it); of a
+// type of bytes it is read; the same tag number in the EXIF directory is
+// no text tag there.
+TEST(TagWalk, ATextTagOfNumbersIsSetAsideByName)
+{
+    Builder b;
+    const std::uint32_t exif = b.ifd({b.entry(272, 4, 1, 7)});
+    b.setFirst(b.ifd({b.entry(271, 13, 1, 5), b.entry(272, 7, 4, 0x41424344), b.entry(50708, 3, 1, 2),
+                      b.entry(34665, 4, 1, exif)}));
+    Walk w(b.bytes());
+    ASSERT_TRUE(w.engine.ReadMetaData(w.root));
+    const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+    EXPECT_FALSE(ifd0.HasDataNode("Make"));
+    EXPECT_FALSE(ifd0.HasDataNode("UniqueCameraModel"));
+    ASSERT_TRUE(ifd0.HasDataNode("Model"));
+    EXPECT_EQ(ifd0.GetDataNode("Model").GetByteArrayValue(0), QByteArray("DCBA"));
+    const QVariantMap notText = ifd0.GetAttribute(TagsFileStruct::kNotText).toMap();
+    EXPECT_EQ(notText.value(QStringLiteral("Make")).toInt(), 13);
+    EXPECT_EQ(notText.value(QStringLiteral("UniqueCameraModel")).toInt(), 3);
+    EXPECT_EQ(notText.size(), 2);
+    try {
+        TagsFileStruct::RefuseNoValues(ifd0, {"Model", "Make"});
+        ADD_FAILURE() << "not refused";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Damaged file! The tag Make is stored with the field type 13, which does "
+                                              "not hold text."));
+    }
+    TagsFileStruct::RefuseNoValues(ifd0, {"Model"});
+    EXPECT_EQ(w.root.FindContainer("/EXIF").GetDataNode(0).GetUIntValue(0), 7u);
+}
+
 // A file whose directories are each read once but share their bytes (a
 // SubIFDs entry of many offsets, each 12 bytes into one long directory)
 // is read up to the budget, not once per offset: the entries visited stay

@@ -245,6 +245,47 @@ TEST(CameraIfdType, TheOrfPatternOfAnUnknownTypeIsRefusedByName)
     }
 }
 
+// The model a development takes (ORF, PEF, SRW choose their tables by it),
+// stored with a type of numbers (IFD among them): refused by name, where it
+// was read as numbers, no model matched and the picture developed with other
+// colours without a word. A type of bytes holds its text and develops as made.
+TEST(CameraIfdType, AModelStoredAsNumbersIsRefusedByName)
+{
+    for (const IfdReader& reader : ifdReaders()) {
+        const std::string name = reader.name;
+        if (name != "ORF" && name != "PEF" && name != "SRW")
+            continue;
+        SCOPED_TRACE(name);
+        QString error;
+        const std::vector<std::uint8_t> made = reader.develop(reader.write(), &error);
+        ASSERT_FALSE(made.empty());
+        for (unsigned type : {3u, 4u, 5u, 9u, 11u, 12u, 13u}) {
+            SCOPED_TRACE(type);
+            std::vector<unsigned char> f = reader.write();
+            ASSERT_EQ(RetypeTag(f, 272, type), 1);
+            EXPECT_TRUE(reader.develop(f, &error).empty());
+            // (Where the count of numbers runs past the end of the file,
+            // that is said first.)
+            const QString notText = QStringLiteral("Damaged file! The tag Model is stored with the field type %1, "
+                                                   "which does not hold text.")
+                                        .arg(type);
+            const QString pastEnd = QStringLiteral("Damaged file! The values of the tag Model lie past the end of "
+                                                   "the file.");
+            EXPECT_TRUE(error == notText || error == pastEnd) << error.toStdString();
+            if (type == 3)
+                EXPECT_EQ(error, notText);
+        }
+        for (unsigned type : {1u, 7u}) {
+            SCOPED_TRACE(type);
+            std::vector<unsigned char> f = reader.write();
+            ASSERT_EQ(RetypeTag(f, 272, type), 1);
+            EXPECT_TRUE(reader.develop(f, &error) == made);
+            EXPECT_EQ(error, QString());
+        }
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 is stored with the field type %2, which does not hold text.")});
+}
+
 // The real GoPro DNG (a compression no reader here decodes): with its
 // sizes, tile offsets or white level stored with the type IFD it is refused
 // with the unedited file's words, where those values were walked as
