@@ -35,6 +35,53 @@ void TagsFileStruct::resetBudget()
 {
     m_directories = 0;
     m_metadataBytes = 0;
+    m_entries = 0;
+    m_readBytes = 0;
+    m_budgetSpent = false;
+    m_budgetSize = 0;
+}
+
+std::uint64_t TagsFileStruct::EntryBudget()
+{
+    // Every 12 bytes of the stream can be one entry: twice that, and a
+    // floor for the smallest files, leaves room for directories that share
+    // bytes (a maker note read as a block and as a directory).
+    if (m_budgetSize == 0)
+        m_budgetSize = Size() + 1;
+    return 2 * ((m_budgetSize - 1) / 12) + kEntryFloor;
+}
+
+std::uint64_t TagsFileStruct::ByteBudget()
+{
+    if (m_budgetSize == 0)
+        m_budgetSize = Size() + 1;
+    return 8 * (m_budgetSize - 1) + kByteFloor;
+}
+
+void TagsFileStruct::checkBudget() const
+{
+    if (m_budgetSpent)
+        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
+}
+
+void TagsFileStruct::countEntry()
+{
+    if (m_budgetSpent || ++m_entries > EntryBudget()) {
+        m_budgetSpent = true;
+        m_entryLimitSeen = EntryBudget();
+        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
+    }
+}
+
+void TagsFileStruct::chargeRead(std::uint64_t bytes)
+{
+    const std::uint64_t total = m_readBytes + bytes;
+    if (m_budgetSpent || total < m_readBytes || total > ByteBudget()) {
+        m_budgetSpent = true;
+        m_entryLimitSeen = EntryBudget();
+        throw FileFormatError::limitExceeded("TIFF value bytes read", total, ByteBudget());
+    }
+    m_readBytes = total;
 }
 
 void TagsFileStruct::chargeMetadata(std::uint64_t bytes)
@@ -67,6 +114,7 @@ template <typename T> std::vector<T> TagsFileStruct::readArray(std::uint64_t pos
     if (pos > size || bytes > size - pos)
         throw ValuesPastEnd();
     ReaderLimits::current().checkAllocation(bytes, "TIFF entry size");
+    chargeRead(bytes);
     chargeMetadata(mulSaturated(n, kValueCost));
     std::vector<T> values(static_cast<size_t>(n));
     unsigned long long at = pos;
@@ -84,6 +132,7 @@ QByteArray TagsFileStruct::readBytesAt(std::uint64_t pos, std::uint64_t n)
         throw ValuesPastEnd();
     if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) || n > ReaderLimits::current().maxAllocation)
         throw FileFormatError::badTiffTag();
+    chargeRead(n);
     chargeMetadata(n);
     QByteArray bytes(static_cast<int>(n), Qt::Uninitialized);
     unsigned long long at = pos;
@@ -117,6 +166,7 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
                              .arg(QString::fromLatin1(dir.GetName())));
     const QStringList pastEnd = dir.GetAttribute(kPastEnd).toStringList();
     const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
+    const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
     for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
@@ -130,14 +180,23 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
                                                                        "type %2.")
                                  .arg(QLatin1String(name))
                                  .arg(unknown.value(QLatin1String(name)).toInt()));
+        if (notText.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the field type %2, "
+                                                                       "which does not hold text.")
+                                 .arg(QLatin1String(name))
+                                 .arg(notText.value(QLatin1String(name)).toInt()));
     }
 }
 
 bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
 {
     if (entry.GetAttribute(kUnknownType).toBool()) {
-        // Named on the directory with its type, for the refusal.
+        // Named on the directory with its type, for the refusal. (The map is
+        // taken out of the directory before it grows, so that it is not
+        // copied for each entry: a directory of many such entries is read
+        // in time proportional to their number.)
         QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
+        dir.SetAttribute(kUnknownType, QVariant());
         unknown.insert(QString::fromLatin1(entry.GetName()), entry.GetAttribute("Type"));
         dir.SetAttribute(kUnknownType, unknown);
         return true;
@@ -148,11 +207,27 @@ bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
     return true;
 }
 
+bool TagsFileStruct::SetAsideNotText(PContainerNode dir, const PDataNode& entry)
+{
+    const int id = entry.GetAttribute("Id").toInt();
+    if (id != 271 && id != 272 && id != 50708)
+        return false;
+    const int type = entry.GetAttribute("Type").toInt();
+    if (type == TIFF_BYTE || type == TIFF_ASCII || type == TIFF_SBYTE || type == TIFF_UNDEFINED)
+        return false;
+    QVariantMap notText = dir.GetAttribute(kNotText).toMap();
+    dir.SetAttribute(kNotText, QVariant());
+    notText.insert(QString::fromLatin1(entry.GetName()), type);
+    dir.SetAttribute(kNotText, notText);
+    return true;
+}
+
 void TagsFileStruct::MarkPastEnd(PContainerNode dir, const QByteArray& name)
 {
     // (A directory of no entries yet is marked too: the mark is what it
-    // holds then.)
+    // holds then. The list is taken out before it grows, as above.)
     QStringList names = dir.GetAttribute(kPastEnd).toStringList();
+    dir.SetAttribute(kPastEnd, QVariant());
     names.append(QString::fromLatin1(name));
     dir.SetAttribute(kPastEnd, names);
 }
@@ -177,6 +252,7 @@ unsigned short TagsFileStruct::ReadFormat()
 
 void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
 {
+    countEntry();
     const unsigned short tag = ReadWord();
     const unsigned short type = ReadWord();
     const unsigned int count = ReadLong();
@@ -327,6 +403,17 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
 
 void TagsFileStruct::ReadMakerNote(PContainerNode, unsigned int, unsigned int) {}
 
+bool TagsFileStruct::PointsToDirectory(unsigned int) const
+{
+    return false;
+}
+
+bool TagsFileStruct::isInteger32(const PDataNode& e)
+{
+    const int type = e.GetAttribute("Type").toInt();
+    return type == TIFF_LONG || type == TIFF_IFD;
+}
+
 void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 
 // ---------------------------------------------------------------- directory walk
@@ -359,6 +446,11 @@ bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, boo
         }
     } catch (const std::exception&) {
         Seek(start);
+        // What the file's size allows is read: the walks that called this
+        // one end too (the reader refuses the file), rather than each going
+        // on to its next entry.
+        if (m_budgetSpent)
+            throw;
         return false;
     }
     Seek(start);
@@ -431,6 +523,8 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             if (SetAsidePastEnd(c, e))
                 continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
+            if (SetAsideNotText(c, e))
+                continue;
             const unsigned int v = e.GetUIntValue(0);
             switch (id) {
             case 330: {
@@ -464,6 +558,7 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 break;
             case 34310:
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+                checkBudget();
                 break;
             case 34665:
                 pointsPastEnd(e, v);
@@ -481,7 +576,10 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 ReadNuvelIFD(c, v);
                 break;
             default:
-                if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
+                // An entry of field type 13 (IFD) is a 32-bit value, as a
+                // LONG; only the tags that point to directories (above, and
+                // those of the structure, PointsToDirectory) are followed.
+                if (PointsToDirectory(id) && isInteger32(e)) {
                     pointsPastEnd(e, v);
                     ReadIFD(root, c, v, "SubIFD" + QByteArray::number(k), base);
                     ++k;
@@ -495,6 +593,7 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         if (thumbPos > base && thumbLength != 0 && size != 0 && thumbPos < size &&
             thumbLength <= size - thumbPos && thumbLength <= limits.maxAllocation &&
             m_metadataBytes + thumbLength <= limits.maxMetadataBytes) {
+            chargeRead(thumbLength);
             m_metadataBytes += thumbLength;
             QByteArray bytes(int(thumbLength), Qt::Uninitialized);
             unsigned long long at = thumbPos;
@@ -550,15 +649,14 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
                 if (at + e.GetAttribute("Length").toUInt() > Size())
                     MarkPastEnd(exif, e.GetName());
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
+                checkBudget();
             } else if (id == 330) {
                 const int values = e.ValueCount();
                 for (int j = 0; j < values; ++j)
                     ReadIFD(root, exif, e.GetUIntValue(j), "SubIFD" + QByteArray::number(n + j), 0);
                 n += values;
-            } else if (e.GetAttribute("Type").toInt() == TIFF_IFD) {
-                ReadIFD(root, exif, e.GetUIntValue(0), "SubIFD" + QByteArray::number(n), 0);
-                ++n;
             } else {
+                // (An entry of type 13 is a value here too.)
                 exif.AddNode(e);
             }
         }

@@ -80,6 +80,12 @@ public:
     // UnknownType is named on `dir` (true) and is not to be added or
     // followed.
     static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
+    // And a text tag of the directories ReadIFD walks (Make, Model,
+    // UniqueCameraModel) stored with a type of numbers (3 to 5, 8 to 13):
+    // named on `dir` with its type (attribute "NotText"), not added, and
+    // refused by RefuseNoValues ("The tag X is stored with the field type
+    // 13, which does not hold text.").
+    static bool SetAsideNotText(PContainerNode dir, const PDataNode& entry);
     // Names `name` on `dir` as a tag whose values (a directory or block it
     // points to) lie past the end of the file.
     static void MarkPastEnd(PContainerNode dir, const QByteArray& name);
@@ -91,11 +97,18 @@ public:
     static constexpr const char* kPastEnd = "PastEnd";
     static constexpr const char* kCut = "Cut";
     static constexpr const char* kUnknownType = "UnknownType";
+    static constexpr const char* kNotText = "NotText";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);
     virtual void SetMakerNoteDescription(PDataNode entry);
     virtual void ReadDNGPrivateData(PContainerNode ifd, unsigned int offset);
+    // Whether the tag `id`, stored as a LONG or an IFD (type 13), points to
+    // a directory of the structure's own that ReadIFD follows (a "SubIFD"
+    // container, numbered as SubIFDs' are). Beside those of the engine
+    // (SubIFDs, EXIF, GPS, Interoperability, the Kodak and private
+    // directories), none: an entry of type 13 of any other tag is a value.
+    virtual bool PointsToDirectory(unsigned int id) const;
     // Names an entry from its "Id"; date-time tags become type 14 values.
     virtual void SetDescription(PDataNode entry);
     void SetDNGDescription(PDataNode entry);
@@ -145,6 +158,21 @@ public:
 
     const std::set<unsigned int>& ReadOffsets() const { return readOffsets; }
 
+    // The work one structure's walks may do, from the stream's size S: at
+    // most 2 * S / 12 + kEntryFloor entries read (every entry the stream
+    // can hold, twice) and 8 * S + kByteFloor bytes of values, whatever
+    // counts and offsets the directories give. Beyond them every walk ends
+    // (ReadIFD and the readers it calls throw the LimitExceeded error, "File
+    // too large: TIFF directory entries read is N, the limit is M") and the
+    // structure reads nothing more. resetBudget starts them afresh.
+    static constexpr std::uint64_t kEntryFloor = 4096;
+    static constexpr std::uint64_t kByteFloor = 1u << 20;
+    std::uint64_t EntryBudget();
+    std::uint64_t ByteBudget();
+    std::uint64_t EntriesRead() const { return m_entries; }
+    std::uint64_t ValueBytesRead() const { return m_readBytes; }
+    bool BudgetSpent() const { return m_budgetSpent; }
+
 protected:
     // Offsets of the directories read (as stored, base not added).
     std::set<unsigned int> readOffsets;
@@ -153,6 +181,13 @@ protected:
     void resetBudget();
     void chargeMetadata(std::uint64_t bytes);  // throws LimitExceeded
     void countDirectory();                     // throws LimitExceeded
+    void countEntry();                         // throws LimitExceeded (GetTiffTag)
+    void chargeRead(std::uint64_t bytes);      // throws LimitExceeded
+    // Throws the LimitExceeded error when the budget is spent (after a
+    // reader that absorbs its own failures, such as a maker note's).
+    void checkBudget() const;
+    // LONG or IFD: the types of a directory pointer.
+    static bool isInteger32(const PDataNode& e);
     struct DepthScope {
         explicit DepthScope(TagsFileStruct& t);
         ~DepthScope() { --owner.m_depth; }
@@ -188,6 +223,11 @@ private:
     unsigned m_depth = 0;
     unsigned m_directories = 0;
     std::uint64_t m_metadataBytes = 0;
+    std::uint64_t m_entries = 0;
+    std::uint64_t m_readBytes = 0;
+    std::uint64_t m_budgetSize = 0; // stream size + 1 once taken; 0 before
+    std::uint64_t m_entryLimitSeen = 0;
+    bool m_budgetSpent = false;
 };
 
 // The IPTC dataset identifier (record * 65536 + dataset) of a metadata

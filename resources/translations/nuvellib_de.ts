@@ -248,6 +248,10 @@
         <translation>Das Tag %1 ist mit dem unbekannten Feldtyp %2 gespeichert.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>Das Tag %1 ist mit dem Feldtyp %2 gespeichert, der keinen Text enthält.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses hinaus.</translation>
     </message>

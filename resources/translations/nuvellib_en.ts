@@ -248,6 +248,10 @@
         <translation>The tag %1 is stored with the unknown field type %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>The tag %1 is stored with the field type %2, which does not hold text.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>The record %1 runs past the end of its directory.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>La etiqueta %1 está guardada con el tipo de campo desconocido %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>La etiqueta %1 está guardada con el tipo de campo %2, que no contiene texto.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>El registro %1 sobrepasa el final de su directorio.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>La balise %1 est enregistrée avec le type de champ inconnu %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>La balise %1 est enregistrée avec le type de champ %2, qui ne contient pas de texte.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>L’enregistrement %1 dépasse la fin de son répertoire.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>Il tag %1 è memorizzato con il tipo di campo sconosciuto %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>Il tag %1 è memorizzato con il tipo di campo %2, che non contiene testo.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Il record %1 va oltre la fine della sua directory.</translation>
     </message>

@@ -248,6 +248,10 @@
         <translation>タグ %1 は未知のフィールド型 %2 で保存されています。</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>タグ %1 はテキストを保持しないフィールド型 %2 で保存されています。</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>レコード %1 がディレクトリの終わりを越えています。</translation>
     </message>

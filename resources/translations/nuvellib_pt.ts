@@ -248,6 +248,10 @@
         <translation>A etiqueta %1 está guardada com o tipo de campo desconhecido %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>A etiqueta %1 está guardada com o tipo de campo %2, que não contém texto.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>O registo %1 ultrapassa o fim do seu diretório.</translation>
     </message>

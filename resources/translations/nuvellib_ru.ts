@@ -248,6 +248,10 @@
         <translation>Тег %1 записан с неизвестным типом поля %2.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2, which does not hold text.</source>
+        <translation>Тег %1 записан с типом поля %2, который не содержит текста.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Запись %1 выходит за конец своего каталога.</translation>
     </message>

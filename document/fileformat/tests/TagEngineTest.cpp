@@ -276,7 +276,11 @@ TEST(DirectoryChain, SubIfdsAreNumberedInsideTheirDirectory)
     const std::uint32_t s2 = b.ifd({b.entry(256, 3, 1, 102)});
     const std::uint32_t s3 = b.ifd({b.entry(256, 3, 1, 103)});
     const std::uint32_t list = b.append(b.u32(s0) + b.u32(s1) + b.u32(s2));
-    const std::uint32_t main = b.ifd({b.entry(330, 4, 3, list), b.entry(0xC000, 13, 1, s3), b.entry(257, 3, 1, 5)});
+    // (A second SubIFDs entry stored with the type IFD, 13, goes on with
+    // the numbers; an entry of type 13 of a tag that points to no
+    // directory is a 32-bit value, as a LONG.)
+    const std::uint32_t main = b.ifd({b.entry(330, 4, 3, list), b.entry(0xC000, 13, 1, s3), b.entry(257, 3, 1, 5),
+                                      b.entry(330, 13, 1, s3)});
     b.setFirst(main);
     Reader r(b.bytes());
     EXPECT_TRUE(r.read());
@@ -287,6 +291,11 @@ TEST(DirectoryChain, SubIfdsAreNumberedInsideTheirDirectory)
                   100 + i);
     EXPECT_FALSE(ifd.HasDataNode("SubIFDs"));
     EXPECT_EQ(ifd.GetDataNode("ImageLength").GetIntValue(0), 5); // read after the nested directories
+    const PDataNode value = ifd.GetDataNode(0);
+    ASSERT_EQ(value.GetAttribute("Id").toInt(), 0xC000);
+    EXPECT_EQ(value.GetAttribute("Type").toInt(), 13);
+    ASSERT_EQ(value.ValueCount(), 1);
+    EXPECT_EQ(value.GetUIntValue(0), s3);
 }
 
 // An entry of a type TIFF does not define is skipped: the entries after it
@@ -350,7 +359,7 @@ TEST(DirectoryChain, NestingDeeperThanTheLimitStopsQuietly)
     Builder b;
     std::uint32_t inner = b.ifd({b.entry(256, 3, 1, 40)});
     for (int i = 39; i > 0; --i)
-        inner = b.ifd({b.entry(256, 3, 1, std::uint32_t(i)), b.entry(0xC000, 13, 1, inner)});
+        inner = b.ifd({b.entry(256, 3, 1, std::uint32_t(i)), b.entry(330, 13, 1, inner)});
     b.setFirst(inner);
     Reader r(b.bytes());
     EXPECT_TRUE(r.read());
@@ -380,7 +389,7 @@ TEST(ExifGps, ExifDirectoryAndItsNeighbours)
     const std::uint32_t subList = b.append(b.u32(sub0) + b.u32(sub1));
     const std::uint32_t exif = b.ifd({b.entry(0x8827, 3, 1, 200), b.entry(40965, 4, 1, interop),
                                       b.entry(37500, 7, 10, 8), b.entry(330, 4, 2, subList),
-                                      b.entry(0xC000, 13, 1, sub2), b.entry(0x9999, 3, 1, 1)},
+                                      b.entry(0xC000, 13, 1, sub2), b.entry(0x9999, 3, 1, 1), b.entry(330, 13, 1, sub2)},
                                      further);
     const std::uint32_t gps2 = b.ifd({b.entry(6, 3, 1, 5), b.entry(32, 3, 1, 1)});
     const std::uint32_t gps1 = b.ifd({Entry{1, 2, 2, "N"}}, gps2);
@@ -400,6 +409,11 @@ TEST(ExifGps, ExifDirectoryAndItsNeighbours)
               QByteArray("R98\0", 4));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(e.GetSubContainer("SubIFD" + QByteArray::number(i)).GetDataNode("ImageWidth").GetIntValue(0), i + 1);
+    // The entry of type 13 of a tag that points to no directory is its value
+    // (the third SubIFD comes from the second SubIFDs entry, of type 13).
+    EXPECT_EQ(e.SubContainerCount(), 4); // the SubIFDs and Interoperability
+    ASSERT_TRUE(e.HasDataNode("Unknown (49152)"));
+    EXPECT_EQ(e.GetDataNode("Unknown (49152)").GetUIntValue(0), sub2);
     EXPECT_FALSE(r.ifd0().HasDataNode("Exif IFD Pointer"));
 
     const PContainerNode g = r.root.GetSubContainer("GPS");

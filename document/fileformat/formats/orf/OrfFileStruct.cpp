@@ -202,7 +202,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the maker note
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
-    TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote"});
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote", "CFAPattern"});
     TagsFileStruct::RefuseNoValues(makerNote, {"ValidBits", "BlackLevel", "RedBalance", "BlueBalance",
                                                "ImageProcessingIFD", "RawInfoIFD", "ImageProcessingTags",
                                                "RawInfoTags"});

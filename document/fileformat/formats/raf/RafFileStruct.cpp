@@ -595,6 +595,11 @@ void RafFileStruct::SetMakerNoteDescription(PDataNode node)
     node.SetName(name ? QByteArray(name) : "Unknown (" + QByteArray::number(id) + ")");
 }
 
+bool RafFileStruct::PointsToDirectory(unsigned int id) const
+{
+    return id == 0xF000;
+}
+
 void RafFileStruct::SetDescription(PDataNode node)
 {
     const int id = node.GetAttribute("Id").toInt();

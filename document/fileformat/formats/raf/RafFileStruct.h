@@ -74,6 +74,8 @@ public:
     void SetMakerNoteDescription(PDataNode node) override;
     // Names the FujiIFD entries (0xF000 ...), the rest by the general table.
     void SetDescription(PDataNode node) override;
+    // The Fuji directory pointer of the raw block's IFD0 (0xF000).
+    bool PointsToDirectory(unsigned int id) const override;
 
     // The embedded JPEG's size, then its EXIF thumbnail's (same
     // orientation class); empty when the JPEG header is not complete.

@@ -1,0 +1,241 @@
+// Entries of field type 13 (IFD) are values unless their tag points to a
+// directory; and the work of one structure's walks is bounded by what the
+// stream can hold, whatever counts and offsets its directories give.
+#include "TiffBuilder.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/TagsFileStruct.h"
+
+#include <QBuffer>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace Nuvel::Document::FileFormat;
+using TestTiff::Builder;
+
+namespace TagWalkTests {
+
+// The engine, counting the entries it visits (SetDescription is called once
+// for every entry read, by the walks and by the readers they call).
+class CountingEngine : public TagsFileStruct {
+public:
+    using TagsFileStruct::TagsFileStruct;
+    void SetDescription(PDataNode entry) override
+    {
+        ++visited;
+        TagsFileStruct::SetDescription(entry);
+    }
+    unsigned long long visited = 0;
+};
+
+struct Walk {
+    explicit Walk(const QByteArray& data) : bytes(data), engine(&buffer)
+    {
+        buffer.setBuffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QByteArray bytes;
+    QBuffer buffer;
+    CountingEngine engine;
+    PContainerNode root;
+};
+
+// A tag that points to no directory, stored as IFD (13), keeps its value,
+// as a LONG does; the tags that point to directories are followed whether
+// stored as LONG or IFD.
+TEST(TagWalk, AnIfdEntryIsItsValueUnlessItsTagPointsToADirectory)
+{
+    const struct {
+        std::uint16_t tag;
+        const char* name;
+    } values[] = {{256, "ImageWidth"}, {273, "StripOffsets"}, {278, "RowsPerStrip"}, {262, "PhotometricInterpretation"},
+                  {50717, "WhiteLevel"}, {0xF000, "Unknown (61440)"}};
+    for (const auto& v : values) {
+        for (std::uint16_t type : {4, 13}) {
+            SCOPED_TRACE(testing::Message() << v.name << " type " << type);
+            Builder b;
+            const std::uint32_t elsewhere = b.ifd({b.entry(257, 3, 1, 7)});
+            b.setFirst(b.ifd({b.entry(v.tag, type, 1, elsewhere), b.entry(258, 3, 1, 12)}));
+            Walk w(b.bytes());
+            ASSERT_TRUE(w.engine.ReadMetaData(w.root));
+            const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+            EXPECT_EQ(ifd0.SubContainerCount(), 0);
+            ASSERT_TRUE(ifd0.HasDataNode(v.name));
+            EXPECT_EQ(ifd0.GetDataNode(v.name).GetUIntValue(0), elsewhere);
+            EXPECT_EQ(ifd0.GetDataNode("BitsPerSample").GetUIntValue(0), 12u);
+            EXPECT_EQ(w.engine.visited, 2u); // the directory it names is not read
+        }
+    }
+    for (std::uint16_t type : {4, 13}) {
+        SCOPED_TRACE(type);
+        Builder b;
+        const std::uint32_t sub = b.ifd({b.entry(256, 3, 1, 5)});
+        const std::uint32_t interop = b.ifd({b.entry(1, 2, 4, 0x383952)});
+        const std::uint32_t exif = b.ifd({b.entry(40965, type, 1, interop), b.entry(0x8827, 3, 1, 100)});
+        const std::uint32_t gps = b.ifd({b.entry(6, 3, 1, 9)});
+        b.setFirst(b.ifd({b.entry(330, type, 1, sub), b.entry(34665, type, 1, exif), b.entry(34853, type, 1, gps)}));
+        Walk w(b.bytes());
+        ASSERT_TRUE(w.engine.ReadMetaData(w.root));
+        const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+        EXPECT_EQ(ifd0.GetSubContainer("SubIFD0").GetDataNode("ImageWidth").GetUIntValue(0), 5u);
+        EXPECT_EQ(w.root.FindContainer("/EXIF").GetDataNode("ISOSpeedRatings").GetUIntValue(0), 100u);
+        EXPECT_FALSE(w.root.FindContainer("/EXIF/Interoperability").IsEmpty());
+        EXPECT_EQ(w.root.FindContainer("/GPS").GetDataNode("GPSAltitude").GetUIntValue(0), 9u);
+        EXPECT_EQ(ifd0.DataNodeCount(), 0);
+    }
+}
+
+// A text tag of an image directory stored with a type of numbers is set
+// aside by name with its type (a reader that takes it refuses it); of a
+// type of bytes it is read; the same tag number in the EXIF directory is
+// no text tag there.
+TEST(TagWalk, ATextTagOfNumbersIsSetAsideByName)
+{
+    Builder b;
+    const std::uint32_t exif = b.ifd({b.entry(272, 4, 1, 7)});
+    b.setFirst(b.ifd({b.entry(271, 13, 1, 5), b.entry(272, 7, 4, 0x41424344), b.entry(50708, 3, 1, 2),
+                      b.entry(34665, 4, 1, exif)}));
+    Walk w(b.bytes());
+    ASSERT_TRUE(w.engine.ReadMetaData(w.root));
+    const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+    EXPECT_FALSE(ifd0.HasDataNode("Make"));
+    EXPECT_FALSE(ifd0.HasDataNode("UniqueCameraModel"));
+    ASSERT_TRUE(ifd0.HasDataNode("Model"));
+    EXPECT_EQ(ifd0.GetDataNode("Model").GetByteArrayValue(0), QByteArray("DCBA"));
+    const QVariantMap notText = ifd0.GetAttribute(TagsFileStruct::kNotText).toMap();
+    EXPECT_EQ(notText.value(QStringLiteral("Make")).toInt(), 13);
+    EXPECT_EQ(notText.value(QStringLiteral("UniqueCameraModel")).toInt(), 3);
+    EXPECT_EQ(notText.size(), 2);
+    try {
+        TagsFileStruct::RefuseNoValues(ifd0, {"Model", "Make"});
+        ADD_FAILURE() << "not refused";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Damaged file! The tag Make is stored with the field type 13, which does "
+                                              "not hold text."));
+    }
+    TagsFileStruct::RefuseNoValues(ifd0, {"Model"});
+    EXPECT_EQ(w.root.FindContainer("/EXIF").GetDataNode(0).GetUIntValue(0), 7u);
+}
+
+// A file whose directories are each read once but share their bytes (a
+// SubIFDs entry of many offsets, each 12 bytes into one long directory)
+// is read up to the budget, not once per offset: the entries visited stay
+// within twice what the stream holds, and the walk says it stopped.
+TEST(TagWalk, OverlappingDirectoriesAreReadWithinTheBudget)
+{
+    for (const int offsets : {1, 1000}) {
+        SCOPED_TRACE(offsets);
+        Builder b;
+        std::vector<TestTiff::Entry> entries;
+        for (int i = 0; i < 4000; ++i)
+            entries.push_back(b.entry(std::uint16_t(0x9000 + i % 64), 3, 1, std::uint32_t(i)));
+        const std::uint32_t big = b.ifd(entries);
+        QByteArray list;
+        // (The first the directory itself; each further one an entry's tag,
+        // read as a count of about 37,000 entries, up to the stream's end.)
+        for (int i = 0; i < offsets; ++i)
+            list += b.u32(i == 0 ? big : big + 2 + 12u * std::uint32_t(i));
+        const std::uint32_t at = b.append(list);
+        b.setFirst(b.ifd({b.entry(330, 4, std::uint32_t(offsets), offsets == 1 ? big : at)}));
+        Walk w(b.bytes());
+        const std::uint64_t budget = w.engine.EntryBudget();
+        EXPECT_EQ(budget, 2 * (std::uint64_t(b.bytes().size()) / 12) + TagsFileStruct::kEntryFloor);
+        const bool read = w.engine.ReadMetaData(w.root);
+        EXPECT_LE(w.engine.visited, budget);
+        EXPECT_EQ(read, offsets == 1);
+        EXPECT_EQ(w.engine.BudgetSpent(), offsets != 1);
+        if (offsets == 1)
+            EXPECT_EQ(w.engine.visited, 4001u);
+    }
+}
+
+// The budget's bound: a stream that is one directory of as many entries as
+// it holds is read whole, however many; each entry beyond the budget ends
+// the walk at once.
+TEST(TagWalk, EveryEntryAStreamHoldsIsReadAndOneBeyondTheBudgetIsNot)
+{
+    Builder b;
+    std::vector<TestTiff::Entry> entries;
+    for (int i = 0; i < 20000; ++i)
+        entries.push_back(b.entry(std::uint16_t(i), 3, 1, 1));
+    b.setFirst(b.ifd(entries));
+    Walk w(b.bytes());
+    EXPECT_TRUE(w.engine.ReadMetaData(w.root));
+    EXPECT_FALSE(w.engine.BudgetSpent());
+    EXPECT_EQ(w.engine.visited, 20000u);
+    EXPECT_EQ(w.engine.EntriesRead(), 20000u);
+
+    // The same engine, read again past its budget (no reset): the entries
+    // up to the budget are read, the next one refused.
+    const std::uint64_t budget = w.engine.EntryBudget();
+    w.engine.Seek(8 + 2);
+    PDataNode e;
+    unsigned long long n = w.engine.EntriesRead();
+    try {
+        for (; n < budget; ++n) {
+            if (w.engine.Position() + 12 > std::uint64_t(b.bytes().size()))
+                w.engine.Seek(8 + 2);
+            w.engine.GetTiffTag(e, 0);
+        }
+    } catch (const FileFormatError&) {
+        ADD_FAILURE() << "refused within the budget at " << n;
+    }
+    EXPECT_EQ(w.engine.EntriesRead(), budget);
+    EXPECT_FALSE(w.engine.BudgetSpent());
+    try {
+        w.engine.GetTiffTag(e, 0);
+        ADD_FAILURE() << "read beyond the budget";
+    } catch (const FileFormatError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::LimitExceeded);
+        EXPECT_EQ(error.message(), QStringLiteral("File too large: TIFF directory entries read is %1, the limit is %2")
+                                       .arg(budget + 1)
+                                       .arg(budget));
+    }
+    EXPECT_TRUE(w.engine.BudgetSpent());
+}
+
+// Values read again and again (entries whose out-of-line values are the
+// whole stream) are bounded by the byte budget in the same way.
+TEST(TagWalk, ValuesReadAgainAreBoundedByTheByteBudget)
+{
+    Builder b;
+    b.append(QByteArray(200000, 'x'));
+    std::vector<TestTiff::Entry> entries;
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back(b.entry(std::uint16_t(0x9000 + i), 1, 150000, 8));
+    b.setFirst(b.ifd(entries));
+    Walk w(b.bytes());
+    EXPECT_FALSE(w.engine.ReadMetaData(w.root));
+    EXPECT_TRUE(w.engine.BudgetSpent());
+    EXPECT_LE(w.engine.ValueBytesRead(), w.engine.ByteBudget());
+    EXPECT_LT(w.engine.visited, 2000u);
+}
+
+// Entries of a type the engine does not know, as many as a directory holds:
+// each is named on its directory with its type.
+TEST(TagWalk, EveryEntryOfAnUnknownTypeIsNamed)
+{
+    Builder b;
+    std::vector<TestTiff::Entry> entries;
+    for (int i = 0; i < 30000; ++i)
+        entries.push_back(b.entry(std::uint16_t(0x8000 + i), std::uint16_t(i % 2 ? 99 : 14), 1, 0));
+    b.setFirst(b.ifd(entries));
+    Walk w(b.bytes());
+    EXPECT_TRUE(w.engine.ReadMetaData(w.root));
+    const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+    const QVariantMap unknown = ifd0.GetAttribute(TagsFileStruct::kUnknownType).toMap();
+    QSet<QByteArray> names; // (a few tags of the range share a name)
+    for (int i = 0; i < 30000; ++i) {
+        PDataNode n;
+        n.SetAttribute("Id", 0x8000 + i);
+        w.engine.TagsFileStruct::SetDescription(n);
+        names.insert(n.GetName());
+    }
+    EXPECT_EQ(unknown.size(), names.size());
+    EXPECT_GT(unknown.size(), 29900);
+    EXPECT_EQ(unknown.value(QStringLiteral("Unknown (32769)")).toInt(), 99);
+    EXPECT_EQ(ifd0.DataNodeCount(), 0);
+}
+
+} // namespace TagWalkTests
