@@ -654,6 +654,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die Bilddaten sind beschädigt (Farbindizes jenseits der %1 Einträge der Palette, bis %2; Pixel: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Die Bilddaten sind beschädigt (Lauflängencodes über das Ende ihrer Zeile hinaus, weggelassen; Zeilen: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Nicht unterstützter BMP-Header!</translation>
     </message>

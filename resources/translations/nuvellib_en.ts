@@ -654,6 +654,10 @@ Please verify the correct file name was given.</translation>
         <translation>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Unsupported BMP header!</translation>
     </message>

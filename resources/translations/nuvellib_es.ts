@@ -654,6 +654,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Los datos de la imagen están dañados (índices de color más allá de las %1 entradas de la paleta, hasta %2; píxeles: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Los datos de la imagen están dañados (códigos de longitud de serie más allá del final de su fila, omitidos; filas: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>¡Encabezado BMP no admitido!</translation>
     </message>

@@ -654,6 +654,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Les données de l’image sont corrompues (indices de couleur au-delà des %1 entrées de la palette, jusqu’à %2 ; pixels : %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Les données de l’image sont corrompues (codes de plages au-delà de la fin de leur ligne, omis ; lignes : %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>En-tête BMP non pris en charge !</translation>
     </message>

@@ -654,6 +654,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>I dati dell’immagine sono danneggiati (indici di colore oltre le %1 voci della tavolozza, fino a %2; pixel: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>I dati dell’immagine sono danneggiati (codici run-length oltre la fine della loro riga, tralasciati; righe: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Intestazione BMP non supportata!</translation>
     </message>

@@ -654,6 +654,10 @@ Please verify the correct file name was given.</source>
         <translation>画像データが破損しています (パレットの %1 項目を超える色インデックス、最大 %2、ピクセル数: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>画像データが破損しています (行の終わりを越えるランレングス符号、省略、行数: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>サポートされていない BMP ヘッダーです。</translation>
     </message>

@@ -654,6 +654,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Os dados da imagem estão corrompidos (índices de cor além das %1 entradas da paleta, até %2; pixels: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Os dados da imagem estão corrompidos (códigos de comprimento de sequência além do fim da sua linha, omitidos; linhas: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Cabeçalho BMP não suportado!</translation>
     </message>

@@ -654,6 +654,10 @@ Please verify the correct file name was given.</source>
         <translation>Данные изображения повреждены (индексы цветов за пределами %1 записей палитры, до %2; пикселей: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Данные изображения повреждены (коды длин серий за концом своей строки, пропущены; строк: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Неподдерживаемый заголовок BMP!</translation>
     </message>

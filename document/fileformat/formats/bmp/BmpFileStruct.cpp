@@ -410,6 +410,7 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
                                       .arg(bfOffBits)
                                       .arg(headersEnd));
     lastRowCut = false;
+    rowsOverrun = 0;
     indicesBeyondPalette = 0;
     highestIndexBeyondPalette = 0;
     SetCodec(biCompression, biBitCount);
@@ -538,6 +539,8 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
             }
         }
     }
+    if (const auto runs = std::dynamic_pointer_cast<Codecs::RunLengthDecoder>(GetCodec()))
+        rowsOverrun = runs->RowsOverrun();
     // Files without alpha, and those whose alpha bytes are all 0 (the
     // fourth byte of ordinary 32-bit files), are opaque.
     if (!alpha || alphaSeen == 0) {

@@ -116,8 +116,10 @@ public:
     // What the last decode met in damaged data: the last stored row ended
     // before its pixels did (the rest of the row is black), and colour
     // indices beyond a palette shorter than the bit count addresses (read as
-    // black): how many, and the highest one.
+    // black): how many, and the highest one; run-length rows whose codes ran
+    // past the row's end (those pixels left out).
     bool lastRowCut = false;
+    std::uint64_t rowsOverrun = 0;
     std::uint64_t indicesBeyondPalette = 0;
     unsigned highestIndexBeyondPalette = 0;
 
