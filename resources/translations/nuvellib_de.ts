@@ -731,6 +731,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>es ist größer als die %1 Bytes, die die Leseprogramme annehmen</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>seine JPEG-Segmente sind regelwidrig nummeriert, Segment %1 von %2, und nicht in ihrer gespeicherten Reihenfolge</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>seine JPEG-Segmente sind regelwidrig nummeriert, Segment %1 von %2, und enthalten %3 Bytes, nicht die %4, die sein Kopf angibt</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>es beginnt bei Byte %1, hinter den %2 Bytes der Datei</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Ohne ihre Flächendeckkraft behaltene Ebenen: %1</translation>
     </message>

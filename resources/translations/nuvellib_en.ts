@@ -731,6 +731,18 @@ Please verify the correct file name was given.</translation>
         <translation>it is larger than the %1 bytes the readers take</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>it starts at byte %1, past the %2 bytes of the file</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Layers kept without their fill opacity: %1</translation>
     </message>

@@ -731,6 +731,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>supera los %1 bytes que admiten los lectores</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>sus segmentos JPEG están numerados contra las reglas, segmento %1 de %2, y fuera de su orden almacenado</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>sus segmentos JPEG están numerados contra las reglas, segmento %1 de %2, y contienen %3 bytes, no los %4 que indica su cabecera</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>empieza en el byte %1, más allá de los %2 bytes del archivo</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Capas conservadas sin su opacidad de relleno: %1</translation>
     </message>

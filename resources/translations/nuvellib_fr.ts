@@ -731,6 +731,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>il dépasse les %1 octets que les lecteurs acceptent</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>ses segments JPEG sont numérotés contre les règles, segment %1 sur %2, et hors de leur ordre d’enregistrement</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>ses segments JPEG sont numérotés contre les règles, segment %1 sur %2, et contiennent %3 octets, et non les %4 qu’indique son en-tête</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>il commence à l’octet %1, au-delà des %2 octets du fichier</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Calques conservés sans leur opacité du fond : %1</translation>
     </message>

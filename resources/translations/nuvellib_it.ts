@@ -731,6 +731,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>supera i %1 byte accettati dai lettori</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>i suoi segmenti JPEG sono numerati contro le regole, segmento %1 di %2, e fuori dal loro ordine di memorizzazione</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>i suoi segmenti JPEG sono numerati contro le regole, segmento %1 di %2, e contengono %3 byte, non i %4 indicati dalla sua intestazione</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>inizia al byte %1, oltre i %2 byte del file</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Livelli conservati senza la loro opacità riempimento: %1</translation>
     </message>

@@ -731,6 +731,18 @@ Please verify the correct file name was given.</source>
         <translation>読み込み可能な %1 バイトを超えています</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>JPEG セグメントの番号付けが規則に反しており (セグメント %1/%2)、保存順とも合いません</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>JPEG セグメントの番号付けが規則に反しており (セグメント %1/%2)、ヘッダーが示す %4 バイトではなく %3 バイトしかありません</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>ファイルの %2 バイトを越えたバイト %1 から始まっています</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>塗りの不透明度なしで保持されたレイヤー: %1</translation>
     </message>

@@ -731,6 +731,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>é maior que os %1 bytes que os leitores aceitam</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>os seus segmentos JPEG estão numerados contra as regras, segmento %1 de %2, e fora da sua ordem armazenada</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>os seus segmentos JPEG estão numerados contra as regras, segmento %1 de %2, e contêm %3 bytes, não os %4 que o seu cabeçalho indica</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>começa no byte %1, além dos %2 bytes do arquivo</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Camadas mantidas sem a sua opacidade de preenchimento: %1</translation>
     </message>

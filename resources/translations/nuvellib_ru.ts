@@ -731,6 +731,18 @@ Please verify the correct file name was given.</source>
         <translation>он больше %1 байт, которые принимают программы чтения</translation>
     </message>
     <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>его сегменты JPEG пронумерованы против правил, сегмент %1 из %2, и не в порядке их хранения</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>его сегменты JPEG пронумерованы против правил, сегмент %1 из %2, и содержат %3 байт, а не %4, указанных в его заголовке</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>он начинается с байта %1, за пределами %2 байт файла</translation>
+    </message>
+    <message>
         <source>Layers kept without their fill opacity: %1</source>
         <translation>Слои, сохранённые без непрозрачности заливки: %1</translation>
     </message>

@@ -111,7 +111,7 @@ ImageInfoStruct imageInfo(BmpFileStruct& bmp, bool profiles)
     }
     if (profiles) {
         info.describedProfile = bmp.DescribedProfile();
-        const QByteArray embedded = bmp.EmbeddedProfile();
+        const QByteArray embedded = bmp.EmbeddedProfile(&info.profileLeftOut);
         if (!embedded.isEmpty())
             info.iccProfiles.push_back(embedded);
     }

@@ -154,6 +154,10 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                     iccProfile = Read(padded);
                     if (std::uint64_t(iccProfile.size()) != padded)
                         throw FileFormatError::readError();
+                } else if (iccProfileLeftOut.isEmpty()) {
+                    iccProfileLeftOut
+                        = QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
+                              .arg(static_cast<unsigned long long>(limits.maxProfileBytes));
                 }
                 break;
             case resTransparentIndex:
