@@ -908,6 +908,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>das Farbprofil</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>die vorgeschlagene Palette</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>der Chunk „%1“ gehört nicht in ein Graustufenbild; er wurde nicht verwendet</translation>

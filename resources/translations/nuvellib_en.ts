@@ -908,6 +908,10 @@ Please verify the correct file name was given.</translation>
         <translation>the colour profile</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>the suggested palette</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</translation>

@@ -908,6 +908,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>el perfil de color</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>la paleta sugerida</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>el bloque &apos;%1&apos; no cabe en una imagen en escala de grises; no se usó</translation>

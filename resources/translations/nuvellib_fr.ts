@@ -908,6 +908,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>le profil colorimétrique</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>la palette suggérée</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>le bloc « %1 » n&apos;a pas sa place dans une image en niveaux de gris ; il n&apos;a pas été utilisé</translation>

@@ -908,6 +908,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>il profilo colore</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>la tavolozza suggerita</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>il blocco &apos;%1&apos; non ha posto in un&apos;immagine in scala di grigi; non è stato usato</translation>

@@ -908,6 +908,10 @@ Please verify the correct file name was given.</source>
         <translation>カラープロファイル</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>推奨パレット</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>チャンク &apos;%1&apos; はグレースケール画像には置けません: 使用されませんでした</translation>

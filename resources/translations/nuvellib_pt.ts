@@ -908,6 +908,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>o perfil de cor</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>a paleta sugerida</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>o bloco &apos;%1&apos; não cabe numa imagem em tons de cinza; não foi usado</translation>

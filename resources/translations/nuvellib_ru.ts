@@ -908,6 +908,10 @@ Please verify the correct file name was given.</source>
         <translation>цветовой профиль</translation>
     </message>
     <message>
+        <source>the suggested palette</source>
+        <translation>предлагаемая палитра</translation>
+    </message>
+    <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>
         <extracomment>%1 is a chunk type (&quot;PLTE&quot;).</extracomment>
         <translation>блоку «%1» не место в изображении в оттенках серого; он не использован</translation>
