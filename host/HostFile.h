@@ -51,6 +51,10 @@ struct PhotoData {
 // (LastWarnings: a camera RAW file developed from legal but extreme
 // values), as the painting and --convert say it.
 QString loadWarningNote(const QString& path, const QString& warning);
+// "warning for the output PATH: WARNING": what the writer of PATH stored
+// otherwise than given, to fit its format (the manager's LastWarnings after
+// a save).
+QString saveWarningNote(const QString& path, const QString& warning);
 // Says the photo's notes on stderr, one "corvanta-host: " line each.
 void sayNotes(const PhotoData& photo);
 

@@ -731,6 +731,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>es ist größer als die %1 Bytes, die die Leseprogramme annehmen</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>Die Auflösung von %1 mal %2 Pixel pro Zoll übersteigt, was das Feld %3 fasst: sie wurde als %4 mal %5 Pixel pro Zoll geschrieben</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>seine JPEG-Segmente sind regelwidrig nummeriert, Segment %1 von %2, und nicht in ihrer gespeicherten Reihenfolge</translation>
     </message>

@@ -731,6 +731,10 @@ Please verify the correct file name was given.</translation>
         <translation>it is larger than the %1 bytes the readers take</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</translation>
     </message>

@@ -731,6 +731,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>supera los %1 bytes que admiten los lectores</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La resolución de %1 por %2 píxeles por pulgada supera lo que admite el campo %3: se escribió como %4 por %5 píxeles por pulgada</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>sus segmentos JPEG están numerados contra las reglas, segmento %1 de %2, y fuera de su orden almacenado</translation>
     </message>

@@ -731,6 +731,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>il dépasse les %1 octets que les lecteurs acceptent</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La résolution de %1 sur %2 pixels par pouce dépasse ce que contient le champ %3 : elle a été écrite comme %4 sur %5 pixels par pouce</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>ses segments JPEG sont numérotés contre les règles, segment %1 sur %2, et hors de leur ordre d’enregistrement</translation>
     </message>

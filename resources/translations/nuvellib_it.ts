@@ -731,6 +731,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>supera i %1 byte accettati dai lettori</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La risoluzione di %1 per %2 pixel per pollice supera ciò che il campo %3 contiene: è stata scritta come %4 per %5 pixel per pollice</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>i suoi segmenti JPEG sono numerati contro le regole, segmento %1 di %2, e fuori dal loro ordine di memorizzazione</translation>
     </message>

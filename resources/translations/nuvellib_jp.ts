@@ -731,6 +731,10 @@ Please verify the correct file name was given.</source>
         <translation>読み込み可能な %1 バイトを超えています</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>%1 × %2 ピクセル/インチの解像度は %3 フィールドに収まりません: %4 × %5 ピクセル/インチとして書き込みました</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>JPEG セグメントの番号付けが規則に反しており (セグメント %1/%2)、保存順とも合いません</translation>
     </message>

@@ -731,6 +731,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>é maior que os %1 bytes que os leitores aceitam</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>A resolução de %1 por %2 pixels por polegada excede o que o campo %3 comporta: foi escrita como %4 por %5 pixels por polegada</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>os seus segmentos JPEG estão numerados contra as regras, segmento %1 de %2, e fora da sua ordem armazenada</translation>
     </message>

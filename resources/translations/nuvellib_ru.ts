@@ -731,6 +731,10 @@ Please verify the correct file name was given.</source>
         <translation>он больше %1 байт, которые принимают программы чтения</translation>
     </message>
     <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>Разрешение %1 на %2 пикселей на дюйм превышает то, что вмещает поле %3: оно записано как %4 на %5 пикселей на дюйм</translation>
+    </message>
+    <message>
         <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
         <translation>его сегменты JPEG пронумерованы против правил, сегмент %1 из %2, и не в порядке их хранения</translation>
     </message>

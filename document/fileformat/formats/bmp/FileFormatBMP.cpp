@@ -415,6 +415,13 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         bmp.biSizeImage = 0;
         bmp.biXPelsPerMeter = perMetre(x, factor);
         bmp.biYPelsPerMeter = perMetre(y, factor);
+        // the header's signed fields end at 2^31 - 1 pixels per metre
+        if (x * factor >= 2147483648.0 || y * factor >= 2147483648.0) {
+            const double toInch = factor == 100.0 ? 2.54 : 1.0;
+            options->saveWarnings << ResolutionNotHeldWarning(
+                "BMP header", x * toInch, y * toInch, bmp.biXPelsPerMeter / factor * toInch,
+                bmp.biYPelsPerMeter / factor * toInch);
+        }
         bmp.biClrUsed = 0;
         bmp.biClrImportant = 0;
         bmp.bfOffBits = 14 + bmp.biSize + (gray ? 1024 : 0);
