@@ -8,6 +8,7 @@
 
 #include "HostConvert.h"
 #include "Tools.h"
+#include "document/fileformat/FileFormatManager.h"
 
 #include <cmath>
 
@@ -138,6 +139,50 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionFieldsRow{"rational_last", 4294967295u, 1, "4294967295", 2147483647, true, 2147483647, true, 65535,
                             true}),
     [](const ::testing::TestParamInfo<ResolutionFieldsRow>& info) { return std::string(info.param.name); });
+
+// PSD's ResolutionInfo keeps pixels per inch in 16.16 fixed point, which
+// the writer fills up to 65535; corvanta-host writes no PSD: through the
+// library's save, and read back.
+TEST(ResolutionFieldsPsd, BeyondTheFixedPointFieldIsSaid)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    const struct {
+        double dpi;
+        bool said;
+    } cases[] = {{65534.5, false}, {65535.0, false}, {65535.5, true}, {65536.0, true}, {4294967295.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
+                         DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+        shared_ptr<MetaData> metadata(new MetaData);
+        auto& std = metadata->rwGetSection("/STD");
+        if (!std)
+            std.reset(new MetaDataSection);
+        std->SetValue("XResolution", c.dpi);
+        std->SetValue("YResolution", c.dpi);
+        std->SetValue("ResolutionUnit", 2);
+        const QString path = dir->filePath(QStringLiteral("res.psd"));
+        QFile::remove(path);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, metadata);
+        ASSERT_TRUE(options);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        const QString most = QStringLiteral("65535");
+        EXPECT_EQ(manager.LastWarnings(),
+                  c.said ? QStringList{QStringLiteral("The resolution of %1 by %1 pixels per inch is beyond what the "
+                                                      "PSD ResolutionInfo field holds: it was written as %2 by %2 "
+                                                      "pixels per inch")
+                                           .arg(QString::number(c.dpi, 'g', 12), most)}
+                         : QStringList());
+        PixelPlane back;
+        shared_ptr<MetaData> backMeta(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(path, back, backMeta, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        const auto backStd = backMeta->GetSection("/STD");
+        ASSERT_TRUE(backStd);
+        EXPECT_NEAR(backStd->GetValue("XResolution").toDouble(), std::min(c.dpi, 65535.0), 1e-4);
+    }
+}
 
 TEST(ResolutionFieldsWords, AreInEveryCatalogue)
 {
