@@ -240,6 +240,57 @@ INSTANTIATE_TEST_SUITE_P(
                             "it is cut short: 18504 of its 18604 bytes are there", -1}),
     [](const ::testing::TestParamInfo<ProfilePlacesBmpRow>& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- TIFF
+
+// ImageMagick's TIFF with the profile's entry (34675) edited: counting no
+// bytes (libtiff drops it with "Null count") the profile is said as not
+// there; its offset past the end is libtiff's "IO error", said as corrupt
+// data; the sound file says nothing.
+TEST(ProfilePlaces, ATiffProfileEntryOfNoBytesIsSaid)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString in = dir->filePath("in.tif"), out = dir->filePath("out.png");
+    const struct {
+        const char* name;
+        int field; // 4: the count, 8: the offset
+        quint32 value;
+        const char* words;
+    } cases[] = {
+        {"sound", 0, 0, ""},
+        {"count_0", 4, 0,
+         "warning for the image %1: The embedded colour profile cannot be read (it holds no data): it was not used, "
+         "and the colours may be wrong."},
+        {"offset_past_end", 8, 0x7FFFFFF0u, "is damaged: The image data is corrupt (libtiff: \"IO error during reading of \"ICC Profile\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(in);
+        bool ok = false;
+        runTool(QString::fromLatin1(kConvert),
+                {"-size", "4x4", "xc:rgb(200,100,50)", "-profile", QString::fromLatin1(kProfilePlacesAdobe), in}, &ok);
+        ASSERT_TRUE(ok);
+        QByteArray b = profilePlacesRead(in);
+        ASSERT_EQ(b.left(4), QByteArray("II*\0", 4));
+        const int ifd = int(uchar(b[4]) | (uchar(b[5]) << 8) | (uchar(b[6]) << 16) | (uchar(b[7]) << 24));
+        const int n = uchar(b[ifd]) | (uchar(b[ifd + 1]) << 8);
+        int entry = -1;
+        for (int i = 0; i < n; ++i)
+            if ((uchar(b[ifd + 2 + 12 * i]) | (uchar(b[ifd + 3 + 12 * i]) << 8)) == 34675)
+                entry = ifd + 2 + 12 * i;
+        ASSERT_GT(entry, 0);
+        if (c.field)
+            profilePlacesLe32(b, entry + c.field, c.value);
+        ASSERT_TRUE(profilePlacesWrite(in, b));
+        const HostConvert got = hostConvert(in, out);
+        EXPECT_EQ(got.status, 0) << got.said.toStdString();
+        if (*c.words)
+            EXPECT_TRUE(got.said.contains(QString::fromLatin1(c.words).arg(in))) << got.said.toStdString();
+        else
+            EXPECT_TRUE(got.said.isEmpty()) << got.said.toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- PSD
 
 // A profile resource larger than the readers take is said, not dropped in

@@ -51,9 +51,10 @@ bool storedLayoutOf(QIODevice& device, StoredLayout& layout)
     return true;
 }
 
-// Calls `each(entry position, tag, type, count, entries, at)` for the entries
-// of the directory at `ifd`; the next directory's offset, 0 at the end or
-// when the directory cannot be read.
+// Calls `each(tag, type, count, where)` for the entries of the directory at
+// `ifd` (`where`: the position of the value's bytes when they lie outside
+// the entry, the entry's own value field otherwise); the next directory's
+// offset, 0 at the end or when the directory cannot be read.
 template <typename Each>
 std::uint64_t walkStoredDirectory(QIODevice& device, const StoredLayout& l, std::uint64_t ifd, Each each)
 {
@@ -71,18 +72,32 @@ std::uint64_t walkStoredDirectory(QIODevice& device, const StoredLayout& l, std:
     const QByteArray entries = device.read(size);
     if (entries.size() != size)
         return 0;
+    const int valueBytes = l.big ? 8 : 4;
     for (std::uint64_t i = 0; i < count; ++i) {
         const int at = int(i) * l.entrySize();
         const std::uint64_t tag = l.number(entries, at, 2), type = l.number(entries, at + 2, 2);
         const std::uint64_t n = l.big ? l.number(entries, at + 4, 8) : l.number(entries, at + 4, 4);
-        if ((tag != TIFFTAG_XRESOLUTION && tag != TIFFTAG_YRESOLUTION) || type != TIFF_RATIONAL || n != 1)
-            continue;
-        // classic TIFF: the 8 bytes lie at the offset the entry holds;
-        // BigTIFF: in the entry's own 8-byte value field
-        const qint64 where = l.big ? first + at + 12 : qint64(l.number(entries, at + 8, 4));
-        each(tag, where);
+        const int field = at + (l.big ? 12 : 8);
+        // an 8-byte rational: out of line in classic TIFF, in the entry's
+        // own value field in BigTIFF
+        const bool outside = type == TIFF_RATIONAL && n == 1 && !l.big;
+        const qint64 where = outside ? qint64(l.number(entries, field, valueBytes)) : first + field;
+        each(tag, type, n, where);
     }
     return l.number(entries, int(count) * l.entrySize(), l.big ? 8 : 4);
+}
+
+// The resolution entries of a directory: their tags and where their
+// rationals lie.
+std::vector<std::pair<std::uint64_t, qint64>> resolutionPlaces(QIODevice& device, const StoredLayout& l,
+                                                               std::uint64_t& ifd)
+{
+    std::vector<std::pair<std::uint64_t, qint64>> places;
+    ifd = walkStoredDirectory(device, l, ifd, [&](std::uint64_t tag, std::uint64_t type, std::uint64_t n, qint64 where) {
+        if ((tag == TIFFTAG_XRESOLUTION || tag == TIFFTAG_YRESOLUTION) && type == TIFF_RATIONAL && n == 1)
+            places.emplace_back(tag, where);
+    });
+    return places;
 }
 
 } // namespace
@@ -92,8 +107,8 @@ bool ReadStoredResolutions(QIODevice& device, std::uint64_t ifd, URational& x, U
     StoredLayout l;
     if (!storedLayoutOf(device, l))
         return false;
-    std::vector<std::pair<std::uint64_t, qint64>> places;
-    walkStoredDirectory(device, l, ifd, [&](std::uint64_t tag, qint64 where) { places.emplace_back(tag, where); });
+    std::uint64_t at = ifd;
+    const auto places = resolutionPlaces(device, l, at);
     bool gotX = false, gotY = false;
     for (const auto& place : places) {
         if (!device.seek(place.second))
@@ -120,14 +135,25 @@ void WriteStoredResolutions(QIODevice& device, const URational& x, const URation
         throw FileFormatError::readError();
     std::uint64_t ifd = l.first;
     for (int k = 0; k < 64 && ifd != 0; ++k) {
-        std::vector<std::pair<std::uint64_t, qint64>> places;
-        ifd = walkStoredDirectory(device, l, ifd, [&](std::uint64_t tag, qint64 where) { places.emplace_back(tag, where); });
+        const auto places = resolutionPlaces(device, l, ifd);
         for (const auto& place : places) {
             const URational& r = place.first == TIFFTAG_XRESOLUTION ? x : y;
             if (!device.seek(place.second) || device.write(l.bytesOf(r.numerator) + l.bytesOf(r.denominator)) != 8)
                 throw FileFormatError::writeError();
         }
     }
+}
+
+bool StoredEntryOfNoValues(QIODevice& device, std::uint64_t ifd, unsigned tag)
+{
+    StoredLayout l;
+    if (!storedLayoutOf(device, l))
+        return false;
+    bool found = false;
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t t, std::uint64_t, std::uint64_t n, qint64) {
+        found |= t == tag && n == 0;
+    });
+    return found;
 }
 
 } // namespace FileFormat

@@ -25,6 +25,10 @@ bool ReadStoredResolutions(QIODevice& device, std::uint64_t ifd, URational& x, U
 // Throws FileFormatError on a failed seek, read or write.
 void WriteStoredResolutions(QIODevice& device, const URational& x, const URational& y);
 
+// Whether the directory at `ifd` has an entry of `tag` that counts no
+// values (libtiff drops such an entry: "Null count").
+bool StoredEntryOfNoValues(QIODevice& device, std::uint64_t ifd, unsigned tag);
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel
