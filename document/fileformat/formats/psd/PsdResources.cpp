@@ -120,6 +120,9 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                                   .arg(need);
             return true;
         };
+        // a profile resource of no bytes names a profile that is not there
+        if (size == 0 && id == resICCProfile && iccProfileLeftOut.isEmpty())
+            iccProfileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
         if (size != 0) {
             switch (id) {
             case resResolution:

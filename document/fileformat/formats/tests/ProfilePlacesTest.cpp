@@ -293,8 +293,8 @@ TEST(ProfilePlaces, ATiffProfileEntryOfNoBytesIsSaid)
 
 // ---------------------------------------------------------------- PSD
 
-// A profile resource larger than the readers take is said, not dropped in
-// silence (corvanta-host opens no PSD: through the library).
+// A profile resource of no bytes, or larger than the readers take, is said,
+// not dropped in silence (corvanta-host opens no PSD: through the library).
 TEST(ProfilePlaces, APsdProfileBeyondTheLimitIsSaid)
 {
     const QByteArray adobe = profilePlacesRead(QString::fromLatin1(kProfilePlacesAdobe));
@@ -302,9 +302,10 @@ TEST(ProfilePlaces, APsdProfileBeyondTheLimitIsSaid)
     const std::uint64_t limit = ReaderLimits::current().maxProfileBytes;
     const QByteArray planes(3 * 4, '\x40');
     std::unique_ptr<QTemporaryDir> dir(workDir());
-    for (const std::uint64_t size : {std::uint64_t(adobe.size()), limit, limit + 1}) {
+    for (const std::uint64_t size : {std::uint64_t(0), std::uint64_t(adobe.size()), limit, limit + 1}) {
         SCOPED_TRACE(size);
-        const QByteArray icc = adobe + QByteArray(int(size - std::uint64_t(adobe.size())), '\0');
+        const QByteArray icc
+            = size == 0 ? QByteArray() : adobe + QByteArray(int(size - std::uint64_t(adobe.size())), '\0');
         const QString path = dir->filePath(QStringLiteral("big.psd"));
         ASSERT_TRUE(profilePlacesWrite(path, PsdBytes::file(PsdBytes::header(1, 3, 2, 2, 8, 3), QByteArray(),
                                                             PsdBytes::resource(1039, icc), QByteArray(),
@@ -313,7 +314,11 @@ TEST(ProfilePlaces, APsdProfileBeyondTheLimitIsSaid)
         PixelPlane plane;
         shared_ptr<MetaData> metadata(new MetaData);
         ASSERT_TRUE(manager.LoadPlane(path, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
-        if (size > limit) {
+        if (size == 0) {
+            EXPECT_EQ(manager.LastWarnings(),
+                      QStringList{QStringLiteral("The embedded colour profile cannot be read (it holds no data): it "
+                                                 "was not used, and the colours may be wrong.")});
+        } else if (size > limit) {
             EXPECT_EQ(manager.LastWarnings(),
                       QStringList{QStringLiteral("The embedded colour profile cannot be read (it is larger than the "
                                                  "%1 bytes the readers take): it was not used, and the colours may "
