@@ -377,6 +377,11 @@ QString loadWarningNote(const QString& path, const QString& warning) {
   return tr("warning for the image %1: %2").arg(path, warning);
 }
 
+// What a writer stored otherwise than given, to fit the output's format.
+QString saveWarningNote(const QString& path, const QString& warning) {
+  return tr("warning for the output %1: %2").arg(path, warning);
+}
+
 void sayNotes(const PhotoData& photo) {
   for (const QString& note : photo.notes) say(note);
 }
@@ -861,6 +866,7 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
     *error = tr("Cannot write the image %1: %2").arg(path, manager.LastErrorText());
     return PhotoWrite::Failed;
   }
+  for (const QString& warning : manager.LastWarnings()) say(saveWarningNote(path, warning));
   return PhotoWrite::Written;
 }
 
@@ -1145,6 +1151,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());
     return ConvertResult::NotWritten;
   }
+  for (const QString& warning : manager.LastWarnings()) say(saveWarningNote(out, warning));
   return ConvertResult::Converted;
 }
 

@@ -58,6 +58,10 @@ QString loadWarningNote(const QString& path, const QString& warning);
 // What --accept-partial is said to do for the camera RAW file `path`:
 // nothing (a camera file is developed whole or not at all).
 QString cameraPartialNote(const QString& path);
+// "warning for the output PATH: WARNING": what the writer of PATH stored
+// otherwise than given, to fit its format (the manager's LastWarnings after
+// a save).
+QString saveWarningNote(const QString& path, const QString& warning);
 // Says the photo's notes on stderr, one "corvanta-host: " line each.
 void sayNotes(const PhotoData& photo);
 

@@ -170,6 +170,16 @@ bool FileFormatBase::withinLimits(QIODevice* device) const
     });
 }
 
+QString ResolutionNotHeldWarning(const char* field, double x, double y, double writtenX, double writtenY)
+{
+    auto number = [](double v) { return QString::number(v, 'g', 12); };
+    //: %1 and %2: the resolution given; %3 the format's field ("PNG pHYs"); %4 and %5: the resolution written.
+    return QCoreApplication::translate("FileFormat",
+        "The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 "
+        "pixels per inch")
+        .arg(number(x), number(y), QString::fromLatin1(field), number(writtenX), number(writtenY));
+}
+
 QString PictureDamage(const shared_ptr<MetaData>& metadata)
 {
     if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))

@@ -196,6 +196,11 @@ constexpr char kCorruptData[] = "CorruptData";
 // chooses (a canvas texture, a signature picture), either refuses the file.
 QString PictureDamage(const shared_ptr<MetaData>& metadata);
 
+// The save warning for a resolution of `x` by `y` pixels per inch that
+// `field` (a format's field by its name, "PNG pHYs") cannot hold, and what
+// was written instead, in pixels per inch.
+QString ResolutionNotHeldWarning(const char* field, double x, double y, double writtenX, double writtenY);
+
 // Whether a document of one layer says more than its flat image: a kind
 // other than pixels, a mask, a name of its own (not "Background" or
 // "Layer 1", the names a flat load gives), another place or size than the
@@ -229,6 +234,11 @@ public:
     const FileFormatBase* codec;     // the format that writes
     QString fileName;                // target path (when there is no device)
     QIODevice* device = nullptr;     // target device, not owned
+    // What the writer stored otherwise than given to fit the format (a
+    // resolution beyond its field, written as the nearest it holds): one
+    // translated line each, added by Save; the manager hands them on
+    // (LastWarnings, ShowWarning).
+    QStringList saveWarnings;
 
 private:
     void setUsed(eBaseCaps bit, bool on) { usedFeatures.setFlag(bit, on); }

@@ -623,6 +623,8 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
     }
 
     format->ConvertDataToCaps(options);
+    m_lastWarnings.clear();
+    options->saveWarnings.clear();
     bool saved = format->Save(options, progress);
     // A write the device refused (a full disk) is said in the system's words
     // ("No space left on device"), whatever the format made of it ("Write
@@ -698,6 +700,9 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
     }
     m_lastError.clear();
     m_lastSaved = options->fileName;
+    m_lastWarnings = options->saveWarnings;
+    if (!m_lastWarnings.isEmpty() && !m_silent && QThread::currentThread() == thread())
+        emit ShowWarning(QCoreApplication::translate("FileFormat", "Warning"), m_lastWarnings.join('\n'));
     return true;
 }
 

@@ -18,7 +18,8 @@
 // A load that succeeded with something to say of the file (a layered one
 // that left a damaged layer record or channel out, a plane developed from
 // legal but extreme values) keeps the format's lines in LastWarnings and
-// emits ShowWarning with them under "Warning".
+// emits ShowWarning with them under "Warning"; so does a save that stored a
+// value otherwise than given to fit the format.
 // Not locked: one thread at a time; background users make their own silent
 // managers.
 
@@ -150,9 +151,10 @@ public:
     // failing format's kind. Meaningful only right after a failed load.
     ErrorKind LastErrorKind() const { return m_lastKind; }
     // What the last successful LoadData or LoadPlane had to say of the file,
-    // one translated line each (empty when nothing); cleared by every
-    // LoadData and LoadPlane. LoadRawData gives undeveloped samples and
-    // leaves none.
+    // or the last successful Save of what it wrote (the options'
+    // saveWarnings), one translated line each (empty when nothing); cleared
+    // by every LoadData, LoadPlane and Save. LoadRawData gives undeveloped
+    // samples and leaves none.
     const QStringList& LastWarnings() const { return m_lastWarnings; }
     // What the dialogs report (a cancel, a name no format can save).
     void SetErrorText(const QString& text) const;

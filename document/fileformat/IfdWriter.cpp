@@ -61,6 +61,13 @@ void fillTarget(PDataNode& target, int wt, const QVariantList& values, unsigned 
     for (const QVariant& v : values) {
         switch (wt) {
         case TIFF_SHORT:
+            // a value below 0 (stored signed) keeps its sign: WriteTag
+            // writes it in a signed type that holds it
+            if (v.toLongLong() < 0)
+                target.AddValue(v.toInt());
+            else
+                target.AddValue(v.toUInt());
+            break;
         case TIFF_LONG:
         case TIFF_IFD:
             target.AddValue(v.toUInt());
@@ -140,8 +147,22 @@ bool TagsFileStruct::ValueToTag(const MetaDataSection::Entry& source, PDataNode 
 unsigned int TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& entries, BaseReadWrite& data)
 {
     appendAtEnd(entries);
-    const int type = entry.GetAttribute("Type").toInt();
+    int type = entry.GetAttribute("Type").toInt();
     const unsigned int n = entry.GetAttribute("Length").toUInt();
+    // A 16-bit field's value that does not fit 16 bits (an ISO of 70000,
+    // stored as a LONG) is written in the 32-bit type of its sign, as it was
+    // stored, never as its low 16 bits: readers take either width.
+    if (type == TIFF_SHORT || type == TIFF_SSHORT) {
+        const bool isSigned = type == TIFF_SSHORT;
+        bool wide = false, negative = false;
+        for (int i = 0; i < entry.ValueCount(); ++i) {
+            const qlonglong v = entry.GetValue(i).toLongLong();
+            negative |= v < 0;
+            wide |= isSigned ? (v < -32768 || v > 32767) : (v < 0 || v > 65535);
+        }
+        if (wide)
+            type = isSigned || negative ? TIFF_SLONG : TIFF_LONG;
+    }
     entries.WriteWord(static_cast<unsigned short>(entry.GetAttribute("Id").toUInt()));
     entries.WriteWord(static_cast<unsigned short>(type));
     entries.WriteLong(n);
@@ -207,6 +228,13 @@ unsigned int TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& entries, B
             double v = entry.GetDoubleValue(int(i));
             if (type == TIFF_RATIONAL && !(v > 0))
                 v = 0; // negative values and NaN
+            if (type == TIFF_RATIONAL) {
+                // the whole unsigned field: 4294967295 / 1 as it is
+                const URational r = FloatToURational(v);
+                data.WriteLong(r.numerator);
+                data.WriteLong(r.denominator);
+                continue;
+            }
             const Rational r = FloatToRational<double>(v);
             data.WriteLong(unsigned(r.numerator));
             data.WriteLong(unsigned(r.denominator));

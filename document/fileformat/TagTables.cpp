@@ -226,6 +226,61 @@ template <typename F> Rational FloatToRational(F x)
     return Rational(int(n), int(d));
 }
 
+URational FloatToURational(double x, bool* clamped)
+{
+    constexpr std::uint64_t kUMax = 0xFFFFFFFFull;
+    if (clamped)
+        *clamped = false;
+    if (!(x > 0))
+        return URational(0u, 1u);
+    // up to 2^32 the largest fraction is within the tolerance below; beyond
+    // it the field cannot hold the value
+    if (!(x < double(kUMax) + 1.0)) {
+        if (clamped)
+            *clamped = true;
+        return URational(unsigned(kUMax), 1u);
+    }
+    if (x >= double(kUMax))
+        return URational(unsigned(kUMax), 1u);
+    std::uint64_t n = static_cast<std::uint64_t>(x); // truncated
+    std::uint64_t d = 1;
+    double r = x - double(n);
+    const double tolerance = x / 1000000.0;
+    // continued fraction by the nearest integer of each remainder's
+    // reciprocal, as FloatToRational, with the terms kept within 32 bits
+    std::int64_t sn = std::int64_t(n), sd = 1;
+    for (int step = 0; step < 64 && std::fabs(r) > tolerance; ++step) {
+        const double inv = 1.0 / r;
+        if (!(std::fabs(inv) < double(kUMax)))
+            break;
+        const std::int64_t a = static_cast<std::int64_t>(inv < 0 ? inv - 0.5 : inv + 0.5);
+        const std::int64_t absA = std::llabs(a);
+        std::int64_t nn, dd;
+        if (a >= 0) {
+            nn = sn * a + sd;
+            dd = a * sd;
+        } else {
+            nn = sn * absA - sd;
+            dd = absA * sd;
+        }
+        if (dd <= 0 || nn < 0)
+            break;
+        const std::int64_t g = gcd64(nn, dd);
+        if (g > 1) {
+            nn /= g;
+            dd /= g;
+        }
+        if (std::uint64_t(nn) > kUMax || std::uint64_t(dd) > kUMax)
+            break;
+        sn = nn;
+        sd = dd;
+        r = x - double(sn) / double(sd);
+    }
+    n = std::uint64_t(sn);
+    d = std::uint64_t(sd);
+    return URational(unsigned(n), unsigned(d));
+}
+
 template Rational FloatToRational<double>(double);
 template Rational FloatToRational<float>(float);
 

@@ -73,6 +73,13 @@ struct URational {
 // range ends it with the fraction found so far.
 template <typename F> Rational FloatToRational(F x);
 
+// The fraction n / d of the unsigned 32-bit field (TIFF RATIONAL) that
+// approximates x >= 0 the same way, over the whole range of the field:
+// whole numbers up to 2^32 - 1 exactly (4294967295 / 1). NaN and values
+// of 0 or below give 0/1; values of 2^32 and beyond are clamped to
+// (2^32 - 1) / 1 (`clamped`, when given, says so).
+URational FloatToURational(double x, bool* clamped = nullptr);
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

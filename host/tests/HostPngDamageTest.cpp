@@ -129,6 +129,17 @@ TEST_F(HostPngDamage, ConvertedFilesSayOrRefuseTheirDamage) {
   const QByteArray palette = pngDamageChunk("PLTE", pixels);
   const QByteArray indices = pngDamageChunk("IDAT", pngDamageZlib(QByteArray("\0\0\1", 3)));
   const QString damaged = QStringLiteral("The file is damaged (%1)");
+  // an iCCP chunk of the Adobe RGB (1998) profile (colord-data) under a name
+  QFile adobe("/usr/share/color/icc/colord/AdobeRGB1998.icc");
+  ASSERT_TRUE(adobe.open(QIODevice::ReadOnly)) << "colord-data is missing: run scripts/install-deps.sh";
+  const QByteArray icc = pngDamageZlib(adobe.readAll());
+  auto iccp = [&](const QByteArray& name) { return pngDamageChunk("iCCP", name + QByteArray(2, '\0') + icc); };
+  // a truecolour picture's suggested palette of `length` bytes
+  auto suggested = [](int length) {
+    QByteArray body;
+    for (int i = 0; i < length; ++i) body += char(i);
+    return pngDamageChunk("PLTE", body);
+  };
   const struct {
     const char* name;
     QByteArray bytes;
@@ -156,6 +167,27 @@ TEST_F(HostPngDamage, ConvertedFilesSayOrRefuseTheirDamage) {
        0, damaged.arg("the 'gAMA' chunk fails its CRC check: the gamma was not used"), 2, true},
       {"PLTE twice", pngDamageHeader(3) + palette + pngDamageChunk("PLTE", QByteArray(6, '\7')) + indices + iend, 0,
        damaged.arg("the 'PLTE' chunk appears 2 times: only the first was used"), 2, false},
+      // the profile's name: 1 and 79 bytes, none, 80 bytes (pngcheck and
+      // libpng refuse the last two names; libpng leaves the profile out)
+      {"iCCP name of 1 byte", rgb + iccp("A") + idat + iend, 0, {}, 0, true},
+      {"iCCP name of 79 bytes", rgb + iccp(QByteArray(79, 'A')) + idat + iend, 0, {}, 0, true},
+      {"iCCP name empty", rgb + iccp(QByteArray()) + idat + iend, 0,
+       damaged.arg("the 'iCCP' chunk holds an invalid value: the colour profile was not used"), 2, true},
+      {"iCCP name of 80 bytes", rgb + iccp(QByteArray(80, 'A')) + idat + iend, 0,
+       damaged.arg("the 'iCCP' chunk holds an invalid value: the colour profile was not used"), 2, true},
+      // a truecolour picture's suggested palette: whole entries up to 256
+      // are kept; another length is left out, said (libpng warns and reads
+      // every pixel; it refuses a palette of no entries)
+      {"suggested PLTE of 3 bytes", rgb + suggested(3) + idat + iend, 0, {}, 0, true},
+      {"suggested PLTE of 768 bytes", rgb + suggested(768) + idat + iend, 0, {}, 0, true},
+      {"suggested PLTE of 4 bytes", rgb + suggested(4) + idat + iend, 0,
+       damaged.arg("the 'PLTE' chunk has a wrong length (4 bytes): the suggested palette was not used"), 2, true},
+      {"suggested PLTE of 769 bytes", rgb + suggested(769) + idat + iend, 0,
+       damaged.arg("the 'PLTE' chunk has a wrong length (769 bytes): the suggested palette was not used"), 2, true},
+      {"suggested PLTE of 771 bytes", rgb + suggested(771) + idat + iend, 0,
+       damaged.arg("the 'PLTE' chunk has a wrong length (771 bytes): the suggested palette was not used"), 2, true},
+      {"suggested PLTE of 0 bytes", rgb + suggested(0) + idat + iend, 0,
+       damaged.arg("the 'PLTE' chunk has a wrong length (0 bytes): the suggested palette was not used"), 2, false},
       {"bKGD CRC of a palette picture",
        pngDamageHeader(3) + palette + pngDamageFlipLast(pngDamageChunk("bKGD", QByteArray(1, '\1'))) + indices + iend, 0,
        damaged.arg("the 'bKGD' chunk fails its CRC check: the background colour was not used"), 2, true},

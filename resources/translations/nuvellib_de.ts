@@ -662,6 +662,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die Bilddaten sind beschädigt (Farbindizes jenseits der %1 Einträge der Palette, bis %2; Pixel: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Die Bilddaten sind beschädigt (Lauflängencodes über das Ende ihrer Zeile hinaus, weggelassen; Zeilen: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Nicht unterstützter BMP-Header!</translation>
     </message>
@@ -733,6 +737,22 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>es ist größer als die %1 Bytes, die die Leseprogramme annehmen</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>Die Auflösung von %1 mal %2 Pixel pro Zoll übersteigt, was das Feld %3 fasst: sie wurde als %4 mal %5 Pixel pro Zoll geschrieben</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>seine JPEG-Segmente sind regelwidrig nummeriert, Segment %1 von %2, und nicht in ihrer gespeicherten Reihenfolge</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>seine JPEG-Segmente sind regelwidrig nummeriert, Segment %1 von %2, und enthalten %3 Bytes, nicht die %4, die sein Kopf angibt</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>es beginnt bei Byte %1, hinter den %2 Bytes der Datei</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>the colour profile</source>
         <translation>das Farbprofil</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>die vorgeschlagene Palette</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

@@ -662,6 +662,10 @@ Please verify the correct file name was given.</translation>
         <translation>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Unsupported BMP header!</translation>
     </message>
@@ -733,6 +737,22 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>it is larger than the %1 bytes the readers take</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>it starts at byte %1, past the %2 bytes of the file</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>the colour profile</source>
         <translation>the colour profile</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>the suggested palette</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

@@ -662,6 +662,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Los datos de la imagen están dañados (índices de color más allá de las %1 entradas de la paleta, hasta %2; píxeles: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Los datos de la imagen están dañados (códigos de longitud de serie más allá del final de su fila, omitidos; filas: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>¡Encabezado BMP no admitido!</translation>
     </message>
@@ -733,6 +737,22 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>supera los %1 bytes que admiten los lectores</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La resolución de %1 por %2 píxeles por pulgada supera lo que admite el campo %3: se escribió como %4 por %5 píxeles por pulgada</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>sus segmentos JPEG están numerados contra las reglas, segmento %1 de %2, y fuera de su orden almacenado</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>sus segmentos JPEG están numerados contra las reglas, segmento %1 de %2, y contienen %3 bytes, no los %4 que indica su cabecera</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>empieza en el byte %1, más allá de los %2 bytes del archivo</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>the colour profile</source>
         <translation>el perfil de color</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>la paleta sugerida</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

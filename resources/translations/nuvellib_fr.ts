@@ -662,6 +662,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Les données de l’image sont corrompues (indices de couleur au-delà des %1 entrées de la palette, jusqu’à %2 ; pixels : %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Les données de l’image sont corrompues (codes de plages au-delà de la fin de leur ligne, omis ; lignes : %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>En-tête BMP non pris en charge !</translation>
     </message>
@@ -733,6 +737,22 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>il dépasse les %1 octets que les lecteurs acceptent</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La résolution de %1 sur %2 pixels par pouce dépasse ce que contient le champ %3 : elle a été écrite comme %4 sur %5 pixels par pouce</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>ses segments JPEG sont numérotés contre les règles, segment %1 sur %2, et hors de leur ordre d’enregistrement</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>ses segments JPEG sont numérotés contre les règles, segment %1 sur %2, et contiennent %3 octets, et non les %4 qu’indique son en-tête</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>il commence à l’octet %1, au-delà des %2 octets du fichier</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>the colour profile</source>
         <translation>le profil colorimétrique</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>la palette suggérée</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

@@ -662,6 +662,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>I dati dell’immagine sono danneggiati (indici di colore oltre le %1 voci della tavolozza, fino a %2; pixel: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>I dati dell’immagine sono danneggiati (codici run-length oltre la fine della loro riga, tralasciati; righe: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Intestazione BMP non supportata!</translation>
     </message>
@@ -733,6 +737,22 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>supera i %1 byte accettati dai lettori</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>La risoluzione di %1 per %2 pixel per pollice supera ciò che il campo %3 contiene: è stata scritta come %4 per %5 pixel per pollice</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>i suoi segmenti JPEG sono numerati contro le regole, segmento %1 di %2, e fuori dal loro ordine di memorizzazione</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>i suoi segmenti JPEG sono numerati contro le regole, segmento %1 di %2, e contengono %3 byte, non i %4 indicati dalla sua intestazione</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>inizia al byte %1, oltre i %2 byte del file</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>the colour profile</source>
         <translation>il profilo colore</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>la tavolozza suggerita</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

@@ -662,6 +662,10 @@ Please verify the correct file name was given.</source>
         <translation>画像データが破損しています (パレットの %1 項目を超える色インデックス、最大 %2、ピクセル数: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>画像データが破損しています (行の終わりを越えるランレングス符号、省略、行数: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>サポートされていない BMP ヘッダーです。</translation>
     </message>
@@ -733,6 +737,22 @@ Please verify the correct file name was given.</source>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>読み込み可能な %1 バイトを超えています</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>%1 × %2 ピクセル/インチの解像度は %3 フィールドに収まりません: %4 × %5 ピクセル/インチとして書き込みました</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>JPEG セグメントの番号付けが規則に反しており (セグメント %1/%2)、保存順とも合いません</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>JPEG セグメントの番号付けが規則に反しており (セグメント %1/%2)、ヘッダーが示す %4 バイトではなく %3 バイトしかありません</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>ファイルの %2 バイトを越えたバイト %1 から始まっています</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Please verify the correct file name was given.</source>
     <message>
         <source>the colour profile</source>
         <translation>カラープロファイル</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>推奨パレット</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

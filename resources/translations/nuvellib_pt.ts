@@ -662,6 +662,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Os dados da imagem estão corrompidos (índices de cor além das %1 entradas da paleta, até %2; pixels: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Os dados da imagem estão corrompidos (códigos de comprimento de sequência além do fim da sua linha, omitidos; linhas: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Cabeçalho BMP não suportado!</translation>
     </message>
@@ -733,6 +737,22 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>é maior que os %1 bytes que os leitores aceitam</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>A resolução de %1 por %2 pixels por polegada excede o que o campo %3 comporta: foi escrita como %4 por %5 pixels por polegada</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>os seus segmentos JPEG estão numerados contra as regras, segmento %1 de %2, e fora da sua ordem armazenada</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>os seus segmentos JPEG estão numerados contra as regras, segmento %1 de %2, e contêm %3 bytes, não os %4 que o seu cabeçalho indica</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>começa no byte %1, além dos %2 bytes do arquivo</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>the colour profile</source>
         <translation>o perfil de cor</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>a paleta sugerida</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

@@ -662,6 +662,10 @@ Please verify the correct file name was given.</source>
         <translation>Данные изображения повреждены (индексы цветов за пределами %1 записей палитры, до %2; пикселей: %3)</translation>
     </message>
     <message>
+        <source>The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)</source>
+        <translation>Данные изображения повреждены (коды длин серий за концом своей строки, пропущены; строк: %1)</translation>
+    </message>
+    <message>
         <source>Unsupported BMP header!</source>
         <translation>Неподдерживаемый заголовок BMP!</translation>
     </message>
@@ -733,6 +737,22 @@ Please verify the correct file name was given.</source>
     <message>
         <source>it is larger than the %1 bytes the readers take</source>
         <translation>он больше %1 байт, которые принимают программы чтения</translation>
+    </message>
+    <message>
+        <source>The resolution of %1 by %2 pixels per inch is beyond what the %3 field holds: it was written as %4 by %5 pixels per inch</source>
+        <translation>Разрешение %1 на %2 пикселей на дюйм превышает то, что вмещает поле %3: оно записано как %4 на %5 пикселей на дюйм</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order</source>
+        <translation>его сегменты JPEG пронумерованы против правил, сегмент %1 из %2, и не в порядке их хранения</translation>
+    </message>
+    <message>
+        <source>its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 its header gives</source>
+        <translation>его сегменты JPEG пронумерованы против правил, сегмент %1 из %2, и содержат %3 байт, а не %4, указанных в его заголовке</translation>
+    </message>
+    <message>
+        <source>it starts at byte %1, past the %2 bytes of the file</source>
+        <translation>он начинается с байта %1, за пределами %2 байт файла</translation>
     </message>
     <message>
         <source>Layers kept without their fill opacity: %1</source>
@@ -898,6 +918,10 @@ Please verify the correct file name was given.</source>
     <message>
         <source>the colour profile</source>
         <translation>цветовой профиль</translation>
+    </message>
+    <message>
+        <source>the suggested palette</source>
+        <translation>предлагаемая палитра</translation>
     </message>
     <message>
         <source>the &apos;%1&apos; chunk has no place in a grey picture: it was not used</source>

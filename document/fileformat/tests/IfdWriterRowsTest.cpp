@@ -323,3 +323,52 @@ TEST(IfdWriterRows, RationalsAroundZero)
         EXPECT_EQ(entries.at(c.tag).value.toHex(), hex(c.bytes).toHex()) << c.name << " " << c.value;
     }
 }
+
+// A 16-bit field's value that does not fit 16 bits (an ISO of 70000 stored
+// as a LONG) is written in the 32-bit type of its sign, never as its low 16
+// bits; the unsigned rationals take the whole unsigned field.
+TEST(IfdWriterRows, ValuesWiderThanTheirFieldKeepThemselves)
+{
+    struct Case {
+        const char* name;
+        unsigned short tag;
+        QVariant value;
+        unsigned type;
+        unsigned count;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        { "ISOSpeedRatings", 0x8827, QVariant(65535u), 3, 1, "FFFF" },
+        { "ISOSpeedRatings", 0x8827, QVariant(65536u), 4, 1, "00000100" },
+        { "ISOSpeedRatings", 0x8827, QVariant(70000u), 4, 1, "70110100" },
+        { "ISOSpeedRatings", 0x8827, QVariant(4294967295u), 4, 1, "FFFFFFFF" },
+        { "ISOSpeedRatings", 0x8827, QVariant(QVariantList { 100u, 70000u }), 4, 2, "6400000070110100" },
+        { "ISOSpeedRatings", 0x8827, QVariant(QVariantList { 100u, 200u }), 3, 2, "6400C800" },
+        { "ISOSpeedRatings", 0x8827, QVariant(-5), 9, 1, "FBFFFFFF" },
+        { "Orientation", 0x0112, QVariant(65542u), 4, 1, "06000100" },
+        { "XResolution", 0x011A, QVariant(300.25), 5, 1, "B104000004000000" },
+        { "XResolution", 0x011A, QVariant(2147483647.0), 5, 1, "FFFFFF7F01000000" },
+        { "XResolution", 0x011A, QVariant(2147483648.0), 5, 1, "0000008001000000" },
+        { "XResolution", 0x011A, QVariant(4294967294.0), 5, 1, "FEFFFFFF01000000" },
+        { "XResolution", 0x011A, QVariant(4294967295.0), 5, 1, "FFFFFFFF01000000" },
+        { "XResolution", 0x011A, QVariant(4294967296.0), 5, 1, "FFFFFFFF01000000" },
+        { "ExposureTime", 0x829A, QVariant(1.0 / 3.0), 5, 1, "0100000003000000" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value.toString().toStdString());
+        PContainerNode root;
+        if (c.value.type() == QVariant::List) {
+            PDataNode node(c.name);
+            for (const QVariant& v : c.value.toList())
+                node.AddValue(v);
+            root.AddNode(node);
+        } else {
+            root.AddNode(PDataNode(c.name, c.value));
+        }
+        const std::map<unsigned, Entry> entries = entriesOf(writeDirectory(root));
+        ASSERT_EQ(entries.count(c.tag), 1u);
+        EXPECT_EQ(entries.at(c.tag).type, c.type);
+        EXPECT_EQ(entries.at(c.tag).count, c.count);
+        EXPECT_EQ(entries.at(c.tag).value.toHex().toUpper(), hex(c.bytes).toHex().toUpper());
+    }
+}

@@ -3,7 +3,6 @@
 #include "document/fileformat/FileFormatError.h"
 
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -29,19 +28,40 @@ void drop(BaseReadWrite& s, std::int64_t n)
     }
 }
 
-// A row completed by a run is closed by the end-of-line escape that follows
-// it, when one follows: it belongs to this row, not to a blank next row.
-void eatEndOfLine(BaseReadWrite& s)
+} // namespace
+
+// ---------------------------------------------------------------- RLE8
+
+void RunLengthDecoder::overran()
 {
-    QIODevice* device = s.Device();
-    if (!device)
-        return;
-    const QByteArray next = device->peek(2);
-    if (next.size() == 2 && next[0] == 0 && next[1] == 0)
-        device->skip(2);
+    if (!m_rowOverran) {
+        m_rowOverran = true;
+        ++m_rowsOverrun;
+    }
 }
 
-} // namespace
+template <typename BytesOf> int RunLengthDecoder::closeFullRow(std::int64_t& dx, std::int64_t& dy, BytesOf bytesOf)
+{
+    BaseReadWrite& s = readStream();
+    for (;;) {
+        const unsigned char c = s.GetChar();
+        if (c != 0) {
+            s.GetChar();
+            overran();
+            continue;
+        }
+        const unsigned char e = s.GetChar();
+        if (e == 0 || e == 1)
+            return e;
+        if (e == 2) {
+            dx = s.GetChar();
+            dy = s.GetChar();
+            return 2;
+        }
+        drop(s, bytesOf(e));
+        overran();
+    }
+}
 
 // ---------------------------------------------------------------- RLE8
 
@@ -51,7 +71,20 @@ int RLE8::DecodeRow(unsigned char* row, int n)
         return 0;
     BaseReadWrite& s = readStream();
     std::memset(row, 0, std::size_t(n));
-    int pos = int(std::min<std::int64_t>(m_skip, n));
+    int pos = 0;
+    if (m_full) {
+        // The codes after the last row was full belong to it, up to its
+        // end-of-line; a delta there starts from this row's beginning.
+        m_full = false;
+        std::int64_t dx = 0, dy = 0;
+        const int e = closeFullRow(dx, dy, [](int count) { return std::int64_t(count + (count & 1)); });
+        if (e == 1)
+            return 0;
+        if (e == 2)
+            m_skip = dy * n + dx;
+    }
+    m_rowOverran = false;
+    pos = int(std::min<std::int64_t>(m_skip, n));
     m_skip -= pos;
     bool byRun = false;
     while (pos < n) {
@@ -59,6 +92,8 @@ int RLE8::DecodeRow(unsigned char* row, int n)
         if (c != 0) {
             const unsigned char value = s.GetChar();
             const int k = std::min(int(c), n - pos);
+            if (k < int(c))
+                overran();
             std::memset(row + pos, value, std::size_t(k));
             pos += k;
             byRun = true;
@@ -82,12 +117,13 @@ int RLE8::DecodeRow(unsigned char* row, int n)
         const int k = std::min(int(e), n - pos);
         if (s.ReadBuffer(row + pos, k) != k)
             throw FileFormatError::readError();
+        if (k < int(e))
+            overran();
         pos += k;
         drop(s, int(e) - k + (e & 1));
         byRun = true;
     }
-    if (byRun)
-        eatEndOfLine(s);
+    m_full = byRun;
     return n;
 }
 
@@ -155,6 +191,16 @@ int RLE4::DecodeRow(unsigned char* row, int n)
     BaseReadWrite& s = readStream();
     std::memset(row, 0, std::size_t(n));
     const std::int64_t pixels = std::int64_t(n) * 2;
+    if (m_full) {
+        m_full = false;
+        std::int64_t dx = 0, dy = 0;
+        const int e = closeFullRow(dx, dy, [](int count) { return std::int64_t(((count + 3) & ~3) / 2); });
+        if (e == 1)
+            return 0;
+        if (e == 2)
+            m_skip = dy * pixels + dx;
+    }
+    m_rowOverran = false;
     std::int64_t pos = std::min<std::int64_t>(m_skip, pixels);
     m_skip -= pos;
     bool byRun = false;
@@ -163,6 +209,8 @@ int RLE4::DecodeRow(unsigned char* row, int n)
         if (c != 0) {
             const unsigned char value = s.GetChar();
             const std::int64_t k = std::min<std::int64_t>(c, pixels - pos);
+            if (k < c)
+                overran();
             for (std::int64_t i = 0; i < k; ++i)
                 setNibble(row, pos + i, (i & 1) ? value : value >> 4);
             pos += k;
@@ -190,13 +238,14 @@ int RLE4::DecodeRow(unsigned char* row, int n)
         if (s.ReadBuffer(buffer, bytes) != bytes)
             throw FileFormatError::readError();
         const std::int64_t k = std::min<std::int64_t>(e, pixels - pos);
+        if (k < e)
+            overran();
         for (std::int64_t i = 0; i < k; ++i)
             setNibble(row, pos + i, (i & 1) ? buffer[i >> 1] : buffer[i >> 1] >> 4);
         pos += k;
         byRun = true;
     }
-    if (byRun)
-        eatEndOfLine(s);
+    m_full = byRun;
     return n;
 }
 

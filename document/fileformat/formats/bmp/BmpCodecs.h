@@ -10,7 +10,8 @@
 // The row length n that the structure passes is the length of the decoded
 // row in bytes. The decoders never write past it: run pixels, absolute bytes
 // and skips that reach beyond the row are cut there (a skip carries over to
-// the next rows). Data that ends inside a row throws FileFormatError "Read
+// the next rows), and the runs that follow a full row up to its end-of-line
+// escape are read and left out (RowsOverrun counts such rows). Data that ends inside a row throws FileFormatError "Read
 // error!"; an end-of-bitmap escape makes DecodeRow return the count of bytes
 // that hold the pixels decoded so far (RLE4: a byte holding only a high half
 // counts), fewer than n.
@@ -25,9 +26,36 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
-class RLE8 : public BaseCodec {
+// The state both run-length decoders keep between rows.
+class RunLengthDecoder : public BaseCodec {
 public:
-    explicit RLE8(BaseReadWrite* stream) : BaseCodec(stream) {}
+    // Rows whose codes ran past the row's end (a run or absolute run cut
+    // there, or codes after the row was full and before its end-of-line):
+    // their pixels are left out, as other readers leave them.
+    std::uint64_t RowsOverrun() const { return m_rowsOverrun; }
+
+protected:
+    explicit RunLengthDecoder(BaseReadWrite* stream) : BaseCodec(stream) {}
+    // Reads the codes that follow a row filled by a run, up to the escape
+    // that ends them: 0 end of line, 1 end of bitmap, 2 delta (its dx, dy
+    // read). The runs before it are read and left out. `bytesOf` gives the
+    // stored bytes of an absolute run of e pixels (its pad included).
+    template <typename BytesOf> int closeFullRow(std::int64_t& dx, std::int64_t& dy, BytesOf bytesOf);
+    // Notes that the current row's codes ran past its end.
+    void overran();
+
+    // Pixels still to skip (left by a delta escape that reached past a row).
+    std::int64_t m_skip = 0;
+    // The last row was filled by a run: the codes up to its end-of-line
+    // still belong to it.
+    bool m_full = false;
+    bool m_rowOverran = false;
+    std::uint64_t m_rowsOverrun = 0;
+};
+
+class RLE8 : public RunLengthDecoder {
+public:
+    explicit RLE8(BaseReadWrite* stream) : RunLengthDecoder(stream) {}
     int DecodeRow(unsigned char* row, int n) override;
     // Runs of up to 255 equal bytes, absolute runs of 3 to 255 bytes (padded
     // to even), single bytes as runs of one, then the end-of-line escape.
@@ -37,20 +65,15 @@ public:
     using BaseCodec::EncodeRow;
 
 private:
-    // Pixels still to skip (left by a delta escape that reached past a row).
-    std::int64_t m_skip = 0;
     std::vector<unsigned char> m_out; // one encoded row, reused
 };
 
-class RLE4 : public BaseCodec {
+class RLE4 : public RunLengthDecoder {
 public:
-    explicit RLE4(BaseReadWrite* stream) : BaseCodec(stream) {}
+    explicit RLE4(BaseReadWrite* stream) : RunLengthDecoder(stream) {}
     // n bytes of two 4-bit indexes each, high half first.
     int DecodeRow(unsigned char* row, int n) override;
     using BaseCodec::DecodeRow;
-
-private:
-    std::int64_t m_skip = 0;
 };
 
 // One channel mask: where its field lies and how it widens to 8 bits.

@@ -316,20 +316,41 @@ ProfilePtr BmpFileStruct::DescribedProfile() const
     return copy;
 }
 
-QByteArray BmpFileStruct::EmbeddedProfile()
+QByteArray BmpFileStruct::EmbeddedProfile(QString* leftOut)
 {
-    if (biSize < 124 || bV4CSType != kTypeEmbedded || bV5ProfileSize == 0)
+    if (biSize < 124 || bV4CSType != kTypeEmbedded)
         return QByteArray();
+    auto say = [leftOut](const QString& reason) {
+        if (leftOut && leftOut->isEmpty())
+            *leftOut = reason;
+    };
+    if (bV5ProfileSize == 0) {
+        say(QCoreApplication::translate("FileFormat", "it holds no data"));
+        return QByteArray();
+    }
     try {
+        // the offset counts from the start of the info header
         const std::uint64_t offset = 14ull + bV5ProfileData;
         const std::uint64_t size = Size();
-        if (offset >= size || bV5ProfileSize > ReaderLimits::current().maxMetadataBytes)
+        if (offset >= size) {
+            //: %1 and %2 are byte counts.
+            say(QCoreApplication::translate("FileFormat", "it starts at byte %1, past the %2 bytes of the file")
+                    .arg(static_cast<unsigned long long>(offset))
+                    .arg(static_cast<unsigned long long>(size)));
             return QByteArray();
-        // a profile cut short by the end of the file keeps zeros
-        QByteArray bytes(int(bV5ProfileSize), '\0');
+        }
+        const std::uint64_t there = std::min<std::uint64_t>(bV5ProfileSize, size - offset);
+        const std::uint64_t limit = ReaderLimits::current().maxProfileBytes;
+        if (there > limit) {
+            say(QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
+                    .arg(static_cast<unsigned long long>(limit)));
+            return QByteArray();
+        }
+        QByteArray bytes(int(there), '\0');
         unsigned long long at = offset;
-        ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()),
-                   static_cast<long long>(std::min<std::uint64_t>(std::uint64_t(bytes.size()), size - offset)), at);
+        if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<long long>(there), at)
+            != static_cast<long long>(there))
+            return QByteArray();
         return bytes;
     } catch (...) {
         return QByteArray();
@@ -410,6 +431,7 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
                                       .arg(bfOffBits)
                                       .arg(headersEnd));
     lastRowCut = false;
+    rowsOverrun = 0;
     indicesBeyondPalette = 0;
     highestIndexBeyondPalette = 0;
     SetCodec(biCompression, biBitCount);
@@ -538,6 +560,8 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
             }
         }
     }
+    if (const auto runs = std::dynamic_pointer_cast<Codecs::RunLengthDecoder>(GetCodec()))
+        rowsOverrun = runs->RowsOverrun();
     // Files without alpha, and those whose alpha bytes are all 0 (the
     // fourth byte of ordinary 32-bit files), are opaque.
     if (!alpha || alphaSeen == 0) {

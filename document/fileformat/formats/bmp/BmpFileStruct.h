@@ -58,10 +58,12 @@ public:
     // profile (a copy with the file's rendering intent when that differs);
     // null for any other type. Never throws.
     ProfilePtr DescribedProfile() const;
-    // The bytes of an embedded profile (cut short by the end of the file:
-    // the rest zeros; at most the metadata limit); empty for none. Never
-    // throws.
-    QByteArray EmbeddedProfile();
+    // The bytes of an embedded profile that lie in the file (cut short by
+    // its end: the bytes before it, which the profile loader finds short);
+    // empty for none, with the reason in `leftOut` when the header names an
+    // embedded profile that cannot be taken (none of its bytes in the file,
+    // more of them than the readers take). Never throws.
+    QByteArray EmbeddedProfile(QString* leftOut = nullptr);
     // File header and info header (40, 108 or 124 bytes by `biSize`) at the
     // current position.
     void WriteHeader();
@@ -116,8 +118,10 @@ public:
     // What the last decode met in damaged data: the last stored row ended
     // before its pixels did (the rest of the row is black), and colour
     // indices beyond a palette shorter than the bit count addresses (read as
-    // black): how many, and the highest one.
+    // black): how many, and the highest one; run-length rows whose codes ran
+    // past the row's end (those pixels left out).
     bool lastRowCut = false;
+    std::uint64_t rowsOverrun = 0;
     std::uint64_t indicesBeyondPalette = 0;
     unsigned highestIndexBeyondPalette = 0;
 

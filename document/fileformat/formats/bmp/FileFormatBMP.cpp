@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QSettings>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ ImageInfoStruct imageInfo(BmpFileStruct& bmp, bool profiles)
     }
     if (profiles) {
         info.describedProfile = bmp.DescribedProfile();
-        const QByteArray embedded = bmp.EmbeddedProfile();
+        const QByteArray embedded = bmp.EmbeddedProfile(&info.profileLeftOut);
         if (!embedded.isEmpty())
             info.iccProfiles.push_back(embedded);
     }
@@ -234,24 +235,31 @@ namespace {
 
 // What the decode met in damaged data, as "/TMP/FileHints": the last row cut
 // short ("Damaged": a caller refuses the partial picture or takes it when
-// asked to), colour indices beyond the palette ("CorruptData").
+// asked to), colour indices beyond the palette and run-length codes past
+// the end of their rows ("CorruptData").
 void addDamage(const BmpFileStruct& bmp, shared_ptr<MetaData>& metadata)
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("FileFormat", text); };
-    if (!bmp.lastRowCut && bmp.indicesBeyondPalette == 0)
+    if (!bmp.lastRowCut && bmp.indicesBeyondPalette == 0 && bmp.rowsOverrun == 0)
         return;
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
     if (!hints)
         hints.reset(new MetaDataSection);
     if (bmp.lastRowCut)
         hints->SetValue(kDamaged, tr("The file ends before the image is complete (its last row is cut short)"));
+    QStringList corrupt;
     if (bmp.indicesBeyondPalette != 0)
-        hints->SetValue(kCorruptData,
-                        tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to "
-                           "%2; pixels: %3)")
-                            .arg(bmp.palette.size())
-                            .arg(bmp.highestIndexBeyondPalette)
-                            .arg(bmp.indicesBeyondPalette));
+        corrupt << tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to "
+                      "%2; pixels: %3)")
+                       .arg(bmp.palette.size())
+                       .arg(bmp.highestIndexBeyondPalette)
+                       .arg(bmp.indicesBeyondPalette);
+    if (bmp.rowsOverrun != 0)
+        //: %1 is a count of rows.
+        corrupt << tr("The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)")
+                       .arg(bmp.rowsOverrun);
+    if (!corrupt.isEmpty())
+        hints->SetValue(kCorruptData, corrupt.join(QStringLiteral("; ")));
 }
 
 } // namespace
@@ -407,6 +415,13 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         bmp.biSizeImage = 0;
         bmp.biXPelsPerMeter = perMetre(x, factor);
         bmp.biYPelsPerMeter = perMetre(y, factor);
+        // the header's signed fields end at 2^31 - 1 pixels per metre
+        if (x * factor >= 2147483648.0 || y * factor >= 2147483648.0) {
+            const double toInch = factor == 100.0 ? 2.54 : 1.0;
+            options->saveWarnings << ResolutionNotHeldWarning(
+                "BMP header", x * toInch, y * toInch, bmp.biXPelsPerMeter / factor * toInch,
+                bmp.biYPelsPerMeter / factor * toInch);
+        }
         bmp.biClrUsed = 0;
         bmp.biClrImportant = 0;
         bmp.bfOffBits = 14 + bmp.biSize + (gray ? 1024 : 0);

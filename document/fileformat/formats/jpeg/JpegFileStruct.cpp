@@ -409,16 +409,14 @@ void JpegReader::collectMarkers()
         } else if (code == JPEG_APP0 + 2) {
             if (n < 14 || std::memcmp(d, "ICC_PROFILE", 12) != 0)
                 continue;
-            const unsigned number = data[12];
-            const unsigned total = data[13];
-            if (icc.empty())
-                icc.resize(total);
-            if (number == 0 || number > icc.size())
-                continue;
             iccTotal += n - 14;
             if (iccTotal > limit)
                 throw FileFormatError::limitExceeded("ICC profile bytes", iccTotal, limit);
-            icc[number - 1].append(d + 14, int(n - 14));
+            IccSegment segment;
+            segment.number = data[12];
+            segment.count = data[13];
+            segment.bytes = QByteArray(d + 14, int(n - 14));
+            iccSegments.push_back(std::move(segment));
         } else if (code == JPEG_APP0 + 13) {
             parseApp13(data, n);
         }
@@ -592,13 +590,79 @@ ImageInfoStruct JpegReader::imageInfo(PContainerNode tree) const
     PDataNode exifProfile = tree.FindContainer("/EXIF").GetDataNode("InterColorProfile");
     if (exifProfile.ValueCount() > 0)
         info.iccProfiles.push_back(exifProfile.GetByteArrayValue(0));
-    if (!icc.empty()) {
-        QByteArray joined;
-        for (const QByteArray& chunk : icc)
-            joined += chunk;
-        info.iccProfiles.push_back(joined);
+    if (!iccSegments.empty()) {
+        const QByteArray profile = iccProfile(&info.profileLeftOut);
+        if (!profile.isEmpty())
+            info.iccProfiles.push_back(profile);
     }
     return info;
+}
+
+QByteArray JpegReader::iccProfile(QString* leftOut) const
+{
+    // By the format: the first segment's count N, each segment numbered 1
+    // to N (segments numbered otherwise are passed over); the chunks joined
+    // in the order of their numbers (a number met twice: in stored order).
+    const unsigned total = iccSegments.front().count;
+    std::vector<QByteArray> chunks(total);
+    std::vector<bool> present(total, false);
+    const IccSegment* stray = nullptr;
+    for (const IccSegment& segment : iccSegments) {
+        if (segment.number == 0 || segment.number > total || segment.count == 0) {
+            if (!stray)
+                stray = &segment;
+            continue;
+        }
+        chunks[segment.number - 1] += segment.bytes;
+        present[segment.number - 1] = true;
+    }
+    QByteArray joined;
+    for (const QByteArray& chunk : chunks)
+        joined += chunk;
+    // The size an ICC header gives (its first four bytes, big-endian).
+    auto declaredSize = [](const QByteArray& b) -> std::uint64_t {
+        if (b.size() < 4)
+            return 0;
+        return (std::uint64_t(std::uint8_t(b[0])) << 24) | (std::uint64_t(std::uint8_t(b[1])) << 16)
+            | (std::uint64_t(std::uint8_t(b[2])) << 8) | std::uint64_t(std::uint8_t(b[3]));
+    };
+    const bool complete = total > 0 && std::find(present.begin(), present.end(), false) == present.end();
+    if (!stray || (complete && declaredSize(joined) == std::uint64_t(joined.size())))
+        return joined; // the profile loader says what is wrong with it
+
+    // Segments numbered against the rules (a count of 0, a number of 0 or
+    // above the count): the profile is used as stored when it is one whole
+    // profile (the size its header gives, exactly) in an order the numbers
+    // do not contradict, as other readers take it byte for byte.
+    QByteArray stored;
+    bool ordered = true;
+    for (std::size_t i = 0; i < iccSegments.size(); ++i) {
+        stored += iccSegments[i].bytes;
+        if (i > 0 && iccSegments[i].number < iccSegments[i - 1].number)
+            ordered = false;
+    }
+    const std::uint64_t declared = declaredSize(stored);
+    if (ordered && declared == std::uint64_t(stored.size()))
+        return stored;
+    if (complete)
+        return joined;
+    if (leftOut && leftOut->isEmpty()) {
+        if (!ordered)
+            *leftOut = QCoreApplication::translate("FileFormat",
+                "its JPEG segments are numbered against the rules, segment %1 of %2, and out of their stored order")
+                           .arg(stray->number)
+                           .arg(stray->count);
+        else
+            //: %1 and %2: a segment's number and the count it gives; %3 and %4: bytes.
+            *leftOut = QCoreApplication::translate("FileFormat",
+                "its JPEG segments are numbered against the rules, segment %1 of %2, and hold %3 bytes, not the %4 "
+                "its header gives")
+                           .arg(stray->number)
+                           .arg(stray->count)
+                           .arg(stored.size())
+                           .arg(declared);
+    }
+    return QByteArray();
 }
 
 void JpegReader::getResolution()

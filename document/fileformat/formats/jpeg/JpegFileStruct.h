@@ -211,7 +211,17 @@ public:
 
     QStringList comments;
     QByteArray exif, xmp, iptc;
-    std::vector<QByteArray> icc;
+    // The ICC_PROFILE segments in stored order: their number, their count
+    // and what they carry.
+    struct IccSegment {
+        unsigned number = 0, count = 0;
+        QByteArray bytes;
+    };
+    std::vector<IccSegment> iccSegments;
+    // The profile the segments hold: joined by their numbers, or (numbered
+    // against the format's rules) in stored order when that is one whole
+    // profile; empty with the reason in `leftOut` when they hold none.
+    QByteArray iccProfile(QString* leftOut) const;
     unsigned short orientation = 1;
     // Set by readScaledImage when the data ended inside the image.
     bool truncated = false, progressiveCut = false;

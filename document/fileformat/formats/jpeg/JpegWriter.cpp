@@ -115,6 +115,12 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             c.density_unit = UINT8(unit == 2 ? 1 : 2);
             c.X_density = JfifDensity(xRes);
             c.Y_density = JfifDensity(yRes);
+            // the JFIF density is a 16-bit field
+            if (xRes >= 65536.0 || yRes >= 65536.0) {
+                const double toInch = unit == 2 ? 1.0 : 2.54;
+                options->saveWarnings << ResolutionNotHeldWarning("JFIF density", xRes * toInch, yRes * toInch,
+                                                                  c.X_density * toInch, c.Y_density * toInch);
+            }
             c.write_Adobe_marker = TRUE;
             jpeg_start_compress(&c, TRUE);
         });

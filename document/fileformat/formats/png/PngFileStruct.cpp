@@ -406,8 +406,21 @@ void PngFileStruct::ReadPLTE()
     }
     const std::uint32_t entries = length / 3;
     const std::uint32_t addressable = (colorType & 1) ? (1u << std::min<unsigned>(bitDepth, 8)) : 256u;
-    if (length >= 769 || length % 3 != 0 || entries > addressable)
+    // A truecolour picture's palette is only a suggestion for displays of
+    // few colours: its pixels do not need it. libpng leaves a chunk of a
+    // wrong length out with a warning (one of no entries it refuses); the
+    // reader leaves either out, saying so.
+    if (!(colorType & 1) && length == 0) {
+        LengthDamage(kPLTE, length, tr("the suggested palette"));
+        return;
+    }
+    if (length >= 769 || length % 3 != 0 || entries > addressable) {
+        if (!(colorType & 1)) {
+            LengthDamage(kPLTE, length, tr("the suggested palette"));
+            return;
+        }
         throw FileFormatError(tr("Invalid palette size!"));
+    }
     palette.resize(entries);
     for (PaletteEntry& e : palette) {
         e.r = crcByte();
@@ -653,7 +666,8 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         const QString profile = tr("the colour profile");
         if (!named && nameLength >= length) {
             LengthDamage(kiCCP, length, profile);
-        } else if (!named) {
+        } else if (!named || nameLength == 1) {
+            // a name of more than 79 bytes, or an empty one
             ValueDamage(kiCCP, profile);
         } else if (nameLength + 1 > length) {
             LengthDamage(kiCCP, length, profile);

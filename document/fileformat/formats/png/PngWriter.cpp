@@ -87,8 +87,13 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                 }
             }
             const unsigned px = perMetre(x), py = perMetre(y);
-            if (px > 0 && py > 0) // a resolution of 0 is no resolution
+            if (px > 0 && py > 0) { // a resolution of 0 is no resolution
                 file.WritepHYs(px, py);
+                // PNG's numbers end at 2^31 - 1 pixels per metre
+                if (std::round(x) > 2147483647.0 || std::round(y) > 2147483647.0)
+                    options->saveWarnings << ResolutionNotHeldWarning("PNG pHYs", x * 0.0254, y * 0.0254,
+                                                                      px * 0.0254, py * 0.0254);
+            }
         }
 
         const bool ownProfile = options->presentFeatures.testFlag(bcProfile) &&

@@ -76,6 +76,7 @@ ImageInfoStruct imageInfo(const PsdFileStruct& psd)
     info.channelType = psd.channelType;
     if (!psd.iccProfile.isEmpty())
         info.iccProfiles.push_back(psd.iccProfile);
+    info.profileLeftOut = psd.iccProfileLeftOut;
     return info;
 }
 

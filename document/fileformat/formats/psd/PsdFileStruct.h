@@ -250,6 +250,9 @@ public:
     std::vector<unsigned char> paletteRed, paletteGreen, paletteBlue;
     // ---- resources
     QByteArray iccProfile;
+    // Why the profile resource was not taken (larger than the readers
+    // take), translated; empty when it was or there is none.
+    QString iccProfileLeftOut;
     QByteArray thumbnailData;
     unsigned int thumbnailFormat = 0, thumbnailWidth = 0, thumbnailHeight = 0, thumbnailRowBytes = 0,
                  thumbnailTotalSize = 0, thumbnailCompressedSize = 0;

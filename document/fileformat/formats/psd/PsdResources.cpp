@@ -120,6 +120,9 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                                   .arg(need);
             return true;
         };
+        // a profile resource of no bytes names a profile that is not there
+        if (size == 0 && id == resICCProfile && iccProfileLeftOut.isEmpty())
+            iccProfileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
         if (size != 0) {
             switch (id) {
             case resResolution:
@@ -154,6 +157,10 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                     iccProfile = Read(padded);
                     if (std::uint64_t(iccProfile.size()) != padded)
                         throw FileFormatError::readError();
+                } else if (iccProfileLeftOut.isEmpty()) {
+                    iccProfileLeftOut
+                        = QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
+                              .arg(static_cast<unsigned long long>(limits.maxProfileBytes));
                 }
                 break;
             case resTransparentIndex:

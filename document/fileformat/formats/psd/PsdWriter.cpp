@@ -280,6 +280,16 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             }
         }
 
+        {
+            // ResolutionInfo keeps pixels per inch in 16.16 fixed point,
+            // written up to 65535
+            const double toInch = psd.resolutionUnit == 3 ? 2.54 : 1.0;
+            const double most = 65535.0;
+            const double x = psd.xResolution * toInch, y = psd.yResolution * toInch;
+            if (x > most || y > most)
+                options->saveWarnings << ResolutionNotHeldWarning("PSD ResolutionInfo", x, y, std::min(x, most),
+                                                                  std::min(y, most));
+        }
         PContainerNode exif;
         if (options->metadata && written.testFlag(bcExif)) {
             exifInput.metadata = options->metadata;

@@ -524,6 +524,7 @@ struct RleCase {
     int rows;            // rows decoded
     const char* decoded; // all rows, hex
     int lastResult;      // DecodeRow's result for the last row
+    int overrun;         // rows whose codes ran past their end
 };
 
 class BmpRleDecode : public ::testing::TestWithParam<RleCase> {};
@@ -535,10 +536,12 @@ TEST_P(BmpRleDecode, DecodesRows)
     QBuffer buffer(&data);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
     BaseReadWrite stream(&buffer, 0x4949);
+    std::shared_ptr<Codecs::RunLengthDecoder> codec;
     if (c.four)
-        stream.SetCodec(std::make_shared<Codecs::RLE4>(&stream));
+        codec = std::make_shared<Codecs::RLE4>(&stream);
     else
-        stream.SetCodec(std::make_shared<Codecs::RLE8>(&stream));
+        codec = std::make_shared<Codecs::RLE8>(&stream);
+    stream.SetCodec(codec);
     QByteArray out;
     int result = 0;
     for (int r = 0; r < c.rows; ++r) {
@@ -548,28 +551,48 @@ TEST_P(BmpRleDecode, DecodesRows)
     }
     EXPECT_EQ(out.toHex().toStdString(), std::string(c.decoded));
     EXPECT_EQ(result, c.lastResult);
+    EXPECT_EQ(codec->RowsOverrun(), std::uint64_t(c.overrun));
 }
 
+// The rows after a full one are as ImageMagick and PIL read them: the runs
+// that follow a full row up to its end-of-line escape are its own, cut off
+// (they never start the next row).
 INSTANTIATE_TEST_SUITE_P(
     Codecs, BmpRleDecode,
     ::testing::Values(
-        RleCase{"run_then_end_of_line", false, "05070000", 8, 1, "0707070707000000", 8},
-        RleCase{"full_rows_eat_their_end_of_line", false, "0407000004090000", 4, 2, "0707070709090909", 4},
+        RleCase{"run_then_end_of_line", false, "05070000", 8, 1, "0707070707000000", 8, 0},
+        RleCase{"full_rows_eat_their_end_of_line", false, "0407000004090000", 4, 2, "0707070709090909", 4, 0},
         RleCase{"delta_carries_into_next_row", false, "02010002030103090000", 8, 2,
-                "01010000000000000000000000090909", 8},
-        RleCase{"absolute_run_with_pad", false, "00030a0b0c00020d0000", 5, 1, "0a0b0c0d0d", 5},
-        RleCase{"end_of_bitmap_is_short", false, "0301 0001", 8, 1, "0101010000000000", 3},
-        RleCase{"run_past_row_is_cut", false, "ff05", 4, 1, "05050505", 4},
-        RleCase{"absolute_past_row_is_cut", false, "0005010203040500 0000", 3, 1, "010203", 3},
-        RleCase{"rle4_run", true, "05ab0000", 4, 1, "ababa000", 4},
-        RleCase{"rle4_absolute", true, "0005123450000000", 4, 1, "12345000", 4},
-        RleCase{"rle4_end_of_bitmap", true, "04120001", 4, 1, "12120000", 2},
+                "01010000000000000000000000090909", 8, 0},
+        RleCase{"absolute_run_with_pad", false, "00030a0b0c00020d0000", 5, 1, "0a0b0c0d0d", 5, 0},
+        RleCase{"end_of_bitmap_is_short", false, "0301 0001", 8, 1, "0101010000000000", 3, 0},
+        RleCase{"run_past_row_is_cut", false, "ff05", 4, 1, "05050505", 4, 1},
+        RleCase{"absolute_past_row_is_cut", false, "0005010203040500 0000", 3, 1, "010203", 3, 1},
+        RleCase{"run_after_full_row_is_left_out", false, "04010202 0000 04030000", 4, 2, "0101010103030303", 4, 1},
+        RleCase{"runs_after_full_row_until_its_end_of_line", false, "0401 0202 0105 000300070809 0000 0403", 4, 2,
+                "0101010103030303", 4, 1},
+        RleCase{"run_past_row_then_more_runs", false, "0601 0202 0000 0403", 4, 2, "0101010103030303", 4, 1},
+        RleCase{"every_overrun_row_counted_once", false, "0601 0202 0000 0603 0000 0404", 4, 3,
+                "010101010303030304040404", 4, 2},
+        RleCase{"delta_after_full_row_starts_from_next_row", false, "0401 00020101 0205 0000", 4, 3,
+                "010101010000000000050500", 4, 0},
+        RleCase{"end_of_bitmap_after_full_row", false, "0401 0001", 4, 2, "0101010100000000", 0, 0},
+        RleCase{"absolute_after_full_row_is_left_out", false, "0401 000305060700 0000 0403", 4, 2,
+                "0101010103030303", 4, 1},
+        RleCase{"rle4_run", true, "05ab0000", 4, 1, "ababa000", 4, 0},
+        RleCase{"rle4_absolute", true, "0005123450000000", 4, 1, "12345000", 4, 0},
+        RleCase{"rle4_end_of_bitmap", true, "04120001", 4, 1, "12120000", 2, 0},
         // an odd count of pixels before the end-of-bitmap escape: the byte
         // holding the last one in its high half counts
-        RleCase{"rle4_end_of_bitmap_after_odd_run", true, "03ab0001", 4, 1, "aba00000", 2},
-        RleCase{"rle4_end_of_bitmap_after_one_pixel", true, "01c00001", 4, 1, "c0000000", 1},
-        RleCase{"rle4_end_of_bitmap_after_odd_absolute", true, "000312300001", 4, 1, "12300000", 2},
-        RleCase{"rle4_end_of_bitmap_at_row_start", true, "0001", 4, 1, "00000000", 0}),
+        RleCase{"rle4_end_of_bitmap_after_odd_run", true, "03ab0001", 4, 1, "aba00000", 2, 0},
+        RleCase{"rle4_end_of_bitmap_after_one_pixel", true, "01c00001", 4, 1, "c0000000", 1, 0},
+        RleCase{"rle4_end_of_bitmap_after_odd_absolute", true, "000312300001", 4, 1, "12300000", 2, 0},
+        RleCase{"rle4_end_of_bitmap_at_row_start", true, "0001", 4, 1, "00000000", 0, 0},
+        RleCase{"rle4_run_after_full_row_is_left_out", true, "0811 0222 0000 0833 0000", 4, 2,
+                "1111111133333333", 4, 1},
+        RleCase{"rle4_absolute_after_full_row_is_left_out", true, "0811 00051234 5000 0000 0833", 4, 2,
+                "1111111133333333", 4, 1},
+        RleCase{"rle4_absolute_past_row_is_cut", true, "0611 00041234 0000 0833", 4, 2, "1111111233333333", 4, 1}),
     [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpRleDecode, DataEndingInsideARunIsAReadError)

@@ -202,8 +202,8 @@ Read readMarkers(const QByteArray& file)
     r.unit = reader.resolutionUnit;
     r.iptc = reader.iptc;
     r.xmp = reader.xmp;
-    for (const QByteArray& chunk : reader.icc)
-        r.joinedIcc += chunk;
+    if (!reader.iccSegments.empty())
+        r.joinedIcc = reader.iccProfile(nullptr);
     PixelPlane plane;
     reader.readScaledImage(plane, 1, false, 1, nullptr);
     r.warnings = reader.m_cinfo.err->num_warnings;

@@ -327,6 +327,7 @@ TEST(PngChunkDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("the transparency"),
         QStringLiteral("the background colour"),
         QStringLiteral("the modification time"),
+        QStringLiteral("the suggested palette"),
         QStringLiteral("its text"),
         QStringLiteral("the '%1' chunk fails its CRC check: %2 was not used"),
         QStringLiteral("the '%1' chunk has a wrong length (%2 bytes): %3 was not used"),

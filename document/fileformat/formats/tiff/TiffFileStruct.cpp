@@ -2,6 +2,7 @@
 // handlers, the directory queries and the row and tile reads.
 
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffResolutions.h"
 
 #include "document/fileformat/ReaderLimits.h"
 
@@ -474,6 +475,18 @@ unsigned short TiffFileStruct::GetResolution()
         xResolution = x;
         yResolution = y;
         resolutionUnit = unit;
+        // libtiff's float is no longer the stored value above 2^24: the
+        // rationals as stored
+        if ((x >= 16777216.0f || y >= 16777216.0f) && device) {
+            const qint64 at = device->pos();
+            URational sx, sy;
+            if (ReadStoredResolutions(*device, TIFFCurrentDirOffset(m_tif), sx, sy) && sx.denominator != 0
+                && sy.denominator != 0 && sx.numerator != 0 && sy.numerator != 0) {
+                xResolution = double(sx);
+                yResolution = double(sy);
+            }
+            device->seek(at);
+        }
     }
     return unit;
 }

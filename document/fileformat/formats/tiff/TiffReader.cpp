@@ -12,6 +12,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffResolutions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -54,6 +55,14 @@ ImageInfoStruct imageInfo(TiffFileStruct& tiff, bool profiles)
         const QByteArray icc = tiff.ICCProfileBytes(&info.profileLeftOut);
         if (!icc.isEmpty())
             info.iccProfiles.push_back(icc);
+        // an ICC entry of no bytes names a profile that is not there
+        if (icc.isEmpty() && info.profileLeftOut.isEmpty() && tiff.Device()) {
+            QIODevice* device = tiff.Device();
+            const qint64 at = device->pos();
+            if (StoredEntryOfNoValues(*device, TIFFCurrentDirOffset(tiff.Handle()), TIFFTAG_ICCPROFILE))
+                info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
+            device->seek(at);
+        }
     }
     return info;
 }

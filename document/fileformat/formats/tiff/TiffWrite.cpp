@@ -16,6 +16,7 @@
 #include "document/fileformat/TagTables.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffResolutions.h"
 #include "document/fileformat/samples/SaveArray.h"
 
 #include <QBuffer>
@@ -34,6 +35,7 @@ namespace Document {
 namespace FileFormat {
 
 namespace {
+
 
 QString tr(const char* text)
 {
@@ -556,6 +558,18 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
         tiff.WriteImage(*to, plane, alpha, withExif ? metadata : shared_ptr<MetaData>(), icc, progress);
         tiff.WriteThumbnail(*to, plane, alpha);
         tiff.Finish();
+        if (tiff.xResolution >= 16777216.0 || tiff.yResolution >= 16777216.0) {
+            bool clampedX = false, clampedY = false;
+            const URational x = FloatToURational(tiff.xResolution, &clampedX);
+            const URational y = FloatToURational(tiff.yResolution, &clampedY);
+            WriteStoredResolutions(*target, x, y);
+            if (clampedX || clampedY) {
+                const double toInch = tiff.resolutionUnit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+                options->saveWarnings << ResolutionNotHeldWarning("TIFF XResolution and YResolution",
+                                                                  tiff.xResolution * toInch, tiff.yResolution * toInch,
+                                                                  double(x) * toInch, double(y) * toInch);
+            }
+        }
         if (target == &stage && options->device->write(staged) != staged.size())
             throw FileFormatError::writeError();
         return true;
