@@ -308,6 +308,10 @@
         <translation>Der Eintrag %1 liegt hinter dem Ende der Datei.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Der Eintrag %1 überlappt die Eintragstabelle seines Heaps.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>Die Bilddaten sind beschädigt (Abtastwerte jenseits ihrer %1 Bit: %2)</translation>
     </message>

@@ -308,6 +308,10 @@
         <translation>The record %1 lies past the end of the file.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>The record %1 overlaps its heap&apos;s record table.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>The image data is corrupt (samples beyond their %1 bits: %2)</translation>
     </message>

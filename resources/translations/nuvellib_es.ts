@@ -308,6 +308,10 @@
         <translation>El registro %1 está más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>El registro %1 se solapa con la tabla de registros de su montón.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>Los datos de la imagen están dañados (muestras más allá de sus %1 bits: %2)</translation>
     </message>

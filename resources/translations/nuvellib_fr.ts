@@ -308,6 +308,10 @@
         <translation>L’enregistrement %1 se trouve au-delà de la fin du fichier.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>L’enregistrement %1 chevauche la table des enregistrements de son tas.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>Les données de l’image sont corrompues (échantillons au-delà de leurs %1 bits : %2)</translation>
     </message>

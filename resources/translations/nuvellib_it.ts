@@ -308,6 +308,10 @@
         <translation>Il record %1 si trova oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Il record %1 si sovrappone alla tabella dei record del suo heap.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>I dati dell’immagine sono danneggiati (campioni oltre i loro %1 bit: %2)</translation>
     </message>

@@ -308,6 +308,10 @@
         <translation>レコード %1 がファイルの終わりより後ろにあります。</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>レコード %1 がそのヒープのレコードテーブルに重なっています。</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>画像データが破損しています (%1 ビットを超えるサンプル: %2)</translation>
     </message>

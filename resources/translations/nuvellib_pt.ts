@@ -308,6 +308,10 @@
         <translation>O registro %1 está além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>O registro %1 sobrepõe-se à tabela de registros do seu heap.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>Os dados da imagem estão corrompidos (amostras além dos seus %1 bits: %2)</translation>
     </message>

@@ -308,6 +308,10 @@
         <translation>Запись %1 находится за концом файла.</translation>
     </message>
     <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Запись %1 перекрывает таблицу записей своей кучи.</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>
         <translation>Данные изображения повреждены (отсчёты за пределами их %1 бит: %2)</translation>
     </message>

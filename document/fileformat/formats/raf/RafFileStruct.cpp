@@ -494,6 +494,15 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     const std::uint64_t end = DirectoryLength ? std::min<std::uint64_t>(Size(), std::uint64_t(offset) + DirectoryLength)
                                               : Size();
     const unsigned n = ReadLong();
+    // A count above 255 is no directory read; but one whose records (four
+    // bytes at least each) cannot lie in the rest of the file is a
+    // directory that runs past its end (a count word of its last bytes, or
+    // a wild count), its white balance and sizes lost: refused as such.
+    if (n > 255 && std::uint64_t(offset) + 4 + 4ull * n > Size()) {
+        root.TakeContainer("TMP").TakeContainer("MakerNote").SetAttribute(kCut, true);
+        Seek(saved);
+        return;
+    }
     if (n >= 1 && n <= 255) {
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");

@@ -64,7 +64,8 @@ public:
     // fit the file.
     bool ReadMetaData(PContainerNode root) override;
     // The Fuji directory at `offset` into "/TMP/MakerNote" (1 to 255
-    // records, else nothing). `length` is not used.
+    // records, else nothing; "/TMP/MakerNote" marked cut when the count
+    // word or its records do not lie in the file). `length` is not used.
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
     // One directory record at the current position; leaves the stream at
     // the next record (its size after the record's size field).
