@@ -62,6 +62,9 @@ public:
     // must hold, or a header of more than 256 segments, give false. The
     // byte order is restored on every return.
     bool ReadHeader();
+    // Whether the bytes at `offset` begin a JPEG stream (its start-of-image
+    // marker); true for an offset whose two bytes lie past the end.
+    bool StreamStartsAt(std::uint64_t offset);
 
     // ---- TIFF hooks
     // Tree, sensor state, raw layout. False when the base reader fails or

@@ -154,6 +154,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         const PDataNode counts = tag(ifd0, "StripByteCounts");
         if (present(counts)) {
             if (StripOffsets.size() == 1) {
+                StripBytes = counts.GetUIntValue(0);
                 Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
                 twelveBitRows = std::uint64_t(counts.GetUIntValue(0)) * 2 == std::uint64_t(Width) * Height * 3;
             } else if (RowsPerStrip > 0) {
@@ -447,6 +448,12 @@ void OrfFileStruct::checkDevelopable()
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
     const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);
+    // A whole strip (its bytes inside the file) shorter than the rows of
+    // its depth's layout is not a file cut short: its byte count and depth
+    // disagree (a depth of 10 on 12-bit rows read as 16-bit words).
+    if (StripOffsets.size() == 1 && StripBytes > 0 && first < Size() && StripBytes <= Size() - first &&
+        StripBytes * 8 < rows * Width * bits)
+        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8);
     if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
         throw FileFormatError::readError();
     if (PhotometricInterpretation == 2) {

@@ -357,7 +357,7 @@ def locate_icc(data, pos):
 
 
 LOCATORS = {'png': locate_png, 'tiff': locate_tiff, 'dng': locate_tiff, 'pef': locate_tiff, 'orf': locate_tiff,
-            'arw': locate_tiff, 'cr2': locate_tiff, 'psd': locate_psd, 'bmp': locate_bmp, 'jpeg': locate_jpeg,
+            'arw': locate_tiff, 'cr2': locate_tiff, 'srw': locate_tiff, 'rw2': locate_tiff, 'psd': locate_psd, 'bmp': locate_bmp, 'jpeg': locate_jpeg,
             'icc': locate_icc}
 
 
@@ -890,6 +890,41 @@ def ciff_mutate(data, rng):
     return set_field(data, e + 6, 4, False, rng, 'record %04x offset' % tag)
 
 
+# RAF (Fujifilm's header, Fuji directory and raw blocks) -----------------------
+
+RAF_HEADER = ((84, 'JPEG offset'), (88, 'JPEG length'), (92, 'directory offset'), (96, 'directory length'),
+              (100, 'raw offset'), (104, 'raw length'))
+
+
+def raf_mutate(data, rng):
+    """A header offset or length, the Fuji directory's count, or one of its
+    records' tag or size (big-endian)."""
+    if len(data) < 108 or data[:8] != b'FUJIFILM':
+        return None
+    choice = rng.randrange(4)
+    if choice == 0:
+        at, name = rng.choice(RAF_HEADER)
+        return set_field(data, at, 4, True, rng, name)
+    directory = get(data, 92, 4, True)
+    if directory + 4 > len(data):
+        return None
+    if choice == 1:
+        return set_field(data, directory, 4, True, rng, 'directory count')
+    records, at = [], directory + 4
+    for _ in range(min(get(data, directory, 4, True), 255)):
+        if at + 4 > len(data):
+            break
+        records.append(at)
+        at += 4 + get(data, at + 2, 2, True)
+    if not records:
+        return None
+    r = rng.choice(records)
+    tag = get(data, r, 2, True)
+    if choice == 2:
+        return set_field(data, r + 2, 2, True, rng, 'record %04x size' % tag)
+    return set_field(data, r, 2, True, rng, 'record %04x tag' % tag)
+
+
 def hdr_flat_size(data):
     """Whether the data after an HDR file's size line are exactly width x height x 4 bytes."""
     m = re.search(rb'\n[-+][YX] (\d+) [-+][YX] (\d+)\n', data)
@@ -918,6 +953,11 @@ def corpus(*patterns):
     return [f for f in files if os.path.isfile(f)]
 
 
+def camera_tags(ext):
+    """The unedited camera files of the host's camera-tags tests (sound.EXT and the like)."""
+    return sorted(glob.glob(os.path.join(ROOT, 'host', 'tests', 'data', 'camera-tags', 'sound*.' + ext)))
+
+
 def icc_bases():
     return sorted(glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ic[cm]')) +
                   glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ICM')))
@@ -941,8 +981,17 @@ FORMATS = {
                   sorted(glob.glob(os.path.join(ROOT, 'document', 'fileformat', 'raw', 'tests', 'data', '*.CRW'))),
                   ciff_mutate, outside_raw, False, 'reader'),
     'dng': Format('dng', 'dng', lambda: corpus('dng/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
-    'pef': Format('pef', 'pef', lambda: corpus('pef/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
-    'orf': Format('orf', 'orf', lambda: corpus('orf/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    # (The camera-tags files are the formats' own files as dcraw reads them:
+    # the PEF and ORF bases, and more for the others.)
+    'pef': Format('pef', 'pef', lambda: corpus('pef/fuzz/corpus/*') + camera_tags('pef'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'orf': Format('orf', 'orf', lambda: corpus('orf/fuzz/corpus/*') + camera_tags('orf'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'srw': Format('srw', 'srw', lambda: corpus('srw/fuzz/corpus/*') + camera_tags('srw'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'rw2': Format('rw2', 'rw2', lambda: corpus('rw2/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'raf': Format('raf', 'raf', lambda: corpus('raf/fuzz/corpus/*') + camera_tags('raf'), raf_mutate, outside_raw,
+                  False, 'reader'),
     'arw': Format('arw', 'arw', lambda: corpus('arw/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
     'cr2': Format('cr2', 'cr2', lambda: corpus('cr2/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
 }
