@@ -422,8 +422,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     ReaderLimits::current().checkPixels(Width, Height, "RAF plane");
     // The frames must be in proportion to the file: sizes that the file
     // holds less than an eighth of end past it (12-bit packing, 1.5 bytes a
-    // sample, is the densest form); a frame cut short otherwise ends at its
-    // first row that is not there.
+    // sample, is the densest form); a frame cut short otherwise is refused
+    // when the readers load it.
     for (unsigned offset : StripOffsets)
         if ((fileSize - offset) * 8 < std::uint64_t(RawWidth()) * RawHeight() * 3 / 2)
             throw FileFormatError::readError();

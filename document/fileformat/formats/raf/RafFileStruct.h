@@ -22,8 +22,10 @@
 //
 // Safety: every offset, size, count and margin taken from the file is
 // checked against the file and the reader limits before it is used; a
-// file that does not fit throws "Damaged file!" (ReadMetaData) and a frame
-// that ends early ends reading (the rows read so far stay). One thread;
+// file that does not fit throws "Damaged file!" (ReadMetaData), and a
+// frame that runs past the end of the file, or a row its codec cannot
+// deliver, is refused by the readers (no rows read so far are kept). One
+// thread;
 // the device is not owned.
 
 #include "document/fileformat/TagsFileStruct.h"
@@ -97,7 +99,8 @@ public:
     void SetCodec();
     // The next raw row of `count` samples; moves to the next frame after
     // RowsPerStrip rows. False when the frames are used up or the row
-    // ends short.
+    // ends short; throws "Read error!" for a frame whose rows run past the
+    // end of the file.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
     // The codec of the rows (for the error of a row it could not deliver).
     const Codecs::RawCodec* RowCodec() const { return m_rowCodec.get(); }

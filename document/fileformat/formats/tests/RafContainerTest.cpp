@@ -643,6 +643,24 @@ TEST(RafContainer, FileCutShortInsideTheRows)
     EXPECT_EQ(sum(50, 39), 3000u);
     EXPECT_EQ(rows.raf->BlackLevel.size(), 3u);
     EXPECT_EQ(rows.raf->AutoNeutral.size(), 3u);
+    // Cut inside the bottom margin (the picture's rows all there; dcraw:
+    // "Unexpected end of file"): the frame runs past the end, refused whole
+    // (it developed in silence).
+    ASSERT_EQ(whole.raf->RawHeight(), 48u);
+    for (const int bytesOff : {1, 2, int(o.rawWidth) * 2, 4 * int(o.rawWidth) * 2 - 1}) {
+        SCOPED_TRACE(bytesOff);
+        QByteArray margin = RafWriter::write(frames, o);
+        margin.truncate(int(whole.raf->RawOffset + 48 * o.rawWidth * 2) - bytesOff);
+        RafParsed short_(margin);
+        ASSERT_TRUE(short_.ok) << short_.error.toStdString();
+        short_.raf->SetCodec();
+        try {
+            short_.raf->ReadSensorPlane(plane, nullptr);
+            ADD_FAILURE() << "the cut file developed";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QCoreApplication::translate("FileFormat", "Read error!"));
+        }
+    }
 }
 
 TEST(RafContainer, ColourMatricesEqualLibRaws)
