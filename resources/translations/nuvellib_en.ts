@@ -264,6 +264,26 @@
         <translation>The values of the tag %1 lie past the end of the file.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>The tag %1 points at %2, where no lossless JPEG stream begins.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>The tag %1 points at %2, past the end of the file of %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>The tag %1 holds %2, outside %3 to %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>The directory %1 runs past the end of the file.</translation>
     </message>

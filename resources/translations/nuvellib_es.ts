@@ -264,6 +264,26 @@
         <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>La etiqueta %1 apunta a %2, donde no comienza ningún flujo JPEG sin pérdida.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits ocupan %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>La etiqueta %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>La etiqueta %1 contiene %2, que no está dentro de la imagen de %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>La etiqueta %1 contiene %2, fuera de %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>El directorio %1 se extiende más allá del final del archivo.</translation>
     </message>

@@ -264,6 +264,26 @@
         <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>Il tag %1 punta a %2, dove non inizia alcun flusso JPEG senza perdita.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit ne occupano %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Il tag %1 punta a %2, oltre la fine del file di %3 byte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>Il tag %1 contiene %2, che non si trova all’interno dell’immagine di %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>Il tag %1 contiene %2, fuori dall’intervallo da %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>La directory %1 va oltre la fine del file.</translation>
     </message>

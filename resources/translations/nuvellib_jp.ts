@@ -264,6 +264,26 @@
         <translation>タグ %1 の値がファイルの終わりより後ろにあります。</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>タグ %1 は %2 を指していますが、そこで可逆 JPEG ストリームは始まっていません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個には %6 バイト必要です。</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>タグ %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後ろです。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>タグ %1 の値 %2 は %3 x %4 の画像の内側にありません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>タグ %1 の値 %2 は %3 から %4 の範囲外です。</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>ディレクトリ %1 がファイルの終わりを越えています。</translation>
     </message>

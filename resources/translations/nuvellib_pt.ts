@@ -264,6 +264,26 @@
         <translation>Os valores da etiqueta %1 estão além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>A etiqueta %1 aponta para %2, onde não começa nenhum fluxo JPEG sem perdas.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits ocupam %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>A etiqueta %1 aponta para %2, além do fim do arquivo de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>A etiqueta %1 contém %2, que não está dentro da imagem de %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>A etiqueta %1 contém %2, fora de %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>O diretório %1 vai além do fim do arquivo.</translation>
     </message>

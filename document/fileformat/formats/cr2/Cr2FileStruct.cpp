@@ -59,9 +59,8 @@ QList<float> Cr2FileStruct::GetLensType(unsigned int lensId) { return CanonLensT
 
 bool Cr2FileStruct::StreamStartsAt(std::uint64_t offset)
 {
-    // (Past the end of the file nothing is said here: the file ends early.)
     if (offset + 2 > Size())
-        return true;
+        return false;
     unsigned char soi[2];
     unsigned long long at = offset;
     return ReadBuffer(soi, 2, at) == 2 && soi[0] == 0xFF && soi[1] == 0xD8;
@@ -489,12 +488,12 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
-            BitsPerSample = unsigned(std::max(0, JpegPrecision));
-        else if (RawDataOffset >= Size())
+        if (RawDataOffset >= Size())
             throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
-        else if (!StreamStartsAt(RawDataOffset))
+        if (!StreamStartsAt(RawDataOffset))
             throw noStreamAt(RawDataOffset);
+        if (Seek(RawDataOffset) && ReadHeader())
+            BitsPerSample = unsigned(std::max(0, JpegPrecision));
     }
     readSlices(raw);
 
@@ -592,12 +591,12 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
-            BitsPerSample = unsigned(std::max(0, JpegPrecision));
-        else if (RawDataOffset >= Size())
+        if (RawDataOffset >= Size())
             throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
-        else if (!StreamStartsAt(RawDataOffset))
+        if (!StreamStartsAt(RawDataOffset))
             throw noStreamAt(RawDataOffset);
+        if (Seek(RawDataOffset) && ReadHeader())
+            BitsPerSample = unsigned(std::max(0, JpegPrecision));
         checkPrecision();
     }
     readSlices(raw);

@@ -63,7 +63,7 @@ public:
     // byte order is restored on every return.
     bool ReadHeader();
     // Whether the bytes at `offset` begin a JPEG stream (its start-of-image
-    // marker); true for an offset whose two bytes lie past the end.
+    // marker); false where its two bytes do not lie in the file.
     bool StreamStartsAt(std::uint64_t offset);
 
     // ---- TIFF hooks
