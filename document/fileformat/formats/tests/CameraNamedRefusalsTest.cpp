@@ -6,6 +6,7 @@
 // host's camera-tags files (written by the format tests' writers and
 // tifffile, which dcraw reads); each row edits one field of a copy.
 
+#include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -267,6 +268,50 @@ TEST(CameraNamedRefusals, AFujiDirectoryWhoseRecordsCannotLieInTheFileIsNamed)
         {"raf-directory-count-max.raf", "sound.raf", count(0xFFFFFFFFu), cut, 0},
         {"raf-directory-count-300.raf", "sound.raf", count(300), "", 0},
     });
+}
+
+// A DNG's LinearizationTable (50712) stored with a field type TIFF does not
+// define (99, 14, 16) is named by its tag and type, where it was met by a
+// consequence ("The white level 4095 lies above ..."); with its type as
+// written (SHORT) the file develops. dcraw reads the table by its type.
+TEST(CameraNamedRefusals, ALinearizationTableOfAnUnknownTypeIsNamed)
+{
+    using namespace DngTesting;
+    DngOptions o;
+    o.bits = 12;
+    o.linearization.resize(4096);
+    for (int i = 0; i < 4096; ++i)
+        o.linearization[std::size_t(i)] = i * 15;
+    const std::vector<std::uint16_t> samples(std::size_t(o.width) * o.height, 1000);
+    const std::vector<unsigned char> written = DngWriter::write(samples, o);
+    const QByteArray dng(reinterpret_cast<const char*>(written.data()), int(written.size()));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const unsigned type : {3u, 99u, 14u, 16u}) {
+        SCOPED_TRACE(type);
+        QByteArray bytes = dng;
+        Tiff t(bytes);
+        const std::vector<std::uint32_t> e = t.entries(50712);
+        ASSERT_EQ(e.size(), 1u);
+        t.put(e[0] + 2, 2, type);
+        const QString path = dir.filePath(QStringLiteral("lin-%1.dng").arg(type));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const HostConvert c = hostConvert(path, dir.filePath("out.png"));
+        if (type == 3) {
+            EXPECT_EQ(c.status, 0) << c.said.toStdString();
+        } else {
+            EXPECT_EQ(c.status, 3);
+            EXPECT_EQ(c.said.toStdString(),
+                      QStringLiteral("corvanta-host: %1 is damaged: The tag LinearizationTable is stored with the "
+                                     "unknown field type %2.\n")
+                          .arg(path)
+                          .arg(type)
+                          .toStdString());
+        }
+    }
 }
 
 // The new reasons are in the library's eight catalogues, translated.
