@@ -59,8 +59,9 @@ QList<float> Cr2FileStruct::GetLensType(unsigned int lensId) { return CanonLensT
 
 bool Cr2FileStruct::StreamStartsAt(std::uint64_t offset)
 {
+    // (A stream cut in its first two bytes is a file that ends early.)
     if (offset + 2 > Size())
-        return false;
+        return true;
     unsigned char soi[2];
     unsigned long long at = offset;
     return ReadBuffer(soi, 2, at) == 2 && soi[0] == 0xFF && soi[1] == 0xD8;

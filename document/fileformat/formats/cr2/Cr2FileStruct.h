@@ -63,7 +63,8 @@ public:
     // byte order is restored on every return.
     bool ReadHeader();
     // Whether the bytes at `offset` begin a JPEG stream (its start-of-image
-    // marker); false where its two bytes do not lie in the file.
+    // marker); true where its two bytes do not lie in the file (a stream
+    // cut there is a file that ends early).
     bool StreamStartsAt(std::uint64_t offset);
 
     // ---- TIFF hooks

@@ -6,10 +6,12 @@
 // host's camera-tags files (written by the format tests' writers and
 // tifffile, which dcraw reads); each row edits one field of a copy.
 
+#include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -219,12 +221,14 @@ TEST(CameraNamedRefusals, SizesStripsAndByteCountsAreQuoted)
         {"arw-packed12-depth-16.arw", "sound-unpacked.arw", packed12(16),
          "is damaged: The tag StripByteCounts holds 3072 bytes, where 64 x 32 samples of 16 bits take 4096.", 0},
         // CR2: the raw directory's strip one byte on from its stream, in the
-        // last byte, at the end, at 2^16 (past the end of 12206 bytes).
+        // last byte (a stream cut in its first bytes: no check tells it from
+        // a file cut there), at the end, at 2^16 (past the end of 12206
+        // bytes).
         {"cr2-strip-next.cr2", "sound.cr2", cr2Strip([](const QByteArray&, std::uint32_t v) { return v + 1; }),
          "is damaged: The tag StripOffsets points at 17, where no lossless JPEG stream begins.", 1},
         {"cr2-strip-last-byte.cr2", "sound.cr2",
          cr2Strip([](const QByteArray& b, std::uint32_t) { return std::uint32_t(b.size() - 1); }),
-         "is damaged: The tag StripOffsets points at 12205, where no lossless JPEG stream begins.", 1},
+         "is damaged: the file ends before the image is complete", 1},
         {"cr2-strip-end.cr2", "sound.cr2",
          cr2Strip([](const QByteArray& b, std::uint32_t) { return std::uint32_t(b.size()); }),
          "is damaged: The tag StripOffsets points at 12206, past the end of the file of 12206 bytes.", 1},
@@ -309,6 +313,58 @@ TEST(CameraNamedRefusals, ALinearizationTableOfAnUnknownTypeIsNamed)
                                      "unknown field type %2.\n")
                           .arg(path)
                           .arg(type)
+                          .toStdString());
+        }
+    }
+}
+
+// A real CRW (the G2's, the S40's) cut anywhere in its last 3.6 KB, where
+// the camera writes the image properties and the root heap's record table
+// last: the file ends before the image is complete, every time (it was
+// "its data does not follow its format" or "The image's size cannot be
+// read" for some cuts: the last four bytes, taken for the table's place,
+// then point at other bytes). The whole file develops. Through the reader
+// at every 37th cut, through the program at a few.
+TEST(CameraNamedRefusals, ACrwCutInItsLastBytesEndsEarly)
+{
+    using Nuvel::DataStorage::PixelPlane;
+    const QString files[] = {QStringLiteral(CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW"),
+                             QStringLiteral(CORVANTA_TEST_DATA "/../../../raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW")};
+    auto load = [](QByteArray data) {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        Nuvel::Document::FileFormat::FileFormatCRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        ASSERT_EQ(load(whole), QString());
+        int said = 0;
+        for (int cut = 1; cut <= 3600; cut += 37) {
+            const QString r = load(whole.left(whole.size() - cut));
+            EXPECT_EQ(r, QStringLiteral("Read error!")) << cut;
+            said += r == QStringLiteral("Read error!");
+        }
+        EXPECT_EQ(said, 98);
+        for (const int cut : {4, 260, 297, 1592, 3500}) {
+            const QString in = dir.filePath(QStringLiteral("cut-%1.crw").arg(cut));
+            QFile out(in);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(whole.left(whole.size() - cut));
+            out.close();
+            const HostConvert c = hostConvert(in, dir.filePath("out.png"));
+            EXPECT_EQ(c.status, 3);
+            EXPECT_EQ(c.said.toStdString(),
+                      QStringLiteral("corvanta-host: %1 is damaged: the file ends before the image is complete\n")
+                          .arg(in)
                           .toStdString());
         }
     }
