@@ -264,6 +264,10 @@
         <translation>Die Werte des Tags %1 liegen hinter dem Ende der Datei.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Die Bilddaten sind beschädigt: Der Datenstrom endet vor seiner letzten Zeile, innerhalb der %1 Bytes seines Streifens.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>Das Tag %1 zeigt auf %2, wo kein verlustfreier JPEG-Datenstrom beginnt.</translation>
     </message>

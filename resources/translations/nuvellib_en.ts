@@ -264,6 +264,10 @@
         <translation>The values of the tag %1 lie past the end of the file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>The tag %1 points at %2, where no lossless JPEG stream begins.</translation>
     </message>

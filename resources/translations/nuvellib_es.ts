@@ -264,6 +264,10 @@
         <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Los datos de la imagen están dañados: el flujo termina antes de su última fila, dentro de los %1 bytes de su tira.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>La etiqueta %1 apunta a %2, donde no comienza ningún flujo JPEG sin pérdida.</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>Les valeurs de la balise %1 se trouvent au-delà de la fin du fichier.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Les données de l’image sont corrompues : le flux se termine avant sa dernière ligne, à l’intérieur des %1 octets de sa bande.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>La balise %1 pointe vers %2, où ne commence aucun flux JPEG sans perte.</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>I dati dell’immagine sono danneggiati: il flusso termina prima della sua ultima riga, all’interno dei %1 byte della sua striscia.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>Il tag %1 punta a %2, dove non inizia alcun flusso JPEG senza perdita.</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>タグ %1 の値がファイルの終わりより後ろにあります。</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>画像データが破損しています。ストリームは、そのストリップの %1 バイトの内側で、最後の行より前に終わっています。</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>タグ %1 は %2 を指していますが、そこで可逆 JPEG ストリームは始まっていません。</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>Os valores da etiqueta %1 estão além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Os dados da imagem estão corrompidos: o fluxo termina antes da sua última linha, dentro dos %1 bytes da sua faixa.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>A etiqueta %1 aponta para %2, onde não começa nenhum fluxo JPEG sem perdas.</translation>
     </message>

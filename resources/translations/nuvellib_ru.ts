@@ -264,6 +264,10 @@
         <translation>Значения тега %1 лежат за концом файла.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Данные изображения повреждены: поток заканчивается до своей последней строки, внутри %1 байт своей полосы.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
         <translation>Тег %1 указывает на %2, где не начинается поток JPEG без потерь.</translation>
     </message>

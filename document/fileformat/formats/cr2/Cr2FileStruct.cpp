@@ -67,6 +67,20 @@ bool Cr2FileStruct::StreamStartsAt(std::uint64_t offset)
     return ReadBuffer(soi, 2, at) == 2 && soi[0] == 0xFF && soi[1] == 0xD8;
 }
 
+FileFormatError Cr2FileStruct::shortRow()
+{
+    const std::uint64_t size = Size();
+    if (m_codec && m_codec->EndedEarly() && RawDataBytes > 0 && RawDataOffset < size &&
+        RawDataBytes <= size - RawDataOffset)
+        return FileFormatError(ErrorKind::ReadError,
+                               QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                   QCoreApplication::translate("FileFormat",
+                                                               "The image data is corrupt: the stream ends before "
+                                                               "its last row, inside the %1 bytes of its strip.")
+                                       .arg(RawDataBytes));
+    return CameraRaw::RowError(m_codec.get());
+}
+
 bool Cr2FileStruct::ReadHeader()
 {
     OrderScope order(byteOrder, 0x4D4D);
@@ -487,6 +501,8 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
+    if (present(raw.GetDataNode("StripByteCounts")))
+        RawDataBytes = raw.GetDataNode("StripByteCounts").GetUIntValue(0);
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
         if (RawDataOffset >= Size())

@@ -370,6 +370,27 @@ TEST(CameraNamedRefusals, ACrwCutInItsLastBytesEndsEarly)
     }
 }
 
+// CR2: a bit flipped in the lossless JPEG stream (bytes 16 to 1951 of the
+// sound file) that makes its decoder run out before the last row, with the
+// strip whole in the file: corrupt data, named with the strip's size (it
+// was said as a file that ends early; dcraw: "Corrupt data near"). At 866
+// the flip makes a marker (0xFF 0x16). The file cut inside its strip still
+// ends early (CameraCutFiles).
+TEST(CameraNamedRefusals, ACr2StreamRunningOutInsideItsStripIsCorrupt)
+{
+    auto flip = [](int at, int bit) { return [at, bit](QByteArray& b) { b[at] = char(b[at] ^ (1 << bit)); }; };
+    const char* corrupt =
+        "is damaged: The image data is corrupt: the stream ends before its last row, inside the 1935 bytes of its "
+        "strip.";
+    runRows({
+        {"cr2-flip-266.cr2", "sound.cr2", flip(266, 1), corrupt, -1},
+        {"cr2-flip-287.cr2", "sound.cr2", flip(287, 2), corrupt, -1},
+        {"cr2-flip-866.cr2", "sound.cr2", flip(866, 0), corrupt, -1},
+        {"cr2-cut-in-strip.cr2", "sound.cr2", [](QByteArray& b) { b.truncate(1000); },
+         "is damaged: the file ends before the image is complete", 1},
+    });
+}
+
 // The new reasons are in the library's eight catalogues, translated.
 TEST(CameraNamedRefusals, TheReasonsAreInEveryCatalogue)
 {
@@ -379,6 +400,8 @@ TEST(CameraNamedRefusals, TheReasonsAreInEveryCatalogue)
         QStringLiteral("The tag %1 points at %2, past the end of the file of %3 bytes."),
         QStringLiteral("The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6."),
         QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins."),
+        QStringLiteral("The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its "
+                       "strip."),
     });
 }
 
