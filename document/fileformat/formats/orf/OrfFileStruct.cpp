@@ -120,7 +120,14 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
-                                          "Exif IFD Pointer", "Model"});
+                                          "Exif IFD Pointer", "Model", "Compression"});
+    // The sensor rows are stored uncompressed (1) in every layout, the
+    // Huffman rows too (the maker note marks them): another compression is
+    // refused quoting it, as the other camera readers do.
+    if (present(tag(ifd0, "Compression")) && tag(ifd0, "Compression").GetUIntValue(0) != 1)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                                  .arg(tag(ifd0, "Compression").GetUIntValue(0)));
     unsigned valid = 12;
     bool validGiven = false;
     bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples

@@ -242,6 +242,15 @@ TEST(CameraNamedRefusals, SizesStripsAndByteCountsAreQuoted)
         {"orf-depth-11.orf", "sound.orf", setShort(258, 11),
          "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 11 bits take 6144.", 1},
         {"orf-depth-12.orf", "sound.orf", setShort(258, 12), "", 0},
+        // ORF Compression (always 1): another is refused quoting it, as
+        // ARW, PEF and CR2 refuse theirs (it developed in silence; dcraw:
+        // "Cannot decode file" for 2 and 70000; 65535 it decodes with
+        // Pentax's Huffman decoder, without a word).
+        {"orf-compression-2.orf", "sound.orf", setShort(259, 2), "cannot be read: Unsupported compression: 2", 1},
+        {"orf-compression-65535.orf", "sound.orf", setShort(259, 65535),
+         "cannot be read: Unsupported compression: 65535", 0},
+        {"orf-compression-70000.orf", "sound.orf", setLong(259, 70000),
+         "cannot be read: Unsupported compression: 70000", 1},
     });
 }
 
