@@ -85,6 +85,11 @@ FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::u
                               .arg(needed));
 }
 
+FileFormatError TagMissing(const char* tag)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat", "The tag %1 is missing.").arg(QLatin1String(tag)));
+}
+
 FileFormatError TagNotInside(const char* tag, const QString& values, std::uint64_t width, std::uint64_t height)
 {
     return damagedBecause(QCoreApplication::translate("FileFormat",

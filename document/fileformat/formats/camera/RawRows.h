@@ -54,6 +54,9 @@ FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t 
 // samples of 14 bits take 4096." (the rows of the depth's layout.)
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
                                std::uint64_t needed);
+// "Damaged file! The tag ImageWidth is missing." (a size the reader would
+// otherwise take from no value of the file: a default).
+FileFormatError TagMissing(const char* tag);
 // "Damaged file! The tag ActiveArea holds 0, 0, 70000, 64, which does not
 // lie inside the image of 64 x 48." (`values` as the file stores them.)
 FileFormatError TagNotInside(const char* tag, const QString& values, std::uint64_t width, std::uint64_t height);

@@ -142,6 +142,11 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         Model = text(tag(ifd0, "Model"));
         ModelId = ModelKey(Model);
     }
+    // (The sizes are the raw directory's own: without them the sensor's
+    // defaults would be taken, a picture of the wrong width.)
+    for (const char* size : {"ImageWidth", "ImageLength"})
+        if (!present(tag(ifd0, size)))
+            throw CameraRaw::TagMissing(size);
     if (present(tag(ifd0, "ImageWidth")))
         Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
     if (present(tag(ifd0, "ImageLength")))

@@ -66,17 +66,23 @@ struct Tiff {
                 continue;
             seen.push_back(ifd);
             const unsigned n = get(ifd, 2);
-            if (ifd + 2 + 12ull * n + 4 > std::uint64_t(data.size()))
+            if (ifd + 2 + 12ull * n > std::uint64_t(data.size()))
                 continue;
             for (unsigned i = 0; i < n; ++i) {
                 const std::uint32_t e = ifd + 2 + 12 * i;
                 const unsigned t = get(e, 2);
                 if (t == tag)
                     found.push_back(e);
-                if ((t == 330 || t == 34665) && get(e + 4, 4) == 1)
+                const std::uint32_t count = get(e + 4, 4);
+                if ((t == 330 || t == 34665) && count == 1)
                     todo.push_back(get(e + 8, 4));
+                else if (t == 330 && count > 1 && count <= 8 &&
+                         get(e + 8, 4) + 4ull * count <= std::uint64_t(data.size()))
+                    for (std::uint32_t k = 0; k < count; ++k)
+                        todo.push_back(get(get(e + 8, 4) + 4 * k, 4));
             }
-            todo.push_back(get(ifd + 2 + 12 * n, 4));
+            if (ifd + 2 + 12ull * n + 4 <= std::uint64_t(data.size()))
+                todo.push_back(get(ifd + 2 + 12 * n, 4));
         }
         return found;
     }
@@ -397,6 +403,43 @@ TEST(CameraNamedRefusals, ACr2StreamRunningOutInsideItsStripIsCorrupt)
         {"cr2-flip-866.cr2", "sound.cr2", flip(866, 0), corrupt, -1},
         {"cr2-cut-in-strip.cr2", "sound.cr2", [](QByteArray& b) { b.truncate(1000); },
          "is damaged: the file ends before the image is complete", 1},
+    });
+}
+
+// The raw directory's ImageWidth or ImageLength renamed away (its tag
+// made 0xFEFE, a tag of no name), or moved into the EXIF directory by two
+// entries swapped: the reader took the sensor's default of 64 x 64 in
+// silence (the sound files being 64 wide hid it); now the tag is named.
+// dcraw refuses the ORF ("Cannot decode file") and takes the PEF's and
+// SRW's sizes from its own tables.
+TEST(CameraNamedRefusals, ARawDirectoryWithoutItsSizeIsRefused)
+{
+    auto rename = [](unsigned tag) {
+        return [tag](QByteArray& b) {
+            Tiff t(b);
+            const std::vector<std::uint32_t> e = t.entries(tag);
+            ASSERT_FALSE(e.empty()) << tag;
+            t.put(e.back(), 2, 0xFEFE);
+        };
+    };
+    // ImageWidth of IFD0 and FNumber of the EXIF directory exchanged.
+    auto swapped = [](QByteArray& b) {
+        Tiff t(b);
+        ASSERT_FALSE(t.entries(256).empty());
+        ASSERT_FALSE(t.entries(33437).empty());
+        const std::uint32_t a = t.entries(256).front(), e = t.entries(33437).front();
+        const QByteArray first = b.mid(int(a), 12);
+        b.replace(int(a), 12, b.mid(int(e), 12));
+        b.replace(int(e), 12, first);
+    };
+    runRows({
+        {"orf-no-width.orf", "sound.orf", rename(256), "is damaged: The tag ImageWidth is missing.", 1},
+        {"orf-no-length.orf", "sound.orf", rename(257), "is damaged: The tag ImageLength is missing.", 1},
+        {"orf-width-in-exif.orf", "sound.orf", swapped, "is damaged: The tag ImageWidth is missing.", 1},
+        {"pef-no-width.pef", "sound.pef", rename(256), "is damaged: The tag ImageWidth is missing.", -1},
+        {"pef-no-length.pef", "sound.pef", rename(257), "is damaged: The tag ImageLength is missing.", -1},
+        {"srw-no-width.srw", "sound.srw", rename(256), "is damaged: The tag ImageWidth is missing.", -1},
+        {"srw-no-length.srw", "sound.srw", rename(257), "is damaged: The tag ImageLength is missing.", -1},
     });
 }
 

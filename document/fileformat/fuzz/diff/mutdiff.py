@@ -28,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,6 +36,10 @@ ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..'))
 FORMATS_DIR = os.path.join(ROOT, 'document', 'fileformat', 'formats')
 CONVERT = '/usr/bin/convert'
 TIMEOUT = 60
+# A copy that takes this many times its sound file's time, and at least
+# SLOW_FLOOR seconds, is flagged as slow.
+SLOW_FACTOR = 10
+SLOW_FLOOR = 3.0
 
 # Exit statuses of corvanta-host that are answers, not failures.
 HOST_CONVERTED = 0
@@ -1088,7 +1093,9 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'base.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(data)
+        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
+        took = time.monotonic() - began
         theirs = fmt.outside(case, work)
         if mine.verdict != 'ok' or theirs[0] != 'ok':
             if verbose:
@@ -1104,7 +1111,7 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             base_distance = pixel_distance(rgba(mine.picture), theirs[2])
             if base_distance is not None and base_distance > 2:
                 base_distance = None
-        bases.append((path, data, base_distance))
+        bases.append((path, data, base_distance, took))
     if not bases:
         print('%s: no sound file among %d' % (fmt.name, skipped))
         return None
@@ -1112,9 +1119,10 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
     flags = collections.defaultdict(list)
     made = 0
     tries = 0
+    slowest = 0.0
     while made < copies and tries < copies * 20:
         tries += 1
-        path, data, base_distance = rng.choice(bases)
+        path, data, base_distance, base_took = rng.choice(bases)
         kind = rng.randrange(10)
         if fmt.name == 'icc':
             with open(path, 'rb') as f:
@@ -1138,7 +1146,10 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'copy.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(copy)
+        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
+        took = time.monotonic() - began
+        slowest = max(slowest, took)
         verdict, message, picture = fmt.outside(case, work)
         counts['ours ' + mine.verdict] += 1
         counts['outside ' + verdict] += 1
@@ -1146,6 +1157,11 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         if mine.verdict in ('crash', 'hang'):
             kind_of_flag = mine.verdict
             message = mine.message
+        elif took > max(SLOW_FACTOR * base_took, SLOW_FLOOR):
+            # The time budget of a copy: ten times its sound file's (and at
+            # least a few seconds, which a busy machine can take anyway).
+            kind_of_flag = 'slow'
+            message = 'ten times its sound file\'s time'
         elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
             kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
         elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
@@ -1167,9 +1183,9 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             print('  flag: %s (%s%s)' % (cls, os.path.basename(path), ', kept as ' + kept if keep else ''))
     documented = sum(len(v) for c, v in flags.items() if v[0][1] is not None)
     flagged = sum(len(v) for v in flags.values())
-    print('%s: %d sound files (%d not sound to both, left out), %d copies; ours %s; outside %s; '
+    print('%s: %d sound files (%d not sound to both, left out), %d copies (slowest %.2f s); ours %s; outside %s; '
           '%d flagged, %d documented' % (
-              fmt.name, len(bases), skipped, made,
+              fmt.name, len(bases), skipped, made, slowest,
               ', '.join('%s %d' % (k[5:], v) for k, v in sorted(counts.items()) if k.startswith('ours')),
               ', '.join('%s %d' % (k[8:], v) for k, v in sorted(counts.items()) if k.startswith('outside')),
               flagged, documented))
