@@ -272,6 +272,30 @@
         <translation>Die Werte des Tags %1 liegen hinter dem Ende der Datei.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Die Bilddaten sind beschädigt: Der Datenstrom endet vor seiner letzten Zeile, innerhalb der %1 Bytes seines Streifens.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>Das Tag %1 zeigt auf %2, wo kein verlustfreier JPEG-Datenstrom beginnt.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Werte zu %5 Bit %6 belegen.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Das Tag %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>Das Tag %1 enthält %2, was nicht innerhalb des Bildes von %3 x %4 liegt.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>Das Tag %1 enthält %2, außerhalb von %3 bis %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>Das Verzeichnis %1 reicht über das Ende der Datei hinaus.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>Der Eintrag %1 liegt hinter dem Ende der Datei.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Der Eintrag %1 überlappt die Eintragstabelle seines Heaps.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

@@ -272,6 +272,30 @@
         <translation>The values of the tag %1 lie past the end of the file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>The tag %1 points at %2, where no lossless JPEG stream begins.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>The tag %1 points at %2, past the end of the file of %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>The tag %1 holds %2, outside %3 to %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>The directory %1 runs past the end of the file.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>The record %1 lies past the end of the file.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>The record %1 overlaps its heap&apos;s record table.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

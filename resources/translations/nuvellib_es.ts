@@ -272,6 +272,30 @@
         <translation>Los valores de la etiqueta %1 están más allá del final del archivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Los datos de la imagen están dañados: el flujo termina antes de su última fila, dentro de los %1 bytes de su tira.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>La etiqueta %1 apunta a %2, donde no comienza ningún flujo JPEG sin pérdida.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits ocupan %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>La etiqueta %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>La etiqueta %1 contiene %2, que no está dentro de la imagen de %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>La etiqueta %1 contiene %2, fuera de %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>El directorio %1 se extiende más allá del final del archivo.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>El registro %1 está más allá del final del archivo.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>El registro %1 se solapa con la tabla de registros de su montón.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

@@ -272,6 +272,30 @@
         <translation>Les valeurs de la balise %1 se trouvent au-delà de la fin du fichier.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Les données de l’image sont corrompues : le flux se termine avant sa dernière ligne, à l’intérieur des %1 octets de sa bande.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>La balise %1 pointe vers %2, où ne commence aucun flux JPEG sans perte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits en occupent %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>La balise %1 pointe vers %2, au-delà de la fin du fichier de %3 octets.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>La balise %1 contient %2, qui ne se trouve pas à l’intérieur de l’image de %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>La balise %1 contient %2, hors de l’intervalle %3 à %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>Le répertoire %1 dépasse la fin du fichier.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>L’enregistrement %1 se trouve au-delà de la fin du fichier.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>L’enregistrement %1 chevauche la table des enregistrements de son tas.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

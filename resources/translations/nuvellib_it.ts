@@ -272,6 +272,30 @@
         <translation>I valori del tag %1 si trovano oltre la fine del file.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>I dati dell’immagine sono danneggiati: il flusso termina prima della sua ultima riga, all’interno dei %1 byte della sua striscia.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>Il tag %1 punta a %2, dove non inizia alcun flusso JPEG senza perdita.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit ne occupano %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Il tag %1 punta a %2, oltre la fine del file di %3 byte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>Il tag %1 contiene %2, che non si trova all’interno dell’immagine di %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>Il tag %1 contiene %2, fuori dall’intervallo da %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>La directory %1 va oltre la fine del file.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>Il record %1 si trova oltre la fine del file.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Il record %1 si sovrappone alla tabella dei record del suo heap.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

@@ -272,6 +272,30 @@
         <translation>タグ %1 の値がファイルの終わりより後ろにあります。</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>画像データが破損しています。ストリームは、そのストリップの %1 バイトの内側で、最後の行より前に終わっています。</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>タグ %1 は %2 を指していますが、そこで可逆 JPEG ストリームは始まっていません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個には %6 バイト必要です。</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>タグ %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後ろです。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>タグ %1 の値 %2 は %3 x %4 の画像の内側にありません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>タグ %1 の値 %2 は %3 から %4 の範囲外です。</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>ディレクトリ %1 がファイルの終わりを越えています。</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>レコード %1 がファイルの終わりより後ろにあります。</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>レコード %1 がそのヒープのレコードテーブルに重なっています。</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

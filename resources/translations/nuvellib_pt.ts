@@ -272,6 +272,30 @@
         <translation>Os valores da etiqueta %1 estão além do fim do arquivo.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Os dados da imagem estão corrompidos: o fluxo termina antes da sua última linha, dentro dos %1 bytes da sua faixa.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>A etiqueta %1 aponta para %2, onde não começa nenhum fluxo JPEG sem perdas.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits ocupam %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>A etiqueta %1 aponta para %2, além do fim do arquivo de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>A etiqueta %1 contém %2, que não está dentro da imagem de %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>A etiqueta %1 contém %2, fora de %3 a %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>O diretório %1 vai além do fim do arquivo.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>O registro %1 está além do fim do arquivo.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>O registro %1 sobrepõe-se à tabela de registros do seu heap.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

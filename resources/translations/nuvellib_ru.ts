@@ -272,6 +272,30 @@
         <translation>Значения тега %1 лежат за концом файла.</translation>
     </message>
     <message>
+        <source>The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its strip.</source>
+        <translation>Данные изображения повреждены: поток заканчивается до своей последней строки, внутри %1 байт своей полосы.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, where no lossless JPEG stream begins.</source>
+        <translation>Тег %1 указывает на %2, где не начинается поток JPEG без потерь.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
+        <translation>Тег %1 содержит %2 байт, тогда как %3 x %4 отсчётов по %5 бит занимают %6.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Тег %1 указывает на %2, за концом файла размером %3 байт.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, which does not lie inside the image of %3 x %4.</source>
+        <translation>Тег %1 содержит %2, что не лежит внутри изображения %3 x %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, outside %3 to %4.</source>
+        <translation>Тег %1 содержит %2, вне диапазона от %3 до %4.</translation>
+    </message>
+    <message>
         <source>The directory %1 runs past the end of the file.</source>
         <translation>Каталог %1 выходит за конец файла.</translation>
     </message>
@@ -314,6 +338,10 @@
     <message>
         <source>The record %1 lies past the end of the file.</source>
         <translation>Запись %1 находится за концом файла.</translation>
+    </message>
+    <message>
+        <source>The record %1 overlaps its heap&apos;s record table.</source>
+        <translation>Запись %1 перекрывает таблицу записей своей кучи.</translation>
     </message>
     <message>
         <source>The image data is corrupt (samples beyond their %1 bits: %2)</source>

@@ -139,6 +139,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     unsigned depth = 12;
     unsigned patternCode = 0x94949494u;
     std::uint64_t unreadDepth = ~std::uint64_t(0);
+    unsigned unfitDepth = 0; // uncompressed rows of this depth whose byte count is not theirs
+    std::uint64_t storedBytes = 0;
     bool noByteCount = false;
 
     const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
@@ -178,6 +180,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             Width = raw.u("ImageWidth");
         if (raw.has("ImageLength"))
             Height = raw.u("ImageLength");
+        // Sizes the development takes (16 to 65535 a side), quoted as
+        // stored where they lie outside them.
+        if (raw.has("ImageWidth") && (Width < 16 || Width > 65535))
+            throw CameraRaw::TagOutside("ImageWidth", Width, 16, 65535);
+        if (raw.has("ImageLength") && (Height < 16 || Height > 65535))
+            throw CameraRaw::TagOutside("ImageLength", Height, 16, 65535);
         compression = raw.has("Compression") ? raw.u("Compression") : 1;
         // The sensor rows are uncompressed (1) or in one of Sony's own
         // layouts (32767); any other compression is refused quoting it.
@@ -188,6 +196,8 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
         // Sony's layouts are told apart by the raw data's byte count.
         noByteCount = !raw.has("StripByteCounts");
+        if (!noByteCount)
+            storedBytes = raw.u("StripByteCounts");
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -215,6 +225,10 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             // whose rows do not fit is refused by SetCodec.
             if (bits < 12 || bits > 16)
                 unreadDepth = bits;
+            // 13 to 16 bits are two bytes a site: a byte count that is not
+            // is refused quoting it (below, unless Minolta's layout).
+            if (bits > 12 && bits <= 16)
+                unfitDepth = bits;
             tiffPacked = bits == 12;
             BitsPerSample = bits == 12 ? 12 : bits == 8 ? 8 : 0;
         }
@@ -338,6 +352,14 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                               QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
                                   QCoreApplication::translate("FileFormat", "The tag %1 is missing.")
                                       .arg(QStringLiteral("StripByteCounts")));
+    if (storageMethod != 0x52 && unfitDepth != 0) {
+        if (noByteCount)
+            throw FileFormatError(ErrorKind::ReadError,
+                                  QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                      QCoreApplication::translate("FileFormat", "The tag %1 is missing.")
+                                          .arg(QStringLiteral("StripByteCounts")));
+        throw CameraRaw::ByteCountUnfit(storedBytes, Width, Height, unfitDepth, 2ull * Width * Height);
+    }
     if (storageMethod != 0x52 && unreadDepth != ~std::uint64_t(0))
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1")

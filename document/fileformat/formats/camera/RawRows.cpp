@@ -43,6 +43,63 @@ void CheckImageSize(std::uint64_t width, std::uint64_t height)
                                       .arg(height));
 }
 
+namespace {
+
+FileFormatError damagedBecause(const QString& reason)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + reason);
+}
+
+} // namespace
+
+FileFormatError TagOutside(const char* tag, std::uint64_t value, std::uint64_t low, std::uint64_t high)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat", "The tag %1 holds %2, outside %3 to %4.")
+                              .arg(QLatin1String(tag))
+                              .arg(value)
+                              .arg(low)
+                              .arg(high));
+}
+
+FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t fileSize)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 points at %2, past the end of the file of %3 bytes.")
+                              .arg(QLatin1String(tag))
+                              .arg(offset)
+                              .arg(fileSize));
+}
+
+FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
+                               std::uint64_t needed)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits "
+                                                      "take %6.")
+                              .arg(QStringLiteral("StripByteCounts"))
+                              .arg(stored)
+                              .arg(width)
+                              .arg(height)
+                              .arg(bits)
+                              .arg(needed));
+}
+
+FileFormatError TagMissing(const char* tag)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat", "The tag %1 is missing.").arg(QLatin1String(tag)));
+}
+
+FileFormatError TagNotInside(const char* tag, const QString& values, std::uint64_t width, std::uint64_t height)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 holds %2, which does not lie inside the image of "
+                                                      "%3 x %4.")
+                              .arg(QLatin1String(tag), values)
+                              .arg(width)
+                              .arg(height));
+}
+
 MosaicWriter::MosaicWriter(DataStorage::PixelPlane& plane, unsigned width, unsigned height, const QByteArray& pattern)
     : m_plane(plane), m_width(width), m_height(height)
 {

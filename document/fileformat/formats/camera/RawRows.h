@@ -42,6 +42,25 @@ FileFormatError RowError(const Codecs::RawCodec* codec);
 // than 2 x 2."
 void CheckImageSize(std::uint64_t width, std::uint64_t height);
 
+// The refusal of a tag the development takes whose value it cannot use,
+// quoting the file's value: "Damaged file! The tag ImageWidth holds 65536,
+// outside 1 to 65535."
+FileFormatError TagOutside(const char* tag, std::uint64_t value, std::uint64_t low, std::uint64_t high);
+// "Damaged file! The tag StripOffsets points at 65536, past the end of the
+// file of 12206 bytes." (data that begin past the end: a wild offset or a
+// file cut before them.)
+FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t fileSize);
+// "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32
+// samples of 14 bits take 4096." (the rows of the depth's layout.)
+FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
+                               std::uint64_t needed);
+// "Damaged file! The tag ImageWidth is missing." (a size the reader would
+// otherwise take from no value of the file: a default).
+FileFormatError TagMissing(const char* tag);
+// "Damaged file! The tag ActiveArea holds 0, 0, 70000, 64, which does not
+// lie inside the image of 64 x 48." (`values` as the file stores them.)
+FileFormatError TagNotInside(const char* tag, const QString& values, std::uint64_t width, std::uint64_t height);
+
 class MosaicWriter {
 public:
     // `pattern`: 16 colour indices, 2 columns by 8 rows (SensorColor).

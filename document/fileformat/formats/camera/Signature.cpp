@@ -80,6 +80,13 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
                     exifLost = exifLost || std::uint64_t(exif) + 2 > size;
                     if (!exifLost && tags.Seek(exif)) {
                         const unsigned m = tags.ReadWord();
+                        // (Its count in the file and its entries past the
+                        // end: lost as well, the directory cut.)
+                        if (std::uint64_t(exif) + 2 + 12ull * m > size) {
+                            exifLost = true;
+                            tags.Seek(back);
+                            continue;
+                        }
                         for (unsigned k = 0; k < m && !makerNote; ++k) {
                             makerNote = tags.ReadWord() == 37500;
                             if (makerNote && !noteHeader.isEmpty()) {

@@ -25,7 +25,8 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
 // broken structure is "Bad File Format"); the device is put back at 0.
 // A damaged file of the format is taken too, for its reader to refuse by
 // name: one whose `tag` value begins as `prefix` and whose EXIF pointer
-// lies past the end of the file, and one whose `tag` value lies past the
+// lies past the end of the file (or the directory it points at runs past
+// it), and one whose `tag` value lies past the
 // end and whose maker note begins with `noteHeader` (when not empty).
 bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
                        const QByteArray& noteHeader = QByteArray());

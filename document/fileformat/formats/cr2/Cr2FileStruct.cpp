@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/formats/canon/CanonTables.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
@@ -18,6 +19,19 @@ namespace FileFormat {
 namespace {
 
 bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+
+// The raw directory's StripOffsets inside the file at bytes that do not
+// begin a JPEG stream: refused quoting it.
+FileFormatError noStreamAt(std::uint64_t offset)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                               QCoreApplication::translate("FileFormat",
+                                                           "The tag %1 points at %2, where no lossless JPEG stream "
+                                                           "begins.")
+                                   .arg(QStringLiteral("StripOffsets"))
+                                   .arg(offset));
+}
 
 // Restores the stream's byte order when the header parser returns.
 struct OrderScope {
@@ -42,6 +56,30 @@ Cr2FileStruct::Cr2FileStruct(QIODevice* device) : TiffFileStruct(device)
 Cr2FileStruct::~Cr2FileStruct() = default;
 
 QList<float> Cr2FileStruct::GetLensType(unsigned int lensId) { return CanonLensType(lensId); }
+
+bool Cr2FileStruct::StreamStartsAt(std::uint64_t offset)
+{
+    // (A stream cut in its first two bytes is a file that ends early.)
+    if (offset + 2 > Size())
+        return true;
+    unsigned char soi[2];
+    unsigned long long at = offset;
+    return ReadBuffer(soi, 2, at) == 2 && soi[0] == 0xFF && soi[1] == 0xD8;
+}
+
+FileFormatError Cr2FileStruct::shortRow()
+{
+    const std::uint64_t size = Size();
+    if (m_codec && m_codec->EndedEarly() && RawDataBytes > 0 && RawDataOffset < size &&
+        RawDataBytes <= size - RawDataOffset)
+        return FileFormatError(ErrorKind::ReadError,
+                               QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                   QCoreApplication::translate("FileFormat",
+                                                               "The image data is corrupt: the stream ends before "
+                                                               "its last row, inside the %1 bytes of its strip.")
+                                       .arg(RawDataBytes));
+    return CameraRaw::RowError(m_codec.get());
+}
 
 bool Cr2FileStruct::ReadHeader()
 {
@@ -463,9 +501,15 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
+    if (present(raw.GetDataNode("StripByteCounts")))
+        RawDataBytes = raw.GetDataNode("StripByteCounts").GetUIntValue(0);
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
+        if (RawDataOffset >= Size())
+            throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
+        if (!StreamStartsAt(RawDataOffset))
+            throw noStreamAt(RawDataOffset);
+        if (Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
     }
     readSlices(raw);
@@ -564,7 +608,11 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
     const PDataNode offsets = raw.GetDataNode("StripOffsets");
     if (c == 6 && present(offsets)) {
         RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset < Size() && Seek(RawDataOffset) && ReadHeader())
+        if (RawDataOffset >= Size())
+            throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
+        if (!StreamStartsAt(RawDataOffset))
+            throw noStreamAt(RawDataOffset);
+        if (Seek(RawDataOffset) && ReadHeader())
             BitsPerSample = unsigned(std::max(0, JpegPrecision));
         checkPrecision();
     }

@@ -47,6 +47,7 @@ public:
     int ActiveHeight = 0; // Height - TopMargin - BottomMargin
     int JpegPrecision = 0; // frame precision less the scan's point transform
     unsigned RawDataOffset = 0;
+    std::uint64_t RawDataBytes = 0; // the raw directory's StripByteCounts (0: none)
     int BlackMaskLeft = 0, BlackMaskTop = 0, BlackMaskRight = 0, BlackMaskBottom = 0;
     std::vector<unsigned char> HuffmanTables; // the last DHT segment's payload
     std::vector<unsigned> SliceWidths;
@@ -62,6 +63,14 @@ public:
     // must hold, or a header of more than 256 segments, give false. The
     // byte order is restored on every return.
     bool ReadHeader();
+    // Whether the bytes at `offset` begin a JPEG stream (its start-of-image
+    // marker); true where its two bytes do not lie in the file (a stream
+    // cut there is a file that ends early).
+    bool StreamStartsAt(std::uint64_t offset);
+    // The error of a row the codec could not deliver: a stream that ran out
+    // inside a strip the file holds whole (its byte count in the file) is
+    // corrupt data, not a file cut short; else CameraRaw::RowError.
+    FileFormatError shortRow();
 
     // ---- TIFF hooks
     // Tree, sensor state, raw layout. False when the base reader fails or

@@ -182,7 +182,7 @@ void Cr2FileStruct::ReadMosaic(std::vector<std::uint16_t>& mosaic, DataStorage::
     ProgressHelper helper(progress, int(std::min<std::uint64_t>(std::uint64_t(ActiveHeight) * n, 1u << 30)));
     auto decode = [&](unsigned c0, unsigned count) {
         if (!ReadScanline(row.data() + c0, count))
-            throw CameraRaw::RowError(m_codec.get());
+            throw shortRow();
     };
     // The reference samples (masked columns or rows) by colour, the pattern
     // anchored at the crop origin.
@@ -362,7 +362,7 @@ void Cr2FileStruct::ReadImage15(PixelPlane& plane, DataStorage::ProgressData* pr
         x0 += w;
     }
     if (!complete)
-        throw CameraRaw::RowError(m_codec.get());
+        throw shortRow();
     if (BlackLevel.empty()) {
         const unsigned total =
             unsigned(std::min<std::uint64_t>(std::max<std::uint64_t>(std::uint64_t(ActiveWidth) * unsigned(ActiveHeight), 1), 1u << 30));

@@ -35,19 +35,29 @@ void put(PContainerNode& container, const char* name, const QVariant& value)
     container.AddNode(PDataNode(QByteArray(name), value));
 }
 
-// "Damaged file! The record ImageInfo (0x1810) lies outside its heap." (or
-// "past the end of the file."; "The record 0x0002 ..." for one of no name).
-FileFormatError recordOutside(const PDataNode& node, unsigned tag, bool pastEnd)
+// "ImageInfo (0x1810)", or "0x0002" for a record of no name.
+QString recordWords(const PDataNode& node, unsigned tag)
 {
     // A record of no name is said by its id alone.
     const QString id = QStringLiteral("0x%1").arg(tag & 0xFFFF, 4, 16, QLatin1Char('0'));
     const QString name = QString::fromLatin1(node.GetName());
-    const QString record = name.startsWith(QLatin1String("Unknown")) ? id : QStringLiteral("%1 (%2)").arg(name, id);
-    const QString reason =
-        pastEnd ? QCoreApplication::translate("FileFormat", "The record %1 lies past the end of the file.").arg(record)
-                : QCoreApplication::translate("FileFormat", "The record %1 lies outside its heap.").arg(record);
+    return name.startsWith(QLatin1String("Unknown")) ? id : QStringLiteral("%1 (%2)").arg(name, id);
+}
+
+FileFormatError damagedRecord(const QString& reason)
+{
     return FileFormatError(ErrorKind::ReadError,
                            QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + reason);
+}
+
+// "Damaged file! The record ImageInfo (0x1810) lies outside its heap." (or
+// "past the end of the file.").
+FileFormatError recordOutside(const PDataNode& node, unsigned tag, bool pastEnd)
+{
+    const QString record = recordWords(node, tag);
+    return damagedRecord(
+        pastEnd ? QCoreApplication::translate("FileFormat", "The record %1 lies past the end of the file.").arg(record)
+                : QCoreApplication::translate("FileFormat", "The record %1 lies outside its heap.").arg(record));
 }
 
 } // namespace
@@ -59,7 +69,7 @@ void CrwFileStruct::SetDescription(PDataNode node)
     node.SetName(Crw::RecordName(tag, node.GetAttribute("Length").toUInt()));
 }
 
-void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length)
+void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table)
 {
     const unsigned tag = ReadWord();
     node.SetAttribute("Id", int(tag));
@@ -105,6 +115,13 @@ void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_
     // holds it: its data would be another record's, or none.
     if (std::uint64_t(offset) + size > length)
         throw HeapRefusal{recordOutside(node, tag, std::uint64_t(start) + offset + size > Size())};
+    // Nor over its heap's own record table (which runs from `table` to the
+    // heap's end): its data would be the table's entries, a white balance
+    // or a sub-heap of them. Refused by its name too.
+    if (size > 0 && std::uint64_t(offset) + size > table)
+        throw HeapRefusal{damagedRecord(
+            QCoreApplication::translate("FileFormat", "The record %1 overlaps its heap's record table.")
+                .arg(recordWords(node, tag)))};
     const std::uint32_t pos = start + offset;
     const int type = node.GetAttribute("Type").toInt();
     if (type == 13 || type == 15) {
@@ -231,7 +248,7 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
             }
             for (unsigned i = 0; i < count; ++i) {
                 PDataNode node;
-                GetCiffTag(node, start, length);
+                GetCiffTag(node, start, length, table);
                 const unsigned id = node.GetAttribute("Id").toUInt() & 0x3FFF;
                 switch (id) {
                 case 0x0032: {

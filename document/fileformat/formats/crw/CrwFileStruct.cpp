@@ -178,6 +178,15 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
 
 bool CrwFileStruct::ReadMetaData(PContainerNode root)
 {
+    // Whether the root heap's record table ends at its pointer, as a whole
+    // file's does (true for the headerless dumps, which have none). A heap
+    // that cannot be described otherwise is a file cut short.
+    bool tableWhole = true;
+    const auto cutOr = [&tableWhole](bool result) {
+        if (!tableWhole)
+            throw FileFormatError::readError();
+        return result;
+    };
     ColorPlanes = 3;
     MosaicType = 5;
     CFARepeatRows = 2;
@@ -231,13 +240,22 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 const std::uint64_t count = ReadWord();
                 if (table + 2 + 10 * count > size - heap - 4)
                     throw HeapRefusal{FileFormatError::readError()};
+                // A camera's table ends where its pointer begins; one that
+                // ends elsewhere may be a cut file's (its last four bytes
+                // taken from inside it): what its walk cannot use is said
+                // as a file cut short, not as a structure out of format.
+                tableWhole = table + 2 + 10 * count + 4 == size - heap;
             }
             if (!ReadIFD(root, QByteArrayLiteral("TMP"), std::uint32_t(heap), std::uint32_t(size - heap)))
-                return false;
+                return cutOr(false);
             std::uint32_t pattern = 0x94949494;
             const PContainerNode tmp = root.GetSubContainer("TMP");
             const PContainerNode props = tmp.GetSubContainer("ImageProps");
             const PContainerNode exif = props.GetSubContainer("EXIF");
+            // (A table of another place that leaves out the sensor data or
+            // the image properties: what a cut file's last bytes give.)
+            if (tmp.IsEmpty() || props.IsEmpty() || !present(tmp.GetDataNode("RawData")))
+                cutOr(false);
             if (!tmp.IsEmpty()) {
                 const PDataNode raw = tmp.GetDataNode("RawData");
                 RawDataOffset = raw.GetAttribute("Offset").toUInt();
@@ -329,7 +347,7 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
         } catch (const HeapRefusal& outside) {
             throw outside.error;
         } catch (...) {
-            return false;
+            return cutOr(false);
         }
     }
     Temperature1 = 2850.0;
@@ -347,11 +365,11 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     const std::uint64_t across = std::uint64_t(LeftMargin) + RightMargin;
     const std::uint64_t down = std::uint64_t(TopMargin) + BottomMargin;
     if (Width == 0 || Height == 0 || Width > 65535 || Height > 65535 || across + 2 > Width || down + 2 > Height)
-        return false;
+        return cutOr(false);
     ImageWidth = unsigned(Width - across);
     ImageHeight = unsigned(Height - down);
     if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels)
-        return false;
+        return cutOr(false);
     return true;
 }
 

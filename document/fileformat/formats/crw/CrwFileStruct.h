@@ -72,16 +72,18 @@ public:
     // or it is already being read; the device position is restored.
     bool ReadIFD(PContainerNode parent, const QByteArray& name, std::uint32_t start, std::uint32_t length);
     // A refusal of the heap walk that is said, not taken for a heap that
-    // cannot be read: a record outside its heap or past the end of the
-    // file (GetCiffTag, by the record's name), or a root heap whose record
+    // cannot be read: a record outside its heap, over its heap's record
+    // table or past the end of the file (GetCiffTag, by the record's
+    // name), or a root heap whose record
     // table is not there (a file cut short). Let through by every ReadIFD
     // to ReadMetaData, which throws its error.
     struct HeapRefusal {
         FileFormatError error;
     };
     // One 10-byte record entry at the current position of the heap that
-    // starts at `start` and holds `length` bytes.
-    void GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length);
+    // starts at `start` and holds `length` bytes, its record table at
+    // `table` (from `start`; the table runs to the heap's end).
+    void GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table);
     // The image-information record (28 bytes at its "Offset").
     void ReadImageInfo(PContainerNode container, PDataNode record);
     // "Type" and name of a record node from its "Id" (and "Length").

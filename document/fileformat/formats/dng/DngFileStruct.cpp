@@ -7,6 +7,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/raw/Colour.h"
 #include "document/fileformat/raw/RowBands.h"
 #include "document/fileformat/raw/codecs/LosslessJpeg.h"
@@ -632,8 +633,11 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         Orientation = static_cast<unsigned short>(std::min(t.u("Orientation"), 65535u));
     Width = t.u("ImageWidth");
     Height = t.u("ImageLength");
-    if (Width < 1 || Height < 1 || Width > 65535 || Height > 65535)
-        throw damaged();
+    // (Quoted as stored, by the tag that holds it.)
+    if (Width < 1 || Width > 65535)
+        throw CameraRaw::TagOutside("ImageWidth", Width, 1, 65535);
+    if (Height < 1 || Height > 65535)
+        throw CameraRaw::TagOutside("ImageLength", Height, 1, 65535);
     if (t.count("DefaultScale") >= 2) {
         const double h = t.d("DefaultScale", 0), v = t.d("DefaultScale", 1);
         // (0 is taken as no scale; a negative or unbounded one, or one that
@@ -650,7 +654,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         const std::int64_t bottom = t.u("ActiveArea", 2), right = t.u("ActiveArea", 3);
         // The area lies inside the image, bottom right below top left.
         if (top >= bottom || left >= right || bottom > Height || right > Width)
-            throw damaged();
+            throw CameraRaw::TagNotInside("ActiveArea",
+                                          QStringLiteral("%1, %2, %3, %4").arg(top).arg(left).arg(bottom).arg(right),
+                                          Width, Height);
         TopMargin = unsigned(top);
         LeftMargin = unsigned(left);
         BottomMargin = unsigned(Height - bottom);
@@ -696,6 +702,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // none (a tag holds at least one value).
     if (t.noValues("LinearizationTable"))
         throw damaged(QCoreApplication::translate("FileFormat", "The linearization table has no entries."));
+    // A table stored with a type of no values (or past the end) is named,
+    // not met later by a consequence (a white level above its samples).
+    refuseNoValues(t, {"LinearizationTable"});
     const bool linearizationTable = t.has("LinearizationTable");
     FileLinearization = linearizationTable;
     // The levels are judged as stored (a white level beyond 16 bits is not
@@ -908,7 +917,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         needed = (Height + RowsPerStrip - 1) / RowsPerStrip;
     }
     if (DataOffsets.size() < needed)
-        throw damaged();
+        throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
+                          .arg(QLatin1String(offsetsTag))
+                          .arg(DataOffsets.size())
+                          .arg(needed));
     // Sensor data the file would hold past its end: the file ends before
     // the image is complete (a camera writes the data last, so a file cut
     // short loses them first).
@@ -916,9 +928,13 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     for (std::size_t i = 0; i < needed; ++i)
         if (DataByteCounts[i] == 0)
             throw damaged();
-    for (std::size_t i = 0; i < needed; ++i)
+    for (std::size_t i = 0; i < needed; ++i) {
+        // (Data that begin past the end are named by their offset.)
+        if (DataOffsets[i] >= fileSize)
+            throw CameraRaw::TagPastEnd(offsetsTag, DataOffsets[i], fileSize);
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize)
             throw FileFormatError::readError();
+    }
 
     // Two samples per pixel on rectangular sites: the row is read as two
     // sites per pixel, side by side (the black deltas stay one per pixel of

@@ -120,7 +120,14 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
-                                          "Exif IFD Pointer", "Model"});
+                                          "Exif IFD Pointer", "Model", "Compression"});
+    // The sensor rows are stored uncompressed (1) in every layout, the
+    // Huffman rows too (the maker note marks them): another compression is
+    // refused quoting it, as the other camera readers do.
+    if (present(tag(ifd0, "Compression")) && tag(ifd0, "Compression").GetUIntValue(0) != 1)
+        throw FileFormatError(ErrorKind::Unsupported,
+                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                                  .arg(tag(ifd0, "Compression").GetUIntValue(0)));
     unsigned valid = 12;
     bool validGiven = false;
     bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
@@ -135,6 +142,11 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         Model = text(tag(ifd0, "Model"));
         ModelId = ModelKey(Model);
     }
+    // (The sizes are the raw directory's own: without them the sensor's
+    // defaults would be taken, a picture of the wrong width.)
+    for (const char* size : {"ImageWidth", "ImageLength"})
+        if (!present(tag(ifd0, size)))
+            throw CameraRaw::TagMissing(size);
     if (present(tag(ifd0, "ImageWidth")))
         Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
     if (present(tag(ifd0, "ImageLength")))
@@ -154,6 +166,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         const PDataNode counts = tag(ifd0, "StripByteCounts");
         if (present(counts)) {
             if (StripOffsets.size() == 1) {
+                StripBytes = counts.GetUIntValue(0);
                 Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
                 twelveBitRows = std::uint64_t(counts.GetUIntValue(0)) * 2 == std::uint64_t(Width) * Height * 3;
             } else if (RowsPerStrip > 0) {
@@ -447,6 +460,12 @@ void OrfFileStruct::checkDevelopable()
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
     const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);
+    // A whole strip (its bytes inside the file) shorter than the rows of
+    // its depth's layout is not a file cut short: its byte count and depth
+    // disagree (a depth of 10 on 12-bit rows read as 16-bit words).
+    if (StripOffsets.size() == 1 && StripBytes > 0 && first < Size() && StripBytes <= Size() - first &&
+        StripBytes * 8 < rows * Width * bits)
+        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8);
     if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
         throw FileFormatError::readError();
     if (PhotometricInterpretation == 2) {

@@ -124,6 +124,7 @@ public:
     unsigned StripIndex = 0;
     unsigned RowInStrip = 0;
     std::vector<unsigned> StripOffsets;
+    std::uint64_t StripBytes = 0; // StripByteCounts of a file of one strip, as stored (0: none)
     bool MakerNoteHeader = false; // "OLYMPUS" maker note (kept for 16-bit data only)
     bool Packed = false;          // one strip of 12-bit triples with a filler byte in every 16
     unsigned StoredHeight = 0;    // ImageLength as stored (Height rounds it up to even)

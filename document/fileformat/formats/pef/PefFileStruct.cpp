@@ -105,6 +105,10 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         Model = text(n);
         ModelId = ModelKey(Model);
     }
+    // (Without its sizes the sensor's defaults would be taken.)
+    for (const char* size : {"ImageWidth", "ImageLength"})
+        if (!entry(ifd0, size, n))
+            throw CameraRaw::TagMissing(size);
     if (entry(ifd0, "ImageWidth", n))
         Width = n.GetUIntValue(0);
     if (entry(ifd0, "ImageLength", n))

@@ -422,8 +422,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     ReaderLimits::current().checkPixels(Width, Height, "RAF plane");
     // The frames must be in proportion to the file: sizes that the file
     // holds less than an eighth of end past it (12-bit packing, 1.5 bytes a
-    // sample, is the densest form); a frame cut short otherwise ends at its
-    // first row that is not there.
+    // sample, is the densest form); a frame cut short otherwise is refused
+    // when the readers load it.
     for (unsigned offset : StripOffsets)
         if ((fileSize - offset) * 8 < std::uint64_t(RawWidth()) * RawHeight() * 3 / 2)
             throw FileFormatError::readError();
@@ -494,6 +494,15 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     const std::uint64_t end = DirectoryLength ? std::min<std::uint64_t>(Size(), std::uint64_t(offset) + DirectoryLength)
                                               : Size();
     const unsigned n = ReadLong();
+    // A count above 255 is no directory read; but one whose records (four
+    // bytes at least each) cannot lie in the rest of the file is a
+    // directory that runs past its end (a count word of its last bytes, or
+    // a wild count), its white balance and sizes lost: refused as such.
+    if (n > 255 && std::uint64_t(offset) + 4 + 4ull * n > Size()) {
+        root.TakeContainer("TMP").TakeContainer("MakerNote").SetAttribute(kCut, true);
+        Seek(saved);
+        return;
+    }
     if (n >= 1 && n <= 255) {
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");

@@ -22,8 +22,10 @@
 //
 // Safety: every offset, size, count and margin taken from the file is
 // checked against the file and the reader limits before it is used; a
-// file that does not fit throws "Damaged file!" (ReadMetaData) and a frame
-// that ends early ends reading (the rows read so far stay). One thread;
+// file that does not fit throws "Damaged file!" (ReadMetaData), and a
+// frame that runs past the end of the file, or a row its codec cannot
+// deliver, is refused by the readers (no rows read so far are kept). One
+// thread;
 // the device is not owned.
 
 #include "document/fileformat/TagsFileStruct.h"
@@ -64,7 +66,8 @@ public:
     // fit the file.
     bool ReadMetaData(PContainerNode root) override;
     // The Fuji directory at `offset` into "/TMP/MakerNote" (1 to 255
-    // records, else nothing). `length` is not used.
+    // records, else nothing; "/TMP/MakerNote" marked cut when the count
+    // word or its records do not lie in the file). `length` is not used.
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
     // One directory record at the current position; leaves the stream at
     // the next record (its size after the record's size field).
@@ -98,7 +101,8 @@ public:
     void SetCodec();
     // The next raw row of `count` samples; moves to the next frame after
     // RowsPerStrip rows. False when the frames are used up or the row
-    // ends short.
+    // ends short; throws "Read error!" for a frame whose rows run past the
+    // end of the file.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
     // The codec of the rows (for the error of a row it could not deliver).
     const Codecs::RawCodec* RowCodec() const { return m_rowCodec.get(); }

@@ -76,7 +76,13 @@ bool RafFileStruct::loadFrame(unsigned offset)
     const std::uint64_t size = Size();
     if (!m_rowCodec || offset >= size || !Seek(offset))
         return false;
-    const std::uint64_t n = std::min<std::uint64_t>(frameBytes(), size - offset);
+    // A frame whose rows (its margins' too) run past the end of the file:
+    // the file ends before the image is complete, refused whole (camera
+    // files are developed whole or not at all), even where the rows cut
+    // are margins the picture does not show.
+    if (frameBytes() > size - offset)
+        throw FileFormatError::readError();
+    const std::uint64_t n = frameBytes();
     ReaderLimits::current().checkAllocation(n, "RAF raw frame");
     m_frame.resize(std::size_t(n));
     const long long got = n ? ReadBuffer(m_frame.data(), (long long)n) : 0;
@@ -283,22 +289,17 @@ void RafFileStruct::ReadFujiImageEXR(PixelPlane& plane, DataStorage::ProgressDat
             const unsigned first = s.PackedOrder ? 1 - pass : pass;
             if (!skipRows(s, raw, s.TopMargin))
                 throw CameraRaw::RowError(s.RowCodec());
-            unsigned y = 0;
-            for (; y < s.Height; ++y) {
+            for (unsigned y = 0; y < s.Height; ++y) {
                 if (!s.ReadScanline(raw.data(), s.RawWidth()))
                     throw CameraRaw::RowError(s.RowCodec());
                 for (unsigned k = 0; first + 2 * k < s.Width; ++k)
                     place(first + 2 * k, y, raw[s.LeftMargin + k]);
                 helper.NextStep();
             }
-            // A frame that ended early: the rest of its rows are gone; the
-            // next pass starts at the next frame.
-            if (y < s.Height) {
-                s.StripRow = s.RowsPerStrip;
-                continue;
-            }
-            if (!skipRows(s, raw, s.BottomMargin))
-                return false;
+            // The first frame's bottom margin, to reach the second frame
+            // (a frame lies whole in the file, or is refused on loading).
+            if (pass == 0 && !skipRows(s, raw, s.BottomMargin))
+                throw CameraRaw::RowError(s.RowCodec());
         }
         return true;
     });

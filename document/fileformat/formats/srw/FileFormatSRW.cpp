@@ -39,12 +39,16 @@ bool samsungWithMakerNote(TagsFileStruct& tags)
             tags.Skip(6);
             const unsigned offset = tags.ReadLong();
             const unsigned long long back = tags.Position();
-            // An EXIF directory past the end of the file: a damaged SRW
-            // file, refused by name by its reader.
+            // An EXIF directory past the end of the file (or running past
+            // it): a damaged SRW file, refused by name by its reader.
             exifLost = exifLost || std::uint64_t(offset) + 2 > tags.Size();
             if (!exifLost && tags.Seek(offset)) {
                 const unsigned m = tags.ReadWord();
-                for (unsigned k = 0; k < m; ++k) {
+                // Its count in the file and its entries past the end: the
+                // directory cut, as damaged.
+                if (std::uint64_t(offset) + 2 + 12ull * m > tags.Size())
+                    exifLost = true;
+                for (unsigned k = 0; k < m && !exifLost; ++k) {
                     if (tags.ReadWord() == 0x927C) {
                         makerNote = true;
                         break;

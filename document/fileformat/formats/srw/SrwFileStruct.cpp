@@ -194,6 +194,10 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
                                          "CFAPattern", "Compression", "StripByteCounts"});
     if (!raw.IsEmpty()) {
+        // (Without its sizes the sensor's defaults would be taken.)
+        for (const char* size : {"ImageWidth", "ImageLength"})
+            if (!present(raw.GetDataNode(QByteArray(size))))
+                throw CameraRaw::TagMissing(size);
         if (present(n = raw.GetDataNode(QByteArray("ImageWidth"))))
             CameraSensor::Width = n.GetUIntValue(0);
         if (present(n = raw.GetDataNode(QByteArray("ImageLength"))))

@@ -1425,7 +1425,14 @@ TEST(ArwReader, DamagedFilesAreRefused)
                          o.height = 8;
                          o.rawData = pack12(randomSamples(64 * 8, 12, 1));
                      }),
-                     "Damaged file!"});
+                     "Damaged file! The tag ImageLength holds 8, outside 16 to 65535."});
+    cases.push_back({"15 rows", smallArw([](ArwOptions& o) {
+                         o.height = 15;
+                         o.rawData = pack12(randomSamples(64 * 15, 12, 1));
+                     }),
+                     "Damaged file! The tag ImageLength holds 15, outside 16 to 65535."});
+    cases.push_back({"a width of 65536", smallArw([](ArwOptions& o) { o.width = 65536; }),
+                     "Damaged file! The tag ImageWidth holds 65536, outside 16 to 65535."});
     {
         A100 a = makeA100(64, 24, 2);
         a.o.mrw = true;
@@ -1464,7 +1471,9 @@ TEST(ArwReader, DamagedFilesAreRefused)
         QFile f(QStringLiteral(CORVANTA_TEST_DATA "/crash-arw-tall-image-from-few-bytes.arw"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
-        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()), "Damaged file!"});
+        cases.push_back({"tall image from few bytes", std::vector<unsigned char>(b.begin(), b.end()),
+                         "Damaged file! The tag StripByteCounts holds 4096 bytes, where 64 x 16672 samples of 14 bits "
+                         "take 2134016."});
     }
     // Uncompressed rows of a depth that is neither TIFF's 12-bit packing nor
     // two-byte samples: a depth the rows cannot hold is quoted, one they
@@ -1483,7 +1492,18 @@ TEST(ArwReader, DamagedFilesAreRefused)
                          o.compression = 1;
                          o.bits = 14;
                      }),
-                     "Damaged file!"});
+                     "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32 samples of 14 bits take "
+                     "4096."});
+    for (const unsigned bits : {13u, 16u})
+        cases.push_back({bits == 13 ? "uncompressed rows of 13 bits packed as 12" : "uncompressed rows of 16 bits packed as 12",
+                         smallArw([bits](ArwOptions& o) {
+                             o.compression = 1;
+                             o.bits = bits;
+                         }),
+                         bits == 13 ? "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32 samples of 13 "
+                                      "bits take 4096."
+                                    : "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32 samples of 16 "
+                                      "bits take 4096."});
     for (const Case& c : cases) {
         const LoadResult r = loadArw(c.file);
         EXPECT_FALSE(r.ok) << c.name;

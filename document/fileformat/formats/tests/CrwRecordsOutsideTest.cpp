@@ -48,6 +48,7 @@ struct Record {
     std::uint32_t entry = 0;     // file offset of its 10-byte entry
     std::uint32_t heapStart = 0; // the heap that holds it
     std::uint32_t heapLength = 0;
+    std::uint32_t heapTable = 0; // its heap's record table, from the heap's start
     std::uint32_t size = 0, offset = 0;
 };
 
@@ -80,6 +81,7 @@ void walk(const QByteArray& f, std::uint32_t start, std::uint32_t length, std::v
             continue;
         r.heapStart = start;
         r.heapLength = length;
+        r.heapTable = table - start;
         r.size = le32(f, r.entry + 2);
         r.offset = le32(f, r.entry + 6);
         out.push_back(r);
@@ -125,7 +127,8 @@ QString hex(unsigned tag)
 } // namespace
 
 // The image properties' ImageInfo record (0x1810) moved: ending one byte
-// past its heap it is refused by name; ending exactly at its heap's end it
+// past its heap it is refused by name; ending on its heap's record table
+// (at the heap's end, or by one byte) too; ending just before the table it
 // is inside (another refusal may follow from what it then holds, never
 // this one); moved past the end of the file it is said so. Both cameras.
 TEST(CrwRecordsOutside, TheImageInfoRecordOutsideItsHeapIsRefusedByName)
@@ -139,12 +142,17 @@ TEST(CrwRecordsOutside, TheImageInfoRecordOutsideItsHeapIsRefusedByName)
         ASSERT_NE(info, nullptr);
         ASSERT_LT(info->heapStart + info->heapLength, std::uint32_t(sound.size())) << "a sub-heap";
         const std::uint32_t last = info->heapLength - info->size;
+        const std::uint32_t beforeTable = info->heapTable - info->size;
         const struct {
             const char* name;
             std::uint32_t offset;
             const char* said; // empty: not refused as outside
         } cases[] = {
-            {"ending at its heap's end", last, ""},
+            {"ending just before its heap's record table", beforeTable, ""},
+            {"its last byte on its heap's record table", beforeTable + 1,
+             "Damaged file! The record ImageInfo (0x1810) overlaps its heap's record table."},
+            {"ending at its heap's end", last,
+             "Damaged file! The record ImageInfo (0x1810) overlaps its heap's record table."},
             {"one byte past its heap", last + 1, "Damaged file! The record ImageInfo (0x1810) lies outside its heap."},
             {"past its heap, ending one byte before the file's end",
              std::uint32_t(sound.size()) - info->heapStart - info->size - 1,
@@ -195,6 +203,45 @@ TEST(CrwRecordsOutside, EveryRecordOutsideItsHeapIsRefusedByName)
     EXPECT_EQ(named, int(all.size()));
 }
 
+// Every record with its data in a heap, moved to end at its heap's end
+// (its data over the heap's own record table, written last), is refused by
+// its own name and id: the colour record 0x102c that gave a magenta
+// picture in silence, the image properties 0x300a that gave 64 x 64
+// stripes said as corrupt, every other. Moved to end just before the
+// table, none is refused so. Both cameras.
+TEST(CrwRecordsOutside, EveryRecordOverItsHeapsTableIsRefusedByName)
+{
+    for (const QString& path : {g2(), s40()}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray sound = readAll(path);
+        const std::vector<Record> all = records(sound);
+        ASSERT_GE(all.size(), 10u);
+        for (const unsigned must : {0x102Cu, 0x300Au})
+            EXPECT_NE(find(all, must), nullptr) << hex(must).toStdString();
+        int named = 0, sizeless = 0;
+        for (const Record& r : all) {
+            SCOPED_TRACE(hex(r.tag).toStdString());
+            if (r.size == 0) {
+                ++sizeless; // no data: nothing of it lies on the table
+                continue;
+            }
+            QByteArray file = sound;
+            put32(file, r.entry + 6, r.heapLength - r.size);
+            const QString said = load(file);
+            EXPECT_TRUE(said.startsWith("Damaged file! The record ")) << said.toStdString();
+            EXPECT_TRUE(said.contains(" (" + hex(r.tag) + ") ") || said.contains(" record " + hex(r.tag) + " "))
+                << said.toStdString();
+            EXPECT_TRUE(said.endsWith(" overlaps its heap's record table.")) << said.toStdString();
+            named += said.contains(hex(r.tag));
+            if (r.size <= r.heapTable) {
+                put32(file, r.entry + 6, r.heapTable - r.size);
+                EXPECT_FALSE(load(file).contains("record table")) << load(file).toStdString();
+            }
+        }
+        EXPECT_EQ(named + sizeless, int(all.size()));
+    }
+}
+
 // Through the program on the edited file on disk: corvanta-host refuses it
 // with the record's name and writes nothing, where the sound file
 // converts; dcraw, which takes the sizes from its own table, develops the
@@ -214,6 +261,8 @@ TEST(CrwRecordsOutside, ThroughTheProgramTheRecordIsNamed)
     } cases[] = {
         {"outside.crw", info->heapLength - info->size + 1, "The record ImageInfo (0x1810) lies outside its heap."},
         {"past-end.crw", std::uint32_t(sound.size()), "The record ImageInfo (0x1810) lies past the end of the file."},
+        {"over-table.crw", info->heapLength - info->size,
+         "The record ImageInfo (0x1810) overlaps its heap's record table."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +299,7 @@ TEST(CrwRecordsOutside, TheReasonsAreInEveryCatalogue)
     const QStringList texts = {
         QStringLiteral("The record %1 lies outside its heap."),
         QStringLiteral("The record %1 lies past the end of the file."),
+        QStringLiteral("The record %1 overlaps its heap's record table."),
         QStringLiteral("The depth %1 lies below the %2 bits the samples hold at least."),
         QStringLiteral("The image data is corrupt (samples beyond their %1 bits: %2)"),
     };

@@ -267,16 +267,24 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         QString error; // empty: any message
     } cases[] = {
         // Sensor data past the end of the file: the file ends before the
-        // image is complete (as a cut file, whose data a camera writes last).
-        {"strip beyond the file", [](DngOptions& o) { o.overrides[273] = {0x7FFFFF00u}; }, QStringLiteral("Read error!")},
+        // image is complete (as a cut file, whose data a camera writes last);
+        // data that begin past it are named by their offset.
+        {"strip beyond the file", [](DngOptions& o) { o.overrides[273] = {0x7FFFFF00u}; },
+         QStringLiteral("Damaged file! The tag StripOffsets points at 2147483392, past the end of the file of %1 bytes.")},
         {"byte count beyond the file", [](DngOptions& o) { o.overrides[279] = {0x7FFFFF00u}; },
          QStringLiteral("Read error!")},
         {"a strip of no bytes", [](DngOptions& o) { o.overrides[279] = {0}; }, damaged},
         {"no strip byte counts", [](DngOptions& o) { o.overrides[279] = {}; },
          QStringLiteral("Damaged file! The tag StripByteCounts has no values.")},
         {"short strip", [](DngOptions& o) { o.overrides[279] = {100}; }, QStringLiteral("Read error!")},
-        {"width beyond 65535", [](DngOptions& o) { o.overrides[256] = {70000}; }, damaged},
-        {"zero height", [](DngOptions& o) { o.overrides[257] = {0}; }, damaged},
+        {"width beyond 65535", [](DngOptions& o) { o.overrides[256] = {70000}; },
+         damaged + QStringLiteral(" The tag ImageWidth holds 70000, outside 1 to 65535.")},
+        {"width 65536", [](DngOptions& o) { o.overrides[256] = {65536}; },
+         damaged + QStringLiteral(" The tag ImageWidth holds 65536, outside 1 to 65535.")},
+        {"height 65536", [](DngOptions& o) { o.overrides[257] = {65536}; },
+         damaged + QStringLiteral(" The tag ImageLength holds 65536, outside 1 to 65535.")},
+        {"zero height", [](DngOptions& o) { o.overrides[257] = {0}; },
+         damaged + QStringLiteral(" The tag ImageLength holds 0, outside 1 to 65535.")},
         {"Deflate", [](DngOptions& o) { o.overrides[259] = {8}; }, QStringLiteral("Unsupported compression: Deflate")},
         {"VC-5", [](DngOptions& o) { o.overrides[259] = {9}; }, QStringLiteral("Unsupported compression: 9")},
         {"32-bit samples", [](DngOptions& o) { o.overrides[258] = {32}; }, QStringLiteral("Unsupported bit depth: 32")},
@@ -290,8 +298,10 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         {"short pattern", [](DngOptions& o) { o.cfaBytes = {0, 1, 2}; },
          QStringLiteral("Damaged file! The tag CFAPattern has 3 values where 4 are needed.")},
         {"pattern without blue", [](DngOptions& o) { o.cfaBytes = {0, 1, 1, 0}; }, QString()},
-        {"active area outside", [](DngOptions& o) { o.overrides[50829] = {0, 0, 40, 50}; }, damaged},
-        {"active area upside down", [](DngOptions& o) { o.overrides[50829] = {20, 0, 10, 40}; }, damaged},
+        {"active area outside", [](DngOptions& o) { o.overrides[50829] = {0, 0, 40, 50}; }, damaged +
+         QStringLiteral(" The tag ActiveArea holds 0, 0, 40, 50, which does not lie inside the image of %1 x %2.")},
+        {"active area upside down", [](DngOptions& o) { o.overrides[50829] = {20, 0, 10, 40}; }, damaged +
+         QStringLiteral(" The tag ActiveArea holds 20, 0, 10, 40, which does not lie inside the image of %1 x %2.")},
         {"lossless JPEG cut short", [](DngOptions& o) { o.compression = 7; o.overrides[279] = {200}; },
          QStringLiteral("Read error!")},
         {"JPEG frame wider than its tile", [](DngOptions& o) { o.compression = 7; o.tileWidth = 16; o.tileLength = 16; o.overrides[322] = {8}; },
@@ -302,11 +312,18 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
     for (const auto& c : cases) {
         DngOptions o = base;
         c.edit(o);
-        const DngLoaded r = loadDng(bytesOf(DngWriter::write(s, o)));
+        const QByteArray bytes = bytesOf(DngWriter::write(s, o));
+        const DngLoaded r = loadDng(bytes);
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_FALSE(r.error.isEmpty()) << c.name;
-        if (!c.error.isEmpty()) {
-            EXPECT_EQ(r.error, c.error) << c.name;
+        // (%1 x %2: the image's 40 x 32; %1 alone: the file's size.)
+        QString want = c.error;
+        if (want.contains(QLatin1String("%2")))
+            want = want.arg(40).arg(32);
+        else if (want.contains(QLatin1String("%1")))
+            want = want.arg(bytes.size());
+        if (!want.isEmpty()) {
+            EXPECT_EQ(r.error, want) << c.name;
         }
     }
     // Cut anywhere: refused, never a crash or a picture of made-up samples.

@@ -1096,8 +1096,12 @@ TEST(OrfReader, DamagedFilesFailCleanly)
                                               .arg(i == first + 1 ? 17 : 32))
                 << i;
         } else if (i == first + 3) {
-            // Rows the file cannot hold: it ends before the image does.
-            EXPECT_EQ(format.ErrorText(), QStringLiteral("Read error!")) << i;
+            // Rows its whole strip cannot hold: the strip's byte count and
+            // the size disagree, named (it was "Read error!", a file cut
+            // short, for a whole file).
+            EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! The tag StripByteCounts holds 4608 bytes, "
+                                                         "where 64 x 16384 samples of 12 bits take 1572864."))
+                << i;
         } else if (i + 1 < files.size()) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file!")) << i;
         } else {

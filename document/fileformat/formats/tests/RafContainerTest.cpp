@@ -539,6 +539,32 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
                              int(std::uint8_t(b[94])) << 8 | int(std::uint8_t(b[95]));
              put32(b, dir, 300); }, QString()},
+        // A count word that lies in the file whose records do not: its
+        // last 4 bytes taken for the count (as they are, 1, 256), or a
+        // count of 1,000,000; a count above 255 whose four bytes a record
+        // lie in the file exactly is not read, one more runs past it.
+        // (They were dropped in silence, the white balance lost.)
+        {"Fuji directory 4 bytes before the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size()) - 4); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"Fuji directory 4 bytes before the end, a count of 1", plain, [&](QByteArray& b) {
+             put32(b, 92, std::uint32_t(b.size()) - 4);
+             put32(b, b.size() - 4, 1); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"Fuji directory 4 bytes before the end, a count of 256", plain, [&](QByteArray& b) {
+             put32(b, 92, std::uint32_t(b.size()) - 4);
+             put32(b, b.size() - 4, 256); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"a directory of 1,000,000 records", plain, [&](QByteArray& b) { put32(b, int(be32(b, 92)), 1000000); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"a directory of 2^32 - 1 records", plain, [&](QByteArray& b) { put32(b, int(be32(b, 92)), 0xFFFFFFFFu); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+        {"a directory of as many records as the file holds (not read)", plain, [&](QByteArray& b) {
+             const std::uint32_t dir = be32(b, 92);
+             put32(b, int(dir), (std::uint32_t(b.size()) - dir - 4) / 4); }, QString()},
+        {"a directory of a record more than the file holds", plain, [&](QByteArray& b) {
+             const std::uint32_t dir = be32(b, 92);
+             put32(b, int(dir), (std::uint32_t(b.size()) - dir - 4) / 4 + 1); },
+         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -617,6 +643,24 @@ TEST(RafContainer, FileCutShortInsideTheRows)
     EXPECT_EQ(sum(50, 39), 3000u);
     EXPECT_EQ(rows.raf->BlackLevel.size(), 3u);
     EXPECT_EQ(rows.raf->AutoNeutral.size(), 3u);
+    // Cut inside the bottom margin (the picture's rows all there; dcraw:
+    // "Unexpected end of file"): the frame runs past the end, refused whole
+    // (it developed in silence).
+    ASSERT_EQ(whole.raf->RawHeight(), 48u);
+    for (const int bytesOff : {1, 2, int(o.rawWidth) * 2, 4 * int(o.rawWidth) * 2 - 1}) {
+        SCOPED_TRACE(bytesOff);
+        QByteArray margin = RafWriter::write(frames, o);
+        margin.truncate(int(whole.raf->RawOffset + 48 * o.rawWidth * 2) - bytesOff);
+        RafParsed short_(margin);
+        ASSERT_TRUE(short_.ok) << short_.error.toStdString();
+        short_.raf->SetCodec();
+        try {
+            short_.raf->ReadSensorPlane(plane, nullptr);
+            ADD_FAILURE() << "the cut file developed";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.message(), QCoreApplication::translate("FileFormat", "Read error!"));
+        }
+    }
 }
 
 TEST(RafContainer, ColourMatricesEqualLibRaws)

@@ -28,6 +28,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,6 +36,10 @@ ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..'))
 FORMATS_DIR = os.path.join(ROOT, 'document', 'fileformat', 'formats')
 CONVERT = '/usr/bin/convert'
 TIMEOUT = 60
+# A copy that takes this many times its sound file's time, and at least
+# SLOW_FLOOR seconds, is flagged as slow.
+SLOW_FACTOR = 10
+SLOW_FLOOR = 3.0
 
 # Exit statuses of corvanta-host that are answers, not failures.
 HOST_CONVERTED = 0
@@ -357,7 +362,7 @@ def locate_icc(data, pos):
 
 
 LOCATORS = {'png': locate_png, 'tiff': locate_tiff, 'dng': locate_tiff, 'pef': locate_tiff, 'orf': locate_tiff,
-            'arw': locate_tiff, 'cr2': locate_tiff, 'psd': locate_psd, 'bmp': locate_bmp, 'jpeg': locate_jpeg,
+            'arw': locate_tiff, 'cr2': locate_tiff, 'srw': locate_tiff, 'rw2': locate_tiff, 'psd': locate_psd, 'bmp': locate_bmp, 'jpeg': locate_jpeg,
             'icc': locate_icc}
 
 
@@ -890,6 +895,41 @@ def ciff_mutate(data, rng):
     return set_field(data, e + 6, 4, False, rng, 'record %04x offset' % tag)
 
 
+# RAF (Fujifilm's header, Fuji directory and raw blocks) -----------------------
+
+RAF_HEADER = ((84, 'JPEG offset'), (88, 'JPEG length'), (92, 'directory offset'), (96, 'directory length'),
+              (100, 'raw offset'), (104, 'raw length'))
+
+
+def raf_mutate(data, rng):
+    """A header offset or length, the Fuji directory's count, or one of its
+    records' tag or size (big-endian)."""
+    if len(data) < 108 or data[:8] != b'FUJIFILM':
+        return None
+    choice = rng.randrange(4)
+    if choice == 0:
+        at, name = rng.choice(RAF_HEADER)
+        return set_field(data, at, 4, True, rng, name)
+    directory = get(data, 92, 4, True)
+    if directory + 4 > len(data):
+        return None
+    if choice == 1:
+        return set_field(data, directory, 4, True, rng, 'directory count')
+    records, at = [], directory + 4
+    for _ in range(min(get(data, directory, 4, True), 255)):
+        if at + 4 > len(data):
+            break
+        records.append(at)
+        at += 4 + get(data, at + 2, 2, True)
+    if not records:
+        return None
+    r = rng.choice(records)
+    tag = get(data, r, 2, True)
+    if choice == 2:
+        return set_field(data, r + 2, 2, True, rng, 'record %04x size' % tag)
+    return set_field(data, r, 2, True, rng, 'record %04x tag' % tag)
+
+
 def hdr_flat_size(data):
     """Whether the data after an HDR file's size line are exactly width x height x 4 bytes."""
     m = re.search(rb'\n[-+][YX] (\d+) [-+][YX] (\d+)\n', data)
@@ -918,6 +958,11 @@ def corpus(*patterns):
     return [f for f in files if os.path.isfile(f)]
 
 
+def camera_tags(ext):
+    """The unedited camera files of the host's camera-tags tests (sound.EXT and the like)."""
+    return sorted(glob.glob(os.path.join(ROOT, 'host', 'tests', 'data', 'camera-tags', 'sound*.' + ext)))
+
+
 def icc_bases():
     return sorted(glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ic[cm]')) +
                   glob.glob(os.path.join(ROOT, 'cmm', 'fuzz', 'corpus', '*.ICM')))
@@ -941,8 +986,17 @@ FORMATS = {
                   sorted(glob.glob(os.path.join(ROOT, 'document', 'fileformat', 'raw', 'tests', 'data', '*.CRW'))),
                   ciff_mutate, outside_raw, False, 'reader'),
     'dng': Format('dng', 'dng', lambda: corpus('dng/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
-    'pef': Format('pef', 'pef', lambda: corpus('pef/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
-    'orf': Format('orf', 'orf', lambda: corpus('orf/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    # (The camera-tags files are the formats' own files as dcraw reads them:
+    # the PEF and ORF bases, and more for the others.)
+    'pef': Format('pef', 'pef', lambda: corpus('pef/fuzz/corpus/*') + camera_tags('pef'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'orf': Format('orf', 'orf', lambda: corpus('orf/fuzz/corpus/*') + camera_tags('orf'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'srw': Format('srw', 'srw', lambda: corpus('srw/fuzz/corpus/*') + camera_tags('srw'), tiff_mutate, outside_raw,
+                  False, 'reader'),
+    'rw2': Format('rw2', 'rw2', lambda: corpus('rw2/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
+    'raf': Format('raf', 'raf', lambda: corpus('raf/fuzz/corpus/*') + camera_tags('raf'), raf_mutate, outside_raw,
+                  False, 'reader'),
     'arw': Format('arw', 'arw', lambda: corpus('arw/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
     'cr2': Format('cr2', 'cr2', lambda: corpus('cr2/fuzz/corpus/*'), tiff_mutate, outside_raw, False, 'reader'),
 }
@@ -1039,7 +1093,9 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'base.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(data)
+        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
+        took = time.monotonic() - began
         theirs = fmt.outside(case, work)
         if mine.verdict != 'ok' or theirs[0] != 'ok':
             if verbose:
@@ -1055,7 +1111,7 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             base_distance = pixel_distance(rgba(mine.picture), theirs[2])
             if base_distance is not None and base_distance > 2:
                 base_distance = None
-        bases.append((path, data, base_distance))
+        bases.append((path, data, base_distance, took))
     if not bases:
         print('%s: no sound file among %d' % (fmt.name, skipped))
         return None
@@ -1063,9 +1119,10 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
     flags = collections.defaultdict(list)
     made = 0
     tries = 0
+    slowest = 0.0
     while made < copies and tries < copies * 20:
         tries += 1
-        path, data, base_distance = rng.choice(bases)
+        path, data, base_distance, base_took = rng.choice(bases)
         kind = rng.randrange(10)
         if fmt.name == 'icc':
             with open(path, 'rb') as f:
@@ -1089,7 +1146,10 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'copy.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(copy)
+        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
+        took = time.monotonic() - began
+        slowest = max(slowest, took)
         verdict, message, picture = fmt.outside(case, work)
         counts['ours ' + mine.verdict] += 1
         counts['outside ' + verdict] += 1
@@ -1097,6 +1157,11 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         if mine.verdict in ('crash', 'hang'):
             kind_of_flag = mine.verdict
             message = mine.message
+        elif took > max(SLOW_FACTOR * base_took, SLOW_FLOOR):
+            # The time budget of a copy: ten times its sound file's (and at
+            # least a few seconds, which a busy machine can take anyway).
+            kind_of_flag = 'slow'
+            message = 'ten times its sound file\'s time'
         elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
             kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
         elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
@@ -1118,9 +1183,9 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             print('  flag: %s (%s%s)' % (cls, os.path.basename(path), ', kept as ' + kept if keep else ''))
     documented = sum(len(v) for c, v in flags.items() if v[0][1] is not None)
     flagged = sum(len(v) for v in flags.values())
-    print('%s: %d sound files (%d not sound to both, left out), %d copies; ours %s; outside %s; '
+    print('%s: %d sound files (%d not sound to both, left out), %d copies (slowest %.2f s); ours %s; outside %s; '
           '%d flagged, %d documented' % (
-              fmt.name, len(bases), skipped, made,
+              fmt.name, len(bases), skipped, made, slowest,
               ', '.join('%s %d' % (k[5:], v) for k, v in sorted(counts.items()) if k.startswith('ours')),
               ', '.join('%s %d' % (k[8:], v) for k, v in sorted(counts.items()) if k.startswith('outside')),
               flagged, documented))
