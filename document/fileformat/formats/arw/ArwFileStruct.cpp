@@ -496,6 +496,10 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
             codec->Reset(m_strip.data() + std::size_t(y0) * rowBytes, std::size_t(y1 - y0) * rowBytes);
             std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
             std::vector<unsigned short> row(Width);
+            // Two-byte samples beyond the file's depth: a damaged file (dcraw
+            // says "Corrupt data near"), kept as stored and said.
+            const unsigned depth = unpacked && BitsPerSample < 16 ? BitsPerSample : 16;
+            std::uint64_t beyond = 0;
             for (int y = y0; y < y1; ++y) {
                 if (codec->DecodeRow(row.data(), int(Width)) != int(Width)) {
                     failed = true;
@@ -505,10 +509,13 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
                 for (unsigned x = 0; x < w; ++x) {
                     const unsigned short v = row[x];
                     ++local[std::min<unsigned>(colour(x, unsigned(y)), 2)][v];
+                    if (v >> depth)
+                        ++beyond;
                     out[x] = v;
                 }
             }
             std::lock_guard<std::mutex> guard(lock);
+            m_beyondDepth += beyond;
             for (int k = 0; k < 3; ++k)
                 for (std::size_t i = 0; i < 65536; ++i)
                     Histograms[std::size_t(k)][i] += local[std::size_t(k)][i];

@@ -1253,6 +1253,8 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     const SiteColour siteColour(MosaicType, CFAPattern);
     std::mutex storedLock;
     unsigned storedLow[4] = {65535, 65535, 65535, 65535}, storedHigh[4] = {0, 0, 0, 0};
+    std::atomic<std::uint64_t> corrupt{0};
+    std::atomic<int> corruptDepth{16};
     parallelFor(int(work.size()), [&](int k) {
         if (failed.load(std::memory_order_relaxed) || cancelled())
             return;
@@ -1323,11 +1325,17 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                 }
             }
         }
+        if (codec->CorruptSamples() > 0) {
+            corrupt.fetch_add(codec->CorruptSamples());
+            corruptDepth.store(codec->CorruptDepth());
+        }
         if (tiled && progress)
             progress->incStep();
     });
     if (stop.load() || (progress && progress->canceled()))
         throw FileFormatError::canceled();
+    CorruptSamples = corrupt.load();
+    CorruptDepth = corruptDepth.load();
     if (failed.load()) {
         if (endedEarly)
             throw FileFormatError::readError();
