@@ -85,17 +85,19 @@ def with_pixels(path, reader):
 
 
 def pixel_distance(a, b):
-    """Largest sample difference of two pictures; None when their sizes differ."""
+    """Largest sample difference of two pictures; None when their sizes differ.
+    The colours of a pixel both give alpha 0 are no part of the picture (a
+    reader may give any): they are not compared."""
     if a is None or b is None or a[:2] != b[:2]:
         return None
     if a[2] == b[2]:
         return 0
-    try:
-        import numpy
-        return int(numpy.abs(numpy.frombuffer(a[2], numpy.uint8).astype(numpy.int16) -
-                             numpy.frombuffer(b[2], numpy.uint8).astype(numpy.int16)).max())
-    except ImportError:
-        return max(abs(x - y) for x, y in zip(a[2], b[2]))
+    import numpy
+    x = numpy.frombuffer(a[2], numpy.uint8).astype(numpy.int16).reshape(-1, 4)
+    y = numpy.frombuffer(b[2], numpy.uint8).astype(numpy.int16).reshape(-1, 4)
+    d = numpy.abs(x - y)
+    d[(x[:, 3] == 0) & (y[:, 3] == 0), :3] = 0
+    return int(d.max())
 
 
 # ---------------------------------------------------------------------------
@@ -526,6 +528,40 @@ def tiff_data_last(data, rng):
         return None
     cut = rng.randrange(moved_from + 1, len(out))
     return bytes(out[:cut]), 'cut in the image data laid last'
+
+
+def tiff_later_pages(data):
+    """[(start, end)] of the directories (count, entries, link) of the pages
+    after the first: those the chain of next-IFD links reaches from IFD0."""
+    if len(data) < 8 or data[:2] not in (b'II', b'MM'):
+        return []
+    big = data[:2] == b'MM'
+    spans, seen = [], set()
+    ifd = get(data, 4, 4, big)
+    page = 0
+    while 8 <= ifd and ifd + 2 <= len(data) and ifd not in seen and page < 16:
+        seen.add(ifd)
+        n = get(data, ifd, 2, big)
+        if page > 0:
+            spans.append((ifd, ifd + 2 + 12 * n + 4))
+        nxt = ifd + 2 + 12 * n
+        if nxt + 4 > len(data):
+            break
+        ifd = get(data, nxt, 4, big)
+        page += 1
+    return spans
+
+
+def tiff_pages_mutate(data, rng):
+    """As tiff_mutate, the damage of an entry of a later page named so: the
+    TIFF reader reads the first page."""
+    r = tiff_mutate(data, rng)
+    if r is None or len(r[0]) != len(data):
+        return r
+    first = next((i for i, (a, b) in enumerate(zip(data, r[0])) if a != b), None)
+    if first is not None and any(a <= first < b for a, b in tiff_later_pages(data)):
+        return r[0], r[1] + ' (a later page)'
+    return r
 
 
 def tiff_mutate(data, rng):
@@ -994,7 +1030,7 @@ FORMATS = {
                   outside_png, True, 'host'),
     'jpeg': Format('jpeg', 'jpg', lambda: corpus('jpeg/fuzz/corpus/*', 'tests/data/*.jpg'), jpeg_mutate,
                    outside_jpeg, True, 'host'),
-    'tiff': Format('tiff', 'tif', lambda: corpus('tiff/fuzz/corpus/*', 'tests/data/tiff-*.tif'), tiff_mutate,
+    'tiff': Format('tiff', 'tif', lambda: corpus('tiff/fuzz/corpus/*', 'tests/data/tiff-*.tif'), tiff_pages_mutate,
                    outside_tiff, True, 'host'),
     'bmp': Format('bmp', 'bmp', lambda: corpus('bmp/fuzz/corpus/*', 'tests/data/*.bmp'), bmp_mutate,
                   outside_magick, True, 'host'),
