@@ -1219,9 +1219,19 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
         (verdict, message, picture), outside_time = timed(fmt.outside, case, work)
         seconds = mine.seconds if mine.verdict != 'hang' else TIMEOUT
         if budget and mine.verdict != 'hang' and seconds >= budget * base_time:
-            # A second read, so that a moment of the machine's load is not
-            # taken for the copy's own time.
-            seconds = min(seconds, ours(host, fmt.driver, case, work).seconds)
+            # Three more reads of the copy, each beside a read of its sound
+            # file, the least of each kept: a spell of the machine's load
+            # (another program's build) slows both alike, and is not taken
+            # for the copy's own time.
+            sound = os.path.join(work, 'sound.' + fmt.ext)
+            with open(sound, 'wb') as f:
+                f.write(data)
+            now = base_time
+            for _ in range(3):
+                seconds = min(seconds, ours(host, fmt.driver, case, work).seconds)
+                now = min(now, ours(host, fmt.driver, sound, work).seconds) if _ else \
+                    ours(host, fmt.driver, sound, work).seconds
+            base_time = max(base_time, now)
         ratio = seconds / max(base_time, 1e-3)
         if slowest is None or ratio > slowest[0]:
             slowest = (ratio, seconds, base_time, outside_time, base_outside, damage, os.path.basename(path))
