@@ -1,6 +1,8 @@
 #include "document/fileformat/formats/dng/DngFileStruct.h"
 #include "document/fileformat/formats/dng/LossyJpegCodecs.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
+
 #include "base/ThreadPool.h"
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
@@ -1031,6 +1033,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     RawWidth = Width - LeftMargin - RightMargin;
     if (RawWidth < 1 || RawHeight < 1)
         return false;
+    // A mosaic of one column or row holds no whole colour pattern: no
+    // colour can be developed from it (a size damaged to 1, say).
+    if (mosaic)
+        CameraRaw::CheckImageSize(RawWidth, RawHeight);
     ReaderLimits::current().checkPixels(RawWidth, RawHeight, "DNG image size");
     // Every strip or tile of the stored image is decoded, margins and
     // all: the stored raster passes the same gate, and so does the picture

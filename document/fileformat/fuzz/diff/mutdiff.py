@@ -1177,7 +1177,12 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
             if base_distance is not None and base_distance > 2:
                 base_distance = None
         seconds = min(mine.seconds, base_seconds(host, fmt.driver, case, work)) if budget else mine.seconds
-        bases.append((path, data, base_distance, seconds, outside_seconds))
+        # Camera files, whose pixels are not compared with the outside
+        # reader's (dcraw gives a development of its own), keep ours' picture
+        # of the sound file: a copy that ours develops to exactly it was
+        # damaged in a value the development does not take (its own class).
+        own = rgba(mine.picture) if fmt.outside is outside_raw else None
+        bases.append((path, data, base_distance, seconds, outside_seconds, own))
     if not bases:
         print('%s: no sound file among %d' % (fmt.name, skipped))
         return None
@@ -1191,7 +1196,7 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
     tries = 0
     while made < copies and tries < copies * 20:
         tries += 1
-        path, data, base_distance, base_time, base_outside = rng.choice(bases)
+        path, data, base_distance, base_time, base_outside, own = rng.choice(bases)
         kind = rng.randrange(10)
         if fmt.name == 'icc':
             with open(path, 'rb') as f:
@@ -1247,6 +1252,8 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
             message = mine.message
         elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
             kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
+            if own is not None and rgba(mine.picture) == own:
+                kind_of_flag = 'silent as its sound file where outside ' + ('warns' if verdict == 'warn' else 'refuses')
         elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
                 picture is not None:
             distance = pixel_distance(rgba(mine.picture), picture)
