@@ -152,7 +152,7 @@ def jpeg_components(path):
 
 
 # libtiff's messages that do not concern the picture's readability.
-TIFF_HARMLESS = re.compile(r'unknown field with tag|ASCII value for tag .* does not end in null byte')
+TIFF_HARMLESS = re.compile(r'unknown field with tag|ASCII value for tag .* does not end in null byte', re.I)
 
 
 def outside_tiff(path, work):
