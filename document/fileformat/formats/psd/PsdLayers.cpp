@@ -622,8 +622,11 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
             }
         }
         // Some of the mode's colour channels without the others: a colour
-        // channel's ID was changed into another one.
-        const int colours = colorSpace == DataStorage::csGray   ? 1
+        // channel's ID was changed into another one. (A bitmap, indexed or
+        // duotone file's layers hold one channel of bits, indexes or ink.)
+        const bool oneChannel = colorMode == 0 || colorMode == 2 || colorMode == 8;
+        const int colours = oneChannel                          ? 1
+                            : colorSpace == DataStorage::csGray ? 1
                             : colorSpace == DataStorage::csCMYK ? 4
                             : colorSpace == DataStorage::csNone ? 0
                                                                 : 3;
