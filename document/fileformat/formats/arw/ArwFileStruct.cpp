@@ -188,6 +188,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
         // Sony's layouts are told apart by the raw data's byte count.
         noByteCount = !raw.has("StripByteCounts");
+        rawByteCount = noByteCount ? UINT64_MAX : std::uint64_t(raw.u("StripByteCounts"));
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -406,6 +407,16 @@ void ArwFileStruct::SetCodec()
         m_codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
     else
         m_codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
+    // The raw data's byte count tells the fixed layouts apart (one byte, two
+    // bytes or three bytes for two sites): a count below what the layout it
+    // leaves takes fits none of them (a count damaged to 1, say), and rows
+    // read past it would be other data taken as samples.
+    if (storageMethod != 0x52 && rawByteCount != UINT64_MAX) {
+        const std::uint64_t sites = std::uint64_t(Width) * Height;
+        const std::uint64_t need = BitsPerSample == 8 ? sites : unpacked ? 2 * sites : (sites * 3 + 1) / 2;
+        if (rawByteCount < need)
+            throw arwDamaged();
+    }
 }
 
 Codecs::StreamPackedCodec::Layout ArwFileStruct::packing() const

@@ -136,6 +136,7 @@ private:
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;
     std::uint64_t m_beyondDepth = 0; // two-byte samples beyond BitsPerSample
+    std::uint64_t rawByteCount = UINT64_MAX; // the raw IFD's StripByteCounts (UINT64_MAX: none)
 };
 
 } // namespace FileFormat
