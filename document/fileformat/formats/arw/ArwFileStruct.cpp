@@ -198,6 +198,7 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         noByteCount = !raw.has("StripByteCounts");
         if (!noByteCount)
             storedBytes = raw.u("StripByteCounts");
+        rawByteCount = noByteCount ? UINT64_MAX : std::uint64_t(raw.u("StripByteCounts"));
         if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
@@ -428,6 +429,16 @@ void ArwFileStruct::SetCodec()
         m_codec.reset(new Codecs::PackedCodec(16, !isLittleEndian()));
     else
         m_codec.reset(new Codecs::StreamPackedCodec(packing(), !isLittleEndian()));
+    // The raw data's byte count tells the fixed layouts apart (one byte, two
+    // bytes or three bytes for two sites): a count below what the layout it
+    // leaves takes fits none of them (a count damaged to 1, say), and rows
+    // read past it would be other data taken as samples.
+    if (storageMethod != 0x52 && rawByteCount != UINT64_MAX) {
+        const std::uint64_t sites = std::uint64_t(Width) * Height;
+        const std::uint64_t need = BitsPerSample == 8 ? sites : unpacked ? 2 * sites : (sites * 3 + 1) / 2;
+        if (rawByteCount < need)
+            throw arwDamaged();
+    }
 }
 
 Codecs::StreamPackedCodec::Layout ArwFileStruct::packing() const
@@ -518,6 +529,10 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
             codec->Reset(m_strip.data() + std::size_t(y0) * rowBytes, std::size_t(y1 - y0) * rowBytes);
             std::vector<std::vector<unsigned>> local(3, std::vector<unsigned>(65536, 0));
             std::vector<unsigned short> row(Width);
+            // Two-byte samples beyond the file's depth: a damaged file (dcraw
+            // says "Corrupt data near"), kept as stored and said.
+            const unsigned depth = unpacked && BitsPerSample < 16 ? BitsPerSample : 16;
+            std::uint64_t beyond = 0;
             for (int y = y0; y < y1; ++y) {
                 if (codec->DecodeRow(row.data(), int(Width)) != int(Width)) {
                     failed = true;
@@ -527,10 +542,13 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
                 for (unsigned x = 0; x < w; ++x) {
                     const unsigned short v = row[x];
                     ++local[std::min<unsigned>(colour(x, unsigned(y)), 2)][v];
+                    if (v >> depth)
+                        ++beyond;
                     out[x] = v;
                 }
             }
             std::lock_guard<std::mutex> guard(lock);
+            m_beyondDepth += beyond;
             for (int k = 0; k < 3; ++k)
                 for (std::size_t i = 0; i < 65536; ++i)
                     Histograms[std::size_t(k)][i] += local[std::size_t(k)][i];

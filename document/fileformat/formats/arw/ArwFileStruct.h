@@ -63,6 +63,16 @@ public:
 
     // ---- sample reading (what CameraRawFormat asks of a structure)
     void SetCodec();
+    // Samples of the sensor data decoded beyond their depth (a damaged
+    // file, kept as decoded), and that depth: the loading says them.
+    std::uint64_t CorruptSamples() const
+    {
+        return m_beyondDepth + (m_codec ? m_codec->CorruptSamples() : 0);
+    }
+    int CorruptDepth() const
+    {
+        return m_beyondDepth > 0 ? int(BitsPerSample) : m_codec ? m_codec->CorruptDepth() : 16;
+    }
     // Decodes the next stored row of `count` samples.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
     // The image area into a new 16-bit RGB plane with alpha (one colour per
@@ -125,6 +135,8 @@ private:
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;
+    std::uint64_t m_beyondDepth = 0; // two-byte samples beyond BitsPerSample
+    std::uint64_t rawByteCount = UINT64_MAX; // the raw IFD's StripByteCounts (UINT64_MAX: none)
 };
 
 } // namespace FileFormat

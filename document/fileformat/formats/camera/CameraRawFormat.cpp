@@ -68,6 +68,19 @@ QString NotReadableText() { return QCoreApplication::translate("FileFormat", "Da
 
 ProfilePtr DefaultRgbProfile() { return DefaultProfile(DataStorage::csRGB); }
 
+void PutCorruptData(PContainerNode& root, std::uint64_t count, int depth)
+{
+    if (count == 0)
+        return;
+    PContainerNode tmp = section(root, "TMP");
+    section(tmp, "FileHints")
+        .AddNode(PDataNode(kCorruptData,
+                           QCoreApplication::translate("FileFormat",
+                                                       "The image data is corrupt (samples beyond their %1 bits: %2)")
+                               .arg(depth)
+                               .arg(qulonglong(count))));
+}
+
 } // namespace CameraRaw
 } // namespace FileFormat
 } // namespace Document

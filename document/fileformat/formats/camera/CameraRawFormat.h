@@ -112,6 +112,9 @@ void FillAlpha(PixelPlane& plane);
 void AddOpaqueAlpha(PixelPlane& plane);
 // The default profile of RGB ("*sRGB").
 ProfilePtr DefaultRgbProfile();
+// "/TMP/FileHints" "CorruptData" for `count` samples decoded beyond their
+// `depth` bits (a damaged stream, decoded on); nothing for none.
+void PutCorruptData(PContainerNode& root, std::uint64_t count, int depth);
 
 // Opens a nested progress scope over `progress` (when there is one) and
 // closes it on every path.
@@ -142,6 +145,13 @@ private:
 // "Damaged file!" (translated): the refusal of a file of the format whose
 // structure the reader does not take.
 QString NotReadableText();
+
+// Whether a structure counts the samples it decoded beyond their depth
+// (CorruptSamples(), CorruptDepth()), which are then said.
+template <class S, class = void> struct CountsCorruptSamples : std::false_type {};
+template <class S>
+struct CountsCorruptSamples<S, std::void_t<decltype(std::declval<const S&>().CorruptSamples())>>
+    : std::true_type {};
 
 // Whether a structure develops while it decodes (DevelopSensor).
 template <class S, class = void> struct DevelopsWhileReading : std::false_type {};
@@ -264,6 +274,8 @@ protected:
                 CameraRaw::AddOpaqueAlpha(plane);
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
                                     unsigned(plane.width()), unsigned(plane.height()));
+            if constexpr (CameraRaw::CountsCorruptSamples<Struct>::value)
+                CameraRaw::PutCorruptData(root, file.CorruptSamples(), file.CorruptDepth());
             file.SetRawMetaData(root, keepRaw);
             profile = CameraRaw::DefaultRgbProfile();
             if (preview) {

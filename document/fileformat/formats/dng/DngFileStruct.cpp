@@ -1,6 +1,8 @@
 #include "document/fileformat/formats/dng/DngFileStruct.h"
 #include "document/fileformat/formats/dng/LossyJpegCodecs.h"
 
+#include "document/fileformat/formats/camera/RawRows.h"
+
 #include "base/ThreadPool.h"
 #include "datastorage/ChannelSet.h"
 #include "document/fileformat/FileFormatError.h"
@@ -1047,6 +1049,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     RawWidth = Width - LeftMargin - RightMargin;
     if (RawWidth < 1 || RawHeight < 1)
         return false;
+    // A mosaic of one column or row holds no whole colour pattern: no
+    // colour can be developed from it (a size damaged to 1, say).
+    if (mosaic)
+        CameraRaw::CheckImageSize(RawWidth, RawHeight);
     ReaderLimits::current().checkPixels(RawWidth, RawHeight, "DNG image size");
     // Every strip or tile of the stored image is decoded, margins and
     // all: the stored raster passes the same gate, and so does the picture
@@ -1269,6 +1275,8 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
     const SiteColour siteColour(MosaicType, CFAPattern);
     std::mutex storedLock;
     unsigned storedLow[4] = {65535, 65535, 65535, 65535}, storedHigh[4] = {0, 0, 0, 0};
+    std::atomic<std::uint64_t> corrupt{0};
+    std::atomic<int> corruptDepth{16};
     parallelFor(int(work.size()), [&](int k) {
         if (failed.load(std::memory_order_relaxed) || cancelled())
             return;
@@ -1339,11 +1347,17 @@ void DngFileStruct::decodeInto(unsigned short* samples, DataStorage::ProgressDat
                 }
             }
         }
+        if (codec->CorruptSamples() > 0) {
+            corrupt.fetch_add(codec->CorruptSamples());
+            corruptDepth.store(codec->CorruptDepth());
+        }
         if (tiled && progress)
             progress->incStep();
     });
     if (stop.load() || (progress && progress->canceled()))
         throw FileFormatError::canceled();
+    CorruptSamples = corrupt.load();
+    CorruptDepth = corruptDepth.load();
     if (failed.load()) {
         if (endedEarly)
             throw FileFormatError::readError();

@@ -122,6 +122,12 @@ public:
     // The file's table maps samples of more than one value all to one
     // level (a table of one entry, say); set with DataReach.
     bool TableFlattens = false;
+    // Samples the codec decoded beyond their depth (a damaged compressed
+    // stream decoded on, where dcraw says "Corrupt data near"), and that
+    // depth; set by the sensor data's read. Kept as decoded, for the
+    // reader to say.
+    std::uint64_t CorruptSamples = 0;
+    int CorruptDepth = 16;
     // The file's linearization table as whole levels (65536 entries), kept
     // where blacks differ within a colour (by site, row or column): those
     // are taken off the table's levels, so the samples go through it as

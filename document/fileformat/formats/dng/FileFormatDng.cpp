@@ -311,6 +311,15 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     dng.RawWidth = unsigned(work.width());
     dng.RawHeight = unsigned(work.height());
     writeEntries(root, dng, dng.RawWidth, dng.RawHeight);
+    // Samples decoded beyond their depth (a damaged compressed stream,
+    // decoded on): developed as read, and said.
+    if (dng.CorruptSamples > 0)
+        attached(attached(root, "TMP"), "FileHints")
+            .AddNode(PDataNode(kCorruptData,
+                               QCoreApplication::translate("FileFormat",
+                                                           "The image data is corrupt (samples beyond their %1 bits: %2)")
+                                   .arg(dng.CorruptDepth)
+                                   .arg(qulonglong(dng.CorruptSamples))));
     dng.SetRawMetaData(root, kept);
     ImageInfoStruct info;
     info.colorModel = 2;

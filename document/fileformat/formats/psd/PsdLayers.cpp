@@ -606,6 +606,35 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
     for (std::size_t r = first; r < layers.size(); ++r) {
         PSDLayerStruct& record = layers[r];
         bool lost = false;
+        // A channel ID the format does not have (below -3, or past its
+        // channels) or one the record gave before: that channel's data say
+        // nothing one can place. They are skipped by their length, and the
+        // layer is said.
+        std::vector<std::int16_t> ids;
+        for (ChannelStruct& entry : record.channels) {
+            const bool unknown = entry.id < -3 || entry.id >= std::int16_t(PsdLimits::maxChannels);
+            const bool twice = std::find(ids.begin(), ids.end(), entry.id) != ids.end();
+            ids.push_back(entry.id);
+            if (unknown || twice) {
+                entry.channel = DataStorage::chNone;
+                entry.damaged = true;
+                lost = true;
+            }
+        }
+        // Some of the mode's colour channels without the others: a colour
+        // channel's ID was changed into another one. (A bitmap, indexed or
+        // duotone file's layers hold one channel of bits, indexes or ink.)
+        const bool oneChannel = colorMode == 0 || colorMode == 2 || colorMode == 8;
+        const int colours = oneChannel                          ? 1
+                            : colorSpace == DataStorage::csGray ? 1
+                            : colorSpace == DataStorage::csCMYK ? 4
+                            : colorSpace == DataStorage::csNone ? 0
+                                                                : 3;
+        int given = 0;
+        for (int c = 0; c < colours; ++c)
+            given += std::find(ids.begin(), ids.end(), std::int16_t(c)) != ids.end() ? 1 : 0;
+        if (given > 0 && given < colours)
+            lost = true;
         for (ChannelStruct& entry : record.channels) {
             const bool used = entry.channel != DataStorage::chNone;
             if (entry.length > available - std::min(available, at)) {

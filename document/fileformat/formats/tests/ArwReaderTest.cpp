@@ -1631,6 +1631,22 @@ TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
         EXPECT_TRUE(u.ok) << "uncompressed 12-bit rows without a byte count: " << u.error.toStdString();
     }
     expectInEveryCatalogue({QStringLiteral("The tag %1 is missing.")});
+    // A byte count below what the layout it leaves takes (64 x 32 sites of
+    // 12-bit pairs: 3072 bytes) fits no layout: refused, not decoded from
+    // the bytes after it (dcraw: "Cannot decode file"); the layout's own
+    // count reads.
+    auto withByteCount = [](std::vector<unsigned char> f, std::uint32_t count) {
+        const unsigned char entry[4] = {0x17, 0x01, 4, 0};
+        auto at = std::search(f.begin(), f.end(), entry, entry + 4);
+        EXPECT_NE(at, f.end());
+        if (at != f.end())
+            for (int i = 0; i < 4; ++i)
+                at[8 + i] = static_cast<unsigned char>(count >> (8 * i));
+        return f;
+    };
+    EXPECT_EQ(loadArw(withByteCount(smallArw(), 3071)).error, QStringLiteral("Damaged file!"));
+    EXPECT_EQ(loadArw(withByteCount(smallArw(), 1)).error, QStringLiteral("Damaged file!"));
+    EXPECT_TRUE(loadArw(withByteCount(smallArw(), 3072)).ok);
     // Two bytes a site: 12 to 16 bits; above, the depth the samples hold.
     {
         std::vector<unsigned char> file = smallArw([](ArwOptions& o) {

@@ -103,6 +103,12 @@ TEST(DngHostile, ValuesThatCannotBeDevelopedAreRefused)
              o.activeArea = {0, 0, 8, 8};
          },
          QStringLiteral("~DNG stored image size")},
+        // A mosaic of one column or one row holds no whole colour pattern
+        // (a size damaged to 1); dcraw refuses both.
+        {"a mosaic one column wide", [](DngOptions& o) { o.width = 1; },
+         QStringLiteral("Damaged file! The image of 1 x 30 sites is smaller than 2 x 2.")},
+        {"a mosaic one row high", [](DngOptions& o) { o.height = 1; },
+         QStringLiteral("Damaged file! The image of 40 x 1 sites is smaller than 2 x 2.")},
     };
     DngOptions base;
     base.width = 40;
@@ -124,6 +130,16 @@ TEST(DngHostile, ValuesThatCannotBeDevelopedAreRefused)
     const Loaded r = develop(bytesOf(DngWriter::write(samples(o), o)));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.width, 60);
+    // The smallest mosaic, 2 x 2, and a linear image of one column develop.
+    for (const auto& size : {std::pair<int, int>{2, 2}, std::pair<int, int>{1, 30}}) {
+        DngOptions small = base;
+        small.width = size.first;
+        small.height = size.second;
+        if (size.first == 1)
+            small.samplesPerPixel = 3;
+        const Loaded s = develop(bytesOf(DngWriter::write(samples(small), small)));
+        EXPECT_TRUE(s.ok) << size.first << " x " << size.second << ": " << s.error.toStdString();
+    }
 }
 
 // A JPEG stream of w x h grey pixels, progressive (several scans) or not.

@@ -257,10 +257,45 @@ TEST_P(PsdChannelDamage, IsReadAndSaid)
 
 void psdChannelDamageNone(QByteArray&, const PsdChannelDamageMap&) {}
 
+// The ID of record `record`'s channel whose ID is `from` set to `to`.
+void psdChannelDamageSetId(QByteArray& b, const PsdChannelDamageMap& m, int record, int from, int to)
+{
+    for (const PsdChannelDamageMap::Channel& c : m.records[std::size_t(record)].channels)
+        if (qint16(psdChannelDamageGet(b, c.lengthAt - 2, 2)) == from) {
+            psdChannelDamagePut(b, c.lengthAt - 2, 2, quint16(qint16(to)));
+            return;
+        }
+    ADD_FAILURE() << "no channel " << from << " in record " << record;
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
     ::testing::Values(
         PsdChannelDamageRow { "gimpSound", "gimp-rgb8.psd", psdChannelDamageNone, "", "", true },
         PsdChannelDamageRow { "zipSound", "pt-rgb8-zip.psd", psdChannelDamageNone, "", "", true },
+        // A layer channel's ID made one the format does not have (below -3,
+        // or past its 56 channels: 55 is the last it has), one the record
+        // gave before, or another colour's place left empty (red made an
+        // extra channel): the channel's data are skipped and the layer said.
+        PsdChannelDamageRow { "layerAlphaIdMadeTheLastChannel", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 55); },
+            "", "", false },
+        PsdChannelDamageRow { "layerAlphaIdMadePastTheChannels", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 56); },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "layerAlphaIdMadeMinusFour", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, -4); },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "layerAlphaIdMadeLarge", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 4096); },
+            "", kLeftOut, false },
+        // (psd-tools takes these two, and draws the layer without green or
+        // without red: the layer has lost a colour either way.)
+        PsdChannelDamageRow { "layerGreenIdMadeRed", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 0, 1, 0); },
+            "", kLeftOut, true },
+        PsdChannelDamageRow { "layerRedIdMadeAnExtraChannel", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 0, 0, 3); },
+            "", kLeftOut, true },
         // A layer's run-length row count one more and one less than the
         // bytes its row uses (the exact count is the sound file), in the
         // first row, the last row (whose extra byte lies past the channel)

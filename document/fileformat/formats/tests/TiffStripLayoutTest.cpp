@@ -337,6 +337,29 @@ INSTANTIATE_TEST_SUITE_P(
                         "The image data is corrupt (libtiff: \"Incorrect count for \"TileOffsets\"; tag ignored\"; "
                         "warnings: 1)",
                         true, "Incorrect count for \"TileOffsets\"; tag ignored"},
+        // the offsets or byte counts stored as SLONG, a type the tags do
+        // not have (libtiff takes the values as they are and warns): read
+        // as libtiff reads them, the warning said; LONG and SHORT are the
+        // tags' own (the sound rows)
+        StripLayoutCase{"strip_offsets_slong", [](StripLayoutTiff& t) { t.find(273)->type = 9; }, "",
+                        "The image data is corrupt (libtiff: \"Invalid data type for tag StripOffsets\"; "
+                        "warnings: 1)",
+                        true, "Invalid data type for tag StripOffsets"},
+        StripLayoutCase{"strip_byte_counts_slong", [](StripLayoutTiff& t) { t.find(279)->type = 9; }, "",
+                        "The image data is corrupt (libtiff: \"Invalid data type for tag StripByteCounts\"; "
+                        "warnings: 1)",
+                        true, "Invalid data type for tag StripByteCounts"},
+        StripLayoutCase{"tile_offsets_slong",
+                        [](StripLayoutTiff& t) {
+                            t.width = t.height = 32;
+                            t.tile = 16;
+                            t.layout();
+                            t.find(324)->type = 9;
+                        },
+                        "",
+                        "The image data is corrupt (libtiff: \"Invalid data type for tag TileOffsets\"; "
+                        "warnings: 1)",
+                        true, "Invalid data type for tag TileOffsets"},
         // the last strip or tile of 0 bytes
         StripLayoutCase{"strip_byte_counts_one_short", [](StripLayoutTiff& t) { t.set(279, {192, 192, 192}); },
                         "Damaged file! The strip 3 holds 0 bytes of the 192 its rows take.", "", false,

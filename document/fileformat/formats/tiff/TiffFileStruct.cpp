@@ -153,9 +153,13 @@ bool changesPixels(const char* text)
         return namesPixelTag(text);
     // the strips' byte counts taken from the image size ("TIFF directory is
     // missing required \"StripByteCounts\" field, calculating from
-    // imagelength", "Bogus ...", "Wrong ..."), samples taken for extra ones
+    // imagelength", "Bogus ...", "Wrong ..."), samples taken for extra ones,
+    // the offsets or byte counts of the strips or tiles read by a field
+    // type the tags do not have ("Invalid data type for tag StripOffsets":
+    // a BYTE or a signed type, whose values libtiff takes as they are)
     return std::strstr(text, "calculating from imagelength") ||
-           std::strstr(text, "Defining non-color channels as ExtraSamples");
+           std::strstr(text, "Defining non-color channels as ExtraSamples") ||
+           std::strncmp(text, "Invalid data type for tag ", 26) == 0;
 }
 
 } // namespace

@@ -131,6 +131,9 @@ public:
     // layout, chosen by ReadImage and ReadScaledImage.
     template <class Layout>
     void Processing(ColorSpace cs, PixelPlane& image, PixelPlane* preview, unsigned factor, ProgressData* progress);
+    // A directory whose alpha is associated (ExtraSamples 1): the plane's
+    // premultiplied colours made straight.
+    void StraightenAssociatedAlpha(ColorSpace cs, PixelPlane& plane) const;
 
     // ---- previews (TiffPreview.cpp)
     // The smallest embedded image (of the image list's `kinds`) whose larger

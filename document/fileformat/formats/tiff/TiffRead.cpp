@@ -111,9 +111,57 @@ void fillAlpha(PixelPlane& plane)
         a->fillRect(plane.rect(), &full);
 }
 
+// Colours stored premultiplied by their alpha (ExtraSamples 1, associated
+// alpha) made straight, as the planes hold them: each colour divided by its
+// pixel's alpha, held to the samples' range; a pixel of alpha 0 keeps its
+// colours. Lab's signed a and b are left alone.
+template <class T>
+void straightenRows(PixelPlane& plane, unsigned nc)
+{
+    const DataStorage::PixelFormat pf =
+        plane.pixelFormat(DataStorage::ChannelFilter(DataStorage::cfColor | DataStorage::cfAlpha));
+    const double full = double(fullValue<T>());
+    const int band = 64;
+    std::vector<T> rows(std::size_t(plane.width()) * band * nc);
+    for (int y = 0; y < plane.height(); y += band) {
+        const IRect rect(0, y, plane.width(), std::min(plane.height(), y + band));
+        const unsigned stride = unsigned(std::size_t(plane.width()) * nc * sizeof(T));
+        DataStorage::getData(plane, rect, rows.data(), stride, pf);
+        const std::size_t pixels = std::size_t(plane.width()) * std::size_t(rect.bottom - rect.top);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            T* px = &rows[i * nc];
+            const double a = double(px[nc - 1]);
+            if (a <= 0)
+                continue;
+            for (unsigned c = 0; c + 1 < nc; ++c) {
+                const double v = std::min(full, double(px[c]) * full / a);
+                px[c] = std::is_floating_point<T>::value ? T(v) : T(v + 0.5);
+            }
+        }
+        DataStorage::setData(plane, rect, rows.data(), stride, pf);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- driver
+
+void TiffFileStruct::StraightenAssociatedAlpha(ColorSpace cs, PixelPlane& plane) const
+{
+    std::uint16_t extra = 0;
+    std::uint16_t* kinds = nullptr;
+    if (TIFFGetField(m_tif, TIFFTAG_EXTRASAMPLES, &extra, &kinds) != 1 || extra == 0 || !kinds ||
+        kinds[0] != EXTRASAMPLE_ASSOCALPHA || cs == DataStorage::csLab || plane.width() <= 0 ||
+        !plane.hasChannel(DataStorage::chAlpha))
+        return;
+    const unsigned nc = colourCount(cs) + 1;
+    switch (plane.channelType(DataStorage::chAlpha)) {
+    case DataStorage::ChannelType_u8: straightenRows<std::uint8_t>(plane, nc); break;
+    case DataStorage::ChannelType_u16: straightenRows<std::uint16_t>(plane, nc); break;
+    case DataStorage::ChannelType_float: straightenRows<float>(plane, nc); break;
+    default: break;
+    }
+}
 
 template <class Layout>
 void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* preview, unsigned factor,
@@ -522,6 +570,8 @@ void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned 
     withLayout(bps, sampleFormat, GetPhotometric(), cs, [&](auto tag) {
         Processing<typename decltype(tag)::type>(cs, image, &preview, minSize, progress);
     });
+    StraightenAssociatedAlpha(cs, image);
+    StraightenAssociatedAlpha(cs, preview);
     CameraSensor::Rotate(image, orientation);
     CameraSensor::Rotate(preview, orientation);
 }
@@ -541,6 +591,7 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
     withLayout(bps, sampleFormat, GetPhotometric(), cs, [&](auto tag) {
         Processing<typename decltype(tag)::type>(cs, plane, nullptr, factor, progress);
     });
+    StraightenAssociatedAlpha(cs, plane);
     CameraSensor::Rotate(plane, orientation);
 }
 

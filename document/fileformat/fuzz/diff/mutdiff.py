@@ -36,10 +36,6 @@ ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..'))
 FORMATS_DIR = os.path.join(ROOT, 'document', 'fileformat', 'formats')
 CONVERT = '/usr/bin/convert'
 TIMEOUT = 60
-# A copy that takes this many times its sound file's time, and at least
-# SLOW_FLOOR seconds, is flagged as slow.
-SLOW_FACTOR = 10
-SLOW_FLOOR = 3.0
 
 # Exit statuses of corvanta-host that are answers, not failures.
 HOST_CONVERTED = 0
@@ -89,17 +85,19 @@ def with_pixels(path, reader):
 
 
 def pixel_distance(a, b):
-    """Largest sample difference of two pictures; None when their sizes differ."""
+    """Largest sample difference of two pictures; None when their sizes differ.
+    The colours of a pixel both give alpha 0 are no part of the picture (a
+    reader may give any): they are not compared."""
     if a is None or b is None or a[:2] != b[:2]:
         return None
     if a[2] == b[2]:
         return 0
-    try:
-        import numpy
-        return int(numpy.abs(numpy.frombuffer(a[2], numpy.uint8).astype(numpy.int16) -
-                             numpy.frombuffer(b[2], numpy.uint8).astype(numpy.int16)).max())
-    except ImportError:
-        return max(abs(x - y) for x, y in zip(a[2], b[2]))
+    import numpy
+    x = numpy.frombuffer(a[2], numpy.uint8).astype(numpy.int16).reshape(-1, 4)
+    y = numpy.frombuffer(b[2], numpy.uint8).astype(numpy.int16).reshape(-1, 4)
+    d = numpy.abs(x - y)
+    d[(x[:, 3] == 0) & (y[:, 3] == 0), :3] = 0
+    return int(d.max())
 
 
 # ---------------------------------------------------------------------------
@@ -154,7 +152,7 @@ def jpeg_components(path):
 
 
 # libtiff's messages that do not concern the picture's readability.
-TIFF_HARMLESS = re.compile(r'unknown field with tag|ASCII value for tag .* does not end in null byte')
+TIFF_HARMLESS = re.compile(r'unknown field with tag|ASCII value for tag .* does not end in null byte', re.I)
 
 
 def outside_tiff(path, work):
@@ -243,13 +241,21 @@ def outside_icc(path, work):
 # Damage: each mutator returns (data, class name) or None when it has no
 # place to act on.
 
-EDGE_NAMES = ('0', '+1', '-1', 'max')
-
-
-def edge_value(old, bits, rng):
-    which = rng.randrange(4)
+def edge_values(old, bits, end):
+    """[(name, value)] a field of bits bits can be set to: 0, 1, one more, one
+    less, its largest value, the file's end and one past it (as a count or an
+    offset), and 2^16 (one past a 16-bit field) where the field holds it."""
     mask = (1 << bits) - 1
-    return EDGE_NAMES[which], (0, (old + 1) & mask, (old - 1) & mask, mask)[which]
+    values = [('0', 0), ('1', 1), ('+1', (old + 1) & mask), ('-1', (old - 1) & mask), ('max', mask)]
+    if end is not None:
+        values += [('end', end), ('end+1', end + 1)]
+    if bits > 16:
+        values.append(('2^16', 1 << 16))
+    return [(n, v) for n, v in values if v <= mask]
+
+
+def edge_value(old, bits, rng, end=None):
+    return rng.choice(edge_values(old, bits, end))
 
 
 def put(data, offset, size, value, big):
@@ -265,7 +271,7 @@ def get(data, offset, size, big):
 def set_field(data, offset, size, big, rng, name):
     if offset + size > len(data):
         return None
-    which, value = edge_value(get(data, offset, size, big), size * 8, rng)
+    which, value = edge_value(get(data, offset, size, big), size * 8, rng, len(data))
     out = bytearray(data)
     put(out, offset, size, value, big)
     return bytes(out), '%s=%s' % (name, which)
@@ -410,26 +416,53 @@ def tiff_entries(data):
     return entries, big, links
 
 
-# Field types a classic TIFF reader does not know: 14 and 99 are no type at
-# all, 16 is BigTIFF's 8-byte integer (needed for a value above 2^32).
-UNKNOWN_TYPES = ((14, '14'), (99, '99'), (16, 'LONG8'))
+# The whole space of an entry's field type: 0 (none), the twelve classic
+# types 1-12, 13 (IFD, a LONG that points at a directory), BigTIFF's 16-18
+# (8-byte integers and IFD8), 14, 15 and 19 that no TIFF defines, and values
+# far beyond (99, 0xFFFF).
+FIELD_TYPES = tuple(range(0, 20)) + (99, 0xFFFF)
 # Values wider than a 16-bit field: one past it, a value whose low half is
 # small (65792 = 0x10100) and the largest 32-bit value.
 WIDE_VALUES = ((65536, '2^16'), (65792, '0x10100'), (70000, '70000'), (0xFFFFFFFF, '2^32-1'))
 
 
-def tiff_unknown_type(data, rng, entries, big):
-    """An entry's field type set to one no classic TIFF reader knows."""
+def tiff_field_type(data, rng, entries, big):
+    """An entry's field type set to one of the whole space of types, the
+    entry's count and value kept (so a type of another size reads its value
+    from elsewhere, or past the end)."""
     e, tag = rng.choice(entries)
-    typ, name = rng.choice(UNKNOWN_TYPES)
+    old = get(data, e + 2, 2, big)
+    typ = rng.choice([t for t in FIELD_TYPES if t != old])
     out = bytearray(data)
     put(out, e + 2, 2, typ, big)
-    return bytes(out), 'tag %d type=%s' % (tag, name)
+    return bytes(out), 'tag %d type=%d' % (tag, typ)
+
+
+def tiff_count_offset(data, rng, entries, big):
+    """An entry's count, or the offset its values lie at (an entry whose values
+    do not fit in it), set to 0, 1, the file's end, one past it, 2^16 or
+    2^32 - 1: the bounds every reader must check."""
+    unit = {1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4, 16: 8, 17: 8, 18: 8}
+    e, tag = rng.choice(entries)
+    typ, count = get(data, e + 2, 2, big), get(data, e + 4, 4, big)
+    values = (('0', 0), ('1', 1), ('end', len(data)), ('end+1', len(data) + 1), ('2^16', 1 << 16),
+              ('max', 0xFFFFFFFF))
+    name, value = rng.choice(values)
+    out = bytearray(data)
+    if unit.get(typ, 0) * count > 4 and rng.randrange(2):
+        if name == 'end' and rng.randrange(2):
+            # the values' last byte the file's last one, their start inside it
+            name, value = 'end-size', max(0, len(data) - unit[typ] * count)
+        put(out, e + 8, 4, value, big)
+        return bytes(out), 'tag %d offset=%s' % (tag, name)
+    put(out, e + 4, 4, value, big)
+    return bytes(out), 'tag %d count=%s' % (tag, name)
 
 
 def tiff_wide_value(data, rng, entries, big):
-    """A single SHORT entry turned into a LONG holding a value no 16-bit field holds."""
-    shorts = [(e, tag) for e, tag in entries if get(data, e + 2, 2, big) == 3 and get(data, e + 4, 4, big) == 1]
+    """A single SHORT or LONG entry made a LONG holding a value no 16-bit field
+    holds (a width of 2^16 or 2^32 - 1, say)."""
+    shorts = [(e, tag) for e, tag in entries if get(data, e + 2, 2, big) in (3, 4) and get(data, e + 4, 4, big) == 1]
     if not shorts:
         return None
     e, tag = rng.choice(shorts)
@@ -497,17 +530,53 @@ def tiff_data_last(data, rng):
     return bytes(out[:cut]), 'cut in the image data laid last'
 
 
+def tiff_later_pages(data):
+    """[(start, end)] of the directories (count, entries, link) of the pages
+    after the first: those the chain of next-IFD links reaches from IFD0."""
+    if len(data) < 8 or data[:2] not in (b'II', b'MM'):
+        return []
+    big = data[:2] == b'MM'
+    spans, seen = [], set()
+    ifd = get(data, 4, 4, big)
+    page = 0
+    while 8 <= ifd and ifd + 2 <= len(data) and ifd not in seen and page < 16:
+        seen.add(ifd)
+        n = get(data, ifd, 2, big)
+        if page > 0:
+            spans.append((ifd, ifd + 2 + 12 * n + 4))
+        nxt = ifd + 2 + 12 * n
+        if nxt + 4 > len(data):
+            break
+        ifd = get(data, nxt, 4, big)
+        page += 1
+    return spans
+
+
+def tiff_pages_mutate(data, rng):
+    """As tiff_mutate, the damage of an entry of a later page named so: the
+    TIFF reader reads the first page."""
+    r = tiff_mutate(data, rng)
+    if r is None or len(r[0]) != len(data):
+        return r
+    first = next((i for i, (a, b) in enumerate(zip(data, r[0])) if a != b), None)
+    if first is not None and any(a <= first < b for a, b in tiff_later_pages(data)):
+        return r[0], r[1] + ' (a later page)'
+    return r
+
+
 def tiff_mutate(data, rng):
     entries, big, links = tiff_entries(data)
     if not entries:
         return None
-    extra = rng.randrange(8)
+    extra = rng.randrange(10)
     if extra == 0:
-        return tiff_unknown_type(data, rng, entries, big)
+        return tiff_field_type(data, rng, entries, big)
     if extra == 1:
         return tiff_wide_value(data, rng, entries, big)
     if extra == 2:
         return tiff_data_last(data, rng)
+    if extra == 3:
+        return tiff_count_offset(data, rng, entries, big)
     choice = rng.randrange(10)
     if choice == 0 and len(entries) > 1:
         (a, ta), (b, tb) = rng.sample(entries, 2)
@@ -517,7 +586,7 @@ def tiff_mutate(data, rng):
     e, tag = rng.choice(entries)
     field = rng.choice(('type', 'count', 'count', 'value', 'value', 'value'))
     if field == 'type':
-        return set_field(data, e + 2, 2, big, rng, 'tag %d type' % tag)
+        return tiff_field_type(data, rng, [(e, tag)], big)
     if field == 'count':
         return set_field(data, e + 4, 4, big, rng, 'tag %d count' % tag)
     typ, count = get(data, e + 2, 2, big), get(data, e + 4, 4, big)
@@ -784,8 +853,10 @@ def png_carrier(profile):
 def psd_mutate(data, rng):
     if len(data) < 26 or data[:4] != b'8BPS':
         return None
-    fields = [(4, 2, 'version'), (12, 2, 'channels'), (14, 4, 'height'), (18, 4, 'width'), (22, 2, 'depth'),
-              (24, 2, 'mode')]
+    # Every field of the header, of each image resource's head, of the layer
+    # records and of the merged image's head.
+    fields = [(4, 2, 'version'), (6, 4, 'reserved'), (10, 2, 'reserved'), (12, 2, 'channels'), (14, 4, 'height'),
+              (18, 4, 'width'), (22, 2, 'depth'), (24, 2, 'mode')]
     p = 26
     sections = []
     for name in ('colour mode data', 'image resources', 'layer and mask info'):
@@ -817,11 +888,25 @@ def psd_mutate(data, rng):
                 fields.append((r + 16, 2, 'layer channels'))
                 nch = get(data, r + 16, 2, True)
                 for c in range(min(nch, 8)):
+                    fields.append((r + 18 + 6 * c, 2, 'channel id'))
                     fields.append((r + 18 + 6 * c + 2, 4, 'channel length'))
-                extra_at = r + 18 + 6 * nch + 12
+                b = r + 18 + 6 * nch
+                for at, size, field in ((0, 4, 'blend signature'), (4, 4, 'blend mode'), (8, 1, 'layer opacity'),
+                                        (9, 1, 'layer clipping'), (10, 1, 'layer flags'), (11, 1, 'layer filler')):
+                    fields.append((b + at, size, field))
+                extra_at = b + 12
                 if extra_at + 4 > len(data):
                     break
                 fields.append((extra_at, 4, 'layer extra length'))
+                x = extra_at + 4
+                if x + 4 <= len(data):
+                    fields.append((x, 4, 'layer mask length'))
+                    y = x + 4 + get(data, x, 4, True)
+                    if y + 4 <= len(data):
+                        fields.append((y, 4, 'blending ranges length'))
+                        z = y + 4 + get(data, y, 4, True)
+                        if z + 1 <= len(data):
+                            fields.append((z, 1, 'layer name length'))
                 r = extra_at + 4 + get(data, extra_at, 4, True)
         p += 4 + length
     if p + 2 <= len(data):
@@ -830,6 +915,7 @@ def psd_mutate(data, rng):
     if choice == 0 and sections:
         at, name = rng.choice(sections)
         return set_field(data, at, 4, True, rng, '%s length' % name)
+    fields = [f for f in fields if f[0] + f[1] <= len(data)]
     at, size, name = rng.choice(fields)
     return set_field(data, at, size, True, rng, name)
 
@@ -839,17 +925,28 @@ def psd_mutate(data, rng):
 def bmp_mutate(data, rng):
     if len(data) < 26 or data[:2] != b'BM':
         return None
-    fields = [(2, 4, 'file size'), (10, 4, 'pixel offset'), (14, 4, 'header size')]
+    # Every field of the file header and of the info header of each version
+    # (core 12, v1 40, v2 52, v3 56, v4 108, v5 124 bytes).
+    fields = [(2, 4, 'file size'), (6, 2, 'reserved1'), (8, 2, 'reserved2'), (10, 4, 'pixel offset'),
+              (14, 4, 'header size')]
     hsize = get(data, 14, 4, False)
     if hsize == 12:
         fields += [(18, 2, 'width'), (20, 2, 'height'), (22, 2, 'planes'), (24, 2, 'bits')]
     elif len(data) >= 54:
         fields += [(18, 4, 'width'), (22, 4, 'height'), (26, 2, 'planes'), (28, 2, 'bits'), (30, 4, 'compression'),
-                   (34, 4, 'image size'), (46, 4, 'colours used'), (50, 4, 'important colours')]
+                   (34, 4, 'image size'), (38, 4, 'x resolution'), (42, 4, 'y resolution'),
+                   (46, 4, 'colours used'), (50, 4, 'important colours')]
         if hsize >= 52 or get(data, 30, 4, False) in (3, 6):
             fields += [(54, 4, 'red mask'), (58, 4, 'green mask'), (62, 4, 'blue mask')]
         if hsize >= 56:
             fields.append((66, 4, 'alpha mask'))
+        if hsize >= 108:
+            fields += [(70, 4, 'colour space type')] + [(74 + 4 * i, 4, 'endpoint') for i in range(9)] + \
+                      [(110, 4, 'red gamma'), (114, 4, 'green gamma'), (118, 4, 'blue gamma')]
+        if hsize >= 124:
+            fields += [(122, 4, 'intent'), (126, 4, 'profile offset'), (130, 4, 'profile size'),
+                       (134, 4, 'reserved')]
+    fields = [f for f in fields if f[0] + f[1] <= len(data)]
     at, size, name = rng.choice(fields)
     return set_field(data, at, size, False, rng, name)
 
@@ -973,7 +1070,7 @@ FORMATS = {
                   outside_png, True, 'host'),
     'jpeg': Format('jpeg', 'jpg', lambda: corpus('jpeg/fuzz/corpus/*', 'tests/data/*.jpg'), jpeg_mutate,
                    outside_jpeg, True, 'host'),
-    'tiff': Format('tiff', 'tif', lambda: corpus('tiff/fuzz/corpus/*', 'tests/data/tiff-*.tif'), tiff_mutate,
+    'tiff': Format('tiff', 'tif', lambda: corpus('tiff/fuzz/corpus/*', 'tests/data/tiff-*.tif'), tiff_pages_mutate,
                    outside_tiff, True, 'host'),
     'bmp': Format('bmp', 'bmp', lambda: corpus('bmp/fuzz/corpus/*', 'tests/data/*.bmp'), bmp_mutate,
                   outside_magick, True, 'host'),
@@ -1004,10 +1101,23 @@ FORMATS = {
 
 # ---------------------------------------------------------------------------
 
-Ours = collections.namedtuple('Ours', 'verdict message picture')
+Ours = collections.namedtuple('Ours', 'verdict message picture seconds')
 
 
 def ours(programs, driver, path, work):
+    started = time.monotonic()
+    r = ours_read(programs, driver, path, work)
+    return r._replace(seconds=time.monotonic() - started)
+
+
+def timed(read, *args):
+    """(what read(*args) gives, the seconds it took)."""
+    started = time.monotonic()
+    r = read(*args)
+    return r, time.monotonic() - started
+
+
+def ours_read(programs, driver, path, work):
     out = os.path.join(work, 'ours.png')
     if os.path.exists(out):
         os.remove(out)
@@ -1022,7 +1132,7 @@ def ours(programs, driver, path, work):
         p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                            timeout=TIMEOUT, env=env)
     except subprocess.TimeoutExpired:
-        return Ours('hang', 'no answer in %d s' % TIMEOUT, None)
+        return Ours('hang', 'no answer in %d s' % TIMEOUT, None, 0)
     err = p.stderr.decode('utf-8', 'replace')
     if driver == 'host' and p.returncode == HOST_NOT_WRITTEN and 'which stores no' in err:
         # A Lab or CMYK picture, which a PNG cannot hold: its colours as RGB.
@@ -1030,17 +1140,17 @@ def ours(programs, driver, path, work):
             p = subprocess.run(cmd[:1] + ['--to-srgb'] + cmd[1:], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                timeout=TIMEOUT, env=env)
         except subprocess.TimeoutExpired:
-            return Ours('hang', 'no answer in %d s' % TIMEOUT, None)
+            return Ours('hang', 'no answer in %d s' % TIMEOUT, None, 0)
         err = p.stderr.decode('utf-8', 'replace')
     if p.returncode < 0 or 'Sanitizer' in err or 'runtime error:' in err:
-        return Ours('crash', first_line(err) or 'signal %d' % -p.returncode, None)
+        return Ours('crash', first_line(err) or 'signal %d' % -p.returncode, None, 0)
     if p.returncode in HOST_REFUSED:
-        return Ours('refuse', first_line(err), None)
+        return Ours('refuse', first_line(err), None, 0)
     if p.returncode != HOST_CONVERTED:
-        return Ours('crash', 'status %d: %s' % (p.returncode, first_line(err)), None)
+        return Ours('crash', 'status %d: %s' % (p.returncode, first_line(err)), None, 0)
     if err.strip():
-        return Ours('warn', first_line(err), None)
-    return Ours('ok', '', out)
+        return Ours('warn', first_line(err), None, 0)
+    return Ours('ok', '', out, 0)
 
 
 def load_known(path):
@@ -1072,7 +1182,13 @@ def mutation_class(name):
     return name
 
 
-def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases):
+def base_seconds(host, driver, case, work):
+    """The least of three reads of a sound file by ours: its time with the
+    machine's load taken out as far as one can."""
+    return min(ours(host, driver, case, work).seconds for _ in range(3))
+
+
+def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases, budget):
     rng = random.Random('%s:%d' % (fmt.name, seed))
     bases = []
     skipped = 0
@@ -1093,10 +1209,8 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'base.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(data)
-        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
-        took = time.monotonic() - began
-        theirs = fmt.outside(case, work)
+        theirs, outside_seconds = timed(fmt.outside, case, work)
         if mine.verdict != 'ok' or theirs[0] != 'ok':
             if verbose:
                 print('  not sound: %s (ours %s %s; outside %s %s)' % (
@@ -1111,18 +1225,27 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
             base_distance = pixel_distance(rgba(mine.picture), theirs[2])
             if base_distance is not None and base_distance > 2:
                 base_distance = None
-        bases.append((path, data, base_distance, took))
+        seconds = min(mine.seconds, base_seconds(host, fmt.driver, case, work)) if budget else mine.seconds
+        # Camera files, whose pixels are not compared with the outside
+        # reader's (dcraw gives a development of its own), keep ours' picture
+        # of the sound file: a copy that ours develops to exactly it was
+        # damaged in a value the development does not take (its own class).
+        own = rgba(mine.picture) if fmt.outside is outside_raw else None
+        bases.append((path, data, base_distance, seconds, outside_seconds, own))
     if not bases:
         print('%s: no sound file among %d' % (fmt.name, skipped))
         return None
     counts = collections.Counter()
     flags = collections.defaultdict(list)
+    # the copy that took ours longest against its sound file's time:
+    # (ratio, copy's seconds, sound file's seconds, outside's seconds on
+    # the copy and on the sound file, damage, sound file)
+    slowest = None
     made = 0
     tries = 0
-    slowest = 0.0
     while made < copies and tries < copies * 20:
         tries += 1
-        path, data, base_distance, base_took = rng.choice(bases)
+        path, data, base_distance, base_time, base_outside, own = rng.choice(bases)
         kind = rng.randrange(10)
         if fmt.name == 'icc':
             with open(path, 'rb') as f:
@@ -1146,49 +1269,72 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases)
         case = os.path.join(work, 'copy.' + fmt.ext)
         with open(case, 'wb') as f:
             f.write(copy)
-        began = time.monotonic()
         mine = ours(host, fmt.driver, case, work)
-        took = time.monotonic() - began
-        slowest = max(slowest, took)
-        verdict, message, picture = fmt.outside(case, work)
+        (verdict, message, picture), outside_time = timed(fmt.outside, case, work)
+        seconds = mine.seconds if mine.verdict != 'hang' else TIMEOUT
+        if budget and mine.verdict != 'hang' and seconds >= budget * base_time:
+            # Three more reads of the copy, each beside a read of its sound
+            # file, the least of each kept: a spell of the machine's load
+            # (another program's build) slows both alike, and is not taken
+            # for the copy's own time.
+            sound = os.path.join(work, 'sound.' + fmt.ext)
+            with open(sound, 'wb') as f:
+                f.write(data)
+            now = base_time
+            for _ in range(3):
+                seconds = min(seconds, ours(host, fmt.driver, case, work).seconds)
+                now = min(now, ours(host, fmt.driver, sound, work).seconds) if _ else \
+                    ours(host, fmt.driver, sound, work).seconds
+            base_time = max(base_time, now)
+        ratio = seconds / max(base_time, 1e-3)
+        if slowest is None or ratio > slowest[0]:
+            slowest = (ratio, seconds, base_time, outside_time, base_outside, damage, os.path.basename(path))
+        slow_class = None
+        if budget and mine.verdict != 'hang' and seconds >= budget * base_time:
+            slow_class = '%s | slow | %s | ours took %d times its sound file\'s time or more' % (
+                fmt.name, mutation_class(damage), budget)
         counts['ours ' + mine.verdict] += 1
         counts['outside ' + verdict] += 1
         kind_of_flag = None
         if mine.verdict in ('crash', 'hang'):
             kind_of_flag = mine.verdict
             message = mine.message
-        elif took > max(SLOW_FACTOR * base_took, SLOW_FLOOR):
-            # The time budget of a copy: ten times its sound file's (and at
-            # least a few seconds, which a busy machine can take anyway).
-            kind_of_flag = 'slow'
-            message = 'ten times its sound file\'s time'
         elif mine.verdict == 'ok' and verdict in ('warn', 'refuse'):
             kind_of_flag = 'silent where outside ' + ('warns' if verdict == 'warn' else 'refuses')
+            if own is not None and rgba(mine.picture) == own:
+                kind_of_flag = 'silent as its sound file where outside ' + ('warns' if verdict == 'warn' else 'refuses')
         elif mine.verdict == 'ok' and verdict == 'ok' and fmt.pixels and base_distance is not None and \
                 picture is not None:
             distance = pixel_distance(rgba(mine.picture), picture)
             if distance is None or distance > base_distance + 2:
                 kind_of_flag = 'silent with other pixels'
                 message = 'size differs' if distance is None else 'differ by %d' % distance
-        if kind_of_flag is None:
+        classes = [slow_class] if slow_class else []
+        if kind_of_flag is not None:
+            classes.append('%s | %s | %s | %s' % (fmt.name, kind_of_flag, mutation_class(damage), generalise(message)))
+        if not classes:
             continue
-        cls = '%s | %s | %s | %s' % (fmt.name, kind_of_flag, mutation_class(damage), generalise(message))
-        note = next((n for pattern, n in known if pattern.search(cls)), None)
-        flags[cls].append((os.path.basename(path), note))
-        kept = '%s-%04d.%s' % (fmt.name, made, fmt.ext)
+        kept = '%s-%d-%04d.%s' % (fmt.name, seed, made, fmt.ext)
         if keep:
             os.makedirs(keep, exist_ok=True)
             shutil.copy(case, os.path.join(keep, kept))
-        if verbose:
-            print('  flag: %s (%s%s)' % (cls, os.path.basename(path), ', kept as ' + kept if keep else ''))
+        for cls in classes:
+            note = next((n for pattern, n in known if pattern.search(cls)), None)
+            flags[cls].append((os.path.basename(path), note))
+            if verbose:
+                print('  flag: %s (%s%s; ours %.2f s, its sound file %.2f s)' % (
+                    cls, os.path.basename(path), ', kept as ' + kept if keep else '', seconds, base_time))
     documented = sum(len(v) for c, v in flags.items() if v[0][1] is not None)
     flagged = sum(len(v) for v in flags.values())
-    print('%s: %d sound files (%d not sound to both, left out), %d copies (slowest %.2f s); ours %s; outside %s; '
+    print('%s: %d sound files (%d not sound to both, left out), %d copies; ours %s; outside %s; '
           '%d flagged, %d documented' % (
-              fmt.name, len(bases), skipped, made, slowest,
+              fmt.name, len(bases), skipped, made,
               ', '.join('%s %d' % (k[5:], v) for k, v in sorted(counts.items()) if k.startswith('ours')),
               ', '.join('%s %d' % (k[8:], v) for k, v in sorted(counts.items()) if k.startswith('outside')),
               flagged, documented))
+    if slowest:
+        print('  slowest copy: ours %.2f s, its sound file %.2f s (%.1f times; outside %.2f s against %.2f s): %s of %s'
+              % (slowest[1], slowest[2], slowest[0], slowest[3], slowest[4], slowest[5], slowest[6]))
     for cls, hits in sorted(flags.items(), key=lambda kv: -len(kv[1])):
         note = hits[0][1]
         print('  %4d  %s%s' % (len(hits), cls, '' if note is None else '   [known: %s]' % note))
@@ -1206,6 +1352,9 @@ def main():
     ap.add_argument('--known', default=os.path.join(HERE, 'known.txt'))
     ap.add_argument('--keep', help='folder to keep the flagged copies in')
     ap.add_argument('--verbose', action='store_true')
+    ap.add_argument('--budget', type=float, default=10,
+                    help='flag a copy that takes ours this many times its sound file\'s time as a class of its own '
+                         '(0: no time budget, as the tests run it, since a busy machine can pass any time)')
     args = ap.parse_args()
     tools = [CONVERT, 'pngcheck', 'djpeg', 'tiffinfo', 'transicc', 'dcraw']
     missing = [t for t in tools if shutil.which(t) is None]
@@ -1219,7 +1368,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix='mutdiff-') as work:
         for name in args.format or sorted(FORMATS):
             r = check_format(FORMATS[name], {'host': args.host, 'reader': args.reader}, args.seed, args.copies, work, known, args.verbose, args.keep,
-                             args.bases)
+                             args.bases, args.budget)
             if r is None:
                 # A format asked for by name must have sound files to damage.
                 failed = failed or bool(args.format)

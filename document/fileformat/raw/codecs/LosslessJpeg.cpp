@@ -58,6 +58,7 @@ bool LosslessJpegCodec::header(const unsigned char* data, std::size_t size)
                 return false;
             }
             m_precision = p[0];
+            m_corruptDepth = m_precision;
             m_height = int(word(p + 1));
             m_width = int(word(p + 3));
             frameComponents = p[5];
@@ -208,6 +209,10 @@ bool LosslessJpegCodec::decodeJpegRow()
                 }
             }
             const unsigned short v = static_cast<unsigned short>((p + d) & 0xFFFF);
+            // A sample beyond the frame's precision (a damaged stream decoded
+            // on; a negative one wraps past it): counted, kept as decoded.
+            if (m_precision < 16 && (v >> m_precision) != 0)
+                ++m_corruptSamples;
             current[i] = v;
             if (c <= m_sraw)
                 luma = v;

@@ -44,7 +44,7 @@ public:
     // samples (a damaged compressed stream decoded on, where dcraw says
     // "Corrupt data near"); kept as decoded, for the reader to say. Only
     // the codecs that can tell count them (Canon's lossless JPEG and CRW
-    // blocks).
+    // blocks, the lossless JPEG of DNG, Sony's Huffman-coded ARW).
     std::uint64_t CorruptSamples() const { return m_corruptSamples; }
     // The depth that CorruptSamples counts against.
     int CorruptDepth() const { return m_corruptDepth; }

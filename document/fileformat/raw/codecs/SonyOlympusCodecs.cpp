@@ -101,6 +101,7 @@ SonyHuffmanCodec::SonyHuffmanCodec()
     const unsigned char counts[16] = {0, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 0};
     const unsigned char symbols[18] = {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     m_tree = HuffmanTable::FromCounts(counts, symbols, 18, true);
+    m_corruptDepth = 12;
 }
 
 bool SonyHuffmanCodec::Reset(const unsigned char* data, std::size_t size)
@@ -137,6 +138,10 @@ int SonyHuffmanCodec::DecodeRow(unsigned short* out, int n)
                 // The whole leading part: the odd positions come last.
                 return pass == 0 ? (x > 0 ? 1 : 0) : x;
             }
+            // A sum beyond the 12 bits of the samples (negative ones
+            // included): a damaged stream decoded on, counted and kept.
+            if ((std::int32_t(sum) >> 12) != 0)
+                ++m_corruptSamples;
             out[x] = static_cast<unsigned short>(sum & 0xFFFF);
         }
     }

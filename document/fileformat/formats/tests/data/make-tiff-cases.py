@@ -195,8 +195,19 @@ def convert(v, bps, kind, inv, channel):
 CASES = []
 
 
+def straight(vals, bps):
+    """Colours stored premultiplied by their pixel's alpha (ExtraSamples 1)
+    made straight: each divided by the alpha, held to the samples' range,
+    rounded half up; a pixel of alpha 0 keeps its colours."""
+    full = 255 if bps <= 8 else 65535
+    a = vals[-1]
+    if a <= 0:
+        return vals
+    return [int(min(full, c * full / a) + 0.5) for c in vals[:-1]] + [a]
+
+
 def case(name, bps, photometric, colours, alpha=False, extra_count=0, kind='int', order='<', planar=1,
-         tile=None, palette=False, rows_per_strip=None, special=(), size=(37, 23)):
+         tile=None, palette=False, rows_per_strip=None, special=(), size=(37, 23), associated=False):
     rng = np.random.default_rng(zlib.crc32(name.encode()))
     w, h = size
     stored = (1 if palette else colours) + (1 if alpha else 0) + extra_count
@@ -218,6 +229,8 @@ def case(name, bps, photometric, colours, alpha=False, extra_count=0, kind='int'
         entries = 1 << bps
         colormap = [int(x) for x in rng.integers(0, 65535, size=3 * entries, endpoint=True)]
     extra = [2] * ((1 if alpha else 0) + extra_count)
+    if associated:
+        extra[0] = 1
     sampleformat = 3 if kind == 'float' else 1
     path = os.path.join(OUT, name + '.tif')
     write_tiff(path, raw, bps, photometric, order, planar, tile, sampleformat, extra, colormap, rows_per_strip)
@@ -240,6 +253,8 @@ def case(name, bps, photometric, colours, alpha=False, extra_count=0, kind='int'
                     vals.append(convert(int(px[1]), bps, kind, inv, 3))
             else:
                 vals = [convert(int(px[c]), bps, kind, inv, c) for c in range(nc)]
+            if associated:
+                vals = straight(vals, bps)
             exp.extend(vals)
     if bps <= 8:
         typ, arr = 'u8', np.array(exp, dtype=np.uint8)
@@ -283,6 +298,11 @@ def layout_cases():
     case('rgba8-tiled', 8, 2, 3, alpha=True, tile=(16, 16))
     case('rgba8-tiled-planar', 8, 2, 3, alpha=True, tile=(16, 32), planar=2)
     case('rgb8-three-extra', 8, 2, 3, alpha=True, extra_count=2)
+    # associated alpha: the colours premultiplied, read straight (every
+    # alpha, 0 among them, occurs in these random samples)
+    case('rgba8-associated', 8, 2, 3, alpha=True, associated=True, special=(10, 20, 30, 0, 200, 100, 50, 255))
+    case('gray8-associated-tiled', 8, 1, 1, alpha=True, associated=True, tile=(16, 16))
+    case('rgba16-associated-planar', 16, 2, 3, alpha=True, associated=True, planar=2, order='>')
     case('rgb8-three-extra-planar', 8, 2, 3, alpha=True, extra_count=2, planar=2)
     case('cmyk8', 8, 5, 4)
     case('cmyk16-be', 16, 5, 4, order='>')
