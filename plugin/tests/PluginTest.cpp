@@ -263,8 +263,10 @@ TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
 // child's end, its status in the log and the channel's removal follow.
 TEST_F(PluginTest, ChildThatLingersAfterItsLastAnswerIsReapedAfterTheCall) {
   ::setenv("CORVANTA_TEST_CHILD", "linger", 1);
-  // Within the 200 ms the stop message gives before SIGTERM.
-  ::setenv("CORVANTA_TEST_CHILD_DELAY_MS", "150", 1);
+  // The child stays until this file exists: the call's return does not
+  // depend on how fast the child ends on this machine.
+  const std::string release = dir_ + "/release";
+  ::setenv("CORVANTA_TEST_CHILD_RELEASE", release.c_str(), 1);
   CorvantaHost::HostDocument doc;
   doc.setImage(20, 10, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 10 * 3, 9));
   doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
@@ -277,12 +279,13 @@ TEST_F(PluginTest, ChildThatLingersAfterItsLastAnswerIsReapedAfterTheCall) {
   const std::string proc = "/proc/" + std::to_string(pid);
   Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
   ::unsetenv("CORVANTA_TEST_CHILD");
-  ::unsetenv("CORVANTA_TEST_CHILD_DELAY_MS");
+  ::unsetenv("CORVANTA_TEST_CHILD_RELEASE");
+  EXPECT_EQ(::access(proc.c_str(), F_OK), 0) << "the call waited for the child's end";
+  std::ofstream(release).put('1');
   ASSERT_EQ(result, 0);
   doc.commitOutput();
   EXPECT_EQ(doc.sample(3, 2, 1), 255 - 9);
   EXPECT_EQ(Thunk::getChildPID(), 0);
-  EXPECT_EQ(::access(proc.c_str(), F_OK), 0) << "the call waited for the child's end";
   Thunk::waitForChildEnd();
   EXPECT_NE(::access(proc.c_str(), F_OK), 0);
   EXPECT_EQ(runtimeEntries(), 0);
