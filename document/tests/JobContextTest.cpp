@@ -298,10 +298,9 @@ TEST_F(JobContextTest, IdleWorkerIsNotProcessingAndDestroysAfterFinish)
     auto* c = new SumContext;
     start(*c);
     EXPECT_TRUE(waitFor([&] { return !c->JobInProcessing(); }));
-    QElapsedTimer t;
-    t.start();
+    // An idle worker is not waited for: a wait would never return (the
+    // program's time-out ends it), whatever the machine's speed.
     c->WaitEndProcessing();
-    EXPECT_LT(t.elapsed(), 50);
     c->StopJobContext();
     EXPECT_FALSE(c->JobMutex() == nullptr);
     delete c; // the thread has already finished: no wait

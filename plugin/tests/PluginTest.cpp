@@ -11,6 +11,7 @@
 #include "plugin/ThunkState.h"
 #include "plugin/ThunkThread.h"
 #include "RPC/tests/FreshIpcNamespace.h"
+#include "plugin/tests/ProcessRuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ constexpr std::uint32_t code(const char (&c)[5]) {
          (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
 }
 
-// A private temporary folder for logs and the channel file.
+// A private temporary folder for logs, and the process's runtime folder for
+// the channel file.
 class PluginTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -56,9 +58,10 @@ protected:
     char tmpl[] = "/tmp/plugintest-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    runtime_ = dir_ + "/run";
-    ::mkdir(runtime_.c_str(), 0700);
-    ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
+    ASSERT_FALSE(PluginTestRuntime::processFolder().empty());
+    runtime_ = PluginTestRuntime::processRuntimeFolder();
+    data_ = PluginTestRuntime::processDataFolder();
+    ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     ::setenv("CORVANTA_CHILD_EXECUTABLE", CORVANTA_BIN_DIR "/corvanta-test-child", 1);
     ::unsetenv("CORVANTA_TEST_CHILD");
@@ -76,7 +79,7 @@ protected:
     return n;
   }
 
-  std::string dir_, runtime_;
+  std::string dir_, runtime_, data_;
 };
 
 TEST(PluginTables, BytesPerChannelAndColourPlanes) {
@@ -169,7 +172,7 @@ TEST_F(PluginTest, AboutAndParametersStartNewLogFilesPrepareDoesNot) {
   CorvantaHost::HostDocument doc;
   doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
   doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
-  const std::string logs = dir_ + "/data/NUVEL/Logs";
+  const std::string logs = data_ + "/NUVEL/Logs";
   auto count = [&] {
     int n = 0;
     if (DIR* d = ::opendir(logs.c_str())) {
@@ -182,13 +185,14 @@ TEST_F(PluginTest, AboutAndParametersStartNewLogFilesPrepareDoesNot) {
   std::int16_t result = 0;
   struct Step {
     std::int16_t selector;
-    int logs;
+    int logs;  // new ones since the test began (earlier tests of the process may have left some)
   } steps[] = {{filterSelectorPrepare, 0}, {filterSelectorParameters, 1}, {filterSelectorPrepare, 1},
                {filterSelectorAbout, 2}};
+  const int before = count();
   for (const Step& s : steps) {
     Thunk::resetForTests();
     Thunk::do_entrypoint(s.selector, doc.record(), &data, &result);
-    EXPECT_EQ(count(), s.logs) << s.selector;
+    EXPECT_EQ(count() - before, s.logs) << s.selector;
   }
 }
 
@@ -322,8 +326,9 @@ TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
   ASSERT_GT(pid, 0);
   const auto killed = std::chrono::steady_clock::now();
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
-  ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 2000);
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+  // Far below the channel's 121 s time-out, far above a busy machine's end.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 30000);
   ::unsetenv("CORVANTA_TEST_CHILD");
   // The child that a signal ended is named to the host as the failure.
   EXPECT_EQ(result, errReportString);

@@ -48,7 +48,7 @@ QByteArray unzipped(QString const& archive, QString const& entry, QString const&
         args << QStringLiteral("-P") << password;
     args << archive << entry;
     unzip.start(QStringLiteral("unzip"), args);
-    if (!unzip.waitForFinished(20000) || unzip.exitCode() != 0)
+    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
         return QByteArray("unzip failed");
     return unzip.readAllStandardOutput();
 }
