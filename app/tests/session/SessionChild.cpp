@@ -45,6 +45,7 @@
 //              or picks (see brushCase, lineCase, eyeDropCase): reports are
 //              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
 //              of the window after each tool's strokes goes to that folder
+#include "base/tests/Settle.h"
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
@@ -131,7 +132,7 @@ bool waitFor(std::function<bool()> const& done, int ms = 120000)
     while (!done()) {
         if (t.elapsed() > ms)
             return false;
-        QTest::qWait(20);
+        CorvantaTest::settle(20);
     }
     return true;
 }
@@ -207,7 +208,7 @@ void dragSlider(QSlider* slider, int dx)
         QMouseEvent move(QEvent::MouseMove, p + QPoint(dx * i / 5, 0), slider->mapToGlobal(p + QPoint(dx * i / 5, 0)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(slider, &move);
-        QTest::qWait(10);
+        CorvantaTest::settle(10);
     }
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, p + QPoint(dx, 0));
 }
@@ -260,10 +261,10 @@ void mouseStroke(QWidget* view, QPoint from, QPoint to)
         QPoint const p = from + (to - from) * i / 12;
         QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
-        QTest::qWait(15);
+        CorvantaTest::settle(15);
     }
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 // A pen stroke as the platform delivers it: the image window keeps each
@@ -288,12 +289,12 @@ void tabletStroke(QWidget* view, QPoint from, QPoint to, std::function<void()> c
     send(QEvent::TabletPress, from, Qt::LeftButton, Qt::LeftButton, 0.8);
     for (int i = 1; i <= 12; ++i) {
         send(QEvent::TabletMove, from + (to - from) * i / 12, Qt::NoButton, Qt::LeftButton, 0.8);
-        QTest::qWait(15);
+        CorvantaTest::settle(15);
         if (i == 6 && midway)
             midway();
     }
     send(QEvent::TabletRelease, to, Qt::LeftButton, Qt::NoButton, 0.0);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 bool runWhole(PluginUI& w)
@@ -324,27 +325,27 @@ void brushStrokes(PluginUI& w, bool withTablet)
     report("undo-enabled", w.ui.btnUndo->isEnabled() ? 1 : 0);
     if (withTablet) {
         tabletStroke(view, c + QPoint(-60, 40), c + QPoint(70, -10));
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         QByteArray const tablet = resultDigest(w);
         report("tablet-stroke-changed", tablet != stroked ? 1 : 0);
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier); // undo through the hot key
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("tablet-undo-restored", resultDigest(w) == stroked ? 1 : 0);
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("tablet-redo-restored", resultDigest(w) == tablet ? 1 : 0);
         click(w.ui.btnUndo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
     }
     click(w.ui.btnUndo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     report("undo-restored", resultDigest(w) == before ? 1 : 0);
     if (withTablet) {
         click(w.ui.btnRedo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("redo-restored", resultDigest(w) == stroked ? 1 : 0);
         click(w.ui.btnUndo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("undo-again-restored", resultDigest(w) == before ? 1 : 0);
     }
 }
@@ -492,7 +493,7 @@ PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
         waitFor([brush] { return !brush->inTransaction(); }, 10000);
     PlanePixels last = resultPixels(w);
     for (int i = 0; i < 50; ++i) {
-        QTest::qWait(60);
+        CorvantaTest::settle(60);
         PlanePixels now = resultPixels(w);
         if (now == last)
             return now;
@@ -533,7 +534,7 @@ void choose(QAbstractButton* button)
 {
     if (!button->isChecked())
         click(button);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 // The two stroke paths of the tool cases, in view coordinates around the
@@ -601,7 +602,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
     bool undoneMidStroke = false;
     tabletStroke(view, path.penFrom, path.penTo, [&] {
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-        QTest::qWait(30);
+        CorvantaTest::settle(30);
         undoneMidStroke = !brush->inTransaction() || !w.ui.btnUndo->isEnabled();
     });
     PlanePixels const tablet = settledPixels(w, brush);
@@ -633,7 +634,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
 
     for (int i = 0; i < 20 && w.ui.btnUndo->isEnabled(); ++i) {
         click(w.ui.btnUndo);
-        QTest::qWait(30);
+        CorvantaTest::settle(30);
     }
     report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 5000) ? 1 : 0);
 }
@@ -652,7 +653,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
     choose(w.ui.btnBefore);
     report(key("button-shown"), button->isVisible() ? 1 : 0);
     choose(button);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     report(key("tool"), w.getToolMode());
     report(key("before-view"), w.ui.btnBefore->isChecked() ? 1 : 0);
     QWidget* view = viewportWidget(w);
@@ -695,7 +696,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
 
     Effect::LineList const before = w.document().lines();
     mouseStroke(view, mouseFrom, mouseTo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     Effect::LineList const stroked = w.document().lines();
     report(key("mouse-changed"), changed(before, stroked));
     report(key("mouse-far"), erasing ? farSegments(stroked, before, mouseFrom, mouseTo)
@@ -703,7 +704,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
     screenshot(w, QString::fromLatin1(name) + QStringLiteral("-mouse"));
 
     tabletStroke(view, penFrom, penTo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     Effect::LineList const tablet = w.document().lines();
     report(key("tablet-changed"), changed(stroked, tablet));
     report(key("tablet-far"), erasing ? farSegments(tablet, stroked, penFrom, penTo)
@@ -738,7 +739,7 @@ void eyeDropCase(PluginUI& w)
     click(w.ui.currentColorBtn);
     report("eyedrop.armed", w.tempEyeDropperOn() ? 1 : 0);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("eyedrop.disarmed", w.tempEyeDropperOn() ? 0 : 1);
     DPoint const p = toImagePoint(w, view, at);
     int const x = int(std::floor(p.x)), y = int(std::floor(p.y));
@@ -814,10 +815,10 @@ void scriptApply(PluginUI& w)
     sPluginOption o0;
     w.getOptions(o0);
     dragSlider(rows.value(2)->sliderBox(), 25);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     waitFor([&] { return previewIdle(w); });
     dragSlider(rows.value(3)->sliderBox(), -20);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     waitFor([&] { return previewIdle(w); });
     sPluginOption o1;
     w.getOptions(o1);
@@ -840,7 +841,7 @@ void scriptApply(PluginUI& w)
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("Edrun 2026"));
     QTest::keyClick(text, Qt::Key_Return);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     sPluginOption o2;
     w.getOptions(o2);
     report("canvas-changed", o2.surface.canvas != o1.surface.canvas ? 1 : 0);
@@ -859,7 +860,7 @@ void scriptRetouch(PluginUI& w)
     report("run", runWhole(w) ? 1 : 0);
     choose(w.ui.btnBefore);
     choose(w.ui.btnLinePen);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     QWidget* view = viewportWidget(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-90, -60), c + QPoint(80, 50));
@@ -883,14 +884,14 @@ void scriptBlocked(PluginUI& w)
     QDir().mkpath(outputPath());
     answerNextQuestion(QDialogButtonBox::Ok, "write-problem");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-refusal", w.isVisible() ? 1 : 0);
     report("result-kept", w.isResultReady() ? 1 : 0);
     // The closing question's Apply is refused the same way.
     answerNextQuestion(QDialogButtonBox::Save, "close-question");
     answerNextQuestion(QDialogButtonBox::Ok, "close-write-problem");
     w.close();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-closing", w.isVisible() ? 1 : 0);
     QDir().rmdir(outputPath());
     click(w.ui.btnOK);
@@ -910,7 +911,7 @@ void scriptSignature(PluginUI& w)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("32"));
     QTest::keyClick(box, Qt::Key_Return);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("run", runWhole(w) ? 1 : 0);
     Signature::ArtSign const& sign = w.ui.artsignPanel->renderer();
     report("shown-whole",
@@ -927,7 +928,7 @@ void scriptProtected(PluginUI& w)
     ::chmod(file.constData(), 0444);
     answerNextQuestion(QDialogButtonBox::Ok, "read-only");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-read-only", w.isVisible() ? 1 : 0);
     report("result-kept", w.isResultReady() ? 1 : 0);
     screenshot(w, QStringLiteral("refused-read-only"));
@@ -935,7 +936,7 @@ void scriptProtected(PluginUI& w)
     QFile::link(outputPath() + QStringLiteral(".target"), outputPath());
     answerNextQuestion(QDialogButtonBox::Ok, "link");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-link", w.isVisible() ? 1 : 0);
     QFile::remove(outputPath());
     click(w.ui.btnOK);
@@ -1004,7 +1005,7 @@ void stopCase(PluginUI& w, QAbstractButton* start, double fraction, QByteArray c
     QObject::disconnect(c);
     stopper->stop();
     stopper->deleteLater();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report(name + ".pressed", pressed ? 1 : 0);
     report(name + ".taken", taken ? 1 : 0);
     report(name + ".ready", w.isResultReady() ? 1 : 0);
@@ -1042,7 +1043,7 @@ void wheelNotches(QWidget* w, int notches)
     QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
-    QTest::qWait(700);
+    CorvantaTest::settle(700);
 }
 
 void scriptKept(PluginUI& w, bool setBack)
@@ -1142,7 +1143,7 @@ void scriptDiscard(PluginUI& w)
     report("run", runWhole(w) ? 1 : 0);
     answerNextQuestion(QDialogButtonBox::Cancel, "question-1");
     w.close();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-cancel", w.isVisible() ? 1 : 0);
     answerNextQuestion(QDialogButtonBox::Discard, "question-2");
     w.close();
