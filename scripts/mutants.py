@@ -6,6 +6,7 @@
                        [--build DIR] [--jobs J] [--timeout SECONDS]
                        [--build-timeout SECONDS] [--targets T,...]
                        [--files GLOB] [--here] [--out FILE] [--log FILE] [--resume]
+                       [--budget SECONDS]
 
 Each mutant changes one operator or constant on one line of one .cpp file of
 FOLDER (never its tests/ or fuzz/ folders), rebuilds the folder's test program
@@ -290,6 +291,8 @@ def main():
     ap.add_argument("--out", help="survivors file (default BUILD/mutants/FOLDER.txt)")
     ap.add_argument("--log", help="verdict log (default BUILD/mutants/FOLDER.log)")
     ap.add_argument("--resume", action="store_true", help="skip the mutants the log holds")
+    ap.add_argument("--budget", type=int, help="seconds after which no new mutant is started "
+                    "(the one running is finished)")
     a = ap.parse_args()
     # A termination restores the mutated file like an interrupt does.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
@@ -337,6 +340,9 @@ def main():
     tried = 0
     logf = open(log, "a", encoding="utf-8")
     for (path, i, k, at, key), quota in order:
+        if a.budget and time.time() - start > a.budget:
+            print("the budget of %d s is spent" % a.budget, flush=True)
+            break
         if quota is None:
             if tried >= a.count:
                 break

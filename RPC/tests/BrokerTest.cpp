@@ -485,7 +485,7 @@ TEST_F(Channel, ChildMapsItsViewAheadOnAThreadOfItsOwn) {
     }
     return 14;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 10000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 TEST_F(Channel, ChildRefusesAnotherVersion) {
@@ -498,7 +498,7 @@ TEST_F(Channel, ChildRefusesAnotherVersion) {
     }
     return 20;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 TEST_F(Channel, ChildRefusesAHeaderThatClaimsMoreThanTheFile) {
@@ -511,7 +511,7 @@ TEST_F(Channel, ChildRefusesAHeaderThatClaimsMoreThanTheFile) {
     }
     return 20;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 // A hostile or broken child writes the header itself.

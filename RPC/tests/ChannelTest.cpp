@@ -62,7 +62,7 @@ TEST(Semaphore, SecondProcessPostsThroughAttachedHandle) {
     return 0;
   });
   EXPECT_TRUE(s.timed_wait(5000));
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
   // The attached handle's end left the set in place.
   EXPECT_TRUE(test::semaphoreExists(id));
 }

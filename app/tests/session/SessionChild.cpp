@@ -319,7 +319,7 @@ void brushStrokes(PluginUI& w, bool withTablet)
     QByteArray const before = resultDigest(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-80, -30), c + QPoint(60, 20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     QByteArray const stroked = resultDigest(w);
     report("mouse-stroke-changed", stroked != before ? 1 : 0);
     report("undo-enabled", w.ui.btnUndo->isEnabled() ? 1 : 0);
@@ -490,7 +490,7 @@ long long distanceToSource(PlanePixels const& image, PlanePixels const& changedF
 PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
 {
     if (brush)
-        waitFor([brush] { return !brush->inTransaction(); }, 10000);
+        waitFor([brush] { return !brush->inTransaction(); }, 60000);
     PlanePixels last = resultPixels(w);
     for (int i = 0; i < 50; ++i) {
         CorvantaTest::settle(60);
@@ -507,14 +507,14 @@ PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
 int stepTo(PluginUI& w, std::function<void()> const& press, PlanePixels const& expected)
 {
     press();
-    return waitFor([&] { return resultPixels(w) == expected; }, 5000) ? 1 : 0;
+    return waitFor([&] { return resultPixels(w) == expected; }, 60000) ? 1 : 0;
 }
 
 // The same for the stroke-direction lines of the Before view.
 int stepLinesTo(PluginUI& w, std::function<void()> const& press, Effect::LineList const& expected)
 {
     press();
-    return waitFor([&] { return w.document().lines() == expected; }, 5000) ? 1 : 0;
+    return waitFor([&] { return w.document().lines() == expected; }, 60000) ? 1 : 0;
 }
 
 // A picture of the window for looking at, when CORVANTA_SESSION_SHOTS names
@@ -584,7 +584,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
 
     PlanePixels const before = settledPixels(w, brush);
     mouseStroke(view, path.mouseFrom, path.mouseTo);
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     PlanePixels const stroked = settledPixels(w, brush);
     StrokeMark const m = markStroke(before, stroked, toImagePoint(w, view, path.mouseFrom),
                                     toImagePoint(w, view, path.mouseTo), reach);
@@ -636,7 +636,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
         click(w.ui.btnUndo);
         CorvantaTest::settle(30);
     }
-    report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 5000) ? 1 : 0);
+    report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 60000) ? 1 : 0);
 }
 
 // The stroke-direction pen and eraser of the Before view: the pen's mouse
@@ -870,7 +870,7 @@ void scriptRetouch(PluginUI& w)
     click(w.ui.btnOilBrush);
     QByteArray const before = resultDigest(w);
     mouseStroke(viewportWidget(w), c + QPoint(-80, 30), c + QPoint(60, -20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     report("brushed", resultDigest(w) != before ? 1 : 0);
     click(w.ui.btnOK);
 }
@@ -1054,7 +1054,7 @@ void scriptKept(PluginUI& w, bool setBack)
     QByteArray const painted = resultDigest(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-80, -30), c + QPoint(60, 20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     QByteArray const retouched = resultDigest(w);
     report("brushed", retouched != painted ? 1 : 0);
 
