@@ -204,6 +204,9 @@ TEST_F(FacebookPublisherTest, FirstUseSignsInListsPagesAndAlbumsAndUploads)
     EXPECT_EQ(dialog->pages()[1].name, QString::fromUtf8("Gallery \xc3\x89t\xc3\xa9"));
     EXPECT_TRUE(dialog->pageCombo()->isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->form()->usernameLabel->text(), QStringLiteral("Publish on behalf of "));
+    // The sentence reads on: "Publish on behalf of" [page], left to right.
+    dialog->layout()->activate();
+    EXPECT_GT(dialog->pageCombo()->geometry().left(), dialog->form()->usernameLabel->geometry().right());
     EXPECT_EQ(facebookComboTexts(dialog->form()->comboBox),
         QStringList(
             { "NUVEL Software Photos", "Holidays", "--", QString::fromUtf8("Gallery \xc3\x89t\xc3\xa9") }));
