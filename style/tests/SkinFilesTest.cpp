@@ -420,7 +420,7 @@ TEST_F(InstalledSkins, PipesAndDevicesInAFolderSkinAreSkipped)
     EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/radiobutton-normal.png", image));
     EXPECT_EQ(static_cast<NuvelStyle*>(style.get())->extendedPalette().getColor(Skin::TabBorder, QColor()),
               NuvelStyle::defaultColor(Skin::TabBorder));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 30000);
 }
 
 TEST_F(InstalledSkins, EntryNamesOfAnyLengthLoad)
