@@ -347,6 +347,11 @@ void exerciseSuites() {
   zr.set<std::uint64_t, 8>(z.get<std::uint64_t, 8>());
   check("zstring-release", ask<8>(S2M_ASZStringSuite_Release, zr, M2S_ASZStringSuite_ReleaseReply, "release-reply")
                                .get<std::int32_t, 4>() == 0);
+  // A missing key: the error and no string, the host unharmed.
+  key.set<std::uint32_t, 16>(0x6E6F6E65);  // 'none'
+  z = ask<24>(S2M_ActionDescriptorProcs_GetZString, key, M2S_ActionDescriptorProcs_GetZStringReply,
+              "getzstring-reply");
+  check("getzstring-missing", z.get<std::int32_t, 16>() != 0 && z.get<std::uint64_t, 8>() == 0);
 
   // References.
   auto rm = ask<24>(S2M_ActionReferenceProcs_Make, nullptr, 0, M2S_ActionReferenceProcs_MakeReply, "refmake-reply");
