@@ -126,6 +126,21 @@ TEST(PluginTables, ChannelModeFollowsWhatTheHostOffers) {
   partial.readPortForWritePortProc = nullptr;
   doc.record()->channelPortProcs = &partial;
   EXPECT_EQ(Thunk::decideChannelMode(doc.record()), 1);
+  // Nor is one of version 0 or with fewer than three procedures; version 1
+  // with three is.
+  struct Table {
+    std::int16_t version;
+    std::int16_t procs;
+    int mode;
+  } tables[] = {{0, 3, 1}, {1, 2, 1}, {1, 3, 2}};
+  for (const Table& t : tables) {
+    doc.prepareRecord(CorvantaHost::HostDocument::Mode::ChannelPorts);
+    ChannelPortProcs table = *doc.record()->channelPortProcs;
+    table.channelPortProcsVersion = t.version;
+    table.numChannelPortProcs = t.procs;
+    doc.record()->channelPortProcs = &table;
+    EXPECT_EQ(Thunk::decideChannelMode(doc.record()), t.mode) << t.version << " " << t.procs;
+  }
 }
 
 TEST_F(PluginTest, StartWithoutAdvanceStateIsRefusedWithoutAChild) {
