@@ -249,6 +249,24 @@ TEST_F(PluginTest, UnknownSelectorIsAFatalError) {
   EXPECT_EQ(result, -30100);
 }
 
+// A host without handle procedures: the call ends and leaves nothing; the
+// plug-in, which runs in the host, calls no procedure the host does not
+// offer.
+TEST_F(PluginTest, HostWithoutHandleProceduresAnswersHandleRequestsEmpty) {
+  ::setenv("CORVANTA_TEST_CHILD", "requests", 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(20, 10, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 10 * 3, 9));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  doc.record()->handleProcs = nullptr;
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  ::unsetenv("CORVANTA_TEST_CHILD");
+  Thunk::waitForChildEnd();
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+}
+
 TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
   CorvantaHost::HostDocument doc;
   std::vector<std::uint16_t> px(20 * 10 * 3);
