@@ -20,8 +20,10 @@ restores the file. A mutant is
   survived        every test passes: a behaviour no test pins down,
   stillborn       it does not compile (not counted).
 
-The build and the tests each run in a process group of their own, ended
-whole (SIGKILL) when they are done or out of time.
+The build and the tests each run in a session of their own, ended whole
+(SIGKILL to each of its processes) when they are done or out of time: ninja
+puts each command in a process group of its own, so the session, not the
+group, is what holds a looping generator.
 
 Survivors are printed and written to FILE (default BUILD/mutants/FOLDER.txt) as
 "file:line: original => mutated", for a developer to judge: a survivor that
@@ -212,11 +214,46 @@ def mutate(line, k, at):
     return line[:m.start()] + new + line[m.end():]
 
 
+def session_members(sid):
+    """The processes of session SID (from /proc)."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (comm) state ppid pgrp session ...; comm may hold blanks
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 3 and int(fields[3]) == sid:
+            found.append(int(name))
+    return found
+
+
+def end_session(sid):
+    """SIGKILL to every process of session SID, until none is left. Ninja
+    starts each command in a process group of its own, so the group of the
+    build is not enough: the session holds them all."""
+    for _ in range(50):
+        members = [m for m in session_members(sid) if m != os.getpid()]
+        if not members:
+            return
+        for m in members:
+            try:
+                os.kill(m, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.1)
+
+
 def run_group(cmd, env, timeout):
-    """The exit status of CMD run in a process group of its own, or None
-    when it outlasts TIMEOUT seconds. The group is ended whole afterwards
-    (SIGKILL), so that what CMD started (compilers, a build-time generator,
-    a test program's peers) does not go on when CMD is gone or stuck."""
+    """The exit status of CMD run in a session of its own, or None when it
+    outlasts TIMEOUT seconds. The session is ended whole afterwards
+    (SIGKILL to each of its processes, whatever their process group), so
+    that what CMD started (compilers, a build-time generator, a test
+    program's peers) does not go on when CMD is gone or stuck."""
     p = subprocess.Popen(cmd, env=env, start_new_session=True,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -225,10 +262,11 @@ def run_group(cmd, env, timeout):
         return None
     finally:
         try:
-            os.killpg(p.pid, signal.SIGKILL)  # whatever of the group is left
+            os.killpg(p.pid, signal.SIGKILL)  # the group first, at once
         except ProcessLookupError:
             pass
         p.wait()
+        end_session(p.pid)
 
 
 def run_tests(a, targets, labels, env, timeout, build_timeout):
