@@ -4,18 +4,28 @@
     scripts/mutants.py FOLDER [--tests NAME,...] [--count N] [--seed S]
                        [--per-function N] [--functions REGEX] [--list]
                        [--build DIR] [--jobs J] [--timeout SECONDS]
-                       [--files GLOB] [--out FILE] [--log FILE] [--resume]
+                       [--build-timeout SECONDS] [--targets T,...]
+                       [--files GLOB] [--here] [--out FILE] [--log FILE] [--resume]
+                       [--budget SECONDS]
 
 Each mutant changes one operator or constant on one line of one .cpp file of
 FOLDER (never its tests/ or fuzz/ folders), rebuilds the folder's test program
 in the build folder DIR (configured already, default "build"), runs it, and
 restores the file. A mutant is
 
-  killed     the test program fails (or times out),
-  survived   every test passes: a behaviour no test pins down,
-  stillborn  it does not compile (not counted).
+  killed          the test program fails,
+  timed out       the tests outlast their time-out,
+  build timed out the build outlasts --build-timeout (a mutant of a program
+                  the build runs, a generator, can make it loop),
+  survived        every test passes: a behaviour no test pins down,
+  stillborn       it does not compile (not counted).
 
-Survivors are printed and written to FILE (default mutants-FOLDER.txt) as
+The build and the tests each run in a session of their own, ended whole
+(SIGKILL to each of its processes) when they are done or out of time: ninja
+puts each command in a process group of its own, so the session, not the
+group, is what holds a looping generator.
+
+Survivors are printed and written to FILE (default BUILD/mutants/FOLDER.txt) as
 "file:line: original => mutated", for a developer to judge: a survivor that
 changes what a user or caller can get wants a test row; one no caller can
 reach is left. The same seed gives the same mutants for the same sources.
@@ -30,7 +40,7 @@ with their number of candidate mutants and runs nothing.
 Before the first mutant the unchanged tests run once: when they fail the run
 stops (a mutant killed by a test that fails anyway says nothing), and their
 time sets the time-out (five times it, at least a minute) unless --timeout
-is given. Every verdict is appended to the log (default mutants-FOLDER.log)
+is given. Every verdict is appended to the log (default BUILD/mutants/FOLDER.log)
 as it is known, and the survivors file is rewritten after each survivor, so
 that an interrupted run keeps what it found; --resume skips the mutants the
 log holds already.
@@ -162,9 +172,11 @@ def units(text):
     return found
 
 
-def candidates(root, folder, pattern):
+def candidates(root, folder, pattern, here=False):
     out = []
     for base, dirs, files in os.walk(os.path.join(root, folder)):
+        if here:
+            dirs[:] = []  # the folder's own files, none of its subfolders'
         rel = os.path.relpath(base, root)
         parts = rel.split(os.sep)
         if "tests" in parts or "fuzz" in parts:
@@ -202,29 +214,76 @@ def mutate(line, k, at):
     return line[:m.start()] + new + line[m.end():]
 
 
-def run_tests(a, targets, labels, env, timeout):
-    """None when the build fails, else whether every test passed."""
-    b = subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if b.returncode != 0:
-        return None
-    # The tests run in a process group of their own: a time-out or an
-    # interrupt ends the test programs and the peers they forked, not only
-    # ctest (a hung mutant's programs would go on taking the machine).
-    t = subprocess.Popen(["ctest", "--test-dir", a.build, "-L", labels,
-                          "-j", str(a.jobs), "--stop-on-failure", "-Q"],
-                         env=env, start_new_session=True,
+def session_members(sid):
+    """The processes of session SID (from /proc)."""
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # pid (comm) state ppid pgrp session ...; comm may hold blanks
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 3 and int(fields[3]) == sid:
+            found.append(int(name))
+    return found
+
+
+def end_session(sid):
+    """SIGKILL to every process of session SID, until none is left. Ninja
+    starts each command in a process group of its own, so the group of the
+    build is not enough: the session holds them all."""
+    for _ in range(50):
+        members = [m for m in session_members(sid) if m != os.getpid()]
+        if not members:
+            return
+        for m in members:
+            try:
+                os.kill(m, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        time.sleep(0.1)
+
+
+def run_group(cmd, env, timeout):
+    """The exit status of CMD run in a session of its own, or None when it
+    outlasts TIMEOUT seconds. The session is ended whole afterwards
+    (SIGKILL to each of its processes, whatever their process group), so
+    that what CMD started (compilers, a build-time generator, a test
+    program's peers) does not go on when CMD is gone or stuck."""
+    p = subprocess.Popen(cmd, env=env, start_new_session=True,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        return t.wait(timeout=timeout) == 0
+        return p.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
-        return False
+        return None
     finally:
         try:
-            os.killpg(t.pid, signal.SIGKILL)  # whatever of the group is left
+            os.killpg(p.pid, signal.SIGKILL)  # the group first, at once
         except ProcessLookupError:
             pass
-        t.wait()
+        p.wait()
+        end_session(p.pid)
+
+
+def run_tests(a, targets, labels, env, timeout, build_timeout):
+    """"stillborn" when the build fails, "build timed out" when it outlasts
+    BUILD_TIMEOUT (a mutant can make a generator that runs at build time
+    loop), "timed out" when the tests outlast TIMEOUT, else whether every
+    test passed."""
+    b = run_group(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets, None, build_timeout)
+    if b is None:
+        return "build timed out"
+    if b != 0:
+        return "stillborn"
+    t = run_group(["ctest", "--test-dir", a.build, "-L", labels,
+                   "-j", str(a.jobs), "--stop-on-failure", "-Q"], env, timeout)
+    if t is None:
+        return "timed out"
+    return t == 0
 
 
 def draw(pool, a, rng):
@@ -251,6 +310,8 @@ def main():
     ap.add_argument("folder", help="source folder, e.g. imagewindow or document/fileformat/raw")
     ap.add_argument("--tests", help="test programs (labels) to run, comma-separated; "
                     "default: the one named after the folder")
+    ap.add_argument("--targets", help="build targets, comma-separated (default: NAME_tests for "
+                    "each NAME of --tests)")
     ap.add_argument("--count", type=int, default=40, help="mutants drawn from the whole folder")
     ap.add_argument("--per-function", type=int, default=0, metavar="N",
                     help="instead of --count: N compiling mutants in every function")
@@ -261,10 +322,15 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--timeout", type=int, help="seconds a test run may take (default: five times "
                     "the unchanged run, at least 60)")
+    ap.add_argument("--build-timeout", type=int, default=600, help="seconds the build of one "
+                    "mutant may take (default 600)")
     ap.add_argument("--files", default="*", help="file names (glob) to mutate")
-    ap.add_argument("--out", help="survivors file (default mutants-FOLDER.txt)")
-    ap.add_argument("--log", help="verdict log (default mutants-FOLDER.log)")
+    ap.add_argument("--here", action="store_true", help="the folder's own files only, not its subfolders'")
+    ap.add_argument("--out", help="survivors file (default BUILD/mutants/FOLDER.txt)")
+    ap.add_argument("--log", help="verdict log (default BUILD/mutants/FOLDER.log)")
     ap.add_argument("--resume", action="store_true", help="skip the mutants the log holds")
+    ap.add_argument("--budget", type=int, help="seconds after which no new mutant is started "
+                    "(the one running is finished)")
     a = ap.parse_args()
     # A termination restores the mutated file like an interrupt does.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
@@ -272,9 +338,9 @@ def main():
     os.chdir(root)
     folder = a.folder.strip("/")
     names = (a.tests or folder.split("/")[-1]).split(",")
-    targets = [n + "_tests" for n in names]
+    targets = a.targets.split(",") if a.targets else [n + "_tests" for n in names]
     labels = "^(%s)$" % "|".join(re.escape(n) for n in names)
-    pool = candidates(root, folder, a.files)
+    pool = candidates(root, folder, a.files, a.here)
     if a.list:
         by = {}
         for c in pool:
@@ -285,8 +351,11 @@ def main():
         return 0
     order = draw(pool, a, random.Random(a.seed))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    out = a.out or "mutants-%s.txt" % folder.replace("/", "-")
-    log = a.log or "mutants-%s.log" % folder.replace("/", "-")
+    # The outputs live in the build folder, out of the source tree.
+    outdir = os.path.join(a.build, "mutants")
+    os.makedirs(outdir, exist_ok=True)
+    out = a.out or os.path.join(outdir, "%s.txt" % folder.replace("/", "-"))
+    log = a.log or os.path.join(outdir, "%s.log" % folder.replace("/", "-"))
     done = set()
     survivors = []
     if a.resume and os.path.exists(log):
@@ -298,17 +367,20 @@ def main():
                     if parts[0] == "SURVIVED":
                         survivors.append(parts[4] if len(parts) > 4 else parts[1])
     start = time.time()
-    base = run_tests(a, targets, labels, env, None)
-    if not base:
+    base = run_tests(a, targets, labels, env, None, None)
+    if base is not True:
         print("the unchanged tests %s: no mutant would say anything"
-              % ("do not build" if base is None else "fail"), file=sys.stderr)
+              % ("do not build" if base == "stillborn" else "fail"), file=sys.stderr)
         return 1
     timeout = a.timeout or max(60, int(5 * (time.time() - start)))
-    killed = survived = stillborn = 0
+    counts = dict.fromkeys(["killed", "SURVIVED", "stillborn", "timed out", "build timed out"], 0)
     wanted = {}
     tried = 0
     logf = open(log, "a", encoding="utf-8")
     for (path, i, k, at, key), quota in order:
+        if a.budget and time.time() - start > a.budget:
+            print("the budget of %d s is spent" % a.budget, flush=True)
+            break
         if quota is None:
             if tried >= a.count:
                 break
@@ -331,38 +403,36 @@ def main():
         try:
             with open(full, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines2))
-            ok = run_tests(a, targets, labels, env, timeout)
+            ok = run_tests(a, targets, labels, env, timeout, a.build_timeout)
         finally:
             with open(full, "w", encoding="utf-8") as f:
                 f.write(text)
-        if ok is None:
-            stillborn += 1
-            verdict = "stillborn"
-        else:
+        verdict = {True: "SURVIVED", False: "killed"}.get(ok, ok)
+        counts[verdict] += 1
+        if verdict != "stillborn":
             tried += 1
             if quota is not None:
                 wanted[key] -= 1
-            if ok:
-                survived += 1
-                verdict = "SURVIVED"
-                survivors.append("%s: %s => %s" % (where, lines[i].strip(), new.strip()))
-                with open(out, "w", encoding="utf-8") as f:
-                    f.write("\n".join(survivors) + "\n")
-            else:
-                killed += 1
-                verdict = "killed"
+        if verdict == "SURVIVED":
+            survivors.append("%s: %s => %s" % (where, lines[i].strip(), new.strip()))
+            with open(out, "w", encoding="utf-8") as f:
+                f.write("\n".join(survivors) + "\n")
         logf.write("\t".join([verdict, where, key, new.strip(),
                                "%s: %s => %s" % (where, lines[i].strip(), new.strip())]) + "\n")
         logf.flush()
         print("%4d %-9s %s  %s" % (tried, verdict, where, new.strip()), flush=True)
     logf.close()
-    subprocess.run(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The unchanged sources built again, so the build folder holds no mutant.
+    run_group(["ninja", "-C", a.build, "-j", str(a.jobs)] + targets, None, None)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(survivors) + ("\n" if survivors else ""))
     reached = len(wanted) if a.per_function else None
-    print("%s: %d mutants, %d killed, %d survived, %d stillborn%s; survivors in %s"
-          % (folder, killed + survived, killed, survived, stillborn,
+    drawn = sum(counts.values())
+    print("%s: %d drawn, %d compiled, %d killed, %d survived, %d timed out "
+          "(%d in the tests, %d in the build), %d stillborn%s; survivors in %s"
+          % (folder, drawn, drawn - counts["stillborn"], counts["killed"], counts["SURVIVED"],
+             counts["timed out"] + counts["build timed out"], counts["timed out"],
+             counts["build timed out"], counts["stillborn"],
              "" if reached is None else ", %d functions" % reached, out))
     return 0
 

@@ -86,7 +86,7 @@ protected:
       if (!RpcSlaveBroker::initBroker(path.c_str())) return 10;
       return body();
     });
-    return test::waitPeer(pid, 20000);
+    return test::waitPeer(pid, 60000);
   }
 
   std::string path_;

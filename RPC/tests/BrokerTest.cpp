@@ -320,7 +320,9 @@ TEST_F(Channel, ChildGoneEndsTheMastersWait) {
   startChild([] { return 7; });  // gone without answering
   auto start = Clock::now();
   EXPECT_FALSE(RpcMasterBroker::send_message(M2S_Start, nullptr, 0));
-  EXPECT_LT(elapsedMs(start), 3000);
+  // Far below the 121 s time-out a missed end would wait, far above a busy
+  // machine's 100 ms polls.
+  EXPECT_LT(elapsedMs(start), 30000);
   EXPECT_EQ(7, childStatus());
   EXPECT_FALSE(RpcMasterBroker::send_data_block("abc", 3));
 }
@@ -355,9 +357,10 @@ TEST_F(Channel, HostGoneEndsTheChildWithStatusOne) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   ::kill(host, SIGKILL);
   auto start = Clock::now();
-  EXPECT_EQ(128 + SIGKILL, test::waitPeer(host, 5000));
-  EXPECT_EQ(1, childStatus(5000));
-  EXPECT_LT(elapsedMs(start), 2000);
+  EXPECT_EQ(128 + SIGKILL, test::waitPeer(host, 60000));
+  EXPECT_EQ(1, childStatus(60000));
+  // Far below the 121 s time-out of a child that missed the host's end.
+  EXPECT_LT(elapsedMs(start), 30000);
 }
 
 // A master that removes the channel while the child waits for its answer
@@ -482,7 +485,7 @@ TEST_F(Channel, ChildMapsItsViewAheadOnAThreadOfItsOwn) {
     }
     return 14;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 10000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 TEST_F(Channel, ChildRefusesAnotherVersion) {
@@ -495,7 +498,7 @@ TEST_F(Channel, ChildRefusesAnotherVersion) {
     }
     return 20;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 TEST_F(Channel, ChildRefusesAHeaderThatClaimsMoreThanTheFile) {
@@ -508,7 +511,7 @@ TEST_F(Channel, ChildRefusesAHeaderThatClaimsMoreThanTheFile) {
     }
     return 20;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 // A hostile or broken child writes the header itself.

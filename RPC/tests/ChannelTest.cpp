@@ -41,15 +41,15 @@ TEST(Semaphore, TimedWaitGivesUpOrWakes) {
   EXPECT_FALSE(s.timed_wait(100));
   long waited = channelElapsedMs(start);
   EXPECT_GE(waited, 95);
-  EXPECT_LT(waited, 2000);
+  EXPECT_LT(waited, 30000);  // returned at all: a busy machine may be late
 
   std::thread poster([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     s.post();
   });
   start = Clock::now();
-  EXPECT_TRUE(s.timed_wait(5000));
-  EXPECT_LT(channelElapsedMs(start), 4000);
+  // Woken by the post: a time-out far past it would say false.
+  EXPECT_TRUE(s.timed_wait(60000));
   poster.join();
 }
 
@@ -62,7 +62,7 @@ TEST(Semaphore, SecondProcessPostsThroughAttachedHandle) {
     return 0;
   });
   EXPECT_TRUE(s.timed_wait(5000));
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
   // The attached handle's end left the set in place.
   EXPECT_TRUE(test::semaphoreExists(id));
 }

@@ -51,7 +51,7 @@ bool exists(const std::string& path) {
 // A pid that has just ended (forked, exited, reaped).
 int deadPid() {
   const int pid = test::forkPeer([] { return 0; });
-  test::waitPeer(pid, 5000);
+  test::waitPeer(pid, 60000);
   return pid;
 }
 
@@ -91,7 +91,7 @@ TEST_P(SignalCleanupTest, RemovesWhatIsRegisteredThenPassesTheSignalOn) {
     ::raise(c.signal);
     return 7;  // the signal was ignored
   });
-  EXPECT_EQ(c.status, test::waitPeer(pid, 5000));
+  EXPECT_EQ(c.status, test::waitPeer(pid, 60000));
   EXPECT_EQ(!c.removed, exists(file));
   EXPECT_EQ(c.marker, exists(marker));
   std::system(("rm -rf " + dir).c_str());
@@ -126,7 +126,7 @@ TEST(SignalCleanup, ScopeRestoresThePreviousHandlerAndNests) {
     ::sigaction(SIGTERM, nullptr, &after);
     return after.sa_handler == markerHandler && !(after.sa_flags & SA_SIGINFO) ? 0 : 3;
   });
-  EXPECT_EQ(0, test::waitPeer(pid, 5000));
+  EXPECT_EQ(0, test::waitPeer(pid, 60000));
 }
 
 TEST(SignalCleanup, RemovedRegistrationsAreLeftAloneAndEachRunsOnce) {
@@ -152,7 +152,7 @@ TEST(SignalCleanup, RemovedRegistrationsAreLeftAloneAndEachRunsOnce) {
   EXPECT_TRUE(exists(dir + "/kept"));
   EXPECT_TRUE(exists(dir + "/gone"));
   EXPECT_FALSE(test::semaphoreExists(set));
-  EXPECT_EQ(128 + SIGTERM, test::waitPeer(sleeper, 5000));
+  EXPECT_EQ(128 + SIGTERM, test::waitPeer(sleeper, 60000));
   EXPECT_EQ(-1, addCleanupFile(""));
   EXPECT_EQ(-1, addCleanupSemaphore(-1));
   EXPECT_EQ(-1, addCleanupProcess(0));
@@ -184,7 +184,7 @@ TEST(Semaphore, IdZeroOfAFreshNamespaceIsAttached) {
     if (!made.timed_wait(1000)) return 2;
     return 0;
   });
-  const int status = test::waitPeer(pid, 10000);
+  const int status = test::waitPeer(pid, 60000);
   if (status == 77) GTEST_SKIP() << "the system refuses a fresh IPC namespace (unshare)";
   EXPECT_EQ(0, status);
   EXPECT_THROW(RpcSemaphore(-1, RpcSemaphore::Attach), std::runtime_error);
@@ -293,7 +293,7 @@ TEST(StaleChannels, SetsOfAnEndedMasterGoWithoutTheirFile) {
   });
   int ids[2] = {-1, -1};
   ASSERT_EQ(static_cast<ssize_t>(sizeof ids), ::read(fds[0], ids, sizeof ids));
-  test::waitPeer(pid, 5000);
+  test::waitPeer(pid, 60000);
   ::close(fds[0]);
   ::close(fds[1]);
   struct semid_ds ds {};

@@ -449,7 +449,7 @@ TEST_F(LogFixture, RunsStartedTogetherGetTheirOwnNumbers) {
       return ::write(pipes[1], &run, sizeof run) == sizeof run ? 0 : 1;
     }));
   ::close(pipes[1]);
-  for (int pid : peers) EXPECT_EQ(0, Nuvel::RPC::test::waitPeer(pid, 10000));
+  for (int pid : peers) EXPECT_EQ(0, Nuvel::RPC::test::waitPeer(pid, 60000));
   std::set<int> runs;
   int run;
   while (::read(pipes[0], &run, sizeof run) == sizeof run) runs.insert(run);

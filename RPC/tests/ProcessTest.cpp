@@ -30,7 +30,7 @@ TEST(Process, SlaveLiveness) {
   EXPECT_FALSE(processIsRunningSlave(huge));
   // A process that ended and was reaped.
   int pid = test::forkPeer([] { return 0; });
-  ASSERT_EQ(0, test::waitPeer(pid, 5000));
+  ASSERT_EQ(0, test::waitPeer(pid, 60000));
   ProcessHandle gone = static_cast<ProcessHandle>(pid);
   EXPECT_FALSE(processIsRunningSlave(gone));
 }

@@ -1007,7 +1007,7 @@ protected:
     QStringList swapFiles() const
     {
         QStringList files;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 600; ++i) { // up to a minute: far past a loaded machine's end
             files = QDir(path("tmp")).entryList(QStringList{QStringLiteral("Nuvel-*.swap")}, QDir::Files);
             if (files.isEmpty())
                 break;

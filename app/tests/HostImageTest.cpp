@@ -147,6 +147,38 @@ TEST_P(LoadStages, CountTheirWeightsInTheCallersStage)
     EXPECT_FALSE(needsWorkingConversion(plane));
 }
 
+// The conversion into the working format keeps every pixel where it was:
+// a 16-bit picture whose rows and columns all differ comes out with each
+// sample at its own place (8-bit: the high byte), the alpha made opaque.
+TEST(WorkingFormat, ConversionKeepsEveryPixelInPlace)
+{
+    using namespace DataStorage;
+    const int w = 7, h = 5;
+    PixelPlane plane(ChannelSet::standardChannels(csRGB, false), ChannelType_u16, ISize(w, h), PixelPlane::ProfilePtr());
+    const Channel ids[3] = {chRed, chGreen, chBlue};
+    for (int c = 0; c < 3; ++c) {
+        std::vector<std::uint16_t> samples(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                samples[size_t(y) * w + x] = std::uint16_t(((y * 40 + x * 5 + c) & 255) * 257);
+        setData(*plane.channelWriteOnly(ids[c]), plane.rect(), samples.data(), unsigned(w * 2));
+    }
+    ASSERT_TRUE(needsWorkingConversion(plane));
+    toWorkingFormat(plane);
+    ASSERT_EQ(plane.commonType(), int(ChannelType_u8));
+    ASSERT_EQ(plane.size(), ISize(w, h));
+    std::vector<std::uint8_t> bytes(size_t(w) * h);
+    for (int c = 0; c < 3; ++c) {
+        getData(*plane.channelReadOnly(ids[c]), plane.rect(), bytes.data(), unsigned(w));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(int(bytes[size_t(y) * w + x]), (y * 40 + x * 5 + c) & 255) << c << " " << x << "," << y;
+    }
+    getData(*plane.channelReadOnly(chAlpha), plane.rect(), bytes.data(), unsigned(w));
+    for (std::uint8_t a : bytes)
+        ASSERT_EQ(int(a), 255);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Documents, LoadStages,
     ::testing::Values(LoadStageCase{"Rgb8Kept", DataStorage::ChannelType_u8, 2.0, false, false},

@@ -71,7 +71,7 @@ TEST(RegularFile, OnlyRegularFilesWithinTheLimitAreRead)
         EXPECT_EQ(why, QString::fromLatin1(row.why));
         EXPECT_EQ(bytes, row.bytes);
         // A pipe without a writer would block an ordinary open for good.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     }
     QFile file;
     EXPECT_EQ(Nuvel::openRegularFile(file, dir.filePath("big"), 1 << 20), RegularFileResult::Ok);
@@ -145,7 +145,7 @@ TEST(SettingsGuard, PlantedSettingsFilesAreNeitherReadNorWritten)
         EXPECT_EQ(settings.status(), QSettings::NoError);
         EXPECT_TRUE(settings.fileName().startsWith(Nuvel::guardedSettingsFolder())) << settings.fileName().toStdString();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(contents(victim), QByteArray("device stand-in"));
     EXPECT_EQ(contents(config.filePath(QStringLiteral("Acme/Other.conf"))), QByteArray("[General]\nkept=1\n"));
     qputenv("XDG_CONFIG_HOME", savedConfig);

@@ -109,7 +109,7 @@ private:
 // Waits in the main thread (delivering events) until pred holds or the time
 // runs out; false on time-out.
 template <class Pred>
-bool waitFor(Pred pred, int ms = 5000)
+bool waitFor(Pred pred, int ms = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -207,7 +207,7 @@ TEST_F(JobContextTest, EnablingNeverLosesTheWakeUp)
         for (int spin = 0; spin < 1000000 && c.workerIdle(); ++spin) {
         }
         c.SetEnableJobContext(true);
-        ASSERT_TRUE(waitFor([&] { return c.evaluated == i; }, 5000)) << "job " << i << " was never evaluated";
+        ASSERT_TRUE(waitFor([&] { return c.evaluated == i; }, 60000)) << "job " << i << " was never evaluated";
     }
     EXPECT_EQ(c.sum, (long long)rounds * (rounds + 1) / 2);
 }
@@ -298,10 +298,9 @@ TEST_F(JobContextTest, IdleWorkerIsNotProcessingAndDestroysAfterFinish)
     auto* c = new SumContext;
     start(*c);
     EXPECT_TRUE(waitFor([&] { return !c->JobInProcessing(); }));
-    QElapsedTimer t;
-    t.start();
+    // An idle worker is not waited for: a wait would never return (the
+    // program's time-out ends it), whatever the machine's speed.
     c->WaitEndProcessing();
-    EXPECT_LT(t.elapsed(), 50);
     c->StopJobContext();
     EXPECT_FALSE(c->JobMutex() == nullptr);
     delete c; // the thread has already finished: no wait

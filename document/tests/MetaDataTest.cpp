@@ -147,6 +147,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, DpiTest,
                                            DpiCase{"noY", 100.0, QVariant(), 2, 72, 72}),
                          [](const ::testing::TestParamInfo<DpiCase>& info) { return info.param.name; });
 
+// Metadata with a section and no value of its own at the root is not
+// empty; metadata with neither is.
+TEST(MetaDataTest, OnlyASectionIsNotEmpty)
+{
+    DocumentData document;
+    Document::shared_ptr<MetaData> metadata(new MetaData);
+    document.SetMetaData(metadata);
+    EXPECT_TRUE(document.MetaData_IsEmpty());
+    ASSERT_TRUE(metadata->rwGetSection("/STD"));
+    ASSERT_TRUE(metadata->Root()->Entries().empty());
+    ASSERT_FALSE(metadata->Root()->Subsections().empty());
+    EXPECT_FALSE(document.MetaData_IsEmpty());
+}
+
 TEST(MetaDataTest, DocumentWithoutMetadataAnswersSafely)
 {
     DocumentData document;

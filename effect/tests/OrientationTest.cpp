@@ -531,6 +531,33 @@ TEST(Orientation, HostileLinesNeitherHangNorStamp)
         ASSERT_TRUE(std::isfinite(r.dx(k)) && std::isfinite(r.dy(k)));
 }
 
+// A line far longer than the picture is cut to the part near it first: one
+// whose slope is a small fraction of a pixel over its length (each sign of
+// each component below 0.1) is cut the same as an exactly level one.
+TEST(Orientation, HugeLinesNearlyLevelOrUprightStillSteer)
+{
+    int const w = 50, h = 40;
+    auto const img = blockImage(w, h);
+    struct Case {
+        LineT<float> line;
+        bool level; // else upright
+    };
+    Case const cases[] = {
+        {{-1.0e6f, 20.0f, 1.0e6f, 20.05f}, true},  {{1.0e6f, 20.05f, -1.0e6f, 20.0f}, true},
+        {{-1.0e6f, 20.05f, 1.0e6f, 20.0f}, true},  {{25.0f, -1.0e6f, 25.05f, 1.0e6f}, false},
+        {{25.05f, 1.0e6f, 25.0f, -1.0e6f}, false}, {{25.05f, -1.0e6f, 25.0f, 1.0e6f}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.line.x1 << "," << c.line.y1 << " " << c.line.x2 << "," << c.line.y2);
+        LineList lines{c.line};
+        StdRand fallback(1);
+        OrientationResult r;
+        ASSERT_TRUE(orientationStage(img.data(), w, h, 0, 0, &lines, 1, fallback, nullptr, 1.0, r));
+        std::size_t const i = 20 * std::size_t(w) + 25;
+        EXPECT_NEAR(std::fabs(c.level ? r.dx(i) : r.dy(i)), 1.0f, 1e-4);
+    }
+}
+
 TEST(Multigrid, ProgressObjectCountsAndCancels)
 {
     MatrixDynamic<float> u(30, 20);

@@ -48,7 +48,8 @@ QImage GrabOpenDialogPicture(const QString& folder, int files, const QSize& size
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         auto& model = *dialog.fileSystemModel();
-        WaitUntil([&] { return model.rowCount(model.index(folder)) == files; });
+        if (!WaitUntil([&] { return model.rowCount(model.index(folder)) == files; }))
+            ADD_FAILURE() << model.rowCount(model.index(folder)) << " rows, not " << files;
         WaitUntil([&] {
             return dialog.IconProvider().QueuedPaths().isEmpty() && !dialog.IconProvider().JobInProcessing();
         }, 60000);
@@ -78,7 +79,8 @@ TEST(FileDialogPicture, OpenDialogOnASmallFolderMatchesItsGolden)
     WritePng(d + "/sun.png", 100, 100, QImage::Format_ARGB32, QColor(250, 200, 40, 160));
     WriteBytes(d + "/notes.txt", 12);
 
-    const QImage actual = GrabOpenDialogPicture(d, 5, QSize(700, 420));
+    // The folder and the three pictures: the name filter hides notes.txt.
+    const QImage actual = GrabOpenDialogPicture(d, 4, QSize(700, 420));
     QDir(d).removeRecursively();
     ASSERT_FALSE(actual.isNull());
 
@@ -104,7 +106,9 @@ TEST(FileDialogPicture, ScreenshotOfAFolderOfPhotos)
     const QString folder = qEnvironmentVariable("FILEDIALOG_SCREENSHOT_FOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "FILEDIALOG_SCREENSHOT_FOLDER is not set";
-    const int files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    // The rows the dialog's filter "Image types" shows: folders and pictures.
+    const int files = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() +
+                      QDir(folder).entryList({"*.png", "*.jpg", "*.jpeg"}, QDir::Files).size();
     const QImage shot = GrabOpenDialogPicture(QDir(folder).absolutePath(), files, QSize(1000, 640));
     const QString out = qEnvironmentVariable("FILEDIALOG_SCREENSHOT_OUT", QStringLiteral("filedialog-screenshot.png"));
     ASSERT_TRUE(shot.save(out));

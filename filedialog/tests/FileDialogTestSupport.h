@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,26 +19,32 @@
 
 namespace FileDialogTest {
 
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+// Runs the event loop until `done` holds. The bound only keeps a broken
+// case from hanging the program: no test expects it to pass, so it lies far
+// past what a loaded machine needs. Events are processed at least once.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) {
+    do {
+        if (done())
+            return true;
         QCoreApplication::processEvents();
         QThread::msleep(2);
-    }
+    } while (t.elapsed() < ms);
     return done();
 }
 
-// Lets queued work (delayed sorts, deliveries) run for a moment.
+// Lets queued work (delayed sorts, deliveries) run: the event loop runs
+// until a timer of `ms` started now has fired, so that every timer started
+// before it with a shorter interval has fired too, however slowly the
+// machine runs.
 inline void Settle(int ms = 50)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    bool fired = false;
+    QTimer::singleShot(ms, [&fired] { fired = true; });
+    WaitUntil([&fired] { return fired; }, 600000);
+    QCoreApplication::processEvents();
 }
 
 inline void WriteBytes(const QString& path, qint64 size)

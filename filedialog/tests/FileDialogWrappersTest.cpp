@@ -98,7 +98,7 @@ QPushButton* AcceptButtonOfWrapper(NuvelFileDialog* d)
 // be listing).
 void AcceptWrapper(NuvelFileDialog* d)
 {
-    EXPECT_TRUE(WaitUntil([d] { return AcceptButtonOfWrapper(d)->isEnabled(); }, 5000));
+    EXPECT_TRUE(WaitUntil([d] { return AcceptButtonOfWrapper(d)->isEnabled(); }));
     QTest::mouseClick(AcceptButtonOfWrapper(d), Qt::LeftButton);
 }
 
@@ -106,7 +106,7 @@ void AcceptWrapper(NuvelFileDialog* d)
 void WaitForListingInWrapper(NuvelFileDialog* d, const QString& folder, int rows)
 {
     NuvelFileSystemModel* model = d->fileSystemModel();
-    EXPECT_TRUE(WaitUntil([&] { return model->rowCount(model->index(folder)) == rows; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return model->rowCount(model->index(folder)) == rows; }));
     Settle(20);
 }
 
@@ -260,7 +260,7 @@ TEST_F(FileDialogWrappers, OpenOfABuiltInPictureStartsInTheDocumentsFolderListin
         EXPECT_TRUE(NameEditOfWrapper(d)->text().isEmpty());
         auto* lookIn = d->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
         ASSERT_TRUE(lookIn);
-        EXPECT_TRUE(WaitUntil([&] { return lookIn->currentText() == documents; }, 5000))
+        EXPECT_TRUE(WaitUntil([&] { return lookIn->currentText() == documents; }))
             << lookIn->currentText().toStdString();
         EXPECT_TRUE(lookIn->currentText().startsWith(QLatin1Char('/')));
         EXPECT_TRUE(TypeComboOfWrapper(d)->currentText().startsWith(QStringLiteral("Image types (")));
@@ -344,7 +344,7 @@ TEST_F(FileDialogWrappers, OpenThroughTheManagerWithATypedName)
             EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFiles);
             WaitForListingInWrapper(d, root, 2);
             TypeNameInWrapper(d, QStringLiteral("\"a.png\" \"b.png\""));
-            EXPECT_TRUE(WaitUntil([d] { return AcceptButtonOfWrapper(d)->isEnabled(); }, 5000));
+            EXPECT_TRUE(WaitUntil([d] { return AcceptButtonOfWrapper(d)->isEnabled(); }));
             QTest::keyClick(NameEditOfWrapper(d), Qt::Key_Return);
         }});
         QStringList chosen = manager.GetOpenFileNames(nullptr, Path(QStringLiteral("b.png")), false);

@@ -220,7 +220,10 @@ TEST(FileSystemModel, SortsStablyByEveryColumn)
     NuvelFileSystemModel model;
     LookUpInOrder(model, d, {"b", "A", "a", "B"});
     QModelIndex root = ShowFolder(model, d, 4);
-    EXPECT_EQ(RowNames(model, root), QStringList({"A", "a", "b", "B"}));
+    // The delayed sort and the gatherer's answers come when the machine
+    // gets to them: wait for the order, not for a time.
+    EXPECT_TRUE(WaitUntil([&] { return RowNames(model, root) == QStringList({"A", "a", "b", "B"}); }))
+        << RowNames(model, root).join(QLatin1Char(' ')).toStdString();
     model.sort(0, Qt::DescendingOrder);
     EXPECT_EQ(RowNames(model, root), QStringList({"B", "b", "a", "A"}));
 }

@@ -1,3 +1,4 @@
+#include "base/tests/Settle.h"
 #include "filedialog/DisplayPaths.h"
 #include "filedialog/FileSideBar.h"
 #include "filedialog/FileUrlModel.h"
@@ -390,7 +391,7 @@ TEST_F(PlacesFixture, TheContextMenuOffersRemoveExceptForTheComputer)
         }
     });
     emit bar.customContextMenuRequested(QPoint(100, 190));
-    QTest::qWait(20);
+    CorvantaTest::settle(20);
     EXPECT_FALSE(shown);
 }
 

@@ -183,7 +183,7 @@ TEST(WorkJobContext, StopsAtAnyTimeWhileTheWorkerWaitsOnDelivery)
         jobs->InitJobContext(&c, SLOT(Receive(int, const void*)), true);
         const int v = run;
         jobs->FillJobData(&v, 0);
-        WaitFor([&] { return c.got.size() >= size_t(run); }, 1000);
+        WaitFor([&] { return c.got.size() >= size_t(run); }, 60000);
         QElapsedTimer t;
         t.start();
         if (run % 2)

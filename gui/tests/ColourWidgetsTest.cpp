@@ -1,5 +1,6 @@
 // The colour button and the colour swatch: display colours through the
 // screen's profile, signals, dialogs, input and pixels in both skins.
+#include "base/tests/Settle.h"
 #include "colorstorage/ColorExchange.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ProgressData.h"
@@ -351,7 +352,7 @@ TEST_F(Skinned, ModeOneLeavesTheClickToTheOwner)
     {
         auto dialog = answerColorDialog(QColor(9, 9, 9));
         QTest::mouseClick(&button, Qt::LeftButton);
-        QTest::qWait(30);
+        CorvantaTest::settle(30);
         EXPECT_EQ(dialog->opened(), 0);
     }
     EXPECT_EQ(clicks.count(), 1);
@@ -603,7 +604,7 @@ TEST_P(SwatchClick, ModesOpenTheDialogOrSelect)
     else
         QTest::mouseClick(&w, Qt::LeftButton);
     EXPECT_EQ(FakeDialog::calls(), 0); // scheduled, not run inside the handler
-    QTest::qWait(20);
+    CorvantaTest::settle(20);
     EXPECT_EQ(FakeDialog::calls(), c.dialogs);
     QStringList expected;
     if (c.selectedOnPress)
@@ -691,7 +692,7 @@ TEST_F(Skinned, DisabledSwatchIgnoresInputAndShowsGrey)
     QEvent enter(QEvent::Enter), leave(QEvent::Leave);
     QApplication::sendEvent(&w, &enter);
     QApplication::sendEvent(&w, &leave);
-    QTest::qWait(20);
+    CorvantaTest::settle(20);
     EXPECT_TRUE(log.names.isEmpty());
     EXPECT_EQ(FakeDialog::calls(), 0);
     EXPECT_FALSE(w.isEmpty());

@@ -2,6 +2,7 @@
 // SkinnedSlider, rounding of settled values to the step, and the interim
 // and settled signals on typed values, drags, the wheel and the repeat
 // timer.
+#include "base/tests/Settle.h"
 #include "ParamTestSupport.h"
 
 #include "gui/NVLProgressBarStyle.h"
@@ -311,12 +312,12 @@ TEST(NuvelSlider, WheelStepsEndTheEditOnce500msAfterTheLast)
     ASSERT_TRUE(ends.wait(2000));
     // Coarse Qt timers may fire up to 5 % early.
     EXPECT_GE(clock.elapsed() - lastTurn, 450);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     EXPECT_EQ(ends.count(), 1);
     // Keys and programmatic changes end nothing.
     QTest::keyClick(&s, Qt::Key_Right);
     s.setValue(10);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     EXPECT_EQ(ends.count(), 1);
 }
 
@@ -336,7 +337,7 @@ TEST_P(NuvelParamRepeat, RepeatTimeEndsTheEditAfterTheLastMove)
     f.row.sliderBox()->setValue(10);
     f.row.sliderBox()->setValue(12);
     EXPECT_EQ(settled.count(), GetParam().settledAtOnce);
-    QTest::qWait(150);
+    CorvantaTest::settle(150);
     EXPECT_EQ(settled.count(), GetParam().settledLater);
     if (GetParam().settledLater > 0) {
         EXPECT_EQ(settled.last().at(0).toInt(), 12);

@@ -1,5 +1,6 @@
 // The common button texts, the context-panel filter, the evaluation strip
 // and the buttons gallery page.
+#include "base/tests/Settle.h"
 #include "colorstorage/ColorExchange.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ProgressData.h"
@@ -357,7 +358,7 @@ bool waitFor(std::function<bool()> condition, int ms = 5000)
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < ms)
-        QTest::qWait(5);
+        CorvantaTest::settle(5);
     return condition();
 }
 
@@ -378,7 +379,7 @@ TEST_F(Skinned, EvalBarPollsWhileShown)
     strip.hide();
     EXPECT_FALSE(strip.isPolling());
     progress.addStep(1);
-    QTest::qWait(120);
+    CorvantaTest::settle(120);
     EXPECT_EQ(strip.progressBar()->value(), 700);
     strip.show();
     EXPECT_EQ(strip.progressBar()->value(), 800);

@@ -2,6 +2,7 @@
 // non-linear), and the sequences of valueChanged, finalizedValue and
 // defferedValueChanged on drags, keys, the wheel, typed values and the spin
 // box's arrow buttons.
+#include "base/tests/Settle.h"
 #include "ParamTestSupport.h"
 
 #include "gui/Param.h"
@@ -161,7 +162,7 @@ TEST(Param, DeferredValueComesAfterTheSliderHasRested)
     // machine may let one through: throttled, never one per move).
     for (int p = 12; p <= 40; p += 2) {
         move(f.slider(), QPoint(f.xOf(p), 5));
-        QTest::qWait(10);
+        CorvantaTest::settle(10);
     }
     int const duringMoves = deferred.count();
     int const moves = values.count();
@@ -173,7 +174,7 @@ TEST(Param, DeferredValueComesAfterTheSliderHasRested)
     }
     EXPECT_EQ(deferred.last().at(0).toInt(), f.row.value());
     int const atRest = deferred.count();
-    QTest::qWait(300);
+    CorvantaTest::settle(300);
     EXPECT_EQ(deferred.count(), atRest);
     release(f.slider(), QPoint(f.xOf(40), 5));
     QCoreApplication::processEvents();
@@ -250,13 +251,13 @@ TEST(Param, HoldingASpinArrowGivesOneFinalValue)
     QRect const up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
     ASSERT_FALSE(up.isEmpty());
     mouse(box, QEvent::MouseButtonPress, up.center());
-    QTest::qWait(1200); // the first step, then auto-repeat steps
+    CorvantaTest::settle(1200); // the first step, then auto-repeat steps
     mouse(box, QEvent::MouseButtonRelease, up.center());
     int const stepped = box->value();
     EXPECT_GE(stepped, 2);
     EXPECT_EQ(finals.count(), 0);
     ASSERT_TRUE(finals.wait(1000));
-    QTest::qWait(400);
+    CorvantaTest::settle(400);
     ASSERT_EQ(finals.count(), 1);
     EXPECT_EQ(finals.at(0).at(0).toInt(), stepped);
     EXPECT_GE(values.count(), 1);

@@ -1,5 +1,6 @@
 // The power parameter row: the knee mapping in both directions and the
 // interim and settled signals with and without a repeat time.
+#include "base/tests/Settle.h"
 #include "ParamTestSupport.h"
 
 #include "gui/PowerParam.h"
@@ -149,7 +150,7 @@ TEST_P(PowerParamRepeat, DragSettlesAtRestAndAtRelease)
     move(s, start + QPoint(60, 0));
     EXPECT_EQ(interim.count(), 2);
     EXPECT_EQ(interim.last().at(0).toInt(), f.row.intValue());
-    QTest::qWait(GetParam().repeat + 250);
+    CorvantaTest::settle(GetParam().repeat + 250);
     EXPECT_EQ(settled.count(), GetParam().settlesAtRest ? 1 : 0);
     int const rested = settled.count();
     release(s, start + QPoint(60, 0));

@@ -1,6 +1,7 @@
 // The multi-thumb gradient slider: geometry, the thumb bitmaps and the band
 // as drawn in the light and dark skins, grabbing and dragging thumbs with
 // and without overlap and in glue mode, and its signals.
+#include "base/tests/Settle.h"
 #include "ParamTestSupport.h"
 
 #include "gui/RangeGradientSlider.h"
@@ -373,14 +374,14 @@ TEST(RangeGradientSlider, DeferredValueWhileHeldThenCommit)
     press(&f.s, QPoint(24, 15));
     move(&f.s, QPoint(44, 15));
     EXPECT_TRUE(log.entries.empty());
-    QTest::qWait(400); // at least 4 ticks of 32 ms, likely several groups
+    CorvantaTest::settle(400); // at least 4 ticks of 32 ms, likely several groups
     ASSERT_FALSE(log.entries.empty());
     size_t const held = log.entries.size();
     release(&f.s, QPoint(44, 15));
     ASSERT_EQ(log.entries.size(), held + 2);
     EXPECT_EQ(log.entries[held], "deferred");
     EXPECT_EQ(log.entries[held + 1], "commit");
-    QTest::qWait(200); // the timer is stopped
+    CorvantaTest::settle(200); // the timer is stopped
     EXPECT_EQ(log.entries.size(), held + 2);
 }
 

@@ -85,7 +85,7 @@ TEST_P(RollupBoxExpand, SetsHeightAndReports)
         EXPECT_EQ(box.animation()->state(), QAbstractAnimation::Running);
         EXPECT_EQ(box.animation()->startValue().toInt(), c.expand ? kHeader : kHeader + 100 + kMargins);
         EXPECT_EQ(box.animation()->endValue().toInt(), end);
-        QTRY_COMPARE_WITH_TIMEOUT(box.animation()->state(), QAbstractAnimation::Stopped, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(box.animation()->state(), QAbstractAnimation::Stopped, 60000);
     } else {
         EXPECT_NE(box.animation()->state(), QAbstractAnimation::Running);
     }
@@ -324,7 +324,7 @@ TEST(RollupBar, CollapseHidesTheContentsAndSkipsOneHover)
     w.enter(); // the next hover pops up after 250 ms
     EXPECT_TRUE(w.bar->showTimer().isActive());
     EXPECT_EQ(w.bar->showTimer().interval(), 250);
-    QTRY_VERIFY_WITH_TIMEOUT(w.bar->popupFrame()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.bar->popupFrame()->isVisible(), 60000);
     EXPECT_EQ(w.contents->parentWidget(), w.bar->popupFrame());
     EXPECT_FALSE(w.contents->isHidden());
 }
@@ -522,7 +522,7 @@ TEST(RollupBar, PopupPassesStatusTipsOnAndHidesAfterLeaving)
     QApplication::sendEvent(w.bar->popupFrame(), &enter);
     EXPECT_FALSE(w.bar->hideTimer().isActive());
     QApplication::sendEvent(w.bar->popupFrame(), &leave);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.bar->popupFrame()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.bar->popupFrame()->isVisible(), 60000);
 }
 
 } // namespace

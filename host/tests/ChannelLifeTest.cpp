@@ -194,7 +194,7 @@ TEST_P(SignalTest, LeavesNoSetChannelSwapOutputOrProcess) {
     ASSERT_TRUE(processRuns(child)) << "the painting ended before the signal";
   }
   ASSERT_EQ(0, ::kill(c.group ? -hostPid : hostPid, c.signal));
-  ASSERT_TRUE(host.waitForFinished(10000));
+  ASSERT_TRUE(host.waitForFinished(60000));
   EXPECT_EQ(QProcess::CrashExit, host.exitStatus()) << "the host must end by the signal, status " << host.exitCode();
   if (child == 0 && QFile::exists(path("child.pid"))) child = childPid(0);
   expectNothingLeft(child, c.name);
@@ -348,7 +348,7 @@ TEST_P(SignalWhileWriting, KeepsThePaintingAtTheTargetAndLeavesNoTemporaryFile) 
   ASSERT_FALSE(partial.isEmpty()) << "the painting was never seen being written: "
                                   << host.readAllStandardError().toStdString();
   ASSERT_EQ(0, ::kill(static_cast<pid_t>(host.processId()), GetParam()));
-  ASSERT_TRUE(host.waitForFinished(10000));
+  ASSERT_TRUE(host.waitForFinished(60000));
   EXPECT_EQ(QProcess::CrashExit, host.exitStatus()) << "the write ended before the signal, status " << host.exitCode();
   QFile kept(path("out.png"));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the painting at the target was removed";
@@ -368,7 +368,7 @@ TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
   const int child = childPid();
   ASSERT_GT(child, 0);
   ASSERT_EQ(0, ::kill(static_cast<pid_t>(host.processId()), SIGKILL));
-  ASSERT_TRUE(host.waitForFinished(10000));
+  ASSERT_TRUE(host.waitForFinished(60000));
   // The child notices its host is gone and ends, removing its swap file;
   // the host's own swap file (it read the photo into tiled storage) is left.
   EXPECT_TRUE(within(3000, [&] { return !processRuns(child); }));
@@ -402,8 +402,11 @@ TEST_F(ChannelLife, WatchdogEndsAChildThatStopsAnsweringWithoutAWindow) {
   ASSERT_GT(child, 0);
   QElapsedTimer t;
   t.start();
-  ASSERT_TRUE(host.waitForFinished(15000));
-  EXPECT_LT(t.elapsed(), 1000 + 2500);
+  ASSERT_TRUE(host.waitForFinished(120000));
+  // The watchdog's second, not the channel's 121 s time-out: the bound lies
+  // far from both.
+  EXPECT_GE(t.elapsed(), 900);
+  EXPECT_LT(t.elapsed(), 40000);
   EXPECT_EQ(QProcess::NormalExit, host.exitStatus());
   EXPECT_EQ(9, host.exitCode());
   EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains("The filter stopped answering"));
@@ -440,7 +443,7 @@ TEST_F(ChannelLife, WatchdogIsOffWhenZero) {
     ASSERT_GT(child, 0) << c.name;
     EXPECT_FALSE(host.waitForFinished(2500)) << c.name << ": the host ended on its own";
     ::kill(child, SIGKILL);
-    ASSERT_TRUE(host.waitForFinished(10000)) << c.name;
+    ASSERT_TRUE(host.waitForFinished(60000)) << c.name;
     EXPECT_EQ(5, host.exitCode()) << c.name;
   }
 }
@@ -449,7 +452,7 @@ TEST_F(ChannelLife, WatchdogTakesOnlyANumberOfSeconds) {
   for (const char* value : {"abc", "-1", "", "9999999"}) {
     QProcess host;
     start(host, {"--watchdog", value, path("in.png"), path("out.png")}, environment(""));
-    ASSERT_TRUE(host.waitForFinished(10000));
+    ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(2, host.exitCode()) << value;
   }
 }

@@ -1,3 +1,4 @@
+#include "base/tests/Settle.h"
 #include "TestWindow.h"
 #include "ViewToolEvents.h"
 
@@ -298,7 +299,7 @@ TEST(PreviewRectTool, AutoScrollRunsOnItsTimerAndStopsOnceTheRectangleIsInView)
     QElapsedTimer clock;
     clock.start();
     while (f.t().Origin().x < 18 && clock.elapsed() < 3000)
-        QTest::qWait(10);
+        CorvantaTest::settle(10);
     EXPECT_GE(f.t().Origin().x, 18);
     EXPECT_EQ(int(f.t().Origin().x) % 6, 0) << "whole steps of 6 image pixels";
     EXPECT_EQ(f.spy.count(), 0);

@@ -238,6 +238,26 @@ TEST(BrushInput, SizeAndHardnessAreClamped)
     EXPECT_EQ(brush.innerSize(), 0);
 }
 
+// The tip is made again whenever one of its settings changed since it was
+// made, each alone: the size with a hard tip (whose inner size stays 0),
+// the inner size at one size.
+TEST(BrushInput, TheTipFollowsEachSettingChangedAlone)
+{
+    StampBrush brush;
+    brush.setInnerSize(0);
+    brush.setBrushSize(10);
+    brush.TransactionBegin();
+    EXPECT_FLOAT_EQ(brush.tipMask().outerRadius, 5.0f);
+    brush.setBrushSize(20);
+    brush.TransactionBegin();
+    EXPECT_FLOAT_EQ(brush.tipMask().outerRadius, 10.0f);
+    EXPECT_FLOAT_EQ(brush.tipMask().innerRadius, 0.0f);
+    brush.setInnerSize(50);
+    brush.TransactionBegin();
+    EXPECT_FLOAT_EQ(brush.tipMask().outerRadius, 10.0f);
+    EXPECT_FLOAT_EQ(brush.tipMask().innerRadius, 5.0f);
+}
+
 TEST(BrushInput, RightClickOpensThePanelOnlyAlone)
 {
     struct Paneled : StampBrush {

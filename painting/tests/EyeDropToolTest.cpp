@@ -2,6 +2,7 @@
 // sampling squares, drags, the menu, colour-managed images, and the colour
 // ring (its colours, borders, picking, and its picture against a golden).
 
+#include "base/tests/Settle.h"
 #include "imagewindow/tests/TestWindow.h"
 
 #include "colorstorage/ProfileRegistry.h"
@@ -432,7 +433,7 @@ TEST_P(EyeDropMenuOpen, OpensWhereItShould)
         opened = f.tool.ParamMenu().isVisible();
         f.tool.ParamMenu().close();
     });
-    QTest::qWait(150);
+    CorvantaTest::settle(150);
     EXPECT_EQ(opened, c.opens);
     EXPECT_TRUE(f.reported.empty());
 }

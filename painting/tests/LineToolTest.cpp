@@ -315,6 +315,10 @@ TEST(LineToolErase, StrokeCutsEverySegmentOnItsPath)
     }
     // A path that touches nothing.
     EXPECT_FALSE(tool.MarkStroke(LineTool::FPt(10, 150), LineTool::FPt(210, 150), 5));
+    // A path of no width erases nothing, and ends.
+    const LineList before = lines;
+    EXPECT_FALSE(tool.MarkStroke(LineTool::FPt(10, 50), LineTool::FPt(210, 50), 0));
+    EXPECT_EQ(lines.size(), before.size());
 }
 
 TEST(LineToolErase, MouseErasesAndReportsTheChange)

@@ -5,6 +5,8 @@
 //   crash        end itself with SIGKILL in the middle of Start
 //   exit:N       end itself with exit status N in the middle of Start
 //   hang         write its pid to CORVANTA_TEST_CHILD_PIDFILE and wait in Start
+//   linger       invert, then stay after the stop message until the file
+//                CORVANTA_TEST_CHILD_RELEASE exists, and end with status 7
 //   slow         write its pid there when Start begins, then invert taking
 //                CORVANTA_TEST_CHILD_DELAY_MS (default 100) per 64-row strip
 //   requests     exercise every host service, reporting "CHECK name ok|FAILED"
@@ -345,6 +347,11 @@ void exerciseSuites() {
   zr.set<std::uint64_t, 8>(z.get<std::uint64_t, 8>());
   check("zstring-release", ask<8>(S2M_ASZStringSuite_Release, zr, M2S_ASZStringSuite_ReleaseReply, "release-reply")
                                .get<std::int32_t, 4>() == 0);
+  // A missing key: the error and no string, the host unharmed.
+  key.set<std::uint32_t, 16>(0x6E6F6E65);  // 'none'
+  z = ask<24>(S2M_ActionDescriptorProcs_GetZString, key, M2S_ActionDescriptorProcs_GetZStringReply,
+              "getzstring-reply");
+  check("getzstring-missing", z.get<std::int32_t, 16>() != 0 && z.get<std::uint64_t, 8>() == 0);
 
   // References.
   auto rm = ask<24>(S2M_ActionReferenceProcs_Make, nullptr, 0, M2S_ActionReferenceProcs_MakeReply, "refmake-reply");
@@ -621,9 +628,14 @@ int main(int argc, char** argv) {
   Glue::automation_entry = automation;
   const int status = Glue::work_as_slave(argv[1]);
   if (mode() == "linger") {
-    // Stays a while after the stop message, then ends with status 7.
-    const char* delay = std::getenv("CORVANTA_TEST_CHILD_DELAY_MS");
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay ? std::atoi(delay) : 1000));
+    // Stays after the stop message until the file CORVANTA_TEST_CHILD_RELEASE
+    // exists (the test makes it when it has looked), then ends with status 7.
+    // The plug-in's SIGTERM is ignored meanwhile: only its SIGKILL, 1.7 s
+    // after the stop message, ends the child otherwise.
+    ::signal(SIGTERM, SIG_IGN);
+    const char* release = std::getenv("CORVANTA_TEST_CHILD_RELEASE");
+    for (int i = 0; release && i < 60000 && ::access(release, F_OK) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 7;
   }
   return status;

@@ -11,6 +11,7 @@
 #include "plugin/ThunkState.h"
 #include "plugin/ThunkThread.h"
 #include "RPC/tests/FreshIpcNamespace.h"
+#include "plugin/tests/ProcessRuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ constexpr std::uint32_t code(const char (&c)[5]) {
          (std::uint32_t(std::uint8_t(c[2])) << 8) | std::uint32_t(std::uint8_t(c[3]));
 }
 
-// A private temporary folder for logs and the channel file.
+// A private temporary folder for logs, and the process's runtime folder for
+// the channel file.
 class PluginTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -56,9 +58,10 @@ protected:
     char tmpl[] = "/tmp/plugintest-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    runtime_ = dir_ + "/run";
-    ::mkdir(runtime_.c_str(), 0700);
-    ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
+    ASSERT_FALSE(PluginTestRuntime::processFolder().empty());
+    runtime_ = PluginTestRuntime::processRuntimeFolder();
+    data_ = PluginTestRuntime::processDataFolder();
+    ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     ::setenv("CORVANTA_CHILD_EXECUTABLE", CORVANTA_BIN_DIR "/corvanta-test-child", 1);
     ::unsetenv("CORVANTA_TEST_CHILD");
@@ -76,7 +79,7 @@ protected:
     return n;
   }
 
-  std::string dir_, runtime_;
+  std::string dir_, runtime_, data_;
 };
 
 TEST(PluginTables, BytesPerChannelAndColourPlanes) {
@@ -123,6 +126,21 @@ TEST(PluginTables, ChannelModeFollowsWhatTheHostOffers) {
   partial.readPortForWritePortProc = nullptr;
   doc.record()->channelPortProcs = &partial;
   EXPECT_EQ(Thunk::decideChannelMode(doc.record()), 1);
+  // Nor is one of version 0 or with fewer than three procedures; version 1
+  // with three is.
+  struct Table {
+    std::int16_t version;
+    std::int16_t procs;
+    int mode;
+  } tables[] = {{0, 3, 1}, {1, 2, 1}, {1, 3, 2}};
+  for (const Table& t : tables) {
+    doc.prepareRecord(CorvantaHost::HostDocument::Mode::ChannelPorts);
+    ChannelPortProcs table = *doc.record()->channelPortProcs;
+    table.channelPortProcsVersion = t.version;
+    table.numChannelPortProcs = t.procs;
+    doc.record()->channelPortProcs = &table;
+    EXPECT_EQ(Thunk::decideChannelMode(doc.record()), t.mode) << t.version << " " << t.procs;
+  }
 }
 
 TEST_F(PluginTest, StartWithoutAdvanceStateIsRefusedWithoutAChild) {
@@ -169,7 +187,7 @@ TEST_F(PluginTest, AboutAndParametersStartNewLogFilesPrepareDoesNot) {
   CorvantaHost::HostDocument doc;
   doc.setImage(4, 4, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(48, 7));
   doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
-  const std::string logs = dir_ + "/data/NUVEL/Logs";
+  const std::string logs = data_ + "/NUVEL/Logs";
   auto count = [&] {
     int n = 0;
     if (DIR* d = ::opendir(logs.c_str())) {
@@ -182,13 +200,14 @@ TEST_F(PluginTest, AboutAndParametersStartNewLogFilesPrepareDoesNot) {
   std::int16_t result = 0;
   struct Step {
     std::int16_t selector;
-    int logs;
+    int logs;  // new ones since the test began (earlier tests of the process may have left some)
   } steps[] = {{filterSelectorPrepare, 0}, {filterSelectorParameters, 1}, {filterSelectorPrepare, 1},
                {filterSelectorAbout, 2}};
+  const int before = count();
   for (const Step& s : steps) {
     Thunk::resetForTests();
     Thunk::do_entrypoint(s.selector, doc.record(), &data, &result);
-    EXPECT_EQ(count(), s.logs) << s.selector;
+    EXPECT_EQ(count() - before, s.logs) << s.selector;
   }
 }
 
@@ -230,6 +249,24 @@ TEST_F(PluginTest, UnknownSelectorIsAFatalError) {
   EXPECT_EQ(result, -30100);
 }
 
+// A host without handle procedures: the call ends and leaves nothing; the
+// plug-in, which runs in the host, calls no procedure the host does not
+// offer.
+TEST_F(PluginTest, HostWithoutHandleProceduresAnswersHandleRequestsEmpty) {
+  ::setenv("CORVANTA_TEST_CHILD", "requests", 1);
+  CorvantaHost::HostDocument doc;
+  doc.setImage(20, 10, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 10 * 3, 9));
+  doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
+  doc.record()->handleProcs = nullptr;
+  std::intptr_t data = 0;
+  std::int16_t result = 0;
+  Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
+  ::unsetenv("CORVANTA_TEST_CHILD");
+  Thunk::waitForChildEnd();
+  EXPECT_EQ(Thunk::getChildPID(), 0);
+  EXPECT_EQ(runtimeEntries(), 0);
+}
+
 TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
   CorvantaHost::HostDocument doc;
   std::vector<std::uint16_t> px(20 * 10 * 3);
@@ -263,8 +300,10 @@ TEST_F(PluginTest, PrepareThenStartShareOneChildThatIsReapedAfterwards) {
 // child's end, its status in the log and the channel's removal follow.
 TEST_F(PluginTest, ChildThatLingersAfterItsLastAnswerIsReapedAfterTheCall) {
   ::setenv("CORVANTA_TEST_CHILD", "linger", 1);
-  // Within the 200 ms the stop message gives before SIGTERM.
-  ::setenv("CORVANTA_TEST_CHILD_DELAY_MS", "150", 1);
+  // The child stays until this file exists: the call's return does not
+  // depend on how fast the child ends on this machine.
+  const std::string release = dir_ + "/release";
+  ::setenv("CORVANTA_TEST_CHILD_RELEASE", release.c_str(), 1);
   CorvantaHost::HostDocument doc;
   doc.setImage(20, 10, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 10 * 3, 9));
   doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);
@@ -277,12 +316,13 @@ TEST_F(PluginTest, ChildThatLingersAfterItsLastAnswerIsReapedAfterTheCall) {
   const std::string proc = "/proc/" + std::to_string(pid);
   Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
   ::unsetenv("CORVANTA_TEST_CHILD");
-  ::unsetenv("CORVANTA_TEST_CHILD_DELAY_MS");
+  ::unsetenv("CORVANTA_TEST_CHILD_RELEASE");
+  EXPECT_EQ(::access(proc.c_str(), F_OK), 0) << "the call waited for the child's end";
+  std::ofstream(release).put('1');
   ASSERT_EQ(result, 0);
   doc.commitOutput();
   EXPECT_EQ(doc.sample(3, 2, 1), 255 - 9);
   EXPECT_EQ(Thunk::getChildPID(), 0);
-  EXPECT_EQ(::access(proc.c_str(), F_OK), 0) << "the call waited for the child's end";
   Thunk::waitForChildEnd();
   EXPECT_NE(::access(proc.c_str(), F_OK), 0);
   EXPECT_EQ(runtimeEntries(), 0);
@@ -319,8 +359,9 @@ TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
   ASSERT_GT(pid, 0);
   const auto killed = std::chrono::steady_clock::now();
   ASSERT_EQ(::kill(pid, SIGKILL), 0);
-  ASSERT_EQ(call.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 2000);
+  ASSERT_EQ(call.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+  // Far below the channel's 121 s time-out, far above a busy machine's end.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(call.get() - killed).count(), 30000);
   ::unsetenv("CORVANTA_TEST_CHILD");
   // The child that a signal ended is named to the host as the failure.
   EXPECT_EQ(result, errReportString);

@@ -9,6 +9,7 @@
 #include "plugin/ThunkMachine.h"
 #include "plugin/ThunkState.h"
 #include "RPC/tests/FreshIpcNamespace.h"
+#include "plugin/tests/ProcessRuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,6 @@ protected:
       Folder() {
         char tmpl[] = "/tmp/plugin-rect-XXXXXX";
         if (const char* made = ::mkdtemp(tmpl)) path = made;
-        ::mkdir((path + "/run").c_str(), 0700);
       }
       ~Folder() {
         if (!path.empty()) std::system(("rm -rf " + path).c_str());
@@ -114,8 +114,8 @@ protected:
     ASSERT_FALSE(folder.path.empty());
     dir_ = folder.path;
     std::remove((dir_ + "/rows").c_str());
-    ::setenv("XDG_DATA_HOME", (dir_ + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (dir_ + "/run").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", PluginTestRuntime::processDataFolder().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", PluginTestRuntime::processRuntimeFolder().c_str(), 1);
     ::setenv("CORVANTA_CHILD_EXECUTABLE", CORVANTA_BIN_DIR "/corvanta-test-child", 1);
     ::setenv("CORVANTA_TEST_CHILD", "rect", 1);
     ::setenv("CORVANTA_TEST_CHILD_OUT", (dir_ + "/rows").c_str(), 1);

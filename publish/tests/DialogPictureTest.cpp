@@ -121,7 +121,7 @@ TEST(DialogPicture, ASignInProblemLooksAsItsGolden)
         for (QWidget* child : dialog.findChildren<QWidget*>())
             child->setStyle(style.get());
         dialog.show();
-        WaitFor([] { return false; }, 100);
+        RunTimersDueWithin(100);
         dialog.layout()->activate();
         const QImage actual = dialog.grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const QString name = QStringLiteral("publish-dialog-sign-in-problem.png");

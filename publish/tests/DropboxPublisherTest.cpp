@@ -79,7 +79,7 @@ protected:
             QNetworkRequest request(service->url(QStringLiteral("/_config")));
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
             QNetworkReply* reply = manager.post(request, json);
-            ASSERT_TRUE(WaitFor([reply] { return reply->isFinished(); }, 5000));
+            ASSERT_TRUE(WaitFor([reply] { return reply->isFinished(); }));
             ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
             delete reply;
         } else {
@@ -113,11 +113,12 @@ protected:
     {
         auto d = std::make_unique<DropboxPublisher>();
         d->SetDataSource(Document::shared_ptr<Document::MetaData>(), *image);
-        d->setReplyTimeout(1500);
+        // The dialog's own reply time-out (30 s) stays: a slow reply is one
+        // the service holds and the test expires (ExpireHeldReply).
         return d;
     }
 
-    static bool reach(DropboxPublisher& d, State state, int ms = 8000)
+    static bool reach(DropboxPublisher& d, State state, int ms = 60000)
     {
         return WaitFor([&] { return d.state() == state; }, ms);
     }
@@ -485,11 +486,12 @@ TEST_F(DropboxScenario, GarbageSlowAndRefusedRepliesEndTheShare)
         const char* body;
         bool fromRoute;      // by the slow or truncated route of that path
         const char* error;
+        bool held = false;   // the route holds it: the test expires it
     };
     const std::vector<Case> cases = {
         {"account garbage", "/1/account/info", 200, "<html>", false, "Can't get account info"},
         {"account bare word", "/1/account/info", 200, "ok", false, "Can't get account info"},
-        {"account slow", "/1/account/info", 0, "", true, "Can't get account info"},
+        {"account slow", "/1/account/info", 0, "", true, "Can't get account info", true},
         {"account refused", "/1/account/info", 403, "{\"error\":\"no\"}", false, "Can't get account info"},
         {"account without name", "/1/account/info", 200, "{\"uid\":1}", false, "Can't get account info"},
         {"root listing garbage", "/1/metadata/dropbox/", 200, "\x01\x02", false, "Error during folder tree construction"},
@@ -498,8 +500,7 @@ TEST_F(DropboxScenario, GarbageSlowAndRefusedRepliesEndTheShare)
         {"root listing truncated", "/1/metadata/dropbox/", 0, "", true, "Error during folder tree construction"},
         {"root listing refused", "/1/metadata/dropbox/", 401, "{}", false, "Error during folder tree construction"},
     };
-    QJsonObject slow;
-    slow.insert(QStringLiteral("delay"), 2);
+    const QJsonObject slow = Held();
     QJsonObject cut;
     cut.insert(QStringLiteral("truncate"), 100);
     const QJsonArray routes{Route(QStringLiteral("GET"), QStringLiteral("/1/account/info"), 200, "{\"display_name\":\"A\"}", slow),
@@ -519,9 +520,10 @@ TEST_F(DropboxScenario, GarbageSlowAndRefusedRepliesEndTheShare)
         }
         start(config, routes);
         auto d = dialog();
-        d->setReplyTimeout(500);
         d->show();
-        ASSERT_TRUE(reach(*d, DropboxPublisher::eLoginNeeded, 6000)) << c.name << " " << d->state();
+        if (c.held)
+            ASSERT_TRUE(ExpireHeldReply(*d, *service, QString::fromLatin1(c.path))) << c.name;
+        ASSERT_TRUE(reach(*d, DropboxPublisher::eLoginNeeded)) << c.name << " " << d->state();
         EXPECT_EQ(d->errorText(), QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(d->form()->textLabel->text(), QStringLiteral("An error occurred!")) << c.name;
         EXPECT_TRUE(d->form()->btnLogin->isVisible()) << c.name;

@@ -123,11 +123,10 @@ protected:
             dialog->GetSettings()->setValue(QStringLiteral("Facebook/permissions"), bits);
         }
         dialog->SetDataSource(facebookMetadata(QStringLiteral("harbour.tif")), *picture);
-        dialog->setReplyTimeout(3000);
-        return dialog;
+        return dialog; // with the dialog's own reply time-out: slow replies are held
     }
 
-    bool reach(FacebookPublisher& dialog, FbState state, int ms = 8000)
+    bool reach(FacebookPublisher& dialog, FbState state, int ms = 60000)
     {
         return WaitFor([&] { return dialog.state() == state; }, ms);
     }
@@ -205,6 +204,9 @@ TEST_F(FacebookPublisherTest, FirstUseSignsInListsPagesAndAlbumsAndUploads)
     EXPECT_EQ(dialog->pages()[1].name, QString::fromUtf8("Gallery \xc3\x89t\xc3\xa9"));
     EXPECT_TRUE(dialog->pageCombo()->isVisibleTo(dialog.get()));
     EXPECT_EQ(dialog->form()->usernameLabel->text(), QStringLiteral("Publish on behalf of "));
+    // The sentence reads on: "Publish on behalf of" [page], left to right.
+    dialog->layout()->activate();
+    EXPECT_GT(dialog->pageCombo()->geometry().left(), dialog->form()->usernameLabel->geometry().right());
     EXPECT_EQ(facebookComboTexts(dialog->form()->comboBox),
         QStringList(
             { "NUVEL Software Photos", "Holidays", "--", QString::fromUtf8("Gallery \xc3\x89t\xc3\xa9") }));
@@ -356,13 +358,13 @@ TEST_F(FacebookPublisherTest, PermissionRefusalsAndBadRepliesEndTheShare)
             true, FacebookPublisher::eLoginNeeded, "Can't upload image" },
         { "garbage upload answer", Route("POST", "/bad/100/photos", 200, "\x01garbage{"), true,
             FacebookPublisher::ePublished, "" },
-        { "slow upload", Route("POST", "/bad/100/photos", 200, "{\"id\":\"1\"}", { { "delay", 2 } }), true,
+        { "slow upload", Route("POST", "/bad/100/photos", 200, "{\"id\":\"1\"}", { { "hold", true } }), true,
             FacebookPublisher::eLoginNeeded, "The service did not answer in time." },
         { "garbage profile", Route("GET", "/bad/me", 200, "<html>"), false, FacebookPublisher::eLoginNeeded,
             "Can't get albums" },
         { "refused permissions", Route("GET", "/bad/me/permissions", 500, "{}"), false,
             FacebookPublisher::eLoginNeeded, "Can't check permissions" },
-        { "slow profile", Route("GET", "/bad/me", 200, "{}", { { "delay", 2 } }), false,
+        { "slow profile", Route("GET", "/bad/me", 200, "{}", { { "hold", true } }), false,
             FacebookPublisher::eLoginNeeded, "The service did not answer in time." },
     };
     for (const Case& c : cases) {
@@ -383,13 +385,14 @@ TEST_F(FacebookPublisherTest, PermissionRefusalsAndBadRepliesEndTheShare)
         startService(routes, "/dialog/oauth", "/bad/");
         auto dialog = makeDialog(QStringLiteral("tok-stored"), 7);
         ASSERT_TRUE(dialog);
-        dialog->setReplyTimeout(1000); // below the slow replies' 2 s, above a busy machine's normal ones
         dialog->show();
         if (c.atUpload) {
             ASSERT_TRUE(reach(*dialog, FacebookPublisher::eReady)) << dialog->errorText().toStdString();
             dialog->form()->btnUpload->click();
         }
-        ASSERT_TRUE(reach(*dialog, c.end, 5000)) << dialog->errorText().toStdString();
+        if (c.route.value("hold").toBool())
+            ASSERT_TRUE(ExpireHeldReply(*dialog, *service, c.route.value("path").toString()));
+        ASSERT_TRUE(reach(*dialog, c.end)) << dialog->errorText().toStdString();
         EXPECT_EQ(dialog->errorText(), QString::fromLatin1(c.error));
         EXPECT_EQ(stored(*dialog, "auth_token"), QStringLiteral("tok-stored"));
         if (c.end == FacebookPublisher::ePublished) {

@@ -91,7 +91,7 @@ TEST_F(FakeServiceHarness, UntrustedCertificateIsRefused)
 TEST_F(FakeServiceHarness, SlowHugeAndTruncatedRepliesEndWithAMessage)
 {
     FakeService service(QJsonArray{
-        Route("GET", "/slow", 200, "late", {{"delay", 5}}),
+        Route("GET", "/slow", 200, "late", {{"hold", true}}),
         Route("GET", "/huge", 200, QByteArray(64 * 1024, 'x'), {{"repeat", 64}}),
         Route("GET", "/truncated", 200, "{\"a\":", {{"truncate", 100}}),
     });
@@ -107,23 +107,27 @@ TEST_F(FakeServiceHarness, SlowHugeAndTruncatedRepliesEndWithAMessage)
     };
     for (const Case& c : cases) {
         RecordingDialog dialog;
-        dialog.setReplyTimeout(700);
+        // The held reply never comes, so its real time-out passes on any
+        // machine; the others keep the dialog's own 30 s, which no normal
+        // reply reaches.
+        if (QByteArray(c.path) == "/slow")
+            dialog.setReplyTimeout(700);
         dialog.setMaxReplyBytes(1024 * 1024);
         dialog.Send(QNetworkRequest(service.url(QString::fromLatin1(c.path))));
-        ASSERT_TRUE(WaitFor([&] { return dialog.done; }, 15000)) << c.path;
+        ASSERT_TRUE(WaitFor([&] { return dialog.done; })) << c.path;
         EXPECT_EQ(dialog.failure, c.failure) << c.path;
     }
 }
 
 TEST_F(FakeServiceHarness, CancelAbortsARunningUpload)
 {
-    FakeService service(QJsonArray{Route("POST", "/upload", 200, "ok", {{"delay", 10}})});
+    FakeService service(QJsonArray{Route("POST", "/upload", 200, "ok", {{"hold", true}})});
     ASSERT_TRUE(service.running());
     RecordingDialog dialog;
     dialog.Send(QNetworkRequest(service.url(QStringLiteral("/upload"))), "POST", QByteArray(512 * 1024, 'p'));
-    WaitFor([&] { return !service.requests().isEmpty(); }, 5000);
+    ASSERT_TRUE(WaitFor([&] { return !service.requests().isEmpty(); }));
     dialog.OnCancelPressed();
-    ASSERT_TRUE(WaitFor([&] { return dialog.done; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return dialog.done; }));
     EXPECT_EQ(dialog.failure, QStringLiteral("Canceled by user"));
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
 }

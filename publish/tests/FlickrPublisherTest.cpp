@@ -126,11 +126,10 @@ protected:
         if (!storedToken.isEmpty())
             dialog->PutSettingValue(QStringLiteral("Flickr"), QStringLiteral("auth_token"), storedToken);
         dialog->SetDataSource(flickrMetadata(uploadName), *picture);
-        dialog->setReplyTimeout(3000);
-        return dialog;
+        return dialog; // with the dialog's own reply time-out: slow replies are held
     }
 
-    bool reach(FlickrPublisher& dialog, FlickrState state, int ms = 8000)
+    bool reach(FlickrPublisher& dialog, FlickrState state, int ms = 60000)
     {
         return WaitFor([&] { return dialog.state() == state; }, ms);
     }
@@ -331,7 +330,7 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
             FlickrPublisher::eLoginNeeded },
         { "empty check", false, Route("POST", "/bad", 200, ""), "XML Syntax error line",
             FlickrPublisher::eLoginNeeded },
-        { "slow check", false, Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "delay", 2 } }),
+        { "slow check", false, Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "hold", true } }),
             "The service did not answer in time.", FlickrPublisher::eLoginNeeded },
         { "huge check", false, Route("POST", "/bad", 200, huge), "The service's answer was too large.",
             FlickrPublisher::eLoginNeeded },
@@ -344,7 +343,7 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
             "Can't upload image", FlickrPublisher::eLoginNeeded },
         { "failed upload", true, Route("POST", "/bad", 200, "<rsp stat=\"fail\"><err code=\"3\"/></rsp>"),
             "Can't upload image", FlickrPublisher::eLoginNeeded },
-        { "slow upload", true, Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "delay", 2 } }),
+        { "slow upload", true, Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "hold", true } }),
             "The service did not answer in time.", FlickrPublisher::eLoginNeeded },
         { "no photo id", true, Route("POST", "/bad", 200, "<rsp stat=\"ok\"></rsp>"), "",
             FlickrPublisher::ePublished },
@@ -357,14 +356,15 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
         startService(QJsonArray { c.route }, { { c.atUpload ? "upload" : "rest", "/bad" } });
         auto dialog = makeDialog(QStringLiteral("stored-good"));
         ASSERT_TRUE(dialog);
-        dialog->setReplyTimeout(1000); // below the slow replies' 2 s, above a busy machine's normal ones
         dialog->setMaxReplyBytes(16 * 1024);
         dialog->show();
         if (c.atUpload) {
             ASSERT_TRUE(reach(*dialog, FlickrPublisher::eReady));
             dialog->form()->btnUpload->click();
         }
-        ASSERT_TRUE(reach(*dialog, c.end, 5000)) << dialog->errorText().toStdString();
+        if (c.route.value("hold").toBool())
+            ASSERT_TRUE(ExpireHeldReply(*dialog, *service, c.route.value("path").toString()));
+        ASSERT_TRUE(reach(*dialog, c.end)) << dialog->errorText().toStdString();
         EXPECT_TRUE(dialog->errorText().startsWith(QString::fromLatin1(c.error)) || !*c.error)
             << dialog->errorText().toStdString();
         if (c.end == FlickrPublisher::eLoginNeeded)
@@ -385,7 +385,7 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
 
 TEST_F(FlickrPublisherTest, CancelDuringTheUploadAbortsIt)
 {
-    startService(QJsonArray { Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "delay", 3 } }) },
+    startService(QJsonArray { Route("POST", "/bad", 200, "<rsp stat=\"ok\"/>", { { "hold", true } }) },
         { { "upload", "/bad" } });
     auto dialog = makeDialog(QStringLiteral("stored-good"));
     ASSERT_TRUE(dialog);
@@ -395,7 +395,7 @@ TEST_F(FlickrPublisherTest, CancelDuringTheUploadAbortsIt)
     ASSERT_EQ(dialog->state(), FlickrPublisher::eUploading);
     dialog->form()->btnCancel->click();
     EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
-    ASSERT_TRUE(reach(*dialog, FlickrPublisher::eLoginNeeded, 1000));
+    ASSERT_TRUE(reach(*dialog, FlickrPublisher::eLoginNeeded));
     EXPECT_EQ(dialog->errorText(), QStringLiteral("Canceled by user"));
 }
 

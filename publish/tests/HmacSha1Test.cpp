@@ -58,7 +58,7 @@ TEST(HmacSha1, KeyOfOneBlockIsUsedUnhashedAndLongerKeysAreHashed)
                                      "k=bytes.fromhex(sys.argv[1]);m=bytes.fromhex(sys.argv[2]);"
                                      "print(base64.b64encode(hmac.new(k,m,hashlib.sha1).digest()).decode())"),
                       QString::fromLatin1(key.toHex()), QString::fromLatin1(message.toHex())});
-        ASSERT_TRUE(python.waitForFinished(20000));
+        ASSERT_TRUE(python.waitForFinished(120000));
         EXPECT_EQ(hmacSha1(key, message), python.readAllStandardOutput().trimmed()) << "key length " << keyLength;
     }
 }

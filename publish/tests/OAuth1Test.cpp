@@ -49,7 +49,7 @@ print(h["Authorization"])
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"), QString::fromLatin1(script),
                   QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact))});
-    if (!python.waitForFinished(30000))
+    if (!python.waitForFinished(120000))
         return QByteArray();
     return python.readAllStandardOutput().trimmed();
 }
@@ -126,7 +126,7 @@ TEST(OAuth1, SignatureOfTheRfc5849Section12RequestAgreesWithOauthlib)
                                  "print(b)\n"
                                  "print(s.sign_hmac_sha1(b, 'kd94hf93k423kf44', 'pfkkdhi9sl3r4s00'))"),
                   url});
-    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_TRUE(python.waitForFinished(120000));
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
     ASSERT_EQ(lines.size(), 2) << python.readAllStandardError().constData();
     EXPECT_EQ(base, lines[0]);

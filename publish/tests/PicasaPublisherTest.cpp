@@ -80,13 +80,14 @@ protected:
     PicasaPublisher& open()
     {
         dialog = std::make_unique<PicasaPublisher>();
-        dialog->setReplyTimeout(1500);
+        // The dialog's own reply time-out: a slow reply is held by the
+        // service and expired by the test.
         dialog->SetDataSource(Document::shared_ptr<Document::MetaData>(), *picture);
         dialog->show();
         return *dialog;
     }
 
-    bool reaches(PiState state, int ms = 8000)
+    bool reaches(PiState state, int ms = 60000)
     {
         return WaitFor([&] { return dialog->state() == state; }, ms);
     }
@@ -245,7 +246,7 @@ TEST_F(PicasaScenario, RefusedUploadAndSignOut)
 
 TEST_F(PicasaScenario, SlowServiceEndsWithAMessage)
 {
-    service = std::make_unique<FakeService>(QJsonArray{Route("POST", "/o/oauth2/token", 200, "{}", {{"delay", 2}})});
+    service = std::make_unique<FakeService>(QJsonArray{Route("POST", "/o/oauth2/token", 200, "{}", {{"hold", true}})});
     ASSERT_TRUE(service->running());
     {
         // A service signs in with the program's client id.
@@ -253,7 +254,7 @@ TEST_F(PicasaScenario, SlowServiceEndsWithAMessage)
         file.setValue(QStringLiteral("Google+/clientId"), QStringLiteral("slow-client"));
     }
     PicasaPublisher& d = open();
-    d.setReplyTimeout(300);
-    ASSERT_TRUE(reaches(PicasaPublisher::eLoginNeeded, 5000));
+    ASSERT_TRUE(ExpireHeldReply(d, *service, QStringLiteral("/o/oauth2/token")));
+    ASSERT_TRUE(reaches(PicasaPublisher::eLoginNeeded));
     EXPECT_EQ(d.error(), QStringLiteral("The service did not answer in time."));
 }

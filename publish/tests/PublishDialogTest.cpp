@@ -147,11 +147,11 @@ TEST(PublishDialog, FlowStartsOnceAfterTheFirstShow)
     CountingDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.starts, 0); // 50 ms later, not at once
-    WaitFor([&] { return dialog.starts > 0; }, 2000);
+    WaitFor([&] { return dialog.starts > 0; });
     EXPECT_EQ(dialog.starts, 1);
     dialog.hide();
     dialog.show();
-    WaitFor([] { return false; }, 200);
+    RunTimersDueWithin(200); // a second start would have come by then
     EXPECT_EQ(dialog.starts, 1);
 }
 
@@ -211,7 +211,7 @@ TEST(PublishDialog, ASignInThatCannotWorkIsExplainedAndNothingStarts)
         if (c.unavailableBrowser)
             InstallFakeBrowser();
         dialog.show();
-        WaitFor([] { return false; }, 200);
+        RunTimersDueWithin(200); // the flow's start, 50 ms after the show, has come
         PublishForm* f = dialog.form();
         if (!c.says) {
             EXPECT_EQ(dialog.starts, 1);

@@ -13,6 +13,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
+#include <QTimer>
 
 namespace Nuvel {
 namespace Publish {
@@ -130,12 +131,12 @@ FakeService::FakeService(const Options& options) : m_tls(options.tls)
              << authority.key(options.rogue);
     }
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!m_process.waitForStarted(10000))
+    if (!m_process.waitForStarted(60000))
         return;
     QElapsedTimer clock;
     clock.start();
     QByteArray line;
-    while (clock.elapsed() < 20000 && !line.endsWith('\n')) {
+    while (clock.elapsed() < 120000 && !line.endsWith('\n')) {
         m_process.waitForReadyRead(200);
         line += m_process.readLine();
     }
@@ -273,14 +274,59 @@ void InstallFakeBrowser()
     PublishDialog::SetBrowserFactory([](QWidget* parent) { return new FakeSignInBrowser(parent); });
 }
 
+bool ExpireHeldReply(PublishDialog& dialog, const FakeService& service, const QString& path)
+{
+    const auto received = [&] {
+        for (const QJsonObject& r : service.requests()) {
+            if (r.value(QStringLiteral("path")).toString() == path)
+                return true;
+        }
+        return false;
+    };
+    const auto held = [&] {
+        QList<QNetworkReply*> running;
+        for (QNetworkReply* reply : dialog.manager()->findChildren<QNetworkReply*>()) {
+            if (reply->isRunning() && reply->url().path() == path)
+                running.append(reply);
+        }
+        return running;
+    };
+    if (!WaitFor(received) || !WaitFor([&] { return !held().isEmpty(); }))
+        return false;
+    for (QNetworkReply* reply : held()) {
+        for (QTimer* timer : reply->findChildren<QTimer*>())
+            timer->start(0); // a progress signal restarts it at 0 too
+    }
+    return true;
+}
+
+void RunTimersDueWithin(int ms)
+{
+    bool fired = false;
+    QTimer::singleShot(ms, [&fired] { fired = true; });
+    // The bound only keeps a broken event loop from hanging the test.
+    WaitFor([&fired] { return fired; }, 600000);
+}
+
+QJsonObject Held()
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("hold"), true);
+    return o;
+}
+
 bool WaitFor(const std::function<bool()>& done, int ms)
 {
+    // The events are processed at least once, however long the process
+    // was kept from running before the first look.
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < ms) {
+    do {
+        if (done())
+            return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
-    }
+    } while (clock.elapsed() < ms);
     return done();
 }
 

@@ -28,6 +28,7 @@
 
 namespace Nuvel {
 namespace Publish {
+class PublishDialog;
 namespace Testing {
 
 class TestAuthority {
@@ -114,7 +115,25 @@ private:
 void InstallFakeBrowser();
 
 // Runs the event loop until `done` holds or `ms` pass; returns `done()`.
-bool WaitFor(const std::function<bool()>& done, int ms = 10000);
+// The bound is a safeguard against a hang, far past what a loaded machine
+// needs: a test never expects it to pass.
+bool WaitFor(const std::function<bool()>& done, int ms = 60000);
+
+// Runs the event loop until a timer of `ms` started now has fired: every
+// timer started before it with a shorter interval has fired then too,
+// however slowly the machine runs.
+void RunTimersDueWithin(int ms);
+
+// A slow reply without a clock: once `service` has received a request to
+// `path` (a route with "hold", which it never answers) and `dialog` has that
+// reply running, its stall timer is made to fire now, as it would when the
+// dialog's reply time-out passed. The dialog's own time-out can stay far
+// above what a normal reply takes on a busy machine. False when the request
+// or the reply never came.
+bool ExpireHeldReply(PublishDialog& dialog, const FakeService& service, const QString& path);
+
+// The route option that makes the service hold a request without answering.
+QJsonObject Held();
 
 } // namespace Testing
 } // namespace Publish

@@ -83,13 +83,14 @@ protected:
     TumblrPublisher& open()
     {
         dialog = std::make_unique<TumblrPublisher>();
-        dialog->setReplyTimeout(1500);
+        // The dialog's own reply time-out: a slow reply is held by the
+        // service and expired by the test.
         dialog->SetDataSource(Document::shared_ptr<Document::MetaData>(), *picture);
         dialog->show();
         return *dialog;
     }
 
-    bool reaches(TuState state, int ms = 8000)
+    bool reaches(TuState state, int ms = 60000)
     {
         return WaitFor([&] { return dialog->state() == state; }, ms);
     }
@@ -241,7 +242,7 @@ TEST_F(TumblrScenario, PostRepliesOtherThanCreatedFailAndGarbageHidesShow)
 
 TEST_F(TumblrScenario, SlowServiceEndsWithAMessage)
 {
-    service = std::make_unique<FakeService>(QJsonArray{Route("GET", "/v2/user/info", 200, "{}", {{"delay", 2}})});
+    service = std::make_unique<FakeService>(QJsonArray{Route("GET", "/v2/user/info", 200, "{}", {{"hold", true}})});
     ASSERT_TRUE(service->running());
     {
         // A service signs in with the program's client id.
@@ -249,8 +250,8 @@ TEST_F(TumblrScenario, SlowServiceEndsWithAMessage)
         file.setValue(QStringLiteral("Tumblr/clientId"), QStringLiteral("slow-client"));
     }
     TumblrPublisher& d = open();
-    d.setReplyTimeout(300);
-    ASSERT_TRUE(reaches(TumblrPublisher::eLoginNeeded, 5000));
+    ASSERT_TRUE(ExpireHeldReply(d, *service, QStringLiteral("/v2/user/info")));
+    ASSERT_TRUE(reaches(TumblrPublisher::eLoginNeeded));
     EXPECT_EQ(d.error(), QStringLiteral("The service did not answer in time."));
     EXPECT_TRUE(d.form()->textLabel->text().startsWith(QStringLiteral("An error occurred!\n")));
 }

@@ -83,13 +83,14 @@ protected:
     TwitterPublisher& open()
     {
         dialog = std::make_unique<TwitterPublisher>();
-        dialog->setReplyTimeout(1500);
+        // The dialog's own reply time-out: a slow reply is held by the
+        // service and expired by the test.
         dialog->SetDataSource(Document::shared_ptr<Document::MetaData>(), *picture);
         dialog->show();
         return *dialog;
     }
 
-    bool reaches(TwState state, int ms = 8000)
+    bool reaches(TwState state, int ms = 60000)
     {
         return WaitFor([&] { return dialog->state() == state; }, ms);
     }
@@ -261,7 +262,7 @@ TEST_F(TwitterScenario, ConfigurationWithoutAReplyStillReachesReadyWithTheFallba
     start("slow_config");
     TwitterPublisher& d = open();
     // The configuration outlasts the dialog's wait for a reply.
-    ASSERT_TRUE(reaches(TwitterPublisher::eReady, 10000)) << d.error().toStdString();
+    ASSERT_TRUE(reaches(TwitterPublisher::eReady)) << d.error().toStdString();
     EXPECT_TRUE(d.error().isEmpty());
     EXPECT_EQ(d.uploadSizeLimit(), QSize(1024, 2048));
     EXPECT_EQ(d.reservedCharacters(), 25);
@@ -279,14 +280,14 @@ TEST_F(TwitterScenario, SlowAndUntrustedServicesEndWithAMessage)
 {
     start("slow");
     TwitterPublisher& d = open();
-    d.setReplyTimeout(300);
-    ASSERT_TRUE(reaches(TwitterPublisher::eLoginNeeded, 5000));
+    ASSERT_TRUE(ExpireHeldReply(d, *service, QStringLiteral("/1.1/account/verify_credentials.json")));
+    ASSERT_TRUE(reaches(TwitterPublisher::eLoginNeeded));
     EXPECT_TRUE(d.form()->textLabel->text().startsWith(QStringLiteral("An error occurred!\n")));
     EXPECT_FALSE(paths().contains(QStringLiteral("/oauth/request_token")));
 
     start("", true);
     TwitterPublisher& rogue = open();
-    ASSERT_TRUE(reaches(TwitterPublisher::eLoginNeeded, 5000));
+    ASSERT_TRUE(reaches(TwitterPublisher::eLoginNeeded));
     EXPECT_EQ(rogue.error(), QStringLiteral("The service's certificate could not be verified."));
 }
 

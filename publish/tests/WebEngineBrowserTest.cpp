@@ -47,7 +47,7 @@ TEST(WebEngineBrowser, CallbackRedirectIsCaughtAndNeverRequested)
     QObject::connect(browser, &SignInBrowser::callbackReached, [&](const QUrl& url) { caught = url; });
     host.show();
     browser->load(service.url(QStringLiteral("/authorize")));
-    ASSERT_TRUE(WaitFor([&] { return caught.isValid(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return caught.isValid(); }));
     EXPECT_EQ(caught.query(), QStringLiteral("code=C&state=S"));
     WaitFor([] { return false; }, 500);
     EXPECT_TRUE(callback.requests().isEmpty());

@@ -48,7 +48,7 @@ QByteArray unzipped(QString const& archive, QString const& entry, QString const&
         args << QStringLiteral("-P") << password;
     args << archive << entry;
     unzip.start(QStringLiteral("unzip"), args);
-    if (!unzip.waitForFinished(20000) || unzip.exitCode() != 0)
+    if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0)
         return QByteArray("unzip failed");
     return unzip.readAllStandardOutput();
 }
@@ -420,7 +420,7 @@ TEST_F(InstalledSkins, PipesAndDevicesInAFolderSkinAreSkipped)
     EXPECT_FALSE(static_cast<NuvelStyle*>(style.get())->getPixmap("skin/radiobutton-normal.png", image));
     EXPECT_EQ(static_cast<NuvelStyle*>(style.get())->extendedPalette().getColor(Skin::TabBorder, QColor()),
               NuvelStyle::defaultColor(Skin::TabBorder));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 30000);
 }
 
 TEST_F(InstalledSkins, EntryNamesOfAnyLengthLoad)

@@ -5,6 +5,7 @@
 // that shift the pixels exactly, scale and rotation against the document's
 // own resampling of the same transform, cancel and undo giving back the
 // opening state bit for bit.
+#include "base/tests/Settle.h"
 #include "workspace/FreeTransformTool.h"
 #include "workspace/LayerTransformTool.h"
 
@@ -514,15 +515,15 @@ TEST_F(ProbeFixture, RefreshTimerHandsOnlyChangedStates)
     probe->appliedState = probe->state;
     probe->SetUpdateXFormTimer(true);
     EXPECT_TRUE(probe->IsUpdateTimerActive());
-    QTest::qWait(400);
+    CorvantaTest::settle(400);
     EXPECT_TRUE(probe->applied.empty()) << "an unchanged state is not handed on";
     press(IPt(80, 70));
     probe->UpdateShapeByMouse(IPt(90, 75));
     for (int i = 0; i < 40 && probe->applied.empty(); ++i)
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
     ASSERT_EQ(probe->applied, (std::vector<bool>{false})) << "a preview, not the result";
     EXPECT_TRUE(probe->appliedState == probe->state);
-    QTest::qWait(400);
+    CorvantaTest::settle(400);
     EXPECT_EQ(probe->applied.size(), 1u) << "nothing new to hand on";
     probe->SetUpdateXFormTimer(false);
     EXPECT_FALSE(probe->IsUpdateTimerActive());
@@ -536,7 +537,7 @@ TEST_F(ProbeFixture, AutoScrollStopsWhenTheViewCannotMove)
     probe->scrollStep = DPt(10, 0);
     probe->SetAutoScrollTimer(true);
     for (int i = 0; i < 40 && probe->IsAutoScrollActive(); ++i)
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
     EXPECT_FALSE(probe->IsAutoScrollActive());
     EXPECT_EQ(window.pans, 1);
     EXPECT_DOUBLE_EQ(probe->scrollStep.x, 0.0);
@@ -564,7 +565,7 @@ TEST(XFormAutoScroll, PansTheViewAndTheDragFollows)
     probe.scrollStep = DPt(10, 0);
     probe.SetAutoScrollTimer(true);
     for (int i = 0; i < 40 && big.pans < 2; ++i)
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
     probe.SetAutoScrollTimer(false);
     const int pans = big.pans;
     ASSERT_GE(pans, 2);

@@ -439,6 +439,19 @@ TEST_F(TreeFixture, DeleteAndPurge)
     EXPECT_FALSE(tree.CanPurge());
 }
 
+// Nothing to purge: the opening, the current step alone, a purged tree;
+// a step before the current one is.
+TEST_F(TreeFixture, NothingToPurgeIsNotOffered)
+{
+    EXPECT_FALSE(tree.CanPurge()) << "the opening alone";
+    commit("a");
+    EXPECT_FALSE(tree.CanPurge()) << "the current step alone";
+    commit("b");
+    EXPECT_TRUE(tree.CanPurge()) << "a step before the current one";
+    tree.Purge();
+    EXPECT_FALSE(tree.CanPurge()) << "purged";
+}
+
 TEST_F(TreeFixture, DeleteSpreadsCheckpointsToFront)
 {
     commit("a");

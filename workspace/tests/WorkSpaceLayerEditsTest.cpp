@@ -417,6 +417,12 @@ TEST_F(EditsFixture, SecondEffectOfSameKindRefused)
     EXPECT_EQ(ws->Document(), once);
     EXPECT_EQ(digestEdits(doc()), digest);
     EXPECT_EQ(ws->AddLayerEffect(999, shared_ptr<LayerEffect>(new ColorOverlay), -1), -1) << "missing layer";
+    // Changing an effect of a missing layer, or one past the layer's last,
+    // changes nothing.
+    ws->ChangeLayerEffect(999, 0, shared_ptr<LayerEffect>(new ColorOverlay));
+    ws->ChangeLayerEffect(a, 1, shared_ptr<LayerEffect>(new ColorOverlay));
+    ws->ChangeLayerEffect(a, -1, shared_ptr<LayerEffect>());
+    EXPECT_EQ(ws->Document(), once);
     EXPECT_EQ(ws->AddLayerEffect(a, shared_ptr<LayerEffect>(new ColorOverlay), 0), 0) << "inserted at the front";
     EXPECT_EQ(ws->Get<Layer>(a)->Effects().size(), 2u);
     // Remove the first of the two: the other stays and becomes active.

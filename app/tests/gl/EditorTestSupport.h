@@ -188,8 +188,15 @@ private:
         static QByteArray t;
         return t;
     }
-    static OSErr getProperty(PIType, PIType, std::int32_t, std::intptr_t*, Handle* complex)
+    // As a host answers: the document's title under the signature '8BIM'
+    // and the key 'titl', nothing for any other signature or key (a double
+    // that answered everything would pass a caller asking the wrong thing).
+    static OSErr getProperty(PIType signature, PIType key, std::int32_t, std::intptr_t*, Handle* complex)
     {
+        if (signature != PIType(0x3842494Du) /* '8BIM' */ || key != PIType(0x7469746Cu) /* 'titl' */) {
+            *complex = nullptr;
+            return -1;
+        }
         *complex = reinterpret_cast<Handle>(&text());
         return 0;
     }

@@ -3,6 +3,7 @@
 // panel's colour, every control's own hint under the pointer, a hint pane
 // that can be read in both skins, and the top bar tall enough for its
 // buttons.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ QString hoverAndRead(PluginUI& w, QWidget* widget, QString const& expected)
     QElapsedTimer t;
     t.start();
     while (plain(w.ui.PLtextInfo->toHtml()) != expected && t.elapsed() < 3000)
-        QTest::qWait(10);
+        CorvantaTest::settle(10);
     return plain(w.ui.PLtextInfo->toHtml());
 }
 
@@ -202,7 +203,7 @@ TEST(PluginUIHints, EveryControlUnderThePointerShowsItsOwnHint)
     QString const before = plain(ui.btnBefore->statusTip());
     EXPECT_EQ(hoverAndRead(*w, ui.btnBefore, before).toStdString(), before.toStdString());
     QTest::mouseClick(ui.btnBefore, Qt::LeftButton);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     EXPECT_EQ(plain(ui.PLtextInfo->toHtml()).toStdString(), before.toStdString());
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);
 }
@@ -263,7 +264,7 @@ TEST(PluginUIHints, EveryControlOfEveryTabShowsItsOwnHint)
                 QElapsedTimer clock;
                 clock.start();
                 while (plain(ui.PLtextInfo->toHtml()) != own && clock.elapsed() < 3000)
-                    QTest::qWait(10);
+                    CorvantaTest::settle(10);
                 EXPECT_EQ(plain(ui.PLtextInfo->toHtml()).toStdString(), own.toStdString()) << "tab " << i;
                 if (t == 0)
                     tabHints << own;

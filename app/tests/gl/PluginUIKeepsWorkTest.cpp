@@ -2,6 +2,7 @@
 // sign-in cannot work, brush work before a run, the preview frame through
 // Before and After, an idle window with each tool, and the live frames of a
 // run.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include "gpu/Decoration.h"
@@ -171,7 +172,7 @@ TEST(PluginUIKeepsWork, ShareExplainsASignInThatCannotWorkAndTheEditorStays)
             auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
             if (!dialog || !dialog->isVisible())
                 return false;
-            QTest::qWait(100); // past the dialog's start
+            CorvantaTest::settle(100); // past the dialog's start
             shown = dialog->form()->textLabel->text();
             onlyClose = dialog->form()->btnFinish->isVisible() && !dialog->form()->btnLogin->isVisible() &&
                         !dialog->form()->btnUpload->isVisible();
@@ -184,7 +185,7 @@ TEST(PluginUIKeepsWork, ShareExplainsASignInThatCannotWorkAndTheEditorStays)
         clickServiceWhenShown(*w, QString::fromLatin1(c.service));
         QTimer::singleShot(0, w->ui.btnShare, &QToolButton::click);
         ASSERT_TRUE(runUntilKeeps([&] { return answerer.done(); }));
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         if (c.says) {
             EXPECT_TRUE(shown.contains(QLatin1String(c.says))) << qPrintable(shown);
             EXPECT_TRUE(onlyClose);
@@ -250,7 +251,7 @@ TEST(PluginUIKeepsWork, RunAsksBeforeItDropsBrushWork)
             ASSERT_GT(rows.size(), 2);
             QSlider* slider = rows[2]->sliderBox();
             Nuvel::DataView::testing::wheelAt(slider, slider->rect().center(), 120);
-            QTest::qWait(700);
+            CorvantaTest::settle(700);
             EXPECT_FALSE(w->isResultReady());
         }
         DialogAnswerer::Step step = c.answer == QDialogButtonBox::NoButton
@@ -262,7 +263,7 @@ TEST(PluginUIKeepsWork, RunAsksBeforeItDropsBrushWork)
         DialogAnswerer answerer({step});
         w->ui.btnRun->click();
         ASSERT_TRUE(runUntilKeeps([&] { return answerer.done() && !w->effectThread().isRunning(); }));
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         ASSERT_EQ(answerer.seen.size(), 1);
         EXPECT_EQ(answerer.seen[0],
                   QStringLiteral("WarningDlg: ") +
@@ -312,11 +313,11 @@ TEST(PluginUIKeepsWork, BeforeAfterBeforeKeepsThePreviewFrame)
     expectFrame("first Before");
     w->ui.btnAfter->click();
     ASSERT_TRUE(runUntilKeeps([&] { return w->isResultReady() && !w->effectThread().isRunning(); }));
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     EXPECT_FALSE(connectedTo(master, frame.ViewportDecoration()));
     w->ui.btnBefore->click();
     ASSERT_TRUE(waitForPreview(*w));
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     expectFrame("Before again");
     EXPECT_TRUE(frame.HasImage());
     // The tool switched off and picked again from its button is the same
@@ -325,7 +326,7 @@ TEST(PluginUIKeepsWork, BeforeAfterBeforeKeepsThePreviewFrame)
     EXPECT_EQ(w->getToolMode(), 0);
     tools[1].button->click();
     ASSERT_TRUE(waitForPreview(*w));
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     expectFrame("tool picked again");
     // Switched off by the user in Before, it stays off through After.
     tools[1].button->click();
@@ -368,15 +369,15 @@ TEST(PluginUIKeepsWork, AnIdleWindowSchedulesNoRepaintWithAnyTool)
             w->toolRegistry()[r.mode].button->click();
         ASSERT_TRUE(waitForPreview(*w));
         // A frame the ants ask for redraws their place, not the whole view.
-        QTest::qWait(200);
+        CorvantaTest::settle(200);
         if (r.mode == 1) {
             EXPECT_GT(master->RepaintInterval(), 0) << "the ants march for a while after a change";
             EXPECT_EQ(master->LastFrameKind(), FastViewport::FrameKind::Partial);
         }
-        QTest::qWait(FastViewport::kAnimationRestMs + 200);
+        CorvantaTest::settle(FastViewport::kAnimationRestMs + 200);
         PaintCounter counter({master, navigator, w.get()});
         int const framesBefore = master->FramesDrawn() + navigator->FramesDrawn();
-        QTest::qWait(1000);
+        CorvantaTest::settle(1000);
         EXPECT_EQ(counter.paints, 0);
         EXPECT_EQ(master->FramesDrawn() + navigator->FramesDrawn(), framesBefore);
         EXPECT_EQ(master->RepaintInterval(), 0);
@@ -442,7 +443,7 @@ TEST(PluginUIKeepsWork, Screenshots)
         w->setToolMode(1, true);
         w->zoomInit();
         ASSERT_TRUE(waitForPreview(*w));
-        QTest::qWait(300);
+        CorvantaTest::settle(300);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("first-window-") + name + QStringLiteral(".png")));
         {
             // The share menu, popped up from its button and grabbed open.
@@ -460,10 +461,10 @@ TEST(PluginUIKeepsWork, Screenshots)
         options.activateWindow();
         (void)QTest::qWaitForWindowActive(&options);
         options.form()->themeCombo->setFocus(Qt::TabFocusReason);
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         EXPECT_TRUE(options.grab().save(base + QStringLiteral("options-focus-theme-") + name + QStringLiteral(".png")));
         options.form()->langCombo->setFocus(Qt::TabFocusReason);
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         EXPECT_TRUE(options.grab().save(base + QStringLiteral("options-focus-language-") + name + QStringLiteral(".png")));
         options.close();
         w->close();
@@ -517,10 +518,10 @@ TEST(PluginUIKeepsWork, FocusedComboBoxesAndTheHintPaneCanBeRead)
         for (QComboBox* combo : {options.form()->themeCombo, options.form()->langCombo}) {
             SCOPED_TRACE(combo->currentText().toStdString());
             combo->clearFocus();
-            QTest::qWait(50);
+            CorvantaTest::settle(50);
             QImage const unfocused = combo->grab().toImage();
             combo->setFocus(Qt::TabFocusReason);
-            QTest::qWait(50);
+            CorvantaTest::settle(50);
             ASSERT_TRUE(combo->hasFocus());
             QImage const focused = combo->grab().toImage();
             // The text is drawn the same with and without the focus: the
@@ -552,7 +553,7 @@ TEST(PluginUIKeepsWork, TheFirstWindowShowsThePanelsAndItsZoomFollowsItsSize)
     EXPECT_GE(w->height(), std::min(900, screen.height() * 9 / 10));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     // The presets box is inside the window, not below the column's scroll.
     QWidget* presets = w->ui.comboPresets;
     QPoint const bottom = presets->mapTo(w.get(), QPoint(0, presets->height()));
@@ -562,7 +563,7 @@ TEST(PluginUIKeepsWork, TheFirstWindowShowsThePanelsAndItsZoomFollowsItsSize)
     putPicture(*w, 2400, 1600);
     w->setBefore(true);
     w->zoomInit();
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     double const fit = w->ui.mainView->ImageZoom();
     EXPECT_LT(fit, 1.0);
     w->resize(w->width() - 300, w->height() - 200);
@@ -573,6 +574,6 @@ TEST(PluginUIKeepsWork, TheFirstWindowShowsThePanelsAndItsZoomFollowsItsSize)
     double const chosen = w->ui.mainView->ImageZoom();
     EXPECT_NE(chosen, smaller);
     w->resize(w->width() + 200, w->height() + 150);
-    QTest::qWait(200);
+    CorvantaTest::settle(200);
     EXPECT_EQ(w->ui.mainView->ImageZoom(), chosen);
 }

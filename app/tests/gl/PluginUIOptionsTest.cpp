@@ -1,6 +1,7 @@
 // The editor window's options: option sets in and out, the options
 // dialog's consequences (hints, top bar lock, preview size, skin), the
 // language switch at run time, the title, sharing and the closing question.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include "app/AppVars.h"
@@ -127,7 +128,7 @@ TEST(PluginUIOptions, SetOptionsChoosesTheMatchingPresetOrShowsTheValues)
     int const starts = w->previewStarts();
     w->setOptions(other);
     EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("typed"));
-    QTest::qWait(30);
+    CorvantaTest::settle(30);
     EXPECT_EQ(w->previewStarts(), starts);
 }
 
@@ -402,7 +403,7 @@ TEST(PluginUIOptions, SharingOpensThePublishDialogWithTheResult)
     // A service nobody offers: nothing opens.
     DialogAnswerer unknown({});
     w->OnPublishClicked(QStringLiteral("Nowhere"));
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     EXPECT_TRUE(unknown.seen.isEmpty());
     Nuvel::Publish::PublishDialog::SetBrowserFactory({});
     qunsetenv("CORVANTA_PUBLISH_ENDPOINTS");
@@ -553,7 +554,7 @@ TEST(PluginUIOptions, ASignInThatCannotWorkIsSaidBeforeAnythingIsPainted)
         auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
         if (!dialog || !dialog->isVisible())
             return false;
-        QTest::qWait(100); // past the dialog's start
+        CorvantaTest::settle(100); // past the dialog's start
         shown = dialog->form()->textLabel->text();
         QTimer::singleShot(0, dialog, &QDialog::reject);
         return true;
@@ -574,7 +575,7 @@ TEST(PluginUIOptions, ASignInThatCannotWorkIsSaidBeforeAnythingIsPainted)
             auto* dialog = qobject_cast<Nuvel::Publish::PublishDialog*>(d);
             if (!dialog || !dialog->isVisible())
                 return false;
-            QTest::qWait(100);
+            CorvantaTest::settle(100);
             shown = dialog->form()->textLabel->text();
             QTimer::singleShot(0, dialog, &QDialog::reject);
             return true;
@@ -655,7 +656,7 @@ TEST(PluginUIOptions, ClosingDuringARunInterruptsItAndGoesOnClosing)
         t.start();
         while (t.elapsed() < 5000 && (!answerer.done() || (c.closes && w->isVisible())))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(200);
+        CorvantaTest::settle(200);
         EXPECT_TRUE(answerer.done());
         ASSERT_GE(answerer.seen.size(), 1);
         EXPECT_TRUE(answerer.seen[0].endsWith(QStringLiteral("Interrupt image processing?")))

@@ -2,6 +2,7 @@
 // states and their transitions, saving, overwriting and deleting, the
 // settings group, the restart with remembered values, and import and export
 // through the presets dialog.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include "app/PresetsUI.h"
@@ -681,7 +682,7 @@ TEST(PluginUIPresets, ChoosingWithAnImageRendersThePreviewInTheBeforeView)
     EXPECT_EQ(w->getToolMode(), 1);
     EXPECT_TRUE(w->ui.btnBefore->isChecked());
     EXPECT_FALSE(w->isResultReady());
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     ASSERT_TRUE(waitForPreview(*w));
     EXPECT_GT(w->previewStarts(), starts);
 }
@@ -694,7 +695,7 @@ TEST(PluginUIPresets, ShownWindowKeepsTheChosenPreset)
     w->loadOnFirstShow = false;
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     expectStatePresets(*w, {false, 0, false, false, false, 0, false});
     EXPECT_EQ(w->ui.comboPresets->currentText(), QStringLiteral("NUVEL Default"));
     putPicture(*w, 120, 90);

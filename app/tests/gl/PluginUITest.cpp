@@ -2,6 +2,7 @@
 // its initial state, tool registry, hot keys and the settings it reads;
 // the lock states; the preview request rules over a loaded picture; a
 // whole-image run; a failed host load.
+#include "base/tests/Settle.h"
 #include "app/HostLoadThread.h"
 #include "app/HotKeys.h"
 #include "app/NuvelApplication.h"
@@ -524,7 +525,7 @@ TEST(PluginUIWindow, FailedHostLoadEndsTheCall)
     while (!w->hostLoadFailed() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(w->hostLoadFailed());
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     EXPECT_EQ(code, -128);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Error loading image data from host application")});
     EXPECT_FALSE(w->isVisible());
@@ -574,14 +575,14 @@ TEST(PluginUIWindow, Screenshots)
         window->previewTool().setEnabled(true, false);
         window->zoomInit();
         window->setToolMode(1, true);
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         ASSERT_TRUE(waitPreview(*window));
-        QTest::qWait(300);
+        CorvantaTest::settle(300);
         QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/window-") +
                              QString::fromLatin1(skin).toLower();
         EXPECT_TRUE(window->grab().save(base + QStringLiteral("-before.png")));
         window->runFilter(false);
-        QTest::qWait(300);
+        CorvantaTest::settle(300);
         EXPECT_TRUE(window->isResultReady());
         EXPECT_TRUE(window->grab().save(base + QStringLiteral("-after.png")));
     }

@@ -3,6 +3,7 @@
 // against their goldens), and the catalogues: every text the windows ask to
 // have translated, and every text the sources hand to the translation calls
 // that lupdate finds, is translated in all eight interface languages.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include "app/AboutWindow.h"
@@ -151,7 +152,7 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
     // name (the longer German names too); in English as the golden does.
     for (QString const& lang : { QStringLiteral("de"), QStringLiteral("en") }) {
         app->switchLanguage(lang);
-        QTest::qWait(200); // the switch's deferred work done, as before a user's click
+        CorvantaTest::settle(200); // the switch's deferred work done, as before a user's click
         for (QToolButton* top : { w->ui.btnMenuLoad, w->ui.btnMenuSave }) {
             SCOPED_TRACE(top->objectName().toStdString() + " " + lang.toStdString());
             QMenu* menu = top->menu();
@@ -184,7 +185,7 @@ TEST_P(EditorMenus, OpenAndSaveEntriesShowAPictureAndATranslatedTip)
             });
             poll.start(20);
             QTest::mouseClick(top, Qt::LeftButton);
-            QTest::qWait(50);
+            CorvantaTest::settle(50);
             EXPECT_FALSE(menu->isVisible());
         }
     }
@@ -214,23 +215,23 @@ TEST(EditorTexts, Screenshots)
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         w->ui.tabWidget->setCurrentIndex(w->ui.tabWidget->count() - 1);
-        QTest::qWait(200);
+        CorvantaTest::settle(200);
         QString const base = QString::fromLocal8Bit(folder) + QStringLiteral("/texts-") + QLatin1String(lang);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("-window.png")));
         // The hint of a painting slider under the pointer.
         w->ui.tabWidget->setCurrentIndex(0);
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         QList<QWidget*> const sliders = w->ui.oilstrPanel->findChildren<QWidget*>();
         for (QWidget* slider : sliders)
             if (slider->statusTip().contains(QStringLiteral("#18115A"), Qt::CaseInsensitive) && slider->isVisible()) {
                 QTest::mouseMove(slider);
                 break;
             }
-        QTest::qWait(300);
+        CorvantaTest::settle(300);
         EXPECT_TRUE(w->grab().save(base + QStringLiteral("-hint.png")));
         PresetsUI presets(true, w.get());
         presets.show();
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         EXPECT_TRUE(presets.grab().save(base + QStringLiteral("-presets.png")));
     }
     app->switchLanguage(startLanguage.isEmpty() ? QStringLiteral("en") : startLanguage);

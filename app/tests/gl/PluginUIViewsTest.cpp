@@ -1,6 +1,7 @@
 // The editor window's views, tools and undo: which tool each mode attaches
 // in each view, clicking the checked tool, the brush size keys on the line
 // tools, the line history's undo and redo, and the first zoom.
+#include "base/tests/Settle.h"
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -147,9 +148,9 @@ TEST(PluginUIViews, FirstZoomFitsALargeImageUnlessAskedFor100Percent)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         putPicture(*w, 2400, 1800);
         w->setBefore(true);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         w->zoomInit();
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         if (initZoom) {
             EXPECT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), 1.0);
         } else {
@@ -182,9 +183,9 @@ TEST(PluginUIViews, LinesFollowTheImageWhenTheViewIsResized)
     w->setBefore(true);
     w->document().lines().push_back(Nuvel::Effect::LineT<float>(10, 10, 60, 50));
     w->my_LineTool_off(true);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     w->zoomScaleToOne();
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     auto* view = w->ui.mainView->Viewport(Nuvel::DataView::SplitIndexMaster);
     ASSERT_NE(view, nullptr);
     auto expectOnTheImage = [&](const char* what) {
@@ -198,7 +199,7 @@ TEST(PluginUIViews, LinesFollowTheImageWhenTheViewIsResized)
     const double zoom = w->ui.mainView->ImageZoom();
     const Nuvel::Detail::PointT<double> before = view->Image2Viewport(Nuvel::Detail::PointT<double>(0, 0));
     w->resize(1300, 900);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     ASSERT_DOUBLE_EQ(w->ui.mainView->ImageZoom(), zoom);
     ASSERT_NE(view->Image2Viewport(Nuvel::Detail::PointT<double>(0, 0)).x, before.x) << "the image did not move";
     expectOnTheImage("after the resize");

@@ -45,6 +45,7 @@
 //              or picks (see brushCase, lineCase, eyeDropCase): reports are
 //              "TOOL.NAME VALUE"; with CORVANTA_SESSION_SHOTS set, a picture
 //              of the window after each tool's strokes goes to that folder
+#include "base/tests/Settle.h"
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
@@ -131,7 +132,7 @@ bool waitFor(std::function<bool()> const& done, int ms = 120000)
     while (!done()) {
         if (t.elapsed() > ms)
             return false;
-        QTest::qWait(20);
+        CorvantaTest::settle(20);
     }
     return true;
 }
@@ -207,7 +208,7 @@ void dragSlider(QSlider* slider, int dx)
         QMouseEvent move(QEvent::MouseMove, p + QPoint(dx * i / 5, 0), slider->mapToGlobal(p + QPoint(dx * i / 5, 0)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(slider, &move);
-        QTest::qWait(10);
+        CorvantaTest::settle(10);
     }
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, p + QPoint(dx, 0));
 }
@@ -260,10 +261,10 @@ void mouseStroke(QWidget* view, QPoint from, QPoint to)
         QPoint const p = from + (to - from) * i / 12;
         QMouseEvent move(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
-        QTest::qWait(15);
+        CorvantaTest::settle(15);
     }
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 // A pen stroke as the platform delivers it: the image window keeps each
@@ -288,12 +289,12 @@ void tabletStroke(QWidget* view, QPoint from, QPoint to, std::function<void()> c
     send(QEvent::TabletPress, from, Qt::LeftButton, Qt::LeftButton, 0.8);
     for (int i = 1; i <= 12; ++i) {
         send(QEvent::TabletMove, from + (to - from) * i / 12, Qt::NoButton, Qt::LeftButton, 0.8);
-        QTest::qWait(15);
+        CorvantaTest::settle(15);
         if (i == 6 && midway)
             midway();
     }
     send(QEvent::TabletRelease, to, Qt::LeftButton, Qt::NoButton, 0.0);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 bool runWhole(PluginUI& w)
@@ -318,33 +319,33 @@ void brushStrokes(PluginUI& w, bool withTablet)
     QByteArray const before = resultDigest(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-80, -30), c + QPoint(60, 20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     QByteArray const stroked = resultDigest(w);
     report("mouse-stroke-changed", stroked != before ? 1 : 0);
     report("undo-enabled", w.ui.btnUndo->isEnabled() ? 1 : 0);
     if (withTablet) {
         tabletStroke(view, c + QPoint(-60, 40), c + QPoint(70, -10));
-        QTest::qWait(100);
+        CorvantaTest::settle(100);
         QByteArray const tablet = resultDigest(w);
         report("tablet-stroke-changed", tablet != stroked ? 1 : 0);
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier); // undo through the hot key
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("tablet-undo-restored", resultDigest(w) == stroked ? 1 : 0);
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("tablet-redo-restored", resultDigest(w) == tablet ? 1 : 0);
         click(w.ui.btnUndo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
     }
     click(w.ui.btnUndo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     report("undo-restored", resultDigest(w) == before ? 1 : 0);
     if (withTablet) {
         click(w.ui.btnRedo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("redo-restored", resultDigest(w) == stroked ? 1 : 0);
         click(w.ui.btnUndo);
-        QTest::qWait(50);
+        CorvantaTest::settle(50);
         report("undo-again-restored", resultDigest(w) == before ? 1 : 0);
     }
 }
@@ -489,10 +490,10 @@ long long distanceToSource(PlanePixels const& image, PlanePixels const& changedF
 PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
 {
     if (brush)
-        waitFor([brush] { return !brush->inTransaction(); }, 10000);
+        waitFor([brush] { return !brush->inTransaction(); }, 60000);
     PlanePixels last = resultPixels(w);
     for (int i = 0; i < 50; ++i) {
-        QTest::qWait(60);
+        CorvantaTest::settle(60);
         PlanePixels now = resultPixels(w);
         if (now == last)
             return now;
@@ -506,14 +507,14 @@ PlanePixels settledPixels(PluginUI& w, BrushTool* brush)
 int stepTo(PluginUI& w, std::function<void()> const& press, PlanePixels const& expected)
 {
     press();
-    return waitFor([&] { return resultPixels(w) == expected; }, 5000) ? 1 : 0;
+    return waitFor([&] { return resultPixels(w) == expected; }, 60000) ? 1 : 0;
 }
 
 // The same for the stroke-direction lines of the Before view.
 int stepLinesTo(PluginUI& w, std::function<void()> const& press, Effect::LineList const& expected)
 {
     press();
-    return waitFor([&] { return w.document().lines() == expected; }, 5000) ? 1 : 0;
+    return waitFor([&] { return w.document().lines() == expected; }, 60000) ? 1 : 0;
 }
 
 // A picture of the window for looking at, when CORVANTA_SESSION_SHOTS names
@@ -533,7 +534,7 @@ void choose(QAbstractButton* button)
 {
     if (!button->isChecked())
         click(button);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
 }
 
 // The two stroke paths of the tool cases, in view coordinates around the
@@ -583,7 +584,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
 
     PlanePixels const before = settledPixels(w, brush);
     mouseStroke(view, path.mouseFrom, path.mouseTo);
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     PlanePixels const stroked = settledPixels(w, brush);
     StrokeMark const m = markStroke(before, stroked, toImagePoint(w, view, path.mouseFrom),
                                     toImagePoint(w, view, path.mouseTo), reach);
@@ -601,7 +602,7 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
     bool undoneMidStroke = false;
     tabletStroke(view, path.penFrom, path.penTo, [&] {
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-        QTest::qWait(30);
+        CorvantaTest::settle(30);
         undoneMidStroke = !brush->inTransaction() || !w.ui.btnUndo->isEnabled();
     });
     PlanePixels const tablet = settledPixels(w, brush);
@@ -633,9 +634,9 @@ void brushCase(PluginUI& w, QAbstractButton* button, char const* name, PlanePixe
 
     for (int i = 0; i < 20 && w.ui.btnUndo->isEnabled(); ++i) {
         click(w.ui.btnUndo);
-        QTest::qWait(30);
+        CorvantaTest::settle(30);
     }
-    report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 5000) ? 1 : 0);
+    report(key("undone-to-start"), waitFor([&] { return resultPixels(w) == start; }, 60000) ? 1 : 0);
 }
 
 // The stroke-direction pen and eraser of the Before view: the pen's mouse
@@ -652,7 +653,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
     choose(w.ui.btnBefore);
     report(key("button-shown"), button->isVisible() ? 1 : 0);
     choose(button);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     report(key("tool"), w.getToolMode());
     report(key("before-view"), w.ui.btnBefore->isChecked() ? 1 : 0);
     QWidget* view = viewportWidget(w);
@@ -695,7 +696,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
 
     Effect::LineList const before = w.document().lines();
     mouseStroke(view, mouseFrom, mouseTo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     Effect::LineList const stroked = w.document().lines();
     report(key("mouse-changed"), changed(before, stroked));
     report(key("mouse-far"), erasing ? farSegments(stroked, before, mouseFrom, mouseTo)
@@ -703,7 +704,7 @@ void lineCase(PluginUI& w, QAbstractButton* button, char const* name)
     screenshot(w, QString::fromLatin1(name) + QStringLiteral("-mouse"));
 
     tabletStroke(view, penFrom, penTo);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     Effect::LineList const tablet = w.document().lines();
     report(key("tablet-changed"), changed(stroked, tablet));
     report(key("tablet-far"), erasing ? farSegments(tablet, stroked, penFrom, penTo)
@@ -738,7 +739,7 @@ void eyeDropCase(PluginUI& w)
     click(w.ui.currentColorBtn);
     report("eyedrop.armed", w.tempEyeDropperOn() ? 1 : 0);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("eyedrop.disarmed", w.tempEyeDropperOn() ? 0 : 1);
     DPoint const p = toImagePoint(w, view, at);
     int const x = int(std::floor(p.x)), y = int(std::floor(p.y));
@@ -814,10 +815,10 @@ void scriptApply(PluginUI& w)
     sPluginOption o0;
     w.getOptions(o0);
     dragSlider(rows.value(2)->sliderBox(), 25);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     waitFor([&] { return previewIdle(w); });
     dragSlider(rows.value(3)->sliderBox(), -20);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     waitFor([&] { return previewIdle(w); });
     sPluginOption o1;
     w.getOptions(o1);
@@ -840,7 +841,7 @@ void scriptApply(PluginUI& w)
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("Edrun 2026"));
     QTest::keyClick(text, Qt::Key_Return);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     sPluginOption o2;
     w.getOptions(o2);
     report("canvas-changed", o2.surface.canvas != o1.surface.canvas ? 1 : 0);
@@ -859,7 +860,7 @@ void scriptRetouch(PluginUI& w)
     report("run", runWhole(w) ? 1 : 0);
     choose(w.ui.btnBefore);
     choose(w.ui.btnLinePen);
-    QTest::qWait(50);
+    CorvantaTest::settle(50);
     QWidget* view = viewportWidget(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-90, -60), c + QPoint(80, 50));
@@ -869,7 +870,7 @@ void scriptRetouch(PluginUI& w)
     click(w.ui.btnOilBrush);
     QByteArray const before = resultDigest(w);
     mouseStroke(viewportWidget(w), c + QPoint(-80, 30), c + QPoint(60, -20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     report("brushed", resultDigest(w) != before ? 1 : 0);
     click(w.ui.btnOK);
 }
@@ -883,14 +884,14 @@ void scriptBlocked(PluginUI& w)
     QDir().mkpath(outputPath());
     answerNextQuestion(QDialogButtonBox::Ok, "write-problem");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-refusal", w.isVisible() ? 1 : 0);
     report("result-kept", w.isResultReady() ? 1 : 0);
     // The closing question's Apply is refused the same way.
     answerNextQuestion(QDialogButtonBox::Save, "close-question");
     answerNextQuestion(QDialogButtonBox::Ok, "close-write-problem");
     w.close();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-closing", w.isVisible() ? 1 : 0);
     QDir().rmdir(outputPath());
     click(w.ui.btnOK);
@@ -910,7 +911,7 @@ void scriptSignature(PluginUI& w)
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("32"));
     QTest::keyClick(box, Qt::Key_Return);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("run", runWhole(w) ? 1 : 0);
     Signature::ArtSign const& sign = w.ui.artsignPanel->renderer();
     report("shown-whole",
@@ -927,7 +928,7 @@ void scriptProtected(PluginUI& w)
     ::chmod(file.constData(), 0444);
     answerNextQuestion(QDialogButtonBox::Ok, "read-only");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-read-only", w.isVisible() ? 1 : 0);
     report("result-kept", w.isResultReady() ? 1 : 0);
     screenshot(w, QStringLiteral("refused-read-only"));
@@ -935,7 +936,7 @@ void scriptProtected(PluginUI& w)
     QFile::link(outputPath() + QStringLiteral(".target"), outputPath());
     answerNextQuestion(QDialogButtonBox::Ok, "link");
     click(w.ui.btnOK);
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-link", w.isVisible() ? 1 : 0);
     QFile::remove(outputPath());
     click(w.ui.btnOK);
@@ -1004,7 +1005,7 @@ void stopCase(PluginUI& w, QAbstractButton* start, double fraction, QByteArray c
     QObject::disconnect(c);
     stopper->stop();
     stopper->deleteLater();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report(name + ".pressed", pressed ? 1 : 0);
     report(name + ".taken", taken ? 1 : 0);
     report(name + ".ready", w.isResultReady() ? 1 : 0);
@@ -1042,7 +1043,7 @@ void wheelNotches(QWidget* w, int notches)
     QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
-    QTest::qWait(700);
+    CorvantaTest::settle(700);
 }
 
 void scriptKept(PluginUI& w, bool setBack)
@@ -1053,7 +1054,7 @@ void scriptKept(PluginUI& w, bool setBack)
     QByteArray const painted = resultDigest(w);
     QPoint const c = view->rect().center();
     mouseStroke(view, c + QPoint(-80, -30), c + QPoint(60, 20));
-    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 10000);
+    waitFor([&] { return w.ui.btnUndo->isEnabled(); }, 60000);
     QByteArray const retouched = resultDigest(w);
     report("brushed", retouched != painted ? 1 : 0);
 
@@ -1142,7 +1143,7 @@ void scriptDiscard(PluginUI& w)
     report("run", runWhole(w) ? 1 : 0);
     answerNextQuestion(QDialogButtonBox::Cancel, "question-1");
     w.close();
-    QTest::qWait(100);
+    CorvantaTest::settle(100);
     report("open-after-cancel", w.isVisible() ? 1 : 0);
     answerNextQuestion(QDialogButtonBox::Discard, "question-2");
     w.close();

@@ -153,7 +153,7 @@ inline PixelPlane halvedLikeThePyramid(const PixelPlane& plane, bool* ok = nullp
 
 // Spins the event loop until pred holds or ms pass.
 template <class Pred>
-bool waitFor(Pred pred, int ms = 10000)
+bool waitFor(Pred pred, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();

@@ -204,7 +204,7 @@ bool convertAvailable()
 {
     QProcess p;
     p.start("convert", QStringList() << "-version");
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 TEST(SceneGolden, FlatStacksMatchImageMagick)

@@ -171,7 +171,7 @@ TEST(SceneGraphValidate, ChangesDuringAJobAreValidatedAfterIt)
     r->rwPlane().data()->channelReadWrite(chRed)->fillRect(IRect(100, 100, 900, 600), &v);
     g.InvalidateLayer(s.red, rgb());
     EXPECT_GE(g.revalidateCount, 1);
-    ASSERT_TRUE(waitFor([&] { return validated >= 1 && !g.JobInProcessing() && !g.deferredPending; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return validated >= 1 && !g.JobInProcessing() && !g.deferredPending; }, 60000));
     EXPECT_EQ(validated, 1) << "the re-validation ends the burst, not the first job";
     EXPECT_GE(deferred, 2);
     expectSamePlanes(PixelPlane(g.dataPyramid), reference(s.doc));
@@ -433,7 +433,7 @@ TEST(SceneGraphValidate, PanningToADirtyAreaInterruptsTheSecondStage)
     ASSERT_TRUE(waitFor([&] { return __atomic_load_n(&g.laterStage, __ATOMIC_ACQUIRE); }));
     view.view = Nuvel::Detail::RectT<double>(700, 500, 900, 700);
     g.ViewportPanned();
-    ASSERT_TRUE(waitFor([&] { return validated == 1 && !g.JobInProcessing() && !g.deferredPending; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return validated == 1 && !g.JobInProcessing() && !g.deferredPending; }, 60000));
     EXPECT_GE(g.codes.size(), 3u) << "the interrupted job reports, then a new job follows";
     EXPECT_TRUE(g.result.levels[0].dirty.isEmpty());
     expectSamePlanes(PixelPlane(g.dataPyramid), reference(s.doc));

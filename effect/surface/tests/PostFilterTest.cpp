@@ -242,6 +242,27 @@ TEST_F(SurfacePostFilterTest, WorkRectangleIsTheBoxPlusTheDistortionMargin)
     }
 }
 
+// A result without levels (a pyramid not made yet) has no size: nothing is
+// made, and nothing of it is read. Connected and not, both filters.
+TEST_F(SurfacePostFilterTest, ResultWithoutLevelsMakesNothing)
+{
+    DataPyramid unmade;
+    ASSERT_TRUE(unmade.levels.empty());
+    BasePostFilter base;
+    base.ConnectData(source, unmade);
+    EXPECT_FALSE(base.MakeData(IRect(0, 0, 10, 10)));
+    base.SourceChanged();
+    base.SourceChanged(IRect(0, 0, W, H));
+    EXPECT_TRUE(unmade.levels.empty());
+    filter.ConnectData(source, unmade);
+    EXPECT_FALSE(filter.MakeData(IRect(0, 0, 10, 10)));
+    filter.SourceChanged();
+    EXPECT_TRUE(unmade.levels.empty());
+    base.DisconnectData();
+    base.SourceChanged();
+    EXPECT_FALSE(base.MakeData(IRect(0, 0, 10, 10)));
+}
+
 TEST_F(SurfacePostFilterTest, EmptySourceIsRefused)
 {
     PixelPlane empty(rgba(), ChannelType_u8, ISize(0, 0), PixelPlane::ProfilePtr());

@@ -3,6 +3,7 @@
 // mapping and the chessboard rule, the frame line, decorations at known
 // pixels (stipple, pies, areas, ants), partial redraw, the connection
 // signals, and the line-style, ants-shift and repaint-coalescing tables.
+#include "base/tests/Settle.h"
 #include "gpu/Decoration.h"
 #include "gpu/FastViewport.h"
 #include "colorstorage/ProfileRegistry.h"
@@ -233,7 +234,7 @@ TEST(ViewportDecorations, AntsAlternateAndMoveWithTheTicks)
     // The shape asks for animation: the repaint timer runs at 32 ms.
     EXPECT_EQ(d.view.RepaintInterval(), 32);
     const uint64_t t0 = d.view.AnimationTicks();
-    QTest::qWait(300);
+    CorvantaTest::settle(300);
     EXPECT_GE(d.view.AnimationTicks(), t0 + 4);
 }
 
@@ -374,7 +375,7 @@ TEST(ViewportPartialRedraw, AntsTicksRedrawTheirPlaceAndComeToRest)
     // Ticks: partial frames around the ants' rectangle only.
     const int frames = v.FramesDrawn();
     const uint64_t ticks = v.AnimationTicks();
-    QTest::qWait(300);
+    CorvantaTest::settle(300);
     EXPECT_GE(v.AnimationTicks(), ticks + 4);
     EXPECT_GT(v.FramesDrawn(), frames);
     EXPECT_EQ(v.LastFrameKind(), FastViewport::FrameKind::Partial);
@@ -384,17 +385,17 @@ TEST(ViewportPartialRedraw, AntsTicksRedrawTheirPlaceAndComeToRest)
     EXPECT_LE(box.right, 72);
     EXPECT_LE(box.bottom, 80);
     // At rest: no timer, no frame.
-    QTest::qWait(FastViewport::kAnimationRestMs + 200);
+    CorvantaTest::settle(FastViewport::kAnimationRestMs + 200);
     EXPECT_TRUE(v.AnimationResting());
     EXPECT_EQ(v.RepaintInterval(), 0);
     const int still = v.FramesDrawn();
     const uint64_t stillTicks = v.AnimationTicks();
-    QTest::qWait(1000);
+    CorvantaTest::settle(1000);
     EXPECT_EQ(v.FramesDrawn(), still);
     EXPECT_EQ(v.AnimationTicks(), stillTicks);
     // A change starts them again.
     v.Repaint(0);
-    QTest::qWait(300);
+    CorvantaTest::settle(300);
     EXPECT_FALSE(v.AnimationResting());
     EXPECT_GT(v.AnimationTicks(), stillTicks);
     EXPECT_GT(v.FramesDrawn(), still);
@@ -568,7 +569,7 @@ TEST(ViewportTables, RepaintRequestsCoalesce)
     EXPECT_EQ(v.RepaintInterval(), 60);
     const int frames = v.FramesDrawn();
     const uint64_t ticks = v.AnimationTicks();
-    QTest::qWait(400);
+    CorvantaTest::settle(400);
     // One frame after the interval, then (no further requests) no timer.
     EXPECT_GE(v.AnimationTicks(), ticks + 1);
     EXPECT_EQ(v.RepaintInterval(), 0);
@@ -595,7 +596,7 @@ TEST(ViewportTables, AnimationTimerAndTicks)
     v.StartAnimationTimer(1000);
     waited.start();
     const uint64_t ticks = v.AnimationTicks();
-    QTest::qWait(200);
+    CorvantaTest::settle(200);
     v.SyncAnimationTicks();
     EXPECT_GE(v.AnimationTicks(), ticks + 6);
     EXPECT_LE(v.AnimationTicks(), ticks + uint64_t(waited.elapsed() / 32));

@@ -1,6 +1,7 @@
 // The image window over real viewports: scroll bars, deferred update,
 // the local hand tool on Space, wheel routing, key and button masking,
 // tablet samples paired with mouse events, split views and the splitter.
+#include "base/tests/Settle.h"
 #include "WindowFixture.h"
 
 #include "gpu/ImageScale.h"
@@ -560,7 +561,7 @@ TEST(ImageWindowGL, PressToCompareCatchesTheReleaseQtMayNotDeliver)
         EXPECT_FALSE(deliverLeftRelease());
 
         // A double click that starts the compare arms the catcher too.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        CorvantaTest::settle(QApplication::doubleClickInterval() + 50);
         {
             QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 50), Qt::LeftButton, Qt::LeftButton,
                             Qt::NoModifier);
@@ -576,7 +577,7 @@ TEST(ImageWindowGL, PressToCompareCatchesTheReleaseQtMayNotDeliver)
 
         // Armed again (past the double-click time, else the press counts as
         // a double click), then the window goes before the release.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        CorvantaTest::settle(QApplication::doubleClickInterval() + 50);
         QTest::mousePress(slave, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         EXPECT_TRUE(Nuvel::GUI::mouse_release_armed());
     }

@@ -1,5 +1,6 @@
 // The navigator panel steering an image window and following it, guides
 // dragged out of the window's rulers, and a picture of the whole window.
+#include "base/tests/Settle.h"
 #include "WindowFixture.h"
 
 #include "gpu/DecoShapes.h"
@@ -362,7 +363,7 @@ TEST(WindowGuidesGL, AGuideDragsOutOfTheRulerAndSnaps)
     ASSERT_GT(centreY, 0);
     ASSERT_LT(centreY + 3, vp->height());
     // Elsewhere on the ruler and later, so that Qt makes no double click.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    CorvantaTest::settle(QApplication::doubleClickInterval() + 50);
     QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
     const QPoint near = ruler->mapFromGlobal(vp->mapToGlobal(QPoint(150, centreY + 3)));
     QMouseEvent m2(QEvent::MouseMove, near, ruler->mapToGlobal(near), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);

@@ -2,6 +2,7 @@
 // A shown image window with a picture in its master viewport and tools that
 // record what the window hands them.
 
+#include "base/tests/Settle.h"
 #include "gpu/FastViewport.h"
 #include "imagewindow/AbstractTool.h"
 #include "imagewindow/ImageWindowWidget.h"
@@ -159,7 +160,7 @@ struct WindowFixture {
     {
         QCoreApplication::processEvents();
         if (ms > 0)
-            QTest::qWait(ms);
+            CorvantaTest::settle(ms);
         QCoreApplication::processEvents();
     }
 

@@ -8,15 +8,17 @@ file as one JSON line: method, path, query, headers, body (base64).
 Answers come from, in order:
   1. the optional --module: a Python file defining handle(request, state)
      that returns (status, headers, body), or (status, headers, body, delay)
-     to answer after that many seconds, or None; `request` is the logged
+     to answer after that many seconds (a delay of "hold": never), or None; `request` is the logged
      dict plus "body_bytes"; `state` is a dict kept for the server's life.
      Publishers put their service's contract here (sign-in pages that
      redirect to the callback, token checks, uploads, ...).
   2. the --routes JSON list; each route: method, path (exact, without the
      query), optional query_contains, status, headers (object), body (text)
-     or body_b64, delay (seconds before answering), repeat (send the body
-     this many times), truncate (promise this many more bytes than sent and
-     close).
+     or body_b64, delay (seconds before answering), hold (never answer:
+     the request is logged and its connection kept open until the server
+     ends, so that the client's own stall time-out, which the test sets off,
+     is what ends it), repeat (send the body this many times), truncate
+     (promise this many more bytes than sent and close).
   3. otherwise 404.
 """
 import argparse
@@ -54,6 +56,7 @@ def main():
         spec.loader.exec_module(module)
     state = {}
     lock = threading.Lock()
+    never = threading.Event()  # never set: what a held request waits on
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -99,12 +102,15 @@ def main():
                     continue
                 payload = base64.b64decode(route["body_b64"]) if "body_b64" in route \
                     else route.get("body", "").encode()
+                delay = "hold" if route.get("hold") else route.get("delay", 0)
                 self.answer(route.get("status", 200), route.get("headers", {}), payload,
-                            route.get("delay", 0), route.get("repeat", 1), route.get("truncate", 0))
+                            delay, route.get("repeat", 1), route.get("truncate", 0))
                 return
             self.answer(404, {"Content-Type": "text/plain"}, b"no route", 0, 1, 0)
 
         def answer(self, status, headers, payload, delay, repeat, truncate):
+            if delay == "hold":
+                never.wait()
             if delay:
                 time.sleep(delay)
             self.send_response(status)

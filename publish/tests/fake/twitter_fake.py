@@ -9,13 +9,12 @@ The environment variable TWITTER_FAKE_MODE changes the service:
   refuse_upload the status with media is refused (403)
   plain_reply   the status reply has no entities
   garbage_config the configuration reply is not JSON
-  slow          the account check answers after two seconds
-  slow_config   the configuration answers after four seconds
+  slow          the account check is held: never answered
+  slow_config   the configuration is held: never answered
 """
 import json
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import oauth1_check  # noqa: E402
@@ -70,7 +69,7 @@ def handle(request, state):
         return 200, FORM, "oauth_token=AT-1&oauth_token_secret=AS-secret&user_id=7&screen_name=ann"
     if path == "/1.1/account/verify_credentials.json":
         if _mode() == "slow":
-            time.sleep(2)
+            return 200, JSON, "{}", "hold"
         if not _access_ok(request, state):
             return 401, JSON, json.dumps({"errors": [{"code": 89}]})
         return 200, JSON, '{"name": "Ann \\u00c9lise", "screen_name": "ann"}'
@@ -82,7 +81,7 @@ def handle(request, state):
         answer = (200, JSON, json.dumps({"characters_reserved_per_media": 23,
                                          "photo_sizes": {"large": {"w": 2048, "h": 1536, "resize": "fit"}}}))
         if _mode() == "slow_config":
-            return answer + (4,)
+            return answer + ("hold",)
         return answer
     if path == "/1.1/statuses/update_with_media.json" and method == "POST":
         if not _access_ok(request, state):

@@ -105,6 +105,30 @@ TEST_F(CombinerUIFixture, StartShowsTheDocumentsColourChannels)
     EXPECT_FALSE(ws->IsInTransaction());
 }
 
+// Each of the four thumbs of either range lands in its own field, the
+// others set otherwise.
+TEST_F(CombinerUIFixture, EachRangeThumbSetsItsOwnField)
+{
+    for (const bool thisLayer : {true, false}) {
+        SCOPED_TRACE(thisLayer ? "this layer" : "under layer");
+        open(true);
+        panel->start(ws.get());
+        GUI::RangeGradientSlider* slider = thisLayer ? panel->form()->slThisLayer : panel->form()->slUnderLayer;
+        // 0.1, 0.3, 0.6 and 0.9 (as floats) of 255: 25.50..., 76.50..., 153.0... and 229.49...
+        slider->setPointList({0.1f, 0.3f, 0.6f, 0.9f});
+        emit slider->defferedValueChanged();
+        const auto* filter =
+            dynamic_cast<const LayerCombinerFilter*>(layerNow(ws->Document())->CombinerFilter().get());
+        ASSERT_NE(filter, nullptr);
+        const LayerCombinerFilter::sParam& r = thisLayer ? filter->thisLayer : filter->underLayer;
+        EXPECT_EQ(int(r.minLow), 26);
+        EXPECT_EQ(int(r.minHigh), 77);
+        EXPECT_EQ(int(r.maxLow), 153);
+        EXPECT_EQ(int(r.maxHigh), 229);
+        panel->accept(false);
+    }
+}
+
 TEST_F(CombinerUIFixture, EditsCommitOneStepOrRollBack)
 {
     struct Case {

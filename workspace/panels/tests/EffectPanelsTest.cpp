@@ -2,6 +2,7 @@
 // controls, live edits inside one transaction, one undo step on accept only
 // when the effect changed, the per-panel variants, and a picture of each
 // panel in the light skin against its golden.
+#include "base/tests/Settle.h"
 #include "workspace/panels/EffectPanels.h"
 #include "workspace/panels/EffectPanelForms.h"
 
@@ -406,7 +407,7 @@ TEST_F(PanelFixture, SwatchesOpenTheDialogAtOneClickAndIgnoreRightClicks)
 
             PickedColour dialog(picked);
             QTest::mouseClick(swatch, Qt::LeftButton);
-            QTest::qWait(1);
+            CorvantaTest::settle(1);
             QCoreApplication::processEvents();
             EXPECT_EQ(PickedColour::calls, 1);
             EXPECT_TRUE(swatch->color().IsEqual(picked, false));

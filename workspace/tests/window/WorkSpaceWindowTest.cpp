@@ -5,6 +5,7 @@
 // rectangles; binding and unbinding keep the viewport's own colours; the
 // paste centre follows the visible area; the clipboard goes through the X11
 // clipboard.
+#include "base/tests/Settle.h"
 #include "workspace/ClipboardData.h"
 #include "workspace/LayerTransformTool.h"
 #include "workspace/UserCommands.h"
@@ -164,7 +165,7 @@ struct WindowBound : ::testing::Test {
         do {
             QCoreApplication::processEvents();
             ws->SceneGraph()->Validate(false);
-            QTest::qWait(5);
+            CorvantaTest::settle(5);
         } while (ws->SceneGraph()->state != 4 && t.elapsed() < 3000);
         QCoreApplication::processEvents();
     }

@@ -81,7 +81,7 @@ int runHelperSys(const QStringList& args)
 {
     QProcess helper;
     helper.start(QStringLiteral(CLIP_HELPER_PATH), args);
-    if (!helper.waitForStarted(10000))
+    if (!helper.waitForStarted(60000))
         return -1;
     QElapsedTimer clock;
     clock.start();
