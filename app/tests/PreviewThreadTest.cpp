@@ -67,7 +67,7 @@ struct PreviewFixture : ::testing::Test
 
     bool runOnce()
     {
-        thread.start();
+        thread.startRun();
         EXPECT_TRUE(thread.wait(120000));
         return thread.ok;
     }
