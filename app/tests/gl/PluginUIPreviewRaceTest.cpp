@@ -1,12 +1,16 @@
 // The preview renders in its own thread while the window's viewport draws
 // the Before image from the document's source pyramid. A pyramid serves one
 // thread at a time, reads included (a read derives tiles and trims the
-// levels' regions of what is out of date), so the preview must not read the
-// document's pyramid itself. Here the viewport draws the source at each
+// levels' regions of what is out of date), so the preview reads a copy of
+// its own (app_panels_tests' PreviewFixture checks that the document's
+// pyramid is left as it was). Here the viewport draws the source at each
 // zoom, and so derives its levels from a freshly loaded (wholly out of date)
-// pyramid, for as long as each preview runs; under ThreadSanitizer or
-// AddressSanitizer a shared pyramid is reported, and in any build every
-// preview must come out as one rendered with nothing else going on.
+// pyramid, for as long as each preview runs: the concurrent path, for the
+// sanitizer builds to watch, and every preview must come out as one
+// rendered with nothing else going on. (ThreadSanitizer did not report the
+// shared pyramid here when the preview read the document's own: the tiles'
+// locks, which both threads take, order their updates of the levels'
+// regions in its eyes.)
 #include "EditorTestSupport.h"
 
 #include "gpu/FastViewport.h"
