@@ -52,6 +52,14 @@ void FilterPreviewThread::startRun(QThread::Priority priority)
     start(priority);
 }
 
+bool FilterPreviewThread::idle()
+{
+    if (isRunning())
+        return false;
+    wait();
+    return true;
+}
+
 void FilterPreviewThread::run()
 {
     if (progress)

@@ -65,6 +65,10 @@ public:
     // Takes the run's copies of the document's source pyramid, lines and
     // line state, then starts the thread (GUI thread, no run on).
     void startRun(QThread::Priority priority = QThread::InheritPriority);
+    // True when no run is on; then the last run has ended whole (its end
+    // is waited for: isRunning() turns false a moment before the thread is
+    // done), so its fields may be read.
+    bool idle();
 
 protected:
     void run() override;

@@ -823,7 +823,7 @@ void PluginUI::my_effectRectChanged(QRect q)
 
     // The preview thread's fields are read only once it has ended: a run
     // under way writes them (and has set `ok` false at its start).
-    if (!previewThread->isRunning() && previewThread->ok && r == previewThread->lastRect &&
+    if (previewThread->idle() && previewThread->ok && r == previewThread->lastRect &&
         option == previewThread->lastOption &&
         surface == previewThread->surface && dataUtils.history().getId() == previewThread->lastLineState)
         return;
@@ -871,7 +871,7 @@ void PluginUI::previewFinishEvent()
 {
     // The end of an earlier run, delivered after a newer one started: the
     // newer run's own end shows its result.
-    if (previewThread->isRunning())
+    if (!previewThread->idle())
         return;
     if (ui.mainView->ProgressWidget() == progressBar)
         ui.mainView->SetProgressWidget(nullptr, 1000);
