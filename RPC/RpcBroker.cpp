@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -68,6 +69,11 @@ struct End {
 
 End g_slave;
 End g_master;
+// The host's thread tells the master that the child is gone
+// (stopMaster) while the worker thread that ends the call may be letting
+// the channel go (doneBroker): the two take turns under this lock, so that
+// the post never meets a semaphore set or a file being deleted.
+std::mutex g_masterEnd;
 unsigned g_timeoutSeconds = 121;
 ProcessHandle g_child = emptyProcessId;
 
@@ -463,6 +469,7 @@ bool RpcMasterBroker::initBroker(const std::string& path) {
     throw;
   }
   __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  std::lock_guard<std::mutex> turn(g_masterEnd);
   g_master.capacity = RpcMsgPad::MaxDataSize;
   g_master.path = path;
   g_master.master = master.release();
@@ -500,6 +507,7 @@ void RpcMasterBroker::disconnectFromChild() {
 
 void RpcMasterBroker::stopMaster() {
   writeDebugLog("Going to stop master...\n");
+  std::lock_guard<std::mutex> turn(g_masterEnd);
   RpcMsgPad* p = g_master.pad();
   if (g_master.master && p) {
     p->set_msg_id(S2M_ChildGone);
@@ -668,6 +676,7 @@ bool RpcMasterBroker::receive_data_block(void* buff, unsigned rowsize, unsigned 
 
 void RpcMasterBroker::doneBroker() {
   writeDebugLog("doneBroker()\n");
+  std::lock_guard<std::mutex> turn(g_masterEnd);
   g_master.release();  // removes both semaphore sets, then deletes the file
 }
 

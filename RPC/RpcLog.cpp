@@ -25,7 +25,7 @@
 
 namespace Nuvel {
 namespace Thunk {
-char appSym = 'S';
+std::atomic<char> appSym{'S'};
 }
 
 namespace RPC {
@@ -89,7 +89,7 @@ void appendToThunkLog(const char* text, size_t len) {
 
 void writeLine(const char* format, va_list args) {
   char buffer[4096];
-  int prefix = std::snprintf(buffer, sizeof buffer, "[%c]: ", Thunk::appSym);
+  int prefix = std::snprintf(buffer, sizeof buffer, "[%c]: ", Thunk::appSym.load());
   if (prefix < 0) return;
   int n = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, args);
   if (n < 0) n = 0;

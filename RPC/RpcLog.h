@@ -11,6 +11,7 @@
 //
 // Plain C++ (no Qt): the plug-in links this code inside the host process.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -18,8 +19,10 @@ namespace Nuvel {
 namespace Thunk {
 // One character naming the writing process in every log line: 'S' in the
 // application (the default), 'M' in the plug-in ('A' in its automation
-// entry).
-extern char appSym;
+// entry). Atomic: each entry of the plug-in sets it on the host's thread
+// while the end of the previous call may still be logging on a thread of
+// its own.
+extern std::atomic<char> appSym;
 
 // "[S] Product: \t<name>\nVersion: \t\t<version>\n" for the application,
 // "[M] Product: \t<executable>\nVersion: \t\t<version>\n" for the plug-in

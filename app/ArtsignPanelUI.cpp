@@ -356,6 +356,10 @@ void ArtsignPanelUI::switchOnLastKind()
 {
     if (ui->signBoxText->isChecked() || ui->signBoxImage->isChecked())
         return;
+    // A change that a press on one of the switches reports (an edit ended
+    // by the focus that the press takes) leaves the switches to that click.
+    if (Nuvel::Panels::pressTakesFocusTo(ui->signBoxText) || Nuvel::Panels::pressTakesFocusTo(ui->signBoxImage))
+        return;
     if (sign.usesImage())
         ui->signBoxImage->setChecked(true);
     else

@@ -38,6 +38,28 @@ void FilterPreviewThread::forget()
     lastLineState = 0;
 }
 
+void FilterPreviewThread::startRun(QThread::Priority priority)
+{
+    if (dataUtils) {
+        m_source = dataUtils->sourcePyramid();
+        m_lines = dataUtils->lines();
+        m_lineState = dataUtils->history().getId();
+    } else {
+        m_source = Nuvel::DataStorage::DataPyramid();
+        m_lines.clear();
+        m_lineState = 0;
+    }
+    start(priority);
+}
+
+bool FilterPreviewThread::idle()
+{
+    if (isRunning())
+        return false;
+    wait();
+    return true;
+}
+
 void FilterPreviewThread::run()
 {
     if (progress)
@@ -48,7 +70,7 @@ void FilterPreviewThread::run()
         progress->setComplexity(1.0 - canvasShare);
 
     bool render = true;
-    if (strokesReusable()) {
+    if (dataUtils && rect == lastRect && option == lastOption && m_lineState == lastLineState) {
         ok = true;
         render = false;
     }
@@ -56,15 +78,14 @@ void FilterPreviewThread::run()
         // The effect makes `strokes` the rectangle's size with the source's
         // channels and profile when it has another size.
         Nuvel::Effect::CorvantaFilter filter;
-        ok = filter.FilterCore(dataUtils, option, rect, dataUtils->sourcePyramid(), strokes, &dataUtils->lines(),
-                               progress, nullptr);
+        ok = filter.FilterCore(dataUtils, option, rect, m_source, strokes, &m_lines, progress, nullptr);
         if (!ok || (progress && progress->canceled())) {
             lastRect = IRect();
             ok = false;
         } else {
             lastRect = rect;
             lastOption = option;
-            lastLineState = dataUtils->history().getId();
+            lastLineState = m_lineState;
         }
     }
     if (ok) {
@@ -72,7 +93,7 @@ void FilterPreviewThread::run()
         if (surface.canvas) {
             if (progress)
                 progress->setComplexity(canvasShare);
-            ISize const size = DataUtils::fullSize(dataUtils->sourcePyramid());
+            ISize const size = DataUtils::fullSize(m_source);
             ok = Nuvel::Surface::SurfaceMakeResult(surface, rect, size, image, progress);
             if (ok && progress && progress->canceled())
                 ok = false;

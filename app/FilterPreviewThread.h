@@ -7,9 +7,18 @@
 // The window sets the fields between runs (GUI thread) and reads `image`
 // and `ok` once the thread has finished; while a run is on it only sets the
 // cancel flag of `progress`.
+//
+// A run reads its own copy of the document's source pyramid, lines and
+// line state, taken by startRun() on the GUI thread: a pyramid serves one
+// thread at a time, reads included (reading brings tiles and the level's
+// bookkeeping up to date), and the window's views read the document's
+// source pyramid while the preview renders. The copy shares the source's
+// tiles, which the storage lets several threads read.
 
 #include "base/Rect.h"
+#include "datastorage/DataPyramid.h"
 #include "datastorage/PixelPlane.h"
+#include "effect/LineT.h"
 #include "effect/OilstrOption.h"
 #include "effect/surface/SurfaceOption.h"
 
@@ -49,13 +58,26 @@ public:
     int lastLineState = 0;
 
     // Whether the kept strokes answer `rect` and `option` over the
-    // document's current lines.
+    // document's current lines (GUI thread).
     bool strokesReusable() const;
     // Forgets the kept strokes: the next run renders them again.
     void forget();
+    // Takes the run's copies of the document's source pyramid, lines and
+    // line state, then starts the thread (GUI thread, no run on).
+    void startRun(QThread::Priority priority = QThread::InheritPriority);
+    // True when no run is on; then the last run has ended whole (its end
+    // is waited for: isRunning() turns false a moment before the thread is
+    // done), so its fields may be read.
+    bool idle();
 
 protected:
     void run() override;
+
+private:
+    // What the run reads, taken by startRun().
+    Nuvel::DataStorage::DataPyramid m_source;
+    Nuvel::Effect::LineList m_lines;
+    int m_lineState = 0;
 };
 
 // Size and place of the preview rectangle over an image of `imageSize`

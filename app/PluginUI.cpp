@@ -821,7 +821,10 @@ void PluginUI::my_effectRectChanged(QRect q)
     ui.surfacePanel->fromScreenTo(surface);
     IRect const r(q.left(), q.top(), q.right() + 1, q.bottom() + 1);
 
-    if (previewThread->ok && r == previewThread->lastRect && option == previewThread->lastOption &&
+    // The preview thread's fields are read only once it has ended: a run
+    // under way writes them (and has set `ok` false at its start).
+    if (previewThread->idle() && previewThread->ok && r == previewThread->lastRect &&
+        option == previewThread->lastOption &&
         surface == previewThread->surface && dataUtils.history().getId() == previewThread->lastLineState)
         return;
     while (previewThread->isRunning()) {
@@ -836,13 +839,26 @@ void PluginUI::my_effectRectChanged(QRect q)
     progressBar->setButtonRole(Nuvel::Document::EvalProgressBar::NoButton);
     ui.mainView->SetProgressWidget(progressBar, 1000);
     processNonInput();
+    // A request that those events delivered (a queued recalcPreview) may
+    // have started a run meanwhile: this request's run replaces it, and the
+    // thread's fields are written only while no run is on.
+    if (previewThread->isRunning()) {
+        while (previewThread->isRunning()) {
+            if (previewThread->progress)
+                previewThread->progress->setCanceled(true);
+            previewThread->wait();
+        }
+        progress->reset();
+        progress->setCanceled(false);
+        progress->setStopEarly(false);
+    }
 
     previewThread->rect = r;
     previewThread->option = option;
     previewThread->surface = surface;
     previewThread->progress = progress;
     ++m_previewStarts;
-    previewThread->start(QThread::InheritPriority);
+    previewThread->startRun(QThread::InheritPriority);
 }
 
 void PluginUI::recalcPreview()
@@ -853,6 +869,10 @@ void PluginUI::recalcPreview()
 
 void PluginUI::previewFinishEvent()
 {
+    // The end of an earlier run, delivered after a newer one started: the
+    // newer run's own end shows its result.
+    if (!previewThread->idle())
+        return;
     if (ui.mainView->ProgressWidget() == progressBar)
         ui.mainView->SetProgressWidget(nullptr, 1000);
     if (previewThread->ok)

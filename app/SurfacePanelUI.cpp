@@ -1,6 +1,7 @@
 #include "app/SurfacePanelUI.h"
 
 #include "app/NuvelApplication.h"
+#include "app/PanelHelpers.h"
 #include "app/SurfacePanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/ZipViewUi.h"
@@ -156,7 +157,9 @@ void SurfacePanelUI::my_surfaceValueChanged()
 {
     if (updating)
         return;
-    if (sender() != ui->faceIsApply && !ui->faceIsApply->isChecked())
+    // A change that a press on the switch itself reports (an edit ended
+    // by the focus that the press takes) leaves the switch to that click.
+    if (sender() != ui->faceIsApply && !ui->faceIsApply->isChecked() && !Panels::pressTakesFocusTo(ui->faceIsApply))
         ui->faceIsApply->setChecked(true);
     emit valueChanged();
 }

@@ -30,6 +30,11 @@ CorvantaFilterThread::~CorvantaFilterThread()
 
 void CorvantaFilterThread::setFilterParam(OilstrOption const& options)
 {
+    if (m_document) {
+        m_source = DataUtils::fullPlane(m_document->sourcePyramid());
+        m_lines = m_document->lines();
+        m_lineState = m_document->history().getId();
+    }
     m_options = options;
     m_flags = 0;
     if (!(m_cachedOptions == options))
@@ -60,7 +65,7 @@ void CorvantaFilterThread::run()
         DataStorage::ProgressData& p;
     } scope(m_progress);
 
-    if (m_document->history().getId() != m_cachedLines)
+    if (m_lineState != m_cachedLines)
         m_flags |= kMustRender;
     if (!(m_flags & kMustRender)) {
         m_document->effectPlane() = m_cached;
@@ -69,17 +74,17 @@ void CorvantaFilterThread::run()
     }
     m_progress.setComplexity(1.0);
     DataStorage::PixelPlane& plane = m_document->effectPlane();
-    plane = DataUtils::fullPlane(m_document->sourcePyramid());
+    plane = m_source;
     try {
         CorvantaFilter filter;
-        bool const done = filter.FilterCore(m_document, m_options, plane.rect(), plane, plane, &m_document->lines(),
+        bool const done = filter.FilterCore(m_document, m_options, plane.rect(), plane, plane, &m_lines,
                                             &m_progress, liveView);
         // A stop request seen at any time of the run may have cut the
         // strokes short: only a run that ends without one is complete.
         if (done && !m_progress.canceled() && !m_progress.stopEarly()) {
             m_cachedOptions = m_options;
             m_cached = plane;
-            m_cachedLines = m_document->history().getId();
+            m_cachedLines = m_lineState;
             m_completed = true;
         }
     } catch (std::bad_alloc const&) {

@@ -13,12 +13,18 @@
 // The object lives in the GUI thread; run() executes in the worker. Between
 // runs the GUI thread calls setFilterParam / initOption; while a run is on
 // it only calls setCancel() (or sets the progress object's stop request).
+// setFilterParam also takes the run's own copies of the document's source
+// (its base level as a plane sharing the tiles), lines and line state: a
+// pyramid serves one thread at a time, reads included, and the window's
+// views read the document's source pyramid while the effect paints. Call it
+// before each run, on the thread that owns the document.
 // A run that runs out of memory, or finds no room in the swap file, ends like
 // a cancelled one (cancel flag set, nothing cached) and reports it through
 // outOfMemory() or swapFileFull().
 
 #include "datastorage/PixelPlane.h"
 #include "datastorage/ProgressData.h"
+#include "effect/LineT.h"
 #include "effect/OilstrOption.h"
 
 #include <QThread>
@@ -38,7 +44,8 @@ public:
     ~CorvantaFilterThread() override;
 
     // The options of the next run; the next run renders unless they equal
-    // the cached result's.
+    // the cached result's. Takes the document's source, lines and line
+    // state for that run.
     void setFilterParam(OilstrOption const& options);
     // Forgets the cached result: the next run renders.
     void initOption();
@@ -64,6 +71,10 @@ protected:
 
 private:
     DataUtils* m_document;
+    // What the next run reads, taken by setFilterParam().
+    DataStorage::PixelPlane m_source;
+    LineList m_lines;
+    int m_lineState = 0;
     DataStorage::PixelPlane m_cached;
     int m_flags = 0;
     int m_cachedLines = 0;

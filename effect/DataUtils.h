@@ -2,9 +2,12 @@
 // The effect's document for one filter call: the images it works on and the
 // stroke-direction lines with their undo history.
 //
-// Lives in the GUI thread. The effect and preview threads read the source,
-// the lines and the history's identifier and write the effect plane while
-// the window keeps the document unchanged; nothing here is locked.
+// Lives in the GUI thread; nothing here is locked. The effect and preview
+// threads take their own copies of the source, the lines and the history's
+// identifier on this thread before each run (a pyramid serves one thread at
+// a time, reads included, and the window's views read the source pyramid
+// meanwhile); the effect thread writes the effect plane while the window
+// keeps the document unchanged.
 //
 // Images: the source pyramid (the host image as loaded), the result
 // pyramid (the After image the post-filters write and the host gets back),

@@ -54,12 +54,9 @@ bool HistoryTool::sourceMissing() const
 
 const DataChannel* HistoryTool::sourceChannel(DataStorage::Channel c, const IRect& r) const
 {
-    if (strokeSourceOne_) {
-        if (!sourceOriginal || sourceOriginal->levels.empty())
-            return nullptr;
-        const DataStorage::PyramidLevel& base = sourceOriginal->levels[size_t(sourceOriginal->baseLevel)];
-        return base.hasChannel(c) ? base.channelReadOnly(r, c) : nullptr;
-    }
+    static_cast<void>(r);
+    if (strokeSourceOne_)
+        return strokeOriginal_.hasChannel(c) ? strokeOriginal_.channelReadOnly(c) : nullptr;
     return sourceResult && sourceResult->hasChannel(c) ? sourceResult->channelReadOnly(c) : nullptr;
 }
 
@@ -74,6 +71,13 @@ void HistoryTool::TransactionBegin()
         maskTrack_ = DataChannel(snapshot_.size(), DataStorage::ChannelType_u16);
     pendingRegion_.clear();
     sourceHasAlpha_ = false;
+    strokeOriginal_ = PixelPlane();
+    if (strokeSourceOne_ && sourceOriginal && !sourceOriginal->levels.empty()) {
+        const DataStorage::PyramidLevel& base = sourceOriginal->levels[size_t(sourceOriginal->baseLevel)];
+        for (DataStorage::Channel c : base.channelSet(DataStorage::cfAll))
+            if (const DataChannel* channel = base.channelReadOnly(base.rect(), c))
+                strokeOriginal_.addChannel(c, *channel);
+    }
     if (sourceMissing())
         return;
     const DataChannel* alpha = nullptr;

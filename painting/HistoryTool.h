@@ -86,6 +86,11 @@ private:
     // The stroke's copies of strength and source choice.
     float strokeStrength_ = 1.0f;
     bool strokeSourceOne_ = true;
+    // The original's base level for the stroke, taken in TransactionBegin
+    // (GUI thread, worker parked): the worker reads this plane, never the
+    // pyramid, which serves one thread at a time and which the window's
+    // views read meanwhile.
+    DataStorage::PixelPlane strokeOriginal_;
     QPointer<PowerParam> sizeParam_;
     QPointer<GUI::Param> hardnessParam_;
     QPointer<GUI::Param> strengthParam_;

@@ -67,7 +67,7 @@ struct PreviewFixture : ::testing::Test
 
     bool runOnce()
     {
-        thread.start();
+        thread.startRun();
         EXPECT_TRUE(thread.wait(120000));
         return thread.ok;
     }
@@ -199,5 +199,48 @@ TEST(PreviewRectangle, SizedCentredAndMovedInside)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(previewRectangle(c.r, c.centre, c.hasImage, c.image, c.side), c.expected);
+    }
+}
+
+namespace {
+
+// The bookkeeping of every level of a pyramid: what is out of date and
+// which tiles are derived.
+struct PyramidState
+{
+    std::vector<std::vector<IRect>> invalid;
+    std::vector<std::vector<std::uint32_t>> masks;
+    bool operator==(PyramidState const& o) const { return invalid == o.invalid && masks == o.masks; }
+};
+
+PyramidState previewStateOf(DataPyramid const& pyramid)
+{
+    PyramidState s;
+    for (PyramidLevel const& level : pyramid.levels) {
+        s.invalid.emplace_back(level.invalidRegion.rects().begin(), level.invalidRegion.rects().end());
+        s.masks.push_back(level.validMasks);
+    }
+    return s;
+}
+
+} // namespace
+
+// A pyramid serves one thread at a time, reads included: a read brings the
+// level's bookkeeping up to date. The window's views read the document's
+// source pyramid while the preview renders, so a run reads a copy taken
+// when it starts and leaves the document's pyramid exactly as it was, out
+// of date as a fresh load leaves it.
+TEST_F(PreviewFixture, RunLeavesTheDocumentsSourcePyramidUntouched)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        doc.sourcePyramid() = previewPicture(120 + 8 * round, 90);
+        PyramidState const before = previewStateOf(doc.sourcePyramid());
+        ASSERT_FALSE(before.invalid.empty());
+        ASSERT_FALSE(before.invalid[0].empty()) << "a fresh pyramid's base is out of date";
+        thread.option.thickness += 1;
+        ASSERT_TRUE(runOnce());
+        EXPECT_TRUE(previewStateOf(doc.sourcePyramid()) == before);
+        EXPECT_EQ(thread.image.size(), ISize(100, 70));
     }
 }

@@ -329,6 +329,34 @@ TEST(EffectThread, CacheFollowsOptionsAndLines)
     EXPECT_TRUE(f.run(o));
 }
 
+// A run paints the source, lines and line state handed over with its
+// options (setFilterParam, on the document's thread): the window's views
+// read the document's source pyramid while the effect paints, and a
+// pyramid serves one thread at a time, so the run never reads the
+// document's pyramid itself. A source put into the document after the
+// hand-over is not what the run paints.
+TEST(EffectThread, RunPaintsTheSourceHandedOverWithItsOptions)
+{
+    ThreadFixture f;
+    OilstrOption o;
+    EXPECT_TRUE(f.run(o));
+    std::vector<std::uint8_t> const painted = readPlane(f.doc.effectPlane(), f.doc.effectPlane().rect());
+
+    f.thread.initOption();
+    f.thread.setFilterParam(o);
+    std::vector<std::uint8_t> other = picture(64, 48);
+    for (std::uint8_t& v : other)
+        v = std::uint8_t(255 - v);
+    f.doc.sourcePyramid() = makePlane(other, 64, 48, ChannelType_u8);
+    f.doc.lines().push_back({5, 5, 60, 40});
+    f.doc.pushState();
+    f.thread.progress().reset();
+    f.thread.start();
+    f.thread.wait();
+    ASSERT_TRUE(f.thread.completed());
+    EXPECT_EQ(readPlane(f.doc.effectPlane(), f.doc.effectPlane().rect()), painted);
+}
+
 TEST(EffectThread, CancelledAndStoppedRunsAreNotPaintingsAndCacheNothing)
 {
     ThreadFixture f;

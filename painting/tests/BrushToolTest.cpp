@@ -208,6 +208,7 @@ TEST(BrushInput, ShiftWheelTurnsFifteenDegreesPerNotch)
     EXPECT_EQ(brush.strokeAngle(), 0.0) << "a fixed-angle brush ignores the wheel";
     struct Turning : StampBrush {
         Turning() { fixedAngle_ = false; }
+        ~Turning() override { StopJobContext(); }
     } turning;
     rig.attach(turning);
     bool handled = false;
@@ -261,6 +262,7 @@ TEST(BrushInput, TheTipFollowsEachSettingChangedAlone)
 TEST(BrushInput, RightClickOpensThePanelOnlyAlone)
 {
     struct Paneled : StampBrush {
+        ~Paneled() override { StopJobContext(); }
         QWidget* MakeContextUI() override
         {
             ++asked;
@@ -351,6 +353,7 @@ TEST(BrushTransactions, StrokeOutsideTheImageCommitsNothing)
 {
     Rig rig;
     struct Nothing : StampBrush {
+        ~Nothing() override { StopJobContext(); }
         void DrawOne(const NodeInfo&) override {}
         void DrawPair(const NodeInfo&, const NodeInfo&) override {}
     } brush;
@@ -417,6 +420,9 @@ TEST(BrushInput, MenuKeyOpensThePanelOverTheImage)
              Case{Qt::Key_F10, Qt::ShiftModifier, {20, 20}, true}, Case{Qt::Key_F10, Qt::NoModifier, {20, 20}, false},
              Case{Qt::Key_Menu, Qt::NoModifier, {120, 20}, false}}) {
         struct Paneled : StampBrush {
+            // Stops the worker before the brush's own part goes (the
+            // worker calls the brush's virtual functions).
+            ~Paneled() override { StopJobContext(); }
             QWidget* MakeContextUI() override
             {
                 ++asked;

@@ -552,6 +552,10 @@ TEST(PluginUIPresets, ExportThenImportRoundTrip)
                                      auto* p = qobject_cast<PresetsUI*>(d);
                                      if (!p || !p->isVisible())
                                          return false;
+                                     // Not before the dialog has listed the file's presets.
+                                     for (int row : unchecked)
+                                         if (!p->presetList->item(row))
+                                             return false;
                                      (rename ? p->btnRename : p->btnReplace)->setChecked(true);
                                      p->chkDeleteAll->setChecked(deleteAll);
                                      for (int row : unchecked)

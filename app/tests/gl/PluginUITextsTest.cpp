@@ -35,6 +35,7 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 
@@ -406,19 +407,28 @@ private:
 };
 
 // Sees every request for a translation (installed last, it is asked first)
-// and answers none, so the real catalogues still answer.
+// and answers none, so the real catalogues still answer. Requests come from
+// worker threads too (the file dialog's reads of the files it lists): the
+// record is locked.
 class RecordingTranslator : public QTranslator
 {
 public:
     QString translate(char const* context, char const* source, char const* comment, int) const override
     {
-        if (context && source)
-            keys.insert(Key(QString::fromUtf8(context), QString::fromUtf8(source),
-                comment ? QString::fromUtf8(comment) : QString()));
+        if (context && source) {
+            Key key(QString::fromUtf8(context), QString::fromUtf8(source),
+                comment ? QString::fromUtf8(comment) : QString());
+            std::lock_guard<std::mutex> lock(m_lock);
+            keys.insert(std::move(key));
+        }
         return QString();
     }
     bool isEmpty() const override { return false; }
+    // Read by the test once the windows are closed.
     mutable std::set<Key> keys;
+
+private:
+    mutable std::mutex m_lock;
 };
 
 // Every text the editor window, its menus and the dialogs it opens ask to

@@ -1,0 +1,349 @@
+// The CORVANTA_TSAN build only (linked into every program with the
+// suppressions, see CMakeLists.txt and docs/build.md).
+//
+// ThreadSanitizer sees the order that a lock, a wait or a hand-over gives
+// only where the synchronisation runs instrumented code or an intercepted
+// pthread call. The system's Qt is not instrumented, and its mutexes,
+// semaphores, thread ends and queued signals synchronise through futexes
+// and atomics of its own: every datum handed over through them would be
+// reported as a race in our code. These definitions stand in front of the
+// Qt functions that our code calls (the program's own definitions come
+// first for its calls and, the program being linked with -rdynamic, for
+// the libraries it loads) and tell the run-time the order they give:
+//
+// - a mutex or read-write lock: acquire after locking, release before
+//   unlocking (the inline fast paths in our code are atomics on the same
+//   word, which the run-time already sees);
+// - a semaphore: release before release(), acquire after acquire();
+// - a thread: start() releases and the started() signal (on the thread
+//   itself) acquires; its end (the finished() signal, before Qt marks it
+//   not running) releases, and wait(), isRunning() false and isFinished()
+//   true acquire;
+// - a wait condition: waking releases, the end of a wait acquires (and the
+//   mutex it locked again);
+// - a signal: emitting releases (and acquires once it returns, for a
+//   blocking queued connection), and every queued call (a MetaCall event,
+//   or one of our own posted events) delivered through the application
+//   object acquires before and releases after it.
+//
+// The last is one order for all queued traffic: it may hide a race between
+// two unrelated queued hand-overs, never report one that is not there.
+#ifndef CORVANTA_TSAN
+#error "TsanQtOrder.cpp belongs to the CORVANTA_TSAN build"
+#endif
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QThread>
+#include <QVariant>
+
+#include <dlfcn.h>
+#include <sanitizer/tsan_interface.h>
+
+namespace {
+
+char g_queued;
+
+template <class F>
+F realFunction(char const* name)
+{
+    void* f = dlsym(RTLD_NEXT, name);
+    if (!f)
+        f = dlsym(RTLD_DEFAULT, name);
+    return reinterpret_cast<F>(f);
+}
+
+#define CORVANTA_REAL(type, name) static auto const real = realFunction<type>(name)
+
+void acquire(void const* key) { __tsan_acquire(const_cast<void*>(key)); }
+void release(void const* key) { __tsan_release(const_cast<void*>(key)); }
+
+bool queuedCall(QEvent const* e)
+{
+    return e && (e->type() == QEvent::MetaCall || e->type() >= QEvent::User);
+}
+
+} // namespace
+
+// ---- mutexes
+void corvantaLockInternal(void* self) __asm__("_ZN11QBasicMutex12lockInternalEv");
+void corvantaLockInternal(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN11QBasicMutex12lockInternalEv");
+    real(self);
+    acquire(self);
+}
+
+bool corvantaLockInternalTimed(void* self, int timeout) __asm__("_ZN11QBasicMutex12lockInternalEi");
+bool corvantaLockInternalTimed(void* self, int timeout)
+{
+    CORVANTA_REAL(bool (*)(void*, int), "_ZN11QBasicMutex12lockInternalEi");
+    bool const locked = real(self, timeout);
+    if (locked)
+        acquire(self);
+    return locked;
+}
+
+void corvantaUnlockInternal(void* self) __asm__("_ZN11QBasicMutex14unlockInternalEv");
+void corvantaUnlockInternal(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN11QBasicMutex14unlockInternalEv");
+    release(self);
+    real(self);
+}
+
+void corvantaMutexLock(void* self) __asm__("_ZN6QMutex4lockEv");
+void corvantaMutexLock(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN6QMutex4lockEv");
+    real(self);
+    acquire(self);
+}
+
+bool corvantaMutexTryLock(void* self, int timeout) __asm__("_ZN6QMutex7tryLockEi");
+bool corvantaMutexTryLock(void* self, int timeout)
+{
+    CORVANTA_REAL(bool (*)(void*, int), "_ZN6QMutex7tryLockEi");
+    bool const locked = real(self, timeout);
+    if (locked)
+        acquire(self);
+    return locked;
+}
+
+void corvantaMutexUnlock(void* self) __asm__("_ZN6QMutex6unlockEv");
+void corvantaMutexUnlock(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN6QMutex6unlockEv");
+    release(self);
+    real(self);
+}
+
+// ---- read-write locks
+#define CORVANTA_RW_LOCK(fn, mangled)                                                                                  \
+    void fn(void* self) __asm__(mangled);                                                                              \
+    void fn(void* self)                                                                                                \
+    {                                                                                                                  \
+        CORVANTA_REAL(void (*)(void*), mangled);                                                                       \
+        real(self);                                                                                                    \
+        acquire(self);                                                                                                 \
+    }
+#define CORVANTA_RW_TRY(fn, mangled)                                                                                   \
+    bool fn(void* self) __asm__(mangled);                                                                              \
+    bool fn(void* self)                                                                                                \
+    {                                                                                                                  \
+        CORVANTA_REAL(bool (*)(void*), mangled);                                                                       \
+        bool const locked = real(self);                                                                                \
+        if (locked)                                                                                                    \
+            acquire(self);                                                                                             \
+        return locked;                                                                                                 \
+    }
+#define CORVANTA_RW_TRY_TIMED(fn, mangled)                                                                             \
+    bool fn(void* self, int timeout) __asm__(mangled);                                                                 \
+    bool fn(void* self, int timeout)                                                                                   \
+    {                                                                                                                  \
+        CORVANTA_REAL(bool (*)(void*, int), mangled);                                                                  \
+        bool const locked = real(self, timeout);                                                                       \
+        if (locked)                                                                                                    \
+            acquire(self);                                                                                             \
+        return locked;                                                                                                 \
+    }
+CORVANTA_RW_LOCK(corvantaLockForRead, "_ZN14QReadWriteLock11lockForReadEv")
+CORVANTA_RW_LOCK(corvantaLockForWrite, "_ZN14QReadWriteLock12lockForWriteEv")
+CORVANTA_RW_TRY(corvantaTryLockForRead, "_ZN14QReadWriteLock14tryLockForReadEv")
+CORVANTA_RW_TRY(corvantaTryLockForWrite, "_ZN14QReadWriteLock15tryLockForWriteEv")
+CORVANTA_RW_TRY_TIMED(corvantaTryLockForReadTimed, "_ZN14QReadWriteLock14tryLockForReadEi")
+CORVANTA_RW_TRY_TIMED(corvantaTryLockForWriteTimed, "_ZN14QReadWriteLock15tryLockForWriteEi")
+
+void corvantaReadWriteUnlock(void* self) __asm__("_ZN14QReadWriteLock6unlockEv");
+void corvantaReadWriteUnlock(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN14QReadWriteLock6unlockEv");
+    release(self);
+    real(self);
+}
+
+// ---- semaphores
+void corvantaSemAcquire(void* self, int n) __asm__("_ZN10QSemaphore7acquireEi");
+void corvantaSemAcquire(void* self, int n)
+{
+    CORVANTA_REAL(void (*)(void*, int), "_ZN10QSemaphore7acquireEi");
+    real(self, n);
+    acquire(self);
+}
+
+bool corvantaSemTryAcquire(void* self, int n) __asm__("_ZN10QSemaphore10tryAcquireEi");
+bool corvantaSemTryAcquire(void* self, int n)
+{
+    CORVANTA_REAL(bool (*)(void*, int), "_ZN10QSemaphore10tryAcquireEi");
+    bool const got = real(self, n);
+    if (got)
+        acquire(self);
+    return got;
+}
+
+bool corvantaSemTryAcquireTimed(void* self, int n, int timeout) __asm__("_ZN10QSemaphore10tryAcquireEii");
+bool corvantaSemTryAcquireTimed(void* self, int n, int timeout)
+{
+    CORVANTA_REAL(bool (*)(void*, int, int), "_ZN10QSemaphore10tryAcquireEii");
+    bool const got = real(self, n, timeout);
+    if (got)
+        acquire(self);
+    return got;
+}
+
+void corvantaSemRelease(void* self, int n) __asm__("_ZN10QSemaphore7releaseEi");
+void corvantaSemRelease(void* self, int n)
+{
+    CORVANTA_REAL(void (*)(void*, int), "_ZN10QSemaphore7releaseEi");
+    release(self);
+    real(self, n);
+}
+
+// ---- threads
+void corvantaThreadStart(QThread* self, QThread::Priority priority) __asm__("_ZN7QThread5startENS_8PriorityE");
+void corvantaThreadStart(QThread* self, QThread::Priority priority)
+{
+    CORVANTA_REAL(void (*)(QThread*, QThread::Priority), "_ZN7QThread5startENS_8PriorityE");
+    static char const* const kMarked = "corvantaTsanOrder";
+    if (!self->property(kMarked).toBool()) {
+        self->setProperty(kMarked, true);
+        // Both signals are emitted on the thread itself.
+        QObject::connect(
+            self, &QThread::started, self, [self] { acquire(self); }, Qt::DirectConnection);
+        QObject::connect(
+            self, &QThread::finished, self, [self] { release(self); }, Qt::DirectConnection);
+    }
+    release(self);
+    real(self, priority);
+}
+
+bool corvantaThreadWait(QThread* self, QDeadlineTimer deadline) __asm__("_ZN7QThread4waitE14QDeadlineTimer");
+bool corvantaThreadWait(QThread* self, QDeadlineTimer deadline)
+{
+    CORVANTA_REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
+    bool const ended = real(self, deadline);
+    if (ended)
+        acquire(self);
+    return ended;
+}
+
+bool corvantaThreadWaitMs(QThread* self, unsigned long ms) __asm__("_ZN7QThread4waitEm");
+bool corvantaThreadWaitMs(QThread* self, unsigned long ms)
+{
+    CORVANTA_REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
+    bool const ended = real(self, ms);
+    if (ended)
+        acquire(self);
+    return ended;
+}
+
+bool corvantaThreadIsRunning(QThread const* self) __asm__("_ZNK7QThread9isRunningEv");
+bool corvantaThreadIsRunning(QThread const* self)
+{
+    CORVANTA_REAL(bool (*)(QThread const*), "_ZNK7QThread9isRunningEv");
+    bool const running = real(self);
+    if (!running)
+        acquire(self);
+    return running;
+}
+
+bool corvantaThreadIsFinished(QThread const* self) __asm__("_ZNK7QThread10isFinishedEv");
+bool corvantaThreadIsFinished(QThread const* self)
+{
+    CORVANTA_REAL(bool (*)(QThread const*), "_ZNK7QThread10isFinishedEv");
+    bool const finished = real(self);
+    if (finished)
+        acquire(self);
+    return finished;
+}
+
+// ---- wait conditions (the mutex is locked again inside Qt)
+void corvantaWakeAll(void* self) __asm__("_ZN14QWaitCondition7wakeAllEv");
+void corvantaWakeAll(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN14QWaitCondition7wakeAllEv");
+    release(self);
+    real(self);
+}
+
+void corvantaWakeOne(void* self) __asm__("_ZN14QWaitCondition7wakeOneEv");
+void corvantaWakeOne(void* self)
+{
+    CORVANTA_REAL(void (*)(void*), "_ZN14QWaitCondition7wakeOneEv");
+    release(self);
+    real(self);
+}
+
+bool corvantaConditionWait(void* self, void* mutex, QDeadlineTimer deadline)
+    __asm__("_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+bool corvantaConditionWait(void* self, void* mutex, QDeadlineTimer deadline)
+{
+    CORVANTA_REAL(bool (*)(void*, void*, QDeadlineTimer), "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    release(mutex);
+    bool const woken = real(self, mutex, deadline);
+    acquire(mutex);
+    acquire(self);
+    return woken;
+}
+
+bool corvantaConditionWaitMs(void* self, void* mutex, unsigned long ms) __asm__("_ZN14QWaitCondition4waitEP6QMutexm");
+bool corvantaConditionWaitMs(void* self, void* mutex, unsigned long ms)
+{
+    CORVANTA_REAL(bool (*)(void*, void*, unsigned long), "_ZN14QWaitCondition4waitEP6QMutexm");
+    release(mutex);
+    bool const woken = real(self, mutex, ms);
+    acquire(mutex);
+    acquire(self);
+    return woken;
+}
+
+// ---- signals and queued calls
+void corvantaActivate(QObject* sender, QMetaObject const* meta, int index, void** args)
+    __asm__("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+void corvantaActivate(QObject* sender, QMetaObject const* meta, int index, void** args)
+{
+    CORVANTA_REAL(void (*)(QObject*, QMetaObject const*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    release(&g_queued);
+    real(sender, meta, index, args);
+    acquire(&g_queued);
+}
+
+void corvantaPostEvent(QObject* receiver, QEvent* event, int priority)
+    __asm__("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+void corvantaPostEvent(QObject* receiver, QEvent* event, int priority)
+{
+    CORVANTA_REAL(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    release(&g_queued);
+    real(receiver, event, priority);
+}
+
+namespace {
+template <class Real>
+bool deliver(Real real, QCoreApplication* app, QObject* receiver, QEvent* event)
+{
+    bool const queued = queuedCall(event);
+    if (queued)
+        acquire(&g_queued);
+    bool const done = real(app, receiver, event);
+    if (queued)
+        release(&g_queued);
+    return done;
+}
+} // namespace
+
+bool corvantaApplicationNotify(QCoreApplication* self, QObject* receiver, QEvent* event)
+    __asm__("_ZN12QApplication6notifyEP7QObjectP6QEvent");
+bool corvantaApplicationNotify(QCoreApplication* self, QObject* receiver, QEvent* event)
+{
+    CORVANTA_REAL(bool (*)(QCoreApplication*, QObject*, QEvent*), "_ZN12QApplication6notifyEP7QObjectP6QEvent");
+    return deliver(real, self, receiver, event);
+}
+
+bool corvantaCoreApplicationNotify(QCoreApplication* self, QObject* receiver, QEvent* event)
+    __asm__("_ZN16QCoreApplication6notifyEP7QObjectP6QEvent");
+bool corvantaCoreApplicationNotify(QCoreApplication* self, QObject* receiver, QEvent* event)
+{
+    CORVANTA_REAL(bool (*)(QCoreApplication*, QObject*, QEvent*), "_ZN16QCoreApplication6notifyEP7QObjectP6QEvent");
+    return deliver(real, self, receiver, event);
+}
