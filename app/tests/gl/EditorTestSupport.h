@@ -108,8 +108,8 @@ inline void putPicture(PluginUI& w, int width, int height)
     w.previewTool().setEnabled(true, false);
 }
 
-// A click on a checkable group box's check box, where a user clicks.
-inline void clickGroupCheck(QGroupBox* box)
+// Where a checkable group box's check box is drawn, as its style places it.
+inline QRect groupCheckRect(QGroupBox* box)
 {
     QStyleOptionGroupBox option;
     option.initFrom(box);
@@ -118,7 +118,13 @@ inline void clickGroupCheck(QGroupBox* box)
     option.textAlignment = box->alignment();
     option.lineWidth = 1;
     option.midLineWidth = 0;
-    QRect const r = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
+}
+
+// A click on a checkable group box's check box, where a user clicks.
+inline void clickGroupCheck(QGroupBox* box)
+{
+    QRect const r = groupCheckRect(box);
     ASSERT_TRUE(r.isValid());
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, r.center());
 }

@@ -77,14 +77,7 @@ QPoint checkBoxIndicator(QCheckBox* box)
 
 QPoint groupBoxIndicator(QGroupBox* box)
 {
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    option.text = box->title();
-    option.textAlignment = box->alignment();
-    option.lineWidth = 1;
-    option.midLineWidth = 0;
-    return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box).center();
+    return groupCheckRect(box).center();
 }
 
 // How the spin box's value is changed before the click.
