@@ -38,23 +38,6 @@ using PixelPlane = Nuvel::DataStorage::PixelPlane;
 using Nuvel::Document::shared_ptr;
 using Nuvel::Document::MetaData;
 
-template <class Format> std::vector<std::uint8_t> developIfd(const std::vector<unsigned char>& file, QString* error)
-{
-    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Format format;
-    PixelPlane plane;
-    PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    if (!format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) {
-        *error = format.ErrorText();
-        return {};
-    }
-    error->clear();
-    return planeBytes(plane);
-}
-
 // The positions of the LONG entries of a file's TIFF directories (IFD0's
 // chain, SubIFDs, the EXIF directory), with their tags.
 std::vector<std::pair<std::size_t, int>> longEntries(const std::vector<unsigned char>& f)
@@ -117,35 +100,35 @@ std::vector<IfdReader> ifdReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
-        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &developIfd<FileFormatDng>});
+        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &developedBytes<FileFormatDng>});
     }
     {
         OrfOptions o;
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 53) % 3900);
-        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &developIfd<FileFormatOrf>});
+        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &developedBytes<FileFormatOrf>});
     }
     {
         PefOptions o;
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 29) % 3900);
-        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &developIfd<FileFormatPef>});
+        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &developedBytes<FileFormatPef>});
     }
     {
         SrwOptions o;
         std::vector<unsigned short> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = static_cast<unsigned short>(100 + (i * 31) % 3900);
-        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &developIfd<FileFormatSRW>});
+        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &developedBytes<FileFormatSRW>});
     }
     {
         Cr2Options o;
         std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * std::size_t(o.rawHeight));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(1100 + (i * 41) % 12000);
-        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &developIfd<FileFormatCr2>});
+        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &developedBytes<FileFormatCr2>});
     }
     return r;
 }
@@ -234,12 +217,12 @@ TEST(CameraIfdType, TheOrfPatternOfAnUnknownTypeIsRefusedByName)
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = std::uint16_t(100 + (i * 53) % 3900);
     QString error;
-    ASSERT_FALSE(developIfd<FileFormatOrf>(OrfWriter::write(s, o), &error).empty());
+    ASSERT_FALSE(developedBytes<FileFormatOrf>(OrfWriter::write(s, o), &error).empty());
     for (unsigned type : {0u, 14u, 16u, 99u, 65535u}) {
         SCOPED_TRACE(type);
         std::vector<unsigned char> f = OrfWriter::write(s, o);
         ASSERT_EQ(RetypeTag(f, 41730, type), 1);
-        EXPECT_TRUE(developIfd<FileFormatOrf>(f, &error).empty());
+        EXPECT_TRUE(developedBytes<FileFormatOrf>(f, &error).empty());
         EXPECT_EQ(error, QStringLiteral("Damaged file! The tag CFAPattern is stored with the unknown field type %1.")
                              .arg(type));
     }

@@ -37,24 +37,6 @@ using PixelPlane = Nuvel::DataStorage::PixelPlane;
 using Nuvel::Document::shared_ptr;
 using Nuvel::Document::MetaData;
 
-// The developed plane of a file (empty with the error text when refused).
-template <class Format> std::vector<std::uint8_t> develop(const std::vector<unsigned char>& file, QString* error)
-{
-    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Format format;
-    PixelPlane plane;
-    PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    if (!format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) {
-        *error = format.ErrorText();
-        return {};
-    }
-    error->clear();
-    return planeBytes(plane);
-}
-
 // Types that are not TIFF's (0, 14 on; 16 to 18 are BigTIFF's LONG8,
 // SLONG8 and IFD8), and 12 and 13, the last two it knows.
 const unsigned kUnknown[] = {0, 14, 15, 16, 17, 18, 99, 65535};
@@ -83,7 +65,7 @@ std::vector<Reader> readers()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
-        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &develop<FileFormatDng>,
+        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &developedBytes<FileFormatDng>,
                      {271, 272, 305, 50708},
                      {{258, "BitsPerSample"}, {50714, "BlackLevel"}, {50717, "WhiteLevel"}, {33422, "CFAPattern"},
                       {50721, "ColorMatrix1"}, {273, "StripOffsets"}}});
@@ -94,7 +76,7 @@ std::vector<Reader> readers()
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 53) % 3900);
         // (The EXIF entries before the maker note, and IFD0's software.)
-        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &develop<FileFormatOrf>, {33434, 33437, 34855},
+        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &developedBytes<FileFormatOrf>, {33434, 33437, 34855},
                      {{256, "ImageWidth"}, {273, "StripOffsets"}}});
     }
     {
@@ -102,7 +84,7 @@ std::vector<Reader> readers()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 29) % 3900);
-        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &develop<FileFormatPef>, {33434, 33437},
+        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &developedBytes<FileFormatPef>, {33434, 33437},
                      {{256, "ImageWidth"}, {273, "StripOffsets"}}});
     }
     {
@@ -110,7 +92,7 @@ std::vector<Reader> readers()
         std::vector<unsigned short> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = static_cast<unsigned short>(100 + (i * 31) % 3900);
-        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &develop<FileFormatSRW>, {33434},
+        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &developedBytes<FileFormatSRW>, {33434},
                      {{33422, "CFAPattern"}, {256, "ImageWidth"}}});
     }
     {
@@ -120,7 +102,7 @@ std::vector<Reader> readers()
             s[i] = std::uint16_t(1100 + (i * 41) % 12000);
         // (The EXIF entries before the maker note, whose sensor borders,
         // white balance and model the development takes.)
-        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &develop<FileFormatCr2>, {33434, 33437}, {}});
+        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &developedBytes<FileFormatCr2>, {33434, 33437}, {}});
     }
     return r;
 }
@@ -193,7 +175,7 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
             o.blackLevel2Longs = true;
             o.blackLevel2 = {64, 64, unsigned(c.black), 64};
             std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
-            const bool developed = !develop<FileFormatOrf>(OrfWriter::write(s, o), &error).empty();
+            const bool developed = !developedBytes<FileFormatOrf>(OrfWriter::write(s, o), &error).empty();
             EXPECT_EQ(developed, c.develops) << "ORF";
             EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "ORF";
         }
@@ -201,7 +183,7 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
             PefOptions o;
             o.blackLevelLongs = {c.black, 64, 64, 64};
             std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
-            const bool developed = !develop<FileFormatPef>(PefWriter::write(s, o), &error).empty();
+            const bool developed = !developedBytes<FileFormatPef>(PefWriter::write(s, o), &error).empty();
             EXPECT_EQ(developed, c.develops) << "PEF";
             EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "PEF";
         }

@@ -4,6 +4,7 @@
 
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "document/MetaData.h"
 #include "document/fileformat/formats/PlaneRows.h"
 
 #include <QBuffer>
@@ -264,6 +265,25 @@ inline std::vector<std::uint8_t> planeBytes(const DataStorage::PixelPlane& p)
         all.insert(all.end(), v.begin(), v.end());
     }
     return all;
+}
+
+// The plane a format develops from a file in memory, as planeBytes gives it
+// (empty, with the format's error text, when the file is refused).
+template <class Format> std::vector<std::uint8_t> developedBytes(const std::vector<unsigned char>& file, QString* error)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Format format;
+    DataStorage::PixelPlane plane;
+    DataStorage::PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    if (!format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) {
+        *error = format.ErrorText();
+        return {};
+    }
+    error->clear();
+    return planeBytes(plane);
 }
 
 inline QTemporaryDir* workDir()
