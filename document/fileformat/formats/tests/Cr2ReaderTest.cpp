@@ -493,15 +493,17 @@ TEST(Cr2Reader, ARawDirectoryOfAnotherCompressionIsQuoted)
         shared_ptr<MetaData> metadata(new MetaData);
         const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         EXPECT_EQ(loaded, value == 6) << format.ErrorText().toStdString();
-        if (value != 6)
+        if (value != 6) {
             EXPECT_EQ(format.ErrorText(), QStringLiteral("Unsupported compression: %1").arg(value));
+        }
         buffer.seek(0);
         shared_ptr<MetaData> info(new MetaData);
         FileFormatCr2 sizes;
         const bool read = sizes.LoadMetaInfo(&buffer, info);
         EXPECT_EQ(read, value == 6);
-        if (value != 6)
+        if (value != 6) {
             EXPECT_EQ(sizes.ErrorText(), QStringLiteral("Unsupported compression: %1").arg(value));
+        }
     }
 }
 
