@@ -326,7 +326,7 @@ TEST_F(LogFixture, BundleNeedsAContentsFolder) {
     SCOPED_TRACE(c.name);
     std::string b = dir_ + "/" + c.name;
     ASSERT_EQ(0, ::mkdir(b.c_str(), 0700));
-    if (c.folder) ASSERT_EQ(0, ::mkdir((b + "/Contents").c_str(), 0700));
+    if (c.folder) { ASSERT_EQ(0, ::mkdir((b + "/Contents").c_str(), 0700)); }
     if (c.file) touch(b + "/Contents");
     EXPECT_EQ(c.bundle, Bundle::at(b) != nullptr);
     EXPECT_EQ(c.bundle, Bundle::containing(b + "/Contents/MacOS/Corvanta") != nullptr);

@@ -158,7 +158,7 @@ TEST(Process, RuntimeFolderTakenOnlyAbsoluteAndPrivate) {
     ::setenv("XDG_RUNTIME_DIR", c.value.c_str(), 1);
     const std::string dir = privateRuntimeFolder();
     EXPECT_EQ(c.taken, dir == c.value) << c.value << " gave " << dir;
-    if (!c.taken) EXPECT_EQ("/tmp/nuvel-" + std::to_string(::geteuid()), dir) << c.value;
+    if (!c.taken) { EXPECT_EQ("/tmp/nuvel-" + std::to_string(::geteuid()), dir) << c.value; }
   }
   ASSERT_EQ(0, ::chdir(cwd));
   ::rmdir(mine.c_str());

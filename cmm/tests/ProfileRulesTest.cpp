@@ -283,12 +283,15 @@ TEST(ProfileRules, ClassesAndConnectionSpaces)
         put32(bytes, c.at, sig(c.value));
         const sImageProfileFault fault = faultOf(bytes);
         EXPECT_EQ(fault.kind, c.kind);
-        if (c.kind == sImageProfileFault::MissingTag)
+        if (c.kind == sImageProfileFault::MissingTag) {
             EXPECT_EQ(sigText(fault.tag), c.tag);
-        if (c.kind == sImageProfileFault::NotForImages)
+        }
+        if (c.kind == sImageProfileFault::NotForImages) {
             EXPECT_EQ(fault.profileClass, icProfileClassSignature(sig(c.value)));
-        if (c.kind == sImageProfileFault::OtherConnection)
+        }
+        if (c.kind == sImageProfileFault::OtherConnection) {
             EXPECT_EQ(fault.space, icColorSpaceSignature(sig(c.value)));
+        }
         EXPECT_EQ(lcmsLinks(bytes), c.lcms);
     }
     // The real abstract profile of icc-profiles-free, of Lab colours (Little

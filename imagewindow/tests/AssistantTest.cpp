@@ -285,8 +285,9 @@ TEST(AssistantSettings, EverySwitchReadsBackOnItsOwn)
             (a.*s.set)(on);
             EXPECT_EQ((a.*s.get)(), on);
             for (size_t i = 0; i < 5; ++i)
-                if (switches[i].get != s.get)
+                if (switches[i].get != s.get) {
                     EXPECT_EQ((a.*switches[i].get)(), before[i]) << switches[i].name;
+                }
         }
     }
 }

@@ -521,8 +521,9 @@ TEST_F(DropboxScenario, GarbageSlowAndRefusedRepliesEndTheShare)
         start(config, routes);
         auto d = dialog();
         d->show();
-        if (c.held)
+        if (c.held) {
             ASSERT_TRUE(ExpireHeldReply(*d, *service, QString::fromLatin1(c.path))) << c.name;
+        }
         ASSERT_TRUE(reach(*d, DropboxPublisher::eLoginNeeded)) << c.name << " " << d->state();
         EXPECT_EQ(d->errorText(), QString::fromLatin1(c.error)) << c.name;
         EXPECT_EQ(d->form()->textLabel->text(), QStringLiteral("An error occurred!")) << c.name;

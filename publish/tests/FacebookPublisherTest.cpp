@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -390,8 +391,9 @@ TEST_F(FacebookPublisherTest, PermissionRefusalsAndBadRepliesEndTheShare)
             ASSERT_TRUE(reach(*dialog, FacebookPublisher::eReady)) << dialog->errorText().toStdString();
             dialog->form()->btnUpload->click();
         }
-        if (c.route.value("hold").toBool())
+        if (c.route.value("hold").toBool()) {
             ASSERT_TRUE(ExpireHeldReply(*dialog, *service, c.route.value("path").toString()));
+        }
         ASSERT_TRUE(reach(*dialog, c.end)) << dialog->errorText().toStdString();
         EXPECT_EQ(dialog->errorText(), QString::fromLatin1(c.error));
         EXPECT_EQ(stored(*dialog, "auth_token"), QStringLiteral("tok-stored"));

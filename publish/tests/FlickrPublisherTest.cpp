@@ -362,8 +362,9 @@ TEST_F(FlickrPublisherTest, BadRepliesEndTheShareWithAMessage)
             ASSERT_TRUE(reach(*dialog, FlickrPublisher::eReady));
             dialog->form()->btnUpload->click();
         }
-        if (c.route.value("hold").toBool())
+        if (c.route.value("hold").toBool()) {
             ASSERT_TRUE(ExpireHeldReply(*dialog, *service, c.route.value("path").toString()));
+        }
         ASSERT_TRUE(reach(*dialog, c.end)) << dialog->errorText().toStdString();
         EXPECT_TRUE(dialog->errorText().startsWith(QString::fromLatin1(c.error)) || !*c.error)
             << dialog->errorText().toStdString();

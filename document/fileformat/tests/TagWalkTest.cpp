@@ -145,8 +145,9 @@ TEST(TagWalk, OverlappingDirectoriesAreReadWithinTheBudget)
         EXPECT_LE(w.engine.visited, budget);
         EXPECT_EQ(read, offsets == 1);
         EXPECT_EQ(w.engine.BudgetSpent(), offsets != 1);
-        if (offsets == 1)
+        if (offsets == 1) {
             EXPECT_EQ(w.engine.visited, 4001u);
+        }
     }
 }
 

@@ -90,8 +90,9 @@ TEST_P(BmpRunLengthRows, AsImageMagickDrawsThem)
     const QString words = QStringLiteral(
         "runs.bmp is damaged: The image data is corrupt (run-length codes past the end of their row, left out; rows: 1)");
     EXPECT_EQ(got.said.contains(words), r.said) << r.name << ": " << got.said.toStdString();
-    if (!r.said)
+    if (!r.said) {
         EXPECT_TRUE(got.said.isEmpty()) << r.name << ": " << got.said.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

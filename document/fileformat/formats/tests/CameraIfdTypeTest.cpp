@@ -255,8 +255,9 @@ TEST(CameraIfdType, AModelStoredAsNumbersIsRefusedByName)
             const QString pastEnd = QStringLiteral("Damaged file! The values of the tag Model lie past the end of "
                                                    "the file.");
             EXPECT_TRUE(error == notText || error == pastEnd) << error.toStdString();
-            if (type == 3)
+            if (type == 3) {
                 EXPECT_EQ(error, notText);
+            }
         }
         for (unsigned type : {1u, 7u}) {
             SCOPED_TRACE(type);

@@ -92,12 +92,15 @@ int againstDcraw(const QByteArray& sound, const std::vector<int>& places,
         const bool theirs = dcrawSays(path).contains("Corrupt data near");
         const Verdict ours = load(file, make);
         const bool corrupt = ours.loaded && ours.said.startsWith("The image data is corrupt (samples beyond their ");
-        if (theirs)
+        if (theirs) {
             EXPECT_TRUE(corrupt || !ours.loaded) << ours.said.toStdString();
-        if (corrupt)
+        }
+        if (corrupt) {
             EXPECT_TRUE(theirs);
-        if (ours.loaded && !corrupt)
+        }
+        if (ours.loaded && !corrupt) {
             EXPECT_TRUE(ours.said.isEmpty()) << ours.said.toStdString();
+        }
         said += corrupt;
         QFile::remove(path);
     }

@@ -782,8 +782,9 @@ TEST(PefReader, SignatureWalksTheTiffStructure)
         for (const auto& c : damage) {
             QString error;
             EXPECT_EQ(canLoad(c.file, &error), c.expected) << c.name;
-            if (!c.expected)
+            if (!c.expected) {
                 EXPECT_EQ(error, QStringLiteral("Bad File Format")) << c.name;
+            }
         }
     }
     // A file that ends inside its first directory, a JPEG, a short file.

@@ -474,8 +474,9 @@ TEST(PsdChannelDamage, SoundFilesOfBothWritersReadWithoutWord)
             EXPECT_FALSE(w.contains(QLatin1String(kLeftOut))) << w.toStdString();
         // psd-tools' merged image of ImageMagick's indexed file differs
         // in size from its palette picture ("images do not match").
-        if (!path.endsWith(QLatin1String("im-indexed8.psd")))
+        if (!path.endsWith(QLatin1String("im-indexed8.psd"))) {
             EXPECT_TRUE(psdChannelDamagePsdToolsReads(path));
+        }
     }
 }
 

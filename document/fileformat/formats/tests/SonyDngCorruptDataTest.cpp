@@ -100,12 +100,15 @@ Tally againstDcraw(const QByteArray& sound, const std::vector<int>& places, unsi
         const bool theirs = dcrawWords(path).contains("Corrupt data near");
         const Verdict ours = loadWith(file, make);
         const bool corrupt = ours.loaded && ours.said.startsWith("The image data is corrupt (samples beyond their ");
-        if (theirs)
+        if (theirs) {
             EXPECT_TRUE(corrupt || !ours.loaded) << ours.said.toStdString();
-        if (corrupt)
+        }
+        if (corrupt) {
             EXPECT_TRUE(theirs) << ours.said.toStdString();
-        if (ours.loaded && !corrupt)
+        }
+        if (ours.loaded && !corrupt) {
             EXPECT_TRUE(ours.said.isEmpty()) << ours.said.toStdString();
+        }
         t.theirs += theirs;
         t.said += corrupt;
         QFile::remove(path);

@@ -257,8 +257,9 @@ TEST(TextLimitsAcrossFormats, ATextLongerThanALayerOfTheFileKeepsItsPartOnTheCan
             LostFeaturesFlags lost;
             ASSERT_TRUE(textLimitsSave(doc, path, &error, &lost)) << error.toStdString();
             EXPECT_EQ(lost.testFlag(lfLayerContent), longer);
-            if (!psb)
+            if (!psb) {
                 EXPECT_EQ(longer, r.cut) << saved.OpacityBounds().width();
+            }
             snapshots_t back;
             QStringList warnings;
             ASSERT_TRUE(textLimitsOpen(path, back, &error, &warnings)) << error.toStdString();
@@ -269,8 +270,9 @@ TEST(TextLimitsAcrossFormats, ATextLongerThanALayerOfTheFileKeepsItsPartOnTheCan
             // the saved double.)
             for (const QString& w : warnings) {
                 EXPECT_EQ(w.indexOf(QLatin1String(kTextLimitsLeftOut)), -1) << w.toStdString();
-                if (!psb && r.shearX == 500)
+                if (!psb && r.shearX == 500) {
                     EXPECT_EQ(w.indexOf(QLatin1String(kTextLimitsRedrawn)), -1) << w.toStdString();
+                }
             }
             const TextLayer* read = textLimitsOnlyText(back);
             ASSERT_NE(read, nullptr);

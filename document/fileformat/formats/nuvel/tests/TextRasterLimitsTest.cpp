@@ -208,10 +208,12 @@ TEST(NuvelTextRasterLimits, TextsAtTheLimitAndEitherSideSaveAndReopenOrAreRefuse
         h.shearX = r.shearX;
         h.shearY = r.shearY;
         const TextLayer::sDataHolder::RasterExtent extent = h.FirstRasterSize();
-        if (r.width)
+        if (r.width) {
             EXPECT_EQ(extent.width, r.width);
-        if (r.height)
+        }
+        if (r.height) {
             EXPECT_EQ(extent.height, r.height);
+        }
         EXPECT_EQ(extent.width * extent.height <= limit, r.saved);
         EXPECT_GT(std::max(extent.width, extent.height), 300000u * (r.box.width == 16000 ? 0u : 1u));
         const shared_ptr<DocumentData> doc = RasterLimitsDoc(holder);
@@ -241,8 +243,9 @@ TEST(NuvelTextRasterLimits, TextsAtTheLimitAndEitherSideSaveAndReopenOrAreRefuse
         // Drawn as before the save (a glyph stretched 100,000 times draws
         // nothing, before and after).
         EXPECT_EQ(RasterLimitsCovers(y.raster), RasterLimitsCovers(h.raster));
-        if (r.shearX != 0 || r.shearY != 0)
+        if (r.shearX != 0 || r.shearY != 0) {
             EXPECT_TRUE(RasterLimitsCovers(y.raster));
+        }
     }
 }
 
