@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Compiles source files one by one, as nothing but themselves.
+
+    scripts/check-includes.py BUILD_DIR [-j N] [--all] [FILTER...]
+
+A file compiled in a batch (CORVANTA_UNITY) sees every header its
+batch-mates included before it, and a file compiled with a precompiled
+header sees all of that header: either can hide an include the file lacks,
+which then fails the other build. This takes the compile commands of a
+configured and built folder (build/compile_commands.json) and checks each
+file with its own command, without the batch and without the precompiled
+header (-fsyntax-only: parsed and instantiated, no code written).
+
+By default it checks the files that the folder compiles in batches (the
+members of every unity file but the first, which has nothing before it):
+the CI build's blind spot, since its other
+files are compiled on their own without a precompiled header already.
+--all checks every file of the folder's compile commands. FILTER keeps the
+files whose path contains one of the given texts.
+
+The folder must have been built (or at least its generated sources made:
+moc, uic and rcc output is included by path); a generated file it has not
+made is passed over. Exit status 0 when every file
+compiles on its own, 1 otherwise (each failure printed with its first
+errors), 2 on a usage error.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True
+
+UNITY_INCLUDE = re.compile(r'^\s*#include\s+"([^"]+)"', re.M)
+
+
+def own_command(words, source):
+    """The words of a compile command turned into a syntax check of source
+    alone: no output file, no dependency file, no precompiled header."""
+    out = []
+    skip = 0
+    for i, w in enumerate(words):
+        if skip:
+            skip -= 1
+            continue
+        if w in ("-o", "-MT", "-MF", "-MQ"):
+            skip = 1
+            continue
+        if w in ("-c", "-MD", "-MMD", "-fpch-preprocess", "-Winvalid-pch"):
+            continue
+        if w == "-include" and i + 1 < len(words) and "cmake_pch" in words[i + 1]:
+            skip = 1
+            continue
+        if w.startswith("-include") and "cmake_pch" in w:
+            continue
+        if w.endswith((".cpp", ".cxx", ".cc", ".c")) and not w.startswith("-"):
+            continue
+        out.append(w)
+    return out + ["-fsyntax-only", source]
+
+
+def members(unity_file):
+    with open(unity_file, encoding="utf-8") as f:
+        return UNITY_INCLUDE.findall(f.read())
+
+
+def jobs(build_dir, check_all, filters):
+    path = os.path.join(build_dir, "compile_commands.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            entries = json.load(f)
+    except OSError as e:
+        sys.exit(f"check-includes: cannot read {path}: {e.strerror} (configure and build the folder first)")
+    seen = set()
+    for e in entries:
+        words = shlex.split(e["command"]) if "command" in e else list(e["arguments"])
+        source = e["file"]
+        if not os.path.isabs(source):
+            source = os.path.join(e["directory"], source)
+        if "/Unity/unity_" in source:
+            # The first file of a batch has nothing before it: the batch
+            # compiles it as it is compiled alone.
+            files = members(source)[1:]
+        elif check_all:
+            files = [source]
+        else:
+            continue
+        for s in files:
+            if s in seen or (filters and not any(t in s for t in filters)):
+                continue
+            if not os.path.exists(s) and os.path.abspath(s).startswith(os.path.abspath(build_dir) + os.sep):
+                continue  # a generated file the folder has not made (yet)
+            seen.add(s)
+            yield s, e["directory"], own_command(words, s)
+
+
+def check(job):
+    source, directory, words = job
+    started = time.monotonic()
+    run = subprocess.run(words, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         text=True, errors="replace")
+    return source, run.returncode, run.stdout, time.monotonic() - started
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("build_dir")
+    ap.add_argument("-j", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--all", action="store_true", help="every file of the compile commands, not only the batched ones")
+    ap.add_argument("filters", nargs="*")
+    a = ap.parse_intermixed_args()
+    todo = list(jobs(a.build_dir, a.all, a.filters))
+    if not todo:
+        print("check-includes: no file to check (is the folder configured with CORVANTA_UNITY, or was --all meant?)")
+        return 0
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) + os.sep
+    started = time.monotonic()
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.j)) as pool:
+        for source, status, output, _ in pool.map(check, todo):
+            if status != 0:
+                failed.append(source)
+                lines = [l for l in output.splitlines() if "error" in l or "note:" not in l]
+                print(f"check-includes: {source.replace(root, '')} does not compile on its own:")
+                print("\n".join("    " + l for l in lines[:12]))
+    print(f"check-includes: {len(todo) - len(failed)} of {len(todo)} files compile on their own "
+          f"({time.monotonic() - started:.0f} s)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
