@@ -137,7 +137,9 @@ OSErr pGet(PIType signature, PIType key, std::int32_t index, std::intptr_t* simp
   if (key == propResultCannotBeSaved && !doc()->outputPath().isEmpty()) {
     // Why the painting cannot be written where it goes, empty when it can.
     if (complex) {
-      const QByteArray why = outputProblem(doc()->outputPath(), doc()->fileOptions().replaceProtected).toUtf8();
+      const QByteArray why = outputProblem(doc()->outputPath(), doc()->fileOptions().replaceProtected,
+                                           doc()->sourcePath())
+                                 .toUtf8();
       *complex = doc()->newHandle(std::string(why.constData(), size_t(why.size())));
     }
     return noErr;
@@ -681,7 +683,11 @@ bool HostDocument::awaitPixels(QString* error) {
 bool HostDocument::loadThroughQImage(const QString& path, QString* error) {
   QImageReader reader(path);
   // The editor's document size limit: the record's coordinates are 16-bit.
+  // Qt's readers log what they find wrong in the header too (libjpeg's
+  // "JPEG datastream contains no image"): the refusal says it in one line.
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   const QSize size = reader.size();
+  qInstallMessageHandler(before);
   // The size gate of every outside image (ReaderLimits.h): a size that
   // cannot be read from the header, or beyond the limits, is refused before
   // anything is decoded.

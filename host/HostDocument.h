@@ -120,9 +120,10 @@ public:
   // profile and metadata (or converted to sRGB), CMYK as TIFF.
   bool save(const QString& path, QString* error) const;
   void setFileOptions(const FileOptions& options) { fileOptions_ = options; }
-  // Told the name of the temporary file save writes beside its target once
-  // it exists, and an empty name once it is renamed or removed (the host
-  // registers it for removal when a signal ends it).
+  // Told the name of the temporary file save writes beside its target just
+  // before it is made, and an empty name once it is renamed or removed (the
+  // host registers it for removal when a signal ends it, so that no moment
+  // of the write leaves it behind).
   void setTemporaryFileListener(std::function<void(const QString&)> listener) {
     temporaryListener_ = std::move(listener);
   }

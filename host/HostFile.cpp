@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <sys/stat.h>
@@ -221,26 +222,43 @@ QString cameraPartialNote(const QString& path) {
       .arg(path);
 }
 
-namespace {
-
-// What --accept-partial is said to do for a file of `format`: nothing for
-// the readers that take a file whole or not at all (a camera file, PNG,
-// TIFF), empty for those that read a cut file as far as it goes (JPEG; BMP
-// to its last row).
-QString partialNote(const FF::FileFormatBase* format, const QString& path) {
-  if (!format) return QString();
-  if (isCameraFormat(format)) return cameraPartialNote(path);
-  const FF::eFileType type = format->FileFormatType();
-  if (type == FF::ftJPEG || type == FF::ftBMP) return QString();
-  const QString name = type == FF::ftPNG ? QStringLiteral("PNG")
-                       : type == FF::ftTIFF ? QStringLiteral("TIFF")
-                                            : QString::fromLatin1(format->Extension()).toUpper();
-  return tr("--accept-partial does not apply to the %1 file %2: a %1 file is read whole or not at all, and one "
-            "cut short is refused")
-      .arg(name, path);
+QString partialNote(const QString& path, PartialStage stage, bool qtReaders) {
+  const QuietFramework quiet;
+  EditorFormats manager;
+  manager.SetSilentMode(true);
+  // The reader that takes the file: one of the format manager's by the data;
+  // else, for a file too damaged for the manager to know it, the manager's
+  // reader of the kind Qt sees in it (a JPEG cut inside its header); else,
+  // when Qt's readers take the file, Qt's.
+  const FF::FileFormatBase* format = readerOf(manager, path);
+  const QByteArray qtFormat = format ? QByteArray() : QImageReader(path).format();
+  if (!format && !qtFormat.isEmpty())
+    format = manager.GetCodec(QString::fromLatin1(qtFormat), FF::FileFormatManager::actionLoad, 0, true);
+  QString name;
+  bool readsOn = false;  // a reader that reads a cut file as far as it goes
+  if (format) {
+    if (isCameraFormat(format)) return stage == PartialStage::Before ? cameraPartialNote(path) : QString();
+    const FF::eFileType type = format->FileFormatType();
+    readsOn = type == FF::ftJPEG || type == FF::ftBMP;
+    name = type == FF::ftPNG    ? QStringLiteral("PNG")
+           : type == FF::ftTIFF ? QStringLiteral("TIFF")
+           : type == FF::ftJPEG ? QStringLiteral("JPEG")
+                                : QString::fromLatin1(format->Extension()).toUpper();
+  } else {
+    if (!qtReaders || qtFormat.isEmpty()) return QString();
+    readsOn = qtFormat == "gif" || qtFormat == "xbm";
+    name = QString::fromLatin1(qtFormat).toUpper();
+  }
+  if (stage == PartialStage::Before && !readsOn)
+    return tr("--accept-partial does not apply to the %1 file %2: a %1 file is read whole or not at all, and one "
+              "cut short is refused")
+        .arg(name, path);
+  if (stage == PartialStage::Refused && readsOn)
+    return tr("--accept-partial does not apply to the %1 file %2 as it is: its reader reads on past some cuts only, "
+              "and this file is refused all the same")
+        .arg(name, path);
+  return QString();
 }
-
-}  // namespace
 
 namespace {
 
@@ -443,8 +461,6 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
       file.seek(0);
       if (format->CanLoadFile(&file)) {
         known = true;
-        // --accept-partial is not taken for nothing: a camera file is said.
-        if (options.acceptPartial && !partialNote(format, path).isEmpty()) say(partialNote(format, path));
         break;
       }
     }
@@ -1084,19 +1100,27 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     *error = tr("Cannot write the image %1: %2").arg(out, tooLong);
     return ConvertResult::NotWritten;
   }
-  // --accept-partial is not taken for nothing: a camera file is said.
-  if (options.acceptPartial) {
-    const QString note = partialNote(readerOf(manager, in), in);
-    if (!note.isEmpty()) say(note);
-  }
   DS::PixelPlane plane;
   MetaDataPtr metadata(new Nuvel::Document::MetaData);
   if (!manager.LoadPlane(in, plane, metadata, nullptr, nullptr)) {
     // A camera RAW format the library knows by name only says so.
     const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(
         manager.GetCodec(QFileInfo(in).suffix(), FF::FileFormatManager::actionLoad, 0, true));
+    // A picture only Qt's readers take (GIF, ICO, PBM ...) is painted through
+    // them, but not converted: said so, not as no picture at all.
+    QByteArray qtFormat =
+        !unread && manager.LastErrorKind() == FF::ErrorKind::BadFileFormat && !readerOf(manager, in)
+            ? QImageReader(in).format()
+            : QByteArray();
+    if (!qtFormat.isEmpty() &&
+        manager.GetCodec(QString::fromLatin1(qtFormat), FF::FileFormatManager::actionLoad, 0, true))
+      qtFormat.clear();  // a kind the library reads: this file it could not
     *error = unread ? tr("%1 cannot be read: %2").arg(in, unread->NotSupportedText())
-                    : FF::UnreadPictureText(in, manager, in);
+             : !qtFormat.isEmpty()
+                 ? tr("%1 is a %2 picture, which --convert does not open: it converts what the image library reads "
+                      "(PNG, JPEG, BMP, TIFF and camera RAW files); a painting reads it through Qt's readers")
+                       .arg(in, QString::fromLatin1(qtFormat).toUpper())
+                 : FF::UnreadPictureText(in, manager, in);
     return ConvertResult::Unreadable;
   }
   // A damaged photo as the painting takes it: a cut one refused unless
@@ -1155,11 +1179,24 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
   return ConvertResult::Converted;
 }
 
-QString protectedOutput(const QString& path) {
+bool isPhoto(const QString& path, const QString& photo) {
+  if (path.isEmpty() || photo.isEmpty()) return false;
+  // The photo under another name (the same name, another path to it, a hard
+  // link, a link at either name) is the same file on the same device.
+  struct stat out {}, in {};
+  return ::stat(QFile::encodeName(path).constData(), &out) == 0 &&
+         ::stat(QFile::encodeName(photo).constData(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
+QString protectedOutput(const QString& path, const QString& photo) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
   if (::lstat(name.constData(), &st) != 0) return QString();
+  // A link at OUTPUT is replaced itself, never what it points to: it is
+  // said as a link below, also one to the photo.
+  if (!S_ISLNK(st.st_mode) && isPhoto(path, photo))
+    return path == photo ? tr("%1 is the photo itself").arg(path) : tr("%1 is the photo %2 itself").arg(path, photo);
   if (S_ISLNK(st.st_mode)) {
     char to[4096];
     const ssize_t n = ::readlink(name.constData(), to, sizeof to - 1);
@@ -1189,14 +1226,14 @@ QString nameTooLong(const QString& path) {
       .arg(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
 }
 
-QString outputProblem(const QString& path, bool replaceProtected) {
+QString outputProblem(const QString& path, bool replaceProtected, const QString& photo) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QFileInfo target(path);
   if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
   const QString tooLong = nameTooLong(path);
   if (!tooLong.isEmpty()) return tr("%1 cannot be written: %2").arg(target.fileName(), tooLong);
   if (!replaceProtected) {
-    const QString why = protectedOutput(path);
+    const QString why = protectedOutput(path, photo);
     if (!why.isEmpty()) return why;
   }
   const QString folder = target.absolutePath();

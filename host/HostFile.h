@@ -58,6 +58,17 @@ QString loadWarningNote(const QString& path, const QString& warning);
 // What --accept-partial is said to do for the camera RAW file `path`:
 // nothing (a camera file is developed whole or not at all).
 QString cameraPartialNote(const QString& path);
+// The one rule of what is said of --accept-partial for the photo `path`
+// (painted or converted): Before it is read, for a file whose reader takes
+// it whole or not at all (a camera file, PNG, TIFF, and Qt's readers but
+// GIF and XBM), that the option does not apply; when the read has Refused
+// it all the same, for a file whose reader reads on past some cuts (JPEG,
+// BMP, GIF, XBM), that it did not apply to this one. Empty where nothing is
+// to be said (and for a file no reader takes; without `qtReaders`, as for
+// --convert, which opens the image library's formats only, Qt's readers
+// take none).
+enum class PartialStage { Before, Refused };
+QString partialNote(const QString& path, PartialStage stage, bool qtReaders);
 // "warning for the output PATH: WARNING": what the writer of PATH stored
 // otherwise than given, to fit its format (the manager's LastWarnings after
 // a save).
@@ -130,12 +141,20 @@ bool outputFormatKnown(const QString& path, bool qtToo, QString* error);
 bool qtPaintingImage(const QString& path, const FileOptions& options, const HostDocument& document, QImage* image,
                      QString* error);
 
+// Whether `path` names the file `photo` names: the same device and inode,
+// links followed at both names (the same name, another path to it, a hard
+// link, a symbolic link at either). False when either is missing or empty.
+bool isPhoto(const QString& path, const QString& photo);
+
 // Why a painting written to `path` would replace what must not be replaced
-// without --force, empty when nothing is in the way: `path` is a symbolic
-// link (any, also one to nowhere: "PATH is a symbolic link to TARGET") or a
-// regular file its user may not write ("PATH is read-only"; for root, one
-// without any write bit).
-QString protectedOutput(const QString& path);
+// without --force, empty when nothing is in the way: `path` is the photo
+// `photo` itself and no link (isPhoto: "PATH is the photo itself", "PATH is
+// the photo PHOTO itself"), a symbolic link (any, also one
+// to nowhere, also one to the photo, which is replaced itself: "PATH is a
+// symbolic link to TARGET") or a regular file its user may not write ("PATH
+// is read-only"; for root, one without any write bit). An empty `photo`
+// checks the rest only.
+QString protectedOutput(const QString& path, const QString& photo = QString());
 
 // Why no file can be made at `path` because its name is longer than the
 // file system of its folder takes (NAME_MAX, in bytes), empty when it fits.
@@ -143,12 +162,12 @@ QString nameTooLong(const QString& path);
 
 // Why the painting cannot be written to `path` now, empty when it can: a
 // folder has taken its name, it is a link or a read-only file and
-// `replaceProtected` (--force) is not given (protectedOutput), its folder is
+// `replaceProtected` (--force) is not given (protectedOutput, with `photo`), its folder is
 // missing, or no new file can be made in that folder (the reason the system
 // gives, "Permission denied"), or its name is too long (nameTooLong). A
 // file is made there and removed again, as the writer's temporary file
 // would be.
-QString outputProblem(const QString& path, bool replaceProtected);
+QString outputProblem(const QString& path, bool replaceProtected, const QString& photo = QString());
 
 // A file name for a painting that could not be written to `path`: in
 // `folder` (made when missing), `path`'s base name with the date and time

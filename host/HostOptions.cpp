@@ -159,7 +159,9 @@ std::vector<DescriptorEntry> HeadlineOptions::records() const {
 std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
   std::vector<DescriptorEntry> entries;
   if (!parseDescriptor(descriptor, &entries)) return std::string();
-  // The last value of a bool record: 0 or 1, -1 when there is none.
+  // The last value of a bool record: 0 or 1, -1 when there is none. A
+  // switch the action leaves out has the filter's default, which is off
+  // for all three (no canvas, no signature, a text signature).
   const auto last = [&](const char(&code)[5]) {
     int v = -1;
     for (const DescriptorEntry& e : entries)
@@ -175,11 +177,17 @@ std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
       if (sign == 0)
         return std::string(name) + " applies to a text signature, and the action signs with none (its kSap record "
                                    "is off)";
+      if (sign < 0)
+        return std::string(name) + " applies to a text signature, and the action signs with none (it has no kSap "
+                                   "record, and the filter's default is no signature)";
       if (picture == 1)
         return std::string(name) + " applies to a text signature, and the action signs with a picture (its kSUI "
                                    "record is on)";
     } else if (r.key == fourCC("kFdf") && canvas == 0) {
       return std::string(name) + " applies to a canvas, and the action has none (its kFap record is off)";
+    } else if (r.key == fourCC("kFdf") && canvas < 0) {
+      return std::string(name) + " applies to a canvas, and the action has none (it has no kFap record, and the "
+                                 "filter's default is no canvas)";
     }
   }
   return std::string();

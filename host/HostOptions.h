@@ -45,8 +45,9 @@ public:
   // the records applied), empty when each is used: --signature-size and
   // --signature-color where its last kSap record turns the signature off
   // or its last kSUI record signs with a picture, --canvas-strength where
-  // its last kFap record turns the canvas off. An action without those
-  // records leaves them to the filter's defaults.
+  // its last kFap record turns the canvas off. An action without a kSap or
+  // kFap record has the filter's default there, no signature or no canvas,
+  // and is refused the same way; one without kSUI signs with text.
   std::string unusedBy(const std::string& descriptor) const;
 
 private:

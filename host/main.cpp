@@ -419,20 +419,36 @@ int main(int argc, char** argv) {
                                            .arg(option));
     if (about && !files.isEmpty()) return fail(Usage, tr("--about takes no INPUT or OUTPUT"));
   }
+  // What --accept-partial does for the photo is said by one rule
+  // (CorvantaHost::partialNote): before it is read where its reader takes a
+  // file whole, and where a reader that reads on refused it all the same,
+  // before the refusal.
+  const auto sayPartial = [convert](const QString& photo, CorvantaHost::PartialStage stage) {
+    const QString note = CorvantaHost::partialNote(photo, stage, !convert);
+    if (!note.isEmpty()) std::fprintf(stderr, "corvanta-host: %s\n", note.toLocal8Bit().constData());
+  };
+  const auto failPhoto = [&](const QString& why) {
+    if (fileOptions.acceptPartial && !files.isEmpty()) sayPartial(files[0], CorvantaHost::PartialStage::Refused);
+    return fail(BadInput, why);
+  };
   if (convert) {
     if (files.size() != 2) return fail(Usage, tr("Usage: corvanta-host --convert IN OUT"));
     QString why;
     if (!CorvantaHost::fileOptionsApply(files[1], fileOptions, &why)) return fail(Usage, why);
-    // A link or a read-only file at OUT is replaced only with --force, as a
-    // painting's OUTPUT is.
+    // IN itself, a link or a read-only file at OUT is replaced only with
+    // --force, as a painting's OUTPUT is.
     if (!fileOptions.replaceProtected) {
-      const QString protectedNow = CorvantaHost::protectedOutput(files[1]);
+      const QString protectedNow = CorvantaHost::protectedOutput(files[1], files[0]);
       if (!protectedNow.isEmpty())
         return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
+    } else if (CorvantaHost::isPhoto(files[1], files[0]) && !QFileInfo(files[1]).isSymLink()) {
+      std::fprintf(stderr, "corvanta-host: %s\n",
+                   tr("replacing the image %1 with its copy (--force)").arg(files[0]).toLocal8Bit().constData());
     }
+    if (fileOptions.acceptPartial) sayPartial(files[0], CorvantaHost::PartialStage::Before);
     switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
       case CorvantaHost::ConvertResult::Converted: return Done;
-      case CorvantaHost::ConvertResult::Unreadable: return fail(BadInput, why);
+      case CorvantaHost::ConvertResult::Unreadable: return failPhoto(why);
       case CorvantaHost::ConvertResult::NoWriter: return fail(Usage, why);
       case CorvantaHost::ConvertResult::NotWritten: return fail(BadOutput, why);
     }
@@ -462,12 +478,13 @@ int main(int argc, char** argv) {
   // A JPEG photo decodes on another thread from here on, while the action is
   // read, the plug-in is loaded and its child starts; the first pixel request
   // waits for it.
-  if (!about && !document.load(files[0], &error)) return fail(BadInput, error);
+  if (!about && fileOptions.acceptPartial) sayPartial(files[0], CorvantaHost::PartialStage::Before);
+  if (!about && !document.load(files[0], &error)) return failPhoto(error);
   // A photo that cannot be read is reported first, as when it was read
   // before anything else.
   auto failAfterPhoto = [&](int status, const QString& message) {
     QString why;
-    return document.awaitPixels(&why) ? fail(status, message) : fail(BadInput, why);
+    return document.awaitPixels(&why) ? fail(status, message) : failPhoto(why);
   };
   // A painting the output's format cannot take is refused before anything
   // is painted.
@@ -483,12 +500,16 @@ int main(int argc, char** argv) {
   // What is at OUTPUT as the painting starts: with --force a link or a
   // read-only file that comes meanwhile is said when it is replaced, as
   // scripts/paint.sh says one that is there at the start.
-  const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1]);
-  // A link or a read-only file at OUTPUT is replaced only with --force.
+  const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1], files[0]);
+  // The photo itself, a link or a read-only file at OUTPUT is replaced only
+  // with --force.
   if (!about && !fileOptions.replaceProtected) {
-    const QString why = CorvantaHost::protectedOutput(files[1]);
+    const QString why = CorvantaHost::protectedOutput(files[1], files[0]);
     if (!why.isEmpty())
       return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], why));
+  } else if (!about && CorvantaHost::isPhoto(files[1], files[0]) && !QFileInfo(files[1]).isSymLink()) {
+    std::fprintf(stderr, "corvanta-host: %s\n",
+                 tr("replacing the photo %1 with its painting (--force)").arg(files[0]).toLocal8Bit().constData());
   }
 
   std::string action;
@@ -603,7 +624,7 @@ int main(int argc, char** argv) {
   progress.finish();
   // The filter's calls have ended (its child with them when the photo could
   // not be read and its pixels were refused): the photo's failure comes first.
-  if (!document.awaitPixels(&error)) return fail(BadInput, error);
+  if (!document.awaitPixels(&error)) return failPhoto(error);
   if (document.staleRectangles() > 0)
     std::fprintf(stderr, "corvanta-host: the filter record's rectangles were left set between requests (%d times)\n",
                  document.staleRectangles());
@@ -642,7 +663,7 @@ int main(int argc, char** argv) {
   // for hours): a link or a read-only file that came meanwhile is not
   // replaced either.
   bool saved = false;
-  const QString protectedNow = CorvantaHost::protectedOutput(files[1]);
+  const QString protectedNow = CorvantaHost::protectedOutput(files[1], files[0]);
   if (!protectedNow.isEmpty() && !fileOptions.replaceProtected) {
     error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
   } else {
@@ -650,6 +671,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "corvanta-host: %s\n",
                    (QFileInfo(files[1]).isSymLink()
                         ? tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1])
+                    : CorvantaHost::isPhoto(files[1], files[0])
+                        ? tr("replacing the photo %1 with its painting (--force)").arg(files[1])
                         : tr("replacing the read-only file %1 (--force)").arg(files[1]))
                        .toLocal8Bit()
                        .constData());

@@ -192,9 +192,12 @@ while [ $# -gt 0 ]; do
     --jpeg-quality) need "$1" $#; inRange "$1" "$2" 0 100; hostOptions+=("$1" "$number"); given+=("$1"); shift 2 ;;
     --png-level) need "$1" $#; inRange "$1" "$2" 0 9; hostOptions+=("$1" "$number"); given+=("$1"); shift 2 ;;
     --max-megapixels) need "$1" $#
-      [[ "$2" =~ ^[0-9]{1,6}(\.[0-9]{1,6})?$ ]] && [[ "$2" =~ [1-9] ]] ||
+      # Decimals with or without the whole part (".5" is 0.5).
+      [[ "$2" =~ ^([0-9]{1,6}(\.[0-9]{1,6})?|\.[0-9]{1,6})$ ]] && [[ "$2" =~ [1-9] ]] ||
         usage "--max-megapixels needs a positive number of megapixels: $2"
-      maxMegaPixels=$2; given+=("$1"); shift 2 ;;
+      maxMegaPixels=$2
+      [ "${2:0:1}" != . ] || maxMegaPixels=0$2
+      given+=("$1"); shift 2 ;;
     --full-size) maxMegaPixels=1000000; given+=("$1"); shift ;;
     --watchdog) need "$1" $#
       [[ "$2" =~ ^[0-9]{1,7}$ ]] || usage "--watchdog needs a number of seconds: $2"
@@ -340,6 +343,9 @@ fi
 # one of blanks alone names no folder of the user's.
 [ -z "${BUILD_DIR:-}" ] || [[ "$BUILD_DIR" =~ [^[:space:]] ]] ||
   usage "BUILD_DIR names no folder: it is only blanks (leave it unset or empty for $here/build-release)"
+# So does TMPDIR, where the working folder and a build log go.
+[ -z "${TMPDIR:-}" ] || [[ "$TMPDIR" =~ [^[:space:]] ]] ||
+  usage "TMPDIR names no folder: it is only blanks (leave it unset or empty for /tmp)"
 build=${BUILD_DIR:-$here/build-release}
 # The plug-in finds its program through absolute paths: a relative build
 # folder is taken from the current folder.
@@ -686,6 +692,11 @@ while IFS= read -r line; do
   esac
 done < <(printf '%s\n' "$hostLog")
 last() { [ ${#hostLines[@]} = 0 ] || printf '%s' "${hostLines[${#hostLines[@]}-1]}"; }
+# A run that fails ends with its reason; what the host said before it (that
+# --accept-partial does not apply to the photo) is the user's to know too.
+if [ "$status" != 0 ] && [ ${#hostLines[@]} -gt 1 ]; then
+  for line in "${hostLines[@]:0:${#hostLines[@]}-1}"; do echo "paint.sh: $line" >&2; done
+fi
 case $status in
   0) [ -s "$target" ] || fail "the painting was not written"
      if [ -n "$partial" ]; then

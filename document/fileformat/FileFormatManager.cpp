@@ -9,13 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -553,16 +555,70 @@ QString deviceWriteError(QIODevice* device)
 // QFileDevice::seek forgets a failure of that (the seek itself succeeds and
 // clears the error): a write lost there is kept here, so that a file with a
 // hole is never taken for a whole one.
-class SaveFile : public QTemporaryFile {
+// The temporary file of a save: made exclusively (O_EXCL, mode 0600) at a
+// fresh name from a template (its XXXXXX replaced), and removed when the
+// object goes unless setAutoRemove(false) (once renamed over the target).
+// The name is told to `announce` before the file is made, and an empty name
+// when it could not be made: a program that removes its partial files when a
+// signal ends it holds the name before the file exists, so that no moment
+// between the making and the registration can leave it behind.
+class SaveFile : public QFile {
 public:
-    using QTemporaryFile::QTemporaryFile;
+    ~SaveFile() override
+    {
+        if (!made_ || !autoRemove_)
+            return;
+        close();
+        ::unlink(QFile::encodeName(path_).constData());
+    }
+    bool make(const QString& pattern, const std::function<void(const QString&)>& announce)
+    {
+        static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        const int at = pattern.lastIndexOf(QLatin1String("XXXXXX"));
+        int error = EEXIST;
+        for (int attempt = 0; at >= 0 && attempt < 100 && error == EEXIST; ++attempt) {
+            QString name = pattern;
+            for (int i = 0; i < 6; ++i)
+                name[at + i] = QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+            if (announce)
+                announce(name);
+            const QByteArray encoded = QFile::encodeName(name);
+            const int fd = ::open(encoded.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                // (a QFile opened on a descriptor has no name of its own)
+                if (QFile::open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+                    path_ = name;
+                    made_ = true;
+                    return true;
+                }
+                ::close(fd);
+                ::unlink(encoded.constData());
+                error = EIO;
+            } else {
+                error = errno;
+            }
+            if (announce)
+                announce(QString());
+        }
+        makeError = QString::fromLocal8Bit(std::strerror(error));
+        return false;
+    }
+    void setAutoRemove(bool on) { autoRemove_ = on; }
+    // The file's name once made.
+    const QString& path() const { return path_; }
     bool seek(qint64 pos) override
     {
         if (!flush() && lostWrite.isEmpty())
             lostWrite = errorString();
-        return QTemporaryFile::seek(pos);
+        return QFile::seek(pos);
     }
     QString lostWrite;
+    QString makeError;
+
+private:
+    QString path_;
+    bool made_ = false;
+    bool autoRemove_ = true;
 };
 
 // The system's reason for refusing one more byte at the end of `file`,
@@ -608,18 +664,15 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
         // A short name of fixed length, so that every name the file system
         // takes for the target can be written (a name beside it made
         // longer than the target's would not fit a name of 245 or more).
-        temporary = std::make_unique<SaveFile>(
-            target.absoluteDir().filePath(QLatin1String(TemporaryFileTemplate)));
-        if (!temporary->open()) {
-            m_lastError = temporary->errorString();
+        temporary = std::make_unique<SaveFile>();
+        if (!temporary->make(target.absoluteDir().filePath(QLatin1String(TemporaryFileTemplate)),
+                             m_temporaryListener)) {
+            m_lastError = temporary->makeError;
             ShowSaveError();
             return false;
         }
         options->device = temporary.get();
-        if (m_temporaryListener) {
-            m_temporaryListener(temporary->fileName());
-            forget.told = true;
-        }
+        forget.told = bool(m_temporaryListener);
     }
 
     format->ConvertDataToCaps(options);
@@ -678,7 +731,7 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
         }
         // rename(2) replaces the target in one step; a symbolic link at the
         // target is itself replaced, not the file it points to.
-        if (::rename(QFile::encodeName(temporary->fileName()).constData(), finalName.constData()) != 0) {
+        if (::rename(QFile::encodeName(temporary->path()).constData(), finalName.constData()) != 0) {
             m_lastError = QString::fromLocal8Bit(std::strerror(errno));
             ShowSaveError();
             return false;

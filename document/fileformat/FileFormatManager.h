@@ -133,10 +133,12 @@ public:
     // target's name, so that every name the file system takes can be saved.
     static constexpr const char* TemporaryFileTemplate = ".corvanta-XXXXXX.tmp";
     // Told the name of the temporary file that a save without a device
-    // writes, once it exists, and an empty name once it has been renamed over
-    // the target or removed: a program that removes its partial files when a
-    // signal ends it registers that file (never the target, which holds the
-    // old file until the rename).
+    // writes, just before the file is made (so that no moment between its
+    // making and its registration can leave it behind), and an empty name
+    // once it has been renamed over the target or removed, or could not be
+    // made: a program that removes its partial files when a signal ends it
+    // registers that file (never the target, which holds the old file until
+    // the rename).
     void SetTemporaryFileListener(std::function<void(const QString&)> listener)
     {
         m_temporaryListener = std::move(listener);

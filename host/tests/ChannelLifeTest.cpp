@@ -362,6 +362,60 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileWriting, ::testing::Values(SIGINT, 
                            return std::string(i.param == SIGINT ? "Int" : "Term");
                          });
 
+// A signal at each moment of the painting's write, sent for real to the
+// running host by a library preloaded into it (tests/SignalAtMoment.cpp)
+// exactly there: from before the temporary file is made to after its
+// rename, the host ends by the signal, no temporary file is left beside the
+// painting, and the target holds the old painting (before the rename) or
+// the whole new one (after it), never a part.
+struct WriteMoment {
+  const char* moment;
+  int signal;
+  bool renamed;  // the new painting is in place
+};
+class SignalAtWriteMoment : public ChannelLife, public ::testing::WithParamInterface<WriteMoment> {};
+
+TEST_P(SignalAtWriteMoment, LeavesNoTemporaryFileAndAWholePainting) {
+  const WriteMoment m = GetParam();
+  const QByteArray old = "the painting of yesterday";
+  writeText(path("out.png"), old);
+  QProcessEnvironment env = environment("");
+  env.insert("LD_PRELOAD", kLifeBin + "/corvanta-signal-at.so");
+  env.insert("CORVANTA_SIGNAL_AT", QString("%1:%2").arg(m.moment).arg(m.signal));
+  // The sanitizer build's run-time comes first in the program itself.
+  env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+  QProcess host;
+  start(host, {"--quiet", "--descriptor", path("action.txt"), path("in.png"), path("out.png")}, env);
+  ASSERT_TRUE(host.waitForFinished(60000));
+  const QString said = QString::fromLocal8Bit(host.readAllStandardError());
+  EXPECT_EQ(QProcess::CrashExit, host.exitStatus())
+      << "the host did not end by the signal, status " << host.exitCode() << ": " << said.toStdString();
+  EXPECT_TRUE(QDir(dir_.path()).entryList({".corvanta-*"}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+      << QDir(dir_.path()).entryList({".corvanta-*"}, QDir::Files | QDir::Hidden).join(' ').toStdString();
+  QFile kept(path("out.png"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the painting at the target was removed";
+  if (m.renamed) {
+    const QImage painted(path("out.png"));
+    EXPECT_EQ(painted.size(), QSize(40, 640));
+  } else {
+    EXPECT_EQ(kept.readAll(), old);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SignalAtWriteMoment,
+    ::testing::Values(WriteMoment{"before-create", SIGINT, false}, WriteMoment{"after-create", SIGINT, false},
+                      WriteMoment{"after-fsync", SIGINT, false}, WriteMoment{"before-rename", SIGINT, false},
+                      WriteMoment{"after-rename", SIGINT, true}, WriteMoment{"after-create", SIGTERM, false},
+                      WriteMoment{"after-create", SIGHUP, false}, WriteMoment{"after-rename", SIGTERM, true}),
+    [](const ::testing::TestParamInfo<WriteMoment>& i) {
+      std::string name = std::string(i.param.signal == SIGINT ? "Int" : i.param.signal == SIGTERM ? "Term" : "Hup") +
+                         "_" + i.param.moment;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
 TEST_F(ChannelLife, KilledHostLeavesChannelAndSetsThatTheNextRunSweeps) {
   QProcess host;
   start(host, {"--descriptor", path("action.txt"), path("in.png"), path("out.png")}, environment("slow"));

@@ -806,6 +806,26 @@ TEST_F(HostFile, LinksAndReadOnlyFilesAreReplacedOnlyWithForce) {
   }
 }
 
+// The window's question at Apply is answered by the same rule: OUTPUT that
+// is the photo (by another name or a hard link) cannot be written without
+// --force; another file, or the photo's name with no photo behind it, can.
+TEST_F(HostFile, TheWindowIsToldThatOutputIsThePhoto) {
+  const QString photo = path("window-photo.png");
+  QFile::remove(photo);
+  ASSERT_TRUE(QFile::copy(data("tiny-photo.png"), photo));
+  const QString hard = path("window-hard.png");
+  QFile::remove(hard);
+  ASSERT_EQ(::link(QFile::encodeName(photo).constData(), QFile::encodeName(hard).constData()), 0);
+  const QString dotted = QFileInfo(photo).absolutePath() + "/./window-photo.png";
+  EXPECT_EQ(CorvantaHost::outputProblem(photo, false, photo), photo + " is the photo itself");
+  EXPECT_EQ(CorvantaHost::outputProblem(dotted, false, photo), dotted + " is the photo " + photo + " itself");
+  EXPECT_EQ(CorvantaHost::outputProblem(hard, false, photo), hard + " is the photo " + photo + " itself");
+  EXPECT_TRUE(CorvantaHost::outputProblem(photo, true, photo).isEmpty());
+  EXPECT_TRUE(CorvantaHost::outputProblem(photo, false).isEmpty());
+  EXPECT_TRUE(CorvantaHost::outputProblem(path("window-other.png"), false, photo).isEmpty());
+  EXPECT_TRUE(CorvantaHost::outputProblem(photo, false, path("window-missing.png")).isEmpty());
+}
+
 // ------------------------------------------------------------ what is read
 
 // --help lists the photos the host reads, and each kind it lists paints:

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -443,6 +444,178 @@ TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
   EXPECT_TRUE(convert({"--quiet"}, path("rgb8.png"), path("quiet-converted.png")).out.isEmpty());
 }
 
+// What --accept-partial does is said by one rule for every reader: where
+// the reader takes a file whole (PNG, TIFF, a CMYK TIFF too, Qt's PPM),
+// that the option does not apply, before anything is read; where a reader
+// that reads on past some cuts (BMP inside its last row, JPEG in its image
+// data) refuses the file all the same (a BMP cut before its last row, a
+// run-length BMP cut anywhere, a JPEG cut in its header), that the option
+// did not apply to it, just before the refusal. A file the option reads on
+// in gets no such note. The files are ImageMagick's, cut with head -c.
+TEST_F(Matrix, AcceptPartialIsSaidByOneRuleForEveryReader) {
+  const auto magick = [](const QStringList& args) {
+    ASSERT_EQ(runProgram("convert", args, QProcessEnvironment::systemEnvironment()).status, 0);
+  };
+  magick({"-size", "16x8", "gradient:red-blue", "BMP3:" + path("p-whole.bmp")});
+  magick({"-size", "16x8", "xc:red", "-fill", "blue", "-draw", "rectangle 0,0 7,3", "-type", "palette", "-compress",
+          "RLE", "BMP3:" + path("p-rle.bmp")});
+  magick({"-size", "16x8", "gradient:", path("p-whole.png")});
+  magick({"-size", "16x8", "gradient:", path("p-whole.ppm")});
+  magick({"-size", "16x8", "gradient:", "-colorspace", "cmyk", path("p-cmyk.tif")});
+  magick({"-size", "16x8", "gradient:", path("p-whole.jpg")});
+  const auto cut = [](const QString& from, const QString& to, qint64 keep) {
+    QFile in(from), out(to);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    out.write(in.read(keep < 0 ? in.size() + keep : keep));
+  };
+  // A 16 x 8 24-bit BMP: a header of 54 bytes and rows of 48, the top row
+  // last in the file.
+  cut(path("p-whole.bmp"), path("p-cut-early.bmp"), 54 + 48 * 4);
+  cut(path("p-whole.bmp"), path("p-cut-last-row.bmp"), -10);
+  cut(path("p-rle.bmp"), path("p-cut-rle.bmp"), -40);
+  cut(path("p-whole.png"), path("p-cut.png"), 150);
+  cut(path("p-whole.ppm"), path("p-cut.ppm"), -100);
+  cut(path("p-cmyk.tif"), path("p-cut-cmyk.tif"), -300);
+  cut(path("p-whole.jpg"), path("p-cut-header.jpg"), 30);
+  const auto whole = [](const char* kind, const QString& file) {
+    return QString("corvanta-host: --accept-partial does not apply to the %1 file %2: a %1 file is read whole or not "
+                   "at all, and one cut short is refused\n")
+        .arg(kind, file);
+  };
+  const auto refused = [](const char* kind, const QString& file) {
+    return QString("corvanta-host: --accept-partial does not apply to the %1 file %2 as it is: its reader reads on "
+                   "past some cuts only, and this file is refused all the same\n")
+        .arg(kind, file);
+  };
+  struct Row {
+    QString file;
+    int status;
+    QString first;  // the first line of stderr; empty: no note at all
+  };
+  const Row rows[] = {
+      {path("p-cut-early.bmp"), 3, refused("BMP", path("p-cut-early.bmp"))},
+      {path("p-cut-rle.bmp"), 3, refused("BMP", path("p-cut-rle.bmp"))},
+      {path("p-cut-header.jpg"), 3, refused("JPEG", path("p-cut-header.jpg"))},
+      {path("p-cut.png"), 3, whole("PNG", path("p-cut.png"))},
+      {path("p-cut-cmyk.tif"), 3, whole("TIFF", path("p-cut-cmyk.tif"))},
+      {path("p-cut-last-row.bmp"), 0, ""},
+      {path("p-whole.bmp"), 0, ""},
+  };
+  for (const bool painted : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE((painted ? "painted " : "converted ") + r.file.toStdString());
+      const QString out = path("p-out.png");
+      QFile::remove(out);
+      const Outcome o = painted ? paint({"--quiet", "--accept-partial", "--stroke-length", "5"}, r.file, out)
+                                : convert({"--accept-partial"}, r.file, out);
+      EXPECT_EQ(o.status, r.status) << o.err.toStdString();
+      if (r.first.isEmpty()) {
+        EXPECT_FALSE(o.err.contains("does not apply")) << o.err.toStdString();
+      } else {
+        EXPECT_TRUE(o.err.startsWith(r.first)) << o.err.toStdString();
+        // Then the refusal, in one line of its own.
+        EXPECT_EQ(o.err.count('\n'), 2) << o.err.toStdString();
+      }
+      EXPECT_EQ(QFile::exists(out), r.status == 0);
+    }
+  }
+  // Qt's PPM reader takes a file whole: said for a painting. --convert does
+  // not open what only Qt's readers take, and says so.
+  const Outcome ppm = paint({"--quiet", "--accept-partial", "--stroke-length", "5"}, path("p-cut.ppm"), path("p-out.png"));
+  EXPECT_EQ(ppm.status, 3);
+  EXPECT_TRUE(ppm.err.startsWith(whole("PPM", path("p-cut.ppm")))) << ppm.err.toStdString();
+  const Outcome ppmConverted = convert({"--accept-partial"}, path("p-cut.ppm"), path("p-out.png"));
+  EXPECT_EQ(ppmConverted.status, 3);
+  EXPECT_EQ(ppmConverted.err, "corvanta-host: " + path("p-cut.ppm") +
+                                  " is a PPM picture, which --convert does not open: it converts what the image "
+                                  "library reads (PNG, JPEG, BMP, TIFF and camera RAW files); a painting reads it "
+                                  "through Qt's readers\n");
+}
+
+// OUTPUT that names the photo itself (the same name, another path to it, a
+// hard link, a photo named through a link to OUTPUT) is refused in every
+// mode, painted and converted, before anything is painted: the photo keeps
+// its bytes. --force replaces it, and says so; a link at OUTPUT is replaced
+// itself with --force, never the photo it points to.
+TEST_F(Matrix, ThePhotoItselfIsReplacedOnlyWithForce) {
+  QFile action(path("self-action.txt"));
+  ASSERT_TRUE(action.open(QIODevice::WriteOnly));
+  action.write("kOLn long 20\n");
+  action.close();
+  // A kept action for --replay.
+  ASSERT_EQ(paint({"--quiet", "--descriptor", path("self-action.txt")}, path("rgb8.png"), path("kept.png")).status, 0);
+  const QString folder = path("self");
+  QDir().mkpath(folder + "/sub");
+  const auto bytesOf = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray original = bytesOf(path("rgb8.png"));
+  ASSERT_FALSE(original.isEmpty());
+  struct Name {
+    const char* what;
+    QString in, out;  // the photo and OUTPUT as given
+    QString said;     // what OUTPUT is said to be
+  };
+  const QString photo = folder + "/photo.png";
+  const Name names[] = {
+      {"the same name", photo, photo, photo + " is the photo itself"},
+      {"another path", photo, folder + "/sub/../photo.png", folder + "/sub/../photo.png is the photo " + photo + " itself"},
+      {"a hard link", photo, folder + "/hard.png", folder + "/hard.png is the photo " + photo + " itself"},
+      {"the photo named through a link", folder + "/link-in.png", photo,
+       photo + " is the photo " + folder + "/link-in.png itself"},
+  };
+  const QList<QStringList> modes = {
+      {"--descriptor", path("self-action.txt")}, {"--replay"}, {"--stroke-length", "5"}, {"--dialog"}, {}};
+  int cells = 0;
+  for (const Name& n : names) {
+    for (int m = -1; m < int(modes.size()); ++m) {
+      SCOPED_TRACE(std::string(n.what) + " | " + (m < 0 ? "--convert" : modes[m].join(' ').toStdString()));
+      for (const QString& f : {photo, folder + "/hard.png", folder + "/link-in.png"}) QFile::remove(f);
+      ASSERT_TRUE(QFile::copy(path("rgb8.png"), photo));
+      ASSERT_EQ(::link(QFile::encodeName(photo).constData(), QFile::encodeName(folder + "/hard.png").constData()), 0);
+      ASSERT_TRUE(QFile::link(photo, folder + "/link-in.png"));
+      const Outcome r = m < 0 ? convert({}, n.in, n.out) : paint(QStringList{"--quiet"} << modes[m], n.in, n.out);
+      EXPECT_EQ(r.status, 7) << r.err.toStdString();
+      EXPECT_EQ(r.err, "corvanta-host: Cannot write the image " + n.out + ": " + n.said + " (--force replaces it)\n");
+      EXPECT_EQ(bytesOf(photo), original);
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 4 * 6);
+  // --force: replaced, and said.
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "painted" : "converted");
+    QFile::remove(photo);
+    QFile::remove(folder + "/hard.png");
+    ASSERT_TRUE(QFile::copy(path("rgb8.png"), photo));
+    ASSERT_EQ(::link(QFile::encodeName(photo).constData(), QFile::encodeName(folder + "/hard.png").constData()), 0);
+    const Outcome r = painted ? paint({"--quiet", "--force", "--descriptor", path("self-action.txt")}, photo, photo)
+                              : convert({"--force", "--png-level", "9"}, photo, photo);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, painted ? "corvanta-host: replacing the photo " + photo + " with its painting (--force)\n"
+                             : "corvanta-host: replacing the image " + photo + " with its copy (--force)\n");
+    EXPECT_NE(bytesOf(photo), original);
+    // The other name of the old file keeps it: the new one is written beside
+    // and renamed over OUTPUT's name.
+    EXPECT_EQ(bytesOf(folder + "/hard.png"), original);
+  }
+  // A link at OUTPUT to the photo: refused as a link, and with --force the
+  // link is replaced, the photo left as it was.
+  QFile::remove(photo);
+  ASSERT_TRUE(QFile::copy(path("rgb8.png"), photo));
+  QFile::remove(folder + "/link-out.png");
+  ASSERT_TRUE(QFile::link(photo, folder + "/link-out.png"));
+  const Outcome link = paint({"--quiet", "--descriptor", path("self-action.txt")}, photo, folder + "/link-out.png");
+  EXPECT_EQ(link.status, 7);
+  EXPECT_TRUE(link.err.contains("is a symbolic link to " + photo)) << link.err.toStdString();
+  const Outcome linkForced =
+      paint({"--quiet", "--force", "--descriptor", path("self-action.txt")}, photo, folder + "/link-out.png");
+  EXPECT_EQ(linkForced.status, 0) << linkForced.err.toStdString();
+  EXPECT_FALSE(QFileInfo(folder + "/link-out.png").isSymLink());
+  EXPECT_EQ(bytesOf(photo), original);
+}
+
 // The options of a filter run are refused with --convert (which runs no
 // filter) and with --about (which runs the About selector alone), by name,
 // before anything is read or written; --watchdog where the window opens,
@@ -516,6 +689,20 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
       {"kSap bool 1\nkSUI bool 0\nkFap bool 1\n", {"--signature-size", "20", "--canvas-strength", "40"}, ""},
       // The last record of a code counts.
       {"kSap bool 0\nkSap bool 1\n", {"--signature-color", "1/2/3"}, ""},
+      // A switch the action leaves out has the filter's default: no canvas,
+      // no signature, and a text signature where one is on.
+      {"kOLn long 20\n", {"--canvas-strength", "0"},
+       "--canvas-strength applies to a canvas, and the action has none (it has no kFap record, and the filter's "
+       "default is no canvas)"},
+      {"kOLn long 20\n", {"--signature-size", "200"},
+       "--signature-size applies to a text signature, and the action signs with none (it has no kSap record, and "
+       "the filter's default is no signature)"},
+      {"kSUI bool 0\nkFap bool 1\n", {"--signature-color", "250/250/0"},
+       "--signature-color applies to a text signature, and the action signs with none (it has no kSap record, and "
+       "the filter's default is no signature)"},
+      {"kSap bool 1\n", {"--signature-size", "4", "--signature-color", "1/2/3"}, ""},
+      // The strokes have no switch: their options always apply.
+      {"kOLn long 20\n", {"--stroke-length", "1", "--stroke-width", "20"}, ""},
   };
   for (const Unused& u : unused) {
     SCOPED_TRACE(u.records);
@@ -535,7 +722,7 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
       EXPECT_EQ(r.status, 0) << r.err.toStdString();
     }
   }
-  EXPECT_EQ(cells, 17 + 15 + 2 + 4);
+  EXPECT_EQ(cells, 17 + 15 + 2 + 4 + 3);
 }
 
 // An empty or blank name (an unset variable in a script) names nothing: the

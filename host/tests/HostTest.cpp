@@ -5,6 +5,7 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "RPC/tests/FreshIpcNamespace.h"
+#include "plugin/tests/ChildDeathWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -1061,5 +1062,7 @@ int main(int argc, char** argv) {
   // As corvanta-host does at start (the photo tests read in this process).
   Nuvel::Document::FileFormat::RegisterImageFormats();
   ::testing::InitGoogleTest(&argc, argv);
+  // A test whose test child crashed fails, whatever it checks itself.
+  CorvantaTest::ChildDeathWatch::install();
   return RUN_ALL_TESTS();
 }

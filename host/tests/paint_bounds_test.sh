@@ -205,7 +205,11 @@ done <<'EOF'
 1|ok 1
 1.0|ok 1.0
 1.|refused
-.5|refused
+.5|ok 0.5
+.000001|ok 0.000001
+.|refused
+.0|refused
+-.5|refused
 +1|refused
 -1|refused
 1e3|refused

@@ -223,6 +223,13 @@ status=0
 err=$(cat "$tmp/err")
 expect "a blank BUILD_DIR" 2 "paint.sh: BUILD_DIR names no folder: it is only blanks"
 [ ! -e "$work/  " ] || { bad "a blank BUILD_DIR: a folder of blanks was made"; rm -rf "$work/  "; }
+# So does a TMPDIR of blanks, where the working folder would go: said as
+# such, not as a folder of no name that cannot be written.
+status=0
+(cd "$work" && TMPDIR=" " BUILD_DIR=$nobuild bash "$paint" photo.png o.png) >"$tmp/out" 2>"$tmp/err" || status=$?
+err=$(cat "$tmp/err")
+expect "a blank TMPDIR" 2 "paint.sh: TMPDIR names no folder: it is only blanks (leave it unset or empty for /tmp)"
+[ ! -e "$nobuild" ] || { bad "a blank TMPDIR: the build folder was made"; rm -rf "$nobuild"; }
 
 # A folder the painting cannot go into is refused with the system's reason,
 # before the build. root may write into any folder of a writable file
@@ -632,6 +639,29 @@ PY
   run "$real" --quiet --accept-partial "$data/truncated.jpg" damaged.png
   expect "the real chain: damaged photo" 0 "painting what it holds (--accept-partial)"
   grep -Eq "rows [0-9]+ to 64 of 64 are missing" "$tmp/err" || bad "the real chain: the missing rows are not named: $err"
+  # A photo --accept-partial cannot read on in is refused with the host's
+  # reason, and its note that the option did not apply comes first (a PNG
+  # read whole, a BMP cut before its last row, a run-length BMP cut: made by
+  # ImageMagick and cut here).
+  /usr/bin/convert -limit thread 1 -size 16x8 gradient: "$work/whole.png"
+  /usr/bin/convert -limit thread 1 -size 16x8 gradient:red-blue "BMP3:$work/whole.bmp"
+  /usr/bin/convert -limit thread 1 -size 16x8 xc:red -fill blue -draw "rectangle 0,0 7,3" -type palette \
+    -compress RLE "BMP3:$work/rle.bmp"
+  head -c 150 "$work/whole.png" >"$work/cut.png"
+  head -c 246 "$work/whole.bmp" >"$work/cut.bmp"
+  head -c $(($(stat -c %s "$work/rle.bmp") - 40)) "$work/rle.bmp" >"$work/cut-rle.bmp"
+  for cut in cut.png cut.bmp cut-rle.bmp; do
+    kind=PNG
+    [ "$cut" = cut.png ] || kind=BMP
+    rm -f "$work/never.png"
+    run "$real" --quiet --accept-partial "$work/$cut" never.png
+    expect "the real chain: --accept-partial on $cut" 1 "paint.sh: $work/$cut is damaged: the file ends before the image is complete"
+    grep -qF -- "paint.sh: --accept-partial does not apply to the $kind file $work/$cut" "$tmp/err" ||
+      bad "the real chain: --accept-partial on $cut: the note is lost: $err"
+    [ "$(head -n 1 "$tmp/err")" != "paint.sh: $work/$cut is damaged: the file ends before the image is complete" ] ||
+      bad "the real chain: --accept-partial on $cut: the note does not come before the reason: $err"
+    [ ! -e "$work/never.png" ] || bad "the real chain: --accept-partial on $cut: a painting was written"
+  done
   # Corrupt data libjpeg reads on past: painted as read, and said.
   run "$real" --quiet "$data/corrupt-data.jpg" corrupt.png
   expect "the real chain: corrupt data" 0 \

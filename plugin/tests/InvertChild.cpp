@@ -26,6 +26,7 @@
 #include "RPC/glue/Glue.h"
 #include "RPC/glue/GlueFSM.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -149,11 +150,29 @@ void sendBadRequest(FilterRecord* fr, const std::string& kind) {
   // Should the plug-in answer anyway, the test sees a normal end and fails.
 }
 
+// An editor without handle procedures: the record offers none, and the
+// requests sent all the same (through the glue's own procedures, as an
+// older application's code would) are answered empty by the plug-in.
+void exerciseRequestsWithoutHandles(FilterRecord* fr) {
+  check("nohandleprocs", fr->handleProcs == nullptr);
+  HandleProcs* hp = Glue::glueHandleProcs();
+  Handle h = hp->newProc(10);
+  check("new-empty", h == nullptr);
+  check("size-empty", hp->getSizeProc(h) == 0);
+  check("setsize-refused", hp->setSizeProc(h, 20) != noErr);
+  hp->disposeProc(h);
+  check("disposed-empty", hp->getSizeProc(h) == 0);
+}
+
 void exerciseRequests(FilterRecord* fr) {
   fr->progressProc(1, 2);
   check("progress", true);
   check("abort", fr->abortProc() == 0);
 
+  if (!fr->handleProcs) {
+    exerciseRequestsWithoutHandles(fr);
+    return;
+  }
   HandleProcs* hp = fr->handleProcs;
   Handle h = hp->newProc(10);
   check("new", h != nullptr);
@@ -618,7 +637,54 @@ std::int32_t automation(const char*, const char* selector, void* message) {
 
 }  // namespace
 
+namespace {
+
+// A fault that ends this child is written down for the test that started
+// it (plugin/tests/ChildDeathWatch.h): "PID SIGNAL" appended to the file
+// CORVANTA_TEST_CHILD_DEATHS names; then the signal takes its course (the
+// handler found before, a sanitizer's, or the default end).
+char g_deathsFile[4096];
+struct sigaction g_before[NSIG];
+
+void recordDeath(int signal) {
+  const int fd = ::open(g_deathsFile, O_WRONLY | O_APPEND | O_CREAT, 0600);
+  if (fd >= 0) {
+    // "PID SIGNAL\n" by hand: snprintf is not safe in a signal handler.
+    char line[32];
+    int n = 0;
+    const auto put = [&](long v) {
+      char digits[24];
+      int k = 0;
+      do digits[k++] = static_cast<char>('0' + v % 10); while ((v /= 10) > 0);
+      while (k > 0) line[n++] = digits[--k];
+    };
+    put(::getpid());
+    line[n++] = ' ';
+    put(signal);
+    line[n++] = '\n';
+    (void)!::write(fd, line, static_cast<size_t>(n));
+    ::close(fd);
+  }
+  ::sigaction(signal, &g_before[signal], nullptr);
+  ::raise(signal);
+}
+
+void watchFaults() {
+  const char* file = std::getenv("CORVANTA_TEST_CHILD_DEATHS");
+  if (!file || !*file || std::strlen(file) >= sizeof g_deathsFile) return;
+  std::strcpy(g_deathsFile, file);
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
+    struct sigaction action {};
+    action.sa_handler = recordDeath;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, &g_before[signal]);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  watchFaults();
   if (argc < 4) {
     std::fprintf(stderr, "usage: corvanta-test-child CHANNEL THUNKLOG APPLOG\n");
     return 2;

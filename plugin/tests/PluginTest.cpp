@@ -11,6 +11,7 @@
 #include "plugin/ThunkState.h"
 #include "plugin/ThunkThread.h"
 #include "RPC/tests/FreshIpcNamespace.h"
+#include "plugin/tests/ChildDeathWatch.h"
 #include "plugin/tests/ProcessRuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,12 @@
 namespace {
 
 using namespace Nuvel;
+
+// A test whose child crashed fails, whatever it checks itself.
+const bool childDeathsWatched = [] {
+  CorvantaTest::ChildDeathWatch::install();
+  return true;
+}();
 
 constexpr std::uint32_t code(const char (&c)[5]) {
   return (std::uint32_t(std::uint8_t(c[0])) << 24) | (std::uint32_t(std::uint8_t(c[1])) << 16) |
@@ -262,7 +269,11 @@ TEST_F(PluginTest, HostWithoutHandleProceduresAnswersHandleRequestsEmpty) {
   std::int16_t result = 0;
   Thunk::do_entrypoint(filterSelectorStart, doc.record(), &data, &result);
   ::unsetenv("CORVANTA_TEST_CHILD");
+  // Every request was answered (empty) as the child checked, and the call
+  // ended as a success.
+  EXPECT_EQ(result, 0);
   Thunk::waitForChildEnd();
+  EXPECT_EQ(Thunk::childEndSignal(), 0);
   EXPECT_EQ(Thunk::getChildPID(), 0);
   EXPECT_EQ(runtimeEntries(), 0);
 }

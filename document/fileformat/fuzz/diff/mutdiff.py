@@ -35,6 +35,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..'))
 FORMATS_DIR = os.path.join(ROOT, 'document', 'fileformat', 'formats')
 CONVERT = '/usr/bin/convert'
+# ImageMagick's answer for some reads depends on its thread count (one a
+# core): every outside tool this script starts runs on one thread.
+os.environ.update(OMP_NUM_THREADS='1', MAGICK_THREAD_LIMIT='1')
 TIMEOUT = 60
 
 # Exit statuses of corvanta-host that are answers, not failures.
