@@ -997,6 +997,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>seine Bildressource %1 enthält %2 Bytes, weniger als die %3, die ihre Felder belegen; sie wurde ausgelassen</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Die Bilddaten enden vorzeitig mit ihrem Bitmap-Endcode, nach %1 der %2 Zeilen: Die nicht angegebenen Zeilen wurden mit der ersten Farbe der Palette gefüllt.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

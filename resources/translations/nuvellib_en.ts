@@ -997,6 +997,10 @@ Please verify the correct file name was given.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

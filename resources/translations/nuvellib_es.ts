@@ -997,6 +997,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>su recurso de imagen %1 contiene %2 bytes, menos que los %3 que ocupan sus campos; se ha omitido</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Los datos de la imagen terminan antes con su código de fin de mapa de bits, tras %1 de las %2 filas: las filas no dadas se rellenaron con el primer color de la paleta.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -997,6 +997,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>sa ressource d'image %1 contient %2 octets, moins que les %3 qu'occupent ses champs ; elle a été ignorée</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Les données de l'image s'arrêtent tôt par leur code de fin de bitmap, après %1 des %2 lignes : les lignes non données ont été remplies avec la première couleur de la palette.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

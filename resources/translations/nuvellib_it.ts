@@ -997,6 +997,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>la sua risorsa immagine %1 contiene %2 byte, meno dei %3 occupati dai suoi campi; è stata tralasciata</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>I dati dell'immagine finiscono prima con il loro codice di fine bitmap, dopo %1 delle %2 righe: le righe non date sono state riempite con il primo colore della tavolozza.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

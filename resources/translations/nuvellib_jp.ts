@@ -997,6 +997,10 @@ Please verify the correct file name was given.</source>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>画像リソース %1 は %2 バイトしかなく、フィールドに必要な %3 バイトに足りません。読み込まれませんでした</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>画像データはビットマップ終了コードにより早く終わっています (%2 行のうち %1 行の後): 与えられていない行はパレットの最初の色で埋められました。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -997,6 +997,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>o seu recurso de imagem %1 contém %2 bytes, menos do que os %3 que os seus campos ocupam; foi deixado de fora</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Os dados da imagem terminam cedo pelo seu código de fim de bitmap, após %1 das %2 linhas: as linhas não dadas foram preenchidas com a primeira cor da paleta.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

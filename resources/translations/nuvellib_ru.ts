@@ -997,6 +997,10 @@ Please verify the correct file name was given.</source>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>его ресурс изображения %1 содержит %2 байт, меньше %3, которые занимают его поля; он пропущен</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Данные изображения заканчиваются раньше своим кодом конца растра, после %1 из %2 строк: недостающие строки заполнены первым цветом палитры.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
