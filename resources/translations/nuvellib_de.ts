@@ -1001,6 +1001,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>Die Bilddaten enden vorzeitig mit ihrem Bitmap-Endcode, nach %1 der %2 Zeilen: Die nicht angegebenen Zeilen wurden mit der ersten Farbe der Palette gefüllt.</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>der Chunk „%1“ hat %2 Einträge, mehr als die %3 eines %4-Bit-Bildes: die Einträge nach den ersten %3 wurden nicht verwendet</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>die Kompressionsmethode %2 des Chunks „%1“ ist unbekannt: %3 wurde nicht verwendet</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1001,6 +1001,14 @@ Please verify the correct file name was given.</translation>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>the '%1' chunk's compression method %2 is unknown: %3 was not used</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

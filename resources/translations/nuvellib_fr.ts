@@ -1001,6 +1001,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>Les données de l'image s'arrêtent tôt par leur code de fin de bitmap, après %1 des %2 lignes : les lignes non données ont été remplies avec la première couleur de la palette.</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>le bloc « %1 » a %2 entrées, plus que les %3 d'une image de %4 bits : les entrées après les %3 premières n'ont pas été utilisées</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>la méthode de compression %2 du bloc « %1 » est inconnue : %3 n'a pas été utilisé</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

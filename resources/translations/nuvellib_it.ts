@@ -1001,6 +1001,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>I dati dell'immagine finiscono prima con il loro codice di fine bitmap, dopo %1 delle %2 righe: le righe non date sono state riempite con il primo colore della tavolozza.</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>il blocco '%1' ha %2 voci, più delle %3 di un'immagine a %4 bit: le voci dopo le prime %3 non sono state usate</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>il metodo di compressione %2 del blocco '%1' è sconosciuto: %3 non è stato usato</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1001,6 +1001,14 @@ Please verify the correct file name was given.</source>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>画像データはビットマップ終了コードにより早く終わっています (%2 行のうち %1 行の後): 与えられていない行はパレットの最初の色で埋められました。</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>'%1' チャンクには %2 個のエントリがあり、%4 ビット画像の %3 個を超えています: 最初の %3 個より後のエントリは使われませんでした</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>'%1' チャンクの圧縮方式 %2 は不明です: %3 は使われませんでした</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1001,6 +1001,14 @@ Please verify the correct file name was given.</source>
         <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
         <translation>Данные изображения заканчиваются раньше своим кодом конца растра, после %1 из %2 строк: недостающие строки заполнены первым цветом палитры.</translation>
     </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>блок «%1» содержит %2 записей, больше %3 для %4-битного изображения: записи после первых %3 не использованы</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>метод сжатия %2 блока «%1» неизвестен: %3 не использован</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
