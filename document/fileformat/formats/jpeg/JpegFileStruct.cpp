@@ -371,13 +371,26 @@ int JpegReader::readHeader(bool requireImage, bool markers)
     m_err.firstDataWarning[0] = 0;
     m_err.endMarkerWarning = false;
     m_err.endMarkerWarningText[0] = 0;
-    guarded(m_err, [&] {
-        if (markers) {
-            for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
-                jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
-        }
-        result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
-    });
+    // Data that end inside the header segments (the source met the end of
+    // the file before the first scan, and libjpeg then stopped or found no
+    // image): the file ends, whatever libjpeg made of the end marker the
+    // source put in (djpeg: "Premature end of JPEG file"). Data that do not
+    // start as a JPEG stay "Not a JPEG file".
+    try {
+        guarded(m_err, [&] {
+            if (markers) {
+                for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
+                    jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
+            }
+            result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
+        });
+    } catch (const FileFormatError& e) {
+        if (m_source.ended && !e.message().contains(QLatin1String("Not a JPEG file")))
+            throw FileFormatError::readError();
+        throw;
+    }
+    if (result != JPEG_HEADER_OK && m_source.ended)
+        throw FileFormatError::readError();
     if (result == JPEG_HEADER_OK) {
         if (m_cinfo.image_width == 0 || m_cinfo.image_height == 0)
             throw FileFormatError::badFileFormat();

@@ -146,7 +146,9 @@ public:
     using BaseReadWrite::GetChar;
 
     // Reads the header; with `markers` the metadata segments are kept.
-    // Returns libjpeg's result (1 an image, 2 tables only).
+    // Returns libjpeg's result (1 an image, 2 tables only). Data that end
+    // before the first scan throw FileFormatError::readError() (the file
+    // ends); libjpeg's other errors throw with its words.
     int readHeader(bool requireImage, bool markers);
 
     void collectMarkers();
