@@ -1009,6 +1009,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>die Kompressionsmethode %2 des Chunks „%1“ ist unbekannt: %3 wurde nicht verwendet</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Das eingebettete Farbprofil ist mehrdeutig (%1): Die Farben können falsch sein.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>seine JPEG-Segmente enthalten Segment %1 von %2 mehr als einmal, mit verschiedenen Daten; das jeweils erste in der Datei wurde verwendet</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1009,6 +1009,14 @@ Please verify the correct file name was given.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>the '%1' chunk's compression method %2 is unknown: %3 was not used</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>The embedded colour profile is ambiguous (%1): the colours may be wrong.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

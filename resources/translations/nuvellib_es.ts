@@ -1009,6 +1009,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>el método de compresión %2 del bloque '%1' es desconocido: %3 no se usó</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>El perfil de color incrustado es ambiguo (%1): los colores pueden ser incorrectos.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>sus segmentos JPEG contienen el segmento %1 de %2 más de una vez, con datos distintos; se usó el primero de cada uno en el archivo</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1009,6 +1009,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>la méthode de compression %2 du bloc « %1 » est inconnue : %3 n'a pas été utilisé</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Le profil colorimétrique incorporé est ambigu (%1) : les couleurs peuvent être fausses.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>ses segments JPEG contiennent le segment %1 sur %2 plus d'une fois, avec des données différentes ; le premier de chacun dans le fichier a été utilisé</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1009,6 +1009,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>il metodo di compressione %2 del blocco '%1' è sconosciuto: %3 non è stato usato</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Il profilo colore incorporato è ambiguo (%1): i colori potrebbero essere errati.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>i suoi segmenti JPEG contengono il segmento %1 di %2 più di una volta, con dati diversi; è stato usato il primo di ciascuno nel file</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1009,6 +1009,14 @@ Please verify the correct file name was given.</source>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>'%1' チャンクの圧縮方式 %2 は不明です: %3 は使われませんでした</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>埋め込まれたカラープロファイルはあいまいです (%1): 色が正しくない可能性があります。</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>JPEG セグメントに %2 個中のセグメント %1 が異なるデータで複数回含まれています; ファイル内で各番号の最初のものが使われました</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

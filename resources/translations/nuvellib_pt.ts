@@ -1009,6 +1009,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>o método de compressão %2 do bloco '%1' é desconhecido: %3 não foi usado</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>O perfil de cor incorporado é ambíguo (%1): as cores podem estar erradas.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>os seus segmentos JPEG contêm o segmento %1 de %2 mais de uma vez, com dados diferentes; foi usado o primeiro de cada um no ficheiro</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1009,6 +1009,14 @@ Please verify the correct file name was given.</source>
         <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
         <translation>метод сжатия %2 блока «%1» неизвестен: %3 не использован</translation>
     </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Встроенный цветовой профиль неоднозначен (%1): цвета могут быть неверными.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>его сегменты JPEG содержат сегмент %1 из %2 более одного раза с разными данными; использован первый из каждых в файле</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
