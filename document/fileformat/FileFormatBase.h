@@ -113,6 +113,10 @@ struct ImageInfoStruct {
     // data damaged, larger than the reader limits), translated; empty when
     // it left none out. ImageProfile says it in its warning.
     QString profileLeftOut;
+    // What made the last of `iccProfiles` ambiguous, and which bytes it took
+    // (pieces of it stored twice with different data), translated; empty
+    // when nothing was. ImageProfile says it when that profile is used.
+    QString profileAmbiguity;
 };
 
 // Shared handle to an ImageInfoStruct (handed from a background job).

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cstddef>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -90,7 +92,8 @@ ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
         return ProfileForSpace(info.describedProfile, space);
     // The reason the first embedded profile that does not load gives.
     QString reason = info.profileLeftOut;
-    for (const QByteArray& bytes : info.iccProfiles) {
+    for (std::size_t i = 0; i < info.iccProfiles.size(); ++i) {
+        const QByteArray& bytes = info.iccProfiles[i];
         if (bytes.isEmpty())
             continue;
         ProfilePtr profile(new CMM::cProfile());
@@ -117,6 +120,8 @@ ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning)
             break;
         }
         FileFormatBase::VerificationProfile(profile, space);
+        if (warning && !info.profileAmbiguity.isEmpty() && i + 1 == info.iccProfiles.size())
+            *warning = AmbiguousProfileWarning(info.profileAmbiguity);
         return profile;
     }
     if (warning && !reason.isEmpty())
@@ -229,6 +234,13 @@ QString ProfileCutShortText(std::uint64_t have, std::uint64_t declared)
     return QCoreApplication::translate("FileFormat", "it is cut short: %1 of its %2 bytes are there")
         .arg(have)
         .arg(declared);
+}
+
+QString AmbiguousProfileWarning(const QString& ambiguity)
+{
+    return QCoreApplication::translate("FileFormat",
+        "The embedded colour profile is ambiguous (%1): the colours may be wrong.")
+        .arg(ambiguity);
 }
 
 QString UnusedProfileWarning(const QString& reason)

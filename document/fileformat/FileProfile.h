@@ -47,7 +47,8 @@ ProfilePtr ProfileForSpace(const ProfilePtr& profile, ColorSpace space);
 // for another colour space (none of
 // `iccProfiles` loads, or the reader left one out: `profileLeftOut`), with
 // the reason; it is emptied when the file's own profile is used or the file
-// has none.
+// has none, unless the profile used is the last of `iccProfiles` and the
+// reader found it ambiguous (`profileAmbiguity`): then it says that.
 ProfilePtr ImageProfile(const ImageInfoStruct& info, QString* warning = nullptr);
 
 // The reason, in the user's words, why a profile's bytes were refused.
@@ -65,6 +66,9 @@ QString ProfileSpaceName(CMM::icColorSpaceSignature space);
 QString ProfileOtherSpaceText(const QString& described, const QString& image);
 // The load warning for an embedded profile not used for `reason`.
 QString UnusedProfileWarning(const QString& reason);
+// The load warning for an embedded profile used though the file holds it
+// ambiguously: `ambiguity` says how and which was taken.
+QString AmbiguousProfileWarning(const QString& ambiguity);
 
 } // namespace FileFormat
 } // namespace Document

@@ -997,6 +997,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>seine Bildressource %1 enthält %2 Bytes, weniger als die %3, die ihre Felder belegen; sie wurde ausgelassen</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Die Bilddaten enden vorzeitig mit ihrem Bitmap-Endcode, nach %1 der %2 Zeilen: Die nicht angegebenen Zeilen wurden mit der ersten Farbe der Palette gefüllt.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>der Chunk „%1“ hat %2 Einträge, mehr als die %3 eines %4-Bit-Bildes: die Einträge nach den ersten %3 wurden nicht verwendet</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>die Kompressionsmethode %2 des Chunks „%1“ ist unbekannt: %3 wurde nicht verwendet</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Das eingebettete Farbprofil ist mehrdeutig (%1): Die Farben können falsch sein.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>seine JPEG-Segmente enthalten Segment %1 von %2 mehr als einmal, mit verschiedenen Daten; das jeweils erste in der Datei wurde verwendet</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

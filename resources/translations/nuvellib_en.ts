@@ -997,6 +997,26 @@ Please verify the correct file name was given.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>the '%1' chunk's compression method %2 is unknown: %3 was not used</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>The embedded colour profile is ambiguous (%1): the colours may be wrong.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

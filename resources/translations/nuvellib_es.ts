@@ -997,6 +997,26 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>su recurso de imagen %1 contiene %2 bytes, menos que los %3 que ocupan sus campos; se ha omitido</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Los datos de la imagen terminan antes con su código de fin de mapa de bits, tras %1 de las %2 filas: las filas no dadas se rellenaron con el primer color de la paleta.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>el bloque '%1' tiene %2 entradas, más que las %3 de una imagen de %4 bits: las entradas tras las primeras %3 no se usaron</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>el método de compresión %2 del bloque '%1' es desconocido: %3 no se usó</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>El perfil de color incrustado es ambiguo (%1): los colores pueden ser incorrectos.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>sus segmentos JPEG contienen el segmento %1 de %2 más de una vez, con datos distintos; se usó el primero de cada uno en el archivo</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

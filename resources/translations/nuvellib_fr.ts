@@ -997,6 +997,26 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>sa ressource d'image %1 contient %2 octets, moins que les %3 qu'occupent ses champs ; elle a été ignorée</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Les données de l'image s'arrêtent tôt par leur code de fin de bitmap, après %1 des %2 lignes : les lignes non données ont été remplies avec la première couleur de la palette.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>le bloc « %1 » a %2 entrées, plus que les %3 d'une image de %4 bits : les entrées après les %3 premières n'ont pas été utilisées</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>la méthode de compression %2 du bloc « %1 » est inconnue : %3 n'a pas été utilisé</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Le profil colorimétrique incorporé est ambigu (%1) : les couleurs peuvent être fausses.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>ses segments JPEG contiennent le segment %1 sur %2 plus d'une fois, avec des données différentes ; le premier de chacun dans le fichier a été utilisé</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -997,6 +997,26 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>la sua risorsa immagine %1 contiene %2 byte, meno dei %3 occupati dai suoi campi; è stata tralasciata</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>I dati dell'immagine finiscono prima con il loro codice di fine bitmap, dopo %1 delle %2 righe: le righe non date sono state riempite con il primo colore della tavolozza.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>il blocco '%1' ha %2 voci, più delle %3 di un'immagine a %4 bit: le voci dopo le prime %3 non sono state usate</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>il metodo di compressione %2 del blocco '%1' è sconosciuto: %3 non è stato usato</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Il profilo colore incorporato è ambiguo (%1): i colori potrebbero essere errati.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>i suoi segmenti JPEG contengono il segmento %1 di %2 più di una volta, con dati diversi; è stato usato il primo di ciascuno nel file</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

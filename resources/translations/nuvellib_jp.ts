@@ -997,6 +997,26 @@ Please verify the correct file name was given.</source>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>画像リソース %1 は %2 バイトしかなく、フィールドに必要な %3 バイトに足りません。読み込まれませんでした</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>画像データはビットマップ終了コードにより早く終わっています (%2 行のうち %1 行の後): 与えられていない行はパレットの最初の色で埋められました。</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>'%1' チャンクには %2 個のエントリがあり、%4 ビット画像の %3 個を超えています: 最初の %3 個より後のエントリは使われませんでした</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>'%1' チャンクの圧縮方式 %2 は不明です: %3 は使われませんでした</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>埋め込まれたカラープロファイルはあいまいです (%1): 色が正しくない可能性があります。</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>JPEG セグメントに %2 個中のセグメント %1 が異なるデータで複数回含まれています; ファイル内で各番号の最初のものが使われました</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

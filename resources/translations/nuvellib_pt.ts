@@ -997,6 +997,26 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>o seu recurso de imagem %1 contém %2 bytes, menos do que os %3 que os seus campos ocupam; foi deixado de fora</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Os dados da imagem terminam cedo pelo seu código de fim de bitmap, após %1 das %2 linhas: as linhas não dadas foram preenchidas com a primeira cor da paleta.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>o bloco '%1' tem %2 entradas, mais do que as %3 de uma imagem de %4 bits: as entradas após as primeiras %3 não foram usadas</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>o método de compressão %2 do bloco '%1' é desconhecido: %3 não foi usado</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>O perfil de cor incorporado é ambíguo (%1): as cores podem estar erradas.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>os seus segmentos JPEG contêm o segmento %1 de %2 mais de uma vez, com dados diferentes; foi usado o primeiro de cada um no ficheiro</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

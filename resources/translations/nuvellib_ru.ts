@@ -997,6 +997,26 @@ Please verify the correct file name was given.</source>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>его ресурс изображения %1 содержит %2 байт, меньше %3, которые занимают его поля; он пропущен</translation>
     </message>
+    <message>
+        <source>The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given were filled with the palette's first colour.</source>
+        <translation>Данные изображения заканчиваются раньше своим кодом конца растра, после %1 из %2 строк: недостающие строки заполнены первым цветом палитры.</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the first %3 were not used</source>
+        <translation>блок «%1» содержит %2 записей, больше %3 для %4-битного изображения: записи после первых %3 не использованы</translation>
+    </message>
+    <message>
+        <source>the '%1' chunk's compression method %2 is unknown: %3 was not used</source>
+        <translation>метод сжатия %2 блока «%1» неизвестен: %3 не использован</translation>
+    </message>
+    <message>
+        <source>The embedded colour profile is ambiguous (%1): the colours may be wrong.</source>
+        <translation>Встроенный цветовой профиль неоднозначен (%1): цвета могут быть неверными.</translation>
+    </message>
+    <message>
+        <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
+        <translation>его сегменты JPEG содержат сегмент %1 из %2 более одного раза с разными данными; использован первый из каждых в файле</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

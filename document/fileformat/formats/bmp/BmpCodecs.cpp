@@ -30,7 +30,7 @@ void drop(BaseReadWrite& s, std::int64_t n)
 
 } // namespace
 
-// ---------------------------------------------------------------- RLE8
+// ---------------------------------------------------------------- run-length state
 
 void RunLengthDecoder::overran()
 {
@@ -40,7 +40,7 @@ void RunLengthDecoder::overran()
     }
 }
 
-template <typename BytesOf> int RunLengthDecoder::closeFullRow(std::int64_t& dx, std::int64_t& dy, BytesOf bytesOf)
+int RunLengthDecoder::closeOutside(std::int64_t& dy, int (*bytesOf)(int))
 {
     BaseReadWrite& s = readStream();
     for (;;) {
@@ -54,8 +54,10 @@ template <typename BytesOf> int RunLengthDecoder::closeFullRow(std::int64_t& dx,
         if (e == 0 || e == 1)
             return e;
         if (e == 2) {
-            dx = s.GetChar();
+            s.GetChar(); // dx: the column stays past the row's end
             dy = s.GetChar();
+            if (dy == 0)
+                continue;
             return 2;
         }
         drop(s, bytesOf(e));
@@ -63,7 +65,73 @@ template <typename BytesOf> int RunLengthDecoder::closeFullRow(std::int64_t& dx,
     }
 }
 
+bool RunLengthDecoder::startRow(std::int64_t length, std::int64_t& pos, int (*bytesOfRun)(int))
+{
+    ++m_rows;
+    pos = 0;
+    if (m_ended)
+        return false;
+    if (m_outside) {
+        // The codes after the last row's end belong to it, up to its
+        // end-of-line; a delta there moves down from past that row's end.
+        m_outside = false;
+        std::int64_t dy = 0;
+        const int e = closeOutside(dy, bytesOfRun);
+        if (e == 1) {
+            // the end of the bitmap came in the last row's codes
+            m_ended = true;
+            m_endedInRow = m_rows - 1;
+            return false;
+        }
+        if (e == 2) {
+            m_pending = true;
+            m_rowsAhead = dy - 1;
+            m_targetX = length;
+        }
+    }
+    m_rowOverran = false;
+    if (m_pending) {
+        if (m_rowsAhead > 0) {
+            --m_rowsAhead;
+            return false;
+        }
+        m_pending = false;
+        pos = m_targetX;
+    }
+    if (pos >= length) {
+        m_outside = true;
+        return false;
+    }
+    return true;
+}
+
+void RunLengthDecoder::delta(std::int64_t& pos)
+{
+    const std::int64_t dx = readStream().GetChar();
+    const std::int64_t dy = readStream().GetChar();
+    if (dy == 0) {
+        pos += dx;
+        return;
+    }
+    m_pending = true;
+    m_rowsAhead = dy - 1;
+    m_targetX = pos + dx;
+}
+
+void RunLengthDecoder::ended(std::int64_t pos)
+{
+    m_ended = true;
+    m_endedInRow = pos > 0 ? m_rows : m_rows - 1;
+}
+
 // ---------------------------------------------------------------- RLE8
+
+namespace {
+int rle8AbsoluteBytes(int count)
+{
+    return count + (count & 1);
+}
+} // namespace
 
 int RLE8::DecodeRow(unsigned char* row, int n)
 {
@@ -71,22 +139,10 @@ int RLE8::DecodeRow(unsigned char* row, int n)
         return 0;
     BaseReadWrite& s = readStream();
     std::memset(row, 0, std::size_t(n));
-    int pos = 0;
-    if (m_full) {
-        // The codes after the last row was full belong to it, up to its
-        // end-of-line; a delta there starts from this row's beginning.
-        m_full = false;
-        std::int64_t dx = 0, dy = 0;
-        const int e = closeFullRow(dx, dy, [](int count) { return std::int64_t(count + (count & 1)); });
-        if (e == 1)
-            return 0;
-        if (e == 2)
-            m_skip = dy * n + dx;
-    }
-    m_rowOverran = false;
-    pos = int(std::min<std::int64_t>(m_skip, n));
-    m_skip -= pos;
-    bool byRun = false;
+    std::int64_t at = 0;
+    if (!startRow(n, at, rle8AbsoluteBytes))
+        return m_ended ? 0 : n;
+    int pos = int(at);
     while (pos < n) {
         const unsigned char c = s.GetChar();
         if (c != 0) {
@@ -96,22 +152,21 @@ int RLE8::DecodeRow(unsigned char* row, int n)
                 overran();
             std::memset(row + pos, value, std::size_t(k));
             pos += k;
-            byRun = true;
             continue;
         }
         const unsigned char e = s.GetChar();
         if (e == 0)
             return n; // end of line: the rest stays 0
-        if (e == 1)
+        if (e == 1) {
+            ended(pos);
             return pos; // end of bitmap
+        }
         if (e == 2) {
-            const std::int64_t dx = s.GetChar();
-            const std::int64_t dy = s.GetChar();
-            const std::int64_t skip = dy * n + dx;
-            const int k = int(std::min<std::int64_t>(skip, n - pos));
-            pos += k;
-            m_skip = skip - k;
-            byRun = false;
+            std::int64_t to = pos;
+            delta(to);
+            if (m_pending)
+                return n; // the rest of this row stays 0
+            pos = int(std::min<std::int64_t>(to, n));
             continue;
         }
         const int k = std::min(int(e), n - pos);
@@ -121,9 +176,10 @@ int RLE8::DecodeRow(unsigned char* row, int n)
             overran();
         pos += k;
         drop(s, int(e) - k + (e & 1));
-        byRun = true;
     }
-    m_full = byRun;
+    // The row is full (or a delta left its column past the end): the codes
+    // up to its end-of-line are still its own.
+    m_outside = true;
     return n;
 }
 
@@ -184,26 +240,24 @@ inline void setNibble(unsigned char* row, std::int64_t p, unsigned v)
 }
 } // namespace
 
+namespace {
+int rle4AbsoluteBytes(int count)
+{
+    return ((count + 3) & ~3) / 2;
+}
+} // namespace
+
 int RLE4::DecodeRow(unsigned char* row, int n)
 {
     if (n <= 0)
         return 0;
     BaseReadWrite& s = readStream();
     std::memset(row, 0, std::size_t(n));
+    // positions count pixels (two to a byte)
     const std::int64_t pixels = std::int64_t(n) * 2;
-    if (m_full) {
-        m_full = false;
-        std::int64_t dx = 0, dy = 0;
-        const int e = closeFullRow(dx, dy, [](int count) { return std::int64_t(((count + 3) & ~3) / 2); });
-        if (e == 1)
-            return 0;
-        if (e == 2)
-            m_skip = dy * pixels + dx;
-    }
-    m_rowOverran = false;
-    std::int64_t pos = std::min<std::int64_t>(m_skip, pixels);
-    m_skip -= pos;
-    bool byRun = false;
+    std::int64_t pos = 0;
+    if (!startRow(pixels, pos, rle4AbsoluteBytes))
+        return m_ended ? 0 : n;
     while (pos < pixels) {
         const unsigned char c = s.GetChar();
         if (c != 0) {
@@ -214,26 +268,25 @@ int RLE4::DecodeRow(unsigned char* row, int n)
             for (std::int64_t i = 0; i < k; ++i)
                 setNibble(row, pos + i, (i & 1) ? value : value >> 4);
             pos += k;
-            byRun = true;
             continue;
         }
         const unsigned char e = s.GetChar();
         if (e == 0)
             return n;
-        if (e == 1)
+        if (e == 1) {
+            ended(pos);
             return int((pos + 1) / 2); // a last odd pixel fills the high half of its byte
+        }
         if (e == 2) {
-            const std::int64_t dx = s.GetChar();
-            const std::int64_t dy = s.GetChar();
-            const std::int64_t skip = dy * pixels + dx;
-            const std::int64_t k = std::min(skip, pixels - pos);
-            pos += k;
-            m_skip = skip - k;
-            byRun = false;
+            std::int64_t to = pos;
+            delta(to);
+            if (m_pending)
+                return n;
+            pos = std::min(to, pixels);
             continue;
         }
         // absolute run: e nibbles in (e + 1) / 2 bytes, padded to a 16-bit boundary
-        const int bytes = ((int(e) + 3) & ~3) / 2;
+        const int bytes = rle4AbsoluteBytes(e);
         unsigned char buffer[128];
         if (s.ReadBuffer(buffer, bytes) != bytes)
             throw FileFormatError::readError();
@@ -243,9 +296,8 @@ int RLE4::DecodeRow(unsigned char* row, int n)
         for (std::int64_t i = 0; i < k; ++i)
             setNibble(row, pos + i, (i & 1) ? buffer[i >> 1] : buffer[i >> 1] >> 4);
         pos += k;
-        byRun = true;
     }
-    m_full = byRun;
+    m_outside = true;
     return n;
 }
 

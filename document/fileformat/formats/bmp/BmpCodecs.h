@@ -8,13 +8,14 @@
 //   BitFields32  32-bit pixels with channel masks -> blue, green, red, alpha bytes
 //
 // The row length n that the structure passes is the length of the decoded
-// row in bytes. The decoders never write past it: run pixels, absolute bytes
-// and skips that reach beyond the row are cut there (a skip carries over to
-// the next rows), and the runs that follow a full row up to its end-of-line
-// escape are read and left out (RowsOverrun counts such rows). Data that ends inside a row throws FileFormatError "Read
-// error!"; an end-of-bitmap escape makes DecodeRow return the count of bytes
-// that hold the pixels decoded so far (RLE4: a byte holding only a high half
-// counts), fewer than n.
+// row in bytes. The decoders never write past it: run pixels and absolute
+// bytes that reach beyond the row are cut there, and the runs that follow a
+// full row (or a delta that left the column past the row's end) up to its
+// end-of-line escape are read and left out (RowsOverrun counts such rows).
+// Data that ends inside a row throws FileFormatError "Read error!"; an
+// end-of-bitmap escape makes DecodeRow return the count of bytes that hold
+// the pixels decoded so far (RLE4: a byte holding only a high half counts),
+// fewer than n, and 0 for every later row.
 
 #include "document/fileformat/BaseReadWrite.h"
 
@@ -26,29 +27,59 @@ namespace Document {
 namespace FileFormat {
 namespace Codecs {
 
-// The state both run-length decoders keep between rows.
+// The state both run-length decoders keep between rows. A position is a
+// column and a row, as the codes move it: a delta moves both (dx columns
+// right, dy rows down, never wrapping into the next row), and the codes
+// after a column past the row's end (a full row, or a delta that left it
+// there) are that row's up to its end-of-line, left out.
 class RunLengthDecoder : public BaseCodec {
 public:
     // Rows whose codes ran past the row's end (a run or absolute run cut
     // there, or codes after the row was full and before its end-of-line):
     // their pixels are left out, as other readers leave them.
     std::uint64_t RowsOverrun() const { return m_rowsOverrun; }
+    // Whether the end-of-bitmap escape was met, and the rows given up to it
+    // in decoding order (its own row counts when it starts past the row's
+    // first column): every later row is blank (DecodeRow gives 0).
+    bool Ended() const { return m_ended; }
+    std::uint64_t EndedInRow() const { return m_endedInRow; }
 
 protected:
     explicit RunLengthDecoder(BaseReadWrite* stream) : BaseCodec(stream) {}
-    // Reads the codes that follow a row filled by a run, up to the escape
-    // that ends them: 0 end of line, 1 end of bitmap, 2 delta (its dx, dy
-    // read). The runs before it are read and left out. `bytesOf` gives the
-    // stored bytes of an absolute run of e pixels (its pad included).
-    template <typename BytesOf> int closeFullRow(std::int64_t& dx, std::int64_t& dy, BytesOf bytesOf);
+    // Starts a row of `length` positions: reads the last row's codes past
+    // its end (up to its end-of-line) and takes a pending delta. False when
+    // the row has no codes of its own (blank: passed over by a delta, or
+    // after the end of the bitmap; or its column starts past its end);
+    // else `pos` is its starting column. `bytesOf` gives the stored bytes of
+    // an absolute run of e pixels (its pad included).
+    bool startRow(std::int64_t length, std::int64_t& pos, int (*bytesOf)(int));
+    // A delta escape's dx and dy read at `pos`: a move along the row, or a
+    // pending move to a later row (m_pending) at the column pos + dx.
+    void delta(std::int64_t& pos);
+    // The end-of-bitmap escape met in the current row at column `pos` (a
+    // row left at its first column counts as not given).
+    void ended(std::int64_t pos);
     // Notes that the current row's codes ran past its end.
     void overran();
 
-    // Pixels still to skip (left by a delta escape that reached past a row).
-    std::int64_t m_skip = 0;
-    // The last row was filled by a run: the codes up to its end-of-line
-    // still belong to it.
-    bool m_full = false;
+    // The last row's column ended past its end: the codes up to its
+    // end-of-line still belong to it.
+    bool m_outside = false;
+    // A delta to a later row is pending (the rest of the current row blank).
+    bool m_pending = false;
+    bool m_ended = false;
+
+private:
+    // Reads the codes past a row's end up to the escape that ends them: 0
+    // end of line, 1 end of bitmap, 2 a delta to a later row (its dy in
+    // `dy`); deltas along the row stay past its end.
+    int closeOutside(std::int64_t& dy, int (*bytesOf)(int));
+
+    // A pending delta: the blank rows before its row, then its column.
+    std::int64_t m_rowsAhead = 0;
+    std::int64_t m_targetX = 0;
+    std::uint64_t m_endedInRow = 0;
+    std::uint64_t m_rows = 0;
     bool m_rowOverran = false;
     std::uint64_t m_rowsOverrun = 0;
 };

@@ -432,6 +432,7 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
                                       .arg(headersEnd));
     lastRowCut = false;
     rowsOverrun = 0;
+    rowsGiven = -1;
     indicesBeyondPalette = 0;
     highestIndexBeyondPalette = 0;
     SetCodec(biCompression, biBitCount);
@@ -506,7 +507,8 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
     const bool shortPalette = !palette.empty() && palette.size() < natural;
     auto readRow = [&](bool mustBeWhole) {
         const int got = ReadDecoded(stored.data(), scan);
-        if (mustBeWhole && got < int(scan))
+        // (a run-length row may end early by the end-of-bitmap code)
+        if (mustBeWhole && !runLength && got < int(scan))
             throw FileFormatError::readError();
         if (got < int(scan))
             std::memset(stored.data() + std::max(got, 0), 0, scan - unsigned(std::max(got, 0)));
@@ -560,8 +562,11 @@ void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, Pro
             }
         }
     }
-    if (const auto runs = std::dynamic_pointer_cast<Codecs::RunLengthDecoder>(GetCodec()))
+    if (const auto runs = std::dynamic_pointer_cast<Codecs::RunLengthDecoder>(GetCodec())) {
         rowsOverrun = runs->RowsOverrun();
+        if (runs->Ended() && runs->EndedInRow() < height)
+            rowsGiven = runs->EndedInRow();
+    }
     // Files without alpha, and those whose alpha bytes are all 0 (the
     // fourth byte of ordinary 32-bit files), are opaque.
     if (!alpha || alphaSeen == 0) {

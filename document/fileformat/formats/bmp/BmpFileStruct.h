@@ -122,6 +122,9 @@ public:
     // past the row's end (those pixels left out).
     bool lastRowCut = false;
     std::uint64_t rowsOverrun = 0;
+    // Run-length data that end by their end-of-bitmap code before the last
+    // row: the rows given (the rest blank, palette entry 0); -1 for none.
+    std::int64_t rowsGiven = -1;
     std::uint64_t indicesBeyondPalette = 0;
     unsigned highestIndexBeyondPalette = 0;
 

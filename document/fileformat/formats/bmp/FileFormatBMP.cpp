@@ -286,6 +286,13 @@ bool FileFormatBMP::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         CheckMonotone(plane);
         if (metadata)
             addDamage(bmp, metadata);
+        if (bmp.rowsGiven >= 0)
+            //: %1 and %2 are counts of rows.
+            AddLoadWarning(QCoreApplication::translate("FileFormat",
+                "The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not given "
+                "were filled with the palette's first colour.")
+                               .arg(bmp.rowsGiven)
+                               .arg(bmp.Height()));
         return true;
     });
 }

@@ -28,8 +28,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("FileFormat", text);
 }
 
-const char kSignature[] = "#?RADIANCE\n";
-
 // Header, resolution line; false when the resolution line is none of the forms.
 bool readHeader(HdrFileStruct& hdr, PContainerNode root)
 {
@@ -107,7 +105,7 @@ bool FileFormatHDR::CanLoadFile(QIODevice* device) const
         return false;
     }
     device->seek(0);
-    if (device->peek(11) == QByteArray(kSignature, 11))
+    if (HdrFileStruct::SignatureLength(device->peek(HdrFileStruct::kSignaturePeek)) > 0)
         return true;
     SetBadFileFormat();
     return false;

@@ -87,9 +87,25 @@ QByteArray HdrFileStruct::ReadLine()
     }
 }
 
+int HdrFileStruct::SignatureLength(const QByteArray& head)
+{
+    for (const char* signature : {"#?RADIANCE\n", "#?RGBE\n"})
+        if (head.startsWith(signature))
+            return int(std::strlen(signature));
+    return 0;
+}
+
 void HdrFileStruct::ReadFileHeader(PContainerNode root)
 {
-    if (!Seek(11))
+    if (!Seek(0))
+        throw FileFormatError::readError();
+    QByteArray head(kSignaturePeek, '\0');
+    const long long got = ReadBuffer(reinterpret_cast<unsigned char*>(head.data()), kSignaturePeek);
+    head.truncate(int(std::max(got, 0LL)));
+    const int signature = SignatureLength(head);
+    if (signature == 0)
+        throw FileFormatError::badFileFormat();
+    if (!Seek(std::uint64_t(signature)))
         throw FileFormatError::readError();
     PContainerNode ifd0 = root.TakeContainer("IFD0");
     for (int lines = 0;; ++lines) {

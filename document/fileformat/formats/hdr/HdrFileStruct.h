@@ -33,9 +33,20 @@ class HdrFileStruct : public BaseReadWrite {
 public:
     explicit HdrFileStruct(QIODevice* device);
 
+    // The length of the signature line that opens `head` (its line feed
+    // included), 0 when it has none: "#?RADIANCE" (Radiance, ImageMagick,
+    // OpenCV) or "#?RGBE" (the common RGBE library and the writers built on
+    // it), the two that Radiance writers use and ImageMagick and OpenCV both
+    // read. The one place the format is told from its bytes (the probe and
+    // the header reader).
+    static int SignatureLength(const QByteArray& head);
+    // Bytes of `head` SignatureLength needs to see at most.
+    static constexpr int kSignaturePeek = 11;
+
     // One header line without its line feed (a carriage return stays).
     QByteArray ReadLine();
-    // Seeks behind the signature and reads the header lines up to the empty
+    // Seeks behind the signature (refused as not this format without one)
+    // and reads the header lines up to the empty
     // one into root's "IFD0" container and into `chromaticities`.
     void ReadFileHeader(PContainerNode root);
     // The resolution line into width, height and orientation, read to its

@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -371,13 +372,26 @@ int JpegReader::readHeader(bool requireImage, bool markers)
     m_err.firstDataWarning[0] = 0;
     m_err.endMarkerWarning = false;
     m_err.endMarkerWarningText[0] = 0;
-    guarded(m_err, [&] {
-        if (markers) {
-            for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
-                jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
-        }
-        result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
-    });
+    // Data that end inside the header segments (the source met the end of
+    // the file before the first scan, and libjpeg then stopped or found no
+    // image): the file ends, whatever libjpeg made of the end marker the
+    // source put in (djpeg: "Premature end of JPEG file"). Data that do not
+    // start as a JPEG stay "Not a JPEG file".
+    try {
+        guarded(m_err, [&] {
+            if (markers) {
+                for (const int code : {int(JPEG_COM), JPEG_APP0 + 1, JPEG_APP0 + 2, JPEG_APP0 + 13})
+                    jpeg_set_marker_processor(&m_cinfo, code, keepMarker);
+            }
+            result = jpeg_read_header(&m_cinfo, requireImage ? TRUE : FALSE);
+        });
+    } catch (const FileFormatError& e) {
+        if (m_source.ended && !e.message().contains(QLatin1String("Not a JPEG file")))
+            throw FileFormatError::readError();
+        throw;
+    }
+    if (result != JPEG_HEADER_OK && m_source.ended)
+        throw FileFormatError::readError();
     if (result == JPEG_HEADER_OK) {
         if (m_cinfo.image_width == 0 || m_cinfo.image_height == 0)
             throw FileFormatError::badFileFormat();
@@ -591,21 +605,24 @@ ImageInfoStruct JpegReader::imageInfo(PContainerNode tree) const
     if (exifProfile.ValueCount() > 0)
         info.iccProfiles.push_back(exifProfile.GetByteArrayValue(0));
     if (!iccSegments.empty()) {
-        const QByteArray profile = iccProfile(&info.profileLeftOut);
+        const QByteArray profile = iccProfile(&info.profileLeftOut, &info.profileAmbiguity);
         if (!profile.isEmpty())
             info.iccProfiles.push_back(profile);
     }
     return info;
 }
 
-QByteArray JpegReader::iccProfile(QString* leftOut) const
+QByteArray JpegReader::iccProfile(QString* leftOut, QString* ambiguity) const
 {
     // By the format: the first segment's count N, each segment numbered 1
     // to N (segments numbered otherwise are passed over); the chunks joined
-    // in the order of their numbers (a number met twice: in stored order).
+    // in the order of their numbers. A number met again is passed over too:
+    // the first segment of each number is used (said when the later one
+    // holds other data: the profile is ambiguous, whatever their order).
     const unsigned total = iccSegments.front().count;
     std::vector<QByteArray> chunks(total);
     std::vector<bool> present(total, false);
+    std::vector<unsigned> repeated; // numbers met again with other data
     const IccSegment* stray = nullptr;
     for (const IccSegment& segment : iccSegments) {
         if (segment.number == 0 || segment.number > total || segment.count == 0) {
@@ -613,9 +630,30 @@ QByteArray JpegReader::iccProfile(QString* leftOut) const
                 stray = &segment;
             continue;
         }
-        chunks[segment.number - 1] += segment.bytes;
-        present[segment.number - 1] = true;
+        const unsigned i = segment.number - 1;
+        if (present[i]) {
+            if (segment.bytes != chunks[i] &&
+                std::find(repeated.begin(), repeated.end(), segment.number) == repeated.end())
+                repeated.push_back(segment.number);
+            continue;
+        }
+        chunks[i] = segment.bytes;
+        present[i] = true;
     }
+    auto sayAmbiguity = [&] {
+        if (!ambiguity || repeated.empty())
+            return;
+        std::sort(repeated.begin(), repeated.end());
+        QStringList numbers;
+        for (const unsigned n : repeated)
+            numbers << QString::number(n);
+        //: %1 lists segment numbers ("2" or "1, 2"), %2 is the count of segments the profile has.
+        *ambiguity = QCoreApplication::translate("FileFormat",
+            "its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in "
+            "the file was used")
+                         .arg(numbers.join(QStringLiteral(", ")))
+                         .arg(total);
+    };
     QByteArray joined;
     for (const QByteArray& chunk : chunks)
         joined += chunk;
@@ -627,8 +665,10 @@ QByteArray JpegReader::iccProfile(QString* leftOut) const
             | (std::uint64_t(std::uint8_t(b[2])) << 8) | std::uint64_t(std::uint8_t(b[3]));
     };
     const bool complete = total > 0 && std::find(present.begin(), present.end(), false) == present.end();
-    if (!stray || (complete && declaredSize(joined) == std::uint64_t(joined.size())))
+    if (!stray || (complete && declaredSize(joined) == std::uint64_t(joined.size()))) {
+        sayAmbiguity();
         return joined; // the profile loader says what is wrong with it
+    }
 
     // Segments numbered against the rules (a count of 0, a number of 0 or
     // above the count): the profile is used as stored when it is one whole
@@ -644,8 +684,10 @@ QByteArray JpegReader::iccProfile(QString* leftOut) const
     const std::uint64_t declared = declaredSize(stored);
     if (ordered && declared == std::uint64_t(stored.size()))
         return stored;
-    if (complete)
+    if (complete) {
+        sayAmbiguity();
         return joined;
+    }
     if (leftOut && leftOut->isEmpty()) {
         if (!ordered)
             *leftOut = QCoreApplication::translate("FileFormat",

@@ -146,7 +146,9 @@ public:
     using BaseReadWrite::GetChar;
 
     // Reads the header; with `markers` the metadata segments are kept.
-    // Returns libjpeg's result (1 an image, 2 tables only).
+    // Returns libjpeg's result (1 an image, 2 tables only). Data that end
+    // before the first scan throw FileFormatError::readError() (the file
+    // ends); libjpeg's other errors throw with its words.
     int readHeader(bool requireImage, bool markers);
 
     void collectMarkers();
@@ -218,10 +220,12 @@ public:
         QByteArray bytes;
     };
     std::vector<IccSegment> iccSegments;
-    // The profile the segments hold: joined by their numbers, or (numbered
-    // against the format's rules) in stored order when that is one whole
-    // profile; empty with the reason in `leftOut` when they hold none.
-    QByteArray iccProfile(QString* leftOut) const;
+    // The profile the segments hold: joined by their numbers (the first
+    // segment of each number; later ones with other data are said in
+    // `ambiguity`), or (numbered against the format's rules) in stored order
+    // when that is one whole profile; empty with the reason in `leftOut`
+    // when they hold none.
+    QByteArray iccProfile(QString* leftOut, QString* ambiguity) const;
     unsigned short orientation = 1;
     // Set by readScaledImage when the data ended inside the image.
     bool truncated = false, progressiveCut = false;

@@ -419,7 +419,11 @@ void PngFileStruct::ReadPLTE()
             LengthDamage(kPLTE, length, tr("the suggested palette"));
             return;
         }
-        throw FileFormatError(tr("Invalid palette size!"));
+        // A palette picture's entries past the ones its bit depth addresses
+        // can never be used: libpng drops them and reads the picture, and so
+        // does the reader, saying so. A length no palette has is refused.
+        if (length >= 769 || length % 3 != 0)
+            throw FileFormatError(tr("Invalid palette size!"));
     }
     palette.resize(entries);
     for (PaletteEntry& e : palette) {
@@ -430,6 +434,16 @@ void PngFileStruct::ReadPLTE()
     readCrcAndCompare();
     if (!m_crcOk)
         throw crcError();
+    if (entries > addressable) {
+        palette.resize(addressable);
+        //: %1 is a chunk type ("PLTE"), %2 its count of entries, %3 the count a picture of %4 bits per index uses.
+        AddDamage(tr("the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the "
+                     "first %3 were not used")
+                      .arg(typeName(kPLTE))
+                      .arg(entries)
+                      .arg(addressable)
+                      .arg(unsigned(bitDepth)));
+    }
 }
 
 bool PngFileStruct::ReadpHYs()
@@ -672,8 +686,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         } else if (nameLength + 1 > length) {
             LengthDamage(kiCCP, length, profile);
         } else {
-            if (crcByte() != 0)
-                throw FileFormatError(tr("Unknown profile compression method!"));
+            const std::uint8_t method = crcByte();
             const std::uint64_t dataLength = std::uint64_t(length) - nameLength - 1;
             const ReaderLimits& limits = ReaderLimits::current();
             if (dataLength > limits.maxMetadataBytes)
@@ -683,14 +696,26 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
                 throw FileFormatError::readError();
             m_crc = std::uint32_t(crc32(m_crc, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
             readCrcAndCompare();
-            if (!m_crcOk)
-                throw crcError();
-            const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes, &info.profileLeftOut);
-            if (!icc.isEmpty())
-                info.iccProfiles.push_back(icc);
-            else if (info.profileLeftOut.isEmpty())
-                info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
-            return;
+            // An ancillary chunk that fails its CRC or holds a compression
+            // method other than 0 (deflate, the only one) gives no profile:
+            // libpng warns and reads the picture without it, and so does
+            // the reader, saying so; the colours then come as without iCCP.
+            if (!m_crcOk) {
+                CrcDamage(kiCCP, profile);
+            } else if (method != 0) {
+                //: %1 is a chunk type ("iCCP"), %2 the method's number, %3 what it gives ("the colour profile").
+                AddDamage(tr("the '%1' chunk's compression method %2 is unknown: %3 was not used")
+                              .arg(typeName(kiCCP))
+                              .arg(unsigned(method))
+                              .arg(profile));
+            } else {
+                const QByteArray icc = inflateProfile(data, hasCgBI, limits.maxProfileBytes, &info.profileLeftOut);
+                if (!icc.isEmpty())
+                    info.iccProfiles.push_back(icc);
+                else if (info.profileLeftOut.isEmpty())
+                    info.profileLeftOut = QCoreApplication::translate("FileFormat", "it holds no data");
+                return;
+            }
         }
     }
     // 2. sRGB: the default profile of the picture's colours (grey or RGB)

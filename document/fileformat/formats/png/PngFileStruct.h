@@ -95,7 +95,8 @@ public:
     // type!"), the methods, the CRC ("CRC error!").
     void ReadIHDR();
     // PLTE into `palette`: a whole number of entries, at most 256 and at
-    // most 2^bitDepth for a palette image ("Invalid palette size!"); CRC.
+    // most 2^bitDepth for a palette image (more are read and left out, said
+    // in chunkDamage; a length of no whole count: "Invalid palette size!"); CRC.
     // A grey picture's PLTE is said in chunkDamage and left out.
     void ReadPLTE();
     // pHYs in metres: the resolution in pixels per inch; false (and 72)

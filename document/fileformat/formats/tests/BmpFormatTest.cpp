@@ -574,8 +574,12 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"run_past_row_then_more_runs", false, "0601 0202 0000 0403", 4, 2, "0101010103030303", 4, 1},
         RleCase{"every_overrun_row_counted_once", false, "0601 0202 0000 0603 0000 0404", 4, 3,
                 "010101010303030304040404", 4, 2},
-        RleCase{"delta_after_full_row_starts_from_next_row", false, "0401 00020101 0205 0000", 4, 3,
-                "010101010000000000050500", 4, 0},
+        // a delta after a full row moves on from past its end: down a row
+        // and still past that row's end, whose codes are left out
+        RleCase{"delta_after_full_row_stays_past_the_end", false, "0401 00020101 0205 0000 0403", 4, 3,
+                "010101010000000003030303", 4, 1},
+        RleCase{"delta_along_a_full_row_stays_in_it", false, "0401 00020100 0205 0000 0403", 4, 2,
+                "0101010103030303", 4, 1},
         RleCase{"end_of_bitmap_after_full_row", false, "0401 0001", 4, 2, "0101010100000000", 0, 0},
         RleCase{"absolute_after_full_row_is_left_out", false, "0401 000305060700 0000 0403", 4, 2,
                 "0101010103030303", 4, 1},
@@ -592,7 +596,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "1111111133333333", 4, 1},
         RleCase{"rle4_absolute_after_full_row_is_left_out", true, "0811 00051234 5000 0000 0833", 4, 2,
                 "1111111133333333", 4, 1},
-        RleCase{"rle4_absolute_past_row_is_cut", true, "0611 00041234 0000 0833", 4, 2, "1111111233333333", 4, 1}),
+        RleCase{"rle4_absolute_past_row_is_cut", true, "0611 00041234 0000 0833", 4, 2, "1111111233333333", 4, 1},
+        // a delta's column counts pixels: 5 lies inside a row of 8 (4 bytes)
+        RleCase{"rle4_delta_down_keeps_its_pixel_column", true, "0411 00020101 0255 0000", 4, 2, "1111000000000550", 4,
+                0},
+        RleCase{"rle4_delta_past_the_row_end_stays_in_its_row", true, "0211 00020700 0255 0000 0833", 4, 2,
+                "1100000033333333", 4, 1},
+        RleCase{"rle4_end_of_bitmap_leaves_later_rows_blank", true, "0211 0001", 4, 3, "110000000000000000000000", 0,
+                0}),
     [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.name); });
 
 TEST(BmpRleDecode, DataEndingInsideARunIsAReadError)
@@ -768,7 +779,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"rle_ok", [] { return rleFile("0400" "0000" "0401" "0000" "0201 0001"); }, true,
                     ErrorKind::Generic},
         DamagedCase{"rle_cut_in_run", [] { return rleFile("0400 0000 04"); }, false, ErrorKind::ReadError},
-        DamagedCase{"rle_early_end_of_bitmap", [] { return rleFile("0400 0001"); }, false, ErrorKind::ReadError},
+        // the format's own end code before the last row: read, the rest blank
+        DamagedCase{"rle_early_end_of_bitmap", [] { return rleFile("0400 0001"); }, true, ErrorKind::Generic},
         DamagedCase{"rle_delta_far_away", [] { return rleFile("0002ffff 0002ffff 0000 0001"); }, true,
                     ErrorKind::Generic},
         DamagedCase{"rle_absolute_past_row", [] { return rleFile("00ff" + QByteArray(256, '\1').toHex() + "0400 0000 0400 0001"); },

@@ -1,13 +1,25 @@
 // Run-length BMP files put together byte by byte (headers, palette and
 // codes), on disk, through `corvanta-host --convert`: the pixels written are
-// ImageMagick's for the same file, and codes that run past the end of their
-// row are said (the runs after a full row up to its end-of-line escape are
-// that row's, cut off: they never start the next row).
+// ImageMagick's for the same file (and Qt's reader's where the two agree),
+// and codes that run past the end of their row are said (the runs after a
+// full row up to its end-of-line escape are that row's, cut off: they never
+// start the next row; a delta moves down by rows and never wraps into the
+// next one).
 
 #include "HostConvert.h"
 #include "Tools.h"
 
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <cstring>
+#include <memory>
+#include <string>
 
 using namespace FormatTests;
 
@@ -56,6 +68,9 @@ struct BmpRunsRow {
     int width, height, bits;
     const char* codes; // hex, bottom row first
     bool said;         // "run-length codes past the end of their row"
+    // Qt's reader draws the same picture (it puts a run after a delta past
+    // the row's end on the row's last pixel, where ImageMagick leaves it out)
+    bool qtToo = false;
 };
 
 class BmpRunLengthRows : public ::testing::TestWithParam<BmpRunsRow>
@@ -79,6 +94,18 @@ TEST_P(BmpRunLengthRows, AsImageMagickDrawsThem)
     ASSERT_TRUE(ok);
     const QImage magick(dir->filePath("magick.png"));
     ASSERT_EQ(magick.size(), QSize(r.width, r.height));
+
+    if (r.qtToo) {
+        const QImage qt = QImage(in).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(qt.size(), magick.size());
+        const QImage reference = magick.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                ASSERT_EQ(qt.pixel(x, y), reference.pixel(x, y))
+                    << r.name << ": the two references differ at " << x << ", " << y;
+            }
+        }
+    }
 
     const HostConvert got = hostConvert(in, dir->filePath("ours.png"));
     EXPECT_EQ(got.status, 0) << got.said.toStdString();
@@ -116,13 +143,118 @@ INSTANTIATE_TEST_SUITE_P(
         BmpRunsRow{"rle4_run_after_full_row", 8, 3, 4, "08110222 0000 08330000 08440000 0001", true},
         BmpRunsRow{"rle4_run_into_padding", 6, 2, 4, "06110222 0000 06330000 0001", false},
         BmpRunsRow{"rle4_absolute_after_full_row", 8, 2, 4, "0811 00041234 0000 08330000 0001", true},
-        BmpRunsRow{"rle4_absolute_across_row_end", 8, 2, 4, "0611 00041234 0000 08330000 0001", true}),
+        BmpRunsRow{"rle4_absolute_across_row_end", 8, 2, 4, "0611 00041234 0000 08330000 0001", true},
+        // A delta whose column lands at or past the row's padded end stays in
+        // its row: the codes up to the end-of-line are that row's, left out
+        // (ImageMagick and Qt: top first 444444 333333 222222 110000).
+        BmpRunsRow{"delta_to_padded_end", 6, 4, 8, "0201 00020600 0000 0602 0000 0603 0000 0604 0000 0001", false,
+                   true},
+        BmpRunsRow{"delta_to_padded_end_run_after", 6, 4, 8,
+                   "0201 00020600 0305 0000 0602 0000 0603 0000 0604 0000 0001", true},
+        BmpRunsRow{"delta_past_padded_end", 6, 4, 8, "0201 00020800 0000 0602 0000 0603 0000 0604 0000 0001", false,
+                   true},
+        BmpRunsRow{"delta_to_row_end_w8", 8, 4, 8, "0201 00020600 0000 0802 0000 0803 0000 0804 0000 0001", false,
+                   true},
+        BmpRunsRow{"delta_past_row_end_w8", 8, 4, 8, "0201 00020a00 0000 0802 0000 0803 0000 0804 0000 0001", false,
+                   true},
+        BmpRunsRow{"delta_past_row_end_w8_run_after", 8, 4, 8,
+                   "0201 00020900 0205 0000 0802 0000 0803 0000 0804 0000 0001", true},
+        // (3, 1) from the last column: the next row, past its end
+        BmpRunsRow{"delta_down_from_last_column", 6, 4, 8, "0501 00020301 0000 0603 0000 0604 0000 0001", false, true},
+        BmpRunsRow{"delta_down_from_last_column_run_after", 6, 4, 8,
+                   "0501 00020301 0207 0000 0603 0000 0604 0000 0001", true},
+        // a delta down keeps its column and leaves the rows between blank
+        BmpRunsRow{"delta_down_two_rows", 6, 4, 8, "0201 00020002 0203 0000 0604 0000 0001", false, true},
+        BmpRunsRow{"rle4_delta_to_padded_end", 6, 4, 4, "0211 00020600 0000 0622 0000 0633 0000 0644 0000 0001",
+                   false, true},
+        BmpRunsRow{"rle4_delta_past_row_end_run_after", 8, 4, 4,
+                   "0211 00020900 0355 0000 0822 0000 0833 0000 0844 0000 0001", true},
+        BmpRunsRow{"rle4_delta_down_from_last_column", 6, 4, 4, "0511 00020301 0000 0633 0000 0644 0000 0001", false,
+                   true},
+        // the column of a delta counts pixels, two to a byte: 5 of a row of
+        // 8 pixels (4 bytes) lies inside it
+        // (Qt's reader puts the run's second pixel elsewhere)
+        BmpRunsRow{"rle4_delta_down_to_column_5", 8, 3, 4, "0411 00020101 0255 0000 0833 0000 0001", false},
+        BmpRunsRow{"rle4_delta_down_two_rows", 6, 4, 4, "0211 00020002 0233 0000 0644 0000 0001", false, true},
+        BmpRunsRow{"rle4_delta_along_row_then_run", 8, 2, 4, "0211 00020300 0255 0000 0833 0000 0001", false, true}),
     [](const ::testing::TestParamInfo<BmpRunsRow>& info) { return std::string(info.param.name); });
+
+// The end-of-bitmap code before the last row: the picture is read, the
+// rows not given are the palette's first colour (as the pixels a delta
+// passes over), and the load says how many rows the data gave. (ImageMagick
+// refuses such a file as "unexpected end-of-file" though it is whole; Qt's
+// reader leaves the rows not given unset.)
+struct BmpEndRow {
+    const char* name;
+    int width, height, bits;
+    const char* codes;    // hex, bottom row first
+    const char* expected; // palette indexes, top row first, rows apart by spaces
+    int rowsGiven;        // -1: no word
+};
+
+class BmpRunLengthEnd : public ::testing::TestWithParam<BmpEndRow>
+{
+};
+
+TEST_P(BmpRunLengthEnd, RowsAfterTheEndCodeAreBlankAndSaid)
+{
+    const BmpEndRow& r = GetParam();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString in = dir->filePath("ends.bmp");
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray bytes = bmpRunsFile(r.width, r.height, r.bits, QByteArray::fromHex(r.codes));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const HostConvert got = hostConvert(in, dir->filePath("ours.png"));
+    EXPECT_EQ(got.status, 0) << got.said.toStdString();
+    ASSERT_EQ(got.written.size(), QSize(r.width, r.height)) << got.said.toStdString();
+    const QStringList rows = QString::fromLatin1(r.expected).split(QLatin1Char(' '));
+    ASSERT_EQ(rows.size(), r.height);
+    const int entries = 1 << r.bits;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const int i = rows[y].mid(x, 1).toInt(nullptr, 16);
+            const QColor want((i * 91) & 0xFF, i * 255 / (entries - 1), (i * 37) & 0xFF);
+            EXPECT_EQ(QColor(got.written.pixel(x, y)).name().toStdString(), want.name().toStdString())
+                << r.name << " at " << x << ", " << y;
+        }
+    if (r.rowsGiven < 0) {
+        EXPECT_TRUE(got.said.isEmpty()) << r.name << ": " << got.said.toStdString();
+    } else {
+        const QString words = QStringLiteral("warning for the image %1: The image data end early by their "
+                                             "end-of-bitmap code, after %2 of the %3 rows: the rows not given were "
+                                             "filled with the palette's first colour.")
+                                  .arg(in)
+                                  .arg(r.rowsGiven)
+                                  .arg(r.height);
+        EXPECT_TRUE(got.said.contains(words)) << r.name << ": " << got.said.toStdString();
+        EXPECT_FALSE(got.said.contains(QLatin1String("file ends"))) << r.name << ": " << got.said.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BmpRunLengthEnd,
+    ::testing::Values(
+        BmpEndRow{"after_two_rows", 6, 4, 8, "0601 0000 0602 0000 0001", "000000 000000 222222 111111", 2},
+        // the end code inside a row: that row counts as given
+        BmpEndRow{"inside_a_row", 6, 4, 8, "0601 0000 0202 0001", "000000 000000 220000 111111", 2},
+        // the end code that closes a full row
+        BmpEndRow{"after_a_full_row", 8, 3, 8, "0801 0001", "00000000 00000000 11111111", 1},
+        BmpEndRow{"first_thing", 6, 2, 8, "0001", "000000 000000", 0},
+        BmpEndRow{"rle4_after_one_row", 8, 3, 4, "0811 0000 0001", "00000000 00000000 11111111", 1},
+        BmpEndRow{"rle4_inside_a_row", 8, 3, 4, "0811 0000 0322 0001", "00000000 22200000 11111111", 2},
+        // in the last row it ends the picture where the picture ends: no word
+        BmpEndRow{"in_the_last_row", 6, 2, 8, "0601 0000 0302 0001", "222000 111111", -1}),
+    [](const ::testing::TestParamInfo<BmpEndRow>& info) { return std::string(info.param.name); });
 
 TEST(BmpRunLength, NewWordsAreInEveryCatalogue)
 {
     expectInEveryCatalogue(
-        {QStringLiteral("The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)")});
+        {QStringLiteral("The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)"),
+         QStringLiteral("The image data end early by their end-of-bitmap code, after %1 of the %2 rows: the rows not "
+                        "given were filled with the palette's first colour.")});
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include "document/fileformat/formats/Software.h"
 #include "Tools.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 
 using namespace FormatTests;
@@ -455,6 +458,78 @@ TEST(HdrRead, ResolutionLineBlanksAreTakenAsRadianceTakesThem)
     }
 }
 
+// The signature line: "#?RADIANCE" and "#?RGBE" (the RGBE library's, which
+// ImageMagick and OpenCV read) open the same picture through the format's
+// probe and its reader; other first lines are not this format ("Bad File
+// Format" from the probe, as before).
+TEST(HdrRead, BothRadianceSignaturesOpenThePicture)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString made = dir->filePath(QStringLiteral("magick.hdr"));
+    runTool(kConvert, {QStringLiteral("-seed"), QStringLiteral("3"), QStringLiteral("-size"), QStringLiteral("5x4"),
+                       QStringLiteral("plasma:fractal"), made});
+    QFile file(made);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sound = file.readAll();
+    ASSERT_TRUE(sound.startsWith("#?RADIANCE\n")) << "ImageMagick's signature";
+    const QByteArray rest = sound.mid(11);
+
+    auto load = [](const QByteArray& bytes, PixelPlane& plane, QString* error) {
+        FileFormatHDR format;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        *error = format.ErrorText();
+        return ok;
+    };
+    PixelPlane reference;
+    QString error;
+    ASSERT_TRUE(load(sound, reference, &error)) << error.toStdString();
+
+    const struct {
+        const char* first;
+        bool read;
+    } cases[] = {
+        {"#?RADIANCE\n", true}, {"#?RGBE\n", true},     {"#?\n", false},         {"#?RGB\n", false},
+        {"#?RGBEX\n", false},   {"#? RGBE\n", false},   {"#?RADIANCE \n", false}, {"#!RADIANCE\n", false},
+        {"#?rgbe\n", false},    {"?#RGBE\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const QByteArray bytes = QByteArray(c.first) + rest;
+        PixelPlane plane;
+        ASSERT_EQ(load(bytes, plane, &error), c.read) << error.toStdString();
+        if (!c.read) {
+            EXPECT_EQ(error, QStringLiteral("Bad File Format"));
+            continue;
+        }
+        EXPECT_EQ(floats(plane, kHdrRgb), floats(reference, kHdrRgb));
+        // the header reader alone also starts behind the signature
+        PixelPlane decoded;
+        ASSERT_TRUE(decode(bytes, decoded, true, &error)) << error.toStdString();
+        EXPECT_EQ(floats(decoded, kHdrRgb), floats(reference, kHdrRgb));
+        // both outside readers take the same file
+        const QString path = dir->filePath(QStringLiteral("signature.hdr"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        bool ok = false;
+        const QByteArray size = runTool(QStringLiteral("/usr/bin/identify"), {QStringLiteral("-format"),
+                                        QStringLiteral("%w %h"), path}, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(size, QByteArray("5 4"));
+        const QByteArray shape = runTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import sys, cv2; a = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED); "
+                                                  "print(None if a is None else a.shape)"), path}, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(shape.trimmed(), QByteArray("(4, 5, 3)"));
+    }
+}
+
 TEST(HdrRead, DecimationFactors)
 {
     EXPECT_EQ(HdrFileStruct::DecimationFactor(4000, 3000, 512), 4u);
@@ -605,8 +680,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HdrDamagedCase{"valid", goodFile, true, ErrorKind::Generic},
         HdrDamagedCase{"empty", [] { return QByteArray(); }, false, ErrorKind::BadFileFormat},
-        HdrDamagedCase{"other_signature", [] { return QByteArray("#?RGBE\n\n-Y 1 +X 1\n0000"); }, false,
+        HdrDamagedCase{"other_signature", [] { return QByteArray("#?RGBX\n\n-Y 1 +X 1\n0000"); }, false,
                     ErrorKind::BadFileFormat},
+        HdrDamagedCase{"rgbe_signature", [] { return QByteArray("#?RGBE\n\n-Y 1 +X 1\n0000"); }, true,
+                    ErrorKind::Generic},
         HdrDamagedCase{"header_never_ends", [] { return QByteArray("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n"); }, false,
                     ErrorKind::ReadError},
         HdrDamagedCase{"endless_header_line", [] { return QByteArray("#?RADIANCE\n") + QByteArray(70000, 'a'); },

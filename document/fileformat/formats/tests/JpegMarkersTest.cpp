@@ -203,7 +203,7 @@ Read readMarkers(const QByteArray& file)
     r.iptc = reader.iptc;
     r.xmp = reader.xmp;
     if (!reader.iccSegments.empty())
-        r.joinedIcc = reader.iccProfile(nullptr);
+        r.joinedIcc = reader.iccProfile(nullptr, nullptr);
     PixelPlane plane;
     reader.readScaledImage(plane, 1, false, 1, nullptr);
     r.warnings = reader.m_cinfo.err->num_warnings;

@@ -129,14 +129,18 @@ TEST(PngChunkStream, HeaderAndDirectoryMessages)
         {"longHeader", kPngSignature + chunk("IHDR", QByteArray(14, '\1')) + idat + iend, "Damaged file!"},
         {"paletteTooLong", kPngSignature + ihdr(1, 1, 8, 3) + chunk("PLTE", QByteArray(771, '\0')) + idat + iend,
          "Invalid palette size!"},
+        // entries past those the bit depth addresses are left out, the
+        // picture read (PngSetAsideChunks)
         {"paletteBeyondDepth", kPngSignature + ihdr(1, 1, 1, 3) + chunk("PLTE", QByteArray(9, '\0')) + idat + iend,
+         nullptr},
+        {"paletteNotWholeEntries", kPngSignature + ihdr(1, 1, 1, 3) + chunk("PLTE", QByteArray(7, '\0')) + idat + iend,
          "Invalid palette size!"},
         // the data ends after two of three rows
         {"rowsMissing", kPngSignature + ihdr(1, 3, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\0\1\0\2", 4))) + iend,
          "Corrupt PNG file: image data too short"},
+        // the profile left out, the picture read (PngSetAsideChunks)
         {"iccpMethod1",
-         kPngSignature + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("p\0\1xx", 5)) + idat + iend,
-         "Unknown profile compression method!"},
+         kPngSignature + ihdr(1, 1, 8, 0) + chunk("iCCP", QByteArray("p\0\1xx", 5)) + idat + iend, nullptr},
         // a row's filter type: 0 to 4 (Paeth, the last, loads), beyond that
         // refused as libpng refuses it (pngcheck: "invalid IDAT row-filter type")
         {"filter4", kPngSignature + ihdr(1, 1, 8, 0) + chunk("IDAT", zlibOf(QByteArray("\4\x10", 2))) + iend, nullptr},

@@ -15,11 +15,16 @@
 #include "base/ThreadPool.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 using namespace FormatTests;
 using DataStorage::Channel;
@@ -824,3 +829,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaneRowsInPieces,
         RowsCase{130, 200, 1, true}, RowsCase{65, 65, 2, true}, RowsCase{1, 1, 1, false}));
 
 } // namespace
+
+// Alpha is written only when the save options use it: a plane with alpha
+// saved with the alpha left out gives a file of the colour channels alone
+// (IHDR colour type 0 or 2), whose colours ImageMagick reads as the plane's;
+// with the alpha used, type 4 or 6 and the same colours with the alpha.
+TEST(PngWrite, AlphaTheOptionsLeaveOutIsNotWritten)
+{
+    ASSERT_TRUE(toolsPresent({kConvert}));
+    const struct {
+        ColorSpace cs;
+        ChannelType type;
+        bool used;
+        bool interlaced;
+        int colourType;
+        const char* channels; // ImageMagick's %[channels]
+    } cases[] = {
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, false, false, 2, "srgb"},
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, true, false, 6, "srgba"},
+        {DataStorage::csRGB, DataStorage::ChannelType_u16, false, false, 2, "srgb"},
+        {DataStorage::csRGB, DataStorage::ChannelType_u8, false, true, 2, "srgb"},
+        {DataStorage::csGray, DataStorage::ChannelType_u8, false, false, 0, "gray"},
+        {DataStorage::csGray, DataStorage::ChannelType_u8, true, false, 4, "graya"},
+        {DataStorage::csGray, DataStorage::ChannelType_u16, false, true, 0, "gray"},
+    };
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const auto& c : cases) {
+        const bool deep = c.type == DataStorage::ChannelType_u16;
+        SCOPED_TRACE(testing::Message() << (c.cs == DataStorage::csGray ? "grey" : "RGB") << (deep ? " 16" : " 8")
+                                        << (c.used ? " alpha used" : " alpha left out")
+                                        << (c.interlaced ? " interlaced" : ""));
+        const PixelPlane plane = noisePlane(c.cs, true, c.type, 9, 7, 23);
+        SaveOptionsPtr options = optionsFor(plane, BaseCapsFlags(bcAlpha));
+        options->SetUsedAlpha(c.used);
+        auto* png = static_cast<FileSaveOptionsPNG*>(options.get());
+        png->interlaced = c.interlaced;
+        png->UpdateColorType();
+        EXPECT_EQ(int(png->colorType), c.colourType) << "the options' own colour type";
+        const Saved s = save(options);
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        const std::vector<Chunk> chunks = chunksOf(s.bytes);
+        ASSERT_FALSE(chunks.empty());
+        ASSERT_EQ(chunks.front().type, QByteArray("IHDR"));
+        EXPECT_EQ(int(std::uint8_t(chunks.front().data[9])), c.colourType);
+        EXPECT_EQ(int(std::uint8_t(chunks.front().data[8])), deep ? 16 : 8);
+
+        const QString path = dir->filePath(QStringLiteral("alpha.png"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(s.bytes);
+        f.close();
+        bool ok = false;
+        EXPECT_EQ(runTool(kConvert, {QStringLiteral("-limit"), QStringLiteral("thread"), QStringLiteral("1"), path,
+                                     QStringLiteral("-format"), QStringLiteral("%[channels]"), QStringLiteral("info:")},
+                          &ok),
+                  QByteArray(c.channels));
+        ASSERT_TRUE(ok);
+        const bool grey = c.cs == DataStorage::csGray;
+        const QString map = QLatin1String(grey ? "gray" : "rgb") + QLatin1String(c.used ? "a" : "");
+        const QByteArray raw = runTool(kConvert, {QStringLiteral("-limit"), QStringLiteral("thread"),
+                                                  QStringLiteral("1"), path, QStringLiteral("-depth"),
+                                                  QString::number(deep ? 16 : 8), QStringLiteral("-endian"),
+                                                  QStringLiteral("MSB"), map + QStringLiteral(":-")},
+                                       &ok);
+        ASSERT_TRUE(ok);
+        // our samples in the file's order: 16-bit ones as stored, high byte first
+        std::vector<std::uint8_t> want = samples(plane, pngWritingOrder(c.cs, c.used), deep ? 2 : 1);
+        if (deep)
+            for (std::size_t i = 0; i + 1 < want.size(); i += 2)
+                std::swap(want[i], want[i + 1]);
+        EXPECT_EQ(raw, QByteArray(reinterpret_cast<const char*>(want.data()), int(want.size())));
+    }
+}
