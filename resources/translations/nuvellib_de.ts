@@ -400,6 +400,18 @@
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Nicht unterstütztes Sample-Format: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Nicht unterstützter Sample-Typ: vorzeichenbehaftete Palettenindizes</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Nicht unterstützter Sample-Typ: vorzeichenbehaftete Ganzzahlen mit %1 Bit</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
     </message>

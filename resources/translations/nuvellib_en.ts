@@ -400,6 +400,18 @@
         <translation>Unsupported sample type!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Unsupported sample format: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Unsupported sample type: signed palette indices</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Unsupported sample type: signed integers of %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Remove</translation>
     </message>

@@ -400,6 +400,18 @@
         <translation>¡Tipo de muestra no compatible!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato de muestra no admitido: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo de muestra no admitido: índices de paleta con signo</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo de muestra no admitido: enteros con signo de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Quitar</translation>
     </message>

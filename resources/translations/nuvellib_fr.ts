@@ -400,6 +400,18 @@
         <translation>Type d’échantillon non pris en charge !</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Format d’échantillon non pris en charge : %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Type d’échantillon non pris en charge : indices de palette signés</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Type d’échantillon non pris en charge : entiers signés de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Retirer</translation>
     </message>

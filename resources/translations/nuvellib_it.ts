@@ -400,6 +400,18 @@
         <translation>Tipo di campione non supportato!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato dei campioni non supportato: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo di campione non supportato: indici di tavolozza con segno</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo di campione non supportato: interi con segno a %1 bit</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Rimuovi</translation>
     </message>

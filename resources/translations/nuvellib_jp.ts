@@ -400,6 +400,18 @@
         <translation>サポートされていないサンプル型です。</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>サポートされていないサンプル形式です: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>サポートされていないサンプル型です: 符号付きのパレット索引</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>サポートされていないサンプル型です: %1 ビットの符号付き整数</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>削除</translation>
     </message>

@@ -400,6 +400,18 @@
         <translation>Tipo de amostra não suportado!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato de amostra não suportado: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo de amostra não suportado: índices de paleta com sinal</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo de amostra não suportado: inteiros com sinal de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Remover</translation>
     </message>

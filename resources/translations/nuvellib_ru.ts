@@ -400,6 +400,18 @@
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
     <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Неподдерживаемый формат отсчётов: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Неподдерживаемый тип отсчётов: знаковые индексы палитры</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Неподдерживаемый тип отсчётов: знаковые целые по %1 бит</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>

@@ -497,6 +497,28 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
     // other width would be read as integers, all wrong.
     if (flt && bps != 16 && bps != 24 && bps != 32 && bps != 64)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+    // Complex samples (SampleFormat 5 and 6) and values no format defines
+    // are not samples of one value: read as unsigned they would all be wrong.
+    // (4, untyped data, is read as unsigned.)
+    if (sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_INT && !flt &&
+        sampleFormat != SAMPLEFORMAT_VOID)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample format: %1").arg(sampleFormat));
+    // Signed integers (two's complement) are offset by half their range, the
+    // smallest value black: 8, 16 and 32 bits. A CIELab directory's a* and b*
+    // are signed by its photometric interpretation and read as such; palette
+    // indices and the other widths cannot be read as signed values.
+    if (sampleFormat == SAMPLEFORMAT_INT && !lab) {
+        if (photometric == PHOTOMETRIC_PALETTE)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type: signed palette indices"));
+        switch (bps) {
+        case 8: return inv ? f(Tag<LoadArray8SignedInv>()) : f(Tag<LoadArray8Signed>());
+        case 16: return inv ? f(Tag<LoadArray16SignedInv>()) : f(Tag<LoadArray16Signed>());
+        case 32: return inv ? f(Tag<LoadArray32SignedInv>()) : f(Tag<LoadArray32Signed>());
+        default:
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  tr("Unsupported sample type: signed integers of %1 bits").arg(bps));
+        }
+    }
     switch (bps) {
     case 1: return inv ? f(Tag<LoadArray1pixelInv>()) : f(Tag<LoadArray1pixel>());
     case 2: return inv ? f(Tag<LoadArray2pixelInv>()) : f(Tag<LoadArray2pixel>());
