@@ -312,6 +312,13 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
             tr("Can not create TiffFileStruct!"));
 }
 
+bool TiffFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (m_tif && TIFFIsBigTIFF(m_tif))
+        return false;
+    return TagsFileStruct::ReadMetaData(root);
+}
+
 void TiffFileStruct::open(const char* mode)
 {
     device->seek(0);

@@ -76,6 +76,11 @@ public:
     static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
+    // The program's own walk of the metadata directories. It reads classic
+    // TIFF (4-byte offsets): a BigTIFF's directories are read through
+    // libtiff alone (pixels, profile, resolution), its other metadata is not
+    // read (false, the tree left as it was).
+    bool ReadMetaData(PContainerNode root) override;
 
     // The plane sample type of a BitsPerSample value: up to 8 bits 8-bit,
     // up to 16 bits 16-bit, up to 64 bits float, more none (0).

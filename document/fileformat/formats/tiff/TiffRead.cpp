@@ -563,14 +563,19 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
 
 namespace {
 
-// The colour space the directory is read into; refuses old-style JPEG and
-// photometric interpretations without one.
+// The colour space the directory is read into; refuses old-style JPEG, a
+// compression without a codec and photometric interpretations without one.
 ColorSpace readableColorSpace(TiffFileStruct& tiff)
 {
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_COMPRESSION, &compression);
     if (compression == COMPRESSION_OJPEG)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg("COMPRESSION_OJPEG"));
+    // A compression libtiff has no codec for (JPEG 2000's 34712, a number no
+    // codec knows): its strips and tiles cannot be decoded, which is not data
+    // that ends.
+    if (compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(compression))
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();

@@ -129,7 +129,9 @@ bool FileFormatTiff::CanLoadFile(QIODevice* device) const
     }
     device->seek(0);
     const QByteArray head = device->peek(4);
-    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4)) {
+    // classic TIFF (42) and BigTIFF (43), either byte order
+    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4) && head != QByteArray("II+\0", 4) &&
+        head != QByteArray("MM\0+", 4)) {
         SetBadFileFormat();
         return false;
     }
