@@ -400,6 +400,10 @@
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Die Datei endet, bevor das Bild vollständig ist (ihr Verzeichnis bei Byte %1 reicht über das Ende ihrer %2 Bytes hinaus)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Nicht unterstütztes Sample-Format: %1</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Unsupported sample type!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Unsupported sample format: %1</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>¡Tipo de muestra no compatible!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>El archivo termina antes de que la imagen esté completa (su directorio en el byte %1 pasa del final de sus %2 bytes)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Formato de muestra no admitido: %1</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Type d’échantillon non pris en charge !</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Le fichier se termine avant que l’image soit complète (son répertoire à l’octet %1 dépasse la fin de ses %2 octets)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Format d’échantillon non pris en charge : %1</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Tipo di campione non supportato!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Il file termina prima che l’immagine sia completa (la sua directory al byte %1 va oltre la fine dei suoi %2 byte)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Formato dei campioni non supportato: %1</translation>
     </message>

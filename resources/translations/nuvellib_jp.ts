@@ -400,6 +400,10 @@
         <translation>サポートされていないサンプル型です。</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>画像が完成する前にファイルが終わっています (バイト %1 のディレクトリがファイルの %2 バイトの終わりを越えています)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>サポートされていないサンプル形式です: %1</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Tipo de amostra não suportado!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>O arquivo termina antes de a imagem estar completa (seu diretório no byte %1 passa do fim de seus %2 bytes)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Formato de amostra não suportado: %1</translation>
     </message>

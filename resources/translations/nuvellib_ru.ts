@@ -400,6 +400,10 @@
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
     <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Файл заканчивается раньше, чем изображение (его каталог с байта %1 выходит за конец его %2 байт)</translation>
+    </message>
+    <message>
         <source>Unsupported sample format: %1</source>
         <translation>Неподдерживаемый формат отсчётов: %1</translation>
     </message>

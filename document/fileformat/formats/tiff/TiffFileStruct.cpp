@@ -275,6 +275,83 @@ private:
 
 } // namespace
 
+namespace {
+
+// Where the first directory of the file on `device` (its entry count, its
+// entries, the link to the next one or the values its entries point at)
+// runs past the end of the file, as a file cut short after its pixel data
+// (libtiff and ImageMagick write the directory last): the reason, else
+// empty. An offset beyond the end is not taken for a cut (a value that
+// points nowhere). Classic TIFF and BigTIFF, either
+// byte order, from the header at position 0.
+QString firstDirectoryPastEnd(QIODevice& device)
+{
+    const qint64 size = device.size();
+    if (!device.seek(0))
+        return QString();
+    const QByteArray head = device.read(16);
+    if (head.size() < 8)
+        return QString();
+    const bool big = head.at(0) == 'M';
+    auto number = [big](const QByteArray& bytes, int at, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint64_t(static_cast<unsigned char>(bytes.at(at + (big ? n - 1 - i : i)))) << (8 * i);
+        return v;
+    };
+    const bool bigTiff = number(head, 2, 2) == 43;
+    if (bigTiff && head.size() < 16)
+        return QString();
+    const std::uint64_t at = bigTiff ? number(head, 8, 8) : number(head, 4, 4);
+    const int countSize = bigTiff ? 8 : 2, entrySize = bigTiff ? 20 : 12, linkSize = bigTiff ? 8 : 4;
+    const std::uint64_t end = std::uint64_t(size);
+    auto cut = [&] {
+        return QCoreApplication::translate("FileFormat", "The file ends before the image is complete (its directory "
+                                                         "at byte %1 runs past the end of its %2 bytes)")
+            .arg(static_cast<unsigned long long>(at))
+            .arg(static_cast<long long>(size));
+    };
+    // a first directory at 0 or inside the header is not a cut
+    if (at < std::uint64_t(bigTiff ? 16 : 8))
+        return QString();
+    if (at > end || end - at < std::uint64_t(countSize))
+        return cut();
+    if (!device.seek(qint64(at)))
+        return QString();
+    const QByteArray count = device.read(countSize);
+    if (count.size() != countSize)
+        return cut();
+    const std::uint64_t entries = number(count, 0, countSize);
+    const std::uint64_t rest = end - at - std::uint64_t(countSize);
+    if (entries > rest / std::uint64_t(entrySize) || rest - entries * std::uint64_t(entrySize) < std::uint64_t(linkSize))
+        return cut();
+    // the values held outside the entries (libtiff writes them after the
+    // directory): one that runs past the end is cut too
+    const QByteArray list = device.read(qint64(entries) * entrySize);
+    if (list.size() != qint64(entries) * entrySize)
+        return cut();
+    const int inlineSize = bigTiff ? 8 : 4;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const int e = int(i) * entrySize;
+        static const unsigned char typeSizes[19] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+        const std::uint64_t type = number(list, e + 2, 2);
+        if (type >= sizeof typeSizes || typeSizes[type] == 0)
+            continue;
+        const std::uint64_t n = bigTiff ? number(list, e + 4, 8) : number(list, e + 4, 4);
+        if (n > end / typeSizes[type])
+            continue; // more values than any file of this size holds: not a cut
+        const std::uint64_t bytes = n * typeSizes[type];
+        if (bytes <= std::uint64_t(inlineSize))
+            continue;
+        const std::uint64_t offset = bigTiff ? number(list, e + 12, 8) : number(list, e + 8, 4);
+        if (offset <= end && bytes > end - offset)
+            return cut();
+    }
+    return QString();
+}
+
+} // namespace
+
 TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
 {
     if (!device)
@@ -289,8 +366,16 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
             throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
         m_headerOnly = true;
         m_error = first;
+        m_firstDirectoryCut = firstDirectoryPastEnd(*device);
     }
     byteOrder = TIFFIsBigEndian(m_tif) ? 0x4D4D : 0x4949;
+}
+
+void TiffFileStruct::RefuseFirstDirectory(const FileFormatError& otherwise) const
+{
+    if (!m_firstDirectoryCut.isEmpty())
+        throw FileFormatError(ErrorKind::ReadError, m_firstDirectoryCut);
+    throw otherwise;
 }
 
 TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
@@ -522,14 +607,14 @@ std::pair<std::uint32_t, std::uint32_t> orientedSize(TIFF* tif)
 unsigned TiffFileStruct::Width() const
 {
     if (m_headerOnly)
-        throw FileFormatError::badTiffTag();
+        RefuseFirstDirectory(FileFormatError::badTiffTag());
     return orientedSize(m_tif).first;
 }
 
 unsigned TiffFileStruct::Height() const
 {
     if (m_headerOnly)
-        throw FileFormatError::badTiffTag();
+        RefuseFirstDirectory(FileFormatError::badTiffTag());
     return orientedSize(m_tif).second;
 }
 

@@ -76,6 +76,12 @@ public:
     static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
+    // Opened header-only: throws the reason the first directory cannot be
+    // read. A directory that lies (wholly or in part) past the end of the
+    // file is a file cut short (ErrorKind::ReadError, "The file ends before
+    // the image is complete (...)", as a cut in the pixel data is);
+    // otherwise `otherwise`.
+    [[noreturn]] void RefuseFirstDirectory(const FileFormatError& otherwise) const;
     // The program's own walk of the metadata directories. It reads classic
     // TIFF (4-byte offsets): a BigTIFF's directories are read through
     // libtiff alone (pixels, profile, resolution), its other metadata is not
@@ -208,6 +214,9 @@ private:
 
     tiff* m_tif = nullptr;
     bool m_headerOnly = false;
+    // Opened header-only because the first directory lies past the end of
+    // the file: the reason, else empty.
+    QString m_firstDirectoryCut;
     bool m_writing = false;
     qint64 m_readSize = -1;
     qint64 m_readPos = 0;

@@ -587,7 +587,7 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
 void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned minSize, ProgressData* progress)
 {
     if (m_headerOnly)
-        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+        RefuseFirstDirectory(FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error));
     const ColorSpace cs = readableColorSpace(*this);
     CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = ORIENTATION_TOPLEFT;
@@ -607,7 +607,7 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
                                      ProgressData* progress)
 {
     if (m_headerOnly)
-        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+        RefuseFirstDirectory(FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error));
     const ColorSpace cs = readableColorSpace(*this);
     CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = 0;
