@@ -400,6 +400,10 @@
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
     <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 und YResolution %3/%4 sind keine Auflösungen (ein Zähler oder Nenner von 0): %5 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
         <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
         <translation>Die Datei endet, bevor das Bild vollständig ist (ihr Verzeichnis bei Byte %1 reicht über das Ende ihrer %2 Bytes hinaus)</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Unsupported sample type!</translation>
     </message>
     <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</translation>
+    </message>
+    <message>
         <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
         <translation>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>サポートされていないサンプル型です。</translation>
     </message>
     <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 と YResolution %3/%4 は解像度ではありません (分子または分母が 0): 1 インチあたり %5 ピクセルを使用しました</translation>
+    </message>
+    <message>
         <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
         <translation>画像が完成する前にファイルが終わっています (バイト %1 のディレクトリがファイルの %2 バイトの終わりを越えています)</translation>
     </message>

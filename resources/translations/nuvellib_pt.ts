@@ -400,6 +400,10 @@
         <translation>Tipo de amostra não suportado!</translation>
     </message>
     <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 e YResolution %3/%4 não são resoluções (um numerador ou denominador de 0): foram usados %5 pixels por polegada</translation>
+    </message>
+    <message>
         <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
         <translation>O arquivo termina antes de a imagem estar completa (seu diretório no byte %1 passa do fim de seus %2 bytes)</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
     <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 и YResolution %3/%4 не являются разрешениями (числитель или знаменатель равен 0): взято %5 пикселей на дюйм</translation>
+    </message>
+    <message>
         <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
         <translation>Файл заканчивается раньше, чем изображение (его каталог с байта %1 выходит за конец его %2 байт)</translation>
     </message>

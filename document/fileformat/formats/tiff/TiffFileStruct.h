@@ -106,6 +106,11 @@ public:
     // both resolutions > 0), else from the screen resolution per inch; returns
     // the file's unit (0 when absent).
     unsigned short GetResolution();
+    // After GetResolution: why the file's resolution was not taken when its
+    // XResolution or YResolution holds a numerator or a denominator of 0
+    // (with ResolutionUnit 2 or 3), naming the stored values and the
+    // resolution taken instead; else empty.
+    const QString& ResolutionNotTaken() const { return m_resolutionNotTaken; }
     // The image size as displayed (orientations 5 to 8 exchange the sides).
     // Throws "Bad TIFF tag!" when a dimension tag is missing.
     unsigned Width() const;
@@ -217,6 +222,7 @@ private:
     // Opened header-only because the first directory lies past the end of
     // the file: the reason, else empty.
     QString m_firstDirectoryCut;
+    QString m_resolutionNotTaken;
     bool m_writing = false;
     qint64 m_readSize = -1;
     qint64 m_readPos = 0;

@@ -184,6 +184,8 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         tiff.ReadMetaData(tree);
         tiff.GetResolution();
+        if (!tiff.ResolutionNotTaken().isEmpty())
+            AddLoadWarning(tiff.ResolutionNotTaken());
         profile = LoadedImageProfile(imageInfo(tiff, true));
         std::uint16_t storedBits = 1, storedFormat = SAMPLEFORMAT_UINT;
         TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &storedBits);
