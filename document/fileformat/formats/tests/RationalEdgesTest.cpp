@@ -17,6 +17,8 @@
 #include <QScopedPointer>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace FormatTests {
 namespace {
 
