@@ -400,6 +400,10 @@
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Die Datei endet innerhalb ihres Verzeichnisses bei Byte %1 (von ihren %2 Bytes): die Tags, deren Werte hinter dem Ende liegen, wurden ausgelassen</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 und YResolution %3/%4 sind keine Auflösungen (ein Zähler oder Nenner von 0): %5 Pixel pro Zoll wurden genommen</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Unsupported sample type!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</translation>
     </message>

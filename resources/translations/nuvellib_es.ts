@@ -400,6 +400,10 @@
         <translation>¡Tipo de muestra no compatible!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>El archivo termina dentro de su directorio en el byte %1 (de sus %2 bytes): se omitieron las etiquetas cuyos valores quedan tras el final</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 e YResolution %3/%4 no son resoluciones (un numerador o denominador de 0): se tomaron %5 píxeles por pulgada</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Tipo di campione non supportato!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Il file termina all’interno della sua directory al byte %1 (dei suoi %2 byte): i tag i cui valori sono oltre la fine sono stati tralasciati</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 e YResolution %3/%4 non sono risoluzioni (un numeratore o un denominatore pari a 0): sono stati presi %5 pixel per pollice</translation>
     </message>

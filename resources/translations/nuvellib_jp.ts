@@ -400,6 +400,10 @@
         <translation>サポートされていないサンプル型です。</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>ファイルはバイト %1 のディレクトリの途中で終わっています (全 %2 バイト): 値が終わりより後にあるタグは省かれました</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 と YResolution %3/%4 は解像度ではありません (分子または分母が 0): 1 インチあたり %5 ピクセルを使用しました</translation>
     </message>

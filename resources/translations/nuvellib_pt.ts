@@ -400,6 +400,10 @@
         <translation>Tipo de amostra não suportado!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>O arquivo termina dentro de seu diretório no byte %1 (de seus %2 bytes): as etiquetas cujos valores ficam após o fim foram deixadas de fora</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 e YResolution %3/%4 não são resoluções (um numerador ou denominador de 0): foram usados %5 pixels por polegada</translation>
     </message>

@@ -400,6 +400,10 @@
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Файл заканчивается внутри своего каталога с байта %1 (из %2 байт): теги, значения которых лежат за концом, пропущены</translation>
+    </message>
+    <message>
         <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
         <translation>XResolution %1/%2 и YResolution %3/%4 не являются разрешениями (числитель или знаменатель равен 0): взято %5 пикселей на дюйм</translation>
     </message>

@@ -1,9 +1,10 @@
 // TIFF files cut short whose directory is written last, as ImageMagick and
 // libtiff write it (tests/data/tiff-cut): every cut before the directory, in
-// its entries or in the values they point at, is "the file ends before the
+// its entries or in the values the pixels need, is "the file ends before the
 // image is complete", as a cut in the pixel data of a file whose directory
-// comes first; a cut that leaves the directory and the pixels whole reads the
-// whole picture. tiffinfo, the outside reader, fails on the same cuts.
+// comes first; a cut in values no pixel needs reads the whole picture and
+// says what was left out. tiffinfo, the outside reader, fails on the same
+// cuts (and warns on the others).
 //
 // Fixtures (tests/data/tiff-cut):
 //   MAGICK_THREAD_LIMIT=1 convert -size 40x30 gradient:red-blue -depth 8
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopedPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -61,6 +63,7 @@ struct Loaded {
     bool ok = false;
     ErrorKind kind = ErrorKind::Generic;
     QString error;
+    QStringList warnings;
     std::vector<std::uint8_t> bytes;
 };
 
@@ -76,6 +79,7 @@ Loaded load(QByteArray data)
     r.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
     r.kind = format.LastErrorKind();
     r.error = format.ErrorText();
+    r.warnings = format.LoadWarnings();
     if (r.ok)
         r.bytes = planeBytes(plane);
     return r;
@@ -99,9 +103,15 @@ TEST(TiffCutDirectory, EveryCutSaysTheFileEndsOrReadsTheWholePicture)
             SCOPED_TRACE(n);
             const Loaded r = load(whole.left(n));
             if (r.ok) {
-                // only values the pixels do not need were cut
+                // only values the pixels do not need were cut, and that is
+                // said
                 EXPECT_GT(n, directory);
                 EXPECT_EQ(r.bytes, full.bytes);
+                EXPECT_EQ(r.warnings,
+                          QStringList{QStringLiteral("The file ends inside its directory at byte %1 (of its %2 bytes): "
+                                                     "the tags whose values lie past the end were left out")
+                                          .arg(directory)
+                                          .arg(n)});
                 ++read;
                 continue;
             }
@@ -113,9 +123,14 @@ TEST(TiffCutDirectory, EveryCutSaysTheFileEndsOrReadsTheWholePicture)
                 << r.error.toStdString();
         }
         EXPECT_GT(ends, 0);
+        EXPECT_GT(read, 0); // the files end with values no pixel needs
+        // the whole file says nothing
+        EXPECT_TRUE(full.warnings.isEmpty()) << full.warnings.join('\n').toStdString();
     }
     expectInEveryCatalogue({QStringLiteral("The file ends before the image is complete (its directory at byte %1 runs "
-                                           "past the end of its %2 bytes)")});
+                                           "past the end of its %2 bytes)"),
+                            QStringLiteral("The file ends inside its directory at byte %1 (of its %2 bytes): the tags "
+                                           "whose values lie past the end were left out")});
 }
 
 TEST(TiffCutDirectory, TheHostSaysTheFileEndsWhereTiffinfoFails)

@@ -277,47 +277,42 @@ private:
 
 namespace {
 
-// Where the first directory of the file on `device` (its entry count, its
-// entries, the link to the next one or the values its entries point at)
-// runs past the end of the file, as a file cut short after its pixel data
-// (libtiff and ImageMagick write the directory last): the reason, else
-// empty. An offset beyond the end is not taken for a cut (a value that
-// points nowhere). Classic TIFF and BigTIFF, either
-// byte order, from the header at position 0.
-QString firstDirectoryPastEnd(QIODevice& device)
+// Whether the first directory of the file on `device` (its entry count,
+// its entries, the link to the next one or the values its entries point
+// at) runs past the end of the file, as a file cut short after its pixel
+// data (libtiff and ImageMagick write the directory last); `at` receives the
+// directory's offset. An offset beyond the end is not taken for a cut (a
+// value that points nowhere). Classic TIFF and BigTIFF, either byte order,
+// from the header at position 0.
+bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at)
 {
     const qint64 size = device.size();
     if (!device.seek(0))
-        return QString();
+        return false;
     const QByteArray head = device.read(16);
     if (head.size() < 8)
-        return QString();
+        return false;
     const bool big = head.at(0) == 'M';
-    auto number = [big](const QByteArray& bytes, int at, int n) {
+    auto number = [big](const QByteArray& bytes, int from, int n) {
         std::uint64_t v = 0;
         for (int i = 0; i < n; ++i)
-            v |= std::uint64_t(static_cast<unsigned char>(bytes.at(at + (big ? n - 1 - i : i)))) << (8 * i);
+            v |= std::uint64_t(static_cast<unsigned char>(bytes.at(from + (big ? n - 1 - i : i)))) << (8 * i);
         return v;
     };
     const bool bigTiff = number(head, 2, 2) == 43;
     if (bigTiff && head.size() < 16)
-        return QString();
-    const std::uint64_t at = bigTiff ? number(head, 8, 8) : number(head, 4, 4);
+        return false;
+    at = bigTiff ? number(head, 8, 8) : number(head, 4, 4);
     const int countSize = bigTiff ? 8 : 2, entrySize = bigTiff ? 20 : 12, linkSize = bigTiff ? 8 : 4;
     const std::uint64_t end = std::uint64_t(size);
-    auto cut = [&] {
-        return QCoreApplication::translate("FileFormat", "The file ends before the image is complete (its directory "
-                                                         "at byte %1 runs past the end of its %2 bytes)")
-            .arg(static_cast<unsigned long long>(at))
-            .arg(static_cast<long long>(size));
-    };
+    const auto cut = [] { return true; };
     // a first directory at 0 or inside the header is not a cut
     if (at < std::uint64_t(bigTiff ? 16 : 8))
-        return QString();
+        return false;
     if (at > end || end - at < std::uint64_t(countSize))
         return cut();
     if (!device.seek(qint64(at)))
-        return QString();
+        return false;
     const QByteArray count = device.read(countSize);
     if (count.size() != countSize)
         return cut();
@@ -347,7 +342,7 @@ QString firstDirectoryPastEnd(QIODevice& device)
         if (offset <= end && bytes > end - offset)
             return cut();
     }
-    return QString();
+    return false;
 }
 
 } // namespace
@@ -366,7 +361,22 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
             throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
         m_headerOnly = true;
         m_error = first;
-        m_firstDirectoryCut = firstDirectoryPastEnd(*device);
+    }
+    std::uint64_t at = 0;
+    if (firstDirectoryPastEnd(*device, at)) {
+        const long long size = static_cast<long long>(device->size());
+        if (m_headerOnly)
+            m_firstDirectoryCut = tr("The file ends before the image is complete (its directory at byte %1 runs past "
+                                     "the end of its %2 bytes)")
+                                      .arg(static_cast<unsigned long long>(at))
+                                      .arg(size);
+        else
+            // the pixels' own tags were read (libtiff refuses the directory
+            // otherwise): what lies past the end is metadata
+            m_directoryValuesCut = tr("The file ends inside its directory at byte %1 (of its %2 bytes): the tags "
+                                      "whose values lie past the end were left out")
+                                       .arg(static_cast<unsigned long long>(at))
+                                       .arg(size);
     }
     byteOrder = TIFFIsBigEndian(m_tif) ? 0x4D4D : 0x4949;
 }

@@ -82,6 +82,10 @@ public:
     // the image is complete (...)", as a cut in the pixel data is);
     // otherwise `otherwise`.
     [[noreturn]] void RefuseFirstDirectory(const FileFormatError& otherwise) const;
+    // Opened whole, though values of the first directory run past the end
+    // of the file (a cut in the metadata written after the pixels' tags):
+    // what was left out, for a load warning; else empty.
+    const QString& DirectoryValuesCut() const { return m_directoryValuesCut; }
     // The program's own walk of the metadata directories. It reads classic
     // TIFF (4-byte offsets): a BigTIFF's directories are read through
     // libtiff alone (pixels, profile, resolution), its other metadata is not
@@ -222,6 +226,7 @@ private:
     // Opened header-only because the first directory lies past the end of
     // the file: the reason, else empty.
     QString m_firstDirectoryCut;
+    QString m_directoryValuesCut;
     QString m_resolutionNotTaken;
     bool m_writing = false;
     qint64 m_readSize = -1;

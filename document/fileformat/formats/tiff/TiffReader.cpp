@@ -186,6 +186,8 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         tiff.GetResolution();
         if (!tiff.ResolutionNotTaken().isEmpty())
             AddLoadWarning(tiff.ResolutionNotTaken());
+        if (!tiff.DirectoryValuesCut().isEmpty())
+            AddLoadWarning(tiff.DirectoryValuesCut());
         profile = LoadedImageProfile(imageInfo(tiff, true));
         std::uint16_t storedBits = 1, storedFormat = SAMPLEFORMAT_UINT;
         TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &storedBits);
