@@ -13,6 +13,7 @@ const TAG IFDtags[] = {
     {0x0107, 0x8, 1, "Thresholding"},
     {0x0108, 0x8, 1, "CellWidth"},
     {0x0109, 0x8, 1, "CellLength"},
+    {0x0103, 0x8, 1, "Compression"},
     {0x010A, 0x8, 1, "FillOrder"},
     {0x010D, 0x4, 0, "DocumentName"},
     {0x010E, 0x4, 0, "ImageDescription"},
@@ -40,6 +41,7 @@ const TAG IFDtags[] = {
     {0x014E, 0x8, 1, "NumberOfInks"},
     {0x0150, 0xA, 0, "DotRange"},
     {0x0151, 0x4, 0, "TargetPrinter"},
+    {0x0213, 0x8, 1, "YCbCrPositioning"},
     {0x8298, 0x4, 0, "Copyright"},
     {0x8769, 0x10, 1, "Exif IFD Pointer"},
     {0x8825, 0x10, 1, "GPSIFD"},
@@ -167,6 +169,7 @@ const TAG* FindTag(const TAG* table, unsigned int rows, const QByteArray& name)
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kMin = std::numeric_limits<int>::min();
 
 std::int64_t gcd64(std::int64_t a, std::int64_t b)
 {
@@ -186,15 +189,23 @@ template <typename F> Rational FloatToRational(F x)
 {
     if (std::isnan(x))
         return Rational(0, 1);
-    if (!(std::fabs(x) < F(kMax)))
-        return Rational(x < 0 ? int(-kMax) : int(kMax), 1);
+    // the field's ends: numerators from -2^31 to 2^31 - 1 over 1
+    if (!(x < F(kMax)))
+        return Rational(int(kMax), 1);
+    if (!(x > F(kMin)))
+        return Rational(std::numeric_limits<int>::min(), 1);
+    // the smallest fractions, 1 / (2^31 - 1) of either sign: the nearest to a
+    // value closer to 0, which is not 0
+    if (x != F(0) && std::fabs(double(x)) <= 1.0 / double(kMax))
+        return Rational(x < 0 ? -1 : 1, int(kMax));
     std::int64_t n = static_cast<std::int64_t>(x); // truncated toward zero
     std::int64_t d = 1;
     F r = x - F(n);
     const F tolerance = std::fabs(x / F(1000000));
     for (int step = 0; step < 64 && std::fabs(float(r)) > float(tolerance); ++step) {
         const F inv = F(1) / r;
-        if (!(std::fabs(inv) < F(kMax)))
+        // a term up to 2^31 - 1 (the bounds below keep the fraction's)
+        if (!(std::fabs(double(inv)) < double(kMax) + 0.5))
             break;
         const std::int64_t a = static_cast<std::int64_t>(inv < 0 ? inv - F(0.5) : inv + F(0.5));
         const std::int64_t absA = std::llabs(a);
@@ -213,7 +224,7 @@ template <typename F> Rational FloatToRational(F x)
             nn /= g;
             dd /= g;
         }
-        if (std::llabs(nn) > kMax || std::llabs(dd) > kMax)
+        if (nn > kMax || nn < kMin || std::llabs(dd) > kMax)
             break;
         n = nn;
         d = dd;
@@ -242,6 +253,15 @@ URational FloatToURational(double x, bool* clamped)
     }
     if (x >= double(kUMax))
         return URational(unsigned(kUMax), 1u);
+    // the smallest fraction, 1 / (2^32 - 1): the nearest to a value closer
+    // to 0, which is not 0; below it by more than the tolerance the field
+    // cannot hold the value
+    constexpr double smallest = 1.0 / double(kUMax);
+    if (x <= smallest) {
+        if (clamped && x < smallest * (1.0 - 1e-6))
+            *clamped = true;
+        return URational(1u, unsigned(kUMax));
+    }
     std::uint64_t n = static_cast<std::uint64_t>(x); // truncated
     std::uint64_t d = 1;
     double r = x - double(n);
@@ -251,7 +271,8 @@ URational FloatToURational(double x, bool* clamped)
     std::int64_t sn = std::int64_t(n), sd = 1;
     for (int step = 0; step < 64 && std::fabs(r) > tolerance; ++step) {
         const double inv = 1.0 / r;
-        if (!(std::fabs(inv) < double(kUMax)))
+        // a term up to 2^32 - 1 (the bounds below keep the fraction's)
+        if (!(std::fabs(inv) < double(kUMax) + 0.5))
             break;
         const std::int64_t a = static_cast<std::int64_t>(inv < 0 ? inv - 0.5 : inv + 0.5);
         const std::int64_t absA = std::llabs(a);

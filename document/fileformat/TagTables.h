@@ -27,7 +27,7 @@ enum TiffFieldType : int {
 };
 
 extern const TAG IFDtags[];
-extern const unsigned int IFDtagsCount; // 33
+extern const unsigned int IFDtagsCount; // 35
 extern const TAG EXIFtags[];
 extern const unsigned int EXIFtagsCount; // 49
 extern const TAG InteroperabilityIFDtags[];
@@ -66,18 +66,21 @@ struct URational {
     operator double() const { return double(numerator) / double(denominator); }
 };
 
-// The fraction n / d (32-bit signed) that approximates x within |x| / 1e6,
-// by adding the reciprocal of the nearest integer to what is still missing.
-// NaN gives 0/1; values beyond the 32-bit range are clamped to +-(2^31 - 1)
-// over 1; the loop is bounded, and a step whose terms would leave the 32-bit
-// range ends it with the fraction found so far.
+// The fraction n / d (32-bit signed, d > 0) that approximates x within
+// |x| / 1e6, by adding the reciprocal of the nearest integer to what is
+// still missing. NaN gives 0/1; values at or beyond the ends of the field
+// give -2^31 / 1 and (2^31 - 1) / 1; a value other than 0 never gives 0:
+// one closer to 0 than 1 / (2^31 - 1) gives that (with its sign); the loop
+// is bounded, and a step whose terms would leave the field ends it with the
+// fraction found so far.
 template <typename F> Rational FloatToRational(F x);
 
 // The fraction n / d of the unsigned 32-bit field (TIFF RATIONAL) that
 // approximates x >= 0 the same way, over the whole range of the field:
-// whole numbers up to 2^32 - 1 exactly (4294967295 / 1). NaN and values
-// of 0 or below give 0/1; values of 2^32 and beyond are clamped to
-// (2^32 - 1) / 1 (`clamped`, when given, says so).
+// whole numbers up to 2^32 - 1 exactly (4294967295 / 1), and 1 / (2^32 - 1)
+// exactly. NaN and values of 0 or below give 0/1; a value above 0 never
+// gives 0. Values of 2^32 and beyond are clamped to (2^32 - 1) / 1, values
+// below 1 / (2^32 - 1) raised to it (`clamped`, when given, says either).
 URational FloatToURational(double x, bool* clamped = nullptr);
 
 } // namespace FileFormat

@@ -400,6 +400,30 @@
         <translation>Nicht unterstützter Sampletyp!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Die Datei endet innerhalb ihres Verzeichnisses bei Byte %1 (von ihren %2 Bytes): die Tags, deren Werte hinter dem Ende liegen, wurden ausgelassen</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 und YResolution %3/%4 sind keine Auflösungen (ein Zähler oder Nenner von 0): %5 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Die Datei endet, bevor das Bild vollständig ist (ihr Verzeichnis bei Byte %1 reicht über das Ende ihrer %2 Bytes hinaus)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Nicht unterstütztes Sample-Format: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Nicht unterstützter Sample-Typ: vorzeichenbehaftete Palettenindizes</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Nicht unterstützter Sample-Typ: vorzeichenbehaftete Ganzzahlen mit %1 Bit</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Entfernen</translation>
     </message>

@@ -400,6 +400,30 @@
         <translation>¡Tipo de muestra no compatible!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>El archivo termina dentro de su directorio en el byte %1 (de sus %2 bytes): se omitieron las etiquetas cuyos valores quedan tras el final</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 e YResolution %3/%4 no son resoluciones (un numerador o denominador de 0): se tomaron %5 píxeles por pulgada</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>El archivo termina antes de que la imagen esté completa (su directorio en el byte %1 pasa del final de sus %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato de muestra no admitido: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo de muestra no admitido: índices de paleta con signo</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo de muestra no admitido: enteros con signo de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Quitar</translation>
     </message>

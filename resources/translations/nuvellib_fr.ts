@@ -400,6 +400,30 @@
         <translation>Type d’échantillon non pris en charge !</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Le fichier se termine dans son répertoire à l’octet %1 (sur ses %2 octets) : les balises dont les valeurs sont au-delà de la fin ont été omises</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 et YResolution %3/%4 ne sont pas des résolutions (un numérateur ou un dénominateur de 0) : %5 pixels par pouce ont été pris</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Le fichier se termine avant que l’image soit complète (son répertoire à l’octet %1 dépasse la fin de ses %2 octets)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Format d’échantillon non pris en charge : %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Type d’échantillon non pris en charge : indices de palette signés</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Type d’échantillon non pris en charge : entiers signés de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Retirer</translation>
     </message>

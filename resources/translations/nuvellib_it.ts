@@ -400,6 +400,30 @@
         <translation>Tipo di campione non supportato!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Il file termina all’interno della sua directory al byte %1 (dei suoi %2 byte): i tag i cui valori sono oltre la fine sono stati tralasciati</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 e YResolution %3/%4 non sono risoluzioni (un numeratore o un denominatore pari a 0): sono stati presi %5 pixel per pollice</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Il file termina prima che l’immagine sia completa (la sua directory al byte %1 va oltre la fine dei suoi %2 byte)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato dei campioni non supportato: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo di campione non supportato: indici di tavolozza con segno</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo di campione non supportato: interi con segno a %1 bit</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Rimuovi</translation>
     </message>

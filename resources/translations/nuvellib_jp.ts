@@ -400,6 +400,30 @@
         <translation>サポートされていないサンプル型です。</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>ファイルはバイト %1 のディレクトリの途中で終わっています (全 %2 バイト): 値が終わりより後にあるタグは省かれました</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 と YResolution %3/%4 は解像度ではありません (分子または分母が 0): 1 インチあたり %5 ピクセルを使用しました</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>画像が完成する前にファイルが終わっています (バイト %1 のディレクトリがファイルの %2 バイトの終わりを越えています)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>サポートされていないサンプル形式です: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>サポートされていないサンプル型です: 符号付きのパレット索引</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>サポートされていないサンプル型です: %1 ビットの符号付き整数</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>削除</translation>
     </message>

@@ -400,6 +400,30 @@
         <translation>Tipo de amostra não suportado!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>O arquivo termina dentro de seu diretório no byte %1 (de seus %2 bytes): as etiquetas cujos valores ficam após o fim foram deixadas de fora</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 e YResolution %3/%4 não são resoluções (um numerador ou denominador de 0): foram usados %5 pixels por polegada</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>O arquivo termina antes de a imagem estar completa (seu diretório no byte %1 passa do fim de seus %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Formato de amostra não suportado: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Tipo de amostra não suportado: índices de paleta com sinal</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Tipo de amostra não suportado: inteiros com sinal de %1 bits</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Remover</translation>
     </message>

@@ -400,6 +400,30 @@
         <translation>Неподдерживаемый тип отсчётов!</translation>
     </message>
     <message>
+        <source>The file ends inside its directory at byte %1 (of its %2 bytes): the tags whose values lie past the end were left out</source>
+        <translation>Файл заканчивается внутри своего каталога с байта %1 (из %2 байт): теги, значения которых лежат за концом, пропущены</translation>
+    </message>
+    <message>
+        <source>XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): %5 pixels per inch were taken</source>
+        <translation>XResolution %1/%2 и YResolution %3/%4 не являются разрешениями (числитель или знаменатель равен 0): взято %5 пикселей на дюйм</translation>
+    </message>
+    <message>
+        <source>The file ends before the image is complete (its directory at byte %1 runs past the end of its %2 bytes)</source>
+        <translation>Файл заканчивается раньше, чем изображение (его каталог с байта %1 выходит за конец его %2 байт)</translation>
+    </message>
+    <message>
+        <source>Unsupported sample format: %1</source>
+        <translation>Неподдерживаемый формат отсчётов: %1</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed palette indices</source>
+        <translation>Неподдерживаемый тип отсчётов: знаковые индексы палитры</translation>
+    </message>
+    <message>
+        <source>Unsupported sample type: signed integers of %1 bits</source>
+        <translation>Неподдерживаемый тип отсчётов: знаковые целые по %1 бит</translation>
+    </message>
+    <message>
         <source>Remove</source>
         <translation>Удалить</translation>
     </message>

@@ -14,7 +14,9 @@
 // - Value(i, channel): sample i as a sample of the plane type `Sample`
 //   (unsigned char for ChannelType -1, unsigned short for -2, float for -3):
 //   scaled to the plane's full range, inverted in the `Inv` forms (data whose
-//   smallest value is white), offset in the `Lab` forms. `channel` is the
+//   smallest value is white), offset in the `Lab` forms and, by half the
+//   range, in the `Signed` forms (two's complement samples, the smallest
+//   black). `channel` is the
 //   sample's position within its pixel (or the plane number of planar data);
 //   only the 8- and 16-bit `Inv` and `Lab` forms look at it.
 // - PaletteIndex(i): the stored sample as a 16-bit colour-map index. The
@@ -113,7 +115,9 @@ inline unsigned short FloatIndex(double d)
 
 // 8-bit samples. Inv: 255 - v at channel positions 0..3, v from 4 on.
 // Lab: positions 1 and 2 (a*, b*) read as signed and offset by 128.
-enum class Byte8 { Plain, Inv, Lab };
+// Signed: two's complement samples offset by 128 at every position (-128
+// black, 127 white); SignedInv: 255 minus that at positions 0..3.
+enum class Byte8 { Plain, Inv, Lab, Signed, SignedInv };
 
 template <Byte8 Kind>
 class LoadArray8Base : public SampleDetail::UnitBuffer<unsigned char> {
@@ -132,6 +136,10 @@ public:
             return channel < 4 ? static_cast<unsigned char>(255 - v) : v;
         if (Kind == Byte8::Lab)
             return (channel == 1 || channel == 2) ? static_cast<unsigned char>(v ^ 0x80) : v;
+        if (Kind == Byte8::Signed)
+            return static_cast<unsigned char>(v ^ 0x80);
+        if (Kind == Byte8::SignedInv)
+            return channel < 4 ? static_cast<unsigned char>(255 - (v ^ 0x80)) : static_cast<unsigned char>(v ^ 0x80);
         return v;
     }
 };
@@ -139,6 +147,8 @@ public:
 using LoadArray8 = LoadArray8Base<Byte8::Plain>;
 using LoadArray8Inv = LoadArray8Base<Byte8::Inv>;
 using LoadArray8Lab = LoadArray8Base<Byte8::Lab>;
+using LoadArray8Signed = LoadArray8Base<Byte8::Signed>;
+using LoadArray8SignedInv = LoadArray8Base<Byte8::SignedInv>;
 
 // Packed samples of 1 to 6 bits, scaled by floor(v * 255 / (2^b - 1)); the
 // Inv forms give 255 minus the scaled value at every channel position.
@@ -189,7 +199,9 @@ using LoadArray1pixelInv = LoadArrayPacked8<1, true>;
 
 // 16-bit samples. Inv: 65535 - v at channel positions 0..3, v from 4 on.
 // Lab: positions 1 and 2 read as signed and offset by 32768.
-enum class Word16 { Plain, Inv, Lab };
+// Signed: two's complement samples offset by 32768 at every position;
+// SignedInv: 65535 minus that at positions 0..3.
+enum class Word16 { Plain, Inv, Lab, Signed, SignedInv };
 
 template <Word16 Kind>
 class LoadArray16Base : public SampleDetail::UnitBuffer<unsigned short> {
@@ -208,6 +220,11 @@ public:
             return channel < 4 ? static_cast<unsigned short>(65535 - v) : v;
         if (Kind == Word16::Lab)
             return (channel == 1 || channel == 2) ? static_cast<unsigned short>(v ^ 0x8000) : v;
+        if (Kind == Word16::Signed)
+            return static_cast<unsigned short>(v ^ 0x8000);
+        if (Kind == Word16::SignedInv)
+            return channel < 4 ? static_cast<unsigned short>(65535 - (v ^ 0x8000))
+                               : static_cast<unsigned short>(v ^ 0x8000);
         return v;
     }
 };
@@ -215,6 +232,8 @@ public:
 using LoadArray16 = LoadArray16Base<Word16::Plain>;
 using LoadArray16Inv = LoadArray16Base<Word16::Inv>;
 using LoadArray16Lab = LoadArray16Base<Word16::Lab>;
+using LoadArray16Signed = LoadArray16Base<Word16::Signed>;
+using LoadArray16SignedInv = LoadArray16Base<Word16::SignedInv>;
 
 // Packed samples of 10, 12 and 14 bits, scaled by floor(v * 65535 / (2^b - 1));
 // the Inv forms give 65535 minus the scaled value at every channel position.
@@ -265,6 +284,7 @@ enum class Wide {
     UInt64,   // float(n) / 2^64
     Float,    // IEEE single, clamped
     UInt32,   // float(n) / 2^32
+    Int32,    // float(n + 2^31) / 2^32 of the two's complement n
     Float24,  // 24-bit float pattern, clamped on the pattern, minus 2^-63
     UInt24,   // n / (2^24 - 1)
     Float16,  // half pattern, clamped on the pattern, minus 2^-15
@@ -276,6 +296,7 @@ template <> struct WideTraits<Wide::Double> { using Unit = double; static conste
 template <> struct WideTraits<Wide::UInt64> { using Unit = std::uint64_t; static constexpr unsigned bytes = 8; };
 template <> struct WideTraits<Wide::Float> { using Unit = float; static constexpr unsigned bytes = 4; };
 template <> struct WideTraits<Wide::UInt32> { using Unit = std::uint32_t; static constexpr unsigned bytes = 4; };
+template <> struct WideTraits<Wide::Int32> { using Unit = std::uint32_t; static constexpr unsigned bytes = 4; };
 template <> struct WideTraits<Wide::Float24> { using Unit = float; static constexpr unsigned bytes = 3; };
 template <> struct WideTraits<Wide::UInt24> { using Unit = std::uint32_t; static constexpr unsigned bytes = 3; };
 template <> struct WideTraits<Wide::Float16> { using Unit = float; static constexpr unsigned bytes = 2; };
@@ -304,6 +325,8 @@ public:
             return this->template Load<float>(at);
         else if constexpr (Kind == Wide::UInt32)
             return this->template Load<std::uint32_t>(at);
+        else if constexpr (Kind == Wide::Int32)
+            return this->template Load<std::int32_t>(at);
         else if constexpr (Kind == Wide::Float24)
             return SampleDetail::Float24PatternValue(Pattern24(at));
         else if constexpr (Kind == Wide::UInt24)
@@ -346,6 +369,9 @@ public:
                 r = static_cast<float>(double(x) / 1.0 + 0.0);
             } else if constexpr (Kind == Wide::UInt32) {
                 r = static_cast<float>(this->template Load<std::uint32_t>(at)) / 4294967296.0f;
+            } else if constexpr (Kind == Wide::Int32) {
+                // the sign bit flipped: -2^31 is 0, -1 is 2^31 - 1, 0 is 2^31
+                r = static_cast<float>(this->template Load<std::uint32_t>(at) ^ 0x80000000u) / 4294967296.0f;
             } else if constexpr (Kind == Wide::Float24) {
                 std::uint32_t p = Pattern24(at);
                 const double f = SampleDetail::Float24PatternValue(p);
@@ -387,6 +413,8 @@ using LoadArrayFloat = LoadArrayWide<Wide::Float, false>;
 using LoadArrayFloatInv = LoadArrayWide<Wide::Float, true>;
 using LoadArray32 = LoadArrayWide<Wide::UInt32, false>;
 using LoadArray32Inv = LoadArrayWide<Wide::UInt32, true>;
+using LoadArray32Signed = LoadArrayWide<Wide::Int32, false>;
+using LoadArray32SignedInv = LoadArrayWide<Wide::Int32, true>;
 using LoadArrayFloat24 = LoadArrayWide<Wide::Float24, false>;
 using LoadArrayFloat24Inv = LoadArrayWide<Wide::Float24, true>;
 using LoadArray24 = LoadArrayWide<Wide::UInt24, false>;

@@ -333,6 +333,6 @@ TEST_F(ExternalTools, IfdWriterOutputReadByExiftool)
     const PContainerNode root = readTree(block.data());
     EXPECT_GE(compareGroup(tool, "IFD0", root.FindContainer("/TMP/IFD0")), 8);
     EXPECT_GE(compareGroup(tool, "ExifIFD", root.GetSubContainer("EXIF")), 9);
-    // Compression is not a tag the writer knows: IFD1 holds the thumbnail only.
-    EXPECT_EQ(compareGroup(tool, "IFD1", root.FindContainer("/TMP/IFD1")), 1);
+    // IFD1 holds the thumbnail's Compression and the thumbnail.
+    EXPECT_EQ(compareGroup(tool, "IFD1", root.FindContainer("/TMP/IFD1")), 2);
 }

@@ -324,6 +324,38 @@ TEST(IfdWriterRows, RationalsAroundZero)
     }
 }
 
+// The ends of the rational fields, as every metadata writer (TIFF's EXIF
+// directory, JPEG's and PSD's EXIF) writes them: the smallest fraction of
+// each field (never 0 for a value that is not 0), a value closer to 0
+// raised to it, the most negative numerator -2^31 and the largest ones.
+TEST(IfdWriterRows, RationalsAtTheEndsOfTheirFields)
+{
+    struct Case {
+        const char* name;
+        unsigned short tag;
+        double value;
+        const char* bytes;
+    };
+    for (const Case& c : { Case { "XResolution", 0x011A, 1.0 / 4294967295.0, "01000000FFFFFFFF" },
+             Case { "XResolution", 0x011A, 1e-12, "01000000FFFFFFFF" },
+             Case { "XResolution", 0x011A, 4294967295.0, "FFFFFFFF01000000" },
+             Case { "XResolution", 0x011A, 1.0 / 3.0, "0100000003000000" },
+             Case { "ExposureTime", 0x829A, 1.0 / 4294967295.0, "01000000FFFFFFFF" },
+             Case { "ExposureTime", 0x829A, 1.0 / 4294967294.0, "01000000FEFFFFFF" },
+             Case { "ExposureBiasValue", 0x9204, -2147483648.0, "0000008001000000" },
+             Case { "ExposureBiasValue", 0x9204, -2147483647.0, "0100008001000000" },
+             Case { "ExposureBiasValue", 0x9204, 2147483647.0, "FFFFFF7F01000000" },
+             Case { "ExposureBiasValue", 0x9204, 1.0 / 2147483647.0, "01000000FFFFFF7F" },
+             Case { "ExposureBiasValue", 0x9204, -1.0 / 2147483647.0, "FFFFFFFFFFFFFF7F" },
+             Case { "ExposureBiasValue", 0x9204, -1e-12, "FFFFFFFFFFFFFF7F" } }) {
+        PContainerNode root;
+        root.AddNode(PDataNode(c.name, c.value));
+        const std::map<unsigned, Entry> entries = entriesOf(writeDirectory(root));
+        ASSERT_EQ(entries.count(c.tag), 1u);
+        EXPECT_EQ(entries.at(c.tag).value.toHex(), hex(c.bytes).toHex()) << c.name << " " << c.value;
+    }
+}
+
 // A 16-bit field's value that does not fit 16 bits (an ISO of 70000 stored
 // as a LONG) is written in the 32-bit type of its sign, never as its low 16
 // bits; the unsigned rationals take the whole unsigned field.

@@ -47,9 +47,48 @@ TEST(FloatToRational, OutOfRangeValuesAreDefined)
     EXPECT_EQ(FloatToRational<double>(std::nan("")).denominator, 1);
     EXPECT_EQ(FloatToRational<double>(1e300).numerator, std::numeric_limits<int>::max());
     EXPECT_EQ(FloatToRational<double>(-std::numeric_limits<double>::infinity()).numerator,
-              -std::numeric_limits<int>::max());
+              std::numeric_limits<int>::min());
     const Rational tiny = FloatToRational<double>(1e-12);
     EXPECT_NE(tiny.denominator, 0);
+}
+
+// Whether the unsigned field holds a value: 1 / (2^32 - 1) and 2^32 - 1
+// exactly, a value below or above them written as them and said.
+TEST(FloatToURational, SaysTheValuesItCannotHold)
+{
+    struct Case {
+        double value;
+        unsigned numerator, denominator;
+        bool clamped;
+    };
+    for (const Case& c : {Case{1.0 / 4294967295.0, 1u, 4294967295u, false}, Case{1e-12, 1u, 4294967295u, true},
+                          Case{2.0 / 4294967295.0, 1u, 2147483648u, false}, Case{4294967295.0, 4294967295u, 1u, false},
+                          Case{4294967296.0, 4294967295u, 1u, true}, Case{0.0, 0u, 1u, false},
+                          Case{1.0 / 3.0, 1u, 3u, false}}) {
+        bool clamped = !c.clamped;
+        const URational r = FloatToURational(c.value, &clamped);
+        EXPECT_EQ(r.numerator, c.numerator) << c.value;
+        EXPECT_EQ(r.denominator, c.denominator) << c.value;
+        EXPECT_EQ(clamped, c.clamped) << c.value;
+    }
+}
+
+TEST(FloatToRational, ReachesBothEndsOfTheSignedField)
+{
+    struct Case {
+        double value;
+        int numerator, denominator;
+    };
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    for (const Case& c : {Case{-2147483648.0, least, 1}, Case{-3e9, least, 1}, Case{2147483647.0, most, 1},
+                          Case{1.0 / 2147483647.0, 1, most}, Case{-1.0 / 2147483647.0, -1, most},
+                          Case{1e-12, 1, most}, Case{-1e-12, -1, most}}) {
+        const Rational r = FloatToRational<double>(c.value);
+        EXPECT_EQ(r.numerator, c.numerator) << c.value;
+        EXPECT_EQ(r.denominator, c.denominator) << c.value;
+    }
+    EXPECT_EQ(FloatToRational<float>(-2147483648.0f).numerator, least);
+    EXPECT_EQ(FloatToRational<float>(1e-12f).denominator, most);
 }
 
 TEST(Rationals, UnsignedFormsAndConversions)
@@ -66,7 +105,7 @@ TEST(Rationals, UnsignedFormsAndConversions)
 
 TEST(TagTables, SizesAndLookups)
 {
-    EXPECT_EQ(IFDtagsCount, 33u);
+    EXPECT_EQ(IFDtagsCount, 35u);
     EXPECT_EQ(EXIFtagsCount, 49u);
     EXPECT_EQ(InteroperabilityIFDtagsCount, 2u);
     EXPECT_EQ(PrivateIFDtagsCount, 24u);
@@ -107,7 +146,7 @@ struct StandardTag {
 
 const StandardTag kTiffDirectory[] = {
     {0x0107, "Thresholding", kShort, 1}, {0x0108, "CellWidth", kShort, 1}, {0x0109, "CellLength", kShort, 1},
-    {0x010A, "FillOrder", kShort, 1}, {0x010D, "DocumentName", kAscii, 0}, {0x010E, "ImageDescription", kAscii, 0},
+    {0x0103, "Compression", kShort, 1}, {0x010A, "FillOrder", kShort, 1}, {0x010D, "DocumentName", kAscii, 0}, {0x010E, "ImageDescription", kAscii, 0},
     {0x010F, "Make", kAscii, 0}, {0x0110, "Model", kAscii, 0}, {0x0112, "Orientation", kShort, 1},
     {0x0118, "MinSampleValue", kShort, 0}, {0x0119, "MaxSampleValue", kShort, 0},
     {0x011A, "XResolution", kRational, 0}, {0x011B, "YResolution", kRational, 0}, {0x011D, "PageName", kAscii, 0},
@@ -117,7 +156,7 @@ const StandardTag kTiffDirectory[] = {
     {0x013E, "WhitePoint", kRational, 2}, {0x013F, "PrimaryChromaticities", kRational, 6},
     {0x0141, "HalftoneHints", kShort, 2}, {0x014C, "InkSet", kShort, 1}, {0x014D, "InkNames", kAscii, 0},
     {0x014E, "NumberOfInks", kShort, 1}, {0x0150, "DotRange", kByte | kShort, 0},
-    {0x0151, "TargetPrinter", kAscii, 0}, {0x8298, "Copyright", kAscii, 0}, {0x8769, "Exif IFD Pointer", kLong, 1},
+    {0x0151, "TargetPrinter", kAscii, 0}, {0x0213, "YCbCrPositioning", kShort, 1}, {0x8298, "Copyright", kAscii, 0}, {0x8769, "Exif IFD Pointer", kLong, 1},
     {0x8825, "GPSIFD", kLong, 1},
 };
 

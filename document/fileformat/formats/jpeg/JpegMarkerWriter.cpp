@@ -85,6 +85,11 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
     for (const QByteArray& name : subNames)
         ifd0.RemoveContainer(name);
     removePointers(ifd0);
+    // The compression and chroma positions of the file that was read
+    // describe its pixels, not these.
+    for (const char* name : {"Compression", "YCbCrPositioning"})
+        while (ifd0.HasDataNode(name))
+            ifd0.RemoveDataNode(name);
 
     ifd0.AddNode(PDataNode("Orientation", 1));
     ifd0.AddNode(PDataNode("Software", QByteArray(NuvelSoftware)));

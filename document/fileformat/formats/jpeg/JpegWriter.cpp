@@ -31,12 +31,13 @@ using namespace Jpeg;
 namespace {
 
 // A resolution as a JFIF density: truncated towards zero and kept within
-// the 16-bit field (a value from a file may be anything).
+// the 16-bit field from 1 to 65535 (JFIF rules a density of 0 out; a value
+// from a file may be anything). 0 only for a value of 0 or below, or NaN.
 UINT16 JfifDensity(double resolution)
 {
     if (!(resolution > 0))
         return 0;
-    return UINT16(std::min(65535.0, std::trunc(resolution)));
+    return UINT16(std::max(1.0, std::min(65535.0, std::trunc(resolution))));
 }
 
 } // namespace
@@ -115,8 +116,8 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             c.density_unit = UINT8(unit == 2 ? 1 : 2);
             c.X_density = JfifDensity(xRes);
             c.Y_density = JfifDensity(yRes);
-            // the JFIF density is a 16-bit field
-            if (xRes >= 65536.0 || yRes >= 65536.0) {
+            // the JFIF density is a 16-bit field of 1 and more
+            if (xRes >= 65536.0 || yRes >= 65536.0 || (xRes > 0 && xRes < 1.0) || (yRes > 0 && yRes < 1.0)) {
                 const double toInch = unit == 2 ? 1.0 : 2.54;
                 options->saveWarnings << ResolutionNotHeldWarning("JFIF density", xRes * toInch, yRes * toInch,
                                                                   c.X_density * toInch, c.Y_density * toInch);
@@ -139,7 +140,11 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             in.planeProfile = plane.profile();
             in.jpegColorSpace = jo->jpegColorSpace;
             in.withExif = (options->presentFeatures & bcExif) && (options->usedFeatures & bcExif);
-            const QByteArray exif = ExifPayload(MakeExifIfd0(in), MakeExifIfd1(MakeThumbnail(plane)));
+            // a JPEG's IFD0 says where its chroma samples lie: centred, as
+            // libjpeg writes them
+            PContainerNode ifd0 = MakeExifIfd0(in);
+            ifd0.AddNode(PDataNode("YCbCrPositioning", 1));
+            const QByteArray exif = ExifPayload(ifd0, MakeExifIfd1(MakeThumbnail(plane)));
             if (!exif.isEmpty())
                 w.writeMarker(JPEG_APP0 + 1, exif);
             auto x = options->metadata->GetSection("/XMP");

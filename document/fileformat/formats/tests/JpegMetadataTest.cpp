@@ -405,7 +405,8 @@ TEST_P(JpegIfd0, HoldsTheWritersEntriesAndOnlyItsOwnDirectories)
 
 const QStringList kWriterIfd0 = {QStringLiteral("ModifyDate"), QStringLiteral("Orientation"),
                                  QStringLiteral("ResolutionUnit"), QStringLiteral("Software"),
-                                 QStringLiteral("XResolution"), QStringLiteral("YResolution")};
+                                 QStringLiteral("XResolution"), QStringLiteral("YCbCrPositioning"),
+                                 QStringLiteral("YResolution")};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegIfd0,

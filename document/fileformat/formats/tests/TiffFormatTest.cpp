@@ -415,14 +415,19 @@ TEST(TiffMalformed, PaletteWithoutAUsableMapIsReadAsGrey)
     }
 }
 
-TEST(TiffMalformed, BigTiffAndOtherNamesAreNotTiff)
+TEST(TiffMalformed, BigTiffWithoutDirectoryIsRefusedAndOtherNamesAreNotTiff)
 {
     FileFormatTiff format;
+    // a BigTIFF header (read through libtiff) whose first directory is at 0
     QByteArray big("II+\0\x08\0\0\0", 8);
     big.append(QByteArray(64, '\0'));
     QBuffer buffer(&big);
-    EXPECT_FALSE(format.CanLoadFile(&buffer));
-    EXPECT_EQ(format.LastErrorKind(), ErrorKind::BadFileFormat);
+    EXPECT_TRUE(format.CanLoadFile(&buffer));
+    PixelPlane bigPlane;
+    ProfilePtr bigProfile;
+    shared_ptr<MetaData> bigMeta(new MetaData);
+    EXPECT_FALSE(format.LoadPlane(&buffer, bigPlane, bigProfile, bigMeta, nullptr, nullptr));
+    EXPECT_FALSE(format.ErrorText().isEmpty());
 
     QScopedPointer<QTemporaryDir> dir(workDir());
     QFile src(QStringLiteral(CORVANTA_TEST_DATA "/tiff-bad-spp.tif"));

@@ -275,6 +275,78 @@ private:
 
 } // namespace
 
+namespace {
+
+// Whether the first directory of the file on `device` (its entry count,
+// its entries, the link to the next one or the values its entries point
+// at) runs past the end of the file, as a file cut short after its pixel
+// data (libtiff and ImageMagick write the directory last); `at` receives the
+// directory's offset. An offset beyond the end is not taken for a cut (a
+// value that points nowhere). Classic TIFF and BigTIFF, either byte order,
+// from the header at position 0.
+bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at)
+{
+    const qint64 size = device.size();
+    if (!device.seek(0))
+        return false;
+    const QByteArray head = device.read(16);
+    if (head.size() < 8)
+        return false;
+    const bool big = head.at(0) == 'M';
+    auto number = [big](const QByteArray& bytes, int from, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint64_t(static_cast<unsigned char>(bytes.at(from + (big ? n - 1 - i : i)))) << (8 * i);
+        return v;
+    };
+    const bool bigTiff = number(head, 2, 2) == 43;
+    if (bigTiff && head.size() < 16)
+        return false;
+    at = bigTiff ? number(head, 8, 8) : number(head, 4, 4);
+    const int countSize = bigTiff ? 8 : 2, entrySize = bigTiff ? 20 : 12, linkSize = bigTiff ? 8 : 4;
+    const std::uint64_t end = std::uint64_t(size);
+    const auto cut = [] { return true; };
+    // a first directory at 0 or inside the header is not a cut
+    if (at < std::uint64_t(bigTiff ? 16 : 8))
+        return false;
+    if (at > end || end - at < std::uint64_t(countSize))
+        return cut();
+    if (!device.seek(qint64(at)))
+        return false;
+    const QByteArray count = device.read(countSize);
+    if (count.size() != countSize)
+        return cut();
+    const std::uint64_t entries = number(count, 0, countSize);
+    const std::uint64_t rest = end - at - std::uint64_t(countSize);
+    if (entries > rest / std::uint64_t(entrySize) || rest - entries * std::uint64_t(entrySize) < std::uint64_t(linkSize))
+        return cut();
+    // the values held outside the entries (libtiff writes them after the
+    // directory): one that runs past the end is cut too
+    const QByteArray list = device.read(qint64(entries) * entrySize);
+    if (list.size() != qint64(entries) * entrySize)
+        return cut();
+    const int inlineSize = bigTiff ? 8 : 4;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const int e = int(i) * entrySize;
+        static const unsigned char typeSizes[19] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 0, 0, 8, 8, 8};
+        const std::uint64_t type = number(list, e + 2, 2);
+        if (type >= sizeof typeSizes || typeSizes[type] == 0)
+            continue;
+        const std::uint64_t n = bigTiff ? number(list, e + 4, 8) : number(list, e + 4, 4);
+        if (n > end / typeSizes[type])
+            continue; // more values than any file of this size holds: not a cut
+        const std::uint64_t bytes = n * typeSizes[type];
+        if (bytes <= std::uint64_t(inlineSize))
+            continue;
+        const std::uint64_t offset = bigTiff ? number(list, e + 12, 8) : number(list, e + 8, 4);
+        if (offset <= end && bytes > end - offset)
+            return cut();
+    }
+    return false;
+}
+
+} // namespace
+
 TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
 {
     if (!device)
@@ -290,7 +362,30 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
         m_headerOnly = true;
         m_error = first;
     }
+    std::uint64_t at = 0;
+    if (firstDirectoryPastEnd(*device, at)) {
+        const long long size = static_cast<long long>(device->size());
+        if (m_headerOnly)
+            m_firstDirectoryCut = tr("The file ends before the image is complete (its directory at byte %1 runs past "
+                                     "the end of its %2 bytes)")
+                                      .arg(static_cast<unsigned long long>(at))
+                                      .arg(size);
+        else
+            // the pixels' own tags were read (libtiff refuses the directory
+            // otherwise): what lies past the end is metadata
+            m_directoryValuesCut = tr("The file ends inside its directory at byte %1 (of its %2 bytes): the tags "
+                                      "whose values lie past the end were left out")
+                                       .arg(static_cast<unsigned long long>(at))
+                                       .arg(size);
+    }
     byteOrder = TIFFIsBigEndian(m_tif) ? 0x4D4D : 0x4949;
+}
+
+void TiffFileStruct::RefuseFirstDirectory(const FileFormatError& otherwise) const
+{
+    if (!m_firstDirectoryCut.isEmpty())
+        throw FileFormatError(ErrorKind::ReadError, m_firstDirectoryCut);
+    throw otherwise;
 }
 
 TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
@@ -310,6 +405,13 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
          const_cast<char*>("NuvelPrivateDirectory")}};
     Require(TIFFMergeFieldInfo(m_tif, privateDirectory, 1) == 0, ErrorKind::WriteError,
             tr("Can not create TiffFileStruct!"));
+}
+
+bool TiffFileStruct::ReadMetaData(PContainerNode root)
+{
+    if (m_tif && TIFFIsBigTIFF(m_tif))
+        return false;
+    return TagsFileStruct::ReadMetaData(root);
 }
 
 void TiffFileStruct::open(const char* mode)
@@ -475,6 +577,24 @@ unsigned short TiffFileStruct::GetResolution()
         x = 0;
     if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)
         y = 0;
+    m_resolutionNotTaken.clear();
+    if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && !(x > 0 && y > 0) && device) {
+        // a rational of denominator 0 (libtiff reads 5/0 as 0) or of
+        // numerator 0: the screen resolution is taken, and said
+        const qint64 at = device->pos();
+        URational sx, sy;
+        if (ReadStoredResolutions(*device, TIFFCurrentDirOffset(m_tif), sx, sy) &&
+            (sx.denominator == 0 || sy.denominator == 0 || sx.numerator == 0 || sy.numerator == 0))
+            m_resolutionNotTaken =
+                tr("XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): "
+                   "%5 pixels per inch were taken")
+                    .arg(sx.numerator)
+                    .arg(sx.denominator)
+                    .arg(sy.numerator)
+                    .arg(sy.denominator)
+                    .arg(xResolution);
+        device->seek(at);
+    }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && x > 0 && y > 0) {
         xResolution = x;
         yResolution = y;
@@ -515,14 +635,14 @@ std::pair<std::uint32_t, std::uint32_t> orientedSize(TIFF* tif)
 unsigned TiffFileStruct::Width() const
 {
     if (m_headerOnly)
-        throw FileFormatError::badTiffTag();
+        RefuseFirstDirectory(FileFormatError::badTiffTag());
     return orientedSize(m_tif).first;
 }
 
 unsigned TiffFileStruct::Height() const
 {
     if (m_headerOnly)
-        throw FileFormatError::badTiffTag();
+        RefuseFirstDirectory(FileFormatError::badTiffTag());
     return orientedSize(m_tif).second;
 }
 

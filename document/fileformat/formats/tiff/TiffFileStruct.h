@@ -76,6 +76,21 @@ public:
     static constexpr qint64 kReadWindow = 64 * 1024;
     // True when the first directory could not be read at open time.
     bool HeaderOnly() const { return m_headerOnly; }
+    // Opened header-only: throws the reason the first directory cannot be
+    // read. A directory that lies (wholly or in part) past the end of the
+    // file is a file cut short (ErrorKind::ReadError, "The file ends before
+    // the image is complete (...)", as a cut in the pixel data is);
+    // otherwise `otherwise`.
+    [[noreturn]] void RefuseFirstDirectory(const FileFormatError& otherwise) const;
+    // Opened whole, though values of the first directory run past the end
+    // of the file (a cut in the metadata written after the pixels' tags):
+    // what was left out, for a load warning; else empty.
+    const QString& DirectoryValuesCut() const { return m_directoryValuesCut; }
+    // The program's own walk of the metadata directories. It reads classic
+    // TIFF (4-byte offsets): a BigTIFF's directories are read through
+    // libtiff alone (pixels, profile, resolution), its other metadata is not
+    // read (false, the tree left as it was).
+    bool ReadMetaData(PContainerNode root) override;
 
     // The plane sample type of a BitsPerSample value: up to 8 bits 8-bit,
     // up to 16 bits 16-bit, up to 64 bits float, more none (0).
@@ -95,6 +110,11 @@ public:
     // both resolutions > 0), else from the screen resolution per inch; returns
     // the file's unit (0 when absent).
     unsigned short GetResolution();
+    // After GetResolution: why the file's resolution was not taken when its
+    // XResolution or YResolution holds a numerator or a denominator of 0
+    // (with ResolutionUnit 2 or 3), naming the stored values and the
+    // resolution taken instead; else empty.
+    const QString& ResolutionNotTaken() const { return m_resolutionNotTaken; }
     // The image size as displayed (orientations 5 to 8 exchange the sides).
     // Throws "Bad TIFF tag!" when a dimension tag is missing.
     unsigned Width() const;
@@ -203,6 +223,11 @@ private:
 
     tiff* m_tif = nullptr;
     bool m_headerOnly = false;
+    // Opened header-only because the first directory lies past the end of
+    // the file: the reason, else empty.
+    QString m_firstDirectoryCut;
+    QString m_directoryValuesCut;
+    QString m_resolutionNotTaken;
     bool m_writing = false;
     qint64 m_readSize = -1;
     qint64 m_readPos = 0;

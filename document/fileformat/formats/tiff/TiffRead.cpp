@@ -497,6 +497,28 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
     // other width would be read as integers, all wrong.
     if (flt && bps != 16 && bps != 24 && bps != 32 && bps != 64)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+    // Complex samples (SampleFormat 5 and 6) and values no format defines
+    // are not samples of one value: read as unsigned they would all be wrong.
+    // (4, untyped data, is read as unsigned.)
+    if (sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_INT && !flt &&
+        sampleFormat != SAMPLEFORMAT_VOID)
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample format: %1").arg(sampleFormat));
+    // Signed integers (two's complement) are offset by half their range, the
+    // smallest value black: 8, 16 and 32 bits. A CIELab directory's a* and b*
+    // are signed by its photometric interpretation and read as such; palette
+    // indices and the other widths cannot be read as signed values.
+    if (sampleFormat == SAMPLEFORMAT_INT && !lab) {
+        if (photometric == PHOTOMETRIC_PALETTE)
+            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type: signed palette indices"));
+        switch (bps) {
+        case 8: return inv ? f(Tag<LoadArray8SignedInv>()) : f(Tag<LoadArray8Signed>());
+        case 16: return inv ? f(Tag<LoadArray16SignedInv>()) : f(Tag<LoadArray16Signed>());
+        case 32: return inv ? f(Tag<LoadArray32SignedInv>()) : f(Tag<LoadArray32Signed>());
+        default:
+            throw FileFormatError(ErrorKind::Unsupported,
+                                  tr("Unsupported sample type: signed integers of %1 bits").arg(bps));
+        }
+    }
     switch (bps) {
     case 1: return inv ? f(Tag<LoadArray1pixelInv>()) : f(Tag<LoadArray1pixel>());
     case 2: return inv ? f(Tag<LoadArray2pixelInv>()) : f(Tag<LoadArray2pixel>());
@@ -541,14 +563,19 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
 
 namespace {
 
-// The colour space the directory is read into; refuses old-style JPEG and
-// photometric interpretations without one.
+// The colour space the directory is read into; refuses old-style JPEG, a
+// compression without a codec and photometric interpretations without one.
 ColorSpace readableColorSpace(TiffFileStruct& tiff)
 {
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_COMPRESSION, &compression);
     if (compression == COMPRESSION_OJPEG)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg("COMPRESSION_OJPEG"));
+    // A compression libtiff has no codec for (JPEG 2000's 34712, a number no
+    // codec knows): its strips and tiles cannot be decoded, which is not data
+    // that ends.
+    if (compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(compression))
+        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();
@@ -560,7 +587,7 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
 void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned minSize, ProgressData* progress)
 {
     if (m_headerOnly)
-        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+        RefuseFirstDirectory(FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error));
     const ColorSpace cs = readableColorSpace(*this);
     CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = ORIENTATION_TOPLEFT;
@@ -580,7 +607,7 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
                                      ProgressData* progress)
 {
     if (m_headerOnly)
-        throw FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error);
+        RefuseFirstDirectory(FileFormatError(m_error.isEmpty() ? FileFormatError::readError().message() : m_error));
     const ColorSpace cs = readableColorSpace(*this);
     CountDirectoryWarnings();
     std::uint16_t sampleFormat = SAMPLEFORMAT_UINT, bps = 1, orientation = 0;

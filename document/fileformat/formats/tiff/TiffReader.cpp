@@ -129,7 +129,9 @@ bool FileFormatTiff::CanLoadFile(QIODevice* device) const
     }
     device->seek(0);
     const QByteArray head = device->peek(4);
-    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4)) {
+    // classic TIFF (42) and BigTIFF (43), either byte order
+    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4) && head != QByteArray("II+\0", 4) &&
+        head != QByteArray("MM\0+", 4)) {
         SetBadFileFormat();
         return false;
     }
@@ -182,6 +184,10 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         tiff.ReadMetaData(tree);
         tiff.GetResolution();
+        if (!tiff.ResolutionNotTaken().isEmpty())
+            AddLoadWarning(tiff.ResolutionNotTaken());
+        if (!tiff.DirectoryValuesCut().isEmpty())
+            AddLoadWarning(tiff.DirectoryValuesCut());
         profile = LoadedImageProfile(imageInfo(tiff, true));
         std::uint16_t storedBits = 1, storedFormat = SAMPLEFORMAT_UINT;
         TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &storedBits);

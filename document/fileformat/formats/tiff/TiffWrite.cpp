@@ -558,7 +558,10 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
         tiff.WriteImage(*to, plane, alpha, withExif ? metadata : shared_ptr<MetaData>(), icc, progress);
         tiff.WriteThumbnail(*to, plane, alpha);
         tiff.Finish();
-        if (tiff.xResolution >= 16777216.0 || tiff.yResolution >= 16777216.0) {
+        // The rationals as the metadata writers make them, in place of
+        // libtiff's own from a float (which is not the value above 2^24, and
+        // 0 for one as small as 1 / (2^32 - 1)).
+        {
             bool clampedX = false, clampedY = false;
             const URational x = FloatToURational(tiff.xResolution, &clampedX);
             const URational y = FloatToURational(tiff.yResolution, &clampedY);

@@ -187,6 +187,43 @@ TEST(SampleAccessors, SixteenBitInvertsFourChannelsAndLabOffsetsAB)
     EXPECT_EQ(inv[2], 1000);
 }
 
+// Two's complement samples offset by half their range at every position
+// (the smallest black), inverted at positions 0..3 in the Inv forms; the
+// raw sample and the palette index stay as stored.
+TEST(SampleAccessors, SignedSamplesAreOffsetByHalfTheirRange)
+{
+    const auto s8 = Filled<LoadArray8Signed>({0x80, 0xFF, 0x00, 0x01, 0x7F, 0x9C});
+    EXPECT_EQ(s8.Value(0, 0), 0);   // -128
+    EXPECT_EQ(s8.Value(1, 1), 127); // -1
+    EXPECT_EQ(s8.Value(2, 2), 128); // 0
+    EXPECT_EQ(s8.Value(3, 3), 129); // 1
+    EXPECT_EQ(s8.Value(4, 4), 255); // 127, alpha alike
+    EXPECT_EQ(s8.Value(5, 0), 28);  // -100
+    EXPECT_EQ(s8[0], 0x80);
+    EXPECT_EQ(s8.PaletteIndex(1), 0xFF);
+    const auto i8 = Filled<LoadArray8SignedInv>({0x80, 0x7F, 0x00});
+    EXPECT_EQ(i8.Value(0, 0), 255);
+    EXPECT_EQ(i8.Value(1, 3), 0);
+    EXPECT_EQ(i8.Value(2, 0), 127);
+    EXPECT_EQ(i8.Value(0, 4), 0); // position 4 on: offset, not inverted
+
+    LoadArray16Signed s16(10);
+    const std::int16_t words[5] = {-32768, -1, 0, 1000, 32767};
+    std::memcpy(s16.Data(), words, sizeof words);
+    EXPECT_EQ(s16.Value(0, 0), 0);
+    EXPECT_EQ(s16.Value(1, 1), 32767);
+    EXPECT_EQ(s16.Value(2, 2), 32768);
+    EXPECT_EQ(s16.Value(3, 3), 33768);
+    EXPECT_EQ(s16.Value(4, 4), 65535);
+    EXPECT_EQ(s16[1], 0xFFFF);
+    LoadArray16SignedInv i16(10);
+    std::memcpy(i16.Data(), words, sizeof words);
+    EXPECT_EQ(i16.Value(0, 0), 65535);
+    EXPECT_EQ(i16.Value(1, 0), 32768);
+    EXPECT_EQ(i16.Value(4, 3), 0);
+    EXPECT_EQ(i16.Value(4, 4), 65535);
+}
+
 // ---- float planes ----
 
 template <class A, class V>
@@ -257,6 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"u32BelowOne", [] { return ValueOf<LoadArray32>(std::uint32_t(4294967167u)); }, 0.99999994039535522f},
         FloatCase{"u32InvMax", [] { return ValueOf<LoadArray32Inv>(std::uint32_t(4294967295u)); }, 0.0f},
         FloatCase{"u32SignedMinusOne", [] { return ValueOf<LoadArray32>(std::int32_t(-1)); }, 1.0f},
+        FloatCase{"s32Least", [] { return ValueOf<LoadArray32Signed>(std::int32_t(INT32_MIN)); }, 0.0f},
+        FloatCase{"s32Zero", [] { return ValueOf<LoadArray32Signed>(std::int32_t(0)); }, 0.5f},
+        FloatCase{"s32MinusOne", [] { return ValueOf<LoadArray32Signed>(std::int32_t(-1)); }, 0.5f},
+        FloatCase{"s32Below", [] { return ValueOf<LoadArray32Signed>(std::int32_t(-256)); }, 0.49999994039535522f},
+        FloatCase{"s32Most", [] { return ValueOf<LoadArray32Signed>(std::int32_t(INT32_MAX)); }, 1.0f},
+        FloatCase{"s32InvLeast", [] { return ValueOf<LoadArray32SignedInv>(std::int32_t(INT32_MIN)); }, 1.0f},
+        FloatCase{"s32InvMost", [] { return ValueOf<LoadArray32SignedInv>(std::int32_t(INT32_MAX)); }, 0.0f},
         FloatCase{"u64Half", [] { return ValueOf<LoadArray64>(std::uint64_t(1) << 63); }, 0.5f},
         FloatCase{"u64Max", [] { return ValueOf<LoadArray64>(~std::uint64_t(0)); }, 1.0f},
         FloatCase{"u24Max", [] { return ValueOf24<LoadArray24>(0xFFFFFF); }, 1.0f},

@@ -1,0 +1,179 @@
+// The values a field holds written as they are, or said: resolutions of
+// 1/4294967295 and 1/3 pixel per inch, ExposureTime 1/4294967295 and
+// ExposureBiasValue -2147483648/1 (tests/data/rational-edges, made by
+// tests/data/make-rational-edges.py with tifffile and exiftool) converted by
+// corvanta-host into TIFF and JPEG, and read back by exiftool: the TIFF and
+// EXIF rationals are the stored ones, the JFIF density is 1 (never 0) and
+// said, exiftool -validate finds nothing missing (IFD1 Compression, IFD0
+// YCbCrPositioning); a resolution of 5/0 is said when read.
+
+#include "HostConvert.h"
+#include "Tools.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopedPointer>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace FormatTests {
+namespace {
+
+QString edgeFile(const char* name)
+{
+    return QStringLiteral(CORVANTA_TEST_DATA "/rational-edges/") + QLatin1String(name);
+}
+
+// The rationals exiftool's verbose dump gives a file's tags, "n/d" by tag
+// name, the first directory that holds a name first (IFD0 before IFD1).
+QMap<QString, QString> storedRationals(const QString& path)
+{
+    bool ok = false;
+    const QString dump = QString::fromUtf8(runTool(kExiftool, {"-v3", path}, &ok));
+    QMap<QString, QString> found;
+    static const QRegularExpression line(QStringLiteral("\\d+\\)\\s+(\\w+) = [^\\n(]*\\((-?\\d+/\\d+)\\)"));
+    for (auto it = line.globalMatch(dump); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!found.contains(m.captured(1)))
+            found.insert(m.captured(1), m.captured(2));
+    }
+    return found;
+}
+
+// exiftool -validate -warning -a: its lines (Validate and each Warning).
+QString validation(const QString& path)
+{
+    bool ok = false;
+    return QString::fromUtf8(runTool(kExiftool, {"-validate", "-warning", "-a", "-s", path}, &ok));
+}
+
+// The JFIF APP0 density of a JPEG file (units, x, y); -1s when absent.
+struct Jfif {
+    int units = -1, x = -1, y = -1;
+};
+
+Jfif jfifOf(const QString& path)
+{
+    QFile f(path);
+    Jfif j;
+    if (!f.open(QIODevice::ReadOnly))
+        return j;
+    const QByteArray b = f.read(20);
+    if (b.size() < 18 || b.mid(2, 2) != QByteArray("\xFF\xE0", 2) || b.mid(6, 5) != QByteArray("JFIF\0", 5))
+        return j;
+    auto u8 = [&](int i) { return int(static_cast<unsigned char>(b.at(i))); };
+    j.units = u8(13);
+    j.x = u8(14) << 8 | u8(15);
+    j.y = u8(16) << 8 | u8(17);
+    return j;
+}
+
+struct EdgeCase {
+    const char* input;
+    const char* resolution;   // XResolution and YResolution as written
+    const char* exposureTime; // EXIF ExposureTime as written, or null
+    const char* exposureBias; // EXIF ExposureBiasValue as written, or null
+    int jfifDensity;          // the JPEG's JFIF density
+    bool densitySaid;         // the JPEG save says the density it wrote
+};
+
+const EdgeCase kCases[] = {
+    {"res-tiny.tif", "1/4294967295", nullptr, nullptr, 1, true},
+    {"res-third.tif", "1/3", nullptr, nullptr, 1, true},
+    {"exif-edges.tif", "1/4294967295", "1/4294967295", "-2147483648/1", 1, true},
+};
+
+TEST(RationalEdges, WrittenAsStoredInTiffExifAndJfif)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    for (const EdgeCase& c : kCases) {
+        // the inputs as exiftool reads them
+        const QMap<QString, QString> in = storedRationals(edgeFile(c.input));
+        EXPECT_EQ(in.value("XResolution"), c.resolution) << c.input;
+        for (const char* ext : {"tif", "jpg"}) {
+            SCOPED_TRACE(std::string(c.input) + " to " + ext);
+            const QString out = dir->filePath(QStringLiteral("out.%1").arg(QLatin1String(ext)));
+            const HostConvert r = hostConvert(edgeFile(c.input), out);
+            ASSERT_EQ(r.status, 0) << r.said.toStdString();
+            const QMap<QString, QString> written = storedRationals(out);
+            EXPECT_EQ(written.value("XResolution"), c.resolution);
+            EXPECT_EQ(written.value("YResolution"), c.resolution);
+            if (c.exposureTime) {
+                EXPECT_EQ(written.value("ExposureTime"), c.exposureTime);
+            }
+            if (c.exposureBias) {
+                EXPECT_EQ(written.value("ExposureCompensation"), c.exposureBias);
+            }
+            const bool jpeg = QLatin1String(ext) == QLatin1String("jpg");
+            if (jpeg) {
+                const Jfif j = jfifOf(out);
+                EXPECT_EQ(j.units, 1);
+                EXPECT_EQ(j.x, c.jfifDensity);
+                EXPECT_EQ(j.y, c.jfifDensity);
+                EXPECT_EQ(r.said.contains("JFIF density field holds: it was written as 1 by 1 pixels per inch"),
+                          c.densitySaid)
+                    << r.said.toStdString();
+            } else {
+                EXPECT_FALSE(r.said.contains("warning")) << r.said.toStdString();
+            }
+            // (A JPEG's EXIF directory still lacks ComponentsConfiguration,
+            // which exiftool asks for: not a value of these files.)
+            const QString verdict = validation(out);
+            EXPECT_FALSE(verdict.contains("Compression")) << verdict.toStdString();
+            EXPECT_FALSE(verdict.contains("YCbCrPositioning")) << verdict.toStdString();
+            EXPECT_FALSE(verdict.contains("Resolution")) << verdict.toStdString();
+            EXPECT_FALSE(verdict.contains("Exposure")) << verdict.toStdString();
+            if (!c.exposureTime) {
+                EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: OK"))) << verdict.toStdString();
+            }
+        }
+    }
+}
+
+TEST(RationalEdges, JpegDirectoriesNameTheirCompressionAndChromaPositions)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const QString out = dir->filePath("out.jpg");
+    const HostConvert r = hostConvert(edgeFile("exif-edges.tif"), out);
+    ASSERT_EQ(r.status, 0) << r.said.toStdString();
+    bool ok = false;
+    const QString tags = QString::fromUtf8(runTool(kExiftool, {"-a", "-G1", "-n", "-s", "-Compression",
+                                                               "-YCbCrPositioning", out},
+                                                   &ok));
+    // IFD1 is the thumbnail's (JPEG, 6); IFD0 the main image's chroma
+    // positions, centred (1), and no compression copied from the TIFF read
+    EXPECT_TRUE(tags.contains(QRegularExpression("\\[IFD1\\]\\s+Compression\\s+: 6"))) << tags.toStdString();
+    EXPECT_TRUE(tags.contains(QRegularExpression("\\[IFD0\\]\\s+YCbCrPositioning\\s+: 1"))) << tags.toStdString();
+    EXPECT_FALSE(tags.contains(QRegularExpression("\\[IFD0\\]\\s+Compression"))) << tags.toStdString();
+}
+
+TEST(RationalEdges, AResolutionOfDenominatorZeroIsSaid)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    // exiftool reads 5/0 as it is stored
+    EXPECT_EQ(storedRationals(edgeFile("res-5-0.tif")).value("XResolution"), "5/0");
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    for (const char* ext : {"tif", "jpg"}) {
+        SCOPED_TRACE(ext);
+        const QString out = dir->filePath(QStringLiteral("out.%1").arg(QLatin1String(ext)));
+        const HostConvert r = hostConvert(edgeFile("res-5-0.tif"), out);
+        ASSERT_EQ(r.status, 0) << r.said.toStdString();
+        EXPECT_TRUE(r.said.contains("XResolution 5/0 and YResolution 5/0 are not resolutions (a numerator or "
+                                    "denominator of 0): 72 pixels per inch were taken"))
+            << r.said.toStdString();
+        EXPECT_EQ(storedRationals(out).value("XResolution"), "72/1");
+    }
+    expectInEveryCatalogue({QStringLiteral("XResolution %1/%2 and YResolution %3/%4 are not resolutions (a "
+                                           "numerator or denominator of 0): %5 pixels per inch were taken")});
+}
+
+} // namespace
+} // namespace FormatTests
