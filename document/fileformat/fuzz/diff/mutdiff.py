@@ -310,8 +310,15 @@ def locate_tiff(data, pos):
     if pos < 8:
         return 'header'
     entries, big, links = tiff_entries(data)
-    for e, _ in entries:
+    for e, tag in entries:
         if e <= pos < e + 12:
+            # A flip in an entry's count or value (offset) is named by its
+            # tag: what it does depends on the tag (its number and type
+            # fields make another entry, named as the directory's).
+            if pos >= e + 8:
+                return 'tag %d value' % tag
+            if pos >= e + 4:
+                return 'tag %d count' % tag
             return 'directory'
     for link in links:
         if link <= pos < link + 4 or (link > 4 and link - 2 <= pos < link):
