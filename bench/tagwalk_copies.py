@@ -39,6 +39,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, 'document', 'fileformat', 'fuzz', 'diff'))
+# No compiled copy of mutdiff.py is written beside it in the source tree.
+sys.dont_write_bytecode = True
 import mutdiff  # noqa: E402
 
 FORMATS = {

@@ -83,8 +83,10 @@ cProfile::ptr_t cProfile::CreateRGB(const sCIExyY* white, const sCIExyYTriple* p
 
 cProfile::ptr_t cProfile::Create_sRGB()
 {
-    sCIExyY white;
-    white.SetWhitePointFromTemp(6504);
+    // The white the sRGB standard gives (x 0.3127, y 0.3290), not that of a
+    // 6504 K daylight (0.312714, 0.329119): the colorants follow from it,
+    // and from the other the whole matrix is off by up to 2e-4.
+    const sCIExyY white(0.3127f, 0.3290f, 1.f);
     const sCIExyYTriple prim = { sCIExyY(0.64f, 0.33f, 1.f), sCIExyY(0.30f, 0.60f, 1.f), sCIExyY(0.15f, 0.06f, 1.f) };
     const float params[5] = { 2.4f, 0.9478673f, 0.0521327f, 0.0773994f, 0.04045f };
     cGammaTable curves[3];

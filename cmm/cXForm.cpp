@@ -179,6 +179,8 @@ cXForm::cXForm(const cXForm& o)
     , m_inShaper(o.m_inShaper)
     , m_outShaper(o.m_outShaper)
     , m_joinedShaper(o.m_joinedShaper)
+    , m_labShaper(o.m_labShaper)
+    , m_labWhiteFix(o.m_labWhiteFix)
     , m_inPCS(o.m_inPCS)
     , m_proofPCS(o.m_proofPCS)
     , m_outPCS(o.m_outPCS)
@@ -219,6 +221,8 @@ void cXForm::swap(cXForm& o)
     m_inShaper.swap(o.m_inShaper);
     m_outShaper.swap(o.m_outShaper);
     m_joinedShaper.swap(o.m_joinedShaper);
+    swap(m_labShaper, o.m_labShaper);
+    swap(m_labWhiteFix, o.m_labWhiteFix);
     swap(m_inPCS, o.m_inPCS);
     swap(m_proofPCS, o.m_proofPCS);
     swap(m_outPCS, o.m_outPCS);
@@ -305,6 +309,17 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
         // it takes the white fix the link would have had.
         m_shaperWhiteFix = !(m_flags & NoDeviceLink) && m_intent != icAbsoluteColorimetric && !(m_flags & NoWhiteFix);
         m_shaperRun.Set(m_joinedShaper, m_shaperWhiteFix);
+        return;
+    }
+    // From a Lab identity (its table an empty one) into an RGB
+    // matrix-shaper: the formulas in double precision, with or without a
+    // device link, with the white fix the link would have had.
+    if (m_inSpace == icSigLabData && !m_inV4 && input->PCS() == icSigLabData && m_toPCS == &cXForm::LUTtoPCS
+        && m_inLUT.Flags() == LUTFlags() && m_fromPCS == &cXForm::PCStoShaperMatrix && m_outSpace == icSigRgbData
+        && !proof && !(m_flags & (CompensateBlack | ForceGrid)) && m_intent != icAbsoluteColorimetric
+        && m_labShaper.Build(*output)) {
+        m_eval = &cXForm::DoLabShaper;
+        m_labWhiteFix = !(m_flags & NoDeviceLink) && !(m_flags & NoWhiteFix);
         return;
     }
     if (m_flags & NoDeviceLink)
@@ -579,6 +594,13 @@ void cXForm::DoMatrixShaper(const uint16_t* in, uint16_t* out) const
 {
     m_joinedShaper.Eval(in, out);
     if (m_shaperWhiteFix && in[0] == 0xFFFF && in[1] == 0xFFFF && in[2] == 0xFFFF)
+        out[0] = out[1] = out[2] = 0xFFFF;
+}
+
+void cXForm::DoLabShaper(const uint16_t* in, uint16_t* out) const
+{
+    m_labShaper.Eval(in, out);
+    if (m_labWhiteFix && in[0] == 0xFF00 && in[1] == 0x8000 && in[2] == 0x8000)
         out[0] = out[1] = out[2] = 0xFFFF;
 }
 

@@ -8,13 +8,17 @@
 // that does it. Between two RGB matrix-shapers (no proof, no black point
 // compensation, not absolute) the joined matrix-shaper is the evaluation:
 // it is exact where a grid clips inside its cells at the gamut's edge, and
-// as fast; ForceGrid precalculates a grid there as for every other pair. Evaluation works on 16-bit sample vectors (16 slots), is
+// as fast; ForceGrid precalculates a grid there as for every other pair.
+// From a Lab identity profile into an RGB matrix-shaper (the same
+// conditions) the evaluation is cLabShaper's, in double precision, where a
+// grid is many levels off. Evaluation works on 16-bit sample vectors (16 slots), is
 // const and may run in many threads at once. A transform without evaluation
 // routine is invalid; refusals are logged at critical level.
 
 #include "cmm/PixelFormat.h"
 #include "cmm/cConversion.h"
 #include "cmm/cLUT.h"
+#include "cmm/cLabShaper.h"
 #include "cmm/cLinkRun.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/cProfile.h"
@@ -98,6 +102,7 @@ public:
 
     void DoNormal(const uint16_t* in, uint16_t* out) const;
     void DoMatrixShaper(const uint16_t* in, uint16_t* out) const;
+    void DoLabShaper(const uint16_t* in, uint16_t* out) const;
     void DoPrecalc(const uint16_t* in, uint16_t* out) const;
     void DoPrecalGamutCheck(const uint16_t* in, uint16_t* out) const;
     void DoPrecalc3Inputs(const uint16_t* in, uint16_t* out) const;
@@ -164,6 +169,8 @@ private:
     cMatrixShaper m_inShaper;
     cMatrixShaper m_outShaper;
     cMatrixShaper m_joinedShaper;
+    cLabShaper m_labShaper;
+    bool m_labWhiteFix = false;
     int m_inPCS = -1;
     int m_proofPCS = -1;
     int m_outPCS = -1;

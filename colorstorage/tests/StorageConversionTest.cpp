@@ -661,3 +661,48 @@ TEST(ProcessingChoice, RefusalsAreLogged)
     EXPECT_FALSE(GetXFormProcessing(empty.get()));
     EXPECT_EQ(g_critical, QStringList { QStringLiteral("XForm not valid\n") });
 }
+
+// The storage's 16-bit Lab (257 codes a unit of a* and b*, L* 100 at
+// 0xFFFF) into the engine's (256 a unit, L* 100 at 0xFF00) through the
+// run-time converter, every value of each sample against the nearest of the
+// exact s x 256 / 257 (never a tie: 257 is odd): the values 128 mod 257,
+// whose exact result lies 0.498 below an integer, and their neighbours
+// among them. And back: every engine value to the nearest storage value
+// (ties, at 128 mod 256, up), the top of the engine's range held at 0xFFFF.
+TEST(StorageConverters, SixteenBitLabEveryValueToTheNearest)
+{
+    DataStorage::Detail::StorageInput in16(C::Lab_16);
+    DataStorage::Detail::StorageOutput out16(C::Lab_16);
+    int wrongIn = 0, wrongOut = 0, firstIn = -1, firstOut = -1;
+    for (int s = 0; s <= 65535; ++s) {
+        const uint16_t px[3] = { uint16_t(s), uint16_t(s), uint16_t(s) };
+        uint16_t v[16] = {};
+        in16.unpack(px, v, 3);
+        const uint16_t want = uint16_t((int64_t(s) * 512 + 257) / 514); // floor(s * 256 / 257 + 1/2)
+        for (int k = 0; k < 3; ++k)
+            if (v[k] != want && wrongIn++ == 0)
+                firstIn = s;
+        const uint16_t eng[3] = { uint16_t(s), uint16_t(s), uint16_t(s) };
+        uint16_t back[3] = {};
+        out16.pack(eng, back, 3);
+        const int64_t up = (int64_t(s) * 257 * 2 + 256) / 512; // floor(s * 257 / 256 + 1/2)
+        const uint16_t wantBack = uint16_t(up > 65535 ? 65535 : up);
+        for (int k = 0; k < 3; ++k)
+            if (back[k] != wantBack && wrongOut++ == 0)
+                firstOut = s;
+    }
+    EXPECT_EQ(wrongIn, 0) << "first at storage value " << firstIn;
+    EXPECT_EQ(wrongOut, 0) << "first at engine value " << firstOut;
+    // The values 128 mod 257 by name, with the ones beside them.
+    struct Row {
+        uint16_t storage, engine;
+    } rows[] = { { 127, 127 }, { 128, 128 }, { 129, 128 }, { 385, 384 }, { 386, 384 }, { 0x8080 + 128, 0x8080 },
+        { 65406, 65152 }, { 65407, 65152 } };
+    for (const Row& r : rows) {
+        const uint16_t px[3] = { r.storage, r.storage, r.storage };
+        uint16_t v[16] = {};
+        in16.unpack(px, v, 3);
+        EXPECT_EQ(v[0], r.engine) << r.storage;
+        EXPECT_EQ(v[1], r.engine) << r.storage;
+    }
+}

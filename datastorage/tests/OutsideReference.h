@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -21,7 +23,37 @@ namespace OutsideReference {
 inline const char* kPython = "/usr/bin/python3";
 inline const char* kConvert = "/usr/bin/convert";
 
-// A fresh folder for this test's files.
+// The folders workFolder made, removed with what they hold when the
+// program ends (its static objects are destroyed), whatever the tests'
+// verdicts.
+class WorkFolders {
+public:
+    static WorkFolders& instance()
+    {
+        static WorkFolders folders;
+        return folders;
+    }
+    void add(const std::string& dir)
+    {
+        for (const std::string& d : dirs_)
+            if (d == dir)
+                return;
+        dirs_.push_back(dir);
+    }
+    ~WorkFolders()
+    {
+        for (const std::string& d : dirs_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(d, ignored);
+        }
+    }
+
+private:
+    WorkFolders() = default;
+    std::vector<std::string> dirs_;
+};
+
+// A fresh folder for this test's files, removed at the end of the program.
 inline std::string workFolder()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,6 +65,7 @@ inline std::string workFolder()
     const std::string cmd = "mkdir -p '" + dir + "'";
     if (std::system(cmd.c_str()) != 0)
         ADD_FAILURE() << "cannot create " << dir;
+    WorkFolders::instance().add(dir);
     return dir;
 }
 

@@ -217,3 +217,38 @@ TEST(Simplify, KeepsCornersAndSurvivesBadCounts)
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(Vectorizer::Simplify(none, {}, 0), 0);
 }
+
+// The straightness test of the thinning at exactly its tolerance (a middle
+// point whose distance from the chord, times the chord's length, equals the
+// chord's length rounded: dropped) and one step beyond it (kept); along an
+// axis, a diagonal, and a chord whose length rounds up.
+TEST(Simplify, StraightnessAtExactlyItsTolerance)
+{
+    struct Row {
+        Pt p, r, q;
+        bool dropped;
+    };
+    const Row rows[] = {
+        {{0, 0, 0}, {5, 1, 0}, {10, 0, 0}, true},  // |cross| 10, chord 10
+        {{0, 0, 0}, {5, 2, 0}, {10, 0, 0}, false}, // 20 against 10
+        {{0, 0, 0}, {2, 1, 0}, {3, 4, 0}, true},   // 5 against 5
+        {{0, 0, 0}, {3, 2, 0}, {3, 4, 0}, false},  // 6 against 5
+        {{0, 0, 0}, {2, 1, 0}, {2, 3, 0}, true},   // 4 against sqrt(13) = 3.61, rounded 4
+        {{0, 0, 0}, {3, 2, 0}, {2, 3, 0}, false},  // 5 against 4
+        // A closed polyline: a middle point one sample from its ends is
+        // dropped, one at sqrt(2) is kept.
+        {{3, 3, 0}, {4, 3, 0}, {3, 3, 0}, true},
+        {{3, 3, 0}, {4, 4, 0}, {3, 3, 0}, false},
+    };
+    for (const Row& row : rows) {
+        const std::vector<Pt> in = {{-777, 4, 0x80000000}, row.p, row.r, row.q};
+        std::vector<Pt> out;
+        ASSERT_EQ(Vectorizer::Simplify(out, in, 1), 1);
+        const auto p = polylinePoints(out);
+        ASSERT_EQ(p.size(), 1u);
+        const Points want = row.dropped ? Points{{row.p.x, row.p.y}, {row.q.x, row.q.y}}
+                                        : Points{{row.p.x, row.p.y}, {row.r.x, row.r.y}, {row.q.x, row.q.y}};
+        EXPECT_EQ(p[0], want) << "middle point " << row.r.x << "," << row.r.y << " between " << row.p.x << ","
+                              << row.p.y << " and " << row.q.x << "," << row.q.y;
+    }
+}

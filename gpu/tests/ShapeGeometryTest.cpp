@@ -204,6 +204,47 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"zoom2", DAffineTransform::scaling(2, 2), false, {{0, 0}, {19, 0}, {19, 19}, {0, 19}, {0, 0}}}),
     [](const ::testing::TestParamInfo<AreaCase>& i) { return std::string(i.param.name); });
 
+// An outline turned off the axes is pulled inside by the direction of its
+// first edge in whole degrees: corner k + 1 left, k + 2 left and up, k + 3
+// up, with k = 0 for 0..89, 1 for 90..179, 2 for 180 and -180..-91, 3 for
+// -90..-1; each quadrant's ends and the degree beside them. The first edge
+// (0, 0)-(9, 0) of the area maps to (dx, dy); the other axis is sheared, so
+// that no row is a quarter turn. Expected: the filled area's corners (the
+// same mapping, not pulled) moved by the rule.
+TEST(AreaScreen, OutlineTurnedOffTheAxesIsPulledByItsFirstEdgesQuadrant)
+{
+    struct Row {
+        int angle;    // the first edge's direction, whole degrees
+        double dx, dy; // where it goes
+        int k;
+    };
+    const Row rows[] = {
+        {0, 57, 0, 0}, {1, 57, 1, 0}, {89, 1, 57, 0}, {90, 0, 57, 1}, {179, -57, 1, 1}, {180, -57, 0, 2},
+        {-91, -1, -57, 2}, {-90, 0, -57, 3}, {-1, 57, -1, 3},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(int(std::round(std::atan2(r.dy, r.dx) * 180 / M_PI)), r.angle);
+        // The other axis: a quarter turn of the first, sheared by a third.
+        const double ox = -r.dy / 57.0 * 9 + r.dx / 57.0 * 3, oy = r.dx / 57.0 * 9 + r.dy / 57.0 * 3;
+        const DAffineTransform t(r.dx / 9, r.dy / 9, ox / 9, oy / 9, 200, 200);
+        std::vector<FPoint> corners[2];
+        for (int filled = 0; filled < 2; ++filled) {
+            Built b;
+            b.deco.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+            b.deco.DrawArea(0, 0, 9, 9, filled != 0, true, 0);
+            b.finish(t);
+            corners[filled] = pts(static_cast<cShapeArea*>(b.deco.Shapes()[0])->ScreenPoints(), 4);
+        }
+        std::vector<FPoint> want = corners[1];
+        want[size_t((r.k + 1) % 4)].x -= 1;
+        want[size_t((r.k + 2) % 4)].x -= 1;
+        want[size_t((r.k + 2) % 4)].y -= 1;
+        want[size_t((r.k + 3) % 4)].y -= 1;
+        SCOPED_TRACE("first edge at " + std::to_string(r.angle) + " degrees");
+        expectPoints(corners[0], want);
+    }
+}
+
 // ------------------------------------------------------------------ bounds
 
 TEST(ShapeBounds, EveryKind)

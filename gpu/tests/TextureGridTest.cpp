@@ -256,3 +256,30 @@ TEST(TextureGridDirty, UnpaintedNodesKeepAskingForTheirArea)
     grid.AddDirtyBackground(none, GridRect(0, 0, 1000, 1000));
     EXPECT_TRUE(none.isEmpty());
 }
+
+// A scroll whose entering nodes lie outside the level (nothing dirty) leaves
+// them without a texture; a change of filters after it sets the new filters
+// on every node texture there is and passes over the nodes without one.
+TEST(TextureGridReuse, FilterChangeAfterAScrollSkipsNodesWithoutTexture)
+{
+    cTextureGrid grid;
+    grid.SetBudget(2);
+    const GridRect bounds(0, 0, 300, 100); // columns 0-2 of the level
+    layGrid(grid, GridRect(0, 0, 3, 1), bounds);
+    markAllFilled(grid);
+    // One node to the right: column 3 enters past the level's right edge.
+    layGrid(grid, GridRect(1, 0, 4, 1), bounds);
+    ASSERT_EQ(grid.DirtyNodes(), 0);
+    ASSERT_EQ(grid.Node(3, 0)->texture, nullptr);
+    ASSERT_NE(grid.Node(1, 0)->texture, nullptr);
+
+    grid.InitGrid(GridRect(1, 0, 4, 1), bounds, 0, DPoint(1, 1), DAffineTransform(), TEX_FILTER_LINEAR,
+        TEX_FILTER_TRILINEAR);
+    for (int column = 1; column < 3; ++column) {
+        const cTexture2D* t = grid.Node(column, 0)->texture;
+        ASSERT_NE(t, nullptr) << column;
+        EXPECT_EQ(t->FilterMin(), TEX_FILTER_LINEAR) << column;
+        EXPECT_EQ(t->FilterMag(), TEX_FILTER_TRILINEAR) << column;
+    }
+    EXPECT_EQ(grid.Node(3, 0)->texture, nullptr);
+}

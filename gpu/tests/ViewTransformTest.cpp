@@ -307,6 +307,8 @@ const FitCase kFitCases[] = {
     {"on the grid", {1000, 1000}, {1001, 1001}, Fit::Width, {}, false, 1.001, {500, 500}},
     {"reset", {1000, 300}, {400, 400}, Fit::Reset, {}, false, 1.0, {500, 150}},
     {"reset without image", {0, 0}, {400, 400}, Fit::Reset, {}, false, 1.0, {200, 200}},
+    // Larger than the view both ways: the centre is shown, nothing clamps.
+    {"reset square", {1000, 1000}, {400, 400}, Fit::Reset, {}, false, 1.0, {500, 500}},
     // A rectangle without height in a view without height: the width alone.
     {"rect line in flat view", {1000, 300}, {400, 0}, Fit::Rect, {0, 0, 100, 0}, false, 4.0, {50, 0}},
 };
@@ -329,6 +331,7 @@ TEST(ViewTransform, FitTable)
         t.SetImagePivot(DPoint(3, 3), false);
         applyFit(t, c);
         EXPECT_DOUBLE_EQ(t.ImageZoom(), c.zoom) << c.name;
+        EXPECT_DOUBLE_EQ(t.ImageScale().x, c.zoom) << c.name;
         EXPECT_DOUBLE_EQ(t.ImageScale().y, c.zoom) << c.name;
         // The pivot asked for; where the image is clamped the view shows its
         // nearest point, so compare through the origin.

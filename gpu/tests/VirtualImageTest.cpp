@@ -322,6 +322,28 @@ TEST_F(VirtualImageTest, TakesNoPartWhenHiddenOrUnshowable)
     }
 }
 
+// An image over a pyramid without levels, over no pyramid, or in a frame
+// whose viewport shows no images: no part in the frame, no dirty area, no
+// grid update (each condition alone, the others met).
+TEST_F(VirtualImageTest, TakesNoPartWithoutLevelsPyramidOrView)
+{
+    view.seen = DR(0, 0, 100, 100);
+    DataPyramid empty;
+    ASSERT_TRUE(empty.levels.empty());
+    for (int what = 0; what < 3; ++what) {
+        VirtualImage item(vp, what == 0 ? &empty : what == 1 ? nullptr : &pyramid, DPoint(),
+            DataView::DrawEffectBase, 1.f);
+        if (what == 2)
+            g_viewport = nullptr;
+        Detail::tRegion<int> region;
+        int ants = 0;
+        EXPECT_FALSE(item.AddDirtyBackgroundGPU(vp, region, IR(), false, ants)) << what;
+        EXPECT_TRUE(region.BoundsBox().isEmpty()) << what;
+        EXPECT_TRUE(g_lastGrid->updates.empty()) << what;
+        g_viewport = &view;
+    }
+}
+
 // The main image has no offset; other effects keep theirs.
 TEST_F(VirtualImageTest, OffsetRule)
 {

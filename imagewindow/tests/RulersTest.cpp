@@ -90,11 +90,22 @@ TEST_P(RulerPicture, TicksAndLabelsFromTheOrigin)
     ASSERT_EQ(h->height(), 13);
     const QImage img = grabRuler(h);
     const QImage vimg = grabRuler(v);
-    const QString dir = QDir::tempPath() + "/imagewindow-rulers";
-    QDir().mkpath(dir);
-    // Four times enlarged, for looking at.
-    img.copy(0, 0, 200, img.height()).scaled(800, img.height() * 4).save(dir + QString("/horizontal-%1.png").arg(GetParam()));
-    vimg.copy(0, 0, vimg.width(), 160).scaled(vimg.width() * 4, 640).save(dir + QString("/vertical-%1.png").arg(GetParam()));
+    // Four times enlarged, for looking at, when the rows below fail (a
+    // passing run leaves nothing in the temporary folder).
+    struct KeepOnFailure {
+        const QImage& h;
+        const QImage& v;
+        const char* param;
+        ~KeepOnFailure()
+        {
+            if (!::testing::Test::HasFailure())
+                return;
+            const QString dir = QDir::tempPath() + "/imagewindow-rulers";
+            QDir().mkpath(dir);
+            h.copy(0, 0, 200, h.height()).scaled(800, h.height() * 4).save(dir + QString("/horizontal-%1.png").arg(param));
+            v.copy(0, 0, v.width(), 160).scaled(v.width() * 4, 640).save(dir + QString("/vertical-%1.png").arg(param));
+        }
+    } keepOnFailure{ img, vimg, GetParam() };
 
     // Pixels at zoom 1, image at the viewport's left: majors 1 pixel right
     // of 0, 50, 100 ... (full height), mid ticks every 10 (last 4 rows),

@@ -230,19 +230,27 @@ QImage renderOverlays(const TestViewport& v, const QImage& photo)
 void expectMatchesGolden(const QImage& picture, const char* name)
 {
     const QString file = QStringLiteral("viewtools-%1.png").arg(QLatin1String(name));
+    // The picture is kept in the temporary folder when it fails only: a
+    // passing run leaves nothing there.
     QDir out(QDir::tempPath());
-    out.mkpath(QStringLiteral("imagewindow-viewtools"));
-    out.cd(QStringLiteral("imagewindow-viewtools"));
     const QImage actual = picture.convertToFormat(QImage::Format_ARGB32);
-    actual.save(out.filePath(file));
+    auto keep = [&] {
+        out.mkpath(QStringLiteral("imagewindow-viewtools"));
+        actual.save(out.filePath(QStringLiteral("imagewindow-viewtools/") + file));
+    };
     const QImage golden = QImage(QStringLiteral(CORVANTA_TEST_DATA "/") + file).convertToFormat(QImage::Format_ARGB32);
+    if (golden.isNull())
+        keep();
     ASSERT_FALSE(golden.isNull()) << "missing golden " << file.toStdString() << "; the picture is in "
-                                  << out.filePath(file).toStdString();
+                                  << out.filePath(QStringLiteral("imagewindow-viewtools/") + file).toStdString();
     int differing = 0;
     if (golden.size() == actual.size())
         for (int y = 0; y < actual.height(); ++y)
             for (int x = 0; x < actual.width(); ++x)
                 differing += actual.pixel(x, y) != golden.pixel(x, y);
+    if (golden.size() != actual.size() || differing != 0)
+        keep();
+    out.cd(QStringLiteral("imagewindow-viewtools"));
     EXPECT_TRUE(golden.size() == actual.size() && differing == 0)
         << file.toStdString() << " differs in " << differing << " pixels; the picture is in "
         << out.filePath(file).toStdString();

@@ -119,8 +119,10 @@ int differingPixels(const PixelPlane& a, const PixelPlane& b)
     const QString dir = QString::fromUtf8(PAINTING_TEST_DATA);
     const QString path = dir + "/" + QString::fromStdString(name) + ".png";
     const QString outDir = QDir::tempPath() + "/painting-goldens";
-    QDir().mkpath(outDir);
+    // The folder is made for a picture that fails only: a passing run
+    // leaves nothing in the temporary folder.
     auto keep = [&](const QImage& expected) {
+        QDir().mkpath(outDir);
         actual.save(outDir + "/" + QString::fromStdString(name) + ".actual.png");
         if (!expected.isNull())
             expected.save(outDir + "/" + QString::fromStdString(name) + ".expected.png");

@@ -198,10 +198,22 @@ using LoadArray1pixelInv = LoadArrayPacked8<1, true>;
 // ---- Layouts into 16-bit planes (ChannelType -2) ----
 
 // 16-bit samples. Inv: 65535 - v at channel positions 0..3, v from 4 on.
-// Lab: positions 1 and 2 read as signed and offset by 32768.
+// Lab: positions 1 and 2 (a*, b*) read as signed 1/256 units and turned
+// into the planes' 16-bit Lab, 257 codes a unit with a* 0 at 0x8080
+// (v = (a* + 128) * 257, rounded; a* above 127 is the planes' 65535).
 // Signed: two's complement samples offset by 32768 at every position;
 // SignedInv: 65535 minus that at positions 0..3.
 enum class Word16 { Plain, Inv, Lab, Signed, SignedInv };
+
+namespace SampleDetail {
+// A file's signed 16-bit a* or b* (1/256 units) as the planes hold it.
+inline unsigned short LabWordToPlane(unsigned short v)
+{
+    const int s = static_cast<short>(v);
+    const int p = (s * 257 + 8421504) / 256; // 8421504 = 32896 * 256 + 128
+    return static_cast<unsigned short>(p > 65535 ? 65535 : p);
+}
+} // namespace SampleDetail
 
 template <Word16 Kind>
 class LoadArray16Base : public SampleDetail::UnitBuffer<unsigned short> {
@@ -219,7 +231,7 @@ public:
         if (Kind == Word16::Inv)
             return channel < 4 ? static_cast<unsigned short>(65535 - v) : v;
         if (Kind == Word16::Lab)
-            return (channel == 1 || channel == 2) ? static_cast<unsigned short>(v ^ 0x8000) : v;
+            return (channel == 1 || channel == 2) ? SampleDetail::LabWordToPlane(v) : v;
         if (Kind == Word16::Signed)
             return static_cast<unsigned short>(v ^ 0x8000);
         if (Kind == Word16::SignedInv)

@@ -6,9 +6,12 @@
 // pixel or, for planar data, the plane number. Stateless; no failure.
 //
 // - SaveArray8, SaveArray16: the sample unchanged.
-// - SaveArray8Lab, SaveArray16Lab: positions 1 and 2 (a*, b*) have their top
-//   bit flipped, turning the planes' offset encoding (0 = most negative) into
-//   the signed two's-complement a* and b* of the files; L* and alpha stay.
+// - SaveArray8Lab: positions 1 and 2 (a*, b*) have their top bit flipped,
+//   turning the planes' offset encoding (0 = most negative) into the signed
+//   two's-complement a* and b* of the files; L* and alpha stay.
+// - SaveArray16Lab: positions 1 and 2 from the planes' 16-bit Lab (257 codes
+//   a unit, a* 0 at 0x8080) into the files' signed 1/256 units, rounded (the
+//   reader's LabWordToPlane undoes it); L* and alpha stay.
 // - SaveArrayFloat: clamped to 0..1 (a NaN is written as 0).
 
 namespace Nuvel {
@@ -41,7 +44,12 @@ struct SaveArray16Lab {
     static constexpr int channelType = -2;
     static unsigned short Store(unsigned short v, unsigned channel)
     {
-        return (channel == 1 || channel == 2) ? static_cast<unsigned short>(v ^ 0x8000) : v;
+        if (channel != 1 && channel != 2)
+            return v;
+        // (v - 32896) * 256 / 257, rounded half away from zero.
+        const int n = static_cast<int>(v) * 256 - 8421376;
+        const int s = n >= 0 ? (n + 128) / 257 : -((-n + 128) / 257);
+        return static_cast<unsigned short>(static_cast<short>(s));
     }
 };
 

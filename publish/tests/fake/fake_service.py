@@ -35,6 +35,10 @@ import urllib.parse
 
 MAX_BODY = 64 * 1024 * 1024
 
+# The contract module (and what it imports) is loaded from the source tree:
+# no compiled copy of it is written there.
+sys.dont_write_bytecode = True
+
 
 def main():
     parser = argparse.ArgumentParser()

@@ -17,6 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# No compiled copy of the helper is written beside it in the source tree.
+sys.dont_write_bytecode = True
 import oauth1_check  # noqa: E402
 
 CONSUMER_SECRET = "twitter-consumer-secret"

@@ -573,6 +573,26 @@ TEST_P(TiffWriter, FileIsValidAndReadsBackExactly)
         for (int i = 0; i < got.size(); ++i)
             worst = std::max(worst, std::abs(int(quint8(got[i])) - int(quint8(want[i]))));
         EXPECT_LE(worst, 12);
+    } else if (c.cs == DataStorage::csLab && c.type == DataStorage::ChannelType_u16) {
+        // 16-bit Lab: the file holds a* and b* in 1/256 units, the planes in
+        // 1/257: each comes back as the nearest the file holds, one plane
+        // code at most from where it was (a plane made from the file's
+        // values comes back exactly: the sample accessors' tests); L* and
+        // alpha exactly.
+        ASSERT_EQ(got.size(), want.size());
+        const int channels = c.alpha ? 4 : 3;
+        const auto* g = reinterpret_cast<const quint16*>(got.constData());
+        const auto* w = reinterpret_cast<const quint16*>(want.constData());
+        int worstAB = 0, otherDiffer = 0;
+        for (int i = 0; i < got.size() / 2; ++i) {
+            const int channel = i % channels, d = std::abs(int(g[i]) - int(w[i]));
+            if (channel == 1 || channel == 2)
+                worstAB = std::max(worstAB, d);
+            else
+                otherDiffer += d != 0;
+        }
+        EXPECT_LE(worstAB, 1);
+        EXPECT_EQ(otherDiffer, 0);
     } else {
         EXPECT_TRUE(sameSamples(got, want, c.type == DataStorage::ChannelType_u8 ? "u8"
                                            : c.type == DataStorage::ChannelType_u16 ? "u16" : "f32"));

@@ -2,7 +2,7 @@
 """Differential mutation check of the picture readers.
 
 Takes the sound test files of a format, makes damaged copies of them from a
-fixed seed (bit flips, cuts, counts and offsets set to 0, one more, one less
+seed (bit flips, cuts, counts and offsets set to 0, one more, one less
 and the maximum, fields swapped; structure-aware for TIFF entries, PNG
 chunks, JPEG markers, ICC tag tables, PSD sections and BMP headers), reads
 every copy through `corvanta-host --convert` and through an outside reader of
@@ -313,8 +313,15 @@ def locate_tiff(data, pos):
     if pos < 8:
         return 'header'
     entries, big, links = tiff_entries(data)
-    for e, _ in entries:
+    for e, tag in entries:
         if e <= pos < e + 12:
+            # A flip in an entry's count or value (offset) is named by its
+            # tag: what it does depends on the tag (its number and type
+            # fields make another entry, named as the directory's).
+            if pos >= e + 8:
+                return 'tag %d value' % tag
+            if pos >= e + 4:
+                return 'tag %d count' % tag
             return 'directory'
     for link in links:
         if link <= pos < link + 4 or (link > 4 and link - 2 <= pos < link):
@@ -1349,7 +1356,8 @@ def main():
     ap.add_argument('--host', required=True, help='corvanta-host')
     ap.add_argument('--reader', required=True, help='mutdiff-read')
     ap.add_argument('--format', action='append', choices=sorted(FORMATS), help='formats (default: all)')
-    ap.add_argument('--seed', type=int, default=1)
+    ap.add_argument('--seed', type=int,
+                    help='seed of the damage (default: a fresh one each run, printed so that the run can be repeated)')
     ap.add_argument('--copies', type=int, default=200, help='damaged copies per format')
     ap.add_argument('--bases', type=int, default=0, help='sound files to damage per format (default: all)')
     ap.add_argument('--known', default=os.path.join(HERE, 'known.txt'))
@@ -1365,6 +1373,9 @@ def main():
     if missing:
         print('missing: %s (scripts/install-deps.sh installs the outside readers)' % ', '.join(missing))
         return 2
+    if args.seed is None:
+        args.seed = random.SystemRandom().randrange(1, 2 ** 31)
+    print('seed %d (repeat the run with --seed %d)' % (args.seed, args.seed), flush=True)
     known = load_known(args.known)
     undocumented = 0
     failed = False

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -168,12 +169,14 @@ TEST(SampleAccessors, EightBitInvertsFourChannelsAndLabOffsetsAB)
 
 TEST(SampleAccessors, SixteenBitInvertsFourChannelsAndLabOffsetsAB)
 {
+    // a* and b* in 1/256 units (signed) into 257 codes a unit, 0 at 0x8080:
+    // -128 at 0, 0 at 32896, and 127.996 past the planes' top (65535).
     LoadArray16Lab lab(8);
     const unsigned short words[4] = {0xFFFF, 0x8000, 0x0000, 0x7FFF};
     std::memcpy(lab.Data(), words, sizeof words);
     EXPECT_EQ(lab.Value(0, 0), 65535);
     EXPECT_EQ(lab.Value(1, 1), 0);
-    EXPECT_EQ(lab.Value(2, 2), 32768);
+    EXPECT_EQ(lab.Value(2, 2), 32896);
     EXPECT_EQ(lab.Value(3, 1), 65535);
     EXPECT_EQ(lab.Value(3, 3), 0x7FFF);
 
@@ -391,12 +394,21 @@ TEST(SampleStores, LabFlipsAAndBAndRoundTripsThroughTheAccessor)
         EXPECT_EQ(back.Value(c, c), plane[c]);
 
     for (unsigned v : {0u, 1u, 32767u, 32768u, 65535u}) {
-        LoadArray16Lab lab(2);
-        const unsigned short stored = SaveArray16Lab::Store(static_cast<unsigned short>(v), 1);
-        std::memcpy(lab.Data(), &stored, 2);
-        EXPECT_EQ(lab.Value(0, 1), v);
         EXPECT_EQ(SaveArray16Lab::Store(static_cast<unsigned short>(v), 0), v);
         EXPECT_EQ(SaveArray16Lab::Store(static_cast<unsigned short>(v), 3), v);
+    }
+    // Every signed a* a file can hold comes back from the planes unchanged
+    // up to 127 (the planes' top); above it, 127. Both ways, each value is
+    // the nearest the other scale holds.
+    for (int s = -32768; s <= 32767; ++s) {
+        LoadArray16Lab lab(2);
+        const unsigned short word = static_cast<unsigned short>(static_cast<short>(s));
+        std::memcpy(lab.Data(), &word, 2);
+        const unsigned short plane = lab.Value(0, 1);
+        const double exact = (s / 256.0 + 128.0) * 257.0;
+        ASSERT_LE(std::fabs(plane - std::min(exact, 65535.0)), 0.5) << s;
+        const short back = static_cast<short>(SaveArray16Lab::Store(plane, 2));
+        ASSERT_EQ(back, s <= 32512 ? s : 32512) << s;
     }
     EXPECT_EQ(SaveArray8::Store(77, 2), 77);
     EXPECT_EQ(SaveArray16::Store(40000, 1), 40000);

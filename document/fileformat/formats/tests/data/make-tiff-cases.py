@@ -157,7 +157,12 @@ def convert(v, bps, kind, inv, channel):
     if kind == 'lab' and bps == 8:
         return v ^ 0x80 if channel in (1, 2) else v
     if kind == 'lab' and bps == 16:
-        return v ^ 0x8000 if channel in (1, 2) else v
+        if channel not in (1, 2):
+            return v
+        # a* and b* in signed 1/256 units into 257 codes a unit, 0 at 0x8080:
+        # (a + 128) * 257, rounded, held at 65535.
+        a = v - 65536 if v >= 32768 else v
+        return min(65535, (a * 257 + 8421504) // 256)
     if kind == 'int' and bps in (10, 12, 14):
         s = v * 65535 // ((1 << bps) - 1)
         return 65535 - s if inv else s
