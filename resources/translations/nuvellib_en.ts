@@ -252,6 +252,14 @@
         <translation>The tag %1 is stored with the field type %2, which does not hold text.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>or</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>The record %1 runs past the end of its directory.</translation>
     </message>

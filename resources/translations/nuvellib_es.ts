@@ -252,6 +252,14 @@
         <translation>La etiqueta %1 está guardada con el tipo de campo %2, que no contiene texto.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>La etiqueta %1 está guardada con el tipo de campo %2 (%3), que no tiene (es %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>o</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>El registro %1 sobrepasa el final de su directorio.</translation>
     </message>

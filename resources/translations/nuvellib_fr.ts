@@ -252,6 +252,14 @@
         <translation>La balise %1 est enregistrée avec le type de champ %2, qui ne contient pas de texte.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>La balise %1 est enregistrée avec le type de champ %2 (%3), qu’elle n’a pas (elle est %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>L’enregistrement %1 dépasse la fin de son répertoire.</translation>
     </message>

@@ -252,6 +252,14 @@
         <translation>A etiqueta %1 está guardada com o tipo de campo %2, que não contém texto.</translation>
     </message>
     <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>A etiqueta %1 está guardada com o tipo de campo %2 (%3), que não tem (é %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>O registo %1 ultrapassa o fim do seu diretório.</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/rw2/FileFormatRw2.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
@@ -29,6 +30,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -282,6 +284,9 @@ TEST(CameraStripType, TheTableHoldsForTheTagItNames)
     EXPECT_EQ(FieldTypeNames(1u << 4), QStringLiteral("LONG"));
     EXPECT_EQ(FieldTypeName(11), QStringLiteral("FLOAT"));
     EXPECT_EQ(FieldTypeName(99), QStringLiteral("99"));
+    expectInEveryCatalogue({QStringLiteral("The tag %1 is stored with the field type %2 (%3), which it does not have "
+                                           "(it is %4)."),
+                            QStringLiteral("or")});
 }
 
 // Through the program, on a DNG on disk with its StripOffsets stored as
@@ -308,6 +313,66 @@ TEST(CameraStripType, TheProgramNamesTheTagWhereExiftoolWarnsOfTheFormat)
     const QByteArray exif = runTool("/usr/bin/exiftool", {"-a", "-warning", out.fileName()}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(exif.contains("Wrong format (float)") && exif.contains("StripOffsets")) << exif.constData();
+}
+
+// An 8 x 8 grey TIFF of one strip, its StripOffsets (or StripByteCounts)
+// stored with `type`; the value field as a LONG's.
+QByteArray stripTiff(unsigned tag, unsigned type)
+{
+    auto le = [](std::uint32_t v, int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    QByteArray f = QByteArray("II", 2) + le(42, 2) + le(8 + 64, 4);
+    for (int i = 0; i < 64; ++i)
+        f += char(i * 4);
+    const unsigned rows[][4] = {{256, 3, 1, 8}, {257, 3, 1, 8}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                                {273, 4, 1, 8}, {277, 3, 1, 1}, {278, 3, 1, 8}, {279, 4, 1, 64}};
+    f += le(9, 2);
+    for (const auto& r : rows)
+        f += le(r[0], 2) + le(r[0] == tag ? type : r[1], 2) + le(r[2], 4) + le(r[3], 4);
+    f += le(0, 4);
+    return f;
+}
+
+// The TIFF reader: where libtiff refuses the directory for the strip tag's
+// type ("Incompatible type", ASCII, RATIONAL, SRATIONAL, FLOAT, DOUBLE), the
+// tag and its type are named in the camera readers' words; where libtiff
+// takes the values as stored (BYTE, SBYTE, SSHORT, SLONG: the same bits as a
+// SHORT's or LONG's, as tiffcp copies them), the picture is read and
+// libtiff's warning said, as before.
+TEST(CameraStripType, TheTiffReaderNamesAStripTagLibtiffRefuses)
+{
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatTiff); };
+    ASSERT_EQ(loadError(make, stripTiff(0, 0)), QString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const unsigned tag : {273u, 279u}) {
+        const char* name = tag == 273 ? "StripOffsets" : "StripByteCounts";
+        for (const unsigned type : {2u, 5u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(testing::Message() << name << " type " << type);
+            const QByteArray f = stripTiff(tag, type);
+            EXPECT_TRUE(loadError(make, f).endsWith(said(name, type, "SHORT, LONG or IFD")))
+                << loadError(make, f).toStdString();
+            // (libtiff's own verdict on the same file.)
+            QFile out(dir.filePath("strip.tif"));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f);
+            out.close();
+            QProcess tiffinfo;
+            tiffinfo.setProcessChannelMode(QProcess::MergedChannels);
+            tiffinfo.start(QStringLiteral("/usr/bin/tiffinfo"), {out.fileName()});
+            ASSERT_TRUE(tiffinfo.waitForFinished(60000));
+            const QByteArray info = tiffinfo.readAll();
+            EXPECT_TRUE(info.contains("Incompatible type for \"" + QByteArray(name) + "\"")) << info.constData();
+        }
+        for (const unsigned type : {1u, 6u, 8u, 9u}) {
+            SCOPED_TRACE(testing::Message() << name << " type " << type);
+            EXPECT_EQ(loadError(make, stripTiff(tag, type)), QString());
+        }
+    }
 }
 
 } // namespace CameraStripTypeTests

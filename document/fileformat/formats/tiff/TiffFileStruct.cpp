@@ -291,6 +291,16 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
             throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
         m_headerOnly = true;
         m_error = first;
+        // A first directory libtiff refuses for a strip or tile tag of a
+        // field type the tag does not have (ASCII, RATIONAL, FLOAT...) is
+        // refused by that tag and its type, in the words of every reader.
+        PContainerNode scratch;
+        ReadMetaData(scratch);
+        TagsFileStruct::RefuseNoValues(scratch.FindContainer("/TMP/IFD0").GetAttribute(kWrongType).isValid()
+                                           ? scratch.FindContainer("/TMP/IFD0")
+                                           : PContainerNode(),
+                                       {"StripOffsets", "StripByteCounts", "TileOffsets", "TileByteCounts"});
+        m_error = first;
     }
     byteOrder = TIFFIsBigEndian(m_tif) ? 0x4D4D : 0x4949;
 }
