@@ -75,6 +75,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (The directories follow the sensor data: a file cut before its first
+    // one ends before its image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     ColorPlanes = 3;
     Orientation = 1;
     BitsPerSample = 12;

@@ -159,6 +159,9 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (The directories follow the sensor data: a file cut before its first
+    // one ends before its image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     ColorPlanes = 3;
     Orientation = 1;
     BitsPerSample = 12;
