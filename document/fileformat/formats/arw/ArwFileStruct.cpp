@@ -501,6 +501,9 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
     {
         const std::uint64_t size = Size();
         const std::uint64_t start = stripOffsets.empty() ? size : stripOffsets[0];
+        // (The first strip's offset is the raw directory's own, inside the
+        // file, unless StripOffsets gave it.)
+        CameraRaw::RequireFirstStripInFile("StripOffsets", stripOffsets, size);
         const std::uint64_t sites = std::uint64_t(Width) * Height;
         const std::uint64_t need = storageMethod == 0x52 ? (sites + 3) / 4
                                    : BitsPerSample == 8  ? sites

@@ -362,6 +362,8 @@ std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
 {
     const std::uint64_t size = Size();
     const std::uint64_t start = StripOffsets[index];
+    if (index == 0)
+        CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
     if (start >= size)
         return {size, size};
     std::uint64_t end = size;

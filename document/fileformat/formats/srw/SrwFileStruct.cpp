@@ -415,6 +415,7 @@ void SrwFileStruct::loadSensorBytes()
     m_base = 0;
     const std::uint64_t size = Size();
     std::uint64_t first = size, last = 0;
+    CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
     for (unsigned offset : StripOffsets) {
         if (offset >= size)
             continue;

@@ -236,6 +236,61 @@ TEST(CameraStripType, EveryReaderNamesAStripTagOfATypeItLacks)
     }
 }
 
+// The first value of every entry of `tag` set to `value` (a LONG's field, or
+// the first of its values where they do not fit it).
+void setFirstValue(QByteArray& f, const std::vector<int>& entries, std::uint32_t value)
+{
+    const bool big = f[0] == 'M';
+    auto u32 = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+        return v;
+    };
+    for (int e : entries) {
+        const unsigned type = big ? unsigned(std::uint8_t(f[e + 2])) << 8 | std::uint8_t(f[e + 3])
+                                  : unsigned(std::uint8_t(f[e + 3])) << 8 | std::uint8_t(f[e + 2]);
+        const std::uint32_t count = u32(e + 4);
+        ASSERT_EQ(type, 4u) << "a LONG";
+        const int at = count == 1 ? e + 8 : int(u32(e + 8));
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = char((value >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+    }
+}
+
+// The sensor data's first strip at or past the end of the file (a wild
+// offset, or a file cut before its data): named by the tag and its value in
+// every reader, as DNG and CR2 name it; an offset inside the file whose data
+// run past the end stays "the file ends before the image is complete".
+TEST(CameraStripType, EveryReaderNamesAFirstStripPastTheEnd)
+{
+    for (const TypedReader& reader : typedReaders()) {
+        if (QByteArray(reader.name).endsWith("tiles"))
+            continue;
+        SCOPED_TRACE(reader.name);
+        const std::vector<int> entries = entriesOf(reader.file, 0, 273);
+        ASSERT_FALSE(entries.empty());
+        const std::uint64_t size = std::uint64_t(reader.file.size());
+        for (const std::uint64_t value : {size, size + 65536, size + 65537, std::uint64_t(0xFFFFFFFFu)}) {
+            SCOPED_TRACE(value);
+            // (An RW2's StripOffsets of 2^32 - 1 stands for its RawDataOffset.)
+            if (QByteArray(reader.name) == "RW2" && value == 0xFFFFFFFFu)
+                continue;
+            QByteArray f = reader.file;
+            setFirstValue(f, entries, std::uint32_t(value));
+            const QString error = loadError(reader.make, f);
+            EXPECT_TRUE(error.endsWith(QStringLiteral("The tag StripOffsets points at %1, past the end of the file of "
+                                                      "%2 bytes.")
+                                           .arg(value)
+                                           .arg(size)))
+                << error.toStdString();
+        }
+        QByteArray f = reader.file;
+        setFirstValue(f, entries, std::uint32_t(size - 1));
+        EXPECT_FALSE(loadError(reader.make, f).contains(QStringLiteral("points at"))) << "inside the file";
+    }
+}
+
 // The RAF raw block's Fuji directory pointer (0xF000) and its sensor
 // data's position (0xF007) hold 32-bit positions: any other type is named.
 TEST(CameraStripType, TheFujiPointersOfAnotherTypeAreNamed)
