@@ -29,6 +29,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -320,6 +321,33 @@ TEST(CameraStripType, TheFujiPointersOfAnotherTypeAreNamed)
         setType(f, base, entries.front(), 13);
         EXPECT_EQ(loadError(make, f), QString());
     }
+}
+
+// The RAF header's CFA offset (bytes 100-103) at or past the end of the
+// file: named by the field and its value; inside the file, with the raw
+// block cut, the file ends before its image.
+TEST(CameraStripType, TheRafCfaOffsetPastTheEndIsNamed)
+{
+    const QByteArray file = rafFile();
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatRaf); };
+    const std::uint64_t size = std::uint64_t(file.size());
+    auto withOffset = [&](std::uint64_t v) {
+        QByteArray f = file;
+        for (int i = 0; i < 4; ++i)
+            f[100 + i] = char((v >> (8 * (3 - i))) & 0xFF);
+        return f;
+    };
+    for (const std::uint64_t v : {size, size + 1, size + 65536, std::uint64_t(0xFFFFFFFFu)}) {
+        SCOPED_TRACE(v);
+        const QString error = loadError(make, withOffset(v));
+        EXPECT_TRUE(error.endsWith(
+            QStringLiteral("The header field CFAOffset points at %1, past the end of the file of %2 bytes.")
+                .arg(v)
+                .arg(size)))
+            << error.toStdString();
+    }
+    EXPECT_EQ(loadError(make, withOffset(size - 4)), QCoreApplication::translate("FileFormat", "Read error!"));
+    expectInEveryCatalogue({QStringLiteral("The header field %1 points at %2, past the end of the file of %3 bytes.")});
 }
 
 // The table itself: the strip tags' rows take SHORT, LONG and IFD, a tag of
