@@ -16,7 +16,9 @@ pseudo-random trailing bytes (300 to 400 KB):
 - 32,000 and 65,535 entries of an unknown field type (TIFF);
 - the MakerNote offset set to 0 (CR2: 18,761 entries read from the header);
 - a value of type 13 pointing into the trailing bytes (ISO, RowsPerStrip,
-  StripOffsets, PhotometricInterpretation, WhiteLevel, ImageWidth).
+  StripOffsets, PhotometricInterpretation, WhiteLevel, ImageWidth);
+- IFD0 with 20,000 or 36,000 more private SHORT entries (a sound file), or
+  with 3,000 BYTE entries of 262,144 values at one offset (every format).
 
 Each copy is named FORMAT-KIND-N.EXT; the sound files (the bases and the
 padded ones) FORMAT-sound-N.EXT.
@@ -68,6 +70,54 @@ def padded(data, size, rng):
     return data + bytes(rng.getrandbits(8) for _ in range(extra))
 
 
+# Tag ranges where the TIFF, EXIF, DNG and maker formats' known tags lie.
+KNOWN_TAGS = ((0, 1000), (18240, 18260), (32768, 35072), (36864, 37632), (40960, 42240), (49152, 51200))
+
+
+def private_tags(n):
+    """n tag numbers from 1000 up, outside the ranges of known tags."""
+    tags = []
+    tag = 1000
+    while len(tags) < n and tag < 65536:
+        if not any(a <= tag < b for a, b in KNOWN_TAGS):
+            tags.append(tag)
+        tag += 1
+    return tags
+
+
+def more_entries(data, big, n, typ, count):
+    """The file with IFD0 copied after its end with n more entries of tags
+    no format knows (private_tags) of type typ and count values, those that do not fit the field all at one
+    offset; the header points to the copy. None when IFD0 is not whole
+    in the file."""
+    e = '>' if big else '<'
+    d = bytearray(data)
+    ifd0 = struct.unpack(e + 'I', bytes(d[4:8]))[0]
+    if ifd0 + 2 > len(d):
+        return None
+    k = struct.unpack(e + 'H', bytes(d[ifd0:ifd0 + 2]))[0]
+    if ifd0 + 6 + 12 * k > len(d):
+        return None
+    old = [bytes(d[ifd0 + 2 + 12 * i:ifd0 + 14 + 12 * i]) for i in range(k)]
+    link = bytes(d[ifd0 + 2 + 12 * k:ifd0 + 6 + 12 * k])
+    size = {1: 1, 3: 2, 4: 4}[typ] * count
+    values = 0
+    if size > 4:
+        d += b'\0' * (len(d) & 1)
+        values = len(d)
+        d += b'v' * size
+    new = []
+    for tag in private_tags(n):
+        field = struct.pack(e + 'I', values) if values else b'\0' * 4
+        new.append(struct.pack(e + 'HHI', tag, typ, count) + field)
+    allentries = sorted(old + new, key=lambda b: struct.unpack(e + 'H', b[:2])[0])[:65535]
+    d += b'\0' * (len(d) & 1)
+    at = len(d)
+    d += struct.pack(e + 'H', len(allentries)) + b''.join(allentries) + link
+    d[4:8] = struct.pack(e + 'I', at)
+    return bytes(d)
+
+
 def hostile(fmt, data, rng):
     """[(kind, bytes)] of the walks that used to take minutes."""
     out = []
@@ -107,6 +157,14 @@ def hostile(fmt, data, rng):
                 mutdiff.put(d, e + 8, 4, 0, big)
                 out.append(('makernote0', bytes(d)))
                 break
+    # IFD0 moved after the file with 20,000 and 36,000 more entries of a
+    # known type (private SHORTs, sound: exiftool gives minor warnings), and
+    # with 3,000 BYTE entries of 262,144 values each at one offset.
+    for kind, n, typ, count in (('short20000', 20000, 3, 1), ('short36000', 36000, 3, 1),
+                                ('bytes3000', 3000, 1, 262144)):
+        d = more_entries(data, big, n, typ, count)
+        if d:
+            out.append((kind, d))
     for e, tag in entries:
         if tag in (34855, 278, 273, 262, 50717, 256):
             d = bytearray(padded(data, size, rng))

@@ -1,5 +1,7 @@
 #include "document/MetaData.h"
 
+#include <QHash>
+
 #include <QtGlobal>
 
 #include <cctype>
@@ -23,6 +25,10 @@ QByteArray GetNativeSecName(const char* path)
 }
 
 namespace {
+
+// What the name look-ups of this thread have done (NameComparisons).
+thread_local std::uint64_t t_nameComparisons = 0;
+
 
 // Splits off the first component; false (logged) for an empty or overlong one.
 bool firstComponent(const QByteArray& path, QByteArray& component, QByteArray& rest)
@@ -219,10 +225,17 @@ const MetaDataSection::Entry* MetaDataSection::findEntry(const char* name) const
 {
     if (!name)
         return nullptr;
-    for (const Entry& e : m_entries)
+    for (const Entry& e : m_entries) {
+        ++t_nameComparisons;
         if (qstricmp(e.name.constData(), name) == 0)
             return &e;
+    }
     return nullptr;
+}
+
+std::uint64_t MetaDataSection::NameComparisons()
+{
+    return t_nameComparisons;
 }
 
 MetaDataSection::Entry* MetaDataSection::findEntry(const char* name)
@@ -244,6 +257,47 @@ bool MetaDataSection::SetValue(const char* name, const QVariant& value, const QV
     }
     m_entries.emplace_back(name ? name : "", value, attribute);
     return false;
+}
+
+namespace {
+
+// The key under which qstricmp takes two names as one: its Latin-1 case
+// folding (A-Z and the Latin-1 capitals other than the multiplication sign).
+QByteArray foldedName(const QByteArray& name)
+{
+    QByteArray key(name.constData()); // up to the first NUL, as qstricmp reads it
+    for (char& ch : key) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            ch = static_cast<char>(c + 0x20);
+    }
+    return key;
+}
+
+} // namespace
+
+void MetaDataSection::SetValues(const std::vector<std::pair<QByteArray, QVariant>>& values)
+{
+    QHash<QByteArray, std::size_t> index;
+    index.reserve(int(m_entries.size() + values.size()));
+    // (From the last to the first: the first of a name stays, as findEntry
+    // finds it.)
+    for (std::size_t i = m_entries.size(); i-- > 0;)
+        index.insert(foldedName(m_entries[i].name), i);
+    m_entries.reserve(m_entries.size() + values.size());
+    for (const auto& v : values) {
+        ++t_nameComparisons;
+        const QByteArray key = foldedName(v.first);
+        const auto it = index.constFind(key);
+        if (it != index.constEnd()) {
+            Entry& e = m_entries[it.value()];
+            e.value = v.second;
+            e.attribute = QVariant();
+        } else {
+            index.insert(key, m_entries.size());
+            m_entries.emplace_back(v.first.constData(), v.second, QVariant());
+        }
+    }
 }
 
 QVariant MetaDataSection::GetValue(const char* name) const

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -58,6 +60,16 @@ public:
 
     bool SetValue(const char* name, const QVariant& value);
     bool SetValue(const char* name, const QVariant& value, const QVariant& attribute);
+    // The same as SetValue(name, value) for each of `values` in turn (a
+    // name met before, in the section or earlier in `values`, ignoring
+    // case, has its value replaced and its attribute cleared), in time
+    // proportional to the entries of the section and of `values`, where a
+    // SetValue each costs a look-up through the section's entries.
+    void SetValues(const std::vector<std::pair<QByteArray, QVariant>>& values);
+    // The names this thread's sections have compared or looked up so far
+    // (each comparison of a look-up through the entries, each look-up of
+    // SetValues): the work the look-ups do, for tests that count it.
+    static std::uint64_t NameComparisons();
     QVariant GetValue(const char* name) const;
     QVariant GetAttribute(const char* name) const;
     bool GetValueAndAttribute(const char* name, QVariant& value, QVariant& attribute) const;

@@ -1,6 +1,8 @@
 #include "document/fileformat/MetaDataNode.h"
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -295,6 +297,10 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode con
         if (target)
             NodeContainerToMetaDataSection(*target, sub);
     }
+    // (One pass over the section's entries for the whole container: a
+    // directory of many entries converts in time proportional to them.)
+    std::vector<std::pair<QByteArray, QVariant>> values;
+    values.reserve(std::size_t(container.DataNodeCount()));
     for (int i = 0; i < container.DataNodeCount(); ++i) {
         const PDataNode node = container.GetDataNode(i);
         QVariant value;
@@ -302,8 +308,9 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode con
             value = node.GetValue(0);
         else if (node.ValueCount() > 1)
             value = QVariant(node.Values());
-        section.SetValue(node.GetName().constData(), value);
+        values.emplace_back(node.GetName(), value);
     }
+    section.SetValues(values);
 }
 
 void MetaDataToNodeContainer(PContainerNode root, const shared_ptr<MetaData>& metadata)

@@ -7,6 +7,7 @@
 // ASCII) and the expected count (0 = any). The tables are constant.
 
 #include <QByteArray>
+#include <QString>
 
 namespace Nuvel {
 namespace Document {
@@ -34,6 +35,32 @@ extern const TAG InteroperabilityIFDtags[];
 extern const unsigned int InteroperabilityIFDtagsCount; // 2
 extern const TAG PrivateIFDtags[];
 extern const unsigned int PrivateIFDtagsCount; // 24
+
+// ---- the field types a tag read from a file may have
+// One table for every reader of TIFF-structured files (TIFF, DNG and the
+// camera formats): a tag of the table stored with a field type its row
+// lacks is set aside by the directory walks (named on its directory with its
+// type, not added, not followed) and refused by name, with its type, by a
+// reader that takes it (TagsFileStruct::RefuseNoValues). A row holds for an
+// entry of its tag number that the structure reading it names as the row
+// does (a maker note's or a private directory's tag of the same number is
+// another tag). Tags not in the table keep whatever type they are stored
+// with.
+struct AllowedFieldTypes {
+    unsigned short tag;
+    const char* name;
+    unsigned int types; // bit t = field type t
+};
+// The row of tag `tag` named `name`, or null.
+const AllowedFieldTypes* FindAllowedFieldTypes(unsigned int tag, const QByteArray& name);
+// Whether an entry of tag `tag` named `name` may be stored with field type
+// `type` (true for a tag the table has no row for).
+bool FieldTypeAllowed(unsigned int tag, const QByteArray& name, int type);
+// "BYTE", "SHORT", ... for a field type of TIFF (1 to 13); the number else.
+QString FieldTypeName(int type);
+// The types of a row's mask as a reader says them: "SHORT or LONG",
+// "SHORT, LONG or IFD".
+QString FieldTypeNames(unsigned int types);
 
 // The field type written for a row's type mask: a TiffFieldType, TIFF_DATETIME
 // for a date-time (written as ASCII count 20), or 0 when the mask selects none.

@@ -2,8 +2,10 @@
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/TagTables.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <climits>
 #include <cmath>
@@ -150,6 +152,21 @@ FileFormatError damagedTag(const QString& reason)
                            QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + reason);
 }
 
+// A tag set aside for its field type (`stored`: the type and the tag number
+// the walk named on the directory).
+FileFormatError wrongFieldType(const char* name, const QVariant& stored)
+{
+    const QVariantList typeAndTag = stored.toList();
+    const int type = typeAndTag.value(0).toInt();
+    const AllowedFieldTypes* row = FindAllowedFieldTypes(typeAndTag.value(1).toUInt(), QByteArray(name));
+    return damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the field type %2 (%3), "
+                                                                "which it does not have (it is %4).")
+                          .arg(QLatin1String(name))
+                          .arg(type)
+                          .arg(FieldTypeName(type))
+                          .arg(FieldTypeNames(row ? row->types : 0u)));
+}
+
 } // namespace
 
 void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_list<const char*> names)
@@ -167,6 +184,7 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
     const QStringList pastEnd = dir.GetAttribute(kPastEnd).toStringList();
     const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
     const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
+    const QVariantMap wrongType = dir.GetAttribute(kWrongType).toMap();
     for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
@@ -180,6 +198,8 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
                                                                        "type %2.")
                                  .arg(QLatin1String(name))
                                  .arg(unknown.value(QLatin1String(name)).toInt()));
+        if (wrongType.contains(QLatin1String(name)))
+            throw wrongFieldType(name, wrongType.value(QLatin1String(name)));
         if (notText.contains(QLatin1String(name)))
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the field type %2, "
                                                                        "which does not hold text.")
@@ -201,8 +221,19 @@ bool TagsFileStruct::SetAsidePastEnd(PContainerNode dir, const PDataNode& entry)
         dir.SetAttribute(kUnknownType, unknown);
         return true;
     }
-    if (!entry.GetAttribute(kPastEnd).toBool())
-        return false;
+    if (!entry.GetAttribute(kPastEnd).toBool()) {
+        // A tag stored with a field type it does not have (the one table of
+        // every reader, TagTables.h): named with its type, as above, and
+        // neither taken nor followed.
+        const int type = entry.GetAttribute("Type").toInt();
+        if (FieldTypeAllowed(entry.GetAttribute("Id").toUInt(), entry.GetName(), type))
+            return false;
+        QVariantMap wrong = dir.GetAttribute(kWrongType).toMap();
+        dir.SetAttribute(kWrongType, QVariant());
+        wrong.insert(QString::fromLatin1(entry.GetName()), QVariantList{type, entry.GetAttribute("Id")});
+        dir.SetAttribute(kWrongType, wrong);
+        return true;
+    }
     MarkPastEnd(dir, entry.GetName());
     return true;
 }
@@ -477,6 +508,14 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
         const unsigned int first = ReadLong();
         ReadIFD(root, tmp, first, "IFD", 0);
         return true;
+    } catch (const FileFormatError& e) {
+        // The walks' budget spent: the file holds more than its size
+        // allows a walk to read, and every reader refuses it so (as those
+        // that walk their chains themselves do), rather than taking what
+        // was read before the budget ran out.
+        if (m_budgetSpent && e.kind() == ErrorKind::LimitExceeded)
+            throw;
+        return false;
     } catch (const std::exception&) {
         return false;
     }

@@ -45,7 +45,8 @@ public:
     // ---- reading (whole structure, chains)
     // The whole TIFF structure at position 0 into `root` ("TMP/IFD0", ...,
     // "EXIF", "GPS", "IPTC"). False only when the header or the first offset
-    // cannot be read; a damaged directory leaves a partial tree.
+    // cannot be read; a damaged directory leaves a partial tree. Throws the
+    // LimitExceeded error of the walks' budget (below) when it is spent.
     virtual bool ReadMetaData(PContainerNode root);
     // One chain of IFDs at offset + base, into sub-containers of `parent`
     // named `name` ("IFD" gives "IFD0", "IFD1", ...). Restores the position.
@@ -77,7 +78,8 @@ public:
     // marks such an entry UnknownType, with no values, and the walks set it
     // aside by name as they set aside values past the end).
     // For a directory walk: an entry GetTiffTag marked PastEnd or
-    // UnknownType is named on `dir` (true) and is not to be added or
+    // UnknownType, or one of a tag stored with a field type it does not
+    // have (kWrongType), is named on `dir` (true) and is not to be added or
     // followed.
     static bool SetAsidePastEnd(PContainerNode dir, const PDataNode& entry);
     // And a text tag of the directories ReadIFD walks (Make, Model,
@@ -98,6 +100,12 @@ public:
     static constexpr const char* kCut = "Cut";
     static constexpr const char* kUnknownType = "UnknownType";
     static constexpr const char* kNotText = "NotText";
+    // A tag stored with a field type its row of the allowed types lacks
+    // (TagTables.h: FindAllowedFieldTypes), set aside by SetAsidePastEnd
+    // as an entry of an unknown type is ({name: [type, tag]}), refused by
+    // RefuseNoValues ("The tag StripOffsets is stored with the field type 1
+    // (BYTE), which it does not have (it is SHORT, LONG or IFD).").
+    static constexpr const char* kWrongType = "WrongType";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

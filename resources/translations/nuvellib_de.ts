@@ -252,6 +252,18 @@
         <translation>Das Tag %1 ist mit dem Feldtyp %2 gespeichert, der keinen Text enthält.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Das Kopffeld %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>Das Tag %1 ist mit dem Feldtyp %2 (%3) gespeichert, den es nicht hat (es ist %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>oder</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses hinaus.</translation>
     </message>

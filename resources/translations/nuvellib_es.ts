@@ -252,6 +252,18 @@
         <translation>La etiqueta %1 está guardada con el tipo de campo %2, que no contiene texto.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>El campo de cabecera %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>La etiqueta %1 está guardada con el tipo de campo %2 (%3), que no tiene (es %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>o</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>El registro %1 sobrepasa el final de su directorio.</translation>
     </message>

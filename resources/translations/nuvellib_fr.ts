@@ -252,6 +252,18 @@
         <translation>La balise %1 est enregistrée avec le type de champ %2, qui ne contient pas de texte.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Le champ d’en-tête %1 pointe sur %2, au-delà de la fin du fichier de %3 octets.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>La balise %1 est enregistrée avec le type de champ %2 (%3), qu’elle n’a pas (elle est %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>L’enregistrement %1 dépasse la fin de son répertoire.</translation>
     </message>

@@ -252,6 +252,18 @@
         <translation>Il tag %1 è memorizzato con il tipo di campo %2, che non contiene testo.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>Il tag %1 è memorizzato con il tipo di campo %2 (%3), che non ha (è %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>o</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Il record %1 va oltre la fine della sua directory.</translation>
     </message>

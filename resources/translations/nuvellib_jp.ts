@@ -252,6 +252,18 @@
         <translation>タグ %1 はテキストを保持しないフィールド型 %2 で保存されています。</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>ヘッダーのフィールド %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後です。</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>タグ %1 は、そのタグにはないフィールド型 %2 (%3) で保存されています (正しくは %4)。</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>または</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>レコード %1 がディレクトリの終わりを越えています。</translation>
     </message>

@@ -252,6 +252,18 @@
         <translation>A etiqueta %1 está guardada com o tipo de campo %2, que não contém texto.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>O campo de cabeçalho %1 aponta para %2, além do fim do ficheiro de %3 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>A etiqueta %1 está guardada com o tipo de campo %2 (%3), que não tem (é %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>ou</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>O registo %1 ultrapassa o fim do seu diretório.</translation>
     </message>

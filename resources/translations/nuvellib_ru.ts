@@ -252,6 +252,18 @@
         <translation>Тег %1 записан с типом поля %2, который не содержит текста.</translation>
     </message>
     <message>
+        <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
+        <translation>Поле заголовка %1 указывает на %2, за концом файла размером %3 байт.</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
+        <translation>Тег %1 сохранён с типом поля %2 (%3), которого у него нет (его тип %4).</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>или</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory.</source>
         <translation>Запись %1 выходит за конец своего каталога.</translation>
     </message>

@@ -24,7 +24,12 @@ inline void runOnce(const std::uint8_t* data, std::size_t size)
     buffer.open(QIODevice::ReadOnly);
     TagsFileStruct engine(&buffer);
     PContainerNode root;
-    engine.ReadMetaData(root);
+    try {
+        engine.ReadMetaData(root);
+    } catch (const FileFormatError&) {
+        // the walks' budget spent: the structure is refused, as a reader refuses it
+        return;
+    }
     engine.GetImageDataList(root);
 
     auto metadata = shared_ptr<MetaData>(new MetaData);

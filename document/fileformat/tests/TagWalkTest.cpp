@@ -141,9 +141,16 @@ TEST(TagWalk, OverlappingDirectoriesAreReadWithinTheBudget)
         Walk w(b.bytes());
         const std::uint64_t budget = w.engine.EntryBudget();
         EXPECT_EQ(budget, 2 * (std::uint64_t(b.bytes().size()) / 12) + TagsFileStruct::kEntryFloor);
-        const bool read = w.engine.ReadMetaData(w.root);
+        // (A walk past its budget refuses the structure: LimitExceeded.)
+        bool read = false, refused = false;
+        try {
+            read = w.engine.ReadMetaData(w.root);
+        } catch (const FileFormatError& e) {
+            refused = e.kind() == ErrorKind::LimitExceeded;
+        }
         EXPECT_LE(w.engine.visited, budget);
         EXPECT_EQ(read, offsets == 1);
+        EXPECT_EQ(refused, offsets != 1);
         EXPECT_EQ(w.engine.BudgetSpent(), offsets != 1);
         if (offsets == 1) {
             EXPECT_EQ(w.engine.visited, 4001u);
@@ -207,7 +214,7 @@ TEST(TagWalk, ValuesReadAgainAreBoundedByTheByteBudget)
         entries.push_back(b.entry(std::uint16_t(0x9000 + i), 1, 150000, 8));
     b.setFirst(b.ifd(entries));
     Walk w(b.bytes());
-    EXPECT_FALSE(w.engine.ReadMetaData(w.root));
+    EXPECT_THROW(w.engine.ReadMetaData(w.root), FileFormatError);
     EXPECT_TRUE(w.engine.BudgetSpent());
     EXPECT_LE(w.engine.ValueBytesRead(), w.engine.ByteBudget());
     EXPECT_LT(w.engine.visited, 2000u);

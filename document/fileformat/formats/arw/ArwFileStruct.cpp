@@ -130,6 +130,9 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (The directories follow the sensor data: a file cut before its first
+    // one ends before its image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     ColorPlanes = 3;
     ActiveWidth = ActiveHeight = 0;
     BitsPerSample = 12;
@@ -498,6 +501,9 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
     {
         const std::uint64_t size = Size();
         const std::uint64_t start = stripOffsets.empty() ? size : stripOffsets[0];
+        // (The first strip's offset is the raw directory's own, inside the
+        // file, unless StripOffsets gave it.)
+        CameraRaw::RequireFirstStripInFile("StripOffsets", stripOffsets, size);
         const std::uint64_t sites = std::uint64_t(Width) * Height;
         const std::uint64_t need = storageMethod == 0x52 ? (sites + 3) / 4
                                    : BitsPerSample == 8  ? sites

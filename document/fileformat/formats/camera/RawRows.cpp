@@ -71,6 +71,12 @@ FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t 
                               .arg(fileSize));
 }
 
+void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offsets, std::uint64_t fileSize)
+{
+    if (!offsets.empty() && offsets.front() >= fileSize)
+        throw TagPastEnd(tag, offsets.front(), fileSize);
+}
+
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
                                std::uint64_t needed)
 {

@@ -50,6 +50,11 @@ FileFormatError TagOutside(const char* tag, std::uint64_t value, std::uint64_t l
 // file of 12206 bytes." (data that begin past the end: a wild offset or a
 // file cut before them.)
 FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t fileSize);
+// Throws TagPastEnd for the first of the sensor data's strip offsets
+// (`tag`: StripOffsets, RawDataOffset) when it lies at or past the end of
+// the file: the data the image begins with are not in it. Nothing for no
+// offsets.
+void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offsets, std::uint64_t fileSize);
 // "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32
 // samples of 14 bits take 4096." (the rows of the depth's layout.)
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,

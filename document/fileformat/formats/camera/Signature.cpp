@@ -4,7 +4,9 @@
 #include "document/fileformat/TagsFileStruct.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <cstdint>
 
@@ -24,6 +26,46 @@ bool OpenForReading(const FileFormatBase& format, QIODevice* device)
         return false;
     }
     return true;
+}
+
+bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device)
+{
+    const auto* file = qobject_cast<const QFile*>(device);
+    if (!file || !device->isOpen() || device->isSequential())
+        return false;
+    // (The format's own extensions: "Pentax raw format(*.pef)".)
+    bool named = false;
+    const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
+    auto it = pattern.globalMatch(QString::fromLatin1(format.SupportedExtensions()));
+    while (it.hasNext() && !named)
+        named = file->fileName().endsWith(it.next().captured(1), Qt::CaseInsensitive);
+    if (!named)
+        return false;
+    const qint64 size = device->size();
+    device->seek(0);
+    const QByteArray head = device->peek(8);
+    device->seek(0);
+    if (head.size() < 8 || !(head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))))
+        return false;
+    const bool little = head[0] == 'I';
+    std::uint32_t first = 0;
+    for (int i = 0; i < 4; ++i)
+        first |= std::uint32_t(static_cast<unsigned char>(head[4 + i])) << (little ? 8 * i : 8 * (3 - i));
+    // (A first offset below 8 is no directory: a file of another kind.)
+    if (first < 8)
+        return false;
+    if (std::uint64_t(first) + 2 > std::uint64_t(size))
+        return true;
+    // Its count in the file, its entries (and the link after them) not.
+    if (!device->seek(qint64(first)))
+        return false;
+    const QByteArray count = device->peek(2);
+    device->seek(0);
+    if (count.size() < 2)
+        return false;
+    const unsigned n = little ? unsigned(static_cast<unsigned char>(count[0])) | unsigned(static_cast<unsigned char>(count[1])) << 8
+                              : unsigned(static_cast<unsigned char>(count[0])) << 8 | unsigned(static_cast<unsigned char>(count[1]));
+    return n > 0 && std::uint64_t(first) + 2 + 12ull * n + 4 > std::uint64_t(size);
 }
 
 bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initializer_list<QByteArray> signatures)
@@ -113,6 +155,8 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
     }
     device->seek(0);
     if ((named && (makerNote || exifLost)) || (nameLost && noted))
+        return true;
+    if (FirstDirectoryPastEnd(format, device))
         return true;
     format.SetBadFileFormat();
     return false;

@@ -30,6 +30,14 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
 // end and whose maker note begins with `noteHeader` (when not empty).
 bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
                        const QByteArray& noteHeader = QByteArray());
+// A file named as one of the format's (its SupportedExtensions) that starts
+// as a TIFF file whose first directory lies past its end, or runs past it
+// (a file of a format whose directories follow the sensor data, cut short
+// before or inside them):
+// the format's to refuse as a file that ends before its image, where
+// nothing else in it can say whose it is. (TiffWithMakerNote takes such a
+// file too.)
+bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device);
 // Opens the device for reading when it is not; false (error set) when that fails.
 bool OpenForReading(const FileFormatBase& format, QIODevice* device);
 

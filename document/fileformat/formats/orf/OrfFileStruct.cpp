@@ -457,6 +457,7 @@ void OrfFileStruct::checkDevelopable()
     // whole picture is spent on a few bytes.
     if (StripOffsets.empty())
         throw damaged();
+    CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, Size());
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
     const std::uint64_t rows = std::uint64_t(Height) + (PhotometricInterpretation == 2 ? FieldGap : 0);

@@ -75,6 +75,9 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (The directories follow the sensor data: a file cut before its first
+    // one ends before its image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     ColorPlanes = 3;
     Orientation = 1;
     BitsPerSample = 12;
@@ -359,6 +362,8 @@ std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
 {
     const std::uint64_t size = Size();
     const std::uint64_t start = StripOffsets[index];
+    if (index == 0)
+        CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
     if (start >= size)
         return {size, size};
     std::uint64_t end = size;

@@ -103,6 +103,18 @@ bool RafFileStruct::ReadHeader()
 
 void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
 {
+    // A raw block that begins at or past the end of the file is named by
+    // the header's field and its value (a wild offset, or a file cut before
+    // its sensor data); one cut inside its first bytes is a file that ends.
+    if (offset >= Size())
+        throw FileFormatError(ErrorKind::ReadError,
+                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                  QCoreApplication::translate("FileFormat", "The header field %1 points at %2, past "
+                                                                            "the end of the file of %3 bytes.")
+                                      .arg(offset == RawOffset ? QStringLiteral("CFAOffset")
+                                                               : QStringLiteral("CFAOffset2"))
+                                      .arg(offset)
+                                      .arg(Size()));
     if (std::uint64_t(offset) + 8 > Size())
         throw FileFormatError::readError(); // the raw block past the end of the file
     Seek(offset);

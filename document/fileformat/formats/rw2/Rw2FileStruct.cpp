@@ -203,6 +203,11 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         StripOffsets.resize(std::size_t(offsets->ValueCount()));
         for (int i = 0; i < offsets->ValueCount(); ++i)
             StripOffsets[std::size_t(i)] = offsets->GetUIntValue(i);
+        m_offsetsTag = offsets == &strips ? "StripOffsets" : "RawDataOffset";
+    } else if (present(strips)) {
+        // (StripOffsets of 2^32 - 1 stands for RawDataOffset: with none, it
+        // is the offset, past the end.)
+        StripOffsets.assign(1, strips.GetUIntValue(0));
     }
 
     PContainerNode exif = root.GetSubContainer("EXIF");
@@ -339,6 +344,7 @@ void Rw2FileStruct::loadSensorBytes()
     const std::uint64_t perStrip = RowsPerStrip ? std::min<std::uint64_t>(RowsPerStrip, rows) : rows;
     const std::size_t strips = RowsPerStrip ? std::size_t((rows + RowsPerStrip - 1) / RowsPerStrip) : 1;
     std::uint64_t total = 0;
+    CameraRaw::RequireFirstStripInFile(m_offsetsTag, StripOffsets, size);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     for (std::size_t i = 0; i < std::min(strips, StripOffsets.size()); ++i) {
         const std::uint64_t start = StripOffsets[i];

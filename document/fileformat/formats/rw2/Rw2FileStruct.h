@@ -92,6 +92,8 @@ public:
     unsigned RowsPerStrip = 0;
     unsigned StripRow = 0;
     std::vector<unsigned> StripOffsets;
+    // The tag the offsets were taken from (StripOffsets, or RawDataOffset).
+    const char* m_offsetsTag = "StripOffsets";
 
 private:
     // Reads the bytes the sensor rows can use (from the strips, bounded by

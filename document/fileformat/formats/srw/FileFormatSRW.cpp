@@ -79,6 +79,8 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
     } catch (...) {
         // a read past the end: not an SRW file
     }
+    if (CameraRaw::FirstDirectoryPastEnd(*this, device))
+        return true;
     SetBadFileFormat();
     return false;
 }

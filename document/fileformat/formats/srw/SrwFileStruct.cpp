@@ -159,6 +159,9 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (The directories follow the sensor data: a file cut before its first
+    // one ends before its image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     ColorPlanes = 3;
     Orientation = 1;
     BitsPerSample = 12;
@@ -412,6 +415,7 @@ void SrwFileStruct::loadSensorBytes()
     m_base = 0;
     const std::uint64_t size = Size();
     std::uint64_t first = size, last = 0;
+    CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
     for (unsigned offset : StripOffsets) {
         if (offset >= size)
             continue;

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -1457,7 +1459,13 @@ TEST(ArwReader, DamagedFilesAreRefused)
         auto at = std::search(f.begin(), f.end(), entry, entry + 12);
         ASSERT_NE(at, f.end());
         at[10] = 0xFF;
-        cases.push_back({"raw data past the end", f, "Read error!"});
+        // (Named with its value, as DNG and CR2 name it.)
+        static std::string pastEnd;
+        pastEnd = QStringLiteral("Damaged file! The tag StripOffsets points at 16711688, past the end of the file of "
+                                 "%1 bytes.")
+                      .arg(f.size())
+                      .toStdString();
+        cases.push_back({"raw data past the end", f, pastEnd.c_str()});
     }
     {
         // The Huffman columns cut in the middle.

@@ -327,7 +327,8 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
 
 struct SrwOptions {
     int width = 256, height = 192; // stored size
-    int compression = 32770;       // 32769 16-bit, 32770 packed 12-bit, 32772 Huffman, 32773 block codec 5
+    int compression = 32770;       // 32769 16-bit, 32770 packed 12-bit, 32771 the same low bits first,
+                                   // 32772 Huffman, 32773 block codec 5
     bool rowTable = false;         // per-row offsets (tags 40976, 40977): the block codec of row pairs
     bool zeroTable = false;        // tag 40976 present with value 0
     int bits = 12;
@@ -369,6 +370,15 @@ inline std::vector<unsigned char> WriteSrw(const std::vector<unsigned short>& s,
         for (unsigned short v : s)
             w.put(v & 0xFFF, 12);
         data = w.finish();
+    } else if (o.compression == 32771) {
+        // 12-bit pairs, low bits first: A = b0 | (b1 & 15) << 8,
+        // B = b1 >> 4 | b2 << 4.
+        for (std::size_t i = 0; i < s.size(); i += 2) {
+            const unsigned a = s[i] & 0xFFFu, b = i + 1 < s.size() ? s[i + 1] & 0xFFFu : 0u;
+            data.push_back(static_cast<unsigned char>(a & 0xFF));
+            data.push_back(static_cast<unsigned char>((a >> 8) | ((b & 15) << 4)));
+            data.push_back(static_cast<unsigned char>(b >> 4));
+        }
     } else if (o.compression == 32772) {
         const unsigned short zero[4] = {0, 0, 0, 0};
         data = RawTesting::EncodeChained(s, o.width, o.height, RawTesting::SamsungCodes(), zero,

@@ -477,7 +477,10 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
     // (What lies past the end of the file is a file that ends early.)
     const QString endsEarly = QCoreApplication::translate("FileFormat", "Read error!");
     const std::vector<Case> cases = {
-        {"raw block beyond the file", plain, [&](QByteArray& b) { put32(b, 100, 0x7FFFFFF0u); }, endsEarly},
+        // (Named by the header's field and its value, "%size" the file's.)
+        {"raw block beyond the file", plain, [&](QByteArray& b) { put32(b, 100, 0x7FFFFFF0u); },
+         damaged + QStringLiteral(" The header field CFAOffset points at 2147483632, past the end of the file of "
+                                  "%size bytes.")},
         {"JPEG beyond the file", plain, [&](QByteArray& b) { put32(b, 84, 0x7FFFFFF0u); }, endsEarly},
         {"header cut short", plain, [](QByteArray& b) { b.truncate(90); },
          QCoreApplication::translate("FileFormat", "Read error!")},
@@ -573,6 +576,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         c.options(o);
         QByteArray bytes = RafWriter::write(rafFlatFrames(o), o);
         c.bytes(bytes);
+        const QString expected = QString(c.error).replace(QStringLiteral("%size"), QString::number(bytes.size()));
         std::unique_ptr<RafParsed> p(new RafParsed(bytes));
         if (c.error.isEmpty()) {
             ASSERT_TRUE(p->ok) << p->error.toStdString();
@@ -582,7 +586,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
             EXPECT_EQ(plane.width(), int(p->raf->Width));
         } else {
             EXPECT_FALSE(p->ok);
-            EXPECT_EQ(p->error, c.error);
+            EXPECT_EQ(p->error, expected);
         }
         // The format fails with the same text and no crash.
         QBuffer buffer(&bytes);
@@ -593,7 +597,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         const bool loaded = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
         if (!c.error.isEmpty()) {
             EXPECT_FALSE(loaded);
-            EXPECT_EQ(format.ErrorText(), c.error);
+            EXPECT_EQ(format.ErrorText(), expected);
         }
     }
 }

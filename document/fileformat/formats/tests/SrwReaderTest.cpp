@@ -27,6 +27,7 @@ struct SrwCase {
     SrwOptions o;
     int dcrawMargin; // right-hand columns not compared with dcraw
     bool libraw;     // LibRaw 0.20 reads the layout
+    bool dcraw = true; // dcraw 9.28 reads the layout (else: it cannot decode the file)
 };
 
 std::vector<SrwCase> srwCodecCases()
@@ -54,6 +55,14 @@ std::vector<SrwCase> srwCodecCases()
     SrwOptions big = packed;
     big.bigEndian = true;
     cases.push_back({"packed 12-bit, big-endian", big, 0, true});
+    // (The packing of 32770 with its bit order reversed: a reader that took
+    // one for the other reads every sample from the wrong bits. Neither
+    // dcraw 9.28 nor LibRaw 0.20 decodes 32771: the generator's samples,
+    // packed as the codec's layout says, are the reference.)
+    SrwOptions lowFirst;
+    lowFirst.compression = 32771;
+    lowFirst.model = "NX-UNKNOWN"; // (no rows of its own: the compression and sizes as stored)
+    cases.push_back({"packed 12-bit, low bits first", lowFirst, 0, false, false});
     return cases;
 }
 
@@ -133,6 +142,14 @@ TEST(SrwReader, SensorDataEqualsTheGeneratorDcrawAndLibRaw)
         const SrwRead r = readSrwActive(Bytes(file));
         ASSERT_TRUE(r.ok) << c.name;
         EXPECT_EQ(r.mosaic, cropSrw(s, c.o.width, r)) << c.name;
+        if (!c.dcraw) {
+            QProcess dcraw;
+            dcraw.setProcessChannelMode(QProcess::MergedChannels);
+            dcraw.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-c", path});
+            ASSERT_TRUE(dcraw.waitForFinished(60000));
+            EXPECT_TRUE(dcraw.readAll().contains("Cannot decode file")) << c.name << " dcraw decodes it now";
+            continue;
+        }
         EXPECT_TRUE(SameArea(r.mosaic, int(r.width), int(r.height), DcrawStored(path), int(r.left), int(r.top),
                              int(r.width) - c.dcrawMargin))
             << c.name << " dcraw";

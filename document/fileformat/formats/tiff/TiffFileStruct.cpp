@@ -352,6 +352,8 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
     if (!device)
         throw FileFormatError(tr("Can not create TiffFileStruct!"));
     open("rm");
+    if (!m_budgetError.isEmpty())
+        throw FileFormatError(ErrorKind::LimitExceeded, m_budgetError);
     if (!m_tif) {
         // The first directory is damaged: the header alone still gives the
         // metadata and the other directories.
@@ -360,6 +362,16 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
         if (!m_tif)
             throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
         m_headerOnly = true;
+        m_error = first;
+        // A first directory libtiff refuses for a strip or tile tag of a
+        // field type the tag does not have (ASCII, RATIONAL, FLOAT...) is
+        // refused by that tag and its type, in the words of every reader.
+        PContainerNode scratch;
+        ReadMetaData(scratch);
+        TagsFileStruct::RefuseNoValues(scratch.FindContainer("/TMP/IFD0").GetAttribute(kWrongType).isValid()
+                                           ? scratch.FindContainer("/TMP/IFD0")
+                                           : PContainerNode(),
+                                       {"StripOffsets", "StripByteCounts", "TileOffsets", "TileByteCounts"});
         m_error = first;
     }
     std::uint64_t at = 0;
@@ -437,6 +449,23 @@ std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
 {
     if (size <= 0)
         return 0;
+    // What libtiff reads of directories and their values costs the same
+    // byte budget as the program's own walks: libtiff reads every entry's
+    // values as it reads a directory, so a directory of many entries whose
+    // values share bytes would be read at a cost out of proportion to the
+    // file. (No exception crosses libtiff: the read fails, and the error is
+    // thrown once libtiff returns. The read gives no bytes, as at the end of
+    // the file: libtiff's old-JPEG codec asserts on a failed read.)
+    if (!m_readingData) {
+        if (!m_budgetError.isEmpty())
+            return 0;
+        try {
+            chargeRead(std::uint64_t(size));
+        } catch (const FileFormatError& e) {
+            m_budgetError = e.message();
+            return 0;
+        }
+    }
     const qint64 windowEnd = m_windowStart + qint64(m_window.size());
     if (m_readPos >= m_windowStart && size <= windowEnd - m_readPos) {
         std::memcpy(buffer, m_window.data() + (m_readPos - m_windowStart), std::size_t(size));

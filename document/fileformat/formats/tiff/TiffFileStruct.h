@@ -235,6 +235,10 @@ private:
     std::vector<char> m_window;
     QString m_error;
     bool m_readingData = false;
+    // The walks' byte budget spent by libtiff's reads of directories and
+    // their values (outside the pixel data): its error, thrown once libtiff
+    // is out of the call that read them.
+    QString m_budgetError;
     int m_dataWarnings = 0;
     QString m_firstDataWarning;
     bool m_firstWarningFromJpeg = false;

@@ -1,0 +1,461 @@
+// Strip offsets and the Fuji raw block's pointers stored with a field type
+// they do not have: every TIFF-based camera reader refuses the file, naming
+// the tag and its type in the same words (one table of the types each tag
+// allows, TagTables.h), rather than reading the values as positions of
+// another picture. Through each format's reader on files the tests' writers
+// make, and through the program beside exiftool and dcraw.
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/TagTables.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
+#include "document/fileformat/formats/tiff/FileFormatTiff.h"
+#include "document/fileformat/formats/tests/ArwWriter.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
+#include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
+#include "document/fileformat/formats/tests/OrfWriter.h"
+#include "document/fileformat/formats/tests/PefWriter.h"
+#include "document/fileformat/formats/tests/RafWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/tests/SonyEncoders.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace CameraStripTypeTests {
+
+using namespace Nuvel::Document::FileFormat;
+using namespace FormatTests;
+using Nuvel::Document::MetaData;
+using Nuvel::Document::shared_ptr;
+
+struct TypedReader {
+    const char* name;
+    QByteArray file;
+    std::function<std::unique_ptr<FileFormatBase>()> make;
+};
+
+QByteArray bytes(const std::vector<unsigned char>& v)
+{
+    return QByteArray(reinterpret_cast<const char*>(v.data()), int(v.size()));
+}
+
+std::vector<TypedReader> typedReaders()
+{
+    std::vector<TypedReader> r;
+    {
+        DngTesting::DngOptions o;
+        o.width = 40;
+        o.height = 30;
+        o.bits = 12;
+        o.whiteLevel = 4095;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(200 + (i * 37) % 3500);
+        r.push_back({"DNG", bytes(DngTesting::DngWriter::write(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
+        o.tileWidth = 16;
+        o.tileLength = 16;
+        r.push_back({"DNG tiles", bytes(DngTesting::DngWriter::write(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); }});
+    }
+    {
+        PefTesting::PefOptions o;
+        const std::vector<unsigned short> s = CameraRawTests::TestMosaic(o.width, o.height, 12, 4);
+        r.push_back({"PEF", bytes(PefTesting::PefWriter::write(std::vector<std::uint16_t>(s.begin(), s.end()), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatPef); }});
+    }
+    {
+        OrfTesting::OrfOptions o;
+        const std::vector<unsigned short> s = CameraRawTests::TestMosaic(o.width, o.height, 12, 7);
+        r.push_back({"ORF", bytes(OrfTesting::OrfWriter::write(std::vector<std::uint16_t>(s.begin(), s.end()), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatOrf); }});
+    }
+    {
+        CameraRawTesting::SrwOptions o;
+        r.push_back({"SRW", bytes(CameraRawTesting::WriteSrw(CameraRawTests::TestMosaic(o.width, o.height, o.bits, 5), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatSRW); }});
+    }
+    {
+        CameraRawTesting::Rw2Options o;
+        std::vector<unsigned short> s = CameraRawTests::TestMosaic(o.width, o.height, o.bits, 3);
+        r.push_back({"RW2", bytes(CameraRawTesting::WriteRw2(s, o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatRw2); }});
+    }
+    {
+        ArwTesting::ArwOptions o;
+        o.model = "NEX-7";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 8;
+        o.compression = 32767;
+        o.sonyCurve = {8000, 10400, 12900, 14100};
+        std::vector<std::uint16_t> unused;
+        RawTesting::EncodeSony8(64, 32, 13, o.rawData, unused);
+        r.push_back({"ARW", bytes(ArwTesting::ArwWriter::write(o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatArw); }});
+    }
+    {
+        Cr2Testing::Cr2Options o;
+        o.components = 4;
+        o.slices = {1, 128, 128};
+        r.push_back({"CR2", bytes(Cr2Testing::Cr2Writer::write(Cr2Testing::testSensor(o, 5), o)),
+                     [] { return std::unique_ptr<FileFormatBase>(new FileFormatCr2); }});
+    }
+    return r;
+}
+
+QByteArray rafFile()
+{
+    RafTesting::RafOptions o;
+    o.packed = true;
+    std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * o.rawHeight);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t((i * 37 + 11) & 0xFFF);
+    return RafTesting::RafWriter::write({s}, o);
+}
+
+// The positions of the entries of `tag` in a TIFF structure at `base`
+// (IFD0's chain, SubIFDs, the EXIF directory, the Fuji directory).
+std::vector<int> entriesOf(const QByteArray& f, int base, unsigned tag)
+{
+    auto u = [&](int at, int n) -> std::uint32_t {
+        if (at < 0 || at + n > f.size())
+            return 0;
+        const bool big = f[base] == 'M';
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    std::vector<int> found;
+    std::vector<std::uint32_t> todo{u(base + 4, 4)}, seen;
+    while (!todo.empty() && seen.size() < 64) {
+        const std::uint32_t ifd = todo.back();
+        todo.pop_back();
+        if (ifd == 0 || std::find(seen.begin(), seen.end(), ifd) != seen.end() || base + int(ifd) + 2 > f.size())
+            continue;
+        seen.push_back(ifd);
+        const int at = base + int(ifd);
+        const int n = int(u(at, 2));
+        for (int i = 0; i < n && at + 2 + 12 * i + 12 <= f.size(); ++i) {
+            const int e = at + 2 + 12 * i;
+            const unsigned t = u(e, 2), type = u(e + 2, 2), count = u(e + 4, 4);
+            if (t == tag)
+                found.push_back(e);
+            if ((t == 330 || t == 34665 || t == 0xF000) && (type == 4 || type == 13)) {
+                if (count == 1)
+                    todo.push_back(u(e + 8, 4));
+                for (std::uint32_t k = 0; count > 1 && k < count && k < 16; ++k)
+                    todo.push_back(u(base + int(u(e + 8, 4)) + 4 * int(k), 4));
+            }
+        }
+        todo.push_back(u(at + 2 + 12 * n, 4));
+    }
+    return found;
+}
+
+void setType(QByteArray& f, int base, int entry, unsigned type)
+{
+    const bool big = f[base] == 'M';
+    f[entry + 2] = char(big ? type >> 8 : type);
+    f[entry + 3] = char(big ? type : type >> 8);
+}
+
+QString loadError(const std::function<std::unique_ptr<FileFormatBase>()>& make, const QByteArray& file)
+{
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<FileFormatBase> format = make();
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    if (format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+        return QString();
+    return format->ErrorText();
+}
+
+QString said(const char* tag, unsigned type, const char* takes)
+{
+    return QStringLiteral("The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).")
+        .arg(QLatin1String(tag))
+        .arg(type)
+        .arg(FieldTypeName(int(type)))
+        .arg(QLatin1String(takes));
+}
+
+// Every field type but SHORT, LONG and IFD.
+const unsigned kWrongTypes[] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+
+// The strips' (or tiles') offsets and byte counts of every reader, stored
+// with each type they lack: refused, the tag and its type named alike.
+TEST(CameraStripType, EveryReaderNamesAStripTagOfATypeItLacks)
+{
+    for (const TypedReader& reader : typedReaders()) {
+        SCOPED_TRACE(reader.name);
+        ASSERT_EQ(loadError(reader.make, reader.file), QString());
+        const bool tiles = QByteArray(reader.name).endsWith("tiles");
+        for (const unsigned tag : {tiles ? 324u : 273u, tiles ? 325u : 279u}) {
+            const std::vector<int> entries = entriesOf(reader.file, 0, tag);
+            if (tag == 279 && entries.empty())
+                continue; // (RW2 and the lossless-JPEG readers take no byte counts)
+            ASSERT_FALSE(entries.empty()) << "tag " << tag;
+            const char* name = tag == 273 ? "StripOffsets" : tag == 279 ? "StripByteCounts"
+                               : tag == 324 ? "TileOffsets" : "TileByteCounts";
+            for (const unsigned type : kWrongTypes) {
+                SCOPED_TRACE(testing::Message() << name << " type " << type);
+                QByteArray f = reader.file;
+                for (int e : entries)
+                    setType(f, 0, e, type);
+                const QString error = loadError(reader.make, f);
+                if (tag == 279 && error.isEmpty())
+                    continue; // (a reader that takes no byte counts reads its strip as the unedited file)
+                EXPECT_TRUE(error.endsWith(said(name, type, "SHORT, LONG or IFD"))) << error.toStdString();
+            }
+        }
+    }
+}
+
+// The first value of every entry of `tag` set to `value` (a LONG's field, or
+// the first of its values where they do not fit it).
+void setFirstValue(QByteArray& f, const std::vector<int>& entries, std::uint32_t value)
+{
+    const bool big = f[0] == 'M';
+    auto u32 = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+        return v;
+    };
+    for (int e : entries) {
+        const unsigned type = big ? unsigned(std::uint8_t(f[e + 2])) << 8 | std::uint8_t(f[e + 3])
+                                  : unsigned(std::uint8_t(f[e + 3])) << 8 | std::uint8_t(f[e + 2]);
+        const std::uint32_t count = u32(e + 4);
+        ASSERT_EQ(type, 4u) << "a LONG";
+        const int at = count == 1 ? e + 8 : int(u32(e + 8));
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = char((value >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+    }
+}
+
+// The sensor data's first strip at or past the end of the file (a wild
+// offset, or a file cut before its data): named by the tag and its value in
+// every reader, as DNG and CR2 name it; an offset inside the file whose data
+// run past the end stays "the file ends before the image is complete".
+TEST(CameraStripType, EveryReaderNamesAFirstStripPastTheEnd)
+{
+    for (const TypedReader& reader : typedReaders()) {
+        if (QByteArray(reader.name).endsWith("tiles"))
+            continue;
+        SCOPED_TRACE(reader.name);
+        const std::vector<int> entries = entriesOf(reader.file, 0, 273);
+        ASSERT_FALSE(entries.empty());
+        const std::uint64_t size = std::uint64_t(reader.file.size());
+        for (const std::uint64_t value : {size, size + 65536, size + 65537, std::uint64_t(0xFFFFFFFFu)}) {
+            SCOPED_TRACE(value);
+            // (An RW2's StripOffsets of 2^32 - 1 stands for its RawDataOffset.)
+            if (QByteArray(reader.name) == "RW2" && value == 0xFFFFFFFFu)
+                continue;
+            QByteArray f = reader.file;
+            setFirstValue(f, entries, std::uint32_t(value));
+            const QString error = loadError(reader.make, f);
+            EXPECT_TRUE(error.endsWith(QStringLiteral("The tag StripOffsets points at %1, past the end of the file of "
+                                                      "%2 bytes.")
+                                           .arg(value)
+                                           .arg(size)))
+                << error.toStdString();
+        }
+        QByteArray f = reader.file;
+        setFirstValue(f, entries, std::uint32_t(size - 1));
+        EXPECT_FALSE(loadError(reader.make, f).contains(QStringLiteral("points at"))) << "inside the file";
+    }
+}
+
+// The RAF raw block's Fuji directory pointer (0xF000) and its sensor
+// data's position (0xF007) hold 32-bit positions: any other type is named.
+TEST(CameraStripType, TheFujiPointersOfAnotherTypeAreNamed)
+{
+    const QByteArray file = rafFile();
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatRaf); };
+    ASSERT_EQ(loadError(make, file), QString());
+    const int base = int(std::uint8_t(file[100])) << 24 | int(std::uint8_t(file[101])) << 16 |
+                     int(std::uint8_t(file[102])) << 8 | int(std::uint8_t(file[103]));
+    ASSERT_TRUE(file.mid(base, 2) == "II" || file.mid(base, 2) == "MM");
+    const struct {
+        unsigned tag;
+        const char* name;
+    } rows[] = {{0xF000, "FujiIFD"}, {0xF007, "ImageOffset"}};
+    for (const auto& row : rows) {
+        const std::vector<int> entries = entriesOf(file, base, row.tag);
+        ASSERT_EQ(entries.size(), 1u) << row.name;
+        for (const unsigned type : {1u, 2u, 3u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(testing::Message() << row.name << " type " << type);
+            QByteArray f = file;
+            setType(f, base, entries.front(), type);
+            const QString error = loadError(make, f);
+            EXPECT_TRUE(error.endsWith(said(row.name, type, "LONG or IFD"))) << error.toStdString();
+        }
+        // IFD, a 32-bit value as LONG: the unedited picture.
+        QByteArray f = file;
+        setType(f, base, entries.front(), 13);
+        EXPECT_EQ(loadError(make, f), QString());
+    }
+}
+
+// The RAF header's CFA offset (bytes 100-103) at or past the end of the
+// file: named by the field and its value; inside the file, with the raw
+// block cut, the file ends before its image.
+TEST(CameraStripType, TheRafCfaOffsetPastTheEndIsNamed)
+{
+    const QByteArray file = rafFile();
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatRaf); };
+    const std::uint64_t size = std::uint64_t(file.size());
+    auto withOffset = [&](std::uint64_t v) {
+        QByteArray f = file;
+        for (int i = 0; i < 4; ++i)
+            f[100 + i] = char((v >> (8 * (3 - i))) & 0xFF);
+        return f;
+    };
+    for (const std::uint64_t v : {size, size + 1, size + 65536, std::uint64_t(0xFFFFFFFFu)}) {
+        SCOPED_TRACE(v);
+        const QString error = loadError(make, withOffset(v));
+        EXPECT_TRUE(error.endsWith(
+            QStringLiteral("The header field CFAOffset points at %1, past the end of the file of %2 bytes.")
+                .arg(v)
+                .arg(size)))
+            << error.toStdString();
+    }
+    EXPECT_EQ(loadError(make, withOffset(size - 4)), QCoreApplication::translate("FileFormat", "Read error!"));
+    expectInEveryCatalogue({QStringLiteral("The header field %1 points at %2, past the end of the file of %3 bytes.")});
+}
+
+// The table itself: the strip tags' rows take SHORT, LONG and IFD, a tag of
+// the same number that a structure names otherwise (a maker note's) has no
+// row, and the types' names as the readers say them.
+TEST(CameraStripType, TheTableHoldsForTheTagItNames)
+{
+    for (int type = 0; type <= 14; ++type) {
+        SCOPED_TRACE(type);
+        const bool integer = type == 3 || type == 4 || type == 13;
+        EXPECT_EQ(FieldTypeAllowed(273, "StripOffsets", type), integer);
+        EXPECT_EQ(FieldTypeAllowed(0xF007, "ImageOffset", type), type == 4 || type == 13);
+        EXPECT_TRUE(FieldTypeAllowed(273, "Unknown (273)", type));
+        EXPECT_TRUE(FieldTypeAllowed(0xF007, "Unknown (61447)", type));
+    }
+    EXPECT_EQ(FieldTypeNames((1u << 3) | (1u << 4) | (1u << 13)), QStringLiteral("SHORT, LONG or IFD"));
+    EXPECT_EQ(FieldTypeNames(1u << 4), QStringLiteral("LONG"));
+    EXPECT_EQ(FieldTypeName(11), QStringLiteral("FLOAT"));
+    EXPECT_EQ(FieldTypeName(99), QStringLiteral("99"));
+    expectInEveryCatalogue({QStringLiteral("The tag %1 is stored with the field type %2 (%3), which it does not have "
+                                           "(it is %4)."),
+                            QStringLiteral("or")});
+}
+
+// Through the program, on a DNG on disk with its StripOffsets stored as
+// FLOAT: refused by name (exit 3, nothing written), where exiftool says
+// "Wrong format (float)" for the same entry and dcraw, which reads the
+// value field as a position whatever its type, gives the unedited mosaic.
+TEST(CameraStripType, TheProgramNamesTheTagWhereExiftoolWarnsOfTheFormat)
+{
+    const TypedReader dng = typedReaders().front();
+    QByteArray f = dng.file;
+    for (int e : entriesOf(f, 0, 273))
+        setType(f, 0, e, 11);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile out(dir.filePath("float.dng"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(f);
+    out.close();
+    const HostConvert got = hostConvert(out.fileName(), dir.filePath("float.png"));
+    EXPECT_EQ(got.status, 3);
+    EXPECT_TRUE(got.written.isNull());
+    EXPECT_TRUE(got.said.contains(said("StripOffsets", 11, "SHORT, LONG or IFD"))) << got.said.toStdString();
+    bool ok = false;
+    const QByteArray exif = runTool("/usr/bin/exiftool", {"-a", "-warning", out.fileName()}, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(exif.contains("Wrong format (float)") && exif.contains("StripOffsets")) << exif.constData();
+}
+
+// An 8 x 8 grey TIFF of one strip, its StripOffsets (or StripByteCounts)
+// stored with `type`; the value field as a LONG's.
+QByteArray stripTiff(unsigned tag, unsigned type)
+{
+    auto le = [](std::uint32_t v, int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    QByteArray f = QByteArray("II", 2) + le(42, 2) + le(8 + 64, 4);
+    for (int i = 0; i < 64; ++i)
+        f += char(i * 4);
+    const unsigned rows[][4] = {{256, 3, 1, 8}, {257, 3, 1, 8}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                                {273, 4, 1, 8}, {277, 3, 1, 1}, {278, 3, 1, 8}, {279, 4, 1, 64}};
+    f += le(9, 2);
+    for (const auto& r : rows)
+        f += le(r[0], 2) + le(r[0] == tag ? type : r[1], 2) + le(r[2], 4) + le(r[3], 4);
+    f += le(0, 4);
+    return f;
+}
+
+// The TIFF reader: where libtiff refuses the directory for the strip tag's
+// type ("Incompatible type", ASCII, RATIONAL, SRATIONAL, FLOAT, DOUBLE), the
+// tag and its type are named in the camera readers' words; where libtiff
+// takes the values as stored (BYTE, SBYTE, SSHORT, SLONG: the same bits as a
+// SHORT's or LONG's, as tiffcp copies them), the picture is read and
+// libtiff's warning said, as before.
+TEST(CameraStripType, TheTiffReaderNamesAStripTagLibtiffRefuses)
+{
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatTiff); };
+    ASSERT_EQ(loadError(make, stripTiff(0, 0)), QString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const unsigned tag : {273u, 279u}) {
+        const char* name = tag == 273 ? "StripOffsets" : "StripByteCounts";
+        for (const unsigned type : {2u, 5u, 10u, 11u, 12u}) {
+            SCOPED_TRACE(testing::Message() << name << " type " << type);
+            const QByteArray f = stripTiff(tag, type);
+            EXPECT_TRUE(loadError(make, f).endsWith(said(name, type, "SHORT, LONG or IFD")))
+                << loadError(make, f).toStdString();
+            // (libtiff's own verdict on the same file.)
+            QFile out(dir.filePath("strip.tif"));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f);
+            out.close();
+            QProcess tiffinfo;
+            tiffinfo.setProcessChannelMode(QProcess::MergedChannels);
+            tiffinfo.start(QStringLiteral("/usr/bin/tiffinfo"), {out.fileName()});
+            ASSERT_TRUE(tiffinfo.waitForFinished(60000));
+            const QByteArray info = tiffinfo.readAll();
+            EXPECT_TRUE(info.contains("Incompatible type for \"" + QByteArray(name) + "\"")) << info.constData();
+        }
+        for (const unsigned type : {1u, 6u, 8u, 9u}) {
+            SCOPED_TRACE(testing::Message() << name << " type " << type);
+            EXPECT_EQ(loadError(make, stripTiff(tag, type)), QString());
+        }
+    }
+}
+
+} // namespace CameraStripTypeTests
