@@ -65,6 +65,9 @@ QString ProfileSpaceName(CMM::icColorSpaceSignature space);
 QString ProfileOtherSpaceText(const QString& described, const QString& image);
 // The load warning for an embedded profile not used for `reason`.
 QString UnusedProfileWarning(const QString& reason);
+// The load warning for a file that embeds `count` colour profiles where it
+// holds one, `used` naming the one taken ("the last").
+QString AmbiguousProfileWarning(int count, const QString& used);
 
 } // namespace FileFormat
 } // namespace Document
