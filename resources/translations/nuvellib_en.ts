@@ -997,6 +997,30 @@ Please verify the correct file name was given.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 holds it)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 hold it)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>The %1 writer failed: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>the last of them</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

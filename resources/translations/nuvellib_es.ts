@@ -997,6 +997,30 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>su recurso de imagen %1 contiene %2 bytes, menos que los %3 que ocupan sus campos; se ha omitido</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>La imagen mide %1 x %2 píxeles: %3 admite como máximo %4 píxeles de lado</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 la admite)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 la admiten)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>La escritura en %1 ha fallado: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>El archivo incrusta %1 perfiles de color donde contiene uno: se usó %2, y los colores pueden ser incorrectos.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>el último de ellos</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

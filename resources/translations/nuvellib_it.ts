@@ -997,6 +997,30 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>la sua risorsa immagine %1 contiene %2 byte, meno dei %3 occupati dai suoi campi; è stata tralasciata</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>L&apos;immagine è di %1 x %2 pixel: %3 ammette al massimo %4 pixel per lato</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 la ammette)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 la ammettono)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>La scrittura in %1 non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>Il file incorpora %1 profili colore dove ne contiene uno: è stato usato %2, e i colori potrebbero essere errati.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>l&apos;ultimo di essi</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -997,6 +997,30 @@ Please verify the correct file name was given.</source>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>画像リソース %1 は %2 バイトしかなく、フィールドに必要な %3 バイトに足りません。読み込まれませんでした</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>画像は %1 x %2 ピクセルです。%3 の一辺は最大 %4 ピクセルです</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation>（%1 なら保存できます）</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation>（%1 なら保存できます）</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>%1 の書き込みに失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>ファイルには 1 つであるべきカラープロファイルが %1 個埋め込まれています。%2 が使用されたため、色が正しくない可能性があります。</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>最後のもの</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

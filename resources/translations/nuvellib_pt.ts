@@ -997,6 +997,30 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was left out</source>
         <translation>o seu recurso de imagem %1 contém %2 bytes, menos do que os %3 que os seus campos ocupam; foi deixado de fora</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>A imagem tem %1 x %2 pixels: %3 admite no máximo %4 pixels por lado</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 a admite)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 a admitem)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>A escrita em %1 falhou: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>O ficheiro incorpora %1 perfis de cor onde contém um: foi usado %2, e as cores podem estar erradas.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>o último deles</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -150,6 +150,9 @@ TEST(PsdProfileResources, AProfileStatedMoreThanOnceIsSaidAndTheLastIsUsedAsPsdT
     const QString adobeSum = QString::fromLatin1(QCryptographicHash::hash(adobe, QCryptographicHash::Sha1).toHex());
     const QString lstarSum = QString::fromLatin1(QCryptographicHash::hash(lstar, QCryptographicHash::Sha1).toHex());
     EXPECT_EQ((QStringList{adobeSum, lstarSum, adobeSum, adobeSum}), sums);
+    expectInEveryCatalogue({QStringLiteral("The file embeds %1 colour profiles where it holds one: %2 was used, and "
+                                           "the colours may be wrong."),
+                            QStringLiteral("the last of them")});
 }
 
 TEST(PsdProfileResources, AProfileRunningPastTheResourcesIsSaidByBothEntries)

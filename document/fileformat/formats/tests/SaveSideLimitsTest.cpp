@@ -77,6 +77,9 @@ TEST(SaveSideLimits, EachWriterRefusesOnePixelPastItsSideByNameAndKeepsTheOldFil
             QFile::remove(target);
         }
     }
+    expectInEveryCatalogue({QStringLiteral("The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side"),
+                            QStringLiteral(" (%1 holds it)"), QStringLiteral(" (%1 hold it)"),
+                            QStringLiteral("The %1 writer failed: %2")});
 }
 
 TEST(SaveSideLimits, ImageAtTheSideIsWrittenAndReadBack)
