@@ -110,10 +110,8 @@ bool FileFormatBase::ReadRawData(QIODevice*, PixelPlane&, ProfilePtr&, shared_pt
 
 // ---------------------------------------------------------------- the limits gate
 
-namespace {
-
 // The format's name in the messages of the limits.
-QByteArray formatName(const FileFormatBase& format)
+QByteArray FormatName(const FileFormatBase& format)
 {
     switch (format.FileFormatType()) {
     case ftPNG: return "PNG";
@@ -124,8 +122,6 @@ QByteArray formatName(const FileFormatBase& format)
     default: return QByteArray(format.Extension()).toUpper();
     }
 }
-
-} // namespace
 
 void CheckImageLimits(const ImageInfoStruct& info, const char* format)
 {
@@ -165,7 +161,7 @@ bool FileFormatBase::withinLimits(QIODevice* device) const
         return false;
     }
     return RunEntry("CheckImageLimits", false, [&] {
-        CheckImageLimits(info, formatName(*this).constData());
+        CheckImageLimits(info, FormatName(*this).constData());
         return true;
     });
 }
@@ -229,7 +225,7 @@ bool FileFormatBase::GetImageInfo(QIODevice* device, ImageInfoStruct& info) cons
     if (!ReadImageInfo(device, info))
         return false;
     return RunEntry("CheckImageLimits", false, [&] {
-        CheckImageLimits(info, formatName(*this).constData());
+        CheckImageLimits(info, FormatName(*this).constData());
         return true;
     });
 }

@@ -200,6 +200,9 @@ constexpr char kCorruptData[] = "CorruptData";
 // chooses (a canvas texture, a signature picture), either refuses the file.
 QString PictureDamage(const shared_ptr<MetaData>& metadata);
 
+// The format's name in messages ("PNG", "TIFF", "PSB").
+QByteArray FormatName(const FileFormatBase& format);
+
 // The save warning for a resolution of `x` by `y` pixels per inch that
 // `field` (a format's field by its name, "PNG pHYs") cannot hold, and what
 // was written instead, in pixels per inch.

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <cerrno>
@@ -36,7 +39,47 @@ QString extensionOf(const QString& path)
 
 QString badFileFormatText() { return FileFormatError::badFileFormat().message(); }
 
+// Why an exception other than FileFormatError ended a save (or its
+// preparation) in `format`.
+QString saveExceptionText(const FileFormatBase* format, const char* what)
+{
+    return QCoreApplication::translate("FileFormat", "The %1 writer failed: %2")
+        .arg(QString::fromLatin1(format ? FormatName(*format) : QByteArray("?")), QString::fromLocal8Bit(what));
+}
+
 } // namespace
+
+QString FileFormatManager::SideRefusal(const FileFormatBase& format, int width, int height) const
+{
+    const unsigned side = unsigned(std::max(std::max(width, height), 0));
+    if (side <= format.MaxImageDimension())
+        return QString();
+    // The formats that hold the side and keep what this one keeps.
+    QStringList holders;
+    for (const FileFormatBase* other : m_formats) {
+        if (other == &format || !other->BaseCaps().testFlag(bcCanSave) || other->MaxImageDimension() < side ||
+            (other->BaseCaps() & format.BaseCaps()) != format.BaseCaps())
+            continue;
+        const QString name = QString::fromLatin1(FormatName(*other));
+        if (!holders.contains(name))
+            holders << name;
+    }
+    holders.sort();
+    //: %1 by %2: the image's size; %3 the format; %4 its largest side.
+    QString text = QCoreApplication::translate("FileFormat",
+                                               "The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side")
+                       .arg(width)
+                       .arg(height)
+                       .arg(QString::fromLatin1(FormatName(format)))
+                       .arg(format.MaxImageDimension());
+    if (holders.size() == 1)
+        //: %1: the format that holds the image ("PSB").
+        text += QCoreApplication::translate("FileFormat", " (%1 holds it)").arg(holders.front());
+    else if (holders.size() > 1)
+        //: %1: the formats that hold the image ("NUVEL, PSB").
+        text += QCoreApplication::translate("FileFormat", " (%1 hold it)").arg(holders.join(QStringLiteral(", ")));
+    return text;
+}
 
 FileFormatManager::FileFormatManager(QObject* parent)
     : FileFormatManager(enabledNuvel(), enabledPSD(), enabledRAW(), enabledImages(), enabledHDR(), parent)
@@ -480,13 +523,38 @@ SaveOptionsPtr FileFormatManager::saveOptions(QIODevice* device, const QString& 
                                               const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                                               const snapshots_t* snapshots, bool native, bool reportMissing) const
 {
-    const unsigned int side = unsigned(std::max(plane.width(), plane.height()));
-    FileFormatBase* format = GetCodec(extension, actionSave, side, true);
+    FileFormatBase* format = GetCodec(extension, actionSave, 0, true);
     if (!format) {
         if (reportMissing)
             m_lastError = badFileFormatText();
         return SaveOptionsPtr();
     }
+    // An image past the format's side is refused by name before anything
+    // else, with the formats that hold it.
+    const QString tooLarge = SideRefusal(*format, plane.width(), plane.height());
+    if (!tooLarge.isEmpty()) {
+        m_lastError = tooLarge;
+        return SaveOptionsPtr();
+    }
+    // No exception leaves the preparation of a save: a format's refusal
+    // (FileFormatError) is its message, any other is named as the writer's.
+    try {
+        return makeSaveOptions(*format, device, path, plane, metadata, snapshots, native);
+    } catch (const FileFormatError& e) {
+        m_lastError = e.message();
+    } catch (const std::exception& e) {
+        m_lastError = saveExceptionText(format, e.what());
+    } catch (...) {
+        m_lastError = saveExceptionText(format, "unknown exception");
+    }
+    return SaveOptionsPtr();
+}
+
+SaveOptionsPtr FileFormatManager::makeSaveOptions(FileFormatBase& f, QIODevice* device, const QString& path,
+                                                  const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
+                                                  const snapshots_t* snapshots, bool native) const
+{
+    FileFormatBase* format = &f;
     BaseCapsFlags features;
     LostFeaturesFlags lost;
     if (snapshots)
@@ -643,6 +711,16 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
     if (!options || !options->codec)
         return false;
     const FileFormatBase* format = options->codec;
+    // An image past the format's side: refused by name, nothing written
+    // (the options may come from a dialog that never asked).
+    {
+        const QString tooLarge = SideRefusal(*format, options->plane.width(), options->plane.height());
+        if (!tooLarge.isEmpty()) {
+            m_lastError = tooLarge;
+            ShowSaveError();
+            return false;
+        }
+    }
 
     // The listener hears of the temporary file's end whichever way it goes,
     // after the file is gone or renamed (this object outlives `temporary`).
@@ -678,7 +756,18 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
     format->ConvertDataToCaps(options);
     m_lastWarnings.clear();
     options->saveWarnings.clear();
-    bool saved = format->Save(options, progress);
+    // No exception leaves a save: the temporary file goes with its object.
+    bool saved = false;
+    QString thrown;
+    try {
+        saved = format->Save(options, progress);
+    } catch (const FileFormatError& e) {
+        thrown = e.message();
+    } catch (const std::exception& e) {
+        thrown = saveExceptionText(format, e.what());
+    } catch (...) {
+        thrown = saveExceptionText(format, "unknown exception");
+    }
     // A write the device refused (a full disk) is said in the system's words
     // ("No space left on device"), whatever the format made of it ("Write
     // error!"); a writer that went on past a refused write has not written
@@ -688,7 +777,7 @@ bool FileFormatManager::Save(const SaveOptionsPtr& options, ProgressData* progre
         refused = temporary->lostWrite;
     if (!refused.isEmpty())
         saved = false;
-    QString why = refused.isEmpty() ? format->ErrorText() : refused;
+    QString why = !refused.isEmpty() ? refused : !thrown.isEmpty() ? thrown : format->ErrorText();
 
     if (temporary) {
         options->device = nullptr;

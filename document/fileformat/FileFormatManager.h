@@ -129,6 +129,11 @@ public:
     // in LastErrorText: a write, flush or sync the system refused in the
     // system's words ("No space left on device"), else the format's own.
     bool Save(const SaveOptionsPtr& options, ProgressData* progress) const;
+    // Why an image of width x height cannot be saved in `format` (a side
+    // past MaxImageDimension), naming the saving formats that hold it and
+    // keep what `format` keeps; empty when it fits. GetSaveOptions and Save
+    // refuse such an image with it before anything is written.
+    QString SideRefusal(const FileFormatBase& format, int width, int height) const;
     // The name of the temporary file of a save, of one length whatever the
     // target's name, so that every name the file system takes can be saved.
     static constexpr const char* TemporaryFileTemplate = ".corvanta-XXXXXX.tmp";
@@ -184,6 +189,9 @@ private:
     SaveOptionsPtr saveOptions(QIODevice* device, const QString& path, const QString& extension,
                                const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
                                const snapshots_t* snapshots, bool native, bool reportMissing) const;
+    SaveOptionsPtr makeSaveOptions(FileFormatBase& format, QIODevice* device, const QString& path,
+                                   const PixelPlane& plane, const shared_ptr<MetaData>& metadata,
+                                   const snapshots_t* snapshots, bool native) const;
     template <typename Load> bool loadWithDialog(QWidget* parent, const QString& start, Load load) const;
     SaveOptionsPtr saveWithDialog(QWidget* parent, const QString& path, const PixelPlane& plane,
                                   const shared_ptr<MetaData>& metadata, const snapshots_t* snapshots) const;

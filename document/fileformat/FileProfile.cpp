@@ -250,6 +250,14 @@ QString UnusedProfileWarning(const QString& reason)
         .arg(reason);
 }
 
+QString AmbiguousProfileWarning(int count, const QString& used)
+{
+    return QCoreApplication::translate("FileFormat",
+        "The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.")
+        .arg(count)
+        .arg(used);
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -69,6 +69,9 @@ QString UnusedProfileWarning(const QString& reason);
 // The load warning for an embedded profile used though the file holds it
 // ambiguously: `ambiguity` says how and which was taken.
 QString AmbiguousProfileWarning(const QString& ambiguity);
+// The load warning for a file that embeds `count` colour profiles where it
+// holds one, `used` naming the one taken ("the last").
+QString AmbiguousProfileWarning(int count, const QString& used);
 
 } // namespace FileFormat
 } // namespace Document

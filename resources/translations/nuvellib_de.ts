@@ -1053,6 +1053,30 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>seine JPEG-Segmente enthalten Segment %1 von %2 mehr als einmal, mit verschiedenen Daten; das jeweils erste in der Datei wurde verwendet</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>Das Bild hat %1 x %2 Pixel: %3 fasst höchstens %4 Pixel je Seite</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 fasst es)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 fassen es)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>Das Schreiben als %1 ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>Die Datei bettet %1 Farbprofile ein, wo sie eines fasst: %2 wurde verwendet, und die Farben können falsch sein.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>das letzte davon</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1053,6 +1053,30 @@ Please verify the correct file name was given.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 holds it)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 hold it)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>The %1 writer failed: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>the last of them</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1053,6 +1053,30 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>sus segmentos JPEG contienen el segmento %1 de %2 más de una vez, con datos distintos; se usó el primero de cada uno en el archivo</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>La imagen mide %1 x %2 píxeles: %3 admite como máximo %4 píxeles de lado</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 la admite)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 la admiten)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>La escritura en %1 ha fallado: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>El archivo incrusta %1 perfiles de color donde contiene uno: se usó %2, y los colores pueden ser incorrectos.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>el último de ellos</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1053,6 +1053,30 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>ses segments JPEG contiennent le segment %1 sur %2 plus d'une fois, avec des données différentes ; le premier de chacun dans le fichier a été utilisé</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>L&apos;image fait %1 x %2 pixels : %3 admet au plus %4 pixels de côté</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 l&apos;admet)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 l&apos;admettent)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>L&apos;écriture en %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>Le fichier incorpore %1 profils colorimétriques là où il en contient un : %2 a été utilisé, et les couleurs peuvent être fausses.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>le dernier d&apos;entre eux</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

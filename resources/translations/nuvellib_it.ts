@@ -1053,6 +1053,30 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>i suoi segmenti JPEG contengono il segmento %1 di %2 più di una volta, con dati diversi; è stato usato il primo di ciascuno nel file</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>L&apos;immagine è di %1 x %2 pixel: %3 ammette al massimo %4 pixel per lato</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 la ammette)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 la ammettono)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>La scrittura in %1 non è riuscita: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>Il file incorpora %1 profili colore dove ne contiene uno: è stato usato %2, e i colori potrebbero essere errati.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>l&apos;ultimo di essi</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1053,6 +1053,30 @@ Please verify the correct file name was given.</source>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>JPEG セグメントに %2 個中のセグメント %1 が異なるデータで複数回含まれています; ファイル内で各番号の最初のものが使われました</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>画像は %1 x %2 ピクセルです。%3 の一辺は最大 %4 ピクセルです</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation>（%1 なら保存できます）</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation>（%1 なら保存できます）</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>%1 の書き込みに失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>ファイルには 1 つであるべきカラープロファイルが %1 個埋め込まれています。%2 が使用されたため、色が正しくない可能性があります。</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>最後のもの</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

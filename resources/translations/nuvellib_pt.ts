@@ -1053,6 +1053,30 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>os seus segmentos JPEG contêm o segmento %1 de %2 mais de uma vez, com dados diferentes; foi usado o primeiro de cada um no ficheiro</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>A imagem tem %1 x %2 pixels: %3 admite no máximo %4 pixels por lado</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 a admite)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 a admitem)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>A escrita em %1 falhou: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>O ficheiro incorpora %1 perfis de cor onde contém um: foi usado %2, e as cores podem estar erradas.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>o último deles</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1053,6 +1053,30 @@ Please verify the correct file name was given.</source>
         <source>its JPEG segments hold segment %1 of %2 more than once, with different data; the first of each in the file was used</source>
         <translation>его сегменты JPEG содержат сегмент %1 из %2 более одного раза с разными данными; использован первый из каждых в файле</translation>
     </message>
+    <message>
+        <source>The image is %1 x %2 pixels: %3 holds at most %4 pixels on a side</source>
+        <translation>Изображение имеет размер %1 x %2 пикселей: %3 допускает не более %4 пикселей по стороне</translation>
+    </message>
+    <message>
+        <source> (%1 holds it)</source>
+        <translation> (%1 его допускает)</translation>
+    </message>
+    <message>
+        <source> (%1 hold it)</source>
+        <translation> (%1 его допускают)</translation>
+    </message>
+    <message>
+        <source>The %1 writer failed: %2</source>
+        <translation>Запись в %1 не удалась: %2</translation>
+    </message>
+    <message>
+        <source>The file embeds %1 colour profiles where it holds one: %2 was used, and the colours may be wrong.</source>
+        <translation>Файл содержит %1 цветовых профилей там, где допустим один: использован %2, и цвета могут быть неверными.</translation>
+    </message>
+    <message>
+        <source>the last of them</source>
+        <translation>последний из них</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 // The library's catalogues are compiled into the program as a resource.
@@ -320,6 +322,63 @@ TEST_F(ClipFixture, CalculateMergedDocumentAndSubset)
     PixelPlane cut;
     ASSERT_TRUE(cursor(rgbaClip(), {}, s).Calculate(cut));
     EXPECT_EQ(cut.size(), ISize(16, 16));
+}
+
+// A copy of some of the top-level layers holds their pixels only, whatever
+// the count of top-level layers (one, exactly two, three): each copied
+// layer's square in its colour, every other layer's square transparent. A
+// group (or several layers) is merged on its own; a single raster layer is
+// taken as it is.
+TEST_F(ClipFixture, CopyOfSomeTopLevelLayersHoldsThemOnlyAtEveryCount)
+{
+    const struct {
+        const char* kinds; // front to back: 'r' a raster layer, 'g' a group holding one
+        std::vector<int> copied;
+    } cases[] = {
+        {"r", {0}}, {"g", {0}}, {"rr", {0}}, {"rr", {1}}, {"rr", {0, 1}}, {"gr", {0}}, {"rg", {1}},
+        {"gg", {1}}, {"rrr", {1}}, {"rrr", {0, 2}}, {"grr", {0}}, {"rgr", {1}},
+    };
+    const uint8_t colours[3][3] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kinds << ", " << c.copied.size() << " copied from " << c.copied[0]);
+        const int count = int(std::strlen(c.kinds));
+        Doc doc(new DocumentData);
+        doc->SetSize(kClipSize);
+        doc->SetChannelSet(rgbaClip());
+        doc->SetChannelType(-1);
+        std::vector<unsigned> ids;
+        unsigned after = 0;
+        for (int i = 0; i < count; ++i) {
+            // 8 x 8 opaque squares side by side at (4 + 16 i, 4).
+            shared_ptr<Layer> layer = rasterClip(QStringLiteral("Layer %1").arg(i + 1), ISize(8, 8),
+                IPoint(4 + 16 * i, 4), colours[i][0], colours[i][1], colours[i][2], 255);
+            if (c.kinds[i] == 'g') {
+                shared_ptr<Layer> group(new LayerGroup);
+                group->SetName(QStringLiteral("Group %1").arg(i + 1));
+                group->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+                group->SetBlendChannels(rgbaClip());
+                after = doc->internalAddLayer(group, 0, after, imAfter);
+                doc->internalAddLayer(layer, after, 0, imAfter);
+            } else {
+                after = doc->internalAddLayer(layer, 0, after, imAfter);
+            }
+            ids.push_back(after);
+        }
+        ASSERT_EQ(size_t(count), doc->Root()->Children().size());
+        load(doc);
+        std::vector<unsigned> active;
+        for (int i : c.copied)
+            active.push_back(ids[size_t(i)]);
+        PixelPlane out;
+        ASSERT_TRUE(cursor(rgbaClip(), active).Calculate(out));
+        for (int i = 0; i < count; ++i) {
+            const bool copied = std::find(c.copied.begin(), c.copied.end(), i) != c.copied.end();
+            const int x = 8 + 16 * i, y = 8;
+            EXPECT_EQ(copied ? 255 : 0, planeSampleClip(out, DataStorage::chAlpha, x, y)) << "layer " << i;
+            if (copied)
+                EXPECT_EQ(colours[i][1], planeSampleClip(out, DataStorage::chGreen, x, y)) << "layer " << i;
+        }
+    }
 }
 
 TEST(ClipboardExportSize, CapsAtTwoHundredMebibytes)

@@ -1104,6 +1104,93 @@ TEST_F(CmdFixture, IncludeAlphaGrowsSelectionToTheUnion)
     EXPECT_EQ(IRect(sel->Offset(), sel->Raster()->size()), oldRect) << "exclude never grows";
 }
 
+// A layer's alpha merged into the selection lies where the layer lies,
+// whichever of the two is moved: a 12 x 10 alpha of values that differ at
+// every pixel (10 + 20 x + y), placed at several offsets, into a selection
+// of 255 over its rectangle at several offsets, each pixel of the document
+// against the rule (exclude 255 - a, intersect a, include 255, where the
+// selection holds; outside it 0, 0 and a).
+TEST(SelectionMergeOffsets, AlphaMergesWhereTheLayerLiesForEveryModeAndOffset)
+{
+    const ISize plane(12, 10);
+    auto alphaAt = [&](const IPoint& layerAt, int x, int y) -> int {
+        const int lx = x - layerAt.x, ly = y - layerAt.y;
+        if (lx < 0 || ly < 0 || lx >= plane.width || ly >= plane.height)
+            return 0;
+        return 10 + 20 * lx + ly;
+    };
+    const IPoint layerOffsets[] = {IPoint(20, 8), IPoint(0, 0), IPoint(-5, 3), IPoint(45, 30)};
+    const struct {
+        IPoint at;
+        ISize size;
+    } selections[] = {{IPoint(0, 0), kCmdSize}, {IPoint(6, 4), ISize(40, 30)}, {IPoint(24, 12), ISize(20, 20)}};
+    const UC::eSelectionMerge modes[] = {UC::SelectionExclude, UC::SelectionIntersect, UC::SelectionInclude};
+    for (const IPoint& layerAt : layerOffsets)
+        for (const auto& sel : selections)
+            for (UC::eSelectionMerge mode : modes) {
+                SCOPED_TRACE(testing::Message() << "layer at " << layerAt.x << "," << layerAt.y << ", selection at "
+                                                << sel.at.x << "," << sel.at.y << ", mode " << int(mode));
+                SmartPtr<WorkSpace> ws{new WorkSpace};
+                Doc doc(new DocumentData);
+                doc->SetSize(kCmdSize);
+                doc->SetChannelSet(rgbaCmds());
+                doc->SetChannelType(-1);
+                RasterLayer* raster = new RasterLayer;
+                PlanePtr pixels(new PixelPlane(rgbaCmds(), -1, plane, PixelPlane::ProfilePtr()));
+                for (DataStorage::Channel c : rgbaCmds())
+                    for (int y = 0; y < plane.height; ++y)
+                        for (int x = 0; x < plane.width; ++x) {
+                            const uint8_t v = c == DataStorage::chAlpha ? uint8_t(10 + 20 * x + y) : uint8_t(90);
+                            pixels.data()->channelReadWrite(c)->fillRect(IRect(x, y, x + 1, y + 1), &v);
+                        }
+                raster->SetPlane(pixels);
+                raster->SetOffset(layerAt);
+                raster->SetBlendChannels(rgbaCmds());
+                raster->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
+                raster->SetName(QStringLiteral("Layer 1"));
+                shared_ptr<Layer> layer(raster);
+                const unsigned id = doc->internalAddLayer(layer, 0, 0, imAfter);
+                snapshots_t snaps;
+                snaps.snapshots.push_back(SnapshotInfo{doc, QString()});
+                ws->SetDocuments(snaps, QStringLiteral("Merge"), true);
+                ws->BeginTransaction(QStringLiteral("Setup selection"), QString(), BusyEdit);
+                shared_ptr<Selection> made(new Selection);
+                made->SetName(QStringLiteral("Selection 1"));
+                made->SetRaster(channelCmds(sel.size, 255));
+                made->SetOffset(sel.at);
+                const unsigned s = ws->AddSelection(made, true, 0, imAfter);
+                ws->Commit();
+                // The selection holds 255 over its rectangle, wherever its
+                // raster is placed.
+                {
+                    const Selection* before = ws->Document()->GetSelection(s, false).get();
+                    ASSERT_TRUE(before && before->Raster());
+                    ASSERT_EQ(255, docAtCmds(*before->Raster(), before->Offset(), sel.at.x, sel.at.y));
+                    ASSERT_EQ(0, sel.at.x == 0 ? 0 : docAtCmds(*before->Raster(), before->Offset(), sel.at.x - 1, sel.at.y));
+                }
+
+                ActiveLayers set;
+                set.layers = {id};
+                UC::ApplyAlphaToSelection(ws.get(), set, mode);
+                const Selection* after = ws->Document()->GetSelection(s, false).get();
+                ASSERT_TRUE(after && after->Raster());
+                int wrong = 0;
+                for (int y = 0; y < kCmdSize.height; ++y)
+                    for (int x = 0; x < kCmdSize.width; ++x) {
+                        const bool selected = x >= sel.at.x && y >= sel.at.y && x < sel.at.x + sel.size.width &&
+                                              y < sel.at.y + sel.size.height;
+                        const int a = alphaAt(layerAt, x, y);
+                        const int want = mode == UC::SelectionExclude     ? (selected ? 255 - a : 0)
+                                         : mode == UC::SelectionIntersect ? (selected ? a : 0)
+                                                                          : (selected ? 255 : a);
+                        const int got = docAtCmds(*after->Raster(), after->Offset(), x, y);
+                        if (got != want && ++wrong <= 3)
+                            ADD_FAILURE() << "at " << x << "," << y << ": " << got << ", want " << want;
+                    }
+                EXPECT_EQ(0, wrong);
+            }
+}
+
 TEST_F(CmdFixture, SelectAllOfSoftSelectionEndsFullySelected)
 {
     prepare([&] { ws->SetSelectionRaster(s, channelCmds(kCmdSize, 40, IRect(0, 0, 8, 8), 200)); });

@@ -86,6 +86,36 @@ TEST(BlendIfFilter, GrayExamples)
     }
 }
 
+// The 8-bit ramps round the weighted mask to nearest: every value and mask
+// against the exact quotient (255 is odd, so no product lies on a half).
+// The products whose remainder is 127 or 128 sit on either side of the half
+// and tell a rounding constant of 127 from one of 128.
+TEST(BlendIfFilter, EightBitRampsRoundToNearestAtEveryValueAndMask)
+{
+    std::vector<double> values(256);
+    for (int v = 0; v < 256; ++v)
+        values[size_t(v)] = v;
+    int nearHalf = 0;
+    for (bool rising : {true, false}) {
+        // A ramp over the whole scale: r equals the value.
+        const Range range = rising ? Range{0, 255, 255, 255} : Range{0, 0, 0, 255};
+        for (int m = 0; m < 256; ++m) {
+            BlendIfRow row(ChannelType_u8, {chGray}, 256, m);
+            writeChannel(row.layer, chGray, values);
+            const std::vector<double> out = row.apply(filterWith(range));
+            for (int v = 0; v < 256; ++v) {
+                const long weighted = std::lround(double(v) * m / 255.0);
+                const long want = rising ? weighted : m - weighted;
+                if ((v * m) % 255 == 127 || (v * m) % 255 == 128)
+                    ++nearHalf;
+                ASSERT_EQ(double(want), out[size_t(v)]) << (rising ? "rising" : "falling") << " value " << v
+                                                        << " mask " << m;
+            }
+        }
+    }
+    EXPECT_GT(nearHalf, 0);
+}
+
 TEST(BlendIfFilter, FloatThresholdOf255IsExactlyOne)
 {
     K::DP_BlendIf<ChannelType_float> kernel(0, 0, 255, 255);

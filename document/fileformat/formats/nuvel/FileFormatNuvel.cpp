@@ -345,6 +345,8 @@ bool FileFormatNuvel::ReadThumbnail(QIODevice* device, QImage& image, unsigned i
     });
 }
 
+unsigned int FileFormatNuvel::MaxImageDimension() const { return BlockFileStruct::MaxSide; }
+
 void FileFormatNuvel::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane,
                                           const ProfilePtr& profile, const shared_ptr<MetaData>& metadata) const
 {

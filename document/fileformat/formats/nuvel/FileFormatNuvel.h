@@ -42,6 +42,8 @@ public:
     const char* SupportedExtensions() const override { return "NUVEL Document (*.nuvel)"; }
     bool CanLoadFile(QIODevice* device) const override;
     BaseCapsFlags BaseCaps() const override { return BaseCapsFlags(0x7fffffff); }
+    // The side its stored channels take (BlockFileStruct::MaxSide).
+    unsigned int MaxImageDimension() const override;
     eFileType FileFormatType() const override { return ftNuvel; }
 
     // A plane alone is written as a one-layer document.

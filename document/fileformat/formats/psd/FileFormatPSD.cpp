@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QStringList>
 
 #include <cstring>
 
@@ -63,6 +64,17 @@ void addMetadata(const PsdFileStruct& psd, PContainerNode root, shared_ptr<MetaD
     std.AddNode(PDataNode("Width", psd.width));
     std.AddNode(PDataNode("Height", psd.height));
     NodeContainerToMetaData(metadata, root);
+}
+
+// What every loading entry says of the resources beside their damage: a
+// profile stated more than once (the last used).
+QStringList resourceWarnings(const PsdFileStruct& psd)
+{
+    QStringList out;
+    if (psd.iccProfileCount > 1)
+        out << AmbiguousProfileWarning(psd.iccProfileCount,
+                                       QCoreApplication::translate("FileFormat", "the last of them"));
+    return out;
 }
 
 ImageInfoStruct imageInfo(const PsdFileStruct& psd)
@@ -203,6 +215,12 @@ bool FileFormatPSD::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         // The merged image follows the layer and mask information, whose
         // records are not needed for it.
         psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+        // Damaged resources (a profile cut by their end among them) are said
+        // here as the layered load says them.
+        if (!psd.dataDamage.isEmpty())
+            AddLoadWarning(damageText(psd));
+        for (const QString& warning : resourceWarnings(psd))
+            AddLoadWarning(warning);
         profile = LoadedImageProfile(imageInfo(psd));
         if (!preview) {
             psd.ReadImage(plane);
@@ -241,6 +259,8 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         if (!psd.dataDamage.isEmpty())
             AddLoadWarning(damageText(psd));
         for (const QString& warning : psd.warnings)
+            AddLoadWarning(warning);
+        for (const QString& warning : resourceWarnings(psd))
             AddLoadWarning(warning);
         const ProfilePtr profile = LoadedImageProfile(imageInfo(psd));
 

@@ -253,6 +253,8 @@ public:
     // Why the profile resource was not taken (larger than the readers
     // take), translated; empty when it was or there is none.
     QString iccProfileLeftOut;
+    // The profile resources met (each but the last one set aside).
+    int iccProfileCount = 0;
     QByteArray thumbnailData;
     unsigned int thumbnailFormat = 0, thumbnailWidth = 0, thumbnailHeight = 0, thumbnailRowBytes = 0,
                  thumbnailTotalSize = 0, thumbnailCompressedSize = 0;

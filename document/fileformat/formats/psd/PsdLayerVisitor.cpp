@@ -322,8 +322,9 @@ void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
         textTooLarge = layer->Name();
         textTooLargePixels = layer->DataHolder()->FirstRasterPixels();
     }
-    if (layer->OpacityBounds().isEmpty()) {
-        // Nothing of the text shows: an empty layer in its place.
+    if (!writeTextData && layer->OpacityBounds().isEmpty()) {
+        // Nothing of the text shows and its text is not written: an empty
+        // layer in its place.
         addEmpty(layer);
         return;
     }
@@ -334,7 +335,8 @@ void PsdLayerVisitor::VisitTextLayer(const TextLayer* layer)
     IRect source = layer->OpacityBounds();
     cutToFit(record, *layer, source);
     if (source.isEmpty()) {
-        // Nothing of the text lies on the canvas: no pixels, the text kept.
+        // Nothing of the text shows or lies on the canvas (a raster drawn
+        // empty, a text scaled to nothing): no pixels, the text kept.
         record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
         addPlaceholders(record);
     } else {

@@ -7,6 +7,7 @@
 #include "cmm/cProfile.h"
 #include "colorstorage/QImageBridge.h"
 #include "colorstorage/QImageExchange.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/Software.h"
@@ -98,8 +99,13 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
         const unsigned int size = ReadLong();
         const unsigned long long padded = std::uint64_t(size) + (size & 1u);
         const unsigned long long start = Position();
-        if (padded > end - std::min(end, start))
+        if (padded > end - std::min(end, start)) {
+            // A profile cut by the section's end is said as the profile's
+            // reason in every loading entry, not only as damaged resources.
+            if (id == resICCProfile && iccProfileLeftOut.isEmpty())
+                iccProfileLeftOut = ProfileCutShortText(end - std::min(end, start), size);
             throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+        }
         const bool metadataBlock = id == resIPTC || id == resEXIF || id == resEXIF3;
         if (metadataBlock) {
             metadataBytes += padded;
@@ -153,6 +159,9 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                     readThumbnailInfo(padded);
                 break;
             case resICCProfile:
+                // Another profile after the first: the last one is used, as
+                // other readers of the format take it, and that is said.
+                ++iccProfileCount;
                 if (padded <= limits.maxProfileBytes) {
                     iccProfile = Read(padded);
                     if (std::uint64_t(iccProfile.size()) != padded)

@@ -291,6 +291,25 @@ bool isItalic(const QFont& font)
     return font.style() != QFont::StyleNormal;
 }
 
+// The pixels a font has at `resolution` dots per inch: its pixel size when
+// it is set in pixels (its point size is then -1), else its points at that
+// resolution.
+double fontPixelsAt(const QFont& font, double resolution)
+{
+    if (font.pixelSize() > 0)
+        return double(font.pixelSize());
+    return font.pointSizeF() * resolution / 72.0;
+}
+
+// The points a font has at `resolution` dots per inch: its point size, or
+// its pixels at that resolution when it is set in pixels.
+double fontPointsAt(const QFont& font, double resolution)
+{
+    if (font.pixelSize() > 0)
+        return resolution > 0 ? double(font.pixelSize()) * 72.0 / resolution : double(font.pixelSize());
+    return font.pointSizeF();
+}
+
 // The font-list index of a run's font, appending a new entry when needed.
 int fontIndexOf(const QFont& font, std::vector<PSDFont>& fontList, const PsdFontFaceLookup& lookup)
 {
@@ -538,7 +557,7 @@ void BuildTextLayerData(PSDLayerStruct& record, const TextLayer::HolderPtr& hold
             const int synthetic = runs.fontList[std::size_t(index)].synthetic;
             SheetValues v;
             v.font = index;
-            v.fontSize = font.pointSizeF() * h.resolutionY / 72.0;
+            v.fontSize = fontPixelsAt(font, h.resolutionY);
             v.fauxBold = isBold(font) && (synthetic & 2);
             v.fauxItalic = isItalic(font) && (synthetic & 1);
             v.leading = 0.01;
@@ -663,7 +682,7 @@ void BuildTextLayerData(PSDLayerStruct& record, const TextLayer::HolderPtr& hold
         const QFont font = document.defaultFont();
         SheetValues v;
         v.font = 0;
-        v.fontSize = font.pointSizeF();
+        v.fontSize = fontPointsAt(font, h.resolutionY);
         v.fauxBold = isBold(font);
         v.fauxItalic = isItalic(font);
         v.leading = 0.0;

@@ -925,7 +925,8 @@ TEST(PsdTextWrite, VisitorWritesTextOnlyWhenAsked)
         }
     }
 
-    // A text layer without visible pixels is an empty record of its name.
+    // A text layer without visible pixels is a record of its name without
+    // pixels that keeps its text.
     shared_ptr<DocumentData> blank(new DocumentData);
     blank->SetChannelSet(ChannelSet::standardChannels(DataStorage::csRGB, true));
     blank->SetChannelType(DataStorage::ChannelType_u8);
@@ -937,7 +938,8 @@ TEST(PsdTextWrite, VisitorWritesTextOnlyWhenAsked)
     ASSERT_EQ(1u, visitor.records.size());
     EXPECT_EQ(QStringLiteral("Empty"), visitor.records[0].name);
     EXPECT_TRUE(visitor.records[0].rect.isEmpty());
-    EXPECT_TRUE(visitor.records[0].descriptor.IsEmpty());
+    EXPECT_FALSE(visitor.records[0].descriptor.IsEmpty());
+    EXPECT_EQ(fourCC("bgnd"), visitor.records[0].nameSource);
     EXPECT_EQ(2u, visitor.nextLayerId);
 }
 

@@ -310,9 +310,11 @@ TEST(TextLimitsAcrossFormats, ATextBeyondThePixelLimitIsRefusedByEveryWriter)
     std::unique_ptr<QTemporaryDir> dir(workDir());
     // 120 pixels of "Oil on" are 348 wide: sheared s times down, the raster
     // is 384 wide and 348 s + 141 high, rounded to tiles.
+    // Just beyond the limit, and far beyond it (a raster no channel holds).
+    for (int shear : {2100, 100000, 2000000})
     for (const char* extension : {"nuvel", "psd", "psb"}) {
-        SCOPED_TRACE(extension);
-        const shared_ptr<DocumentData> beyond = textLimitsDoc(120, 0, 2100);
+        SCOPED_TRACE(std::string(extension) + " sheared " + std::to_string(shear));
+        const shared_ptr<DocumentData> beyond = textLimitsDoc(120, 0, shear);
         const TextLayer& text = *qobject_cast<const TextLayer*>(beyond->Root()->Children()[0].get());
         const unsigned long long pixels = text.DataHolder()->FirstRasterPixels();
         ASSERT_GT(pixels, TextLayer::MaxRasterPixels);

@@ -313,6 +313,93 @@ TEST(NuvelCodecs, LossyTransformMatchesScipyDct)
     EXPECT_LT(back, 1e-2);
 }
 
+// A stored coefficient tile decodes to the inverse transform's samples,
+// cut to whole steps (truncated, never rounded up), as scipy's inverse
+// DCT gives them: 8-bit and 16-bit samples of one tile of random
+// coefficients, every sample whose exact value lies clear of a whole step
+// compared, among them many whose fraction is a half or more.
+TEST(NuvelCodecs, LossyTilesDecodeToTheTruncatedInverseOfScipy)
+{
+    std::mt19937 rng(23);
+    QByteArray coefficients(4096, 0);
+    std::vector<int> byBlock(4096); // block-major: b * 256 + v * 16 + u
+    for (int b = 0; b < 16; ++b)
+        for (int v = 0; v < 16; ++v)
+            for (int u = 0; u < 16; ++u) {
+                const int c = (v + u == 0) ? int(rng() % 60) - 30 : (v + u < 6 ? int(rng() % 25) - 12 : int(rng() % 5) - 2);
+                byBlock[size_t(b * 256 + v * 16 + u)] = c;
+                coefficients[NuvelLossyCodec::coefficientPosition(b, v, u)] = char(static_cast<signed char>(c));
+            }
+    QByteArray packed(8192, 0);
+    uLongf size = uLongf(packed.size());
+    ASSERT_EQ(Z_OK, compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+                        reinterpret_cast<const Bytef*>(coefficients.constData()), uLong(coefficients.size())));
+    packed.resize(int(size));
+
+    // scipy: each 16 x 16 block is idctn(16 C, 'ortho') + 128.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile in(dir.filePath("c.i32"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(reinterpret_cast<const char*>(byBlock.data()), 4096 * 4);
+    in.close();
+    const QString script = QStringLiteral(
+        "import sys, numpy as np\n"
+        "from scipy.fft import idctn\n"
+        "c = np.fromfile(sys.argv[1], dtype='<i4').astype(np.float64).reshape(16, 16, 16)\n"
+        "o = np.zeros((64, 64))\n"
+        "for b in range(16):\n"
+        "    by, bx = (b // 4) * 16, (b % 4) * 16\n"
+        "    o[by:by+16, bx:bx+16] = idctn(16 * c[b], norm='ortho') + 128\n"
+        "o.astype('<f8').tofile(sys.argv[2])\n");
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), { "-c", script, in.fileName(), dir.filePath("s.f64") });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData()
+                               << " (python3-scipy: run scripts/install-deps.sh)";
+    QFile out(dir.filePath("s.f64"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray ref = out.readAll();
+    ASSERT_EQ(ref.size(), 4096 * 8);
+    const double* exact = reinterpret_cast<const double*>(ref.constData());
+
+    std::vector<unsigned char> back8(4096);
+    std::vector<unsigned short> back16(4096);
+    {
+        Reader r(packed);
+        auto window = r.whole();
+        window->SetCodec(MakeNuvelCodec(ctLossy, window->stream()));
+        ASSERT_EQ(window->ReadDecoded(back8.data(), 4096), 4096);
+    }
+    {
+        Reader r(packed);
+        auto window = r.whole();
+        window->SetCodec(MakeNuvelCodec(ctLossy, window->stream()));
+        ASSERT_EQ(window->ReadDecoded(back16.data(), 4096), 4096);
+    }
+    int compared8 = 0, upperHalf8 = 0, compared16 = 0;
+    for (int i = 0; i < 4096; ++i) {
+        const double e = exact[i];
+        // 8-bit: clear of a whole step by more than the float transform's error.
+        const double f = e - std::floor(e);
+        if (e >= 0 && e < 256 && f > 0.002 && f < 0.998) {
+            ++compared8;
+            if (f >= 0.5)
+                ++upperHalf8;
+            EXPECT_EQ(int(std::floor(e)), int(back8[size_t(i)])) << "sample " << i << " exact " << e;
+        }
+        const double e16 = e * 257.0;
+        const double f16 = e16 - std::floor(e16);
+        if (e16 >= 0 && e16 < 65536 && f16 > 0.5 && f16 < 0.95) {
+            ++compared16;
+            EXPECT_EQ(int(std::floor(e16)), int(back16[size_t(i)])) << "sample " << i << " exact " << e16;
+        }
+    }
+    EXPECT_GT(compared8, 3000);
+    EXPECT_GT(upperHalf8, 1000);
+    EXPECT_GT(compared16, 500);
+}
+
 TEST(NuvelCodecs, LossyStreamWithFewerCoefficientsIsARowShortfall)
 {
     // A zlib stream of 100 coefficient bytes only.

@@ -11,6 +11,7 @@
 #include "document/fileformat/formats/nuvel/fuzz/NuvelFuzzBody.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
 
+#include "cmm/cProfile.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/ChannelSet.h"
 #include "datastorage/PixelPlane.h"
@@ -468,6 +469,51 @@ TEST(NuvelDocument, ExifAndProfileOptionsDecideWhatIsWritten)
     snapshots_t withExif;
     ASSERT_TRUE(LoadDoc(SaveDoc(saved, true, true), withExif));
     EXPECT_TRUE(withExif.snapshots[0].document->MetaData_IsExistSection("/EXIF"));
+}
+
+// Each of the two options decides its own part alone: the profile and the
+// EXIF section, each kept or left out whatever the other is; and the
+// options panel shows each option in its own box.
+TEST(NuvelDocument, ExifAndProfileOptionsEachDecideTheirOwnPartTable)
+{
+    snapshots_t saved = MakeDoc(DocTable[1]);
+    // A profile of its own (icc-profiles-free), which only the profile
+    // option keeps.
+    QFile iccFile(QStringLiteral("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc"));
+    ASSERT_TRUE(iccFile.open(QIODevice::ReadOnly)) << "icc-profiles-free is missing: run scripts/install-deps.sh";
+    const QByteArray icc = iccFile.readAll();
+    ProfilePtr own(new CMM::cProfile);
+    ASSERT_TRUE(own->Load(reinterpret_cast<const unsigned char*>(icc.constData()), static_cast<unsigned long>(icc.size())));
+    for (SnapshotInfo& info : saved.snapshots)
+        info.document->SetProfile(own);
+    ASSERT_TRUE(saved.snapshots[0].document->MetaData_IsExistSection("/EXIF"));
+    for (bool profile : { false, true })
+        for (bool exif : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "profile " << profile << ", exif " << exif);
+            snapshots_t loaded;
+            ASSERT_TRUE(LoadDoc(SaveDoc(saved, profile, exif), loaded));
+            const DocumentData& b = *loaded.snapshots[0].document;
+            const QString* name = b.Profile() ? b.Profile()->Tag<QString>(CMM::icSigProfileDescriptionTag) : nullptr;
+            EXPECT_EQ(profile, name && *name == QStringLiteral("Compatible with Adobe RGB (1998)"));
+            EXPECT_EQ(exif, b.MetaData_IsExistSection("/EXIF"));
+            EXPECT_TRUE(b.MetaData_IsExistSection("/NUVEL/Sub"));
+
+            FileFormatNuvel format;
+            FileSaveOptionsNuvel options(&format, csRGB, ChannelType_u8, BaseCapsFlags(bcProfile | bcExif),
+                LostFeaturesFlags(), false);
+            options.SetUsedProfile(profile);
+            options.SetUsedExif(exif);
+            SaveOptionsNuvel panel(&options);
+            QCheckBox* profileBox = panel.findChild<QCheckBox*>(QStringLiteral("chProfile"));
+            QCheckBox* exifBox = panel.findChild<QCheckBox*>(QStringLiteral("chExif"));
+            ASSERT_TRUE(profileBox && exifBox);
+            EXPECT_EQ(profile, profileBox->isChecked());
+            EXPECT_EQ(exif, exifBox->isChecked());
+            // A click on one box changes its option only.
+            exifBox->click();
+            EXPECT_EQ(profile, bool(options.usedFeatures & bcProfile));
+            EXPECT_EQ(!exif, bool(options.usedFeatures & bcExif));
+        }
 }
 
 TEST(NuvelDocument, FlatLoadGivesTheCompositeAndTheCurrentProfile)
