@@ -320,6 +320,26 @@
         <translation>Die Linearisierungstabelle bildet jeden Abtastwert auf einen einzigen Pegel ab: Das Bild wird einfarbig.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Das Tag %1 kann nicht verwendet werden (%2): Das Bild wird ohne es entwickelt.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>es enthält %1 Werte, wo %2 nötig sind</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>es enthält %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>einen Pegel von 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Der Weißabgleich lässt einer Farbebene fast kein Licht: Das Bild kann einfarbig werden.</translation>
     </message>

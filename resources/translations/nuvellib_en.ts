@@ -320,6 +320,26 @@
         <translation>The linearization table maps every sample to one level: the picture comes out in one colour.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>The tag %1 cannot be used (%2): the picture is developed without it.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>it holds %1 values where %2 are needed</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>it holds %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>it is stored with the field type %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>a level of 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</translation>
     </message>

@@ -320,6 +320,26 @@
         <translation>La tabla de linealización asigna todas las muestras a un solo nivel: la imagen sale de un solo color.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>La etiqueta %1 no se puede usar (%2): la imagen se revela sin ella.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>contiene %1 valores donde se necesitan %2</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contiene %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>está guardada con el tipo de campo %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un nivel de 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>El balance de blancos deja un plano de color casi sin luz: la imagen puede salir de un solo color.</translation>
     </message>

@@ -320,6 +320,26 @@
         <translation>La table de linéarisation ramène tous les échantillons à un seul niveau : l’image sera d’une seule couleur.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>La balise %1 ne peut pas être utilisée (%2) : l'image est développée sans elle.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>elle contient %1 valeurs là où il en faut %2</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>elle contient %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>elle est enregistrée avec le type de champ %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un niveau de 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>La balance des blancs ne laisse presque aucune lumière à un plan de couleur : l’image risque d’être d’une seule couleur.</translation>
     </message>

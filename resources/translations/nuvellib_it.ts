@@ -320,6 +320,26 @@
         <translation>La tabella di linearizzazione porta ogni campione a un solo livello: l'immagine risulta di un solo colore.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Il tag %1 non può essere usato (%2): l'immagine viene sviluppata senza di esso.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>contiene %1 valori dove ne servono %2</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contiene %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>è memorizzato con il tipo di campo %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un livello di 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Il bilanciamento del bianco lascia a un piano di colore quasi nessuna luce: l'immagine può risultare di un solo colore.</translation>
     </message>

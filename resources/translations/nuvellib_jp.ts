@@ -320,6 +320,26 @@
         <translation>線形化テーブルがすべてのサンプルを一つのレベルに割り当てます: 画像は単色になります。</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>タグ %1 は使用できません (%2): 画像はそれなしで現像されます。</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>%2 個必要なところ %1 個の値しかありません</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>%1 を含みます</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>フィールド型 %1 で保存されています</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>レベル 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>ホワイトバランスにより、ある色プレーンにほとんど光が残りません: 画像が単色になる可能性があります。</translation>
     </message>

@@ -320,6 +320,26 @@
         <translation>Таблица линеаризации сводит все отсчёты к одному уровню: изображение получится одноцветным.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Тег %1 нельзя использовать (%2): изображение проявляется без него.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>он содержит %1 значений, а нужно %2</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>он содержит %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>он записан с типом поля %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>уровень 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Баланс белого почти не оставляет света одной из цветовых плоскостей: изображение может получиться одноцветным.</translation>
     </message>

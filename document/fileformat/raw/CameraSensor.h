@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -131,6 +132,11 @@ public:
     // samples.
     unsigned StoredLow[4] = {65535, 65535, 65535, 65535};
     unsigned StoredHigh[4] = {0, 0, 0, 0};
+    // The development inputs the file holds that cannot be used (a white
+    // balance, a black or white level, a linearization table, a colour
+    // matrix), one text each, as NoteUnusableInput words them; the
+    // development went on without them.
+    QStringList UnusableInputs;
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
@@ -202,6 +208,25 @@ public:
     // one value) from stored samples that vary: the warning to give, else
     // an empty text.
     QString OneColourWarning(const DataStorage::PixelPlane& developed) const;
+
+    // ---- development inputs that cannot be used (SensorLevels.cpp)
+    // The one rule of every camera reader for a development input that is
+    // present but cannot be used: the reader develops without it (the
+    // default or the camera's own value in its place) and notes it here,
+    // naming the tag and why; every camera format's load says each note as
+    // a load warning, once ("The tag WhitePoint cannot be used (it holds 1
+    // value where 4 are needed): the picture is developed without it.").
+    // `why` is one of the reasons below, or a reader's own translated one.
+    void NoteUnusableInput(const QString& tag, const QString& why);
+    // The reasons: a count other than the input needs; a value that cannot
+    // stand (a level of 0, a factor out of range: `what` quotes it); a
+    // field type that does not hold the input's numbers; a pointer to the
+    // input's directory or block that leads nowhere usable (`where`: "0",
+    // "back to its own directory", "past the end of the file").
+    static QString CountUnfit(std::uint64_t held, std::uint64_t needed);
+    static QString ValueUnusable(const QString& what);
+    static QString TypeUnusable(unsigned type);
+    static QString PointerUnusable(const QString& where);
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

@@ -250,6 +250,38 @@ QString CameraSensor::OneColourWarning(const PixelPlane& developed) const
                                        "the file's levels or colour tags may be damaged.");
 }
 
+void CameraSensor::NoteUnusableInput(const QString& tag, const QString& why)
+{
+    const QString text = QCoreApplication::translate("FileFormat",
+                                                     "The tag %1 cannot be used (%2): the picture is developed "
+                                                     "without it.")
+                             .arg(tag, why);
+    if (!UnusableInputs.contains(text))
+        UnusableInputs.append(text);
+}
+
+QString CameraSensor::CountUnfit(std::uint64_t held, std::uint64_t needed)
+{
+    return QCoreApplication::translate("FileFormat", "it holds %1 values where %2 are needed")
+        .arg(qulonglong(held))
+        .arg(qulonglong(needed));
+}
+
+QString CameraSensor::ValueUnusable(const QString& what)
+{
+    return QCoreApplication::translate("FileFormat", "it holds %1").arg(what);
+}
+
+QString CameraSensor::TypeUnusable(unsigned type)
+{
+    return QCoreApplication::translate("FileFormat", "it is stored with the field type %1").arg(type);
+}
+
+QString CameraSensor::PointerUnusable(const QString& where)
+{
+    return QCoreApplication::translate("FileFormat", "it points %1").arg(where);
+}
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -290,6 +290,9 @@ protected:
             if (metadata)
                 NodeContainerToMetaData(metadata, root);
             CheckMonotone(plane);
+            // Every development input the file holds that could not be used.
+            for (const QString& unusable : file.UnusableInputs)
+                AddLoadWarning(unusable);
             // A picture of one colour from sensor data that varies, where
             // nothing said above accounts for it.
             if (LoadWarnings().isEmpty()) {

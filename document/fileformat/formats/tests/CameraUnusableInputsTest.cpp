@@ -1,0 +1,267 @@
+// A development input (white balance, black and white levels) that a camera
+// file holds but the development cannot use: the picture is developed
+// without it, as from the file that lacks it, and the load says the tag
+// and why, through the one rule every camera reader keeps
+// (CameraSensor::NoteUnusableInput). Each case is a sound generated file
+// with one entry edited where it stands (type or count), found by its bytes.
+#include "document/fileformat/formats/arw/FileFormatArw.h"
+#include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/tests/ArwWriter.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
+#include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/PefWriter.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace CameraUnusableInputsTests {
+
+using namespace FormatTests;
+using namespace Nuvel::Document::FileFormat;
+using Nuvel::Document::MetaData;
+using Nuvel::Document::shared_ptr;
+
+struct Developed {
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    std::vector<std::uint8_t> bytes;
+};
+
+template <class Format> Developed develop(const std::vector<unsigned char>& file)
+{
+    QByteArray data(reinterpret_cast<const char*>(file.data()), int(file.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    Format format;
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    Developed d;
+    d.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    d.error = format.ErrorText();
+    d.warnings = format.LoadWarnings();
+    if (d.ok)
+        d.bytes = planeBytes(plane);
+    return d;
+}
+
+// Edits the entry of `tag` stored with `type` (and `count`, unless -1) in
+// the byte order of the file's header, wherever its first eight bytes
+// stand: the type becomes
+// `newType` (unless 0) and the count `newCount` (unless -1). Returns the
+// entries changed.
+int EditEntry(std::vector<unsigned char>& f, unsigned tag, unsigned type, long long count, unsigned newType,
+              long long newCount)
+{
+    int changed = 0;
+    for (const bool big : {f.size() > 1 && f[0] == 'M'}) {
+        auto put = [&](std::size_t at, std::uint64_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                f[at + std::size_t(i)] = static_cast<unsigned char>(v >> (big ? 8 * (n - 1 - i) : 8 * i));
+        };
+        auto get = [&](std::size_t at, int n) {
+            std::uint64_t v = 0;
+            for (int i = 0; i < n; ++i)
+                v |= std::uint64_t(f[at + std::size_t(i)]) << (big ? 8 * (n - 1 - i) : 8 * i);
+            return v;
+        };
+        for (std::size_t at = 0; at + 12 <= f.size(); ++at) {
+            if (get(at, 2) != tag || get(at + 2, 2) != type || (count >= 0 && get(at + 4, 4) != std::uint64_t(count)))
+                continue;
+            if (newType)
+                put(at + 2, newType, 2);
+            if (newCount >= 0)
+                put(at + 4, std::uint64_t(newCount), 4);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+QString unusable(const char* tag, const QString& why)
+{
+    return QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it.")
+        .arg(QLatin1String(tag), why);
+}
+
+struct Case {
+    const char* name;
+    // The file with the input edited, the same file without the input.
+    std::function<std::vector<unsigned char>()> edited, without;
+    std::function<Developed(const std::vector<unsigned char>&)> develop;
+    QString said;
+};
+
+std::vector<std::uint16_t> pefSamples()
+{
+    PefTesting::PefOptions o;
+    return CameraRawTests::TestMosaic(o.width, o.height, 12, 7, 100);
+}
+
+std::vector<unsigned char> pef(const std::function<void(PefTesting::PefOptions&)>& edit)
+{
+    PefTesting::PefOptions o;
+    o.compression = 1;
+    edit(o);
+    return PefTesting::PefWriter::write(pefSamples(), o);
+}
+
+std::vector<std::uint16_t> cr2Samples()
+{
+    Cr2Testing::Cr2Options o;
+    return CameraRawTests::TestMosaic(o.rawWidth, o.rawHeight, 12, 11, 300);
+}
+
+std::vector<unsigned char> cr2(const std::function<void(Cr2Testing::Cr2Options&)>& edit)
+{
+    Cr2Testing::Cr2Options o;
+    edit(o);
+    return Cr2Testing::Cr2Writer::write(cr2Samples(), o);
+}
+
+std::vector<unsigned char> arw(const std::function<void(ArwTesting::ArwOptions&)>& edit)
+{
+    // Two-byte little-endian samples of 12 bits.
+    ArwTesting::ArwOptions o;
+    o.width = 64;
+    o.height = 32;
+    for (unsigned short v : CameraRawTests::TestMosaic(o.width, o.height, 12, 5, 200)) {
+        o.rawData.push_back(static_cast<unsigned char>(v));
+        o.rawData.push_back(static_cast<unsigned char>(v >> 8));
+    }
+    edit(o);
+    return ArwTesting::ArwWriter::write(o);
+}
+
+// The file with the entries of one tag edited (the generated CR2 holds
+// its maker note's directory twice); the edit must find one at least.
+std::vector<unsigned char> edited(std::vector<unsigned char> f, unsigned tag, unsigned type, long long count,
+                                  unsigned newType, long long newCount)
+{
+    EXPECT_GE(EditEntry(f, tag, type, count, newType, newCount), 1) << "tag " << tag;
+    return f;
+}
+
+std::vector<Case> cases()
+{
+    const auto pefDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatPef>(f); };
+    const auto cr2Develop = [](const std::vector<unsigned char>& f) { return develop<FileFormatCr2>(f); };
+    const auto arwDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); };
+    const auto pefWithout = [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint.clear(); }); };
+    const auto cr2Without = [] { return cr2([](Cr2Testing::Cr2Options& o) { o.colorBalance = false; }); };
+    const auto arwWithout = [] { return arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }); };
+    std::vector<Case> c;
+    c.push_back({"PEF WhitePoint of one value",
+                 [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000}; }); }, pefWithout,
+                 pefDevelop, unusable("WhitePoint", "it holds 1 values where 4 are needed")});
+    c.push_back({"PEF WhitePoint of three values",
+                 [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 8192, 16000}; }); },
+                 pefWithout, pefDevelop, unusable("WhitePoint", "it holds 3 values where 4 are needed")});
+    c.push_back({"PEF WhitePoint of type 13",
+                 [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 13, -1); }, pefWithout,
+                 pefDevelop, unusable("WhitePoint", "it is stored with the field type 13")});
+    c.push_back({"PEF WhitePoint of type RATIONAL",
+                 [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 5, -1); }, pefWithout,
+                 pefDevelop, unusable("WhitePoint", "it is stored with the field type 5")});
+    c.push_back({"PEF WhitePoint with a green of 0",
+                 [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 0, 8192, 16000}; }); },
+                 pefWithout, pefDevelop, unusable("WhitePoint", "it holds a level of 0")});
+    // (The directory walk reads a count of 0 as one value.)
+    c.push_back({"CR2 ColorBalance of count 0",
+                 [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 0, 0); }, cr2Without,
+                 cr2Develop, unusable("ColorBalance", "it holds 1 values where 132 are needed")});
+    c.push_back({"CR2 ColorBalance of 100 words",
+                 [] { return cr2([](Cr2Testing::Cr2Options& o) { o.colorBalanceWords = 100; }); }, cr2Without,
+                 cr2Develop, unusable("ColorBalance", "it holds 100 values where 132 are needed")});
+    c.push_back({"CR2 ColorBalance of type 13",
+                 [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 13, -1); }, cr2Without,
+                 cr2Develop, unusable("ColorBalance", "it is stored with the field type 13")});
+    c.push_back({"CR2 ColorBalance of type LONG",
+                 [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 4, -1); }, cr2Without,
+                 cr2Develop, unusable("ColorBalance", "it is stored with the field type 4")});
+    c.push_back({"ARW SR2SubIFDOffset of type BYTE",
+                 [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 1, -1); }, arwWithout,
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1")});
+    c.push_back({"ARW SR2SubIFDOffset of type SLONG",
+                 [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 9, -1); }, arwWithout,
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9")});
+    c.push_back({"ARW SR2SubIFDLength of type RATIONAL",
+                 [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 5, -1); }, arwWithout,
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5")});
+    c.push_back({"ARW SR2SubIFDLength of type FLOAT",
+                 [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 11, -1); }, arwWithout,
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11")});
+    return c;
+}
+
+TEST(CameraUnusableInputs, DevelopedWithoutTheInputAndSaidByTagAndReason)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const Developed got = c.develop(c.edited());
+        ASSERT_TRUE(got.ok) << got.error.toStdString();
+        EXPECT_TRUE(got.warnings.contains(c.said)) << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(got.warnings.count(c.said), 1);
+        const Developed without = c.develop(c.without());
+        ASSERT_TRUE(without.ok) << without.error.toStdString();
+        EXPECT_TRUE(without.warnings.isEmpty()) << without.warnings.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(got.bytes == without.bytes) << "not the picture of the file without the input";
+    }
+}
+
+// The sound files of the cases say nothing, and their inputs are taken
+// (another picture than without them).
+TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
+{
+    struct Sound {
+        const char* name;
+        std::vector<unsigned char> file, without;
+        std::function<Developed(const std::vector<unsigned char>&)> develop;
+    };
+    const std::vector<Sound> sound = {
+        {"PEF", pef([](PefTesting::PefOptions&) {}), pef([](PefTesting::PefOptions& o) { o.whitePoint.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatPef>(f); }},
+        // (Four big-endian LONGs written as eight SHORTs, then retyped.)
+        {"PEF LONG levels",
+         edited(pef([](PefTesting::PefOptions& o) { o.whitePoint = {0, 12000, 0, 8192, 0, 8192, 0, 16000}; }),
+                0x0201, 3, 8, 4, 4),
+         pef([](PefTesting::PefOptions& o) { o.whitePoint.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatPef>(f); }},
+        {"CR2", cr2([](Cr2Testing::Cr2Options&) {}), cr2([](Cr2Testing::Cr2Options& o) { o.colorBalance = false; }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatCr2>(f); }},
+        {"ARW", arw([](ArwTesting::ArwOptions&) {}), arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
+        {"ARW SR2SubIFDLength as IFD",
+         edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 13, -1),
+         arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
+    };
+    for (const Sound& s : sound) {
+        SCOPED_TRACE(s.name);
+        const Developed got = s.develop(s.file);
+        ASSERT_TRUE(got.ok) << got.error.toStdString();
+        EXPECT_TRUE(got.warnings.isEmpty()) << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        const Developed without = s.develop(s.without);
+        ASSERT_TRUE(without.ok);
+        EXPECT_FALSE(got.bytes == without.bytes) << "the input was not taken";
+    }
+}
+
+TEST(CameraUnusableInputs, TextsInEveryCatalogue)
+{
+    expectInEveryCatalogue({QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it."),
+                            QStringLiteral("it holds %1 values where %2 are needed"), QStringLiteral("it holds %1"),
+                            QStringLiteral("it is stored with the field type %1"), QStringLiteral("a level of 0")});
+}
+
+} // namespace CameraUnusableInputsTests
