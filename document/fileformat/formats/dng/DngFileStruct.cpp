@@ -172,6 +172,8 @@ public:
         return !m_dir.IsEmpty() && node(name).GetAttribute("NoValues").toBool();
     }
     int count(const char* name) const { return m_dir.IsEmpty() || noValues(name) ? 0 : node(name).ValueCount(); }
+    // The field type the file stores the tag with (0 for none).
+    unsigned type(const char* name) const { return node(name).GetAttribute("Type").toUInt(); }
     double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
     unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
     // A byte-typed value as stored (the engine keeps short ones in a field
@@ -707,7 +709,14 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // A table stored with a type of no values (or past the end) is named,
     // not met later by a consequence (a white level above its samples).
     refuseNoValues(t, {"LinearizationTable"});
-    const bool linearizationTable = t.has("LinearizationTable");
+    // Its entries are read by their type, SHORT or LONG; a table of
+    // another type (signed, fractions, floating point) is not used, and
+    // said: the samples are developed on the identity ramp.
+    bool linearizationTable = t.has("LinearizationTable");
+    if (linearizationTable && t.type("LinearizationTable") != 3 && t.type("LinearizationTable") != 4) {
+        NoteUnusableInput(QStringLiteral("LinearizationTable"), TypeUnusable(t.type("LinearizationTable")));
+        linearizationTable = false;
+    }
     FileLinearization = linearizationTable;
     // The levels are judged as stored (a white level beyond 16 bits is not
     // first held at 65535), and quoted so.
@@ -971,7 +980,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
 
     // Linearization table, or the identity ramp of the white level.
-    if (t.has("LinearizationTable")) {
+    if (FileLinearization) {
         // A longer table is taken as its first 65536 entries, the ones a
         // 16-bit sample reaches (as dcraw and LibRaw take it).
         std::vector<double> v = t.all("LinearizationTable");

@@ -6,10 +6,12 @@
 // with one entry edited where it stands (type or count), found by its bytes.
 #include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
+#include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
@@ -143,6 +145,25 @@ std::vector<unsigned char> arw(const std::function<void(ArwTesting::ArwOptions&)
     return ArwTesting::ArwWriter::write(o);
 }
 
+// An 8-bit DNG with a curve of 256 entries (SHORT) as its
+// linearization table, and 4096 bytes of zeros after its last data (the
+// table is the last of them: a table retyped to a wider type still lies
+// inside the file).
+std::vector<unsigned char> dng(const std::function<void(DngTesting::DngOptions&)>& edit)
+{
+    DngTesting::DngOptions o;
+    o.bits = 8;
+    for (int i = 0; i < 256; ++i)
+        o.linearization.push_back(i * i / 255);
+    edit(o);
+    std::vector<std::uint16_t> samples(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint16_t((i * 37 + i / 64 * 11) % 256);
+    std::vector<unsigned char> f = DngTesting::DngWriter::write(samples, o);
+    f.resize(f.size() + 4096, 0);
+    return f;
+}
+
 // The file with the entries of one tag edited (the generated CR2 holds
 // its maker note's directory twice); the edit must find one at least.
 std::vector<unsigned char> edited(std::vector<unsigned char> f, unsigned tag, unsigned type, long long count,
@@ -201,6 +222,18 @@ std::vector<Case> cases()
     c.push_back({"ARW SR2SubIFDLength of type FLOAT",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 11, -1); }, arwWithout,
                  arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11")});
+    // A linearization table of a type other than SHORT or LONG: its entries
+    // are not read from the bytes of another type (those after the table).
+    const auto dngDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); };
+    const auto dngWithout = [] { return dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }); };
+    for (const unsigned type : {1u, 5u, 6u, 8u, 9u, 10u, 11u, 12u}) {
+        static const char* const names[13] = {"", "BYTE", "", "", "", "RATIONAL", "SBYTE", "", "SSHORT", "SLONG",
+                                              "SRATIONAL", "FLOAT", "DOUBLE"};
+        c.push_back({names[type],
+                     [type] { return edited(dng([](DngTesting::DngOptions&) {}), 50712, 3, 256, type, -1); },
+                     dngWithout, dngDevelop,
+                     unusable("LinearizationTable", QStringLiteral("it is stored with the field type %1").arg(type))});
+    }
     return c;
 }
 
@@ -241,11 +274,25 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
          [](const std::vector<unsigned char>& f) { return develop<FileFormatCr2>(f); }},
         {"ARW", arw([](ArwTesting::ArwOptions&) {}), arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
+        {"DNG", dng([](DngTesting::DngOptions&) {}), dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
         {"ARW SR2SubIFDLength as IFD",
          edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 13, -1),
          arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
     };
+    // A LONG table is read as LONGs: the picture of the SHORT one.
+    {
+        const std::vector<unsigned char> shortTable = dng([](DngTesting::DngOptions&) {});
+        const std::vector<unsigned char> longTable = dng([](DngTesting::DngOptions& o) {
+            o.overrides[50712] = std::vector<std::uint32_t>(o.linearization.begin(), o.linearization.end());
+            o.linearization.clear();
+        });
+        const Developed a = develop<FileFormatDng>(shortTable), b = develop<FileFormatDng>(longTable);
+        ASSERT_TRUE(a.ok && b.ok) << b.error.toStdString();
+        EXPECT_TRUE(b.warnings.isEmpty()) << b.warnings.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(a.bytes == b.bytes);
+    }
     for (const Sound& s : sound) {
         SCOPED_TRACE(s.name);
         const Developed got = s.develop(s.file);
