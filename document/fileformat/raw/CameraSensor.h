@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -137,6 +138,14 @@ public:
     // matrix), one text each, as NoteUnusableInput words them; the
     // development went on without them.
     QStringList UnusableInputs;
+    // Samples of the picture's area that came out of the sensor data beyond
+    // the depth the file gives them (a damaged file, where dcraw says
+    // "Corrupt data near"), and that depth: kept as decoded, counted by
+    // every camera reader after each row's decode (CountBeyondDepth), said
+    // by the load ("The image data is corrupt (samples beyond their N
+    // bits: M)").
+    std::uint64_t BeyondDepthSamples = 0;
+    unsigned BeyondDepthBits = 16;
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
@@ -208,6 +217,23 @@ public:
     // one value) from stored samples that vary: the warning to give, else
     // an empty text.
     QString OneColourWarning(const DataStorage::PixelPlane& developed) const;
+
+    // ---- samples beyond their depth
+    // Counts the `n` samples of a decoded row's picture area that reach
+    // above `depth` bits (nothing for a depth of 16 or more, or 0: such
+    // samples cannot lie beyond it).
+    void CountBeyondDepth(const unsigned short* samples, std::size_t n, unsigned depth)
+    {
+        if (depth == 0 || depth >= 16)
+            return;
+        std::uint64_t beyond = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            beyond += (samples[i] >> depth) != 0;
+        if (beyond) {
+            BeyondDepthSamples += beyond;
+            BeyondDepthBits = depth;
+        }
+    }
 
     // ---- development inputs that cannot be used (SensorLevels.cpp)
     // The one rule of every camera reader for a development input that is

@@ -482,6 +482,7 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
                 throw CameraRaw::RowError(m_codec.get());
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
+            CountBeyondDepth(in, ActiveWidth, BitsPerSample);
             for (unsigned x = 0; x < ActiveWidth; ++x) {
                 const unsigned c = std::min<unsigned>(colour(x, y), 2u);
                 const unsigned short v = in[x];

@@ -412,6 +412,7 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     for (unsigned y = 0; y < Height; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
             throw CameraRaw::RowError(m_codec.get());
+        CountBeyondDepth(row.data() + LeftMargin, Width, BitsPerSample);
         out.putRow(y, row.data() + LeftMargin, Histograms);
         helper.NextStep();
     }
