@@ -328,6 +328,18 @@
         <translation>es enthält %1 Werte, wo %2 nötig sind</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>es enthält 1 Wert, wo %1 nötig sind</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>es enthält %1 Werte, wo 1 nötig ist</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>es enthält %1 Einträge, wo höchstens %2 gelesen werden</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>es enthält %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>it holds %1 values where %2 are needed</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>it holds 1 value where %1 are needed</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>it holds %1 values where 1 is needed</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>it holds %1 entries where at most %2 are read</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>it holds %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>contiene %1 valores donde se necesitan %2</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contiene 1 valor donde se necesitan %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contiene %1 valores donde se necesita 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contiene %1 entradas donde se leen como máximo %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contiene %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>elle contient %1 valeurs là où il en faut %2</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>elle contient 1 valeur là où %1 sont nécessaires</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>elle contient %1 valeurs là où 1 est nécessaire</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>elle contient %1 entrées là où %2 au plus sont lues</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>elle contient %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>contiene %1 valori dove ne servono %2</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contiene 1 valore dove ne servono %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contiene %1 valori dove ne serve 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contiene %1 voci dove se ne leggono al massimo %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contiene %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>%2 個必要なところ %1 個の値しかありません</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>%1 個必要なところ値が 1 個しかありません</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>1 個必要なところ値が %1 個あります</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>最大 %2 個まで読むところ項目が %1 個あります</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>%1 を含みます</translation>
     </message>

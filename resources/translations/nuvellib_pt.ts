@@ -328,6 +328,18 @@
         <translation>contém %1 valores onde são precisos %2</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contém 1 valor onde são necessários %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contém %1 valores onde é necessário 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contém %1 entradas onde são lidas no máximo %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contém %1</translation>
     </message>

@@ -328,6 +328,18 @@
         <translation>он содержит %1 значений, а нужно %2</translation>
     </message>
     <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>содержит 1 значение, где нужно %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>содержит %1 значений, где нужно 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>содержит %1 записей, где читается не более %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>он содержит %1</translation>
     </message>

@@ -250,6 +250,9 @@ public:
     // input's directory or block that leads nowhere usable (`where`: "0",
     // "back to its own directory", "past the end of the file").
     static QString CountUnfit(std::uint64_t held, std::uint64_t needed);
+    // A directory of more entries than are read ("it holds 300 entries
+    // where at most 255 are read").
+    static QString CountAbove(std::uint64_t held, std::uint64_t most);
     static QString ValueUnusable(const QString& what);
     static QString TypeUnusable(unsigned type);
     static QString PointerUnusable(const QString& where);

@@ -262,9 +262,20 @@ void CameraSensor::NoteUnusableInput(const QString& tag, const QString& why)
 
 QString CameraSensor::CountUnfit(std::uint64_t held, std::uint64_t needed)
 {
+    if (held == 1)
+        return QCoreApplication::translate("FileFormat", "it holds 1 value where %1 are needed").arg(qulonglong(needed));
+    if (needed == 1)
+        return QCoreApplication::translate("FileFormat", "it holds %1 values where 1 is needed").arg(qulonglong(held));
     return QCoreApplication::translate("FileFormat", "it holds %1 values where %2 are needed")
         .arg(qulonglong(held))
         .arg(qulonglong(needed));
+}
+
+QString CameraSensor::CountAbove(std::uint64_t held, std::uint64_t most)
+{
+    return QCoreApplication::translate("FileFormat", "it holds %1 entries where at most %2 are read")
+        .arg(qulonglong(held))
+        .arg(qulonglong(most));
 }
 
 QString CameraSensor::ValueUnusable(const QString& what)

@@ -8,6 +8,7 @@
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,28 @@ std::vector<unsigned char> edited(std::vector<unsigned char> f, unsigned tag, un
     return f;
 }
 
+// The corpus's 16-bit RAF (FUJIFILMCCD-RAW, big-endian): its Fuji
+// directory at 4160 holds a count word and four records, RawImageFullSize
+// (0x0100), RawImageSize (0x0121), FujiLayout (0x0130, at 4180) and
+// WB_GRGBLevels (0x2FF0, at 4188), each a tag word, a size word and its
+// bytes; `edit` pokes big-endian words into it.
+std::vector<unsigned char> raf(const std::function<void(std::vector<unsigned char>&)>& edit)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/raf/fuzz/corpus/seed-bayer16.raf"));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    std::vector<unsigned char> f(bytes.begin(), bytes.end());
+    EXPECT_EQ(f.size(), 10448u);
+    edit(f);
+    return f;
+}
+
+void putWord(std::vector<unsigned char>& f, std::size_t at, unsigned v)
+{
+    f[at] = static_cast<unsigned char>(v >> 8);
+    f[at + 1] = static_cast<unsigned char>(v);
+}
+
 std::vector<Case> cases()
 {
     const auto pefDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatPef>(f); };
@@ -184,7 +208,7 @@ std::vector<Case> cases()
     std::vector<Case> c;
     c.push_back({"PEF WhitePoint of one value",
                  [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000}; }); }, pefWithout,
-                 pefDevelop, unusable("WhitePoint", "it holds 1 values where 4 are needed")});
+                 pefDevelop, unusable("WhitePoint", "it holds 1 value where 4 are needed")});
     c.push_back({"PEF WhitePoint of three values",
                  [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 8192, 16000}; }); },
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds 3 values where 4 are needed")});
@@ -200,7 +224,7 @@ std::vector<Case> cases()
     // (The directory walk reads a count of 0 as one value.)
     c.push_back({"CR2 ColorBalance of count 0",
                  [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 0, 0); }, cr2Without,
-                 cr2Develop, unusable("ColorBalance", "it holds 1 values where 132 are needed")});
+                 cr2Develop, unusable("ColorBalance", "it holds 1 value where 132 are needed")});
     c.push_back({"CR2 ColorBalance of 100 words",
                  [] { return cr2([](Cr2Testing::Cr2Options& o) { o.colorBalanceWords = 100; }); }, cr2Without,
                  cr2Develop, unusable("ColorBalance", "it holds 100 values where 132 are needed")});
@@ -234,6 +258,51 @@ std::vector<Case> cases()
                      dngWithout, dngDevelop,
                      unusable("LinearizationTable", QStringLiteral("it is stored with the field type %1").arg(type))});
     }
+    // RAF: a Fuji directory of more than 255 entries whose records would
+    // fit in the file is not read (as dcraw does not: "Cannot use camera
+    // white balance"): the picture of a directory of none. A FujiLayout
+    // or WB_GRGBLevels record of no bytes: the picture of the file whose
+    // record has a tag of no meaning (the records after it are read from
+    // the same places).
+    const auto rafDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatRaf>(f); };
+    for (const unsigned count : {256u, 300u, 1000u}) {
+        c.push_back({"RAF directory count",
+                     [count] { return raf([count](std::vector<unsigned char>& f) { putWord(f, 4162, count); }); },
+                     [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4162, 0); }); }, rafDevelop,
+                     unusable("FujiDirectory",
+                              QStringLiteral("it holds %1 entries where at most 255 are read").arg(count))});
+    }
+    c.push_back({"RAF FujiLayout of no bytes",
+                 [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4182, 0); }); },
+                 [] {
+                     return raf([](std::vector<unsigned char>& f) {
+                         putWord(f, 4180, 0x7777);
+                         putWord(f, 4182, 0);
+                     });
+                 },
+                 rafDevelop, unusable("FujiLayout", "it holds 0 values where 1 is needed")});
+    c.push_back({"RAF WB_GRGBLevels of no bytes",
+                 [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4190, 0); }); },
+                 [] {
+                     return raf([](std::vector<unsigned char>& f) {
+                         putWord(f, 4188, 0x7777);
+                         putWord(f, 4190, 0);
+                     });
+                 },
+                 rafDevelop, unusable("WB_GRGBLevels", "it holds 0 values where 4 are needed")});
+    c.push_back({"RAF WB_GRGBLevels of two words",
+                 [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4190, 4); }); },
+                 [] {
+                     return raf([](std::vector<unsigned char>& f) {
+                         putWord(f, 4188, 0x7777);
+                         putWord(f, 4190, 4);
+                     });
+                 },
+                 rafDevelop, unusable("WB_GRGBLevels", "it holds 2 values where 4 are needed")});
+    c.push_back({"RAF WB_GRGBLevels with a red of 0",
+                 [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4194, 0); }); },
+                 [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }); }, rafDevelop,
+                 unusable("WB_GRGBLevels", "it holds a level of 0")});
     return c;
 }
 
@@ -276,6 +345,9 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
          [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
         {"DNG", dng([](DngTesting::DngOptions&) {}), dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
+        {"RAF", raf([](std::vector<unsigned char>&) {}),
+         raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatRaf>(f); }},
         {"ARW SR2SubIFDLength as IFD",
          edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 13, -1),
          arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
@@ -308,6 +380,9 @@ TEST(CameraUnusableInputs, TextsInEveryCatalogue)
 {
     expectInEveryCatalogue({QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it."),
                             QStringLiteral("it holds %1 values where %2 are needed"), QStringLiteral("it holds %1"),
+                            QStringLiteral("it holds 1 value where %1 are needed"),
+                            QStringLiteral("it holds %1 values where 1 is needed"),
+                            QStringLiteral("it holds %1 entries where at most %2 are read"),
                             QStringLiteral("it is stored with the field type %1"), QStringLiteral("a level of 0")});
 }
 
