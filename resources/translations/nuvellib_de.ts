@@ -340,6 +340,10 @@
         <translation>es enthält %1 Einträge, wo höchstens %2 gelesen werden</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>Stufen nur bis %1, wo der Weißpunkt %2 ist</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>es enthält %1</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>it holds %1 entries where at most %2 are read</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>levels up to %1 only, where the white level is %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>it holds %1</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>contiene %1 entradas donde se leen como máximo %2</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>niveles solo hasta %1, con un nivel de blanco de %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contiene %1</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>elle contient %1 entrées là où %2 au plus sont lues</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>des niveaux jusqu’à %1 seulement, pour un niveau de blanc de %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>elle contient %1</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>contiene %1 voci dove se ne leggono al massimo %2</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>livelli solo fino a %1, con un livello del bianco di %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contiene %1</translation>
     </message>

@@ -340,6 +340,10 @@
         <translation>最大 %2 個まで読むところ項目が %1 個あります</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>白レベル %2 に対してレベルが %1 までしかありません</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>%1 を含みます</translation>
     </message>

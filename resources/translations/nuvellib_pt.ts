@@ -340,6 +340,10 @@
         <translation>contém %1 entradas onde são lidas no máximo %2</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>níveis só até %1, com um nível de branco de %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contém %1</translation>
     </message>

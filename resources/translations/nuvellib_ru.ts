@@ -340,6 +340,10 @@
         <translation>содержит %1 записей, где читается не более %2</translation>
     </message>
     <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>уровни только до %1 при уровне белого %2</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>он содержит %1</translation>
     </message>

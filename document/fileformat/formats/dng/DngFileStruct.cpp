@@ -979,6 +979,34 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
     OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
 
+    // A table of more than one level whose levels all lie in the darkest
+    // 16th between the highest black and the white (a table cut to its
+    // first entries, say) would leave a black picture: it is not used, and
+    // said; the samples are developed on the identity ramp. (A table of
+    // one level, or one wholly at or below the black, is said as a
+    // picture of one colour when the picture is judged.)
+    if (FileLinearization) {
+        std::vector<double> v = t.all("LinearizationTable");
+        if (v.size() > 65536)
+            v.resize(65536);
+        double low = 0, high = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const double level = finite(v[i]) ? v[i] : 0.0;
+            low = i ? std::min(low, level) : level;
+            high = i ? std::max(high, level) : level;
+        }
+        const double black = BlackLevel.empty() ? 0.0 : double(*std::max_element(BlackLevel.begin(), BlackLevel.end()));
+        if (high > low && high > black && WhiteLevel > black &&
+            (high - black) * 16 < double(WhiteLevel) - black) {
+            NoteUnusableInput(QStringLiteral("LinearizationTable"),
+                              ValueUnusable(QCoreApplication::translate("FileFormat",
+                                                                        "levels up to %1 only, where the white "
+                                                                        "level is %2")
+                                                .arg(high)
+                                                .arg(WhiteLevel)));
+            FileLinearization = false;
+        }
+    }
     // Linearization table, or the identity ramp of the white level.
     if (FileLinearization) {
         // A longer table is taken as its first 65536 entries, the ones a

@@ -258,6 +258,27 @@ std::vector<Case> cases()
                      dngWithout, dngDevelop,
                      unusable("LinearizationTable", QStringLiteral("it is stored with the field type %1").arg(type))});
     }
+    // A linearization table of two or more levels that all lie in the
+    // darkest 16th below the white (255), a table cut to its first entries
+    // say: the picture of the file without it, not a black one.
+    {
+        std::vector<int> sixteen;
+        for (int i = 0; i < 16; ++i)
+            sixteen.push_back(i);
+        const struct {
+            const char* name;
+            std::vector<int> table;
+            int high;
+        } tables[] = {{"table of 2 entries", {0, 3}, 3}, {"table of 16 entries", sixteen, 15},
+                      {"table of 2 entries, the first the higher", {14, 2}, 14}};
+        for (const auto& t : tables) {
+            const std::vector<int> table = t.table;
+            c.push_back({t.name, [table] { return dng([table](DngTesting::DngOptions& o) { o.linearization = table; }); },
+                         dngWithout, dngDevelop,
+                         unusable("LinearizationTable",
+                                  QStringLiteral("it holds levels up to %1 only, where the white level is 255").arg(t.high))});
+        }
+    }
     // RAF: a Fuji directory of more than 255 entries whose records would
     // fit in the file is not read (as dcraw does not: "Cannot use camera
     // white balance"): the picture of a directory of none. A FujiLayout
@@ -345,6 +366,18 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
          [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
         {"DNG", dng([](DngTesting::DngOptions&) {}), dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
+        // A short table that reaches the white, and one whose levels
+        // reach past the darkest 16th (16 of 255): used.
+        {"DNG table of 16 entries to the white", dng([](DngTesting::DngOptions& o) {
+             o.linearization.clear();
+             for (int i = 0; i < 16; ++i)
+                 o.linearization.push_back(i * 17);
+         }),
+         dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
+        {"DNG table of 2 entries up to 16", dng([](DngTesting::DngOptions& o) { o.linearization = {0, 16}; }),
+         dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
         {"RAF", raf([](std::vector<unsigned char>&) {}),
          raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatRaf>(f); }},
@@ -383,6 +416,7 @@ TEST(CameraUnusableInputs, TextsInEveryCatalogue)
                             QStringLiteral("it holds 1 value where %1 are needed"),
                             QStringLiteral("it holds %1 values where 1 is needed"),
                             QStringLiteral("it holds %1 entries where at most %2 are read"),
+                            QStringLiteral("levels up to %1 only, where the white level is %2"),
                             QStringLiteral("it is stored with the field type %1"), QStringLiteral("a level of 0")});
 }
 
