@@ -344,6 +344,22 @@
         <translation>Stufen nur bis %1, wo der Weißpunkt %2 ist</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>er zeigt %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>auf 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>auf IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>zurück in das Verzeichnis, das ihn enthält</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>es enthält %1</translation>
     </message>

@@ -344,6 +344,22 @@
         <translation>levels up to %1 only, where the white level is %2</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>it points %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>to 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>to IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>back into the directory that holds it</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>it holds %1</translation>
     </message>

@@ -344,6 +344,22 @@
         <translation>niveles solo hasta %1, con un nivel de blanco de %2</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>apunta %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>a 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>a IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>de vuelta al directorio que lo contiene</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contiene %1</translation>
     </message>

@@ -344,6 +344,22 @@
         <translation>des niveaux jusqu’à %1 seulement, pour un niveau de blanc de %2</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>il pointe %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>sur 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>sur IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>en arrière dans le répertoire qui le contient</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>elle contient %1</translation>
     </message>

@@ -344,6 +344,22 @@
         <translation>白レベル %2 に対してレベルが %1 までしかありません</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>%1 を指しています</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>それを含むディレクトリ内</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>%1 を含みます</translation>
     </message>

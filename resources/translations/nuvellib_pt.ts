@@ -344,6 +344,22 @@
         <translation>níveis só até %1, com um nível de branco de %2</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>aponta %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>para 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>para IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>de volta ao diretório que o contém</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>contém %1</translation>
     </message>

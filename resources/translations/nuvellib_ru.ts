@@ -344,6 +344,22 @@
         <translation>уровни только до %1 при уровне белого %2</translation>
     </message>
     <message>
+        <source>it points %1</source>
+        <translation>указывает %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>на 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>на IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>назад в каталог, который его содержит</translation>
+    </message>
+    <message>
         <source>it holds %1</source>
         <translation>он содержит %1</translation>
     </message>

@@ -256,6 +256,14 @@ public:
     static QString ValueUnusable(const QString& what);
     static QString TypeUnusable(unsigned type);
     static QString PointerUnusable(const QString& where);
+    // The EXIF directory's pointer in IFD0 and the maker note's in the EXIF
+    // directory, as the file stores them (read through `read`: `n` bytes at
+    // `at`, false past the end; `little`: the file's byte order): one of 0,
+    // one to IFD0 or one back into the directory that holds it leads to no
+    // development input (the white balance and levels of the maker note),
+    // and is said by the rule (tags ExifIFD, MakerNote).
+    void CheckInputPointers(const std::function<bool(std::uint64_t at, unsigned n, unsigned char* out)>& read,
+                            bool little);
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

@@ -269,6 +269,13 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
         value("ApertureValue", ApertureValue);
     }
 
+    // An EXIF or maker-note pointer that leads nowhere usable: said.
+    CheckInputPointers(
+        [this](std::uint64_t at, unsigned n, unsigned char* out) {
+            unsigned long long pos = at;
+            return ReadBuffer(out, (long long)n, pos) == (long long)n;
+        },
+        isLittleEndian());
     PContainerNode note = root.FindContainer("/TMP/MakerNote");
     if (!note.IsEmpty()) {
         const PDataNode levels = note.GetDataNode(QByteArray("WB_RGGBLevelsUncorrected"));

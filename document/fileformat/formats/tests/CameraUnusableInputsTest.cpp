@@ -8,7 +8,9 @@
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
@@ -191,6 +193,26 @@ std::vector<unsigned char> raf(const std::function<void(std::vector<unsigned cha
     return f;
 }
 
+// A little-endian file of the fuzz corpora, `edit` applied.
+std::vector<unsigned char> corpus(const char* format, const char* name,
+                                  const std::function<void(std::vector<unsigned char>&)>& edit)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/") + QLatin1String(format) +
+             QStringLiteral("/fuzz/corpus/") + QLatin1String(name));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << name;
+    const QByteArray bytes = in.readAll();
+    std::vector<unsigned char> f(bytes.begin(), bytes.end());
+    EXPECT_TRUE(f.size() > 4 && f[0] == 'I' && f[1] == 'I') << name;
+    edit(f);
+    return f;
+}
+
+void putLittle(std::vector<unsigned char>& f, std::size_t at, std::uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        f[at + std::size_t(i)] = static_cast<unsigned char>(v >> (8 * i));
+}
+
 void putWord(std::vector<unsigned char>& f, std::size_t at, unsigned v)
 {
     f[at] = static_cast<unsigned char>(v >> 8);
@@ -324,6 +346,69 @@ std::vector<Case> cases()
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4194, 0); }); },
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }); }, rafDevelop,
                  unusable("WB_GRGBLevels", "it holds a level of 0")});
+    // ORF and SRW: the EXIF directory's pointer (IFD0's entry 34665) and
+    // the maker note's (the EXIF directory's entry 37500) at 0, at IFD0 or
+    // back into the directory that holds them: the ORF's picture is that of
+    // the file whose entry has a tag of no meaning (nothing is read there);
+    // an SRW without its maker note is no picture the reader takes, so
+    // only the words are compared. (An EXIF pointer back into IFD0 is
+    // refused by the tag walk.) The ORF
+    // (seed-olymp-note.orf): IFD0 at 296, its EXIF entry at 490, the EXIF
+    // directory at 550, its maker-note entry at 600. The SRW (huffman.srw):
+    // IFD0 at 8, its EXIF entry at 106, the EXIF directory at 352, its
+    // maker-note entry at 402.
+    const struct {
+        const char* format;
+        const char* file;
+        std::function<Developed(const std::vector<unsigned char>&)> develop;
+        std::size_t exifEntry, makerNoteEntry;
+        std::uint32_t ifd0, exif;
+    } pointers[] = {
+        {"orf", "seed-olymp-note.orf", [](const std::vector<unsigned char>& f) { return develop<FileFormatOrf>(f); },
+         490, 600, 296, 550},
+        {"srw", "huffman.srw", [](const std::vector<unsigned char>& f) { return develop<FileFormatSRW>(f); }, 106,
+         402, 8, 352},
+    };
+    for (const auto& p : pointers) {
+        const struct {
+            bool makerNote;
+            std::uint32_t to;
+            const char* where;
+        } edits[] = {
+            {false, 0, "to 0"},
+            {false, p.ifd0, "to IFD0"},
+            {true, 0, "to 0"},
+            {true, p.ifd0, "to IFD0"},
+            {true, p.exif, "back into the directory that holds it"},
+            {true, p.exif + 2, "back into the directory that holds it"},
+        };
+        for (const auto& e : edits) {
+            // (The SRW's EXIF pointer to IFD0 and its maker note's to 0 and
+            // into the EXIF entries are refused by the tag walk, with their
+            // reasons.)
+            if (QByteArray(p.format) == "srw" && (e.makerNote ? e.to == 0 || e.to == p.exif + 2 : e.to == p.ifd0))
+                continue;
+            const std::size_t entry = e.makerNote ? p.makerNoteEntry : p.exifEntry;
+            const char* format = p.format;
+            const char* file = p.file;
+            const std::uint32_t to = e.to;
+            c.push_back({p.file,
+                         [=] {
+                             return corpus(format, file, [=](std::vector<unsigned char>& f) {
+                                 putLittle(f, entry + 8, to, 4);
+                             });
+                         },
+                         QByteArray(format) == "srw"
+                             ? std::function<std::vector<unsigned char>()>()
+                             : [=] {
+                                   return corpus(format, file, [=](std::vector<unsigned char>& f) {
+                                       putLittle(f, entry, 0xEEEE, 2);
+                                   });
+                               },
+                         p.develop,
+                         unusable(e.makerNote ? "MakerNote" : "ExifIFD", QStringLiteral("it points %1").arg(QLatin1String(e.where)))});
+        }
+    }
     return c;
 }
 
@@ -335,6 +420,8 @@ TEST(CameraUnusableInputs, DevelopedWithoutTheInputAndSaidByTagAndReason)
         ASSERT_TRUE(got.ok) << got.error.toStdString();
         EXPECT_TRUE(got.warnings.contains(c.said)) << got.warnings.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(got.warnings.count(c.said), 1);
+        if (!c.without)
+            continue;
         const Developed without = c.develop(c.without());
         ASSERT_TRUE(without.ok) << without.error.toStdString();
         EXPECT_TRUE(without.warnings.isEmpty()) << without.warnings.join(QStringLiteral(" | ")).toStdString();
@@ -378,6 +465,9 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
         {"DNG table of 2 entries up to 16", dng([](DngTesting::DngOptions& o) { o.linearization = {0, 16}; }),
          dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
+        {"ORF", corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>&) {}),
+         corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>& f) { putLittle(f, 600, 0xEEEE, 2); }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatOrf>(f); }},
         {"RAF", raf([](std::vector<unsigned char>&) {}),
          raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatRaf>(f); }},
@@ -398,6 +488,12 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
         EXPECT_TRUE(b.warnings.isEmpty()) << b.warnings.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(a.bytes == b.bytes);
     }
+    // The SRW of the pointer cases as it stands says nothing.
+    {
+        const Developed srw = develop<FileFormatSRW>(corpus("srw", "huffman.srw", [](std::vector<unsigned char>&) {}));
+        ASSERT_TRUE(srw.ok) << srw.error.toStdString();
+        EXPECT_TRUE(srw.warnings.isEmpty()) << srw.warnings.join(QStringLiteral(" | ")).toStdString();
+    }
     for (const Sound& s : sound) {
         SCOPED_TRACE(s.name);
         const Developed got = s.develop(s.file);
@@ -417,6 +513,8 @@ TEST(CameraUnusableInputs, TextsInEveryCatalogue)
                             QStringLiteral("it holds %1 values where 1 is needed"),
                             QStringLiteral("it holds %1 entries where at most %2 are read"),
                             QStringLiteral("levels up to %1 only, where the white level is %2"),
+                            QStringLiteral("it points %1"), QStringLiteral("to 0"), QStringLiteral("to IFD0"),
+                            QStringLiteral("back into the directory that holds it"),
                             QStringLiteral("it is stored with the field type %1"), QStringLiteral("a level of 0")});
 }
 
