@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
@@ -346,6 +347,42 @@ std::vector<Case> cases()
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4194, 0); }); },
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }); }, rafDevelop,
                  unusable("WB_GRGBLevels", "it holds a level of 0")});
+    // RW2 (blocks-nosplit.rw2, IFD0 entries WBRedLevel at 178,
+    // WBGreenLevel at 190, WBBlueLevel at 202, SHORT): a level of another
+    // type or of 0 leaves the white balance unused: the picture of the
+    // file without the three entries (their tags of no meaning).
+    {
+        const auto rw2Develop = [](const std::vector<unsigned char>& f) { return develop<FileFormatRw2>(f); };
+        const auto rw2Without = [] {
+            return corpus("rw2", "blocks-nosplit.rw2", [](std::vector<unsigned char>& f) {
+                for (const std::size_t at : {178u, 190u, 202u})
+                    putLittle(f, at, 0xEE00 + unsigned(at), 2);
+            });
+        };
+        const struct {
+            const char* tag;
+            std::size_t at;
+        } levels[] = {{"WBRedLevel", 178}, {"WBGreenLevel", 190}, {"WBBlueLevel", 202}};
+        for (const auto& l : levels) {
+            const std::size_t at = l.at;
+            c.push_back({l.tag,
+                         [at] {
+                             return corpus("rw2", "blocks-nosplit.rw2",
+                                           [at](std::vector<unsigned char>& f) { putLittle(f, at + 8, 0, 2); });
+                         },
+                         rw2Without, rw2Develop, unusable(l.tag, "it holds a level of 0")});
+            for (const unsigned type : {5u, 9u, 11u}) {
+                c.push_back({l.tag,
+                             [at, type] {
+                                 return corpus("rw2", "blocks-nosplit.rw2", [at, type](std::vector<unsigned char>& f) {
+                                     putLittle(f, at + 2, type, 2);
+                                 });
+                             },
+                             rw2Without, rw2Develop,
+                             unusable(l.tag, QStringLiteral("it is stored with the field type %1").arg(type))});
+            }
+        }
+    }
     // ORF and SRW: the EXIF directory's pointer (IFD0's entry 34665) and
     // the maker note's (the EXIF directory's entry 37500) at 0, at IFD0 or
     // back into the directory that holds them: the ORF's picture is that of
@@ -465,6 +502,22 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
         {"DNG table of 2 entries up to 16", dng([](DngTesting::DngOptions& o) { o.linearization = {0, 16}; }),
          dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); }},
+        {"RW2", corpus("rw2", "blocks-nosplit.rw2", [](std::vector<unsigned char>&) {}),
+         corpus("rw2", "blocks-nosplit.rw2",
+                [](std::vector<unsigned char>& f) {
+                    for (const std::size_t at : {178u, 190u, 202u})
+                        putLittle(f, at, 0xEE00 + unsigned(at), 2);
+                }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatRw2>(f); }},
+        // A level retyped IFD (a 32-bit value) is the same number.
+        {"RW2 WBRedLevel as IFD", corpus("rw2", "blocks-nosplit.rw2",
+                                          [](std::vector<unsigned char>& f) { putLittle(f, 178 + 2, 13, 2); }),
+         corpus("rw2", "blocks-nosplit.rw2",
+                [](std::vector<unsigned char>& f) {
+                    for (const std::size_t at : {178u, 190u, 202u})
+                        putLittle(f, at, 0xEE00 + unsigned(at), 2);
+                }),
+         [](const std::vector<unsigned char>& f) { return develop<FileFormatRw2>(f); }},
         {"ORF", corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>&) {}),
          corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>& f) { putLittle(f, 600, 0xEEEE, 2); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatOrf>(f); }},
