@@ -8,6 +8,7 @@
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/raf/FileFormatRaf.h"
 #include "document/fileformat/formats/rw2/FileFormatRw2.h"
@@ -15,6 +16,7 @@
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/CameraRawTestSupport.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/CrwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -347,6 +349,34 @@ std::vector<Case> cases()
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4194, 0); }); },
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }); }, rafDevelop,
                  unusable("WB_GRGBLevels", "it holds a level of 0")});
+    // CRW: a WhiteBalanceTable (33 words: the levels of settings 0 to 7)
+    // too short for the shot's setting, or whose setting has a green of 0:
+    // the white balance is measured, as without the table.
+    {
+        const auto crw = [](const std::vector<unsigned>& table, int index) {
+            CrwTesting::Camera cam;
+            cam.width = 256;
+            cam.height = 72;
+            cam.leftBorder = 24;
+            cam.topBorder = 10;
+            cam.rightBorder = 256 - 4 - 21;
+            cam.bottomBorder = 70;
+            cam.whiteBalanceTable = table;
+            cam.whiteBalanceIndex = index;
+            return CrwTesting::cameraFile(CrwTesting::sensorSamples(std::size_t(cam.width) * cam.height, 10, 7), cam);
+        };
+        std::vector<unsigned> table(33);
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = unsigned(900 + 37 * i);
+        const auto crwDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatCRW>(f); };
+        c.push_back({"CRW WhiteBalanceTable too short for setting 8", [=] { return crw(table, 8); },
+                     [=] { return crw({}, 8); }, crwDevelop,
+                     unusable("WhiteBalanceTable", "it holds 33 values where 37 are needed")});
+        std::vector<unsigned> green0 = table;
+        green0[4 * 2 + 2] = 0;
+        c.push_back({"CRW WhiteBalanceTable with a green of 0", [=] { return crw(green0, 2); },
+                     [=] { return crw({}, 2); }, crwDevelop, unusable("WhiteBalanceTable", "it holds a level of 0")});
+    }
     // RW2 (blocks-nosplit.rw2, IFD0 entries WBRedLevel at 178,
     // WBGreenLevel at 190, WBBlueLevel at 202, SHORT): a level of another
     // type or of 0 leaves the white balance unused: the picture of the
