@@ -332,6 +332,58 @@
         <translation>Die Linearisierungstabelle bildet jeden Abtastwert auf einen einzigen Pegel ab: Das Bild wird einfarbig.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Das Tag %1 kann nicht verwendet werden (%2): Das Bild wird ohne es entwickelt.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>es enthält %1 Werte, wo %2 nötig sind</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>es enthält 1 Wert, wo %1 nötig sind</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>es enthält %1 Werte, wo 1 nötig ist</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>es enthält %1 Einträge, wo höchstens %2 gelesen werden</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>Stufen nur bis %1, wo der Weißpunkt %2 ist</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>er zeigt %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>auf 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>auf IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>zurück in das Verzeichnis, das ihn enthält</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>es enthält %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>einen Pegel von 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Der Weißabgleich lässt einer Farbebene fast kein Licht: Das Bild kann einfarbig werden.</translation>
     </message>

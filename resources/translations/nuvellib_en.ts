@@ -332,6 +332,58 @@
         <translation>The linearization table maps every sample to one level: the picture comes out in one colour.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>The tag %1 cannot be used (%2): the picture is developed without it.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>it holds %1 values where %2 are needed</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>it holds 1 value where %1 are needed</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>it holds %1 values where 1 is needed</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>it holds %1 entries where at most %2 are read</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>levels up to %1 only, where the white level is %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>it points %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>to 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>to IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>back into the directory that holds it</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>it holds %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>it is stored with the field type %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>a level of 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</translation>
     </message>

@@ -332,6 +332,58 @@
         <translation>La tabla de linealización asigna todas las muestras a un solo nivel: la imagen sale de un solo color.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>La etiqueta %1 no se puede usar (%2): la imagen se revela sin ella.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>contiene %1 valores donde se necesitan %2</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contiene 1 valor donde se necesitan %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contiene %1 valores donde se necesita 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contiene %1 entradas donde se leen como máximo %2</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>niveles solo hasta %1, con un nivel de blanco de %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>apunta %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>a 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>a IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>de vuelta al directorio que lo contiene</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contiene %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>está guardada con el tipo de campo %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un nivel de 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>El balance de blancos deja un plano de color casi sin luz: la imagen puede salir de un solo color.</translation>
     </message>

@@ -332,6 +332,58 @@
         <translation>La table de linéarisation ramène tous les échantillons à un seul niveau : l’image sera d’une seule couleur.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>La balise %1 ne peut pas être utilisée (%2) : l'image est développée sans elle.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>elle contient %1 valeurs là où il en faut %2</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>elle contient 1 valeur là où %1 sont nécessaires</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>elle contient %1 valeurs là où 1 est nécessaire</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>elle contient %1 entrées là où %2 au plus sont lues</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>des niveaux jusqu’à %1 seulement, pour un niveau de blanc de %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>il pointe %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>sur 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>sur IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>en arrière dans le répertoire qui le contient</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>elle contient %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>elle est enregistrée avec le type de champ %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un niveau de 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>La balance des blancs ne laisse presque aucune lumière à un plan de couleur : l’image risque d’être d’une seule couleur.</translation>
     </message>

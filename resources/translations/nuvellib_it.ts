@@ -332,6 +332,58 @@
         <translation>La tabella di linearizzazione porta ogni campione a un solo livello: l'immagine risulta di un solo colore.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Il tag %1 non può essere usato (%2): l'immagine viene sviluppata senza di esso.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>contiene %1 valori dove ne servono %2</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contiene 1 valore dove ne servono %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contiene %1 valori dove ne serve 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contiene %1 voci dove se ne leggono al massimo %2</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>livelli solo fino a %1, con un livello del bianco di %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>punta %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>a 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>a IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>indietro nella directory che lo contiene</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contiene %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>è memorizzato con il tipo di campo %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>un livello di 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Il bilanciamento del bianco lascia a un piano di colore quasi nessuna luce: l'immagine può risultare di un solo colore.</translation>
     </message>

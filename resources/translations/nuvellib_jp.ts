@@ -332,6 +332,58 @@
         <translation>線形化テーブルがすべてのサンプルを一つのレベルに割り当てます: 画像は単色になります。</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>タグ %1 は使用できません (%2): 画像はそれなしで現像されます。</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>%2 個必要なところ %1 個の値しかありません</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>%1 個必要なところ値が 1 個しかありません</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>1 個必要なところ値が %1 個あります</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>最大 %2 個まで読むところ項目が %1 個あります</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>白レベル %2 に対してレベルが %1 までしかありません</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>%1 を指しています</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>それを含むディレクトリ内</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>%1 を含みます</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>フィールド型 %1 で保存されています</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>レベル 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>ホワイトバランスにより、ある色プレーンにほとんど光が残りません: 画像が単色になる可能性があります。</translation>
     </message>

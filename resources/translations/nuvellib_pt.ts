@@ -332,6 +332,58 @@
         <translation>A tabela de linearização leva todas as amostras a um só nível: a imagem sai de uma só cor.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>A etiqueta %1 não pode ser usada (%2): a imagem é revelada sem ela.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>contém %1 valores onde são precisos %2</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>contém 1 valor onde são necessários %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>contém %1 valores onde é necessário 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>contém %1 entradas onde são lidas no máximo %2</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>níveis só até %1, com um nível de branco de %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>aponta %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>para 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>para IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>de volta ao diretório que o contém</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>contém %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>está gravada com o tipo de campo %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>um nível de 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>O balanço de brancos deixa um plano de cor quase sem luz: a imagem pode sair de uma só cor.</translation>
     </message>

@@ -332,6 +332,58 @@
         <translation>Таблица линеаризации сводит все отсчёты к одному уровню: изображение получится одноцветным.</translation>
     </message>
     <message>
+        <source>The tag %1 cannot be used (%2): the picture is developed without it.</source>
+        <translation>Тег %1 нельзя использовать (%2): изображение проявляется без него.</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 are needed</source>
+        <translation>он содержит %1 значений, а нужно %2</translation>
+    </message>
+    <message>
+        <source>it holds 1 value where %1 are needed</source>
+        <translation>содержит 1 значение, где нужно %1</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where 1 is needed</source>
+        <translation>содержит %1 значений, где нужно 1</translation>
+    </message>
+    <message>
+        <source>it holds %1 entries where at most %2 are read</source>
+        <translation>содержит %1 записей, где читается не более %2</translation>
+    </message>
+    <message>
+        <source>levels up to %1 only, where the white level is %2</source>
+        <translation>уровни только до %1 при уровне белого %2</translation>
+    </message>
+    <message>
+        <source>it points %1</source>
+        <translation>указывает %1</translation>
+    </message>
+    <message>
+        <source>to 0</source>
+        <translation>на 0</translation>
+    </message>
+    <message>
+        <source>to IFD0</source>
+        <translation>на IFD0</translation>
+    </message>
+    <message>
+        <source>back into the directory that holds it</source>
+        <translation>назад в каталог, который его содержит</translation>
+    </message>
+    <message>
+        <source>it holds %1</source>
+        <translation>он содержит %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1</source>
+        <translation>он записан с типом поля %1</translation>
+    </message>
+    <message>
+        <source>a level of 0</source>
+        <translation>уровень 0</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Баланс белого почти не оставляет света одной из цветовых плоскостей: изображение может получиться одноцветным.</translation>
     </message>

@@ -27,7 +27,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -131,6 +133,19 @@ public:
     // samples.
     unsigned StoredLow[4] = {65535, 65535, 65535, 65535};
     unsigned StoredHigh[4] = {0, 0, 0, 0};
+    // The development inputs the file holds that cannot be used (a white
+    // balance, a black or white level, a linearization table, a colour
+    // matrix), one text each, as NoteUnusableInput words them; the
+    // development went on without them.
+    QStringList UnusableInputs;
+    // Samples of the picture's area that came out of the sensor data beyond
+    // the depth the file gives them (a damaged file, where dcraw says
+    // "Corrupt data near"), and that depth: kept as decoded, counted by
+    // every camera reader after each row's decode (CountBeyondDepth), said
+    // by the load ("The image data is corrupt (samples beyond their N
+    // bits: M)").
+    std::uint64_t BeyondDepthSamples = 0;
+    unsigned BeyondDepthBits = 16;
 
     // ---- colour codes and patterns (CfaPattern.cpp)
     // TIFF/EP colour codes to plane indices: low 2 bits through {0,1,2,1};
@@ -202,6 +217,53 @@ public:
     // one value) from stored samples that vary: the warning to give, else
     // an empty text.
     QString OneColourWarning(const DataStorage::PixelPlane& developed) const;
+
+    // ---- samples beyond their depth
+    // Counts the `n` samples of a decoded row's picture area that reach
+    // above `depth` bits (nothing for a depth of 16 or more, or 0: such
+    // samples cannot lie beyond it).
+    void CountBeyondDepth(const unsigned short* samples, std::size_t n, unsigned depth)
+    {
+        if (depth == 0 || depth >= 16)
+            return;
+        std::uint64_t beyond = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            beyond += (samples[i] >> depth) != 0;
+        if (beyond) {
+            BeyondDepthSamples += beyond;
+            BeyondDepthBits = depth;
+        }
+    }
+
+    // ---- development inputs that cannot be used (SensorLevels.cpp)
+    // The one rule of every camera reader for a development input that is
+    // present but cannot be used: the reader develops without it (the
+    // default or the camera's own value in its place) and notes it here,
+    // naming the tag and why; every camera format's load says each note as
+    // a load warning, once ("The tag WhitePoint cannot be used (it holds 1
+    // value where 4 are needed): the picture is developed without it.").
+    // `why` is one of the reasons below, or a reader's own translated one.
+    void NoteUnusableInput(const QString& tag, const QString& why);
+    // The reasons: a count other than the input needs; a value that cannot
+    // stand (a level of 0, a factor out of range: `what` quotes it); a
+    // field type that does not hold the input's numbers; a pointer to the
+    // input's directory or block that leads nowhere usable (`where`: "0",
+    // "back to its own directory", "past the end of the file").
+    static QString CountUnfit(std::uint64_t held, std::uint64_t needed);
+    // A directory of more entries than are read ("it holds 300 entries
+    // where at most 255 are read").
+    static QString CountAbove(std::uint64_t held, std::uint64_t most);
+    static QString ValueUnusable(const QString& what);
+    static QString TypeUnusable(unsigned type);
+    static QString PointerUnusable(const QString& where);
+    // The EXIF directory's pointer in IFD0 and the maker note's in the EXIF
+    // directory, as the file stores them (read through `read`: `n` bytes at
+    // `at`, false past the end; `little`: the file's byte order): one of 0,
+    // one to IFD0 or one back into the directory that holds it leads to no
+    // development input (the white balance and levels of the maker note),
+    // and is said by the rule (tags ExifIFD, MakerNote).
+    void CheckInputPointers(const std::function<bool(std::uint64_t at, unsigned n, unsigned char* out)>& read,
+                            bool little);
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

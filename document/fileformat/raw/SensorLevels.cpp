@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <numeric>
 
 namespace Nuvel {
@@ -248,6 +250,102 @@ QString CameraSensor::OneColourWarning(const PixelPlane& developed) const
     return QCoreApplication::translate("FileFormat",
                                        "The picture came out in one colour from sensor data that varies: "
                                        "the file's levels or colour tags may be damaged.");
+}
+
+void CameraSensor::NoteUnusableInput(const QString& tag, const QString& why)
+{
+    const QString text = QCoreApplication::translate("FileFormat",
+                                                     "The tag %1 cannot be used (%2): the picture is developed "
+                                                     "without it.")
+                             .arg(tag, why);
+    if (!UnusableInputs.contains(text))
+        UnusableInputs.append(text);
+}
+
+QString CameraSensor::CountUnfit(std::uint64_t held, std::uint64_t needed)
+{
+    if (held == 1)
+        return QCoreApplication::translate("FileFormat", "it holds 1 value where %1 are needed").arg(qulonglong(needed));
+    if (needed == 1)
+        return QCoreApplication::translate("FileFormat", "it holds %1 values where 1 is needed").arg(qulonglong(held));
+    return QCoreApplication::translate("FileFormat", "it holds %1 values where %2 are needed")
+        .arg(qulonglong(held))
+        .arg(qulonglong(needed));
+}
+
+QString CameraSensor::CountAbove(std::uint64_t held, std::uint64_t most)
+{
+    return QCoreApplication::translate("FileFormat", "it holds %1 entries where at most %2 are read")
+        .arg(qulonglong(held))
+        .arg(qulonglong(most));
+}
+
+QString CameraSensor::ValueUnusable(const QString& what)
+{
+    return QCoreApplication::translate("FileFormat", "it holds %1").arg(what);
+}
+
+QString CameraSensor::TypeUnusable(unsigned type)
+{
+    return QCoreApplication::translate("FileFormat", "it is stored with the field type %1").arg(type);
+}
+
+QString CameraSensor::PointerUnusable(const QString& where)
+{
+    return QCoreApplication::translate("FileFormat", "it points %1").arg(where);
+}
+
+void CameraSensor::CheckInputPointers(const std::function<bool(std::uint64_t, unsigned, unsigned char*)>& read,
+                                      bool little)
+{
+    auto number = [&](std::uint64_t at, unsigned n, std::uint32_t& v) {
+        unsigned char b[4];
+        if (!read(at, n, b))
+            return false;
+        v = 0;
+        for (unsigned i = 0; i < n; ++i)
+            v |= std::uint32_t(b[little ? i : n - 1 - i]) << (little ? 8 * i : 8 * (n - 1 - i));
+        return true;
+    };
+    // The entry of `tag` in the directory at `dir`: its value field (the
+    // pointer); false when the directory or the entry is not there.
+    auto entry = [&](std::uint64_t dir, unsigned tag, std::uint32_t& value, std::uint64_t& end) {
+        std::uint32_t count = 0;
+        if (!number(dir, 2, count))
+            return false;
+        end = dir + 2 + 12ull * count + 4;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t id = 0;
+            if (!number(dir + 2 + 12ull * i, 2, id))
+                return false;
+            if (id == tag)
+                return number(dir + 2 + 12ull * i + 8, 4, value);
+        }
+        return false;
+    };
+    std::uint32_t ifd0 = 0, exif = 0, note = 0;
+    std::uint64_t ifd0End = 0, exifEnd = 0;
+    if (!number(4, 4, ifd0) || ifd0 == 0 || !entry(ifd0, 34665, exif, ifd0End))
+        return;
+    auto where = [&](std::uint32_t at, std::uint64_t holder, std::uint64_t holderEnd) -> QString {
+        if (at == 0)
+            return QCoreApplication::translate("FileFormat", "to 0");
+        if (at == ifd0)
+            return QCoreApplication::translate("FileFormat", "to IFD0");
+        if (at >= holder && at < holderEnd)
+            return QCoreApplication::translate("FileFormat", "back into the directory that holds it");
+        return QString();
+    };
+    const QString exifWhere = where(exif, ifd0, ifd0End);
+    if (!exifWhere.isEmpty()) {
+        NoteUnusableInput(QStringLiteral("ExifIFD"), PointerUnusable(exifWhere));
+        return;
+    }
+    if (!entry(exif, 37500, note, exifEnd))
+        return;
+    const QString noteWhere = where(note, exif, exifEnd);
+    if (!noteWhere.isEmpty())
+        NoteUnusableInput(QStringLiteral("MakerNote"), PointerUnusable(noteWhere));
 }
 
 } // namespace FileFormat

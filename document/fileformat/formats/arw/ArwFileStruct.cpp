@@ -554,7 +554,10 @@ void ArwFileStruct::decodeArea(std::vector<unsigned short>& samples, DataStorage
                 }
             }
             std::lock_guard<std::mutex> guard(lock);
-            m_beyondDepth += beyond;
+            if (beyond) {
+                BeyondDepthSamples += beyond;
+                BeyondDepthBits = depth;
+            }
             for (int k = 0; k < 3; ++k)
                 for (std::size_t i = 0; i < 65536; ++i)
                     Histograms[std::size_t(k)][i] += local[std::size_t(k)][i];

@@ -67,11 +67,11 @@ public:
     // file, kept as decoded), and that depth: the loading says them.
     std::uint64_t CorruptSamples() const
     {
-        return m_beyondDepth + (m_codec ? m_codec->CorruptSamples() : 0);
+        return BeyondDepthSamples + (m_codec ? m_codec->CorruptSamples() : 0);
     }
     int CorruptDepth() const
     {
-        return m_beyondDepth > 0 ? int(BitsPerSample) : m_codec ? m_codec->CorruptDepth() : 16;
+        return BeyondDepthSamples > 0 ? int(BeyondDepthBits) : m_codec ? m_codec->CorruptDepth() : 16;
     }
     // Decodes the next stored row of `count` samples.
     bool ReadScanline(unsigned short* buffer, unsigned int count);
@@ -135,7 +135,6 @@ private:
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;
-    std::uint64_t m_beyondDepth = 0; // two-byte samples beyond BitsPerSample
     std::uint64_t rawByteCount = UINT64_MAX; // the raw IFD's StripByteCounts (UINT64_MAX: none)
 };
 

@@ -250,6 +250,22 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
             priv.SetAttribute(kCut, true);
         int sr2Offset = 0;
         unsigned sr2Length = 0, sr2Key = 0;
+        bool sr2Unusable = false;
+        // The block's place and length: one unsigned number (SHORT, LONG
+        // or IFD). Another type or count leaves the block (and its white
+        // balance) unread, said by the tag's name.
+        auto sr2Word = [&](const PDataNode& e, const char* name, unsigned& out) {
+            const unsigned type = e.GetAttribute("Type").toUInt();
+            if (type != 3 && type != 4 && type != 13)
+                NoteUnusableInput(QString::fromLatin1(name), TypeUnusable(type));
+            else if (e.ValueCount() != 1)
+                NoteUnusableInput(QString::fromLatin1(name), CountUnfit(unsigned(e.ValueCount()), 1));
+            else {
+                out = e.GetUIntValue(0);
+                return;
+            }
+            sr2Unusable = true;
+        };
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
@@ -257,11 +273,14 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
             if (SetAsidePastEnd(priv, e))
                 continue;
             switch (e.GetAttribute("Id").toUInt()) {
-            case 0x7200:
-                sr2Offset = e.GetIntValue(0);
+            case 0x7200: {
+                unsigned at = 0;
+                sr2Word(e, "SR2SubIFDOffset", at);
+                sr2Offset = at > 0x7FFFFFFFu ? -1 : int(at);
                 break;
+            }
             case 0x7201:
-                sr2Length = e.GetUIntValue(0);
+                sr2Word(e, "SR2SubIFDLength", sr2Length);
                 break;
             case 0x7221:
                 sr2Key = e.GetUIntValue(0);
@@ -277,7 +296,7 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
                 break;
             }
         }
-        if (sr2Offset != 0 && sr2Length != 0)
+        if (sr2Offset != 0 && sr2Length != 0 && !sr2Unusable)
             ReadSR2SubIFD(priv, sr2Offset, sr2Length, sr2Key);
     } catch (...) {
         // a damaged private IFD: what was read stays

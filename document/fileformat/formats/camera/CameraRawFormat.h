@@ -274,8 +274,12 @@ protected:
                 CameraRaw::AddOpaqueAlpha(plane);
             CameraRaw::PutFileHints(root, FormatTag(), file.XResolution, file.YResolution, file.ResolutionUnit,
                                     unsigned(plane.width()), unsigned(plane.height()));
+            // Samples beyond their depth: the codec's own count where it
+            // keeps one, with the rows' (CameraSensor::CountBeyondDepth).
             if constexpr (CameraRaw::CountsCorruptSamples<Struct>::value)
                 CameraRaw::PutCorruptData(root, file.CorruptSamples(), file.CorruptDepth());
+            else
+                CameraRaw::PutCorruptData(root, file.BeyondDepthSamples, int(file.BeyondDepthBits));
             file.SetRawMetaData(root, keepRaw);
             profile = CameraRaw::DefaultRgbProfile();
             if (preview) {
@@ -290,6 +294,9 @@ protected:
             if (metadata)
                 NodeContainerToMetaData(metadata, root);
             CheckMonotone(plane);
+            // Every development input the file holds that could not be used.
+            for (const QString& unusable : file.UnusableInputs)
+                AddLoadWarning(unusable);
             // A picture of one colour from sensor data that varies, where
             // nothing said above accounts for it.
             if (LoadWarnings().isEmpty()) {

@@ -251,6 +251,9 @@ bool FileFormatCanon::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr
         if (metadata)
             NodeContainerToMetaData(metadata, root);
         CheckMonotone(plane);
+        // Every development input the file holds that could not be used.
+        for (const QString& unusable : sensor.UnusableInputs)
+            AddLoadWarning(unusable);
         // A picture of one colour from sensor data that varies.
         if (LoadWarnings().isEmpty()) {
             const QString oneColour = sensor.OneColourWarning(plane);

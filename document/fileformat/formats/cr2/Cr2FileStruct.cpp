@@ -358,7 +358,19 @@ void Cr2FileStruct::readWhiteBalance(PContainerNode makerNote)
     };
     const PDataNode balance = makerNote.GetDataNode("ColorBalance");
     if (present(balance)) {
+        // Words of 16 bits (SHORT, or the one UNDEFINED block of them read
+        // as words): a table of another type, one too short for the as-shot
+        // levels, or levels of 0 are not used, and said.
+        const unsigned type = balance.GetAttribute("Type").toUInt();
+        if (type != 3) {
+            NoteUnusableInput(QStringLiteral("ColorBalance"), TypeUnusable(type));
+            return;
+        }
         const int n = balance.ValueCount();
+        if (n < 132 && n != 582 && n != 653) {
+            NoteUnusableInput(QStringLiteral("ColorBalance"), CountUnfit(unsigned(n), 132));
+            return;
+        }
         int k = -1;
         if (n == 582) {
             k = 25;
@@ -375,6 +387,9 @@ void Cr2FileStruct::readWhiteBalance(PContainerNode makerNote)
         if (k >= 0 && balance.GetUIntValue(k) != 0 && balance.GetUIntValue(k + 3) != 0) {
             AsShotNeutral[0] = double(float(balance.GetUIntValue(k + 1)) / float(balance.GetUIntValue(k)));
             AsShotNeutral[2] = double(float(balance.GetUIntValue(k + 2)) / float(balance.GetUIntValue(k + 3)));
+        } else {
+            NoteUnusableInput(QStringLiteral("ColorBalance"),
+                              ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
         }
         return;
     }

@@ -163,7 +163,13 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
             else
                 usable = false;
         }
-        if (usable) {
+        // The setting's four levels must lie in the table, its greens
+        // above 0: a table too short for them or a green of 0 is not used,
+        // and said (the white balance is then measured).
+        if (usable && std::uint64_t(table.ValueCount()) < 4ull * index + 5) {
+            NoteUnusableInput(QStringLiteral("WhiteBalanceTable"),
+                              CountUnfit(unsigned(table.ValueCount()), 4ull * index + 5));
+        } else if (usable) {
             unsigned w[4];
             for (unsigned c = 0; c < 4; ++c)
                 w[c] = table.GetUIntValue(int(4 * index + 1 + c));
@@ -171,6 +177,9 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
                 factor(WhiteBalance[0], w[0], w[1]);
                 factor(WhiteBalance[2], w[3], w[2]);
                 MeasureWhiteBalance = false;
+            } else {
+                NoteUnusableInput(QStringLiteral("WhiteBalanceTable"),
+                                  ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
             }
         }
     }

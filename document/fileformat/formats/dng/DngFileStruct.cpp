@@ -172,6 +172,8 @@ public:
         return !m_dir.IsEmpty() && node(name).GetAttribute("NoValues").toBool();
     }
     int count(const char* name) const { return m_dir.IsEmpty() || noValues(name) ? 0 : node(name).ValueCount(); }
+    // The field type the file stores the tag with (0 for none).
+    unsigned type(const char* name) const { return node(name).GetAttribute("Type").toUInt(); }
     double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
     unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
     // A byte-typed value as stored (the engine keeps short ones in a field
@@ -707,7 +709,14 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // A table stored with a type of no values (or past the end) is named,
     // not met later by a consequence (a white level above its samples).
     refuseNoValues(t, {"LinearizationTable"});
-    const bool linearizationTable = t.has("LinearizationTable");
+    // Its entries are read by their type, SHORT or LONG; a table of
+    // another type (signed, fractions, floating point) is not used, and
+    // said: the samples are developed on the identity ramp.
+    bool linearizationTable = t.has("LinearizationTable");
+    if (linearizationTable && t.type("LinearizationTable") != 3 && t.type("LinearizationTable") != 4) {
+        NoteUnusableInput(QStringLiteral("LinearizationTable"), TypeUnusable(t.type("LinearizationTable")));
+        linearizationTable = false;
+    }
     FileLinearization = linearizationTable;
     // The levels are judged as stored (a white level beyond 16 bits is not
     // first held at 65535), and quoted so.
@@ -970,8 +979,36 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
     OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
 
+    // A table of more than one level whose levels all lie in the darkest
+    // 16th between the highest black and the white (a table cut to its
+    // first entries, say) would leave a black picture: it is not used, and
+    // said; the samples are developed on the identity ramp. (A table of
+    // one level, or one wholly at or below the black, is said as a
+    // picture of one colour when the picture is judged.)
+    if (FileLinearization) {
+        std::vector<double> v = t.all("LinearizationTable");
+        if (v.size() > 65536)
+            v.resize(65536);
+        double low = 0, high = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const double level = finite(v[i]) ? v[i] : 0.0;
+            low = i ? std::min(low, level) : level;
+            high = i ? std::max(high, level) : level;
+        }
+        const double black = BlackLevel.empty() ? 0.0 : double(*std::max_element(BlackLevel.begin(), BlackLevel.end()));
+        if (high > low && high > black && WhiteLevel > black &&
+            (high - black) * 16 < double(WhiteLevel) - black) {
+            NoteUnusableInput(QStringLiteral("LinearizationTable"),
+                              ValueUnusable(QCoreApplication::translate("FileFormat",
+                                                                        "levels up to %1 only, where the white "
+                                                                        "level is %2")
+                                                .arg(high)
+                                                .arg(WhiteLevel)));
+            FileLinearization = false;
+        }
+    }
     // Linearization table, or the identity ramp of the white level.
-    if (t.has("LinearizationTable")) {
+    if (FileLinearization) {
         // A longer table is taken as its first 65536 entries, the ones a
         // 16-bit sample reaches (as dcraw and LibRaw take it).
         std::vector<double> v = t.all("LinearizationTable");

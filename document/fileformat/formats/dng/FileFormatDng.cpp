@@ -237,6 +237,9 @@ bool FileFormatDng::developPlane(QIODevice* device, PixelPlane& plane, ProfilePt
     // into the metadata.
     const bool keep = LoadingCapabilities().testFlag(lcRawProcessing) && metadata;
     const bool toned = develop(dng, work, !keep, progress, true);
+    // Every development input the file holds that could not be used.
+    for (const QString& unusable : dng.UnusableInputs)
+        AddLoadWarning(unusable);
     // Values the format allows that make a picture of little but white,
     // black or one colour: said, the picture stands. A baseline exposure
     // beyond 4 EV (a factor of 16; cameras write up to about 2.5) leaves

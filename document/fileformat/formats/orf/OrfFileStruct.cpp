@@ -214,6 +214,13 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     }
 
     // ---- the maker note
+    // An EXIF or maker-note pointer that leads nowhere usable: said.
+    CheckInputPointers(
+        [this](std::uint64_t at, unsigned n, unsigned char* out) {
+            unsigned long long pos = at;
+            return ReadBuffer(out, (long long)n, pos) == (long long)n;
+        },
+        isLittleEndian());
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
     TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote", "CFAPattern"});
     TagsFileStruct::RefuseNoValues(makerNote, {"ValidBits", "BlackLevel", "RedBalance", "BlueBalance",

@@ -174,13 +174,24 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     TagsFileStruct::RefuseNoValues(note, {"WhitePoint", "BlackLevel", "ModelID", "HuffmanTable"});
     if (!note.IsEmpty()) {
         if (entry(note, "WhitePoint", n)) {
-            const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
-                           b = n.GetUIntValue(3);
-            // Levels of 0 would give an infinite factor or neutral: such a
-            // white point is not used.
-            if (r && g1 && g2 && b) {
-                WhiteBalance[0] = float(r) / float(g1);
-                WhiteBalance[2] = float(b) / float(g2);
+            // Four levels (SHORT or LONG): red, green, green, blue. Fewer,
+            // another type or a level of 0 (an infinite factor or neutral):
+            // not used, and said.
+            const unsigned type = n.GetAttribute("Type").toUInt();
+            if (type != 3 && type != 4)
+                NoteUnusableInput(QStringLiteral("WhitePoint"), TypeUnusable(type));
+            else if (n.ValueCount() < 4)
+                NoteUnusableInput(QStringLiteral("WhitePoint"), CountUnfit(unsigned(n.ValueCount()), 4));
+            else {
+                const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
+                               b = n.GetUIntValue(3);
+                if (r && g1 && g2 && b) {
+                    WhiteBalance[0] = float(r) / float(g1);
+                    WhiteBalance[2] = float(b) / float(g2);
+                } else {
+                    NoteUnusableInput(QStringLiteral("WhitePoint"),
+                                      ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+                }
             }
         }
         // Red, the green of the red rows, the green of the blue rows, blue
@@ -476,6 +487,7 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
                 throw CameraRaw::RowError(m_codec.get());
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
+            CountBeyondDepth(in, ActiveWidth, BitsPerSample);
             for (unsigned x = 0; x < ActiveWidth; ++x) {
                 const unsigned c = std::min<unsigned>(colour(x, y), 2u);
                 const unsigned short v = in[x];

@@ -262,7 +262,11 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     if (!note.IsEmpty()) {
         if (note.HasDataNode("FujiLayout")) {
             const QByteArray layout = note.GetDataNode("FujiLayout").GetByteArrayValue(0);
-            const unsigned b0 = layout.isEmpty() ? 0u : unsigned(static_cast<unsigned char>(layout[0]));
+            // A record of no bytes gives no layout: the sensor is taken as
+            // without it (a plain Bayer one), and that is said.
+            if (layout.isEmpty())
+                NoteUnusableInput(QStringLiteral("FujiLayout"), CountUnfit(0, 1));
+            const unsigned b0 = layout.isEmpty() ? 0x08u : unsigned(static_cast<unsigned char>(layout[0]));
             Diagonal = (b0 & 0x08) == 0;
             Pattern6x6 = !layout.isEmpty() && (b0 & 0x0C) == 0x0C;
             if (Diagonal) {
@@ -330,11 +334,18 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
             const PDataNode wb = note.GetDataNode("WB_GRGBLevels");
             const double g1 = wb.GetUIntValue(0), r = wb.GetUIntValue(1), g2 = wb.GetUIntValue(2),
                          b = wb.GetUIntValue(3);
-            // Factors of 0 would make the as-shot neutral infinite.
-            if (g1 > 0 && g2 > 0 && r > 0 && b > 0) {
+            // Four words: a shorter record's levels would be the bytes
+            // after it. Factors of 0 would make the as-shot neutral
+            // infinite. Neither is used, and both are said.
+            const unsigned length = wb.GetAttribute("Length").toUInt();
+            if (length < 8)
+                NoteUnusableInput(QStringLiteral("WB_GRGBLevels"), CountUnfit(length / 2, 4));
+            else if (g1 > 0 && g2 > 0 && r > 0 && b > 0) {
                 WhiteBalance[0] = float(r / g1);
                 WhiteBalance[2] = float(b / g2);
-            }
+            } else
+                NoteUnusableInput(QStringLiteral("WB_GRGBLevels"),
+                                  ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
         }
     }
 
@@ -515,6 +526,10 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         Seek(saved);
         return;
     }
+    // One whose records would fit is not read either (as dcraw does not):
+    // its white balance, pattern and sizes are not used, and said.
+    if (n > 255)
+        NoteUnusableInput(QStringLiteral("FujiDirectory"), CountAbove(n, 255));
     if (n >= 1 && n <= 255) {
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");

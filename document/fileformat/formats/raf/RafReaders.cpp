@@ -192,7 +192,9 @@ static void readFrame(RafFileStruct& s, PixelPlane& plane, DataStorage::Progress
         OrderScope order(s, s.RawByteOrder);
         ProgressHelper helper(progress, steps);
         unsigned* hist[3] = {s.Histograms[0].data(), s.Histograms[1].data(), s.Histograms[2].data()};
+        // Every sample of the picture passes here once, as decoded.
         auto place = [&](unsigned x, unsigned y, unsigned short v) {
+            s.CountBeyondDepth(&v, 1, s.BitsPerSample);
             const unsigned c = std::min<unsigned>(lookup(x, y), 2u);
             ++hist[c][v];
             mosaic.row(y)[x] = v;

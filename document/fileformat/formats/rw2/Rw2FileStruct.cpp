@@ -172,13 +172,30 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         for (std::uint64_t black : blacks)
             BlackLevel.push_back(static_cast<unsigned short>(std::min<std::uint64_t>(black, 65535)));
     }
+    // The as-shot levels: one unsigned number each (SHORT, LONG or IFD).
+    // A level of another type (read from the bytes it points to) or of 0
+    // leaves the white balance unused, said by the tag and why.
     unsigned r = 1, g = 1, b = 1;
-    if (present(n = node("WBRedLevel")))
-        r = n.GetUIntValue(0);
-    if (present(n = node("WBGreenLevel")))
-        g = n.GetUIntValue(0);
-    if (present(n = node("WBBlueLevel")))
-        b = n.GetUIntValue(0);
+    bool balanceUsable = true;
+    auto level = [&](const char* name, unsigned& out) {
+        const PDataNode e = node(name);
+        if (!present(e))
+            return;
+        const unsigned type = e.GetAttribute("Type").toUInt();
+        if (type != 3 && type != 4 && type != 13) {
+            NoteUnusableInput(QString::fromLatin1(name), TypeUnusable(type));
+            balanceUsable = false;
+        } else if (e.GetUIntValue(0) == 0) {
+            NoteUnusableInput(QString::fromLatin1(name),
+                              ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+            balanceUsable = false;
+        } else {
+            out = e.GetUIntValue(0);
+        }
+    };
+    level("WBRedLevel", r);
+    level("WBGreenLevel", g);
+    level("WBBlueLevel", b);
     if (present(n = node("BitsPerSample")))
         BitsPerSample = n.GetUIntValue(0);
     if (present(n = node("ISO")))
@@ -228,11 +245,9 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     CFAPattern.resize(16);
     for (int i = 0; i < 16; ++i)
         CFAPattern[i] = char((word >> (2 * i)) & 3);
-    if (g != 0) {
-        if (r != 0)
-            WhiteBalance[0] = float(r) / float(g);
-        if (b != 0)
-            WhiteBalance[2] = float(b) / float(g);
+    if (balanceUsable) {
+        WhiteBalance[0] = float(r) / float(g);
+        WhiteBalance[2] = float(b) / float(g);
     }
     // The depth each codec holds: 12 bits for the block codec and the
     // packed rows, 16 for the 16-bit words. A depth above it puts the white
@@ -418,6 +433,7 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     for (unsigned y = 0; y < Height; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
             throw CameraRaw::RowError(m_codec.get());
+        CountBeyondDepth(row.data() + LeftMargin, Width, BitsPerSample);
         out.putRow(y, row.data() + LeftMargin, Histograms);
         helper.NextStep();
     }

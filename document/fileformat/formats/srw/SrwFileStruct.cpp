@@ -272,6 +272,13 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
         value("ApertureValue", ApertureValue);
     }
 
+    // An EXIF or maker-note pointer that leads nowhere usable: said.
+    CheckInputPointers(
+        [this](std::uint64_t at, unsigned n, unsigned char* out) {
+            unsigned long long pos = at;
+            return ReadBuffer(out, (long long)n, pos) == (long long)n;
+        },
+        isLittleEndian());
     PContainerNode note = root.FindContainer("/TMP/MakerNote");
     if (!note.IsEmpty()) {
         const PDataNode levels = note.GetDataNode(QByteArray("WB_RGGBLevelsUncorrected"));
@@ -511,6 +518,7 @@ void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         for (unsigned y = 0; y < Height; ++y) {
             if (!ReadScanline(a.data(), rawWidth))
                 throw CameraRaw::RowError(m_codec.get());
+            CountBeyondDepth(a.data() + LeftMargin, Width, BitsPerSample);
             out.putRow(y, a.data() + LeftMargin, Histograms);
             helper.NextStep();
         }
@@ -531,8 +539,11 @@ void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::Prog
                 upper[x] = (j & 1) ? b[j - 1] : a[j];
                 lower[x] = (j & 1) ? b[j] : a[j + 1];
             }
+            CountBeyondDepth(upper.data(), Width, BitsPerSample);
             out.putRow(y, upper.data(), Histograms);
             helper.NextStep();
+            if (y + 1 < Height)
+                CountBeyondDepth(lower.data(), Width, BitsPerSample);
             out.putRow(y + 1, lower.data(), Histograms);
             if (y + 1 < Height)
                 helper.NextStep();

@@ -1,0 +1,275 @@
+// Samples that come out of a camera file's sensor data beyond the depth the
+// file gives them: counted after each row's decode by every camera reader
+// (CameraSensor::CountBeyondDepth) and said by the load as Sony's and DNG's
+// are ("The image data is corrupt (samples beyond their N bits: M)"), the
+// picture developed as read; dcraw says "Corrupt data near" on such files
+// where it decodes them. Each case is a sound fixture of the fuzz corpora
+// with bytes edited where they stand: the top bits of RAF 16-bit words, and
+// the depth (BitsPerSample) of SRW, RW2 and PEF files lowered below their
+// samples.
+
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/raf/FileFormatRaf.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
+#include "document/fileformat/formats/tests/CameraRawTestSupport.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace CameraDepthCorruptDataTests {
+
+using namespace FormatTests;
+using namespace CameraRawTests;
+using Nuvel::DataStorage::PixelPlane;
+using Nuvel::Document::MetaData;
+using Nuvel::Document::shared_ptr;
+using Nuvel::Document::FileFormat::FileFormatBase;
+
+namespace {
+
+QByteArray corpusFile(const char* format, const char* name)
+{
+    QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/") + QString::fromLatin1(format) +
+            QStringLiteral("/fuzz/corpus/") + QString::fromLatin1(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+struct Verdict {
+    bool loaded = false;
+    QString said; // the refusal, or what the picture's hints say of its data
+    QStringList warnings;
+};
+
+Verdict loadWith(const QByteArray& file, const std::function<std::unique_ptr<FileFormatBase>()>& make)
+{
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<FileFormatBase> format = make();
+    PixelPlane plane;
+    PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    Verdict v;
+    v.loaded = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    v.said = v.loaded ? PictureDamage(metadata) : format->ErrorText();
+    v.warnings = format->LoadWarnings();
+    return v;
+}
+
+// dcraw's words on `path` (-D -4 -t 0: the sensor data only).
+QString dcrawWords(const QString& path)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    p.readAllStandardOutput();
+    return QString::fromLocal8Bit(p.readAllStandardError());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The file's SHORT entries of `tag` holding one value set to `value`, in
+// the byte order of its header, wherever they stand; answers how many.
+int setShortEntries(QByteArray& f, unsigned tag, unsigned value)
+{
+    const bool big = f.startsWith("MM");
+    auto get = [&](int at, int n) {
+        unsigned v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= unsigned(uchar(f[at + i])) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    int changed = 0;
+    for (int at = 0; at + 12 <= f.size(); ++at) {
+        if (get(at, 2) != tag || get(at + 2, 2) != 3 || get(at + 4, 4) != 1)
+            continue;
+        f[at + (big ? 8 : 9)] = char(value >> 8);
+        f[at + (big ? 9 : 8)] = char(value & 0xFF);
+        ++changed;
+    }
+    return changed;
+}
+
+template <class F> std::unique_ptr<FileFormatBase> make() { return std::unique_ptr<FileFormatBase>(new F); }
+
+// The count ours says, or -1 for none.
+long long saidCount(const Verdict& v, int bits)
+{
+    const QRegularExpression said(
+        QStringLiteral("^The image data is corrupt \\(samples beyond their %1 bits: (\\d+)\\)$").arg(bits));
+    const QRegularExpressionMatch m = said.match(v.said);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+} // namespace
+
+// Each fixture loads as it stands and says nothing, as dcraw does where it
+// decodes it.
+TEST(CameraDepthCorruptData, SoundFixturesSayNothing)
+{
+    const struct {
+        const char* format;
+        const char* name;
+        std::function<std::unique_ptr<FileFormatBase>()> make;
+    } sound[] = {
+        {"raf", "seed-bayer16.raf", make<Nuvel::Document::FileFormat::FileFormatRaf>},
+        {"srw", "rows.srw", make<Nuvel::Document::FileFormat::FileFormatSRW>},
+        {"srw", "packed.srw", make<Nuvel::Document::FileFormat::FileFormatSRW>},
+        {"srw", "huffman.srw", make<Nuvel::Document::FileFormat::FileFormatSRW>},
+        {"srw", "codec5.srw", make<Nuvel::Document::FileFormat::FileFormatSRW>},
+        {"rw2", "blocks-2008.rw2", make<Nuvel::Document::FileFormat::FileFormatRw2>},
+        {"rw2", "blocks-nosplit.rw2", make<Nuvel::Document::FileFormat::FileFormatRw2>},
+        {"rw2", "lx100.rw2", make<Nuvel::Document::FileFormat::FileFormatRw2>},
+        {"pef", "seed-huffman.pef", make<Nuvel::Document::FileFormat::FileFormatPef>},
+        {"pef", "seed-huffman-strips-k7.pef", make<Nuvel::Document::FileFormat::FileFormatPef>},
+        {"pef", "seed-16bit-strips.pef", make<Nuvel::Document::FileFormat::FileFormatPef>},
+    };
+    for (const auto& s : sound) {
+        SCOPED_TRACE(s.name);
+        const Verdict v = loadWith(corpusFile(s.format, s.name), s.make);
+        ASSERT_TRUE(v.loaded) << v.said.toStdString();
+        EXPECT_EQ(v.said, QString());
+    }
+}
+
+// RAF 16-bit words of a 14-bit depth (64 x 48 little-endian words, the
+// file's last 6144 bytes): the top bits of one word of the picture set, at
+// 40 sites, one file each: each said as one sample beyond 14 bits, and
+// dcraw says "Corrupt data near" on every one; the low bit changed at the
+// same sites (within the depth): neither says a word. All 40 at once: 40.
+TEST(CameraDepthCorruptData, RafWordsBeyondTheirDepthAreSaid)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray sound = corpusFile("raf", "seed-bayer16.raf");
+    const int data = sound.size() - 64 * 48 * 2;
+    ASSERT_GT(data, 0);
+    std::vector<int> sites; // word indices inside the picture's area
+    for (int k = 0; k < 40; ++k)
+        sites.push_back((10 + (k * 7) % 28) * 64 + 10 + (k * 13) % 40);
+    QByteArray all = sound;
+    int theirs = 0;
+    for (const int site : sites) {
+        SCOPED_TRACE(site);
+        for (const bool beyond : {true, false}) {
+            QByteArray file = sound;
+            const int at = data + 2 * site + (beyond ? 1 : 0);
+            file[at] = char(uchar(file[at]) ^ (beyond ? 0xC0 : 0x01));
+            if (beyond)
+                all[at] = file[at];
+            const QString path = dir.filePath(QStringLiteral("word-%1-%2.raf").arg(site).arg(beyond));
+            writeBytes(path, file);
+            const bool dcrawSays = dcrawWords(path).contains("Corrupt data near");
+            const Verdict ours = loadWith(file, make<Nuvel::Document::FileFormat::FileFormatRaf>);
+            ASSERT_TRUE(ours.loaded) << ours.said.toStdString();
+            EXPECT_EQ(dcrawSays, beyond);
+            EXPECT_EQ(saidCount(ours, 14), beyond ? 1 : -1) << ours.said.toStdString();
+            if (!beyond)
+                EXPECT_EQ(ours.said, QString());
+            theirs += dcrawSays;
+            QFile::remove(path);
+        }
+    }
+    EXPECT_EQ(theirs, 40);
+    EXPECT_EQ(saidCount(loadWith(all, make<Nuvel::Document::FileFormat::FileFormatRaf>), 14), 40);
+}
+
+// The depth of a sound file lowered below its samples (the SHORT
+// BitsPerSample entries; RW2's own 0x000A): said with the lowered depth
+// and a count of the picture's samples beyond it; where dcraw decodes the
+// edited file and says "Corrupt data near", ours says it too. A depth
+// raised (the samples within it) says nothing.
+TEST(CameraDepthCorruptData, DepthsLoweredBelowTheSamplesAreSaid)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* format;
+        const char* name;
+        unsigned tag, depth;
+        std::function<std::unique_ptr<FileFormatBase>()> make;
+        long long least; // ours says at least this many (0: nothing said)
+        int dcraw;       // 1: dcraw says "Corrupt data near", 0: silent, -1: it does not decode the file
+    } cases[] = {
+        {"srw", "rows.srw", 258, 10, make<Nuvel::Document::FileFormat::FileFormatSRW>, 10, 0},
+        {"srw", "packed.srw", 258, 10, make<Nuvel::Document::FileFormat::FileFormatSRW>, 10, -1},
+        {"srw", "packed-be.srw", 258, 10, make<Nuvel::Document::FileFormat::FileFormatSRW>, 10, -1},
+        {"srw", "huffman.srw", 258, 10, make<Nuvel::Document::FileFormat::FileFormatSRW>, 10, 1},
+        {"srw", "codec5.srw", 258, 12, make<Nuvel::Document::FileFormat::FileFormatSRW>, 10, 0},
+        {"srw", "codec5.srw", 258, 16, make<Nuvel::Document::FileFormat::FileFormatSRW>, 0, 0},
+        {"rw2", "blocks-2008.rw2", 0x000A, 10, make<Nuvel::Document::FileFormat::FileFormatRw2>, 1000, 0},
+        {"rw2", "blocks-nosplit.rw2", 0x000A, 10, make<Nuvel::Document::FileFormat::FileFormatRw2>, 1000, 1},
+        {"rw2", "blocks-nosplit.rw2", 0x000A, 11, make<Nuvel::Document::FileFormat::FileFormatRw2>, 100, 1},
+        {"pef", "seed-huffman.pef", 258, 10, make<Nuvel::Document::FileFormat::FileFormatPef>, 10, -1},
+        {"pef", "seed-huffman-strips-k7.pef", 258, 10, make<Nuvel::Document::FileFormat::FileFormatPef>, 10, -1},
+        {"pef", "seed-huffman.pef", 258, 16, make<Nuvel::Document::FileFormat::FileFormatPef>, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.depth) + " bits");
+        QByteArray file = corpusFile(c.format, c.name);
+        ASSERT_EQ(setShortEntries(file, c.tag, c.depth), 1);
+        const QString path = dir.filePath(QStringLiteral("depth-%1-").arg(c.depth) + QString::fromLatin1(c.name));
+        writeBytes(path, file);
+        const QString words = dcrawWords(path);
+        const int dcraw = words.contains("Cannot decode") ? -1 : words.contains("Corrupt data near") ? 1 : 0;
+        EXPECT_EQ(dcraw, c.dcraw) << words.toStdString();
+        const Verdict ours = loadWith(file, c.make);
+        ASSERT_TRUE(ours.loaded) << ours.said.toStdString();
+        if (c.least == 0) {
+            EXPECT_EQ(ours.said, QString());
+        } else {
+            EXPECT_GE(saidCount(ours, int(c.depth)), c.least) << ours.said.toStdString();
+        }
+        if (dcraw == 1)
+            EXPECT_NE(saidCount(ours, int(c.depth)), -1);
+        std::printf("%s at %u bits: ours \"%s\", dcraw \"%s\"\n", c.name, c.depth, qPrintable(ours.said),
+                    qPrintable(words.trimmed()));
+    }
+}
+
+// Through the program: a RAF with one word's top bits set converts,
+// status 0, with the words of its damage (dcraw: "Corrupt data near").
+TEST(CameraDepthCorruptData, ThroughTheProgramCorruptDataIsSaid)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray file = corpusFile("raf", "seed-bayer16.raf");
+    const int at = file.size() - 64 * 48 * 2 + 2 * (20 * 64 + 30) + 1;
+    file[at] = char(uchar(file[at]) | 0xC0);
+    const QString path = dir.filePath("corrupt.raf");
+    writeBytes(path, file);
+    EXPECT_TRUE(dcrawWords(path).contains("Corrupt data near"));
+    const HostConvert r = hostConvert(path, dir.filePath("out.png"));
+    EXPECT_EQ(r.status, 0) << r.said.toStdString();
+    EXPECT_EQ(r.said, QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt "
+                                     "(samples beyond their 14 bits: 1); converting it as read\n")
+                          .arg(path));
+    EXPECT_FALSE(r.written.isNull());
+}
+
+} // namespace CameraDepthCorruptDataTests
