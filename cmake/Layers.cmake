@@ -92,7 +92,7 @@ corvanta_layer(app FOLDER app TARGETS app Corvanta app_gallery_lib
   USES glue surface signature painting filedialog gpu gui style publish QT Core Gui Widgets)
 
 # ---- the stand-in image editor (a test harness)
-corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host
+corvanta_layer(host FOLDER host TARGETS hostdocument corvanta-host corvanta-signal-at
   USES RPC formats effect QT Core Gui)
 
 # ---- Exceptions: arrows the code still has against this list, each with its
