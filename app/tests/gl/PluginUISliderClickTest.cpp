@@ -152,45 +152,46 @@ std::unique_ptr<PluginUI> activeWindow(short* code)
 
 } // namespace pluginuisliderclicktest
 
-using namespace pluginuisliderclicktest;
+// Qualified: the window tests are compiled in batches.
+namespace sc = pluginuisliderclicktest;
 
 TEST(PluginUISliderClick, OneClickAfterAWheelNotchOverASliderSetsTheSwitch)
 {
     short code = 0;
-    auto w = activeWindow(&code);
+    auto w = sc::activeWindow(&code);
     ASSERT_TRUE(w);
     Ui_SurfacePanelUIClass* face = w->ui.surfacePanel->form();
     auto* text = w->ui.artsignPanel->findChild<QGroupBox*>(QStringLiteral("signBoxText"));
     auto* picture = w->ui.artsignPanel->findChild<QGroupBox*>(QStringLiteral("signBoxImage"));
     auto* opacity = w->ui.artsignPanel->findChild<NuvelParam*>(QStringLiteral("signOpacity"));
     ASSERT_TRUE(text && picture && opacity);
-    std::vector<Cell> const cells = {
+    std::vector<sc::Cell> const cells = {
         {"brightness", w->ui.pageSurface, face->faceBase->sliderBox(), face->faceIsApply,
-         checkBoxIndicator(face->faceIsApply)},
+         sc::checkBoxIndicator(face->faceIsApply)},
         {"embossment", w->ui.pageSurface, face->faceDiff->sliderBox(), face->faceIsApply,
-         checkBoxIndicator(face->faceIsApply)},
+         sc::checkBoxIndicator(face->faceIsApply)},
         {"distortion", w->ui.pageSurface, face->faceDistort->sliderBox(), face->faceIsApply,
-         checkBoxIndicator(face->faceIsApply)},
+         sc::checkBoxIndicator(face->faceIsApply)},
         // The scale's slider has no rest: its spin box, which takes the
         // focus when the pointer is on the slider, reports when the press
         // on the switch takes the focus.
         {"scale", w->ui.pageSurface, face->faceTScale->sliderBox(), face->faceIsApply,
-         checkBoxIndicator(face->faceIsApply)},
+         sc::checkBoxIndicator(face->faceIsApply)},
         {"signature opacity", w->ui.pageSign, opacity->sliderBox(), text, groupCheckRect(text).center()},
     };
-    for (Cell const& cell : cells) {
-        showPage(*w, cell.page);
-        for (Rest rest : {Rest::BeforePress, Rest::BetweenPressAndRelease, Rest::AfterRelease, Rest::BeforeGraceEnds})
+    for (sc::Cell const& cell : cells) {
+        sc::showPage(*w, cell.page);
+        for (sc::Rest rest : {sc::Rest::BeforePress, sc::Rest::BetweenPressAndRelease, sc::Rest::AfterRelease, sc::Rest::BeforeGraceEnds})
             for (bool const cursorOnSlider : {true, false})
                 for (bool const onBefore : {false, true}) {
                     bool const hasRest = cell.slider->findChild<QTimer*>(QStringLiteral("endOfEdit")) != nullptr;
-                    if (!hasRest && (!cursorOnSlider || rest != Rest::BetweenPressAndRelease))
+                    if (!hasRest && (!cursorOnSlider || rest != sc::Rest::BetweenPressAndRelease))
                         continue;
-                    SCOPED_TRACE(cell.name + ", " + restName(rest) + (cursorOnSlider ? ", pointer on the slider" : "") +
+                    SCOPED_TRACE(cell.name + ", " + sc::restName(rest) + (cursorOnSlider ? ", pointer on the slider" : "") +
                                  (onBefore ? ", on before" : ", off before"));
-                    setQuietly(cell.sw, onBefore);
+                    sc::setQuietly(cell.sw, onBefore);
                     if (cell.sw == text)
-                        setQuietly(picture, false);
+                        sc::setQuietly(picture, false);
                     w->setFocus();
                     // The row hands the focus to its spin box when the
                     // pointer is over the slider, as a user's is: then the
@@ -199,7 +200,7 @@ TEST(PluginUISliderClick, OneClickAfterAWheelNotchOverASliderSetsTheSwitch)
                                                    : w->mapToGlobal(QPoint(2, 2)));
                     QCoreApplication::processEvents();
                     int const before = cell.slider->value();
-                    wheelNotch(cell.slider);
+                    sc::wheelNotch(cell.slider);
                     ASSERT_NE(cell.slider->value(), before) << "the notch changed nothing";
                     QTimer* restTimer = cell.slider->findChild<QTimer*>(QStringLiteral("endOfEdit"));
                     int const restInterval = restTimer ? restTimer->interval() : 0;
@@ -208,28 +209,28 @@ TEST(PluginUISliderClick, OneClickAfterAWheelNotchOverASliderSetsTheSwitch)
                         EXPECT_EQ(restInterval, 500);
                         // Only the test ends the rest.
                         restTimer->start(3600 * 1000);
-                        ASSERT_EQ(isOn(cell.sw), onBefore) << "switched before the slider rested";
+                        ASSERT_EQ(sc::isOn(cell.sw), onBefore) << "switched before the slider rested";
                     }
                     auto* guard = Nuvel::Panels::ReportSwitch::forSwitch(cell.sw);
-                    if (rest == Rest::BeforePress || rest == Rest::BeforeGraceEnds) {
-                        endRest(restTimer, restInterval);
-                        EXPECT_TRUE(isOn(cell.sw)) << "the report did not switch on";
-                        if (rest == Rest::BeforeGraceEnds) {
+                    if (rest == sc::Rest::BeforePress || rest == sc::Rest::BeforeGraceEnds) {
+                        sc::endRest(restTimer, restInterval);
+                        EXPECT_TRUE(sc::isOn(cell.sw)) << "the report did not switch on";
+                        if (rest == sc::Rest::BeforeGraceEnds) {
                             guard->endGrace();
                             ASSERT_FALSE(guard->inGrace());
                         }
                     }
-                    mouseAt(cell.sw, cell.onSwitch, QEvent::MouseButtonPress);
-                    if (rest == Rest::BetweenPressAndRelease)
-                        endRest(restTimer, restInterval);
-                    mouseAt(cell.sw, cell.onSwitch, QEvent::MouseButtonRelease);
-                    if (rest == Rest::AfterRelease)
-                        endRest(restTimer, restInterval);
+                    sc::mouseAt(cell.sw, cell.onSwitch, QEvent::MouseButtonPress);
+                    if (rest == sc::Rest::BetweenPressAndRelease)
+                        sc::endRest(restTimer, restInterval);
+                    sc::mouseAt(cell.sw, cell.onSwitch, QEvent::MouseButtonRelease);
+                    if (rest == sc::Rest::AfterRelease)
+                        sc::endRest(restTimer, restInterval);
                     settle(20);
                     // The user saw the switch on before clicking it after
                     // the grace: the click turns it off.
-                    bool const expected = rest == Rest::BeforeGraceEnds ? false : !onBefore;
-                    EXPECT_EQ(isOn(cell.sw), expected) << "the click was lost";
+                    bool const expected = rest == sc::Rest::BeforeGraceEnds ? false : !onBefore;
+                    EXPECT_EQ(sc::isOn(cell.sw), expected) << "the click was lost";
                     if (cell.page == w->ui.pageSurface) {
                         Nuvel::Surface::SurfaceOption option;
                         w->ui.surfacePanel->fromScreenTo(option);
@@ -249,34 +250,34 @@ TEST(PluginUISliderClick, OneClickAfterAWheelNotchOverASliderSetsTheSwitch)
 TEST(PluginUISliderClick, TheGraceTakesUpOneClickOnly)
 {
     short code = 0;
-    auto w = activeWindow(&code);
+    auto w = sc::activeWindow(&code);
     ASSERT_TRUE(w);
-    showPage(*w, w->ui.pageSurface);
+    sc::showPage(*w, w->ui.pageSurface);
     Ui_SurfacePanelUIClass* face = w->ui.surfacePanel->form();
     QCheckBox* const apply = face->faceIsApply;
     QAbstractSlider* slider = face->faceBase->sliderBox();
-    setQuietly(apply, false);
+    sc::setQuietly(apply, false);
     QCursor::setPos(w->mapToGlobal(QPoint(2, 2)));
-    wheelNotch(slider);
+    sc::wheelNotch(slider);
     QTimer* restTimer = slider->findChild<QTimer*>(QStringLiteral("endOfEdit"));
     ASSERT_TRUE(restTimer);
-    endRest(restTimer, restTimer->interval());
+    sc::endRest(restTimer, restTimer->interval());
     ASSERT_TRUE(apply->isChecked());
     auto* guard = Nuvel::Panels::ReportSwitch::forSwitch(apply);
     ASSERT_TRUE(guard->inGrace());
     EXPECT_EQ(guard->graceInterval(), Nuvel::Panels::ReportSwitch::kGraceMs);
-    QPoint const at = checkBoxIndicator(apply);
-    mouseAt(apply, at, QEvent::MouseButtonPress);
-    mouseAt(apply, at, QEvent::MouseButtonRelease);
+    QPoint const at = sc::checkBoxIndicator(apply);
+    sc::mouseAt(apply, at, QEvent::MouseButtonPress);
+    sc::mouseAt(apply, at, QEvent::MouseButtonRelease);
     EXPECT_TRUE(apply->isChecked()) << "the click meant to switch on turned it off";
-    mouseAt(apply, at, QEvent::MouseButtonPress);
-    mouseAt(apply, at, QEvent::MouseButtonRelease);
+    sc::mouseAt(apply, at, QEvent::MouseButtonPress);
+    sc::mouseAt(apply, at, QEvent::MouseButtonRelease);
     EXPECT_FALSE(apply->isChecked()) << "a second click was taken up";
     // A new edit after the click is the user's own: its report switches
     // on again, inside the click's grace too.
     ASSERT_TRUE(guard->inGrace());
-    wheelNotch(slider);
-    endRest(restTimer, restTimer->interval());
+    sc::wheelNotch(slider);
+    sc::endRest(restTimer, restTimer->interval());
     EXPECT_TRUE(apply->isChecked()) << "a new edit did not switch on";
     ASSERT_TRUE(waitForPreview(*w));
     w->hide();
