@@ -135,6 +135,9 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
 
     ui->signBoxText->setChecked(true);
     ui->signBoxImage->setChecked(false);
+    // Their guards see every press from the start (app/ReportSwitch.h).
+    Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxText);
+    Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxImage);
 
     // A picture is taken only when the signature stage reads it as a run
     // without the window does (a damaged file, a JPEG cut short, would be
