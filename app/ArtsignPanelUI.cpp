@@ -4,6 +4,7 @@
 #include "app/ArtsignPanelUIForm.h"
 #include "app/NuvelApplication.h"
 #include "app/PanelHelpers.h"
+#include "app/ReportSwitch.h"
 #include "datastorage/DataPyramid.h"
 #include "document/TextLayer.h"
 #include "effect/FourCC.h"
@@ -134,6 +135,9 @@ ArtsignPanelUI::ArtsignPanelUI(QWidget* parent)
 
     ui->signBoxText->setChecked(true);
     ui->signBoxImage->setChecked(false);
+    // Their guards see every press from the start (app/ReportSwitch.h).
+    Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxText);
+    Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxImage);
 
     // A picture is taken only when the signature stage reads it as a run
     // without the window does (a damaged file, a JPEG cut short, would be
@@ -356,14 +360,13 @@ void ArtsignPanelUI::switchOnLastKind()
 {
     if (ui->signBoxText->isChecked() || ui->signBoxImage->isChecked())
         return;
-    // A change that a press on one of the switches reports (an edit ended
-    // by the focus that the press takes) leaves the switches to that click.
-    if (Nuvel::Panels::pressTakesFocusTo(ui->signBoxText) || Nuvel::Panels::pressTakesFocusTo(ui->signBoxImage))
+    // A report that meets a click on one of the switches leaves the
+    // switches to that click (app/ReportSwitch.h).
+    auto* text = Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxText);
+    auto* picture = Nuvel::Panels::ReportSwitch::forSwitch(ui->signBoxImage);
+    if (!text->mayTick() || !picture->mayTick())
         return;
-    if (sign.usesImage())
-        ui->signBoxImage->setChecked(true);
-    else
-        ui->signBoxText->setChecked(true);
+    (sign.usesImage() ? picture : text)->tick();
 }
 
 void ArtsignPanelUI::my_signFontChanged()

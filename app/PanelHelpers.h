@@ -32,17 +32,5 @@ inline void connectLanguageChanged(QObject* panel, char const* slot)
         QObject::connect(app, SIGNAL(languageChanged(QString)), panel, slot);
 }
 
-// True while a mouse press on `control` is taking the keyboard focus to it.
-// A control being edited (a spin box after a wheel step or typed digits)
-// reports its value when it loses the focus, which a press on another
-// widget takes before that widget sees the press: a panel that switches
-// itself on when a control changes must leave its switch to the click that
-// is under way on it, or the click would turn off what the report has just
-// turned on (a click lost to the user).
-inline bool pressTakesFocusTo(QWidget const* control)
-{
-    return control && QApplication::focusWidget() == control && QApplication::mouseButtons() != Qt::NoButton;
-}
-
 } // namespace Panels
 } // namespace Nuvel

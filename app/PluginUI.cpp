@@ -953,17 +953,8 @@ void PluginUI::hostLoadFinishEvent()
 
 void PluginUI::setEnableGui(bool enable, bool partial)
 {
-    if (!enable) {
-        while (previewThread->isRunning()) {
-            if (previewThread->progress)
-                previewThread->progress->setCanceled(true);
-            previewThread->wait();
-            processNonInput();
-        }
-        setCursor(Qt::WaitCursor);
-    } else {
-        unsetCursor();
-    }
+    // The controls are locked before the wait for the preview below, which
+    // repaints the window: a run that has begun never shows them on.
     if (partial) {
         for (QWidget* w : {static_cast<QWidget*>(ui.serviceTopPanel), static_cast<QWidget*>(ui.toolsPanel),
                            static_cast<QWidget*>(ui.stackedParams), static_cast<QWidget*>(ui.btnBefore),
@@ -981,6 +972,17 @@ void PluginUI::setEnableGui(bool enable, bool partial)
     }
     actionSet->setMenuState(enable ? TCorvantaActionSet::MenuIdle
                                    : (partial ? TCorvantaActionSet::MenuRunning : TCorvantaActionSet::MenuDisabled));
+    if (!enable) {
+        while (previewThread->isRunning()) {
+            if (previewThread->progress)
+                previewThread->progress->setCanceled(true);
+            previewThread->wait();
+            processNonInput();
+        }
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void PluginUI::my_optionValueChanged()

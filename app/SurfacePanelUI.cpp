@@ -2,6 +2,7 @@
 
 #include "app/NuvelApplication.h"
 #include "app/PanelHelpers.h"
+#include "app/ReportSwitch.h"
 #include "app/SurfacePanelUIForm.h"
 #include "app/FilterEntry.h"
 #include "app/ZipViewUi.h"
@@ -107,6 +108,7 @@ SurfacePanelUI::SurfacePanelUI(QWidget* parent)
     ui->faceDiff->setRange(0, 100, 0.0, 1.0);
     ui->faceDistort->setRange(0, 50, 0.0, 40.0);
 
+    Panels::ReportSwitch::forSwitch(ui->faceIsApply);
     auto changed = [this] { my_surfaceValueChanged(); };
     connect(ui->faceIsApply, &QCheckBox::stateChanged, this, &SurfacePanelUI::my_surfaceValueChanged);
     connect(ui->faceTexture, &GUI::NuvelImage::imageChanged, this, &SurfacePanelUI::my_surfaceValueChanged);
@@ -157,10 +159,10 @@ void SurfacePanelUI::my_surfaceValueChanged()
 {
     if (updating)
         return;
-    // A change that a press on the switch itself reports (an edit ended
-    // by the focus that the press takes) leaves the switch to that click.
-    if (sender() != ui->faceIsApply && !ui->faceIsApply->isChecked() && !Panels::pressTakesFocusTo(ui->faceIsApply))
-        ui->faceIsApply->setChecked(true);
+    // Any change switches the canvas on; a click on the switch that this
+    // report meets keeps its meaning (app/ReportSwitch.h).
+    if (sender() != ui->faceIsApply)
+        Panels::ReportSwitch::forSwitch(ui->faceIsApply)->tick();
     emit valueChanged();
 }
 

@@ -21,25 +21,44 @@
 //   true acquire;
 // - a wait condition: waking releases, the end of a wait acquires (and the
 //   mutex it locked again);
-// - a signal: emitting releases (and acquires once it returns, for a
-//   blocking queued connection), and every queued call (a MetaCall event,
+// - a signal: emitting releases, and every queued call (a MetaCall event,
 //   or one of our own posted events) delivered through the application
-//   object acquires before and releases after it.
+//   object acquires before and releases after it; an emission by an object
+//   that has a blocking queued connection (made by QObject::connect with
+//   Qt::BlockingQueuedConnection) acquires once it returns, and so does a
+//   blocking QMetaObject::invokeMethod, which releases before it as every
+//   invokeMethod does. Other emissions acquire nothing: two threads that
+//   only emit signals are not ordered by them, and a race between them is
+//   reported.
 //
-// The last is one order for all queued traffic: it may hide a race between
-// two unrelated queued hand-overs, never report one that is not there.
+// The queued calls share one order: it may hide a race between two
+// unrelated queued hand-overs, never report one that is not there.
+//
+// The senders with a blocking queued connection are kept in a fixed table
+// of relaxed atomics (no lock: a lock would order every emitting thread
+// with every other), each entry cleared when its object is destroyed. A
+// sender whose blocking connection is disconnected stays in it until then;
+// a full table takes no more senders, whose blocking returns then acquire
+// nothing (a report, never a hidden race).
 #ifndef CORVANTA_TSAN
 #error "TsanQtOrder.cpp belongs to the CORVANTA_TSAN build"
 #endif
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QObject>
 #include <QEvent>
 #include <QThread>
 #include <QVariant>
 
 #include <dlfcn.h>
 #include <sanitizer/tsan_interface.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -54,7 +73,17 @@ F realFunction(char const* name)
     return reinterpret_cast<F>(f);
 }
 
-#define CORVANTA_REAL(type, name) static auto const real = realFunction<type>(name)
+// The real function, looked up on first use and kept in a relaxed atomic:
+// a function-local static would be guarded by __cxa_guard, which the
+// run-time takes for an order between the first caller and every later one.
+#define CORVANTA_REAL(type, name)                                                                                      \
+    using RealType = type;                                                                                             \
+    static std::atomic<RealType> realSlot{nullptr};                                                                    \
+    RealType real = realSlot.load(std::memory_order_relaxed);                                                          \
+    if (!real) {                                                                                                       \
+        real = realFunction<RealType>(name);                                                                           \
+        realSlot.store(real, std::memory_order_relaxed);                                                               \
+    }
 
 void acquire(void const* key) { __tsan_acquire(const_cast<void*>(key)); }
 void release(void const* key) { __tsan_release(const_cast<void*>(key)); }
@@ -62,6 +91,63 @@ void release(void const* key) { __tsan_release(const_cast<void*>(key)); }
 bool queuedCall(QEvent const* e)
 {
     return e && (e->type() == QEvent::MetaCall || e->type() >= QEvent::User);
+}
+
+bool blocking(Qt::ConnectionType type)
+{
+    return (int(type) & ~int(Qt::UniqueConnection)) == int(Qt::BlockingQueuedConnection);
+}
+
+// ---- the senders with a blocking queued connection
+constexpr std::size_t kSenders = 4096;
+std::atomic<QObject const*> g_senders[kSenders];
+QObject const* const kGone = reinterpret_cast<QObject const*>(std::uintptr_t(1));
+
+std::size_t slotOf(QObject const* o)
+{
+    return (std::uintptr_t(o) >> 4) * 0x9E3779B97F4A7C15ull % kSenders;
+}
+
+bool hasBlockingConnection(QObject const* sender)
+{
+    std::size_t i = slotOf(sender);
+    for (std::size_t n = 0; n < kSenders; ++n, i = (i + 1) % kSenders) {
+        QObject const* const o = g_senders[i].load(std::memory_order_relaxed);
+        if (o == sender)
+            return true;
+        if (!o)
+            return false;
+    }
+    return false;
+}
+
+void forgetSender(QObject const* sender)
+{
+    std::size_t i = slotOf(sender);
+    for (std::size_t n = 0; n < kSenders; ++n, i = (i + 1) % kSenders) {
+        QObject const* o = g_senders[i].load(std::memory_order_relaxed);
+        if (!o)
+            return;
+        if (o == sender)
+            g_senders[i].compare_exchange_strong(o, kGone, std::memory_order_relaxed);
+    }
+}
+
+void noteBlockingSender(QObject const* sender)
+{
+    if (!sender || hasBlockingConnection(sender))
+        return;
+    std::size_t i = slotOf(sender);
+    for (std::size_t n = 0; n < kSenders; ++n, i = (i + 1) % kSenders) {
+        QObject const* o = g_senders[i].load(std::memory_order_relaxed);
+        if (o && o != kGone)
+            continue;
+        if (g_senders[i].compare_exchange_strong(o, sender, std::memory_order_relaxed)) {
+            QObject::connect(
+                sender, &QObject::destroyed, [sender] { forgetSender(sender); });
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -306,7 +392,96 @@ void corvantaActivate(QObject* sender, QMetaObject const* meta, int index, void*
     CORVANTA_REAL(void (*)(QObject*, QMetaObject const*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
     release(&g_queued);
     real(sender, meta, index, args);
-    acquire(&g_queued);
+    // Only a blocking queued call has run the receiver's slot by now.
+    if (hasBlockingConnection(sender))
+        acquire(&g_queued);
+}
+
+// ---- connections and invoked calls
+QMetaObject::Connection corvantaConnectString(QObject const* sender, char const* signal, QObject const* receiver,
+                                              char const* method, Qt::ConnectionType type)
+    __asm__("_ZN7QObject7connectEPKS_PKcS1_S3_N2Qt14ConnectionTypeE");
+QMetaObject::Connection corvantaConnectString(QObject const* sender, char const* signal, QObject const* receiver,
+                                              char const* method, Qt::ConnectionType type)
+{
+    using Real = QMetaObject::Connection (*)(QObject const*, char const*, QObject const*, char const*,
+                                             Qt::ConnectionType);
+    CORVANTA_REAL(Real, "_ZN7QObject7connectEPKS_PKcS1_S3_N2Qt14ConnectionTypeE");
+    QMetaObject::Connection c = real(sender, signal, receiver, method, type);
+    if (c && blocking(type))
+        noteBlockingSender(sender);
+    return c;
+}
+
+QMetaObject::Connection corvantaConnectMethod(QObject const* sender, QMetaMethod const& signal,
+                                              QObject const* receiver, QMetaMethod const& method,
+                                              Qt::ConnectionType type)
+    __asm__("_ZN7QObject7connectEPKS_RK11QMetaMethodS1_S4_N2Qt14ConnectionTypeE");
+QMetaObject::Connection corvantaConnectMethod(QObject const* sender, QMetaMethod const& signal,
+                                              QObject const* receiver, QMetaMethod const& method,
+                                              Qt::ConnectionType type)
+{
+    using Real = QMetaObject::Connection (*)(QObject const*, QMetaMethod const&, QObject const*, QMetaMethod const&,
+                                             Qt::ConnectionType);
+    CORVANTA_REAL(Real, "_ZN7QObject7connectEPKS_RK11QMetaMethodS1_S4_N2Qt14ConnectionTypeE");
+    QMetaObject::Connection c = real(sender, signal, receiver, method, type);
+    if (c && blocking(type))
+        noteBlockingSender(sender);
+    return c;
+}
+
+QMetaObject::Connection corvantaConnectImpl(QObject const* sender, void** signal, QObject const* receiver,
+                                            void** slotPtr, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                            int const* types, QMetaObject const* senderMetaObject)
+    __asm__("_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+QMetaObject::Connection corvantaConnectImpl(QObject const* sender, void** signal, QObject const* receiver,
+                                            void** slotPtr, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                            int const* types, QMetaObject const* senderMetaObject)
+{
+    using Real = QMetaObject::Connection (*)(QObject const*, void**, QObject const*, void**,
+                                             QtPrivate::QSlotObjectBase*, Qt::ConnectionType, int const*,
+                                             QMetaObject const*);
+    CORVANTA_REAL(
+        Real, "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+    QMetaObject::Connection c = real(sender, signal, receiver, slotPtr, slot, type, types, senderMetaObject);
+    if (c && blocking(type))
+        noteBlockingSender(sender);
+    return c;
+}
+
+bool corvantaInvokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type, void* ret)
+    __asm__("_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+bool corvantaInvokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type, void* ret)
+{
+    CORVANTA_REAL(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+                  "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    release(&g_queued);
+    bool const done = real(object, slot, type, ret);
+    if (blocking(type))
+        acquire(&g_queued);
+    return done;
+}
+
+bool corvantaInvokeMethod(QObject* object, char const* member, Qt::ConnectionType type, QGenericReturnArgument ret,
+                          QGenericArgument a0, QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
+                          QGenericArgument a4, QGenericArgument a5, QGenericArgument a6, QGenericArgument a7,
+                          QGenericArgument a8, QGenericArgument a9)
+    __asm__("_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+bool corvantaInvokeMethod(QObject* object, char const* member, Qt::ConnectionType type, QGenericReturnArgument ret,
+                          QGenericArgument a0, QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
+                          QGenericArgument a4, QGenericArgument a5, QGenericArgument a6, QGenericArgument a7,
+                          QGenericArgument a8, QGenericArgument a9)
+{
+    using Real = bool (*)(QObject*, char const*, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                          QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                          QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument);
+    CORVANTA_REAL(Real, "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16"
+                        "QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    release(&g_queued);
+    bool const done = real(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
+    if (blocking(type))
+        acquire(&g_queued);
+    return done;
 }
 
 void corvantaPostEvent(QObject* receiver, QEvent* event, int priority)

@@ -69,6 +69,9 @@ NuvelSlider::NuvelSlider(QWidget* parent) : SkinnedSlider(parent)
 {
     setSingleStep(1);
     setPageStep(1);
+    // A child of the slider by name, so that a test can find the rest.
+    m_endOfEdit.setParent(this);
+    m_endOfEdit.setObjectName(QStringLiteral("endOfEdit"));
     m_endOfEdit.setSingleShot(true);
     m_endOfEdit.setInterval(500);
     connect(&m_endOfEdit, &QTimer::timeout, this, &NuvelSlider::calculateNowSignal);

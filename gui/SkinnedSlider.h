@@ -80,5 +80,5 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QTimer m_endOfEdit; // single-shot, 500 ms
+    QTimer m_endOfEdit; // single-shot, 500 ms; child "endOfEdit"
 };

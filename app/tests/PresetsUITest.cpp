@@ -483,6 +483,16 @@ QStringList allTaken()
     return names;
 }
 
+// "N" and its copies (1) to (last) taken, but for `skip` (0: none).
+QStringList takenUpTo(int last, int skip = 0)
+{
+    QStringList names{QStringLiteral("N")};
+    for (int n = 1; n <= last; ++n)
+        if (n != skip)
+            names << QStringLiteral("N (%1)").arg(n);
+    return names;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, UniquePresetName,
     ::testing::Values(UniqueCase{"free", {}, "N", "N (1)"},
@@ -490,6 +500,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UniqueCase{"a gap", {"N (1)", "N (3)"}, "N", "N (2)"},
                       UniqueCase{"exact names only", {"n (1)", "N (1) "}, "N", "N (1)"},
                       UniqueCase{"percent signs stay", {"50%2 (1)"}, "50%2", "50%2 (2)"},
+                      UniqueCase{"(1) to (998) taken", takenUpTo(998), "N", "N (999)"},
+                      UniqueCase{"(1) to (999) taken", takenUpTo(999), "N", "N (1000)"},
+                      UniqueCase{"(1) to (1000) taken but (999)", takenUpTo(1000, 999), "N", "N (999)"},
                       UniqueCase{"all taken", allTaken(), "N", ""}));
 
 } // namespace

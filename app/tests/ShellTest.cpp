@@ -84,12 +84,26 @@ TEST_P(StoredLanguage, StartsInTheLanguageAndStoresItsCode)
     // With nothing stored the locale's language is used and nothing stored.
     EXPECT_EQ(storedLanguage(), GetParam().stored ? QLatin1String(GetParam().language) : QLatin1String(""));
     EXPECT_EQ(QCoreApplication::translate("QObject", "Processing image"), QString::fromUtf8(GetParam().processing));
+    // And back: the code stored in its place starts the same language.
+    if (GetParam().stored) {
+        QByteArray const code = storedLanguage().toUtf8();
+        app.reset();
+        app = applicationWith(code.constData());
+        EXPECT_EQ(app->language(), QLatin1String(GetParam().language));
+        EXPECT_EQ(storedLanguage(), QLatin1String(GetParam().language));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, StoredLanguage,
     ::testing::Values(LanguageCase{nullptr, "en", "Processing image"},
+                      // Every old digit, in the order the program once stored.
+                      LanguageCase{"1", "de", "Bild wird verarbeitet"},
+                      LanguageCase{"2", "fr", "Traitement de l'image"},
                       LanguageCase{"3", "es", "Procesando la imagen"},
+                      LanguageCase{"4", "ru", "Обработка изображения"},
+                      LanguageCase{"5", "it", "Elaborazione dell'immagine"},
+                      LanguageCase{"6", "pt", "Processando a imagem"},
                       LanguageCase{"0", "en", "Processing image"},
                       LanguageCase{"8", "en", "Processing image"},
                       LanguageCase{"9", "en", "Processing image"},

@@ -268,3 +268,36 @@ TEST(ZoomTool, DisconnectTakesTheBandOffItsViewport)
     EXPECT_FALSE(f.tool.IsControlDown());
     f.tool.OnConnectImageWindow(&f.window);
 }
+
+// The band starts at a drag of 20 pixels in either direction; anything
+// shorter both ways is a click that zooms one step.
+TEST(ZoomTool, ADragOfTheThresholdDrawsTheBandOneLessClicks)
+{
+    struct Case {
+        int dx, dy;
+        bool band;
+    };
+    const Case cases[] = {{19, 19, false}, {20, 19, true},   {19, 20, true},   {20, 20, true},   {21, 19, true},
+                          {19, 21, true},  {-19, -19, false}, {-20, -19, true}, {-19, -20, true}, {-21, 0, true},
+                          {0, 21, true},   {0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "drag " << c.dx << ", " << c.dy);
+        ZoomFixture f;
+        f.window.master->transform.SetImagePivot(DPoint(500, 400), false);
+        const QPoint from(100, 100);
+        const QPoint to = from + QPoint(c.dx, c.dy);
+        pressAt(f.view(), from);
+        moveTo(f.view(), to);
+        EXPECT_EQ(f.tool.Band().IsVisible(), c.band);
+        releaseAt(f.view(), to);
+        if (c.band) {
+            // The band is fitted into the view (a band of no height or
+            // width fits nothing); never a step.
+            EXPECT_NE(f.t().ImageZoom(), 1.25) << "a band zoomed a step";
+            EXPECT_EQ(f.window.fitted.size(), (c.dx != 0 && c.dy != 0) ? 1u : 0u);
+        } else {
+            EXPECT_DOUBLE_EQ(f.t().ImageZoom(), 1.25) << "a click did not zoom a step";
+            EXPECT_TRUE(f.window.fitted.empty());
+        }
+    }
+}

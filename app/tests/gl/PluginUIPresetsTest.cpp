@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace editortest;
 using Nuvel::Effect::BasePreset;
@@ -797,4 +799,79 @@ TEST(PluginUIPresets, DuringARunThePresetButtonsAllLookLocked)
     EXPECT_TRUE(w->ui.deletePreset->isEnabled());
     EXPECT_FALSE(w->ui.resetParam->isEnabled());
   }
+}
+
+// For the whole run, every control of the presets (the box, Save, Delete,
+// Reset, import and export in the top bar) is off, and a user's click on
+// Save, Delete or Reset changes nothing; after the run they are as before.
+TEST(PluginUIPresets, PresetControlsStayOffForTheWholeRun)
+{
+    short code = 0;
+    auto w = freshWindow(&code);
+    appSettings().setValue(QStringLiteral("LivePreview"), true);
+    w->loadOnFirstShow = false;
+    w->resize(1100, 760);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    putPicture(*w, 900, 700);
+    changeThicknessPresets(*w, 7);
+    savePresetAs(*w, QStringLiteral("Mine"));
+    changeThicknessPresets(*w, 9);
+    ASSERT_TRUE(w->ui.savePreset->isEnabled());
+    ASSERT_TRUE(w->ui.deletePreset->isEnabled());
+    ASSERT_TRUE(w->ui.resetParam->isEnabled());
+    int const presetCount = w->presetList().size();
+    struct Control
+    {
+        char const* name;
+        QWidget* widget;
+    };
+    std::vector<Control> const controls = {
+        {"presets box", w->ui.comboPresets}, {"Save", w->ui.savePreset},       {"Delete", w->ui.deletePreset},
+        {"Reset", w->ui.resetParam},         {"export", w->ui.btnMenuSave},    {"import", w->ui.btnMenuLoad},
+    };
+    std::vector<bool> before;
+    for (Control const& c : controls)
+        before.push_back(c.widget->isEnabled());
+
+    int samples = 0;
+    std::vector<int> onDuringRun(controls.size(), 0);
+    QPushButton* const clicked[] = {w->ui.savePreset, w->ui.deletePreset, w->ui.resetParam};
+    int nextClick = 0;
+    QTimer look;
+    look.setInterval(2);
+    QObject::connect(&look, &QTimer::timeout, w.get(), [&] {
+        if (!w->actions()->runAction()->isChecked())
+            return;
+        ++samples;
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            onDuringRun[i] += controls[i].widget->isEnabled() ? 1 : 0;
+        // A user's click, through the window system's queue: it comes
+        // in when the run takes the user's input.
+        if (nextClick < 3) {
+            QPushButton* b = clicked[nextClick++];
+            QWindow* window = b->window()->windowHandle();
+            QPoint const global = b->mapToGlobal(b->rect().center());
+            QPointF const local(window->mapFromGlobal(global));
+            QWindowSystemInterface::handleMouseEvent(window, local, QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+            QWindowSystemInterface::handleMouseEvent(window, local, QPointF(global), Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+        }
+    });
+    // A name dialog or a question opened by a click would be answered.
+    DialogAnswerer answerer({DialogAnswerer::presetName(QString())});
+    look.start();
+    w->runFilter(false);
+    look.stop();
+    ASSERT_GT(samples, 0) << "the run was never looked at";
+    EXPECT_EQ(nextClick, 3);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(onDuringRun[i], 0) << controls[i].name << " on in " << onDuringRun[i] << " of " << samples
+                                     << " looks during the run";
+    EXPECT_TRUE(answerer.seen.empty()) << "a click during the run opened " << answerer.seen.value(0).toStdString();
+    EXPECT_EQ(w->presetList().size(), presetCount) << "a click during the run deleted a preset";
+    EXPECT_EQ(thicknessOnScreenPresets(*w), 9) << "a click during the run reset the settings";
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i].widget->isEnabled(), before[i]) << controls[i].name << " after the run";
 }
