@@ -118,13 +118,19 @@ ImageInfoStruct imageInfo(BmpFileStruct& bmp, bool profiles)
     return info;
 }
 
-// Pixels per metre of a resolution, truncated and kept inside the field.
-std::uint32_t perMetre(double resolution, double factor)
+// Pixels per metre of a resolution, truncated and kept inside the field
+// (1 to 2^31 - 1): a value above 0 is never written as 0, which says no
+// resolution. `clamped` says a value the field does not hold.
+std::uint32_t perMetre(double resolution, double factor, bool& clamped)
 {
     const double v = resolution * factor;
     if (!(v > 0))
         return 0;
-    return v >= 2147483647.0 ? 2147483647u : std::uint32_t(v);
+    if (v >= 2147483648.0 || v < 1.0)
+        clamped = true;
+    if (v >= 2147483647.0)
+        return 2147483647u;
+    return v < 1.0 ? 1u : std::uint32_t(v);
 }
 
 } // namespace
@@ -420,10 +426,11 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         bmp.biBitCount = static_cast<std::uint16_t>(bits);
         bmp.biCompression = compress ? 1 : 0;
         bmp.biSizeImage = 0;
-        bmp.biXPelsPerMeter = perMetre(x, factor);
-        bmp.biYPelsPerMeter = perMetre(y, factor);
-        // the header's signed fields end at 2^31 - 1 pixels per metre
-        if (x * factor >= 2147483648.0 || y * factor >= 2147483648.0) {
+        bool clamped = false;
+        bmp.biXPelsPerMeter = perMetre(x, factor, clamped);
+        bmp.biYPelsPerMeter = perMetre(y, factor, clamped);
+        // the header's signed fields run from 1 to 2^31 - 1 pixels per metre
+        if (clamped) {
             const double toInch = factor == 100.0 ? 2.54 : 1.0;
             options->saveWarnings << ResolutionNotHeldWarning(
                 "BMP header", x * toInch, y * toInch, bmp.biXPelsPerMeter / factor * toInch,

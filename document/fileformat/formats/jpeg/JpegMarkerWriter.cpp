@@ -2,7 +2,9 @@
 
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 
+#include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/TagTables.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/Software.h"
 
@@ -116,6 +118,18 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
         ifd0.AddNode(exif);
     }
     return ifd0;
+}
+
+QString ExifResolutionNotHeld(const JpegExifInput& in)
+{
+    bool clampedX = false, clampedY = false;
+    const URational x = FloatToURational(in.xResolution, &clampedX);
+    const URational y = FloatToURational(in.yResolution, &clampedY);
+    if (!clampedX && !clampedY)
+        return QString();
+    const double toInch = in.resolutionUnit == 3 ? 2.54 : 1.0;
+    return ResolutionNotHeldWarning("EXIF XResolution and YResolution", in.xResolution * toInch,
+        in.yResolution * toInch, double(x) * toInch, double(y) * toInch);
 }
 
 PContainerNode MakeExifIfd1(const QByteArray& thumbnail)

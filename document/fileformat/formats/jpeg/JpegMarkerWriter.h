@@ -51,6 +51,10 @@ struct JpegExifInput {
 // "/TMP/IFD0" and stale directory pointers of the file that was read are
 // dropped; the writer's own entries replace those of the same name.
 PContainerNode MakeExifIfd0(const JpegExifInput& input);
+// The save's warning when the resolution of `input` is one the EXIF
+// RATIONAL fields do not hold (below 1 / (2^32 - 1) or from 2^32 on, written
+// as the nearest they hold); empty when they hold it.
+QString ExifResolutionNotHeld(const JpegExifInput& input);
 // "IFD1": a 72 dpi JPEG-compressed directory holding `thumbnail`.
 PContainerNode MakeExifIfd1(const QByteArray& thumbnail);
 // The "ColorSpace" value of the EXIF directory: 1 (sRGB) or 65535.

@@ -145,8 +145,12 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             PContainerNode ifd0 = MakeExifIfd0(in);
             ifd0.AddNode(PDataNode("YCbCrPositioning", 1));
             const QByteArray exif = ExifPayload(ifd0, MakeExifIfd1(MakeThumbnail(plane)));
-            if (!exif.isEmpty())
+            if (!exif.isEmpty()) {
                 w.writeMarker(JPEG_APP0 + 1, exif);
+                const QString notHeld = ExifResolutionNotHeld(in);
+                if (!notHeld.isEmpty())
+                    options->saveWarnings << notHeld;
+            }
             auto x = options->metadata->GetSection("/XMP");
             if (x) {
                 // The pixels are written upright and the EXIF block says so.

@@ -30,13 +30,19 @@ int screenResolution()
     return dpi > 0 ? dpi : 72;
 }
 
-// Pixels per metre, rounded half away from zero and kept within the field.
-unsigned perMetre(double value)
+// Pixels per metre, rounded half away from zero and kept within the field
+// (1 to 2^31 - 1): a value above 0 is never written as 0, which would leave
+// the chunk out. `clamped` says a value the field does not hold.
+unsigned perMetre(double value, bool& clamped)
 {
     if (!(value > 0))
         return 0;
     const double rounded = std::round(value);
-    return rounded >= 2147483647.0 ? 2147483647u : unsigned(rounded);
+    if (rounded > 2147483647.0 || rounded < 1.0)
+        clamped = true;
+    if (rounded >= 2147483647.0)
+        return 2147483647u;
+    return rounded < 1.0 ? 1u : unsigned(rounded);
 }
 
 } // namespace
@@ -86,11 +92,12 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                     y = std->GetValue("YResolution").toDouble() * (inch ? 1 / 0.0254 : 100.0);
                 }
             }
-            const unsigned px = perMetre(x), py = perMetre(y);
+            bool clamped = false;
+            const unsigned px = perMetre(x, clamped), py = perMetre(y, clamped);
             if (px > 0 && py > 0) { // a resolution of 0 is no resolution
                 file.WritepHYs(px, py);
-                // PNG's numbers end at 2^31 - 1 pixels per metre
-                if (std::round(x) > 2147483647.0 || std::round(y) > 2147483647.0)
+                // PNG's numbers run from 1 to 2^31 - 1 pixels per metre
+                if (clamped)
                     options->saveWarnings << ResolutionNotHeldWarning("PNG pHYs", x * 0.0254, y * 0.0254,
                                                                       px * 0.0254, py * 0.0254);
             }

@@ -366,8 +366,11 @@ long long PsdFileStruct::WriteResolutionInfo()
     const unsigned short unit = resolutionUnit == 3 ? 2 : 1;
     const double toInch = unit == 2 ? 2.54 : 1.0;
     for (const double perUnit : {xResolution, yResolution}) {
-        // Integer part and fraction in 1/65536, both truncated.
-        const double fixed = std::floor(std::min(std::max(perUnit * toInch, 0.0), 65535.0) * 65536.0);
+        // Integer part and fraction in 1/65536, both truncated; a value
+        // above 0 is never written as 0 (no less than 1/65536).
+        double fixed = std::floor(std::min(std::max(perUnit * toInch, 0.0), 65535.0) * 65536.0);
+        if (perUnit > 0 && fixed < 1.0)
+            fixed = 1.0;
         const auto bits = static_cast<unsigned long long>(std::min(fixed, 4294967295.0));
         n += WriteWord(static_cast<unsigned short>(bits >> 16));
         n += WriteWord(static_cast<unsigned short>(bits & 0xFFFF));

@@ -24,6 +24,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -282,13 +284,15 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
 
         {
             // ResolutionInfo keeps pixels per inch in 16.16 fixed point,
-            // written up to 65535
+            // written from 1/65536 up to 65535
             const double toInch = psd.resolutionUnit == 3 ? 2.54 : 1.0;
-            const double most = 65535.0;
+            const double most = 65535.0, least = 1.0 / 65536.0;
             const double x = psd.xResolution * toInch, y = psd.yResolution * toInch;
-            if (x > most || y > most)
-                options->saveWarnings << ResolutionNotHeldWarning("PSD ResolutionInfo", x, y, std::min(x, most),
-                                                                  std::min(y, most));
+            auto held = [&](double v) { return !(v > 0) || (v <= most && v >= least); };
+            auto writtenAs = [&](double v) { return v > 0 ? std::max(least, std::min(v, most)) : v; };
+            if (!held(x) || !held(y))
+                options->saveWarnings
+                    << ResolutionNotHeldWarning("PSD ResolutionInfo", x, y, writtenAs(x), writtenAs(y));
         }
         PContainerNode exif;
         if (options->metadata && written.testFlag(bcExif)) {
@@ -302,6 +306,9 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             exifInput.jpegColorSpace = psd.colorMode == 3 ? 2 : 1;
             exifInput.withExif = true;
             exif = MakeExifIfd0(exifInput);
+            const QString notHeld = ExifResolutionNotHeld(exifInput);
+            if (!notHeld.isEmpty())
+                options->saveWarnings << notHeld;
         }
 
         // A profile resource is always written: the document's, or the

@@ -233,7 +233,8 @@ TEST(BmpResolutionWrite, BothFieldsAndEachUnit)
              Row { 118.11, 1, 3, 11811, 100 }, Row { 1, 118.11, 3, 100, 11811 },
              Row { 100, 50, 1, 10000, 5000 }, Row { 0, 72, 3, 0, 7200 }, Row { 72, 0, 3, 7200, 0 },
              Row { -5, 1e12, 3, 0, 2147483647u }, Row { 1e12, -5, 3, 2147483647u, 0 },
-             Row { 0.0101, 0.0099, 3, 1, 0 } }) {
+             // 1.01 and 0.99 per metre: a resolution above 0 is never 0 (that says none)
+             Row { 0.0101, 0.0099, 3, 1, 1 }, Row { 0.00001, 1, 3, 1, 100 } }) {
         PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
             DataStorage::ChannelType_u8, ISize(1, 1), ProfilePtr());
         shared_ptr<MetaData> metadata(new MetaData);

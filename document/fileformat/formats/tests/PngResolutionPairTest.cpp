@@ -101,7 +101,8 @@ TEST(PngResolutionPair, EachAxisIsReadFromItsOwnField)
 
 // Written: per inch divided by 0.0254, per centimetre (any other unit) times 100, each axis
 // its own, taken to the nearest whole pixel per metre with halves away from
-// zero, held at 2^31 - 1; an axis of zero or below writes no pHYs.
+// zero, held from 1 to 2^31 - 1 (an axis above 0 is never 0); an axis of zero
+// or below writes no pHYs.
 TEST(PngResolutionPair, EachAxisIsWrittenRoundedHalvesUp)
 {
     const struct {
@@ -117,7 +118,8 @@ TEST(PngResolutionPair, EachAxisIsWrittenRoundedHalvesUp)
         {0.12, 0.13, 3, true, 12, 13},
         {0.1171875, 0.1328125, 3, true, 12, 13}, // 11.72 and 13.28
         {0.005, 0.005, 3, true, 1, 1},       // 0.5 per metre: one
-        {0.0025, 1, 3, false, 0, 0},         // 0.25 per metre: none on that axis, no chunk
+        {0.0025, 1, 3, true, 1, 100},        // 0.25 per metre: the field's least, one
+        {1e-12, 1e-12, 3, true, 1, 1},
         {21474836.46, 21474836.47, 3, true, 2147483646u, 2147483647u},
         {3e7, 1e12, 3, true, 2147483647u, 2147483647u},
         {0, 300, 2, false, 0, 0},

@@ -10,7 +10,9 @@
 #include "Tools.h"
 #include "document/fileformat/FileFormatManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace FormatTests;
 
@@ -117,10 +119,18 @@ TEST_P(ResolutionFields, KeptOrSaid)
 // Each bound and one each side: PNG 54546084 / 54546085 pixels per inch
 // (2^31 - 1 pixels per metre lies between), BMP 54539267 / 54539268 (at
 // 39.375 per metre), JFIF 65535 / 65536, libtiff's float 16777216 / 16777217,
-// the RATIONAL field's last whole numbers.
+// the RATIONAL field's last whole numbers. At the other end, each field's
+// least value above 0 (a positive resolution is never written as 0, which
+// says none, nor left out): PNG 1 pixel per metre from 0.5 (1/50 inch holds,
+// 1/100 does not), BMP 1 (1/25 inch holds, 1/50 does not), JFIF 1, and the
+// RATIONAL field's least, 1 / (2^32 - 1).
 INSTANTIATE_TEST_SUITE_P(
     Values, ResolutionFields,
     ::testing::Values(
+        ResolutionFieldsRow{"rational_least", 1, 4294967295u, "2.328306437e-10", 1, true, 1, true, 1, true},
+        ResolutionFieldsRow{"png_least_past", 1, 100, "0.01", 1, true, 1, true, 1, true},
+        ResolutionFieldsRow{"bmp_least_past", 1, 50, "0.02", 1, false, 1, true, 1, true},
+        ResolutionFieldsRow{"bmp_least", 1, 25, "0.04", 2, false, 1, false, 1, true},
         ResolutionFieldsRow{"fraction", 1201, 4, "300.25", 11821, false, 11822, false, 300, false},
         ResolutionFieldsRow{"jfif_last", 65535, 1, "65535", 2580118, false, 2580440, false, 65535, false},
         ResolutionFieldsRow{"jfif_past", 65536, 1, "65536", 2580157, false, 2580480, false, 65535, true},
@@ -148,10 +158,13 @@ TEST(ResolutionFieldsPsd, BeyondTheFixedPointFieldIsSaid)
     std::unique_ptr<QTemporaryDir> dir(workDir());
     FileFormatManager manager(false, true, false, true, true);
     manager.SetSilentMode(true);
+    // and at the other end, from 1/65536 (the least above 0, never 0)
     const struct {
         double dpi;
         bool said;
-    } cases[] = {{65534.5, false}, {65535.0, false}, {65535.5, true}, {65536.0, true}, {4294967295.0, true}};
+    } cases[] = {{65534.5, false},      {65535.0, false},        {65535.5, true},
+                 {65536.0, true},       {4294967295.0, true},    {1.0 / 65536.0, false},
+                 {1.5 / 65536.0, false}, {0.5 / 65536.0, true}, {1.0 / 4294967295.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dpi);
         PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true),
@@ -168,19 +181,69 @@ TEST(ResolutionFieldsPsd, BeyondTheFixedPointFieldIsSaid)
         SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, metadata);
         ASSERT_TRUE(options);
         ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
-        const QString most = QStringLiteral("65535");
+        // what the field holds: 16.16, truncated, from 1/65536 to 65535
+        const double held = std::max(1.0 / 65536.0, std::floor(std::min(c.dpi, 65535.0) * 65536.0) / 65536.0);
         EXPECT_EQ(manager.LastWarnings(),
                   c.said ? QStringList{QStringLiteral("The resolution of %1 by %1 pixels per inch is beyond what the "
                                                       "PSD ResolutionInfo field holds: it was written as %2 by %2 "
                                                       "pixels per inch")
-                                           .arg(QString::number(c.dpi, 'g', 12), most)}
+                                           .arg(QString::number(c.dpi, 'g', 12), QString::number(held, 'g', 12))}
                          : QStringList());
         PixelPlane back;
         shared_ptr<MetaData> backMeta(new MetaData);
         ASSERT_TRUE(manager.LoadPlane(path, back, backMeta, nullptr, nullptr)) << manager.LastErrorText().toStdString();
         const auto backStd = backMeta->GetSection("/STD");
         ASSERT_TRUE(backStd);
-        EXPECT_NEAR(backStd->GetValue("XResolution").toDouble(), std::min(c.dpi, 65535.0), 1e-4);
+        EXPECT_NEAR(backStd->GetValue("XResolution").toDouble(), held, 1e-4 * std::min(1.0, held));
+    }
+}
+
+// The EXIF RATIONAL fields of the JPEG and PSD writers hold 1 / (2^32 - 1)
+// to 2^32 - 1; beyond, the nearest is written and the save says so (no
+// file a reader takes gives such a value: through the library's save), read
+// back with exiftool.
+TEST(ResolutionFieldsExif, BeyondTheRationalFieldIsSaid)
+{
+    ASSERT_TRUE(toolsPresent({kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    FileFormatManager manager(false, true, false, true, true);
+    manager.SetSilentMode(true);
+    const struct {
+        double dpi;
+        const char* exif; // exiftool's EXIF:XResolution
+        double written;   // 0: held, nothing said
+    } cases[] = {{1.0 / 4294967295.0, "2.328306437e-10", 0},
+                 {1e-12, "2.328306437e-10", 1.0 / 4294967295.0},
+                 {4294967295.0, "4294967295", 0},
+                 {1e10, "4294967295", 4294967295.0}};
+    for (const char* suffix : {"jpg", "psd"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(suffix) + " " + std::to_string(c.dpi));
+            PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
+                             DataStorage::ChannelType_u8, ISize(2, 2), ProfilePtr());
+            shared_ptr<MetaData> metadata(new MetaData);
+            auto& std = metadata->rwGetSection("/STD");
+            if (!std)
+                std.reset(new MetaDataSection);
+            std->SetValue("XResolution", c.dpi);
+            std->SetValue("YResolution", c.dpi);
+            std->SetValue("ResolutionUnit", 2);
+            std->SetValue("Author", QStringLiteral("R. Field")); // an EXIF block to write
+            const QString path = dir->filePath(QStringLiteral("res.") + QLatin1String(suffix));
+            QFile::remove(path);
+            SaveOptionsPtr options = manager.GetNativeSaveOptions(path, plane, metadata);
+            ASSERT_TRUE(options);
+            ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+            const QString said = QStringLiteral("The resolution of %1 by %1 pixels per inch is beyond what the EXIF "
+                                                "XResolution and YResolution field holds: it was written as %2 by %2 "
+                                                "pixels per inch")
+                                     .arg(QString::number(c.dpi, 'g', 12), QString::number(c.written, 'g', 12));
+            EXPECT_EQ(manager.LastWarnings().contains(said), c.written != 0)
+                << manager.LastWarnings().join('\n').toStdString();
+            const QString exif =
+                QString::fromLatin1(runTool(QString::fromLatin1(kExiftool), {"-s3", "-EXIF:XResolution", path}));
+            EXPECT_EQ(exif.trimmed(), QLatin1String(c.exif));
+        }
     }
 }
 

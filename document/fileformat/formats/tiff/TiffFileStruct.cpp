@@ -628,9 +628,9 @@ unsigned short TiffFileStruct::GetResolution()
         xResolution = x;
         yResolution = y;
         resolutionUnit = unit;
-        // libtiff's float is no longer the stored value above 2^24: the
-        // rationals as stored
-        if ((x >= 16777216.0f || y >= 16777216.0f) && device) {
+        // libtiff's float is not the stored value (1/25, 1 / (2^32 - 1),
+        // whole numbers above 2^24): the rationals as stored
+        if (device) {
             const qint64 at = device->pos();
             URational sx, sy;
             if (ReadStoredResolutions(*device, TIFFCurrentDirOffset(m_tif), sx, sy) && sx.denominator != 0
