@@ -316,6 +316,16 @@ TEST_F(StateFixture, ARefusedSplitterOrHeaderStopsTheRestoreThere)
             EXPECT_EQ(e.viewMode, 2);
         }
     }
+
+    // A header that ends with its section items (the 9 trailing bytes, which
+    // the toolkit reads only when present, left out) is restored, its items
+    // ending exactly at the end; one cut a byte into the last item is not.
+    for (int cut : {9, 10}) {
+        FileDialogState shortHeader = s;
+        shortHeader.headerState = header.left(header.size() - cut);
+        StateDialog f;
+        EXPECT_EQ(RestoreFileDialogState(EncodeFileDialogState(shortHeader), f), cut == 9) << cut;
+    }
 }
 
 TEST_F(StateFixture, RestoredFieldsFollowTheirRules)

@@ -143,6 +143,26 @@ TEST_F(FakeMountsFixture, VolumePlacesAreFoldersRightBelowARoot)
     }
 }
 
+// A root at the top of the file system: a folder right below "/" (its only
+// slash the first character) is a volume place; "/" itself and a folder
+// one further down are not.
+TEST(MountTable, VolumePlacesRightBelowTheTopFolderWhenItIsARoot)
+{
+    const VolumeSource saved = CurrentVolumeSource();
+    VolumeSource top;
+    top.roots = QStringList{QStringLiteral("/")};
+    SetVolumeSource(top);
+    const struct {
+        const char* path;
+        bool volumePlace;
+    } cases[] = {
+        {"/srv", true}, {"/srv/", true}, {"/s", true}, {"/", false}, {"/srv/data", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsVolumePlace(QString::fromLatin1(c.path)), c.volumePlace) << c.path;
+    SetVolumeSource(saved);
+}
+
 TEST_F(FakeMountsFixture, AMountedVolumeGoesAfterTheLeadingVolumePlaces)
 {
     const QUrl documents = QUrl::fromLocalFile(QStringLiteral("/home/anna/Documents"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Nuvel;
@@ -341,6 +342,34 @@ TEST(DecorationHitBounds, ClipItemsRestrictTheHitArea)
     cut.SetArea(0, 0, 49, 49); // covers a part: no clipping of the bounds
     cut.EndConstruct();
     EXPECT_EQ(d.HitTest(DPt(10, 10), Decoration::HitInside), std::vector<int>{-1});
+
+    // A cut whose bounds are the decoration's, each edge on it, hides it
+    // all; with any one edge a unit inside, the decoration is hit by a point
+    // left between that edge and its own.
+    struct CutCase {
+        const char* name;
+        double x1, y1, x2, y2;
+        DPt point;
+        bool hit;
+    };
+    const CutCase cuts[] = {
+        {"same bounds", 0, 0, 99, 99, DPt(10, 10), false},
+        {"same bounds, last pixel", 0, 0, 99, 99, DPt(99.5, 99.5), false},
+        {"left inside", 1, 0, 99, 99, DPt(0.5, 50), true},
+        {"top inside", 0, 1, 99, 99, DPt(50, 0.5), true},
+        {"right inside", 0, 0, 98, 99, DPt(99.5, 50), true},
+        {"bottom inside", 0, 0, 99, 98, DPt(50, 99.5), true},
+    };
+    for (const CutCase& c : cuts) {
+        cut.BeginConstruct(false);
+        cut.SetArea(c.x1, c.y1, c.x2, c.y2);
+        cut.EndConstruct();
+        d.SetClipperItem(&cut);
+        if (std::string(c.name) == "same bounds")
+            ASSERT_EQ(cut.ScreenBounds(), d.ScreenBounds());
+        EXPECT_EQ(d.HitTest(c.point, Decoration::HitInside), c.hit ? std::vector<int>{-1} : std::vector<int>{})
+            << c.name;
+    }
     d.SetClipperItem(nullptr);
 }
 

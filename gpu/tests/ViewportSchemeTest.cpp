@@ -87,6 +87,16 @@ TEST(ViewportSchemes, Defaults)
     ASSERT_EQ(d->Shapes().size(), 1u);
     EXPECT_TRUE(d->internalGetPyramid(1));
     EXPECT_FALSE(d->Flags() & Decoration::FlagConnected);
+    // Each pattern is still to be built, each plain colour is none; so are
+    // the codes beside the table's ends.
+    const struct {
+        int code;
+        bool unbuilt;
+    } patterns[] = {{-1, false}, {ViewportSchemes::CodeBackground, false}, {ViewportSchemes::CodeTransparent, true},
+                    {ViewportSchemes::CodeProtect, true}, {ViewportSchemes::CodeMaskColor, false},
+                    {ViewportSchemes::CodeAnts, true}, {5, false}, {32, false}};
+    for (const auto& c : patterns)
+        EXPECT_EQ(s.IsPatternUnbuilt(c.code), c.unbuilt) << c.code;
 }
 
 // The skin's colour of the palette element "ViewportTilteScheme" (verbatim)

@@ -8,6 +8,8 @@
 #include "colorstorage/ProfileRegistry.h"
 #include "datastorage/DataPyramid.h"
 #include "datastorage/PixelExchange.h"
+#include "gpu/DecoShapes.h"
+#include "gpu/Decoration.h"
 #include "painting/EyeDropTool.h"
 
 #include <QAction>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -472,6 +475,33 @@ TEST(EyeDropMenu, EnglishTextsComeFromTheCatalogue)
 }
 
 // ---- the ring's colours
+
+// The ring's cross: four ticks, each on an axis, from outside the circle
+// (radius 5.5 x 0.96) to 8.5, one on each side of the centre.
+TEST(EyeDropRing, TheCrossTicksLieOnTheAxes)
+{
+    EyeDropFixture f;
+    f.tool.MakeCursor(EyeDropTool::IPt(10, 10));
+    const auto* ticks = dynamic_cast<const GPU::cShapeLines*>(
+        f.tool.RingDecoration().FindShape(GPU::cDecoShape::KindLines, 5));
+    ASSERT_NE(ticks, nullptr);
+    const auto& p = ticks->Points();
+    ASSERT_EQ(p.size(), 8u);
+    int sides[4] = {0, 0, 0, 0}; // left, right, down, up
+    for (size_t i = 0; i < 8; i += 2) {
+        SCOPED_TRACE(i);
+        const bool horizontal = p[i].y == 0;
+        EXPECT_EQ(horizontal ? p[i + 1].y : p[i + 1].x, 0.0);
+        EXPECT_EQ(horizontal ? p[i].y : p[i].x, 0.0);
+        const double a = horizontal ? p[i].x : p[i].y, b = horizontal ? p[i + 1].x : p[i + 1].y;
+        EXPECT_EQ(std::min(std::fabs(a), std::fabs(b)), 5.5);
+        EXPECT_EQ(std::max(std::fabs(a), std::fabs(b)), 8.5);
+        EXPECT_GT(a * b, 0.0);
+        ++sides[(horizontal ? 0 : 2) + (a > 0 ? 1 : 0)];
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(sides[k], 1) << k;
+}
 
 TEST(EyeDropRing, CornerPixelClipsTheSquaresAndSkipsNeighbours)
 {

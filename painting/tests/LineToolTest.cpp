@@ -342,6 +342,30 @@ TEST(LineToolErase, MouseErasesAndReportsTheChange)
     EXPECT_EQ(f.log, (std::vector<std::string>{"on", "off0"}));
 }
 
+// A release that ends the tool's own press is the tool's, erasing or
+// drawing, whether it moved or not: the view does not act on it again.
+TEST(LineToolErase, ReleaseEndingThePressIsHandled)
+{
+    const struct {
+        bool draw;
+        LineTool::IPt to;
+    } cases[] = {{false, LineTool::IPt(100, 120)}, {false, LineTool::IPt(140, 120)},
+                 {true, LineTool::IPt(100, 120)}, {true, LineTool::IPt(140, 120)}};
+    for (const auto& c : cases) {
+        LineToolFixture f;
+        f.lines.push_back(Seg(0, 120, 300, 120));
+        f.tool.setMode(c.draw);
+        f.tool.setBrushSize(20);
+        bool handled = false;
+        f.tool.OnMousePress(LineTool::IPt(100, 120), Qt::LeftButton, Qt::NoModifier, Qt::LeftButton, handled, 0,
+                            nullptr);
+        ASSERT_TRUE(handled) << c.draw;
+        handled = false;
+        f.tool.OnMouseRelease(c.to, Qt::NoButton, Qt::NoModifier, Qt::LeftButton, handled, 0, nullptr);
+        EXPECT_TRUE(handled) << (c.draw ? "drawing" : "erasing") << " to " << c.to.x;
+    }
+}
+
 // ---- the line shape
 
 struct LineClipCase {

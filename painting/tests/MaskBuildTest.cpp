@@ -120,6 +120,33 @@ TEST(MaskBuild, TinyTipCoversOnlyTheCentre)
     EXPECT_GT(m.at(2, 2), 0);
 }
 
+// Below an outer radius of 1 a soft tip is sampled at each pixel's centre,
+// with no supersampled band: the profile 2t^3 - 3t^2 + 1 over the band's
+// width, which such a tip widens to its whole radius. Size 1 covers its
+// centre pixel fully; size 1.98 (outer radius 0.99, beside the radius 1
+// where the band starts) has its four centre pixels hypot(0.5, 0.5) from the
+// centre.
+TEST(MaskBuild, TipsBelowRadiusOneAreSampledAtPixelCentres)
+{
+    const struct {
+        float inner, outer;
+        int side, i, j;
+        double t;
+    } cases[] = {
+        {0.25f, 0.5f, 5, 2, 2, 0.0},
+        {0.495f, 0.99f, 6, 2, 2, std::hypot(0.5, 0.5) / 0.99},
+        {0.495f, 0.99f, 6, 3, 3, std::hypot(0.5, 0.5) / 0.99},
+        {0.495f, 0.99f, 6, 2, 3, std::hypot(0.5, 0.5) / 0.99},
+    };
+    for (const auto& c : cases) {
+        MaskBuild m;
+        m.buildMaskForBrush(c.inner, c.outer);
+        ASSERT_EQ(m.width, c.side) << c.outer;
+        const double f = 2 * c.t * c.t * c.t - 3 * c.t * c.t + 1;
+        EXPECT_NEAR(m.at(c.i, c.j), f * 65535.0, 1.0) << c.outer << " at " << c.i << "," << c.j;
+    }
+}
+
 TEST(MaskBuild, FlatEllipseHasItsFociOnTheHorizontalAxis)
 {
     MaskBuild m;

@@ -8,6 +8,7 @@
 #include "document/DocumentData.h"
 #include "document/LayerVisitor.h"
 
+#include "datastorage/DataChannel.h"
 #include "datastorage/ProgressData.h"
 
 #include <QColor>
@@ -212,6 +213,41 @@ TEST(ArtisticLayer, PaintIsLitOverTheBackground)
     EXPECT_EQ(pixelAt(h.raster, 80, 20), (Px{ 133, 133, 133, 255 }));
     EXPECT_EQ(pixelAt(h.raster, 100, 50).a, 0);
     EXPECT_EQ(pixelAt(h.raster, 10, 10), (Px{ 0, 0, 0, 0 }));
+}
+
+// Rendering a part gives its pixels as rendering the whole does: the relief
+// of a pixel on the part's edge reads the heights beyond that edge. Paint
+// with heights rising along x and y (a different slope each), parts with
+// each edge inside the paint, and one with its last row on the paint's.
+TEST(ArtisticLayer, APartRendersItsEdgesAsTheWholeDoes)
+{
+    ArtisticLayer::HolderPtr holder = makeArtisticHolder(ISize(128, 64));
+    Holder& h = *holder.data();
+    h.flags = ArtisticLayer::BackgroundOn;
+    h.transition = -1.f;
+    const IRect painted(70, 10, 110, 50);
+    addArtisticPaint(h, painted, Px{ 128, 128, 128, 255 });
+    std::vector<float> heights(size_t(128) * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            heights[size_t(y) * 128 + size_t(x)] = 1.f + 0.05f * float(x * x % 7) + 0.09f * float(y * y % 5);
+    DataChannel* ramp = newHeights(ISize(128, 64), 1.f);
+    setData(*ramp, IRect(0, 0, 128, 64), heights.data(), 128 * sizeof(float));
+    h.paintHeight = ChannelPtr(ramp);
+    h.UpdateRasterPlane(h.raster.rect());
+    const PixelPlane whole = h.raster;
+    const IRect parts[] = { IRect(64, 0, 128, 30), IRect(64, 31, 128, 64), IRect(0, 0, 90, 64), IRect(91, 0, 128, 64),
+                            IRect(80, 20, 100, 40), IRect(80, 20, 100, 50), IRect(80, 20, 100, 49) };
+    for (const IRect& part : parts) {
+        fillPlane(h.raster, h.raster.rect(), Px{ 7, 8, 9, 10 });
+        h.UpdateRasterPlane(part);
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                if (x == part.left || x == part.right - 1 || y == part.top || y == part.bottom - 1)
+                    ASSERT_EQ(pixelAt(h.raster, x, y), pixelAt(whole, x, y))
+                        << "part " << part.left << "," << part.top << " - " << part.right << "," << part.bottom
+                        << " at " << x << "," << y;
+    }
 }
 
 TEST(ArtisticLayer, ClearPaintCopiesSharedPaintFirst)

@@ -1045,6 +1045,31 @@ TEST(ViewportSources, SettingsFollowTheirRules)
 
 // The marching ants of a selection source: its outline's bounds, moved by
 // the source's offset and clipped to the base image; none without one.
+// Of several main-effect images one is shown; when it goes (disconnected, or
+// moved to another class of effect), the next one alone is shown.
+TEST(ViewportSources, TheNextBaseImageAloneTakesTheShownOnesPlace)
+{
+    FastViewport v;
+    auto first = makeSourcePyramid("ramp", ChannelType_u8, 200, 100);
+    auto second = makeSourcePyramid("checker", ChannelType_u8, 40, 30);
+    auto third = makeSourcePyramid("checker", ChannelType_u8, 60, 50);
+    v.ConnectImage(first.get());
+    v.ConnectImage(second.get());
+    v.ConnectImage(third.get());
+    v.DisconnectImage(first.get());
+    EXPECT_TRUE(v.IsVisible(second.get()));
+    EXPECT_FALSE(v.IsVisible(third.get()));
+    EXPECT_EQ(v.View().BaseImageSize(), ISize(40, 30));
+    v.ConnectImage(first.get());
+    v.SetDrawEffect(second.get(), DataView::DrawEffectOverlay);
+    EXPECT_TRUE(v.IsVisible(third.get()));
+    EXPECT_FALSE(v.IsVisible(first.get()));
+    EXPECT_EQ(v.View().BaseImageSize(), ISize(60, 50));
+    v.DisconnectImage(first.get());
+    v.DisconnectImage(second.get());
+    v.DisconnectImage(third.get());
+}
+
 TEST(ViewportSources, AntsBoundsOfTheSelections)
 {
     SourceView s;
@@ -1063,6 +1088,18 @@ TEST(ViewportSources, AntsBoundsOfTheSelections)
     s.view.SetVisible(&selection, false);
     EXPECT_EQ(s.view.AntsBounds(), Detail::RectT<double>(0, 0, 0, 0));
     s.view.DisconnectImage(&selection);
+    // Moved to the base's right edge the selection lies outside it: no
+    // bounds; one pixel less, its last column.
+    const struct {
+        double offsetX;
+        Detail::RectT<double> bounds;
+    } moves[] = {{170, {0, 0, 0, 0}}, {169, {199, 20, 200, 40}}, {-60, {0, 0, 0, 0}}, {-59, {0, 20, 1, 40}}};
+    for (const auto& m : moves) {
+        s.view.ConnectImage(&selection, DataView::DrawEffectAnts, 1.f, DPoint(m.offsetX, 0));
+        settledFrame(s.view);
+        EXPECT_EQ(s.view.AntsBounds(), m.bounds) << m.offsetX;
+        s.view.DisconnectImage(&selection);
+    }
 }
 
 // A QImage base image larger than the driver's texture size is drawn from
