@@ -185,6 +185,7 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
     const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
     const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
     const QVariantMap wrongType = dir.GetAttribute(kWrongType).toMap();
+    const QVariantMap emptyDirectory = dir.GetAttribute(kEmptyDirectory).toMap();
     for (const char* name : names) {
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
@@ -193,6 +194,11 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
             throw damagedTag(QCoreApplication::translate("FileFormat", "The values of the tag %1 lie past the end of "
                                                                        "the file.")
                                  .arg(QLatin1String(name)));
+        if (emptyDirectory.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 points at %2 to a directory of no "
+                                                                       "entries.")
+                                 .arg(QLatin1String(name))
+                                 .arg(emptyDirectory.value(QLatin1String(name)).toUInt()));
         if (unknown.contains(QLatin1String(name)))
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the unknown field "
                                                                        "type %2.")
@@ -551,9 +557,25 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         // A directory an entry points to that lies past the end of the file
         // (its count word not whole in it) is named on this one, as values
         // past the end are.
+        // One that points to a directory of no entries is named with the
+        // offset (kEmptyDirectory).
         auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
-            if (std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size())
+            const std::uint64_t where = static_cast<std::uint32_t>(at + base);
+            if (where + 2 > Size()) {
                 MarkPastEnd(c, e.GetName());
+                return;
+            }
+            if (at < 8)
+                return;
+            const unsigned long long back = Position();
+            const bool empty = Seek(where) && ReadWord() == 0;
+            Seek(back);
+            if (empty) {
+                QVariantMap named = c.GetAttribute(kEmptyDirectory).toMap();
+                c.SetAttribute(kEmptyDirectory, QVariant());
+                named.insert(QString::fromLatin1(e.GetName()), at);
+                c.SetAttribute(kEmptyDirectory, named);
+            }
         };
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;

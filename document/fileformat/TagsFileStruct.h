@@ -106,6 +106,12 @@ public:
     // RefuseNoValues ("The tag StripOffsets is stored with the field type 1
     // (BYTE), which it does not have (it is SHORT, LONG or IFD).").
     static constexpr const char* kWrongType = "WrongType";
+    // A tag that points to a directory of no entries (a count of 0, which
+    // no directory has: what it should hold is not there), named on the
+    // directory that holds the tag ({name: offset}) and refused by
+    // RefuseNoValues ("The tag Exif IFD Pointer points at 12204 to a
+    // directory of no entries.").
+    static constexpr const char* kEmptyDirectory = "EmptyDirectory";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -252,6 +252,10 @@
         <translation>Das Tag %1 ist mit dem Feldtyp %2 gespeichert, der keinen Text enthält.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Das Tag %1 zeigt auf %2, auf ein Verzeichnis ohne Einträge.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Das Kopffeld %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>The tag %1 is stored with the field type %2, which does not hold text.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>The tag %1 points at %2 to a directory of no entries.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>The header field %1 points at %2, past the end of the file of %3 bytes.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>La etiqueta %1 está guardada con el tipo de campo %2, que no contiene texto.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>La etiqueta %1 apunta a %2, a un directorio sin entradas.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>El campo de cabecera %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>La balise %1 est enregistrée avec le type de champ %2, qui ne contient pas de texte.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>La balise %1 pointe sur %2, vers un répertoire sans entrées.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Le champ d’en-tête %1 pointe sur %2, au-delà de la fin du fichier de %3 octets.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>Il tag %1 è memorizzato con il tipo di campo %2, che non contiene testo.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Il tag %1 punta a %2, a una directory senza voci.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>タグ %1 はテキストを保持しないフィールド型 %2 で保存されています。</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>タグ %1 は %2 を指していますが、そこはエントリのないディレクトリです。</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>ヘッダーのフィールド %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後です。</translation>
     </message>

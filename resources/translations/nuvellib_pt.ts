@@ -252,6 +252,10 @@
         <translation>A etiqueta %1 está guardada com o tipo de campo %2, que não contém texto.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>A etiqueta %1 aponta para %2, para um diretório sem entradas.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>O campo de cabeçalho %1 aponta para %2, além do fim do ficheiro de %3 bytes.</translation>
     </message>

@@ -252,6 +252,10 @@
         <translation>Тег %1 записан с типом поля %2, который не содержит текста.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Тег %1 указывает на %2, на каталог без записей.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Поле заголовка %1 указывает на %2, за концом файла размером %3 байт.</translation>
     </message>

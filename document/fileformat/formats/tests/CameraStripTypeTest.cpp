@@ -350,6 +350,153 @@ TEST(CameraStripType, TheRafCfaOffsetPastTheEndIsNamed)
     expectInEveryCatalogue({QStringLiteral("The header field %1 points at %2, past the end of the file of %3 bytes.")});
 }
 
+// The EXIF pointer of IFD0 set to a directory of no entries at the end of
+// the file (zero bytes appended: the count word alone, with the link, and
+// more): refused by the pointer and its value in every reader that takes
+// the EXIF directory's maker note, where the picture's size was all that was
+// said. A reader that takes nothing of it (RW2) still reads the picture.
+TEST(CameraStripType, AnExifPointerToADirectoryOfNoEntriesIsNamed)
+{
+    const struct {
+        const char* reader;
+        bool named; // refused by the pointer, else read as the unedited file
+    } cases[] = {{"CR2", true}, {"ORF", true}, {"RW2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        const std::vector<TypedReader> readers = typedReaders();
+        const auto reader = std::find_if(readers.begin(), readers.end(),
+                                         [&](const TypedReader& r) { return QByteArray(r.name) == c.reader; });
+        ASSERT_NE(reader, readers.end());
+        const std::vector<int> exif = entriesOf(reader->file, 0, 34665);
+        ASSERT_EQ(exif.size(), 1u);
+        const std::uint64_t size = std::uint64_t(reader->file.size());
+        for (const int zeros : {2, 6, 10, 14}) {
+            SCOPED_TRACE(zeros);
+            QByteArray f = reader->file + QByteArray(zeros, '\0');
+            setFirstValue(f, exif, std::uint32_t(size));
+            const QString error = loadError(reader->make, f);
+            if (c.named)
+                EXPECT_TRUE(error.endsWith(
+                    QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(size)))
+                    << error.toStdString();
+            else
+                EXPECT_EQ(error, QString());
+        }
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 points at %2 to a directory of no entries.")});
+}
+
+// The host's sound CR2 (host/tests/data/camera-tags) with its EXIF pointer
+// moved 2, 6, 10 or 14 bytes before the end, where the file's last values
+// hold a count of 0 (dcraw -D reads the mosaic unedited, taking nothing of
+// the EXIF directory): the program names the pointer and the offset.
+TEST(CameraStripType, TheProgramNamesACr2ExifPointerToNoEntries)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/sound.cr2"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const std::vector<int> exif = entriesOf(sound, 0, 34665);
+    ASSERT_EQ(exif.size(), 1u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int back : {2, 6, 10, 14}) {
+        SCOPED_TRACE(back);
+        const std::uint32_t at = std::uint32_t(sound.size() - back);
+        ASSERT_EQ(sound.mid(int(at), 2), QByteArray(2, '\0')) << "a count of 0 there";
+        QByteArray f = sound;
+        setFirstValue(f, exif, at);
+        const QString path = dir.filePath(QStringLiteral("exif-%1.cr2").arg(back));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+        EXPECT_EQ(got.status, 3);
+        EXPECT_TRUE(got.written.isNull());
+        EXPECT_TRUE(got.said.contains(
+            QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(at)))
+            << got.said.toStdString();
+    }
+}
+
+// The entry of `tag` in the CR2 maker note (the EXIF directory's 37500)
+// of a little-endian file; -1 when there is none.
+int cr2MakerNoteEntry(const QByteArray& f, unsigned tag)
+{
+    auto u = [&](int at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n && at + i < f.size(); ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (8 * i);
+        return v;
+    };
+    const std::vector<int> note = entriesOf(f, 0, 37500);
+    if (note.size() != 1)
+        return -1;
+    const int at = int(u(note.front() + 8, 4));
+    const int n = int(u(at, 2));
+    for (int i = 0; i < n && at + 2 + 12 * i + 12 <= f.size(); ++i)
+        if (u(at + 2 + 12 * i, 2) == tag)
+            return at + 2 + 12 * i;
+    return -1;
+}
+
+// The CR2 maker note's SensorInfo (0xE0, the sensor's size and borders in
+// 16-bit words) stored with another type: named with its type, where the
+// picture's size was all that was said (or the file was not taken for a
+// picture); SSHORT holds the same words and is read as the unedited file.
+TEST(CameraStripType, ACr2SensorInfoOfAnotherTypeIsNamed)
+{
+    const std::vector<TypedReader> readers = typedReaders();
+    const auto cr2 = std::find_if(readers.begin(), readers.end(),
+                                  [](const TypedReader& r) { return QByteArray(r.name) == "CR2"; });
+    ASSERT_NE(cr2, readers.end());
+    const int entry = cr2MakerNoteEntry(cr2->file, 0xE0);
+    ASSERT_GT(entry, 0);
+    for (unsigned type = 1; type <= 13; ++type) {
+        SCOPED_TRACE(type);
+        QByteArray f = cr2->file;
+        setType(f, 0, entry, type);
+        const QString error = loadError(cr2->make, f);
+        if (type == 3 || type == 8)
+            EXPECT_EQ(error, QString());
+        else
+            EXPECT_TRUE(error.endsWith(said("SensorInfo", type, "SHORT or SSHORT"))) << error.toStdString();
+    }
+}
+
+// Through the program, on the host's sound CR2 with its SensorInfo stored as
+// LONG, BYTE or DOUBLE: refused by name, where exiftool warns "Invalid
+// SensorInfo data" for the same entry (dcraw -D, which takes nothing of it,
+// gives the unedited mosaic).
+TEST(CameraStripType, TheProgramNamesACr2SensorInfoOfAnotherType)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/sound.cr2"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const int entry = cr2MakerNoteEntry(sound, 0xE0);
+    ASSERT_GT(entry, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const unsigned type : {1u, 4u, 12u}) {
+        SCOPED_TRACE(type);
+        QByteArray f = sound;
+        setType(f, 0, entry, type);
+        const QString path = dir.filePath(QStringLiteral("sensorinfo-%1.cr2").arg(type));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+        EXPECT_EQ(got.status, 3);
+        EXPECT_TRUE(got.written.isNull());
+        EXPECT_TRUE(got.said.contains(said("SensorInfo", type, "SHORT or SSHORT"))) << got.said.toStdString();
+        bool ok = false;
+        const QByteArray exif = runTool("/usr/bin/exiftool", {"-a", "-warning", path}, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(exif.contains("Invalid SensorInfo data")) << exif.constData();
+    }
+}
+
 // The table itself: the strip tags' rows take SHORT, LONG and IFD, a tag of
 // the same number that a structure names otherwise (a maker note's) has no
 // row, and the types' names as the readers say them.
@@ -360,6 +507,7 @@ TEST(CameraStripType, TheTableHoldsForTheTagItNames)
         const bool integer = type == 3 || type == 4 || type == 13;
         EXPECT_EQ(FieldTypeAllowed(273, "StripOffsets", type), integer);
         EXPECT_EQ(FieldTypeAllowed(0xF007, "ImageOffset", type), type == 4 || type == 13);
+        EXPECT_EQ(FieldTypeAllowed(0xE0, "SensorInfo", type), type == 3 || type == 8);
         EXPECT_TRUE(FieldTypeAllowed(273, "Unknown (273)", type));
         EXPECT_TRUE(FieldTypeAllowed(0xF007, "Unknown (61447)", type));
     }
