@@ -419,6 +419,67 @@ TEST(CameraStripType, TheProgramNamesACr2ExifPointerToNoEntries)
     }
 }
 
+// A lossless-JPEG DNG (strips or tiles) with 70,000 bytes after its data,
+// so that offsets of 65536 and 65537 lie inside it: a first strip or tile
+// offset at 0, 65536 or 65537, where no stream begins, is named by its tag
+// and value, as CR2 names it (dcraw: "Cannot decode file"); past the end
+// it stays the offset past the end. (A later piece's damage ends the
+// picture there, DngReduced.DamagedDataEndsStripsAndFailsTiles.)
+TEST(CameraStripType, ADngLosslessJpegOffsetWhereNoStreamBeginsIsNamed)
+{
+    for (const bool tiles : {false, true}) {
+        SCOPED_TRACE(tiles ? "tiles" : "strips");
+        DngTesting::DngOptions o;
+        o.width = 40;
+        o.height = 32;
+        o.bits = 12;
+        o.whiteLevel = 4095;
+        o.compression = 7;
+        o.rowsPerStrip = 8;
+        if (tiles)
+            o.tileWidth = o.tileLength = 16;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(200 + (i * 37) % 3500);
+        const QByteArray file = bytes(DngTesting::DngWriter::write(s, o)) + QByteArray(70000, '\x55');
+        const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); };
+        ASSERT_EQ(loadError(make, file), QString());
+        const char* tag = tiles ? "TileOffsets" : "StripOffsets";
+        const std::vector<int> entries = entriesOf(file, 0, tiles ? 324 : 273);
+        ASSERT_EQ(entries.size(), 1u);
+        const bool big = file[0] == 'M';
+        auto u32 = [&](const QByteArray& f, int at) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i)
+                v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+            return v;
+        };
+        const std::uint32_t count = u32(file, entries.front() + 4);
+        ASSERT_GE(count, 2u);
+        const int values = int(u32(file, entries.front() + 8));
+        for (const std::uint32_t piece : {0u}) {
+            for (const std::uint32_t value : {0u, 65536u, 65537u, std::uint32_t(file.size())}) {
+                SCOPED_TRACE(testing::Message() << "piece " << piece << " at " << value);
+                QByteArray f = file;
+                for (int i = 0; i < 4; ++i)
+                    f[values + 4 * int(piece) + i] = char((value >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+                const QString error = loadError(make, f);
+                const QString want =
+                    value == std::uint32_t(file.size())
+                        ? QStringLiteral("The tag %1 points at %2, past the end of the file of %3 bytes.")
+                              .arg(QLatin1String(tag))
+                              .arg(value)
+                              .arg(file.size())
+                        : QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins.")
+                              .arg(QLatin1String(tag))
+                              .arg(value);
+                EXPECT_TRUE(error.endsWith(want)) << error.toStdString();
+            }
+        }
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins.")});
+}
+
 // The entry of `tag` in the CR2 maker note (the EXIF directory's 37500)
 // of a little-endian file; -1 when there is none.
 int cr2MakerNoteEntry(const QByteArray& f, unsigned tag)
