@@ -256,6 +256,14 @@
         <translation>Il tag %1 punta a %2, a una directory senza voci.</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>Il record %1 (0x%2) indica i bordi da %3 a %4 in orizzontale e il bordo superiore %5, che non stanno dentro il suo sensore di %6 per %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro un record di %4 byte.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>
