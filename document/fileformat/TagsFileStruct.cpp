@@ -186,7 +186,19 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
     const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
     const QVariantMap wrongType = dir.GetAttribute(kWrongType).toMap();
     const QVariantMap emptyDirectory = dir.GetAttribute(kEmptyDirectory).toMap();
+    const QVariantMap offsetPastEnd = dir.GetAttribute(kOffsetPastEnd).toMap();
     for (const char* name : names) {
+        if (offsetPastEnd.contains(QLatin1String(name))) {
+            const QVariantList v = offsetPastEnd.value(QLatin1String(name)).toList();
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1, of %2 values, points with its "
+                                                                       "value %3 at %4, past the end of the file of "
+                                                                       "%5 bytes.")
+                                 .arg(QLatin1String(name))
+                                 .arg(v.value(2).toUInt())
+                                 .arg(v.value(1).toUInt() + 1)
+                                 .arg(v.value(0).toUInt())
+                                 .arg(v.value(3).toULongLong()));
+        }
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
                                  .arg(QLatin1String(name)));
@@ -591,7 +603,18 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             case 330: {
                 const int values = e.ValueCount();
                 for (int j = 0; j < values; ++j) {
-                    pointsPastEnd(e, e.GetUIntValue(j));
+                    // (The first of many offsets past the end is named
+                    // with its place among them.)
+                    const unsigned int at = e.GetUIntValue(j);
+                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size() &&
+                        !c.GetAttribute(kOffsetPastEnd).toMap().contains(QString::fromLatin1(e.GetName()))) {
+                        QVariantMap named = c.GetAttribute(kOffsetPastEnd).toMap();
+                        c.SetAttribute(kOffsetPastEnd, QVariant());
+                        named.insert(QString::fromLatin1(e.GetName()),
+                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(Size())});
+                        c.SetAttribute(kOffsetPastEnd, named);
+                    }
+                    pointsPastEnd(e, at);
                     ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
                 }
                 k += values;

@@ -264,6 +264,10 @@
         <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in einen Datensatz von %4 Bytes.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Das Tag %1 mit %2 Werten zeigt mit seinem Wert %3 auf %4, hinter das Ende der Datei von %5 Bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Das Kopffeld %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>The header field %1 points at %2, past the end of the file of %3 bytes.</translation>
     </message>

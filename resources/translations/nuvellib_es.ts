@@ -264,6 +264,10 @@
         <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro de un registro de %4 bytes.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>La etiqueta %1, de %2 valores, apunta con su valor %3 a %4, más allá del final del archivo de %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>El campo de cabecera %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
     </message>

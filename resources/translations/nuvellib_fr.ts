@@ -264,6 +264,10 @@
         <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans un enregistrement de %4 octets.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>La balise %1, de %2 valeurs, pointe par sa valeur %3 sur %4, au-delà de la fin du fichier de %5 octets.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Le champ d’en-tête %1 pointe sur %2, au-delà de la fin du fichier de %3 octets.</translation>
     </message>

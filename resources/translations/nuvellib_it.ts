@@ -264,6 +264,10 @@
         <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro un record di %4 byte.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Il tag %1, di %2 valori, punta con il suo valore %3 a %4, oltre la fine del file di %5 byte.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>

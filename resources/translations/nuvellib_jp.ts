@@ -264,6 +264,10 @@
         <translation>レコード %1 (0x%2) はセンサーデータを %4 バイトのレコードの %3 バイト目に置いています。</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>%2 個の値を持つタグ %1 は、その値 %3 で %4 を指していますが、これは %5 バイトのファイルの終わりより後です。</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>ヘッダーのフィールド %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後です。</translation>
     </message>

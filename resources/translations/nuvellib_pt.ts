@@ -264,6 +264,10 @@
         <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro de um registo de %4 bytes.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>A etiqueta %1, de %2 valores, aponta com o seu valor %3 para %4, além do fim do ficheiro de %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>O campo de cabeçalho %1 aponta para %2, além do fim do ficheiro de %3 bytes.</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи размером %4 байт.</translation>
     </message>
     <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Тег %1 из %2 значений указывает своим значением %3 на %4, за концом файла размером %5 байт.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Поле заголовка %1 указывает на %2, за концом файла размером %3 байт.</translation>
     </message>

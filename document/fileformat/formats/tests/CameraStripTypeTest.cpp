@@ -480,6 +480,63 @@ TEST(CameraStripType, ADngLosslessJpegOffsetWhereNoStreamBeginsIsNamed)
     expectInEveryCatalogue({QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins.")});
 }
 
+// A DNG whose SubIFDs entry is given many offsets (LONGs after the file's
+// end, the file padded), all of its sub-directory but one past the end of
+// the file: named with the count, the value's place and the offset (1007
+// of them: the walk's once slow case, exiftool "Ignoring 997 SubIFD
+// directories"); a single offset past the end keeps the words of a
+// pointer's values past the end.
+TEST(CameraStripType, ASubIfdsOffsetOfManyPastTheEndIsNamedWithItsCount)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/dng/fuzz/corpus/"
+                            "seed-subifd-active-area.dng"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); };
+    ASSERT_EQ(loadError(make, sound), QString());
+    const std::vector<int> entries = entriesOf(sound, 0, 330);
+    ASSERT_EQ(entries.size(), 1u);
+    const bool big = sound[0] == 'M';
+    auto put = [&](QByteArray& f, int at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            f[at + i] = char((v >> (big ? 8 * (n - 1 - i) : 8 * i)) & 0xFF);
+    };
+    auto get = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(sound[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+        return v;
+    };
+    const std::uint32_t subIfd = get(entries.front() + 8);
+    const struct {
+        std::uint32_t count, pastAt;
+    } cases[] = {{2, 0}, {2, 1}, {1007, 0}, {1007, 500}, {1007, 1006}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " values, " << c.pastAt);
+        QByteArray f = sound + QByteArray(int(4 * c.count), '\0');
+        const std::uint32_t size = std::uint32_t(f.size());
+        for (std::uint32_t k = 0; k < c.count; ++k)
+            put(f, sound.size() + int(4 * k), k == c.pastAt ? size + 1000 : subIfd, 4);
+        put(f, entries.front() + 4, c.count, 4);
+        put(f, entries.front() + 8, std::uint32_t(sound.size()), 4);
+        const QString error = loadError(make, f);
+        EXPECT_TRUE(error.endsWith(QStringLiteral("The tag SubIFDs, of %1 values, points with its value %2 at %3, past "
+                                                  "the end of the file of %4 bytes.")
+                                       .arg(c.count)
+                                       .arg(c.pastAt + 1)
+                                       .arg(size + 1000)
+                                       .arg(size)))
+            << error.toStdString();
+    }
+    QByteArray one = sound;
+    put(one, entries.front() + 8, std::uint32_t(sound.size()) + 10, 4);
+    EXPECT_TRUE(loadError(make, one).endsWith(QStringLiteral("The values of the tag SubIFDs lie past the end of the "
+                                                             "file.")))
+        << loadError(make, one).toStdString();
+    expectInEveryCatalogue({QStringLiteral("The tag %1, of %2 values, points with its value %3 at %4, past the end of "
+                                           "the file of %5 bytes.")});
+}
+
 // The entry of `tag` in the CR2 maker note (the EXIF directory's 37500)
 // of a little-endian file; -1 when there is none.
 int cr2MakerNoteEntry(const QByteArray& f, unsigned tag)
