@@ -537,6 +537,54 @@ TEST(CameraStripType, ASubIfdsOffsetOfManyPastTheEndIsNamedWithItsCount)
                                            "the file of %5 bytes.")});
 }
 
+// The host's sound PEF and ARW with the EXIF pointer moved 4, 12 or 30
+// (PEF) and 2 or 10 (ARW) bytes before the end, where the file's last
+// values hold a count of 0: named by the pointer and its offset, where the
+// file was not taken for a picture (the maker note that tells the format
+// lies in that directory); the same bytes named .tif stay the TIFF
+// reader's. (dcraw -D reads both without their maker notes: the PEF's
+// mosaic then differs from the unedited one, the ARW's does not.)
+TEST(CameraStripType, ThePefOrArwExifPointerToNoEntriesIsNamed)
+{
+    const struct {
+        const char* file;
+        int back;
+    } cases[] = {{"sound.pef", 4}, {"sound.pef", 12}, {"sound.pef", 30}, {"sound.arw", 2}, {"sound.arw", 10}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.back);
+        QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/%1").arg(QLatin1String(c.file)));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray sound = in.readAll();
+        const std::vector<int> exif = entriesOf(sound, 0, 34665);
+        ASSERT_EQ(exif.size(), 1u);
+        const std::uint32_t at = std::uint32_t(sound.size() - c.back);
+        ASSERT_EQ(sound.mid(int(at), 2), QByteArray(2, '\0')) << "a count of 0 there";
+        QByteArray f = sound;
+        setFirstValue(f, exif, at);
+        const QString ext = QString::fromLatin1(c.file).section(QLatin1Char('.'), 1);
+        for (const QString& name : {QStringLiteral("exif.") + ext, QStringLiteral("exif.tif")}) {
+            SCOPED_TRACE(name.toStdString());
+            const QString path = dir.filePath(name);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f);
+            out.close();
+            const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+            const QString said =
+                QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(at);
+            if (name.endsWith(QLatin1String(".tif"))) {
+                EXPECT_FALSE(got.said.contains(said)) << got.said.toStdString();
+                continue;
+            }
+            EXPECT_EQ(got.status, 3);
+            EXPECT_TRUE(got.written.isNull());
+            EXPECT_TRUE(got.said.contains(said)) << got.said.toStdString();
+        }
+    }
+}
+
 // The entry of `tag` in the CR2 maker note (the EXIF directory's 37500)
 // of a little-endian file; -1 when there is none.
 int cr2MakerNoteEntry(const QByteArray& f, unsigned tag)
