@@ -31,6 +31,9 @@ const AllowedFieldTypes kAllowed[] = {
     // The Fuji raw block's directory and its sensor data's position.
     {0xF000, "FujiIFD", kPositions},
     {0xF007, "ImageOffset", kPositions},
+    // The Canon maker note's sensor geometry: 16-bit words (the borders
+    // read as signed); wider values are other words at other places.
+    {0x00E0, "SensorInfo", bit(TIFF_SHORT) | bit(TIFF_SSHORT)},
 };
 
 } // namespace

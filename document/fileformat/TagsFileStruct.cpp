@@ -185,7 +185,20 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
     const QVariantMap unknown = dir.GetAttribute(kUnknownType).toMap();
     const QVariantMap notText = dir.GetAttribute(kNotText).toMap();
     const QVariantMap wrongType = dir.GetAttribute(kWrongType).toMap();
+    const QVariantMap emptyDirectory = dir.GetAttribute(kEmptyDirectory).toMap();
+    const QVariantMap offsetPastEnd = dir.GetAttribute(kOffsetPastEnd).toMap();
     for (const char* name : names) {
+        if (offsetPastEnd.contains(QLatin1String(name))) {
+            const QVariantList v = offsetPastEnd.value(QLatin1String(name)).toList();
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1, of %2 values, points with its "
+                                                                       "value %3 at %4, past the end of the file of "
+                                                                       "%5 bytes.")
+                                 .arg(QLatin1String(name))
+                                 .arg(v.value(2).toUInt())
+                                 .arg(v.value(1).toUInt() + 1)
+                                 .arg(v.value(0).toUInt())
+                                 .arg(v.value(3).toULongLong()));
+        }
         if (dir.GetDataNode(QByteArray(name)).GetAttribute("NoValues").toBool())
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 has no values.")
                                  .arg(QLatin1String(name)));
@@ -193,6 +206,11 @@ void TagsFileStruct::RefuseNoValues(const PContainerNode& dir, std::initializer_
             throw damagedTag(QCoreApplication::translate("FileFormat", "The values of the tag %1 lie past the end of "
                                                                        "the file.")
                                  .arg(QLatin1String(name)));
+        if (emptyDirectory.contains(QLatin1String(name)))
+            throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 points at %2 to a directory of no "
+                                                                       "entries.")
+                                 .arg(QLatin1String(name))
+                                 .arg(emptyDirectory.value(QLatin1String(name)).toUInt()));
         if (unknown.contains(QLatin1String(name)))
             throw damagedTag(QCoreApplication::translate("FileFormat", "The tag %1 is stored with the unknown field "
                                                                        "type %2.")
@@ -551,9 +569,25 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         // A directory an entry points to that lies past the end of the file
         // (its count word not whole in it) is named on this one, as values
         // past the end are.
+        // One that points to a directory of no entries is named with the
+        // offset (kEmptyDirectory).
         auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
-            if (std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size())
+            const std::uint64_t where = static_cast<std::uint32_t>(at + base);
+            if (where + 2 > Size()) {
                 MarkPastEnd(c, e.GetName());
+                return;
+            }
+            if (at < 8)
+                return;
+            const unsigned long long back = Position();
+            const bool empty = Seek(where) && ReadWord() == 0;
+            Seek(back);
+            if (empty) {
+                QVariantMap named = c.GetAttribute(kEmptyDirectory).toMap();
+                c.SetAttribute(kEmptyDirectory, QVariant());
+                named.insert(QString::fromLatin1(e.GetName()), at);
+                c.SetAttribute(kEmptyDirectory, named);
+            }
         };
         for (unsigned int i = 0; i < entries; ++i) {
             PDataNode e;
@@ -569,7 +603,18 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             case 330: {
                 const int values = e.ValueCount();
                 for (int j = 0; j < values; ++j) {
-                    pointsPastEnd(e, e.GetUIntValue(j));
+                    // (The first of many offsets past the end is named
+                    // with its place among them.)
+                    const unsigned int at = e.GetUIntValue(j);
+                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size() &&
+                        !c.GetAttribute(kOffsetPastEnd).toMap().contains(QString::fromLatin1(e.GetName()))) {
+                        QVariantMap named = c.GetAttribute(kOffsetPastEnd).toMap();
+                        c.SetAttribute(kOffsetPastEnd, QVariant());
+                        named.insert(QString::fromLatin1(e.GetName()),
+                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(Size())});
+                        c.SetAttribute(kOffsetPastEnd, named);
+                    }
+                    pointsPastEnd(e, at);
                     ReadIFD(root, c, e.GetUIntValue(j), "SubIFD" + QByteArray::number(k + j), base);
                 }
                 k += values;

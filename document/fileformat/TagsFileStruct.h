@@ -106,6 +106,19 @@ public:
     // RefuseNoValues ("The tag StripOffsets is stored with the field type 1
     // (BYTE), which it does not have (it is SHORT, LONG or IFD).").
     static constexpr const char* kWrongType = "WrongType";
+    // A tag that points to a directory of no entries (a count of 0, which
+    // no directory has: what it should hold is not there), named on the
+    // directory that holds the tag ({name: offset}) and refused by
+    // RefuseNoValues ("The tag Exif IFD Pointer points at 12204 to a
+    // directory of no entries.").
+    static constexpr const char* kEmptyDirectory = "EmptyDirectory";
+    // A tag of many directory offsets (SubIFDs) one of which lies past the
+    // end of the file: named on the directory that holds it with the first
+    // such value, its place and the count ({name: [value, index, count]}),
+    // refused by RefuseNoValues ("The tag SubIFDs, of 1007 values, points
+    // with its value 3 at 4012345678, past the end of the file of 307200
+    // bytes.").
+    static constexpr const char* kOffsetPastEnd = "OffsetPastEnd";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -252,6 +252,22 @@
         <translation>Das Tag %1 ist mit dem Feldtyp %2 gespeichert, der keinen Text enthält.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Das Tag %1 zeigt auf %2, auf ein Verzeichnis ohne Einträge.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>Der Datensatz %1 (0x%2) gibt die Ränder %3 bis %4 quer und den oberen Rand %5 an, die nicht innerhalb seines Sensors von %6 mal %7 liegen.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in einen Datensatz von %4 Bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Das Tag %1 mit %2 Werten zeigt mit seinem Wert %3 auf %4, hinter das Ende der Datei von %5 Bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Das Kopffeld %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
     </message>

@@ -252,6 +252,22 @@
         <translation>The tag %1 is stored with the field type %2, which does not hold text.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>The tag %1 points at %2 to a directory of no entries.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>The header field %1 points at %2, past the end of the file of %3 bytes.</translation>
     </message>

@@ -252,6 +252,22 @@
         <translation>La etiqueta %1 está guardada con el tipo de campo %2, que no contiene texto.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>La etiqueta %1 apunta a %2, a un directorio sin entradas.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>El registro %1 (0x%2) da los bordes %3 a %4 en horizontal y el borde superior %5, que no quedan dentro de su sensor de %6 por %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro de un registro de %4 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>La etiqueta %1, de %2 valores, apunta con su valor %3 a %4, más allá del final del archivo de %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>El campo de cabecera %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
     </message>

@@ -252,6 +252,22 @@
         <translation>La balise %1 est enregistrée avec le type de champ %2, qui ne contient pas de texte.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>La balise %1 pointe sur %2, vers un répertoire sans entrées.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>L’enregistrement %1 (0x%2) donne les bords %3 à %4 en largeur et le bord supérieur %5, qui ne tiennent pas dans son capteur de %6 sur %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans un enregistrement de %4 octets.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>La balise %1, de %2 valeurs, pointe par sa valeur %3 sur %4, au-delà de la fin du fichier de %5 octets.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Le champ d’en-tête %1 pointe sur %2, au-delà de la fin du fichier de %3 octets.</translation>
     </message>

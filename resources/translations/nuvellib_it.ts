@@ -252,6 +252,22 @@
         <translation>Il tag %1 è memorizzato con il tipo di campo %2, che non contiene testo.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Il tag %1 punta a %2, a una directory senza voci.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>Il record %1 (0x%2) indica i bordi da %3 a %4 in orizzontale e il bordo superiore %5, che non stanno dentro il suo sensore di %6 per %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro un record di %4 byte.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Il tag %1, di %2 valori, punta con il suo valore %3 a %4, oltre la fine del file di %5 byte.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>

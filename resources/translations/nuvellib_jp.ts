@@ -252,6 +252,22 @@
         <translation>タグ %1 はテキストを保持しないフィールド型 %2 で保存されています。</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>タグ %1 は %2 を指していますが、そこはエントリのないディレクトリです。</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>レコード %1 (0x%2) は横 %3 から %4 の境界と上端 %5 を示していますが、これは %6 x %7 のセンサーの内側にありません。</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>レコード %1 (0x%2) はセンサーデータを %4 バイトのレコードの %3 バイト目に置いています。</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>%2 個の値を持つタグ %1 は、その値 %3 で %4 を指していますが、これは %5 バイトのファイルの終わりより後です。</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>ヘッダーのフィールド %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後です。</translation>
     </message>

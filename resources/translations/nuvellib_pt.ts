@@ -252,6 +252,22 @@
         <translation>A etiqueta %1 está guardada com o tipo de campo %2, que não contém texto.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>A etiqueta %1 aponta para %2, para um diretório sem entradas.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>O registo %1 (0x%2) indica as margens %3 a %4 na horizontal e a margem superior %5, que não ficam dentro do seu sensor de %6 por %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro de um registo de %4 bytes.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>A etiqueta %1, de %2 valores, aponta com o seu valor %3 para %4, além do fim do ficheiro de %5 bytes.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>O campo de cabeçalho %1 aponta para %2, além do fim do ficheiro de %3 bytes.</translation>
     </message>

@@ -252,6 +252,22 @@
         <translation>Тег %1 записан с типом поля %2, который не содержит текста.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2 to a directory of no entries.</source>
+        <translation>Тег %1 указывает на %2, на каталог без записей.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) gives the borders %3 to %4 across and the top border %5, which do not lie inside its sensor of %6 by %7.</source>
+        <translation>Запись %1 (0x%2) задаёт границы от %3 до %4 по горизонтали и верхнюю границу %5, которые не лежат внутри её сенсора %6 на %7.</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
+        <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи размером %4 байт.</translation>
+    </message>
+    <message>
+        <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
+        <translation>Тег %1 из %2 значений указывает своим значением %3 на %4, за концом файла размером %5 байт.</translation>
+    </message>
+    <message>
         <source>The header field %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Поле заголовка %1 указывает на %2, за концом файла размером %3 байт.</translation>
     </message>

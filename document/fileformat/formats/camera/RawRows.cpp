@@ -71,6 +71,14 @@ FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t 
                               .arg(fileSize));
 }
 
+FileFormatError NoStreamAt(const char* tag, std::uint64_t offset)
+{
+    return damagedBecause(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 points at %2, where no lossless JPEG stream begins.")
+                              .arg(QLatin1String(tag))
+                              .arg(offset));
+}
+
 void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offsets, std::uint64_t fileSize)
 {
     if (!offsets.empty() && offsets.front() >= fileSize)

@@ -50,6 +50,10 @@ FileFormatError TagOutside(const char* tag, std::uint64_t value, std::uint64_t l
 // file of 12206 bytes." (data that begin past the end: a wild offset or a
 // file cut before them.)
 FileFormatError TagPastEnd(const char* tag, std::uint64_t offset, std::uint64_t fileSize);
+// "Damaged file! The tag StripOffsets points at 0, where no lossless JPEG
+// stream begins." (data in the file that do not start with the stream's
+// SOI marker, FF D8: a wild offset inside the file.)
+FileFormatError NoStreamAt(const char* tag, std::uint64_t offset);
 // Throws TagPastEnd for the first of the sensor data's strip offsets
 // (`tag`: StripOffsets, RawDataOffset) when it lies at or past the end of
 // the file: the data the image begins with are not in it. Nothing for no

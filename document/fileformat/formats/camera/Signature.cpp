@@ -28,18 +28,28 @@ bool OpenForReading(const FileFormatBase& format, QIODevice* device)
     return true;
 }
 
-bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device)
+namespace {
+
+// Whether the device is a file named as one of the format's own
+// extensions ("Pentax raw format(*.pef)").
+bool NamedAsFormat(const FileFormatBase& format, QIODevice* device)
 {
     const auto* file = qobject_cast<const QFile*>(device);
     if (!file || !device->isOpen() || device->isSequential())
         return false;
-    // (The format's own extensions: "Pentax raw format(*.pef)".)
     bool named = false;
     const QRegularExpression pattern(QStringLiteral("\\*(\\.[A-Za-z0-9]+)"));
     auto it = pattern.globalMatch(QString::fromLatin1(format.SupportedExtensions()));
     while (it.hasNext() && !named)
         named = file->fileName().endsWith(it.next().captured(1), Qt::CaseInsensitive);
-    if (!named)
+    return named;
+}
+
+} // namespace
+
+bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device)
+{
+    if (!NamedAsFormat(format, device))
         return false;
     const qint64 size = device->size();
     device->seek(0);
@@ -93,7 +103,8 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
     // named: the tag's value begins with the prefix; nameLost: its value
     // lies past the end of the file; exifLost: so does the EXIF directory's
     // count; noted: the maker note begins with noteHeader.
-    bool named = false, nameLost = false, makerNote = false, exifLost = false, noted = false;
+    // exifEmpty: the EXIF directory holds no entries (a count of 0).
+    bool named = false, nameLost = false, makerNote = false, exifLost = false, noted = false, exifEmpty = false;
     try {
         TagsFileStruct tags(device, 0x4949);
         const unsigned long long size = tags.Size();
@@ -122,6 +133,7 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
                     exifLost = exifLost || std::uint64_t(exif) + 2 > size;
                     if (!exifLost && tags.Seek(exif)) {
                         const unsigned m = tags.ReadWord();
+                        exifEmpty = exifEmpty || m == 0;
                         // (Its count in the file and its entries past the
                         // end: lost as well, the directory cut.)
                         if (std::uint64_t(exif) + 2 + 12ull * m > size) {
@@ -151,10 +163,16 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
         }
     } catch (...) {
         // a read past the end: not a file of the format
-        named = makerNote = exifLost = noted = false;
+        named = makerNote = exifLost = noted = exifEmpty = false;
     }
     device->seek(0);
     if ((named && (makerNote || exifLost)) || (nameLost && noted))
+        return true;
+    // The maker's name with an EXIF directory of no entries, where the maker
+    // note would be: the format's to refuse by the pointer when the file is
+    // named as one of its own (another format's file of the same maker,
+    // named otherwise, is not taken).
+    if (named && exifEmpty && NamedAsFormat(format, device))
         return true;
     if (FirstDirectoryPastEnd(format, device))
         return true;

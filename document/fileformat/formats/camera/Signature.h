@@ -27,7 +27,11 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
 // name: one whose `tag` value begins as `prefix` and whose EXIF pointer
 // lies past the end of the file (or the directory it points at runs past
 // it), and one whose `tag` value lies past the
-// end and whose maker note begins with `noteHeader` (when not empty).
+// end and whose maker note begins with `noteHeader` (when not empty); and
+// one whose `tag` value begins as `prefix` and whose EXIF directory holds no
+// entries, when it is a file named as one of the format's (its
+// SupportedExtensions; a file of another format of the same maker, named
+// otherwise, is not taken).
 bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
                        const QByteArray& noteHeader = QByteArray());
 // A file named as one of the format's (its SupportedExtensions) that starts

@@ -22,16 +22,7 @@ bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attr
 
 // The raw directory's StripOffsets inside the file at bytes that do not
 // begin a JPEG stream: refused quoting it.
-FileFormatError noStreamAt(std::uint64_t offset)
-{
-    return FileFormatError(ErrorKind::ReadError,
-                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                               QCoreApplication::translate("FileFormat",
-                                                           "The tag %1 points at %2, where no lossless JPEG stream "
-                                                           "begins.")
-                                   .arg(QStringLiteral("StripOffsets"))
-                                   .arg(offset));
-}
+FileFormatError noStreamAt(std::uint64_t offset) { return CameraRaw::NoStreamAt("StripOffsets", offset); }
 
 // Restores the stream's byte order when the header parser returns.
 struct OrderScope {

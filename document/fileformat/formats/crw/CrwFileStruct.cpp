@@ -39,6 +39,14 @@ bool present(const PDataNode& node)
     return node.ValueCount() > 0 || !node.Attributes().isEmpty();
 }
 
+// "Damaged file!" and why, a record's values that cannot be where the
+// record says (a record moved onto other bytes of its heap).
+FileFormatError recordDamaged(const QString& why)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + why);
+}
+
 // A white-balance factor num / den, kept only when it is a usable one.
 bool factor(float& out, unsigned num, unsigned den)
 {
@@ -311,10 +319,40 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 const PDataNode decoder = exif.GetDataNode("DecoderTable");
                 if (present(decoder)) {
                     DecoderTable = decoder.GetUIntValue(0);
-                    RawDataOffset += decoder.GetUIntValue(2);
+                    // The sensor data begin that many bytes into the raw
+                    // record: a skip that leaves the record is not one.
+                    const std::uint64_t skip = decoder.GetUIntValue(2);
+                    const std::uint64_t end = RawDataEnd ? RawDataEnd : Size();
+                    if (std::uint64_t(RawDataOffset) + skip >= end)
+                        throw HeapRefusal{recordDamaged(
+                            QCoreApplication::translate("FileFormat", "The record %1 (0x%2) puts the sensor data %3 "
+                                                                      "bytes into a record of %4 bytes.")
+                                .arg(QStringLiteral("DecoderTable"))
+                                .arg(0x1835, 4, 16, QLatin1Char('0'))
+                                .arg(skip)
+                                .arg(end - RawDataOffset))};
+                    RawDataOffset += std::uint32_t(skip);
                 }
                 const PContainerNode sensor = exif.GetSubContainer("SensorInfo");
                 if (!sensor.IsEmpty()) {
+                    // Borders the geometry takes (left, right and top)
+                    // that do not lie inside the sensor are not a sensor's.
+                    auto word = [&](const char* name) { return sensor.GetDataNode(name).GetUIntValue(0); };
+                    const unsigned w = word("SensorWidth"), h = word("SensorHeight");
+                    const unsigned l = word("SensorLeftBorder"), t = word("SensorTopBorder");
+                    const unsigned r = word("SensorRightBorder");
+                    if (!(l <= r && r < w && t < h))
+                        throw HeapRefusal{recordDamaged(
+                            QCoreApplication::translate("FileFormat", "The record %1 (0x%2) gives the borders %3 to "
+                                                                      "%4 across and the top border %5, which do not "
+                                                                      "lie inside its sensor of %6 by %7.")
+                                .arg(QStringLiteral("SensorInfo"))
+                                .arg(0x1031, 4, 16, QLatin1Char('0'))
+                                .arg(l)
+                                .arg(r)
+                                .arg(t)
+                                .arg(w)
+                                .arg(h))};
                     const Crw::SensorBorders borders = Crw::BordersOf(ModelId);
                     auto value = [&](const char* name, bool& has) {
                         const PDataNode n = sensor.GetDataNode(name);

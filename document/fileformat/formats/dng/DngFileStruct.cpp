@@ -946,6 +946,16 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (std::uint64_t(DataOffsets[i]) + DataByteCounts[i] > fileSize)
             throw FileFormatError::readError();
     }
+    // A lossless-JPEG strip or tile begins with the stream's SOI marker
+    // (FF D8): a first one whose offset inside the file is elsewhere, where
+    // nothing of the image can be read, is named by it. (The damaged data
+    // of a later strip end the picture there, as any damage in it.)
+    if (Compression == 7) {
+        unsigned char soi[2] = {0, 0};
+        unsigned long long at = DataOffsets[0];
+        if (ReadBuffer(soi, DataByteCounts[0] < 2 ? 1 : 2, at) < 1 || soi[0] != 0xFF || soi[1] != 0xD8)
+            throw CameraRaw::NoStreamAt(offsetsTag, DataOffsets[0]);
+    }
 
     // Two samples per pixel on rectangular sites: the row is read as two
     // sites per pixel, side by side (the black deltas stay one per pixel of

@@ -150,8 +150,9 @@ void runRows(const std::vector<Row>& rows)
 // file by the maker note in) at a directory whose count lies in the file
 // and whose entries do not: the file is the camera's, its EXIF directory
 // named (it was "not a picture this program reads"). 2 bytes before the end
-// of the ARW the count is 0: an empty directory, no maker note, not an ARW
-// (dcraw reads it by its Make). dcraw: "Unexpected end of file" but there.
+// of the ARW the count is 0: an empty directory, no maker note, named by the
+// pointer as the ARW it is named (dcraw reads it by its Make). dcraw:
+// "Unexpected end of file" but there.
 TEST(CameraNamedRefusals, AnExifDirectoryRunningPastTheEndIsNamed)
 {
     const char* cut = "is damaged: The directory EXIF runs past the end of the file.";
@@ -164,7 +165,8 @@ TEST(CameraNamedRefusals, AnExifDirectoryRunningPastTheEndIsNamed)
     runRows({
         {"arw-exif-14.arw", "sound.arw", exifAt(14), cut, 1},
         {"arw-exif-8.arw", "sound.arw", exifAt(8), cut, 1},
-        {"arw-exif-2.arw", "sound.arw", exifAt(2), "is not a picture this program reads", 0},
+        {"arw-exif-2.arw", "sound.arw", exifAt(2),
+         "is damaged: The tag Exif IFD Pointer points at 5180 to a directory of no entries.", 0},
         {"pef-exif-14.pef", "sound.pef", exifAt(14), cut, 1},
         {"pef-exif-8.pef", "sound.pef", exifAt(8), cut, 1},
         {"pef-exif-2.pef", "sound.pef", exifAt(2), cut, 1},

@@ -350,6 +350,319 @@ TEST(CameraStripType, TheRafCfaOffsetPastTheEndIsNamed)
     expectInEveryCatalogue({QStringLiteral("The header field %1 points at %2, past the end of the file of %3 bytes.")});
 }
 
+// The EXIF pointer of IFD0 set to a directory of no entries at the end of
+// the file (zero bytes appended: the count word alone, with the link, and
+// more): refused by the pointer and its value in every reader that takes
+// the EXIF directory's maker note, where the picture's size was all that was
+// said. A reader that takes nothing of it (RW2) still reads the picture.
+TEST(CameraStripType, AnExifPointerToADirectoryOfNoEntriesIsNamed)
+{
+    const struct {
+        const char* reader;
+        bool named; // refused by the pointer, else read as the unedited file
+    } cases[] = {{"CR2", true}, {"ORF", true}, {"RW2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
+        const std::vector<TypedReader> readers = typedReaders();
+        const auto reader = std::find_if(readers.begin(), readers.end(),
+                                         [&](const TypedReader& r) { return QByteArray(r.name) == c.reader; });
+        ASSERT_NE(reader, readers.end());
+        const std::vector<int> exif = entriesOf(reader->file, 0, 34665);
+        ASSERT_EQ(exif.size(), 1u);
+        const std::uint64_t size = std::uint64_t(reader->file.size());
+        for (const int zeros : {2, 6, 10, 14}) {
+            SCOPED_TRACE(zeros);
+            QByteArray f = reader->file + QByteArray(zeros, '\0');
+            setFirstValue(f, exif, std::uint32_t(size));
+            const QString error = loadError(reader->make, f);
+            if (c.named)
+                EXPECT_TRUE(error.endsWith(
+                    QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(size)))
+                    << error.toStdString();
+            else
+                EXPECT_EQ(error, QString());
+        }
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 points at %2 to a directory of no entries.")});
+}
+
+// The host's sound CR2 (host/tests/data/camera-tags) with its EXIF pointer
+// moved 2, 6, 10 or 14 bytes before the end, where the file's last values
+// hold a count of 0 (dcraw -D reads the mosaic unedited, taking nothing of
+// the EXIF directory): the program names the pointer and the offset.
+TEST(CameraStripType, TheProgramNamesACr2ExifPointerToNoEntries)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/sound.cr2"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const std::vector<int> exif = entriesOf(sound, 0, 34665);
+    ASSERT_EQ(exif.size(), 1u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const int back : {2, 6, 10, 14}) {
+        SCOPED_TRACE(back);
+        const std::uint32_t at = std::uint32_t(sound.size() - back);
+        ASSERT_EQ(sound.mid(int(at), 2), QByteArray(2, '\0')) << "a count of 0 there";
+        QByteArray f = sound;
+        setFirstValue(f, exif, at);
+        const QString path = dir.filePath(QStringLiteral("exif-%1.cr2").arg(back));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+        EXPECT_EQ(got.status, 3);
+        EXPECT_TRUE(got.written.isNull());
+        EXPECT_TRUE(got.said.contains(
+            QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(at)))
+            << got.said.toStdString();
+    }
+}
+
+// A lossless-JPEG DNG (strips or tiles) with 70,000 bytes after its data,
+// so that offsets of 65536 and 65537 lie inside it: a first strip or tile
+// offset at 0, 65536 or 65537, where no stream begins, is named by its tag
+// and value, as CR2 names it (dcraw: "Cannot decode file"); past the end
+// it stays the offset past the end. (A later piece's damage ends the
+// picture there, DngReduced.DamagedDataEndsStripsAndFailsTiles.)
+TEST(CameraStripType, ADngLosslessJpegOffsetWhereNoStreamBeginsIsNamed)
+{
+    for (const bool tiles : {false, true}) {
+        SCOPED_TRACE(tiles ? "tiles" : "strips");
+        DngTesting::DngOptions o;
+        o.width = 40;
+        o.height = 32;
+        o.bits = 12;
+        o.whiteLevel = 4095;
+        o.compression = 7;
+        o.rowsPerStrip = 8;
+        if (tiles)
+            o.tileWidth = o.tileLength = 16;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(200 + (i * 37) % 3500);
+        const QByteArray file = bytes(DngTesting::DngWriter::write(s, o)) + QByteArray(70000, '\x55');
+        const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); };
+        ASSERT_EQ(loadError(make, file), QString());
+        const char* tag = tiles ? "TileOffsets" : "StripOffsets";
+        const std::vector<int> entries = entriesOf(file, 0, tiles ? 324 : 273);
+        ASSERT_EQ(entries.size(), 1u);
+        const bool big = file[0] == 'M';
+        auto u32 = [&](const QByteArray& f, int at) {
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i)
+                v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+            return v;
+        };
+        const std::uint32_t count = u32(file, entries.front() + 4);
+        ASSERT_GE(count, 2u);
+        const int values = int(u32(file, entries.front() + 8));
+        for (const std::uint32_t piece : {0u}) {
+            for (const std::uint32_t value : {0u, 65536u, 65537u, std::uint32_t(file.size())}) {
+                SCOPED_TRACE(testing::Message() << "piece " << piece << " at " << value);
+                QByteArray f = file;
+                for (int i = 0; i < 4; ++i)
+                    f[values + 4 * int(piece) + i] = char((value >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+                const QString error = loadError(make, f);
+                const QString want =
+                    value == std::uint32_t(file.size())
+                        ? QStringLiteral("The tag %1 points at %2, past the end of the file of %3 bytes.")
+                              .arg(QLatin1String(tag))
+                              .arg(value)
+                              .arg(file.size())
+                        : QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins.")
+                              .arg(QLatin1String(tag))
+                              .arg(value);
+                EXPECT_TRUE(error.endsWith(want)) << error.toStdString();
+            }
+        }
+    }
+    expectInEveryCatalogue({QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins.")});
+}
+
+// A DNG whose SubIFDs entry is given many offsets (LONGs after the file's
+// end, the file padded), all of its sub-directory but one past the end of
+// the file: named with the count, the value's place and the offset (1007
+// of them: the walk's once slow case, exiftool "Ignoring 997 SubIFD
+// directories"); a single offset past the end keeps the words of a
+// pointer's values past the end.
+TEST(CameraStripType, ASubIfdsOffsetOfManyPastTheEndIsNamedWithItsCount)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/dng/fuzz/corpus/"
+                            "seed-subifd-active-area.dng"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatDng); };
+    ASSERT_EQ(loadError(make, sound), QString());
+    const std::vector<int> entries = entriesOf(sound, 0, 330);
+    ASSERT_EQ(entries.size(), 1u);
+    const bool big = sound[0] == 'M';
+    auto put = [&](QByteArray& f, int at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            f[at + i] = char((v >> (big ? 8 * (n - 1 - i) : 8 * i)) & 0xFF);
+    };
+    auto get = [&](int at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(std::uint8_t(sound[at + i])) << (big ? 8 * (3 - i) : 8 * i);
+        return v;
+    };
+    const std::uint32_t subIfd = get(entries.front() + 8);
+    const struct {
+        std::uint32_t count, pastAt;
+    } cases[] = {{2, 0}, {2, 1}, {1007, 0}, {1007, 500}, {1007, 1006}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " values, " << c.pastAt);
+        QByteArray f = sound + QByteArray(int(4 * c.count), '\0');
+        const std::uint32_t size = std::uint32_t(f.size());
+        for (std::uint32_t k = 0; k < c.count; ++k)
+            put(f, sound.size() + int(4 * k), k == c.pastAt ? size + 1000 : subIfd, 4);
+        put(f, entries.front() + 4, c.count, 4);
+        put(f, entries.front() + 8, std::uint32_t(sound.size()), 4);
+        const QString error = loadError(make, f);
+        EXPECT_TRUE(error.endsWith(QStringLiteral("The tag SubIFDs, of %1 values, points with its value %2 at %3, past "
+                                                  "the end of the file of %4 bytes.")
+                                       .arg(c.count)
+                                       .arg(c.pastAt + 1)
+                                       .arg(size + 1000)
+                                       .arg(size)))
+            << error.toStdString();
+    }
+    QByteArray one = sound;
+    put(one, entries.front() + 8, std::uint32_t(sound.size()) + 10, 4);
+    EXPECT_TRUE(loadError(make, one).endsWith(QStringLiteral("The values of the tag SubIFDs lie past the end of the "
+                                                             "file.")))
+        << loadError(make, one).toStdString();
+    expectInEveryCatalogue({QStringLiteral("The tag %1, of %2 values, points with its value %3 at %4, past the end of "
+                                           "the file of %5 bytes.")});
+}
+
+// The host's sound PEF and ARW with the EXIF pointer moved 4, 12 or 30
+// (PEF) and 2 or 10 (ARW) bytes before the end, where the file's last
+// values hold a count of 0: named by the pointer and its offset, where the
+// file was not taken for a picture (the maker note that tells the format
+// lies in that directory); the same bytes named .tif stay the TIFF
+// reader's. (dcraw -D reads both without their maker notes: the PEF's
+// mosaic then differs from the unedited one, the ARW's does not.)
+TEST(CameraStripType, ThePefOrArwExifPointerToNoEntriesIsNamed)
+{
+    const struct {
+        const char* file;
+        int back;
+    } cases[] = {{"sound.pef", 4}, {"sound.pef", 12}, {"sound.pef", 30}, {"sound.arw", 2}, {"sound.arw", 10}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.back);
+        QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/%1").arg(QLatin1String(c.file)));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray sound = in.readAll();
+        const std::vector<int> exif = entriesOf(sound, 0, 34665);
+        ASSERT_EQ(exif.size(), 1u);
+        const std::uint32_t at = std::uint32_t(sound.size() - c.back);
+        ASSERT_EQ(sound.mid(int(at), 2), QByteArray(2, '\0')) << "a count of 0 there";
+        QByteArray f = sound;
+        setFirstValue(f, exif, at);
+        const QString ext = QString::fromLatin1(c.file).section(QLatin1Char('.'), 1);
+        for (const QString& name : {QStringLiteral("exif.") + ext, QStringLiteral("exif.tif")}) {
+            SCOPED_TRACE(name.toStdString());
+            const QString path = dir.filePath(name);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f);
+            out.close();
+            const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+            const QString said =
+                QStringLiteral("The tag Exif IFD Pointer points at %1 to a directory of no entries.").arg(at);
+            if (name.endsWith(QLatin1String(".tif"))) {
+                EXPECT_FALSE(got.said.contains(said)) << got.said.toStdString();
+                continue;
+            }
+            EXPECT_EQ(got.status, 3);
+            EXPECT_TRUE(got.written.isNull());
+            EXPECT_TRUE(got.said.contains(said)) << got.said.toStdString();
+        }
+    }
+}
+
+// The entry of `tag` in the CR2 maker note (the EXIF directory's 37500)
+// of a little-endian file; -1 when there is none.
+int cr2MakerNoteEntry(const QByteArray& f, unsigned tag)
+{
+    auto u = [&](int at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n && at + i < f.size(); ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (8 * i);
+        return v;
+    };
+    const std::vector<int> note = entriesOf(f, 0, 37500);
+    if (note.size() != 1)
+        return -1;
+    const int at = int(u(note.front() + 8, 4));
+    const int n = int(u(at, 2));
+    for (int i = 0; i < n && at + 2 + 12 * i + 12 <= f.size(); ++i)
+        if (u(at + 2 + 12 * i, 2) == tag)
+            return at + 2 + 12 * i;
+    return -1;
+}
+
+// The CR2 maker note's SensorInfo (0xE0, the sensor's size and borders in
+// 16-bit words) stored with another type: named with its type, where the
+// picture's size was all that was said (or the file was not taken for a
+// picture); SSHORT holds the same words and is read as the unedited file.
+TEST(CameraStripType, ACr2SensorInfoOfAnotherTypeIsNamed)
+{
+    const std::vector<TypedReader> readers = typedReaders();
+    const auto cr2 = std::find_if(readers.begin(), readers.end(),
+                                  [](const TypedReader& r) { return QByteArray(r.name) == "CR2"; });
+    ASSERT_NE(cr2, readers.end());
+    const int entry = cr2MakerNoteEntry(cr2->file, 0xE0);
+    ASSERT_GT(entry, 0);
+    for (unsigned type = 1; type <= 13; ++type) {
+        SCOPED_TRACE(type);
+        QByteArray f = cr2->file;
+        setType(f, 0, entry, type);
+        const QString error = loadError(cr2->make, f);
+        if (type == 3 || type == 8)
+            EXPECT_EQ(error, QString());
+        else
+            EXPECT_TRUE(error.endsWith(said("SensorInfo", type, "SHORT or SSHORT"))) << error.toStdString();
+    }
+}
+
+// Through the program, on the host's sound CR2 with its SensorInfo stored as
+// LONG, BYTE or DOUBLE: refused by name, where exiftool warns "Invalid
+// SensorInfo data" for the same entry (dcraw -D, which takes nothing of it,
+// gives the unedited mosaic).
+TEST(CameraStripType, TheProgramNamesACr2SensorInfoOfAnotherType)
+{
+    QFile in(QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/camera-tags/sound.cr2"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const int entry = cr2MakerNoteEntry(sound, 0xE0);
+    ASSERT_GT(entry, 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const unsigned type : {1u, 4u, 12u}) {
+        SCOPED_TRACE(type);
+        QByteArray f = sound;
+        setType(f, 0, entry, type);
+        const QString path = dir.filePath(QStringLiteral("sensorinfo-%1.cr2").arg(type));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+        EXPECT_EQ(got.status, 3);
+        EXPECT_TRUE(got.written.isNull());
+        EXPECT_TRUE(got.said.contains(said("SensorInfo", type, "SHORT or SSHORT"))) << got.said.toStdString();
+        bool ok = false;
+        const QByteArray exif = runTool("/usr/bin/exiftool", {"-a", "-warning", path}, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(exif.contains("Invalid SensorInfo data")) << exif.constData();
+    }
+}
+
 // The table itself: the strip tags' rows take SHORT, LONG and IFD, a tag of
 // the same number that a structure names otherwise (a maker note's) has no
 // row, and the types' names as the readers say them.
@@ -360,6 +673,7 @@ TEST(CameraStripType, TheTableHoldsForTheTagItNames)
         const bool integer = type == 3 || type == 4 || type == 13;
         EXPECT_EQ(FieldTypeAllowed(273, "StripOffsets", type), integer);
         EXPECT_EQ(FieldTypeAllowed(0xF007, "ImageOffset", type), type == 4 || type == 13);
+        EXPECT_EQ(FieldTypeAllowed(0xE0, "SensorInfo", type), type == 3 || type == 8);
         EXPECT_TRUE(FieldTypeAllowed(273, "Unknown (273)", type));
         EXPECT_TRUE(FieldTypeAllowed(0xF007, "Unknown (61447)", type));
     }

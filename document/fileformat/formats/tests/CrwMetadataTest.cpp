@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace CrwMetadata {
@@ -126,7 +128,13 @@ TEST(CrwMetadata, GeometryBordersOrientationAndKey)
                                            std::vector<unsigned>{34, 2000, 1500, 0, 0, 1990, 0, 30}}) {
         MetaFile m;
         m.exif = [v](Heap& e, const Order& o) { e.data(0x1031, words(o, v)); };
-        EXPECT_FALSE(describe(build(m)).ok) << v[1] << " " << v[5];
+        // (Borders outside the sensor are refused by the record's name.)
+        try {
+            EXPECT_FALSE(describe(build(m)).ok) << v[1] << " " << v[5];
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("The record SensorInfo (0x1031)")))
+                << e.what();
+        }
     }
     for (const auto& r : {std::pair<unsigned, int>{45, 1}, {90, 6}, {180, 3}, {270, 8}}) {
         MetaFile m;

@@ -291,6 +291,67 @@ TEST(CrwRecordsOutside, ThroughTheProgramTheRecordIsNamed)
     EXPECT_FALSE(sound_.written.isNull());
 }
 
+// SensorInfo (0x1031) and DecoderTable (0x1835) moved onto other bytes of
+// their heap (its start, 100 bytes in): refused by the record and the
+// values it then gives (the borders and the sensor, the skip into the raw
+// record), where "The image's size cannot be read" or a generic reason was
+// said; dcraw says "Corrupt data" for each. Both cameras, through the
+// program; the unedited files still read.
+TEST(CrwRecordsOutside, AMovedSensorInfoOrDecoderTableIsNamedWithItsValues)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& camera : {g2(), s40()}) {
+        SCOPED_TRACE(camera.toStdString());
+        const QByteArray sound = readAll(camera);
+        const std::vector<Record> all = records(sound);
+        const Record* raw = find(all, 0x2005);
+        ASSERT_NE(raw, nullptr);
+        for (const unsigned tag : {0x1031u, 0x1835u}) {
+            const Record* r = find(all, tag);
+            ASSERT_NE(r, nullptr);
+            for (const std::uint32_t offset : {0u, 100u}) {
+                SCOPED_TRACE(testing::Message() << hex(tag).toStdString() << " at " << offset);
+                QByteArray file = sound;
+                put32(file, r->entry + 6, offset);
+                const auto* d = reinterpret_cast<const unsigned char*>(file.constData()) + r->heapStart + offset;
+                auto w = [&](int k) { return unsigned(d[2 * k]) | unsigned(d[2 * k + 1]) << 8; };
+                QString said;
+                if (tag == 0x1031)
+                    said = QStringLiteral("The record SensorInfo (0x1031) gives the borders %1 to %2 across and "
+                                          "the top border %3, which do not lie inside its sensor of %4 by %5.")
+                               .arg(w(5))
+                               .arg(w(7))
+                               .arg(w(6))
+                               .arg(w(1))
+                               .arg(w(2));
+                else
+                    said = QStringLiteral("The record DecoderTable (0x1835) puts the sensor data %1 bytes into a "
+                                          "record of %2 bytes.")
+                               .arg(le32(file, r->heapStart + offset + 8))
+                               .arg(raw->size);
+                EXPECT_EQ(load(file), QStringLiteral("Damaged file! ") + said);
+                const QString path = dir.filePath(QStringLiteral("moved-%1-%2.crw").arg(tag, 0, 16).arg(offset));
+                {
+                    QFile f(path);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(file);
+                }
+                const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+                EXPECT_EQ(got.status, 3);
+                EXPECT_TRUE(got.written.isNull());
+                EXPECT_EQ(got.said.toStdString(),
+                          QStringLiteral("corvanta-host: %1 is damaged: %2\n").arg(path, said).toStdString());
+            }
+        }
+        EXPECT_EQ(load(sound), QString());
+    }
+    expectInEveryCatalogue({QStringLiteral("The record %1 (0x%2) gives the borders %3 to %4 across and the top "
+                                           "border %5, which do not lie inside its sensor of %6 by %7."),
+                            QStringLiteral("The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 "
+                                           "bytes.")});
+}
+
 // The reasons these refusals give (and those of a small depth of 16-bit
 // words and of Canon data decoded beyond their depth) are in the library's
 // eight catalogues, translated (English as itself).
