@@ -25,6 +25,8 @@
 
 namespace FormatTests {
 namespace {
+// The file's own helpers, apart from those of the files compiled beside it.
+namespace codec_and_bigtiff {
 
 const char* const kTiffinfo = "/usr/bin/tiffinfo"; // libtiff-tools
 
@@ -180,5 +182,6 @@ TEST(TiffBig, ConvertedByTheHostAsImageMagickReadsIt)
     }
 }
 
+} // namespace codec_and_bigtiff
 } // namespace
 } // namespace FormatTests

@@ -30,6 +30,8 @@
 
 namespace FormatTests {
 namespace {
+// The file's own helpers, apart from those of the files compiled beside it.
+namespace cut_directory {
 
 const char* const kTiffinfo = "/usr/bin/tiffinfo"; // libtiff-tools
 
@@ -170,5 +172,6 @@ TEST(TiffCutDirectory, TheHostSaysTheFileEndsWhereTiffinfoFails)
     }
 }
 
+} // namespace cut_directory
 } // namespace
 } // namespace FormatTests

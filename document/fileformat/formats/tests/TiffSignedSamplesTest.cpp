@@ -28,6 +28,8 @@
 
 namespace FormatTests {
 namespace {
+// The file's own helpers, apart from those of the files compiled beside it.
+namespace signed_samples {
 
 QString signedFile(const char* name)
 {
@@ -232,5 +234,6 @@ TEST(TiffSignedSamples, ConvertedByTheHostAsImageMagickReadsThem)
         << refused.said.toStdString();
 }
 
+} // namespace signed_samples
 } // namespace
 } // namespace FormatTests
