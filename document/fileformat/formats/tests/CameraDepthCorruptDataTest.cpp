@@ -51,37 +51,7 @@ QByteArray corpusFile(const char* format, const char* name)
     return f.readAll();
 }
 
-struct Verdict {
-    bool loaded = false;
-    QString said; // the refusal, or what the picture's hints say of its data
-    QStringList warnings;
-};
-
-Verdict loadWith(const QByteArray& file, const std::function<std::unique_ptr<FileFormatBase>()>& make)
-{
-    QByteArray data = file;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<FileFormatBase> format = make();
-    PixelPlane plane;
-    PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    Verdict v;
-    v.loaded = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-    v.said = v.loaded ? PictureDamage(metadata) : format->ErrorText();
-    v.warnings = format->LoadWarnings();
-    return v;
-}
-
-// dcraw's words on `path` (-D -4 -t 0: the sensor data only).
-QString dcrawWords(const QString& path)
-{
-    QProcess p;
-    p.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    p.readAllStandardOutput();
-    return QString::fromLocal8Bit(p.readAllStandardError());
-}
+using Verdict = CorruptVerdict;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -148,7 +118,7 @@ TEST(CameraDepthCorruptData, SoundFixturesSayNothing)
     };
     for (const auto& s : sound) {
         SCOPED_TRACE(s.name);
-        const Verdict v = loadWith(corpusFile(s.format, s.name), s.make);
+        const Verdict v = loadForDamage(corpusFile(s.format, s.name), s.make);
         ASSERT_TRUE(v.loaded) << v.said.toStdString();
         EXPECT_EQ(v.said, QString());
     }
@@ -182,19 +152,20 @@ TEST(CameraDepthCorruptData, RafWordsBeyondTheirDepthAreSaid)
                 all[at] = file[at];
             const QString path = dir.filePath(QStringLiteral("word-%1-%2.raf").arg(site).arg(beyond));
             writeBytes(path, file);
-            const bool dcrawSays = dcrawWords(path).contains("Corrupt data near");
-            const Verdict ours = loadWith(file, make<Nuvel::Document::FileFormat::FileFormatRaf>);
+            const bool dcrawSays = dcrawSensorWords(path).contains("Corrupt data near");
+            const Verdict ours = loadForDamage(file, make<Nuvel::Document::FileFormat::FileFormatRaf>);
             ASSERT_TRUE(ours.loaded) << ours.said.toStdString();
             EXPECT_EQ(dcrawSays, beyond);
             EXPECT_EQ(saidCount(ours, 14), beyond ? 1 : -1) << ours.said.toStdString();
-            if (!beyond)
+            if (!beyond) {
                 EXPECT_EQ(ours.said, QString());
+            }
             theirs += dcrawSays;
             QFile::remove(path);
         }
     }
     EXPECT_EQ(theirs, 40);
-    EXPECT_EQ(saidCount(loadWith(all, make<Nuvel::Document::FileFormat::FileFormatRaf>), 14), 40);
+    EXPECT_EQ(saidCount(loadForDamage(all, make<Nuvel::Document::FileFormat::FileFormatRaf>), 14), 40);
 }
 
 // The depth of a sound file lowered below its samples (the SHORT
@@ -234,18 +205,19 @@ TEST(CameraDepthCorruptData, DepthsLoweredBelowTheSamplesAreSaid)
         ASSERT_EQ(setShortEntries(file, c.tag, c.depth), 1);
         const QString path = dir.filePath(QStringLiteral("depth-%1-").arg(c.depth) + QString::fromLatin1(c.name));
         writeBytes(path, file);
-        const QString words = dcrawWords(path);
+        const QString words = dcrawSensorWords(path);
         const int dcraw = words.contains("Cannot decode") ? -1 : words.contains("Corrupt data near") ? 1 : 0;
         EXPECT_EQ(dcraw, c.dcraw) << words.toStdString();
-        const Verdict ours = loadWith(file, c.make);
+        const Verdict ours = loadForDamage(file, c.make);
         ASSERT_TRUE(ours.loaded) << ours.said.toStdString();
         if (c.least == 0) {
             EXPECT_EQ(ours.said, QString());
         } else {
             EXPECT_GE(saidCount(ours, int(c.depth)), c.least) << ours.said.toStdString();
         }
-        if (dcraw == 1)
+        if (dcraw == 1) {
             EXPECT_NE(saidCount(ours, int(c.depth)), -1);
+        }
         std::printf("%s at %u bits: ours \"%s\", dcraw \"%s\"\n", c.name, c.depth, qPrintable(ours.said),
                     qPrintable(words.trimmed()));
     }
@@ -263,7 +235,7 @@ TEST(CameraDepthCorruptData, ThroughTheProgramCorruptDataIsSaid)
     file[at] = char(uchar(file[at]) | 0xC0);
     const QString path = dir.filePath("corrupt.raf");
     writeBytes(path, file);
-    EXPECT_TRUE(dcrawWords(path).contains("Corrupt data near"));
+    EXPECT_TRUE(dcrawSensorWords(path).contains("Corrupt data near"));
     const HostConvert r = hostConvert(path, dir.filePath("out.png"));
     EXPECT_EQ(r.status, 0) << r.said.toStdString();
     EXPECT_EQ(r.said, QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt "

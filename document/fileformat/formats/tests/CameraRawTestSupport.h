@@ -3,12 +3,24 @@
 // folder, our decoded mosaic, and the stored sensor data as dcraw (-E: the
 // whole stored area, no turn) and LibRaw (unprocessed_raw) read it.
 
+#include "datastorage/PixelPlane.h"
+#include "document/MetaData.h"
+#include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/formats/tests/Tools.h"
 #include "document/fileformat/raw/CameraSensor.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -148,6 +160,42 @@ inline ::testing::AssertionResult SameArea(const std::vector<unsigned short>& ac
                 return ::testing::AssertionFailure() << "at " << x << "," << y << ": " << a << " vs " << b;
         }
     return ::testing::AssertionSuccess();
+}
+
+// What a camera reader made of a file: whether it loaded, the refusal or
+// what the picture's hints say of its data, and the load's warnings.
+struct CorruptVerdict {
+    bool loaded = false;
+    QString said;
+    QStringList warnings;
+};
+
+// `file` loaded from memory by the reader `make` gives.
+inline CorruptVerdict loadForDamage(const QByteArray& file,
+                                    const std::function<std::unique_ptr<Nuvel::Document::FileFormat::FileFormatBase>()>& make)
+{
+    QByteArray data = file;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<Nuvel::Document::FileFormat::FileFormatBase> format = make();
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+    Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
+    CorruptVerdict v;
+    v.loaded = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+    v.said = v.loaded ? Nuvel::Document::FileFormat::PictureDamage(metadata) : format->ErrorText();
+    v.warnings = format->LoadWarnings();
+    return v;
+}
+
+// dcraw's words on `path` (-D -4 -t 0: the sensor data only).
+inline QString dcrawSensorWords(const QString& path)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    p.readAllStandardOutput();
+    return QString::fromLocal8Bit(p.readAllStandardError());
 }
 
 } // namespace CameraRawTests

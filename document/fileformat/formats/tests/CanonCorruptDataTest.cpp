@@ -37,35 +37,7 @@ QString g2()
     return QStringLiteral(CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW");
 }
 
-struct Verdict {
-    bool loaded = false;
-    QString said; // the refusal, or what the picture's hints say of its data
-};
-
-Verdict load(const QByteArray& file, const std::function<std::unique_ptr<FileFormatBase>()>& make)
-{
-    QByteArray data = file;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<FileFormatBase> format = make();
-    PixelPlane plane;
-    PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    Verdict v;
-    v.loaded = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-    v.said = v.loaded ? PictureDamage(metadata) : format->ErrorText();
-    return v;
-}
-
-// dcraw's words on `path` (-D -4 -t 0: the sensor data only).
-QString dcrawSays(const QString& path)
-{
-    QProcess p;
-    p.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    p.readAllStandardOutput();
-    return QString::fromLocal8Bit(p.readAllStandardError());
-}
+using Verdict = CorruptVerdict;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -89,8 +61,8 @@ int againstDcraw(const QByteArray& sound, const std::vector<int>& places,
         file[at] = char(file[at] ^ 0x5A);
         const QString path = dir + QStringLiteral("/flip-%1.").arg(at) + suffix;
         writeFile(path, file);
-        const bool theirs = dcrawSays(path).contains("Corrupt data near");
-        const Verdict ours = load(file, make);
+        const bool theirs = dcrawSensorWords(path).contains("Corrupt data near");
+        const Verdict ours = loadForDamage(file, make);
         const bool corrupt = ours.loaded && ours.said.startsWith("The image data is corrupt (samples beyond their ");
         if (theirs) {
             EXPECT_TRUE(corrupt || !ours.loaded) << ours.said.toStdString();
@@ -120,8 +92,8 @@ TEST(CanonCorruptData, CrwBlocksBeyondTheirDepthAreSaid)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sound = f.readAll();
     const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatCRW); };
-    ASSERT_TRUE(load(sound, make).loaded);
-    EXPECT_EQ(load(sound, make).said, QString());
+    ASSERT_TRUE(loadForDamage(sound, make).loaded);
+    EXPECT_EQ(loadForDamage(sound, make).said, QString());
     std::vector<int> places;
     // The blocks lie from the heap's start (26) to near its end.
     for (int k = 1; k <= 24; ++k)
@@ -143,8 +115,8 @@ TEST(CanonCorruptData, Cr2SamplesBeyondTheirPrecisionAreSaid)
     o.slices = {1, 128, 128};
     const QByteArray sound = Cr2Testing::bytes(Cr2Testing::Cr2Writer::write(Cr2Testing::testSensor(o, 5), o));
     const auto make = [] { return std::unique_ptr<FileFormatBase>(new FileFormatCr2); };
-    ASSERT_TRUE(load(sound, make).loaded);
-    EXPECT_EQ(load(sound, make).said, QString());
+    ASSERT_TRUE(loadForDamage(sound, make).loaded);
+    EXPECT_EQ(loadForDamage(sound, make).said, QString());
     // The raw stream: its lossless frame (SOF3), then its scan after SOS.
     const int sof3 = sound.indexOf(QByteArray("\xFF\xC3", 2));
     ASSERT_GT(sof3, 0);
@@ -177,7 +149,7 @@ TEST(CanonCorruptData, ThroughTheProgramCorruptDataIsSaid)
     file[at] = char(file[at] ^ 0x5A);
     const QString path = dir.filePath("corrupt.crw");
     writeFile(path, file);
-    EXPECT_TRUE(dcrawSays(path).contains("Corrupt data near"));
+    EXPECT_TRUE(dcrawSensorWords(path).contains("Corrupt data near"));
     const HostConvert r = hostConvert(path, dir.filePath("out.png"));
     EXPECT_EQ(r.status, 0) << r.said.toStdString();
     EXPECT_TRUE(r.said.startsWith(QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt "

@@ -40,35 +40,7 @@ QByteArray corpusFile(const char* name)
     return f.readAll();
 }
 
-struct Verdict {
-    bool loaded = false;
-    QString said; // the refusal, or what the picture's hints say of its data
-};
-
-Verdict loadWith(const QByteArray& file, const std::function<std::unique_ptr<FileFormatBase>()>& make)
-{
-    QByteArray data = file;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<FileFormatBase> format = make();
-    PixelPlane plane;
-    PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    Verdict v;
-    v.loaded = format->LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
-    v.said = v.loaded ? PictureDamage(metadata) : format->ErrorText();
-    return v;
-}
-
-// dcraw's words on `path` (-D -4 -t 0: the sensor data only).
-QString dcrawWords(const QString& path)
-{
-    QProcess p;
-    p.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", path});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    p.readAllStandardOutput();
-    return QString::fromLocal8Bit(p.readAllStandardError());
-}
+using Verdict = CorruptVerdict;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -97,8 +69,8 @@ Tally againstDcraw(const QByteArray& sound, const std::vector<int>& places, unsi
         file[at] = char(file[at] ^ change);
         const QString path = dir + QStringLiteral("/change-%1.").arg(at) + suffix;
         writeBytes(path, file);
-        const bool theirs = dcrawWords(path).contains("Corrupt data near");
-        const Verdict ours = loadWith(file, make);
+        const bool theirs = dcrawSensorWords(path).contains("Corrupt data near");
+        const Verdict ours = loadForDamage(file, make);
         const bool corrupt = ours.loaded && ours.said.startsWith("The image data is corrupt (samples beyond their ");
         if (theirs) {
             EXPECT_TRUE(corrupt || !ours.loaded) << ours.said.toStdString();
@@ -129,8 +101,8 @@ TEST(SonyDngCorruptData, SonyHuffmanSumsBeyondTwelveBitsAreSaid)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray sound = corpusFile("a100-mrw-le-nokey");
-    ASSERT_TRUE(loadWith(sound, makeArw).loaded);
-    EXPECT_EQ(loadWith(sound, makeArw).said, QString());
+    ASSERT_TRUE(loadForDamage(sound, makeArw).loaded);
+    EXPECT_EQ(loadForDamage(sound, makeArw).said, QString());
     std::vector<int> places;
     for (int at = 8; at < 8 + 1198; at += 5)
         places.push_back(at);
@@ -149,8 +121,8 @@ TEST(SonyDngCorruptData, SonyTwoByteSamplesBeyondTheirDepthAreSaid)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray sound = corpusFile("unpacked14");
-    ASSERT_TRUE(loadWith(sound, makeArw).loaded);
-    EXPECT_EQ(loadWith(sound, makeArw).said, QString());
+    ASSERT_TRUE(loadForDamage(sound, makeArw).loaded);
+    EXPECT_EQ(loadForDamage(sound, makeArw).said, QString());
     // StripOffsets 8, 4096 bytes of 64 x 32 little-endian samples: the odd
     // bytes are the high ones.
     std::vector<int> highBytes, lowBytes;
@@ -187,10 +159,10 @@ TEST(SonyDngCorruptData, DngLosslessSamplesBeyondTheirPrecisionAreSaid)
     {
         const QString path = dir.filePath("sound.dng");
         writeBytes(path, sound);
-        EXPECT_EQ(dcrawWords(path), QString());
+        EXPECT_EQ(dcrawSensorWords(path), QString());
     }
-    ASSERT_TRUE(loadWith(sound, makeDng).loaded);
-    EXPECT_EQ(loadWith(sound, makeDng).said, QString());
+    ASSERT_TRUE(loadForDamage(sound, makeDng).loaded);
+    EXPECT_EQ(loadForDamage(sound, makeDng).said, QString());
     const int sof3 = sound.indexOf(QByteArray("\xFF\xC3", 2));
     ASSERT_GT(sof3, 0);
     const int sos = sound.indexOf(QByteArray("\xFF\xDA", 2), sof3);
@@ -222,7 +194,7 @@ TEST(SonyDngCorruptData, ThroughTheProgramCorruptDataIsSaid)
     file[8 + 2 * 700 + 1] = char(file[8 + 2 * 700 + 1] | 0xC0);
     const QString path = dir.filePath("corrupt.arw");
     writeBytes(path, file);
-    EXPECT_TRUE(dcrawWords(path).contains("Corrupt data near"));
+    EXPECT_TRUE(dcrawSensorWords(path).contains("Corrupt data near"));
     const HostConvert r = hostConvert(path, dir.filePath("out.png"));
     EXPECT_EQ(r.status, 0) << r.said.toStdString();
     EXPECT_EQ(r.said, QStringLiteral("corvanta-host: the image %1 is damaged: The image data is corrupt "
