@@ -365,8 +365,9 @@ TEST(DecorationHitBounds, ClipItemsRestrictTheHitArea)
         cut.SetArea(c.x1, c.y1, c.x2, c.y2);
         cut.EndConstruct();
         d.SetClipperItem(&cut);
-        if (std::string(c.name) == "same bounds")
+        if (std::string(c.name) == "same bounds") {
             ASSERT_EQ(cut.ScreenBounds(), d.ScreenBounds());
+        }
         EXPECT_EQ(d.HitTest(c.point, Decoration::HitInside), c.hit ? std::vector<int>{-1} : std::vector<int>{})
             << c.name;
     }

@@ -375,8 +375,9 @@ TEST_F(ClipFixture, CopyOfSomeTopLevelLayersHoldsThemOnlyAtEveryCount)
             const bool copied = std::find(c.copied.begin(), c.copied.end(), i) != c.copied.end();
             const int x = 8 + 16 * i, y = 8;
             EXPECT_EQ(copied ? 255 : 0, planeSampleClip(out, DataStorage::chAlpha, x, y)) << "layer " << i;
-            if (copied)
+            if (copied) {
                 EXPECT_EQ(colours[i][1], planeSampleClip(out, DataStorage::chGreen, x, y)) << "layer " << i;
+            }
         }
     }
 }

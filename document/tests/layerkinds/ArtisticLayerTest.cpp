@@ -243,10 +243,11 @@ TEST(ArtisticLayer, APartRendersItsEdgesAsTheWholeDoes)
         h.UpdateRasterPlane(part);
         for (int y = part.top; y < part.bottom; ++y)
             for (int x = part.left; x < part.right; ++x)
-                if (x == part.left || x == part.right - 1 || y == part.top || y == part.bottom - 1)
+                if (x == part.left || x == part.right - 1 || y == part.top || y == part.bottom - 1) {
                     ASSERT_EQ(pixelAt(h.raster, x, y), pixelAt(whole, x, y))
                         << "part " << part.left << "," << part.top << " - " << part.right << "," << part.bottom
                         << " at " << x << "," << y;
+                }
     }
 }
 
