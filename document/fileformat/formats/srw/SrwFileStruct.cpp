@@ -195,7 +195,9 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
                                    {"WB_RGGBLevelsUncorrected", "WB_RGGBLevelsBlack"});
     TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
-                                         "CFAPattern", "Compression", "StripByteCounts"});
+                                         "CFAPattern", "Compression", "StripByteCounts",
+                                         // the row table, which chooses the codec
+                                         "Unknown (40976)", "Unknown (40977)"});
     if (!raw.IsEmpty()) {
         // (Without its sizes the sensor's defaults would be taken.)
         for (const char* size : {"ImageWidth", "ImageLength"})

@@ -560,6 +560,22 @@ TEST(SrwReader, TagsOfNoValuesAreRefused)
         }
     }
     EXPECT_GE(refused, 5);
+    // The row table's place and length choose the codec: values of either
+    // past the end are refused by name, never taken for a file without one.
+    {
+        SrwOptions o;
+        o.rowTable = true;
+        o.model = "NX300";
+        const std::vector<unsigned char> rows = sampleSrw(o);
+        ASSERT_EQ(load(rows), QString());
+        for (const int tag : {40976, 40977}) {
+            std::vector<unsigned char> cut = rows;
+            ASSERT_GE(PastEndTagValues(cut, tag, false), 1) << tag;
+            EXPECT_EQ(load(cut), QStringLiteral("Damaged file! The values of the tag Unknown (%1) lie past the end of "
+                                                "the file.")
+                                     .arg(tag));
+        }
+    }
     // A tag only reported keeps the file developing.
     for (const int tag : {282}) {
         std::vector<unsigned char> cut = sound;
