@@ -184,3 +184,45 @@ TEST(ChannelList, AscendingIdsAndBack)
     none.count = -3;
     EXPECT_TRUE(none.channelSet().isEmpty());
 }
+
+// Union, intersection and difference for every id from 0 to 24, the last
+// user channel (24) and id 0 among them: each id alone on either side, with
+// the other side holding every id or none, against a membership computed
+// here; count and back follow.
+TEST(ChannelSet, OperatorsReachEveryIdUpToTheLast)
+{
+    std::vector<int> every;
+    for (int i = 0; i < kChannelCount; ++i)
+        every.push_back(i);
+    const ChannelSet all = setOf(every), none;
+    ASSERT_EQ(all.count(), kChannelCount);
+    for (int id = 0; id < kChannelCount; ++id) {
+        SCOPED_TRACE(id);
+        const ChannelSet one = setOf({id});
+        std::vector<int> rest;
+        for (int i = 0; i < kChannelCount; ++i)
+            if (i != id)
+                rest.push_back(i);
+
+        const ChannelSet minusOne = all - one;
+        EXPECT_EQ(idsOf(minusOne), rest);
+        EXPECT_EQ(minusOne.count(), kChannelCount - 1);
+        EXPECT_FALSE(minusOne.has(id));
+        EXPECT_EQ(int(minusOne.back()), id == kChannelCount - 1 ? kChannelCount - 2 : kChannelCount - 1);
+        EXPECT_EQ(one - all, none);
+        EXPECT_EQ(one - none, one);
+        EXPECT_EQ((one - one).count(), 0);
+        ChannelSet in = all;
+        in -= one;
+        EXPECT_EQ(in, minusOne) << "-=";
+
+        EXPECT_EQ(idsOf(all & one), std::vector<int>({id}));
+        EXPECT_EQ(idsOf(one & all), std::vector<int>({id}));
+        EXPECT_EQ((minusOne & one).count(), 0);
+        EXPECT_EQ(idsOf(minusOne | one), every);
+        EXPECT_EQ(idsOf(one | minusOne), every);
+        EXPECT_EQ(int((none | one).back()), id);
+        EXPECT_TRUE(all.hasChannels(one));
+        EXPECT_FALSE(minusOne.hasChannels(one));
+    }
+}

@@ -113,3 +113,44 @@ TYPED_TEST(OpacityBoundsTyped, RandomSparseChannelsMatchAPlainScan)
             EXPECT_EQ(opacityBounds(c, R), scanBounds(px, w, R)) << "round " << round;
     }
 }
+
+// The left and right passes look only in the strips beside the columns the
+// top and bottom rows found. A third sample in the middle row, at every
+// column of the channel, right and left of those columns (one sample or a
+// whole uniform tile), across every tile edge: the bounds equal a plain
+// scan's, for areas that start at 0 and inside a tile.
+TEST_F(OpacityBounds, SidePassesReachEveryColumnUpToTheArea)
+{
+    const int w = 260, h = 200;
+    const IRect areas[] = {IRect(0, 0, w, h), IRect(3, 1, 257, 199), IRect(64, 0, 192, h)};
+    for (int edge : {0, 1, 62, 63, 64, 65, 127, 128, 129, 191, 192, 255, 259}) {
+        for (int x = 0; x < w; ++x) {
+            std::vector<unsigned char> px(size_t(w) * h, 0);
+            // The top and bottom rows set the first columns.
+            px[size_t(edge)] = 1;
+            px[size_t(h - 1) * w + size_t(edge)] = 1;
+            px[size_t(h / 2) * w + size_t(x)] = 2;
+            auto c = makeChannel(w, h, px);
+            for (const IRect& R : areas)
+                ASSERT_EQ(opacityBounds(*c, R), scanBounds(px, w, R))
+                    << "columns at " << edge << ", middle sample at " << x << ", area " << R.left << ".." << R.right;
+        }
+    }
+    // A whole uniform tile beside the columns, in each tile column.
+    for (int tx = 0; tx * 64 < w; ++tx) {
+        for (int edge : {0, 100, 200}) {
+            std::vector<unsigned char> px(size_t(w) * h, 0);
+            px[size_t(edge)] = 1;
+            px[size_t(h - 1) * w + size_t(edge)] = 1;
+            DataChannel c(ISize(w, h), -1);
+            fillChannel(c, px);
+            const unsigned char v = 3;
+            c.tileFill(c.tileIndex(tx, 1), &v);
+            for (int y = 64; y < 128; ++y)
+                for (int x = tx * 64; x < std::min(w, tx * 64 + 64); ++x)
+                    px[size_t(y) * w + size_t(x)] = v;
+            for (const IRect& R : areas)
+                EXPECT_EQ(opacityBounds(c, R), scanBounds(px, w, R)) << "tile " << tx << ", columns at " << edge;
+        }
+    }
+}

@@ -188,3 +188,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidCase{11, -2, true}, ValidCase{14, -1, true}, ValidCase{2, 4, false},
                       ValidCase{15, -1, false}, ValidCase{16, -1, false}, ValidCase{-1, 0, true},
                       ValidCase{25, -1, false}, ValidCase{-2, -1, false}, ValidCase{24, -4, true}));
+
+// The shared type holds only when every descriptor has it: for every length
+// from 1 to 16 and every position, one descriptor of another type (the first,
+// a middle one, the last) takes it away, through each entry that builds a
+// format (a descriptor list, one channel after another, a removal that
+// leaves the odd one last); the same list with no odd one keeps it.
+TEST(PixelFormat, SharedTypeAsksEveryDescriptorUpToTheLast)
+{
+    for (int n = 1; n <= PixelFormat::kMaxChannels; ++n) {
+        for (int odd = -1; odd < n; ++odd) {
+            SCOPED_TRACE(testing::Message() << n << " descriptors, other type at " << odd);
+            const ChannelType want = odd < 0 ? ChannelType_u16 : (n == 1 ? ChannelType_float : 0);
+            std::vector<ChannelDescriptor> list;
+            for (int i = 0; i < n; ++i)
+                list.push_back({chUser0 + i % 8, i == odd ? ChannelType_float : ChannelType_u16});
+            list.push_back({chEnd, 0});
+            PixelFormat listed;
+            listed.addChannels(list.data());
+            EXPECT_EQ(listed.commonType(), want) << "addChannels";
+
+            PixelFormat added;
+            for (int i = 0; i < n; ++i)
+                added.addChannel(Channel(list[size_t(i)].channel), list[size_t(i)].type);
+            EXPECT_EQ(added.commonType(), want) << "addChannel";
+
+            // One more descriptor of the shared type in front, then removed:
+            // the rest is rebuilt with the odd one where it was.
+            std::vector<ChannelDescriptor> longer(list);
+            if (n < PixelFormat::kMaxChannels) {
+                longer.insert(longer.begin(), ChannelDescriptor(chRed, ChannelType_u16));
+                PixelFormat removed;
+                removed.addChannels(longer.data());
+                removed.removeChannel(0);
+                EXPECT_EQ(removed.commonType(), want) << "removeChannel";
+            }
+        }
+    }
+    // Removing the odd one, wherever it is, gives the type back.
+    for (int n = 2; n <= PixelFormat::kMaxChannels; ++n)
+        for (int odd = 0; odd < n; ++odd) {
+            std::vector<ChannelDescriptor> list;
+            for (int i = 0; i < n; ++i)
+                list.push_back({chUser0 + i % 8, i == odd ? ChannelType_u8 : ChannelType_float});
+            list.push_back({chEnd, 0});
+            PixelFormat f;
+            f.addChannels(list.data());
+            f.removeChannel(odd);
+            EXPECT_EQ(f.commonType(), ChannelType_float) << n << " " << odd;
+        }
+}
