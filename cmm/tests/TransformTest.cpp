@@ -352,3 +352,131 @@ TEST(BlackPoint, MatchesLittleCMS)
         cmsCloseProfile(h);
     }
 }
+
+namespace {
+
+// A version-2 RGB profile (sRGB primaries, D65 white) made by Little CMS
+// whose curves start at lift[c] / 65535: its darkest colorant is a coloured
+// black, each lift tilting a* and b* its own way.
+QByteArray liftedBlackProfile(const uint16_t lift[3])
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries = { { 0.64, 0.33, 1 }, { 0.30, 0.60, 1 }, { 0.15, 0.06, 1 } };
+    cmsToneCurve* curves[3];
+    for (int c = 0; c < 3; ++c) {
+        const cmsUInt16Number table[2] = { lift[c], 65535 };
+        curves[c] = cmsBuildTabulatedToneCurve16(nullptr, 2, table);
+    }
+    cmsHPROFILE h = cmsCreateRGBProfile(&white, &primaries, curves);
+    for (cmsToneCurve* c : curves)
+        cmsFreeToneCurve(c);
+    cmsSetProfileVersion(h, 2.1);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(h, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(h, bytes.data(), &size);
+    cmsCloseProfile(h);
+    return bytes;
+}
+
+} // namespace
+
+// The black point is neutral whatever the measured black's a* and b*: each
+// lift alone, in pairs (a* and b* both away from 0, or one near 0 with the
+// other not) and all three, one black above L* 50; both rendering intents,
+// D50 and the media white, against Little CMS's own detection; then the
+// compensation that uses it, black and greys through a transform to sRGB
+// against Little CMS's.
+TEST(BlackPoint, ColouredBlacksAreMadeNeutralAsLittleCMSDoes)
+{
+    const uint16_t lifts[][3] = {
+        { 3000, 0, 0 }, { 0, 3000, 0 }, { 0, 0, 3000 }, { 3000, 3000, 0 }, { 0, 3000, 3000 },
+        { 3000, 0, 3000 }, { 2500, 1200, 400 }, { 400, 1200, 2500 }, { 40000, 20000, 5000 },
+    };
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    cmsHPROFILE refLab = cmsCreateLab4Profile(nullptr);
+    for (const auto& lift : lifts) {
+        SCOPED_TRACE(testing::Message() << "lift " << lift[0] << " " << lift[1] << " " << lift[2]);
+        const QByteArray bytes = liftedBlackProfile(lift);
+        cProfile::ptr_t p(new cProfile);
+        ASSERT_TRUE(p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));
+        cmsHPROFILE h = cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size()));
+        ASSERT_TRUE(h);
+        // The measured black is coloured: a* or b* well away from 0.
+        {
+            cmsHTRANSFORM toLab = cmsCreateTransform(h, TYPE_RGB_16, refLab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                                     cmsFLAGS_NOOPTIMIZE);
+            const cmsUInt16Number black[3] = { 0, 0, 0 };
+            cmsCIELab measured;
+            cmsDoTransform(toLab, black, &measured, 1);
+            cmsDeleteTransform(toLab);
+            EXPECT_GT(std::max(std::fabs(measured.a), std::fabs(measured.b)), 2.0);
+        }
+        for (int intent : { 0, 1 }) {
+            for (bool d50 : { true, false }) {
+                sCIEXYZ ours;
+                ASSERT_TRUE(DetectBlackPoint(ours, *p, icRenderingIntent(intent), d50, lab.get()));
+                if (d50) {
+                    cmsCIEXYZ ref;
+                    ASSERT_TRUE(cmsDetectBlackPoint(&ref, h, cmsUInt32Number(intent), 0));
+                    EXPECT_NEAR(ours.X, ref.X, 2e-4) << intent;
+                    EXPECT_NEAR(ours.Y, ref.Y, 2e-4) << intent;
+                    EXPECT_NEAR(ours.Z, ref.Z, 2e-4) << intent;
+                }
+                // Neutral relative to its white: a* = b* = 0, L* at most 50.
+                const cmsCIEXYZ xyz = { ours.X, ours.Y, ours.Z };
+                cmsCIEXYZ whiteXYZ = { 0.9642, 1.0, 0.8249 };
+                if (!d50) {
+                    const sCIEXYZ& w = p->MediaWhitePoint();
+                    whiteXYZ = { w.X, w.Y, w.Z };
+                }
+                cmsCIELab l;
+                cmsXYZ2Lab(&whiteXYZ, &l, &xyz);
+                EXPECT_NEAR(l.a, 0.0, 0.02) << intent << (d50 ? " D50" : " media white");
+                EXPECT_NEAR(l.b, 0.0, 0.02) << intent << (d50 ? " D50" : " media white");
+                EXPECT_LE(l.L, 50.02) << intent;
+            }
+        }
+        // Black point compensation into Lab (no gamut to clip, where
+        // engines may differ), greys against Little CMS's.
+        cmsHPROFILE refLab2 = cmsCreateLab2Profile(nullptr);
+        for (int intent : { 0, 1 }) {
+            cXForm x(p.get(), RGB_16, lab.get(), Lab_FLT, icRenderingIntent(intent),
+                     XFormFlags(NoDeviceLink) | CompensateBlack);
+            ASSERT_TRUE(x.IsValid());
+            cmsHTRANSFORM ref = cmsCreateTransform(h, TYPE_RGB_16, refLab2, TYPE_Lab_FLT, cmsUInt32Number(intent),
+                                                   cmsFLAGS_NOOPTIMIZE | cmsFLAGS_BLACKPOINTCOMPENSATION);
+            cmsHTRANSFORM plain =
+                cmsCreateTransform(h, TYPE_RGB_16, refLab2, TYPE_Lab_FLT, cmsUInt32Number(intent), cmsFLAGS_NOOPTIMIZE);
+            ASSERT_TRUE(ref && plain);
+            cInternalProcessing proc(&x);
+            for (uint16_t v : { 0, 8000, 16000, 40000, 65535 }) {
+                const uint16_t in[3] = { v, v, v };
+                float o[16] = {}, r[3] = {}, q[3] = {};
+                proc.Do(in, o, 1);
+                cmsDoTransform(ref, in, r, 1);
+                cmsDoTransform(plain, in, q, 1);
+                const cmsCIELab lo = { o[0], o[1], o[2] }, lr = { r[0], r[1], r[2] }, lq = { q[0], q[1], q[2] };
+                if (v == 0) {
+                    // The black itself: L* as Little CMS's (its a* and b* at L* 0, or past the
+                    // range 16-bit Lab holds, are no colour either engine can show), and the
+                    // compensation moves it.
+                    EXPECT_NEAR(lo.L, lr.L, 0.3) << "intent " << intent;
+                    if (lq.L < 50) {
+                        EXPECT_GT(lq.L - lr.L, 2.0) << "the compensation moves the black";
+                    }
+                } else {
+                    EXPECT_LT(cmsDeltaE(&lo, &lr), 0.3) << "intent " << intent << " grey " << v << ": L " << lo.L
+                                                        << " a " << lo.a << " b " << lo.b << ", Little CMS L " << lr.L
+                                                        << " a " << lr.a << " b " << lr.b;
+                }
+            }
+            cmsDeleteTransform(ref);
+            cmsDeleteTransform(plain);
+        }
+        cmsCloseProfile(refLab2);
+        cmsCloseProfile(h);
+    }
+    cmsCloseProfile(refLab);
+}
