@@ -27,8 +27,13 @@ FileSaveOptionsJpeg::~FileSaveOptionsJpeg() { SaveOptions(); }
 
 void FileSaveOptionsJpeg::LoadOptions()
 {
-    SetUsedAlpha(false);
     const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    LoadOptions(settings.get());
+}
+
+void FileSaveOptionsJpeg::LoadOptions(QSettings* settings)
+{
+    SetUsedAlpha(false);
     if (!settings) {
         SetUsedProfile(true);
         SetUsedExif(true);

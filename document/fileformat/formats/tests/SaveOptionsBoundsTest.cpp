@@ -5,6 +5,7 @@
 // each colour space.
 
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
+#include "document/fileformat/formats/jpeg/JpegSaveOptions.h"
 #include "document/fileformat/formats/nuvel/FileFormatNuvel.h"
 #include "document/fileformat/formats/panels/SaveOptionsJpeg.h"
 #include "document/fileformat/formats/panels/SaveOptionsNuvel.h"
@@ -17,8 +18,10 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,41 @@ TEST(SaveOptionsBounds, NuvelCaptionOfEachColourSpace)
         SaveOptionsNuvel panel(&options);
         EXPECT_EQ(boundsChild<QLabel>(panel, "label")->text().toStdString(), c.text);
     }
+}
+
+// The JPEG quality a save starts from, as stored by an earlier save (or
+// written into the settings by hand): 0 to 100 kept, anything above 100
+// taken as 100, at the bound and beside it; without a store, the default.
+TEST(SaveOptionsBounds, StoredJpegQualityHeldTo100)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+    FileFormatJpeg format;
+    const struct {
+        QVariant stored;
+        unsigned want;
+    } cases[] = {{0, 0}, {1, 1}, {50, 50}, {99, 99}, {100, 100}, {101, 100}, {255, 100}, {100000, 100},
+                 {QStringLiteral("100"), 100}, {QStringLiteral("101"), 100}, {QVariant(), 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        settings.clear();
+        if (c.stored.isValid())
+            settings.setValue(QStringLiteral("FileOptions/Jpeg/Quality"), c.stored);
+        SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                          Detail::SizeT<int>(4, 4), {}, {});
+        auto* jo = dynamic_cast<FileSaveOptionsJpeg*>(o.get());
+        ASSERT_TRUE(jo);
+        jo->LoadOptions(&settings);
+        EXPECT_EQ(jo->quality, c.want);
+    }
+    SaveOptionsPtr o = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                      Detail::SizeT<int>(4, 4), {}, {});
+    auto* jo = dynamic_cast<FileSaveOptionsJpeg*>(o.get());
+    ASSERT_TRUE(jo);
+    jo->quality = 7;
+    jo->LoadOptions(nullptr);
+    EXPECT_EQ(jo->quality, 7u) << "no store: the quality is left";
 }
 
 } // namespace
