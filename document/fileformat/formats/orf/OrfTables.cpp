@@ -431,6 +431,14 @@ const double kGenericMatrix[9] = {1.9627, -0.6108, -0.3414, -0.9788, 1.9161, 0.0
 // Lenses by the maker note's lens type: make (byte 0), model (byte 2) and
 // sub-model (byte 3): minimum and maximum focal length in millimetres, the
 // largest aperture (f-number) at each.
+//
+// The keys are written in hexadecimal: the cameras store the lens type's
+// bytes so that their hexadecimal digits read as the lens number (the
+// M.Zuiko group is sub-model byte 0x10, the 12-50mm lens model byte 0x10),
+// and exiftool's table lists them the same way ("0 10 10"). Read as
+// decimal numbers (sub-model 10, model 10) the keys would miss the files
+// the cameras write. OrfLensExiftoolTest checks every row against
+// exiftool's table.
 struct LensRow {
     unsigned char make, model, subModel;
     float minFocal, maxFocal, apertureAtMin, apertureAtMax;

@@ -796,4 +796,63 @@ TEST(HdrRead, LiteralOfExactly128Bytes)
         EXPECT_NEAR(ours[std::size_t(x) * 3], im[x * 3] + 0.5f / 256.0f, 1e-4f) << x;
 }
 
+// The reader takes the scanlines as flat pixels exactly when the bytes
+// after the header are width x height x 4; a scanline that opens with the
+// run-length mark (2, 2 and the width) is then pixels all the same. At one
+// byte more or less the run-length reading is chosen for those bytes, and
+// the picture is no longer the flat one; data that do not open with the
+// mark are read as pixels either way (the old form is pixels too).
+TEST(HdrRead, FlatPixelsExactlyWhenTheBytesLeftAreTheImage)
+{
+    const int w = 16, h = 3;
+    std::mt19937 rng(11);
+    QByteArray flat(w * h * 4, '\0');
+    for (char& c : flat)
+        c = char(rng() & 0xFF);
+    for (int p = 0; p < w * h; ++p)
+        flat[p * 4 + 3] = char(120 + p % 16); // exponents of ordinary values
+    const QByteArray head = header("-Y 3 +X 16\n");
+    // The same pixels as run-length scanlines: the reference picture.
+    QByteArray runs;
+    for (int y = 0; y < h; ++y)
+        runs += encodeRow(flat.mid(y * w * 4, w * 4));
+    PixelPlane reference;
+    QString error;
+    ASSERT_TRUE(decode(head + runs, reference, false, &error)) << error.toStdString();
+    const auto want = floats(reference, kHdrRgb);
+
+    for (bool marked : {true, false}) {
+        QByteArray pixels = flat;
+        if (marked)
+            pixels.replace(0, 4, hdrHex("02020010")); // the first pixel reads as a run-length opening
+        else
+            pixels[0] = char(1);
+        std::vector<float> expected = want;
+        // the first pixel as written: mantissas over 256 with the half step, times 2^(e - 128)
+        for (int c = 0; c < 3; ++c)
+            expected[size_t(c)] =
+                std::ldexp((float(uchar(pixels[c])) + 0.5f) / 256.0f, int(uchar(pixels[3])) - 128);
+        for (int extra : {-1, 0, 1}) {
+            SCOPED_TRACE(testing::Message() << (marked ? "marked" : "unmarked") << ", bytes left " << extra);
+            QByteArray file = head + pixels;
+            if (extra < 0)
+                file.chop(1);
+            else if (extra > 0)
+                file += char(0);
+            PixelPlane plane;
+            const bool ok = decode(file, plane, false);
+            if (extra == 0 || !marked) {
+                if (extra < 0) {
+                    // unmarked and a byte short: the last pixel is incomplete
+                    continue;
+                }
+                ASSERT_TRUE(ok);
+                EXPECT_EQ(floats(plane, kHdrRgb), expected);
+            } else {
+                EXPECT_FALSE(ok && floats(plane, kHdrRgb) == expected) << "read as flat pixels";
+            }
+        }
+    }
+}
+
 } // namespace
