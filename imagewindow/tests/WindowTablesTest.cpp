@@ -163,4 +163,98 @@ TEST(NavigatorZoomText, CanonicalForm)
         EXPECT_EQ(NavigatorPanel::ZoomText(c.first).toStdString(), c.second) << c.first;
 }
 
+// Outer bounds give half a view of margin to each axis the image overflows
+// and to no other: each axis with the other one overflowing or not, the
+// image one hundredth of a pixel smaller than the view, equal to it and one
+// hundredth larger (the margin starts only above the view), views of odd
+// and even sizes, wide and tall.
+TEST(ScrollBarMargins, EachAxisByItsOwnOverflowAtTheBound)
+{
+    const ISize views[] = {ISize(400, 300), ISize(301, 640), ISize(7, 9)};
+    for (const ISize& view : views) {
+        const int W = 100 * view.width, H = 100 * view.height;
+        for (int dx : {-1, 0, 1, 5000})
+            for (int dy : {-1, 0, 1, 5000}) {
+                const double virtW = (W + dx) / 100.0, virtH = (H + dy) / 100.0;
+                SCOPED_TRACE(testing::Message() << view.width << "x" << view.height << " overflow by " << dx << ", "
+                                                << dy);
+                const ScrollBarSetup s =
+                    ComputeScrollBars(view, Detail::SizeT<double>(virtW, virtH), DPoint(0, 0), DPoint(1, 1), true);
+                const int mx = dx > 0 ? W / 2 : 0, my = dy > 0 ? H / 2 : 0;
+                EXPECT_EQ(s.x.minimum, -mx);
+                EXPECT_EQ(s.x.maximum, dx + mx);
+                EXPECT_EQ(s.y.minimum, -my);
+                EXPECT_EQ(s.y.maximum, dy + my);
+                EXPECT_EQ(s.x.page, W);
+                EXPECT_EQ(s.y.page, H);
+                // without outer bounds no margin at all
+                const ScrollBarSetup plain =
+                    ComputeScrollBars(view, Detail::SizeT<double>(virtW, virtH), DPoint(0, 0), DPoint(1, 1), false);
+                EXPECT_EQ(plain.x.minimum, 0);
+                EXPECT_EQ(plain.x.maximum, dx);
+                EXPECT_EQ(plain.y.minimum, 0);
+                EXPECT_EQ(plain.y.maximum, dy);
+            }
+    }
+}
+
+// Each axis of the unit pivot takes its own offset and its own scale: an
+// area off the viewport's centre on both axes by different amounts, scales
+// different on the two axes, and the way back.
+TEST(UnitPivot, EachAxisByItsOwnOffsetAndScale)
+{
+    const struct {
+        ISize own;
+        IRect area;
+        DPoint local, scale, unit;
+    } cases[] = {
+        // centre offsets (-100, +30) over scales (2, 5)
+        {ISize(300, 200), IRect(-200, 0, 300, 260), DPoint(50, 60), DPoint(2, 5), DPoint(0, 66)},
+        // (+60, -10) over (0.5, 4)
+        {ISize(100, 120), IRect(40, -10, 180, 110), DPoint(-3, 7), DPoint(0.5, 4), DPoint(117, 4.5)},
+    };
+    for (const auto& c : cases) {
+        const DPoint u = MultiViewport::LocalPivot2Unit(c.own, c.area, c.local, c.scale);
+        EXPECT_DOUBLE_EQ(u.x, c.unit.x);
+        EXPECT_DOUBLE_EQ(u.y, c.unit.y);
+    }
+}
+
+// The splitter drag reads the pointer, the grab point and the area's size
+// on the axis of the split only: a wide area, a grab point and a pointer
+// different on the two axes, each of the four arrangements.
+TEST(SplitterDrag, EachArrangementReadsItsOwnAxis)
+{
+    const IRect area(10, 20, 1013, 523); // 1003 x 503: 1000 and 500 besides the splitter
+    const IPoint grab(2, 7);
+    const IPoint p(262, 157); // x: 250 into the area past the grab, y: 130
+    const double across = 250.0 / 1000.0, down = 130.0 / 500.0;
+    // unswapped the master's share is 1 - v, swapped v
+    EXPECT_NEAR(ImageWindowLayout::CalcDivide(0, area, grab, p), 1 - across, 1e-12);
+    EXPECT_NEAR(ImageWindowLayout::CalcDivide(1, area, grab, p), across, 1e-12);
+    EXPECT_NEAR(ImageWindowLayout::CalcDivide(2, area, grab, p), 1 - down, 1e-12);
+    EXPECT_NEAR(ImageWindowLayout::CalcDivide(3, area, grab, p), down, 1e-12);
+}
+
+// Left-right and top-bottom placements of one area that is not square,
+// each on its own axis, rounding half away at 0.5.
+TEST(SplitPlacement, EachArrangementOnItsOwnAxis)
+{
+    const IRect area(7, 3, 108, 204); // 98 across and 198 down besides the splitter
+    const SplitPlacement lr = ImageWindowLayout::PlaceSplit(ImageWindowLayout::Arrangement(SplitLeftRight, false), area, 0.25);
+    EXPECT_EQ(lr.part, 25); // 24.5 rounds up
+    EXPECT_EQ(lr.first, IRect(7, 3, 32, 204));
+    EXPECT_EQ(lr.splitter, IRect(32, 3, 35, 204));
+    EXPECT_EQ(lr.second, IRect(35, 3, 108, 204));
+    EXPECT_EQ(lr.combined.width, 98);
+    EXPECT_EQ(lr.combined.height, 201);
+    const SplitPlacement tb = ImageWindowLayout::PlaceSplit(ImageWindowLayout::Arrangement(SplitTopBottom, false), area, 0.25);
+    EXPECT_EQ(tb.part, 50); // 49.5 rounds up
+    EXPECT_EQ(tb.first, IRect(7, 3, 108, 53));
+    EXPECT_EQ(tb.splitter, IRect(7, 53, 108, 56));
+    EXPECT_EQ(tb.second, IRect(7, 56, 108, 204));
+    EXPECT_EQ(tb.combined.width, 101);
+    EXPECT_EQ(tb.combined.height, 198);
+}
+
 } // namespace

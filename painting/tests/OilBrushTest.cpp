@@ -203,6 +203,40 @@ TEST(OilBrush, ReserveRunsOutAfterItsLength)
     EXPECT_LT(red(520), 255);
 }
 
+// At a press each bristle takes the reserve by its distance from the
+// brush's middle, whichever side it is on: the edge bristles a quarter less
+// on the left as on the right, the middle one (odd counts) all of it. For
+// odd and even bristle counts and several reserves, every bristle against
+// its mirror and against the rule.
+TEST(OilBrush, ReserveAtThePressIsTheSameOnBothSides)
+{
+    for (int size : {2, 3, 7, 10, 30})
+        for (int reserve : {0, 10, 100}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << " reserve " << reserve);
+            Rig rig;
+            OilBrushTool oil;
+            oil.setBrushSize(size);
+            oil.setDamping(false);
+            oil.setReserve(reserve);
+            rig.attach(oil);
+            rig.stroke({{40, 40}});
+            const std::vector<float>& r = oil.bristleReserves();
+            const std::vector<float>& p = oil.bristlePositions();
+            const size_t n = size_t(oil.bristleCount());
+            ASSERT_GE(n, 2u);
+            ASSERT_EQ(r.size(), n);
+            const float full = reserve * 30.0f + 225.0f;
+            for (size_t i = 0; i < n; ++i) {
+                EXPECT_FLOAT_EQ(r[i], r[n - 1 - i]) << "bristle " << i << " of " << n;
+                EXPECT_FLOAT_EQ(r[i], (1.0f - 0.25f * std::fabs(p[i])) * full) << "bristle " << i;
+            }
+            EXPECT_FLOAT_EQ(r[0], 0.75f * full);
+            if (n % 2 == 1) {
+                EXPECT_FLOAT_EQ(r[n / 2], full);
+            }
+        }
+}
+
 TEST(OilBrush, ColourMixingRefillsOnWetOpaquePaint)
 {
     const int w = 760, h = 40;

@@ -116,6 +116,71 @@ TEST(BlendIfFilter, EightBitRampsRoundToNearestAtEveryValueAndMask)
     EXPECT_GT(nearHalf, 0);
 }
 
+// The 16-bit ramps round the same way: for masks whose products with some
+// value leave a remainder of 32767 or 32768 (the two sides of the half,
+// 65535 being odd), every value 0 to 65535 of a ramp over the whole scale,
+// both ramps, against the exact quotient.
+TEST(BlendIfFilter, SixteenBitRampsRoundToNearestOnEitherSideOfTheHalf)
+{
+    std::vector<double> values(65536);
+    for (int v = 0; v < 65536; ++v)
+        values[size_t(v)] = v;
+    int below = 0, above = 0;
+    for (bool rising : {true, false}) {
+        const Range range = rising ? Range{0, 255, 255, 255} : Range{0, 0, 0, 255};
+        for (int m : {1, 2, 3, 255, 257, 32767, 32768, 40001, 65534, 65535}) {
+            BlendIfRow row(ChannelType_u16, {chGray}, 65536, m);
+            writeChannel(row.layer, chGray, values);
+            const std::vector<double> out = row.apply(filterWith(range));
+            for (int64_t v = 0; v < 65536; ++v) {
+                const int64_t rest = (v * m) % 65535;
+                below += rest == 32767;
+                above += rest == 32768;
+                const int64_t weighted = (v * m) / 65535 + (rest >= 32768 ? 1 : 0);
+                const int64_t want = rising ? weighted : m - weighted;
+                ASSERT_EQ(double(want), out[size_t(v)]) << (rising ? "rising" : "falling") << " value " << v
+                                                        << " mask " << m;
+            }
+        }
+    }
+    EXPECT_GT(below, 0);
+    EXPECT_GT(above, 0);
+}
+
+// Every 16-bit threshold (p * 257 for p = 1 to 254) of each of the four
+// range ends, tried at the value, one below and one above.
+TEST(BlendIfFilter, SixteenBitThresholdsAtTheValueAndBeside)
+{
+    const double m = 65535;
+    for (int p = 1; p < 255; ++p) {
+        const int t = p * 257;
+        const std::vector<double> values = {double(t - 1), double(t), double(t + 1)};
+        const struct {
+            const char* what;
+            Range range;
+            std::vector<double> want;
+        } cases[] = {
+            // hard lower edge at t: below is cut
+            {"hard lower edge", {uint8_t(p), uint8_t(p), 255, 255}, {0, m, m}},
+            // hard upper edge at t: above is cut
+            {"hard upper edge", {0, 0, uint8_t(p), uint8_t(p)}, {m, m, 0}},
+            // a rising ramp from 0 that ends at t: full from t on
+            {"ramp ends", {0, uint8_t(p), 255, 255},
+             {double((int64_t(t - 1) * 65535 / t * 65535 + 32767) / 65535), m, m}},
+            // a falling ramp that starts at t and ends at 65535: full up to t
+            {"ramp starts", {0, 0, uint8_t(p), 255},
+             {m, m, m - double(((int64_t(1) * 65535) / (65535 - t) * 65535 + 32767) / 65535)}},
+        };
+        for (const auto& c : cases) {
+            BlendIfRow row(ChannelType_u16, {chGray}, 3, m);
+            writeChannel(row.layer, chGray, values);
+            const std::vector<double> out = row.apply(filterWith(c.range));
+            for (size_t i = 0; i < 3; ++i)
+                ASSERT_EQ(out[i], c.want[i]) << c.what << " p " << p << " value " << values[i];
+        }
+    }
+}
+
 TEST(BlendIfFilter, FloatThresholdOf255IsExactlyOne)
 {
     K::DP_BlendIf<ChannelType_float> kernel(0, 0, 255, 255);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,6 +208,57 @@ TEST(BlendModeList, EveryCatalogueTranslatesEveryName)
             }
         }
     }
+}
+
+// Retranslate renames every entry, the first and the last among them, in
+// each of the four lists and each catalogue: an entry's text is the
+// catalogue's name of its mode, separators stay empty.
+TEST(BlendModeList, RetranslateRenamesEveryEntryFirstAndLastIncluded)
+{
+    const std::vector<std::pair<int, const char*>> names = {
+        {1, "Pass Through"}, {2, "Normal"},       {3, "Dissolve"},    {10, "Darken"},      {11, "Multiply"},
+        {12, "Color Burn"},  {20, "Lighten"},     {21, "Screen"},     {22, "Color Dodge"}, {23, "Linear Dodge"},
+        {30, "Overlay"},     {31, "Soft Light"},  {32, "Hard Light"}, {40, "Difference"},  {41, "Exclusion"},
+        {42, "Subtract"},    {43, "Divide"}};
+    auto sourceOf = [&](int id) -> const char* {
+        for (const auto& n : names)
+            if (n.first == id)
+                return n.second;
+        return nullptr;
+    };
+    // Whether some catalogue names each list's first entry otherwise than
+    // the source (else the first entry would not show a rename).
+    bool firstRenamed[2][2] = {{false, false}, {false, false}};
+    for (const char* language : {"de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language))));
+        for (bool passThrough : {false, true})
+            for (bool noDissolve : {false, true}) {
+                SCOPED_TRACE(testing::Message() << language << " pass through " << passThrough << " no dissolve "
+                                                << noDissolve);
+                QComboBox combo;
+                LayerCombiner::ModesToComboBox(&combo, passThrough, noDissolve, LayerCombiner::Normal);
+                QCoreApplication::installTranslator(&catalogue);
+                LayerCombiner::Retranslate(&combo);
+                QCoreApplication::removeTranslator(&catalogue);
+                for (int i = 0; i < combo.count(); ++i) {
+                    const int id = combo.itemData(i, Qt::UserRole).toInt();
+                    const QString want = id == 0 ? QString() : catalogue.translate("Combiners", sourceOf(id));
+                    EXPECT_EQ(combo.itemText(i), want) << "entry " << i << " of " << combo.count();
+                    if (i == 0 && want != QLatin1String(sourceOf(id)))
+                        firstRenamed[passThrough][noDissolve] = true;
+                }
+                // and back to the source names
+                LayerCombiner::Retranslate(&combo);
+                for (int i = 0; i < combo.count(); ++i) {
+                    const int id = combo.itemData(i, Qt::UserRole).toInt();
+                    EXPECT_EQ(combo.itemText(i), id == 0 ? QString() : QLatin1String(sourceOf(id))) << "entry " << i;
+                }
+            }
+    }
+    for (int p = 0; p < 2; ++p)
+        for (int d = 0; d < 2; ++d)
+            EXPECT_TRUE(firstRenamed[p][d]) << p << d;
 }
 
 } // namespace
