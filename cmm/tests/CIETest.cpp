@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 using namespace Nuvel::CMM;
 
@@ -385,4 +387,36 @@ TEST(Conversion, XYZToLabAndSaturation)
     const uint16_t quarter[3] = { 0x2000, 0x2000, 0x2000 };
     abs.Eval(quarter, out);
     EXPECT_EQ(out[1], 0x4000);
+}
+
+// CMC's hue term changes its form at hues 164 and 345 of the first colour:
+// a hue sweep in steps of a quarter degree across both edges (and through
+// the whole circle every degree), at two chromas, with a small difference
+// in each of L*, a* and b*, against Little CMS to a few units in the
+// last place of a float (the two forms nearly meet at the edges).
+TEST(CIEDifference, CMCHueWindowEdgesMatchLittleCMS)
+{
+    std::vector<float> hues;
+    for (float h = 162.f; h <= 167.f; h += 0.25f)
+        hues.push_back(h);
+    for (float h = 343.f; h <= 347.f; h += 0.25f)
+        hues.push_back(h);
+    for (int h = 0; h < 360; ++h)
+        hues.push_back(float(h));
+    int compared = 0;
+    for (float h : hues)
+        for (float C : {20.f, 60.f}) {
+            // On an edge itself the hue each engine computes may fall either side.
+            if (h == 164.f || h == 345.f)
+                continue;
+            const float r = h * 0.017453292f;
+            const sCIELab a(50.f, C * std::cos(r), C * std::sin(r));
+            for (const sCIELab& b : {sCIELab(a.L + 2.f, a.a, a.b), sCIELab(a.L, a.a + 3.f, a.b), sCIELab(a.L, a.a, a.b - 3.f)}) {
+                const cmsCIELab la = { a.L, a.a, a.b }, lb = { b.L, b.a, b.b };
+                const double theirs = cmsCMCdeltaE(&la, &lb, 1, 1);
+                EXPECT_NEAR(a.CMCdeltaE(b), theirs, 2e-5 * std::max(1.0, theirs)) << "hue " << h << " chroma " << C;
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 2000);
 }

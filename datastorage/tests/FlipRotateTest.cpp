@@ -217,3 +217,56 @@ TEST_F(FlipRotate, FlipCopyConvertsTypesUniformTilesIncluded)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(out[size_t(y) * w + x], px[size_t(h - 1 - y) * w + (w - 1 - x)] * 257) << x << "," << y;
 }
+
+// A mirrored copy against a plain one pixel at a time, for a source and a
+// destination that are not square and not the same size, each wide and
+// tall: source rectangles over each edge (left, right, top, bottom) and
+// inside, destination points that push the copy over each edge of the
+// destination, all four modes. Each destination pixel is the source pixel
+// its mirror pairing names, or keeps its value (255 here) where either lies
+// outside its channel.
+TEST_F(FlipRotate, FlipCopyTrimsEveryEdgeOfBothChannelsAsAPlainCopyDoes)
+{
+    const struct {
+        int sw, sh, dw, dh;
+    } shapes[] = {{5, 3, 4, 6}, {3, 5, 6, 4}};
+    int cases = 0;
+    for (const auto& shape : shapes) {
+        const int sw = shape.sw, sh = shape.sh, dw = shape.dw, dh = shape.dh;
+        std::vector<unsigned char> px(size_t(sw) * sh);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = (unsigned char)(1 + i);
+        auto src = makeChannel<unsigned char>(sw, sh, px);
+        for (int left = -2; left <= 2; ++left)
+            for (int top = -2; top <= 2; ++top)
+                for (int width : {1, 3, 6, 8})
+                    for (int height : {1, 2, 4, 6})
+                        for (int px0 : {-3, -1, 0, 1, 3})
+                            for (int py0 : {-3, -1, 0, 2, 4})
+                                for (int mode = 0; mode < 4; ++mode) {
+                                    const IRect S(left, top, left + width, top + height);
+                                    DataChannel dst(ISize(dw, dh), -1);
+                                    const unsigned char kept = 255;
+                                    dst.fillRect(dst.rect(), &kept);
+                                    flipCopy(dst, *src, S, IPoint(px0, py0), FlipModes(mode));
+                                    std::vector<unsigned char> want(size_t(dw) * dh, kept);
+                                    const bool lr = mode & 1, tb = mode & 2;
+                                    for (int j = 0; j < height; ++j)
+                                        for (int i = 0; i < width; ++i) {
+                                            const int sx = left + i, sy = top + j;
+                                            const int dx = px0 + (lr ? width - 1 - i : i);
+                                            const int dy = py0 + (tb ? height - 1 - j : j);
+                                            if (sx < 0 || sy < 0 || sx >= sw || sy >= sh || dx < 0 || dy < 0 ||
+                                                dx >= dw || dy >= dh)
+                                                continue;
+                                            want[size_t(dy) * dw + size_t(dx)] = px[size_t(sy) * sw + size_t(sx)];
+                                        }
+                                    ASSERT_EQ(readChannel<unsigned char>(dst), want)
+                                        << sw << "x" << sh << " into " << dw << "x" << dh << ": source " << left
+                                        << "," << top << " " << width << "x" << height << " to " << px0 << ","
+                                        << py0 << " mode " << mode;
+                                    ++cases;
+                                }
+    }
+    EXPECT_EQ(cases, 2 * 5 * 5 * 4 * 4 * 5 * 5 * 4);
+}

@@ -176,6 +176,39 @@ TEST(BrushCursor, EnterShowsLeaveHidesAndDisconnectResets)
     EXPECT_EQ(window.master->widget->cursor().shape(), Qt::ArrowCursor);
 }
 
+// The outline and cross show exactly while the pointer lies in the view:
+// a view wider than tall (and one taller than wide), the pointer at each
+// edge of each axis, one pixel inside and one outside, with the other
+// coordinate inside.
+TEST(BrushCursor, ShownExactlyInsideTheViewOnEachAxis)
+{
+    for (const ISize view : {ISize(200, 100), ISize(90, 160)}) {
+        TestWindow window(view, view);
+        CursorBrush brush;
+        brush.OnConnectImageWindow(&window);
+        const int w = view.width, h = view.height, mx = w / 2, my = h / 2;
+        const struct {
+            IPoint p;
+            bool inside;
+        } cases[] = {
+            {IPoint(-1, my), false}, {IPoint(0, my), true},      {IPoint(1, my), true},
+            {IPoint(w - 1, my), true}, {IPoint(w, my), false},   {IPoint(w + 1, my), false},
+            {IPoint(mx, -1), false}, {IPoint(mx, 0), true},      {IPoint(mx, 1), true},
+            {IPoint(mx, h - 1), true}, {IPoint(mx, h), false},   {IPoint(mx, h + 1), false},
+            {IPoint(0, 0), true},    {IPoint(w - 1, h - 1), true}, {IPoint(w, h), false},
+        };
+        for (const auto& c : cases) {
+            brush.OnLeaveEvent(IPoint(-1, -1));
+            brush.OnEnterEvent(c.p);
+            EXPECT_EQ(brush.outlineDecoration().IsVisible(), c.inside)
+                << view.width << "x" << view.height << " at " << c.p.x << "," << c.p.y;
+            EXPECT_EQ(brush.crossDecoration().IsVisible(), c.inside)
+                << view.width << "x" << view.height << " at " << c.p.x << "," << c.p.y;
+        }
+        brush.OnDisconnectImageWindow();
+    }
+}
+
 // Draws the shown overlay shapes the way the viewport would: lines, pies
 // and areas mapped by their decoration's transform, one pixel wide.
 QImage cursorPicture(const BrushTool& brush, QSize size)
