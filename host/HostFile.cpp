@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -178,9 +179,10 @@ const char* fileOptionsUsage() {
          "                        whole or not at all, a PNG or TIFF file read so: a cut\n"
          "                        one is refused with it too, and said\n"
          "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
-         "                        not what it points to) or a read-only file; without it\n"
-         "                        such an OUTPUT is refused (status 7), when the run\n"
-         "                        starts and again when the painting is written\n";
+         "                        not what it points to), a read-only file or one of the\n"
+         "                        files the run reads (below); without it such an OUTPUT\n"
+         "                        is refused (status 7), when the run starts and again\n"
+         "                        when the painting is written\n";
 }
 
 namespace {
@@ -1188,15 +1190,53 @@ bool isPhoto(const QString& path, const QString& photo) {
          ::stat(QFile::encodeName(photo).constData(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
+const RunInput* outputInput(const QString& path, const RunInputs& inputs) {
+  if (QFileInfo(path).isSymLink()) return nullptr;
+  for (const RunInput& input : inputs)
+    if (isPhoto(path, input.path)) return &input;
+  return nullptr;
+}
+
+bool replacesEntry(const QString& path, const QString& input) {
+  // The directory entry each name ends at: its folder (device and inode)
+  // and its last name, every link of `input` followed.
+  char resolved[PATH_MAX];
+  if (!::realpath(QFile::encodeName(input).constData(), resolved)) return false;
+  const QFileInfo target(QFile::decodeName(resolved)), out(path);
+  if (target.fileName() != out.fileName()) return false;
+  struct stat a {}, b {};
+  return ::stat(QFile::encodeName(target.absolutePath()).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(out.absolutePath()).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+QString forcedOverInput(const QString& path, const RunInput& input) {
+  auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
+  const InputKindInfo& info = inputKindInfo(input.kind);
+  // The painting is written beside OUTPUT and renamed over its name: another
+  // name of the same file (a hard link) keeps the old bytes.
+  if (!replacesEntry(path, input.path))
+    return tr("writing the painting to %1, a hard link of %2 %3 (--force): only the name %1 gets the painting, "
+              "%3 keeps its bytes")
+        .arg(path, tr(info.noun), input.path);
+  return tr(info.replaced).arg(input.path);
+}
+
 QString protectedOutput(const QString& path, const QString& photo) {
+  return photo.isEmpty() ? protectedOutput(path, RunInputs{}) : protectedOutput(path, RunInputs{{InputKind::Photo, photo}});
+}
+
+QString protectedOutput(const QString& path, const RunInputs& inputs) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
   if (::lstat(name.constData(), &st) != 0) return QString();
   // A link at OUTPUT is replaced itself, never what it points to: it is
-  // said as a link below, also one to the photo.
-  if (!S_ISLNK(st.st_mode) && isPhoto(path, photo))
-    return path == photo ? tr("%1 is the photo itself").arg(path) : tr("%1 is the photo %2 itself").arg(path, photo);
+  // said as a link below, also one to the photo or another input.
+  if (const RunInput* input = outputInput(path, inputs)) {
+    const QString noun = tr(inputKindInfo(input->kind).noun);
+    return path == input->path ? tr("%1 is %2 itself").arg(path, noun) : tr("%1 is %2 %3 itself").arg(path, noun, input->path);
+  }
   if (S_ISLNK(st.st_mode)) {
     char to[4096];
     const ssize_t n = ::readlink(name.constData(), to, sizeof to - 1);
@@ -1227,13 +1267,18 @@ QString nameTooLong(const QString& path) {
 }
 
 QString outputProblem(const QString& path, bool replaceProtected, const QString& photo) {
+  return photo.isEmpty() ? outputProblem(path, replaceProtected, RunInputs{})
+                         : outputProblem(path, replaceProtected, RunInputs{{InputKind::Photo, photo}});
+}
+
+QString outputProblem(const QString& path, bool replaceProtected, const RunInputs& inputs) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QFileInfo target(path);
   if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
   const QString tooLong = nameTooLong(path);
   if (!tooLong.isEmpty()) return tr("%1 cannot be written: %2").arg(target.fileName(), tooLong);
   if (!replaceProtected) {
-    const QString why = protectedOutput(path, photo);
+    const QString why = protectedOutput(path, inputs);
     if (!why.isEmpty()) return why;
   }
   const QString folder = target.absolutePath();

@@ -5,6 +5,7 @@
 // profile, resolution and metadata, and the painting is written with them.
 
 #include "host/HostDocument.h"
+#include "host/RunInputs.h"
 
 #include <QImage>
 #include <QString>
@@ -155,6 +156,22 @@ bool isPhoto(const QString& path, const QString& photo);
 // is read-only"; for root, one without any write bit). An empty `photo`
 // checks the rest only.
 QString protectedOutput(const QString& path, const QString& photo = QString());
+// The same against every file of `inputs`: "PATH is the signature picture
+// S itself" for the first input OUTPUT is (links followed at both names).
+QString protectedOutput(const QString& path, const RunInputs& inputs);
+// The input of `inputs` that OUTPUT `path` is (isPhoto, and no link at
+// `path`), nullptr when none.
+const RunInput* outputInput(const QString& path, const RunInputs& inputs);
+// Whether writing a new file at `path` and renaming it over that name
+// replaces what `input` names (the same directory entry, reached through any
+// links of `input`'s own name), false for a hard link: another name of the
+// same file, which keeps its bytes when OUTPUT's name gets the painting.
+bool replacesEntry(const QString& path, const QString& input);
+// What --force says when OUTPUT is the input `input`: "replacing the photo
+// P with its painting (--force)", or for a hard link of it what happens
+// ("writing the painting to OUT, a hard link of the photo P (--force): only
+// the name OUT gets the painting, P keeps its bytes").
+QString forcedOverInput(const QString& path, const RunInput& input);
 
 // Why no file can be made at `path` because its name is longer than the
 // file system of its folder takes (NAME_MAX, in bytes), empty when it fits.
@@ -168,6 +185,7 @@ QString nameTooLong(const QString& path);
 // file is made there and removed again, as the writer's temporary file
 // would be.
 QString outputProblem(const QString& path, bool replaceProtected, const QString& photo = QString());
+QString outputProblem(const QString& path, bool replaceProtected, const RunInputs& inputs);
 
 // A file name for a painting that could not be written to `path`: in
 // `folder` (made when missing), `path`'s base name with the date and time
