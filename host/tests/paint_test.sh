@@ -666,6 +666,14 @@ if [ "$failures" = 0 ]; then
   grep -qF -- "--stroke-length N" "$tmp/out" || bad "corvanta-host --help lacks the headline options"
   "$real/bin/Corvanta" --help >"$tmp/out" 2>&1 || bad "Corvanta --help failed"
   grep -qF -- "corvanta-host" "$tmp/out" || bad "Corvanta --help does not say how it is used here"
+  # The program's options this script asks it, each listed.
+  for option in "--preset-descriptor NAME" "--check-texture LIBRARY NAME" "--check-signature-image FILE" "--presets"; do
+    grep -qF -- "  $option" "$tmp/out" || bad "Corvanta --help does not list $option"
+  done
+  # What the host does with OUTPUT that is one of the run's files.
+  "$real/bin/corvanta-host" --help >"$tmp/out" 2>&1
+  grep -qF -- "OUTPUT that is one of the files the run reads" "$tmp/out" ||
+    bad "corvanta-host --help does not say what it does with OUTPUT that is one of its inputs"
   status=0
   "$real/bin/corvanta-host" --stroke-width 21 --preset Classic "$photoFixture" "$tmp/x.png" 2>"$tmp/err" || status=$?
   expect "real host range" 2 "--stroke-width must be within 1..20"
