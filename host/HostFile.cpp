@@ -215,8 +215,47 @@ const FF::FileFormatBase* readerOf(FF::FileFormatManager& manager, const QString
   return nullptr;
 }
 
-
 }  // namespace
+
+const std::vector<LeftOutFormat>& leftOutFormats() {
+  static const std::vector<LeftOutFormat> formats = {
+      {FF::ftNuvel, "Nuvel"}, {FF::ftPSD, "PSD"}, {FF::ftPSB, "PSB"}, {FF::ftHDR, "Radiance HDR"}};
+  return formats;
+}
+
+QString leftOutKind(const QString& path) {
+  const QuietFramework quiet;
+  EditorFormats ours;
+  ours.SetSilentMode(true);
+  if (readerOf(ours, path)) return QString();
+  FF::FileFormatManager every(true, true, true, true, true);
+  every.SetSilentMode(true);
+  // Of the readers that take the data (the PSD reader takes PSB files too),
+  // the one whose extensions hold the file's suffix, else the first.
+  const FF::FileFormatBase* reader = nullptr;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QString suffix = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
+  for (FF::FileFormatBase* format : every.Formats()) {
+    file.seek(0);
+    if (!format->CanLoadFile(&file)) continue;
+    const bool named = QString::fromLatin1(format->SupportedExtensions()).toLower().contains(suffix + QLatin1Char(' ')) ||
+                       QString::fromLatin1(format->SupportedExtensions()).toLower().contains(suffix + QLatin1Char(')'));
+    if (!reader || named) reader = format;
+    if (named) break;
+  }
+  if (!reader) return QString();
+  for (const LeftOutFormat& format : leftOutFormats())
+    if (format.type == reader->FileFormatType()) return QString::fromLatin1(format.kind);
+  // A format left out and not named above: by the library's description.
+  return QString::fromLatin1(reader->SupportedExtensions()).section(QStringLiteral(" ("), 0, 0);
+}
+
+QString leftOutText(const QString& path, const QString& kind) {
+  return tr("%1 is a %2 picture, which this program does not open: it reads PNG, JPEG, BMP, TIFF and camera RAW "
+            "files, and for a painting what Qt's readers take (GIF, ICO, PBM, PGM, PPM, XBM, XPM)")
+      .arg(path, kind);
+}
 
 QString cameraPartialNote(const QString& path) {
   return tr("--accept-partial does not apply to the camera file %1: a camera file is developed whole or not at "
@@ -473,6 +512,12 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
           manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionLoad, 0, true);
       if (const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(named)) {
         *error = tr("%1 cannot be read: %2").arg(path, unread->NotSupportedText());
+        return PhotoRead::Failed;
+      }
+      // A format of the library's that this editor leaves out: by its kind.
+      const QString leftOut = leftOutKind(path);
+      if (!leftOut.isEmpty()) {
+        *error = leftOutText(path, leftOut);
         return PhotoRead::Failed;
       }
       return PhotoRead::NotOurs;
@@ -1117,7 +1162,9 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     if (!qtFormat.isEmpty() &&
         manager.GetCodec(QString::fromLatin1(qtFormat), FF::FileFormatManager::actionLoad, 0, true))
       qtFormat.clear();  // a kind the library reads: this file it could not
+    const QString leftOut = unread ? QString() : leftOutKind(in);
     *error = unread ? tr("%1 cannot be read: %2").arg(in, unread->NotSupportedText())
+             : !leftOut.isEmpty() ? leftOutText(in, leftOut)
              : !qtFormat.isEmpty()
                  ? tr("%1 is a %2 picture, which --convert does not open: it converts what the image library reads "
                       "(PNG, JPEG, BMP, TIFF and camera RAW files); a painting reads it through Qt's readers")

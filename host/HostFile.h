@@ -192,6 +192,23 @@ QString outputProblem(const QString& path, bool replaceProtected, const RunInput
 // and its suffix ("t-20261229-071502.png", "-2" and on when taken).
 QString recoveryPath(const QString& folder, const QString& path);
 
+// The library's formats this editor's format manager leaves out, as the
+// program does (it offers them to no one), each with the name of its kind:
+// a photo or --convert IN of one is refused by that kind (leftOutText), in
+// every mode, rather than as no picture at all. The type is the library's
+// eFileType.
+struct LeftOutFormat {
+  int type;
+  const char* kind;  // "Radiance HDR"
+};
+const std::vector<LeftOutFormat>& leftOutFormats();
+// The kind of `path` when one of the library's formats reads it and this
+// editor's manager has none that does, else empty (a format left out that
+// leftOutFormats does not name: the library's description of it).
+QString leftOutKind(const QString& path);
+// "p.psd is a PSD picture, which this program does not open: it reads ..."
+QString leftOutText(const QString& path, const QString& kind);
+
 enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // `corvanta-host --convert IN OUT`: opens IN through the format manager
 // (every format the library reads, camera RAW files developed) and saves it

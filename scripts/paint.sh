@@ -85,7 +85,12 @@
 # --signature-size over a signature turned off, --canvas-strength with
 # --canvas none).
 # --force                  replace the painting even when it is a symbolic
-#                          link, a read-only file or the photo itself (also
+#                          link, a read-only file or one of the files the
+#                          painting reads: the photo, the recorded action,
+#                          the signature picture or the canvas texture file
+#                          (a hard link of one gets the painting, and the
+#                          file keeps its bytes under its other name). Without
+#                          it such a painting is refused, naming which (also
 #                          when it became one while the window was open;
 #                          without --force Apply then keeps the window open
 #                          and says why)

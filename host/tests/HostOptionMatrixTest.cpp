@@ -16,6 +16,8 @@
 #include "host/HostDocument.h"
 #include "host/HostFile.h"
 #include "host/RunInputs.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatManager.h"
 
 #include <gtest/gtest.h>
 
@@ -979,6 +981,79 @@ TEST_F(Matrix, EveryFileARunReadsIsRefusedAsOutputByWhatItIs) {
                                                  : target + " is " + QString::fromLatin1(info.noun) + " itself");
     EXPECT_EQ(CorvantaHost::outputProblem(target, true, inputs), QString());
   }
+}
+
+}  // namespace HostOptionMatrixTests
+
+namespace HostOptionMatrixTests {
+
+// The library's formats this editor leaves out, from their declaration
+// (CorvantaHost::leftOutFormats): the list holds every format the library
+// registers that the editor's manager lacks, and a photo or --convert IN of
+// each, made by ImageMagick where it writes the kind, is refused by its
+// kind in both modes (status 3), not as no picture at all. A format left
+// out later fails here until it has its name and its row.
+TEST_F(Matrix, FormatsTheEditorLeavesOutAreNamedByTheirKind) {
+  namespace FF = Nuvel::Document::FileFormat;
+  FF::FileFormatManager every(true, true, true, true, true);
+  FF::FileFormatManager ours(FF::enabledNuvel(), FF::enabledPSD(), true, FF::enabledImages(), FF::enabledHDR());
+  std::vector<int> leftOut;
+  for (const FF::FileFormatBase* format : every.Formats()) {
+    const bool offered = std::any_of(ours.Formats().begin(), ours.Formats().end(), [&](const FF::FileFormatBase* o) {
+      return o->FileFormatType() == format->FileFormatType();
+    });
+    if (!offered) leftOut.push_back(format->FileFormatType());
+  }
+  const auto& declared = CorvantaHost::leftOutFormats();
+  for (const int type : leftOut)
+    EXPECT_EQ(std::count_if(declared.begin(), declared.end(), [&](const CorvantaHost::LeftOutFormat& f) { return f.type == type; }), 1)
+        << "the format of type " << type << " is left out and not named";
+  EXPECT_EQ(declared.size(), leftOut.size());
+  // A file of each kind: made outside our writers where a tool writes it.
+  struct Row {
+    int type;
+    QString file;
+    QStringList magick;  // ImageMagick's arguments after the picture; empty: `source` is copied
+    QString source;
+  };
+  const QString nuvelSeed =
+      QStringLiteral(CORVANTA_TEST_DATA "/../../../document/fileformat/formats/nuvel/fuzz/corpus/seed-codec0.nuvel");
+  const QList<Row> rows = {
+      {FF::ftPSD, path("kind.psd"), {path("kind.psd")}, {}},
+      {FF::ftPSB, path("kind.psb"), {"PSB:" + path("kind.psb")}, {}},
+      {FF::ftHDR, path("kind.hdr"), {path("kind.hdr")}, {}},
+      {FF::ftNuvel, path("kind.nuvel"), {}, nuvelSeed},
+  };
+  int cells = 0;
+  for (const CorvantaHost::LeftOutFormat& format : declared) {
+    SCOPED_TRACE(format.kind);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.type == format.type; });
+    ASSERT_NE(row, rows.end()) << "no file of the kind " << format.kind;
+    QFile::remove(row->file);
+    if (row->magick.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(row->source, row->file));
+    } else {
+      const Outcome made = runProgram("/usr/bin/convert", QStringList{path("plain.png")} << row->magick,
+                                      QProcessEnvironment::systemEnvironment());
+      ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    }
+    const QString said = "corvanta-host: " + row->file + " is a " + format.kind +
+                         " picture, which this program does not open: it reads PNG, JPEG, BMP, TIFF and camera RAW "
+                         "files, and for a painting what Qt's readers take (GIF, ICO, PBM, PGM, PPM, XBM, XPM)\n";
+    for (const bool painted : {false, true}) {
+      SCOPED_TRACE(painted ? "painted" : "converted");
+      QFile::remove(path("kind-out.png"));
+      const Outcome r = painted ? paint({"--quiet", "--stroke-length", "5"}, row->file, path("kind-out.png"))
+                                : convert({}, row->file, path("kind-out.png"));
+      EXPECT_EQ(r.status, 3);
+      EXPECT_EQ(r.err, said);
+      EXPECT_FALSE(QFile::exists(path("kind-out.png")));
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 2 * 4);
+  // A photo of a kind the editor reads is not said as one left out.
+  EXPECT_EQ(CorvantaHost::leftOutKind(path("plain.png")), QString());
 }
 
 }  // namespace HostOptionMatrixTests
