@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    if (!Nuvel::environmentValue("DISPLAY")) {
+    char const* const display = Nuvel::environmentValue("DISPLAY");
+    if (!display) {
         std::fprintf(stderr, "gpu_gl_tests: no X display, so no OpenGL: the OpenGL tests were not run\n");
         return 77;
     }

@@ -21,7 +21,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    if (!Nuvel::environmentValue("DISPLAY")) {
+    char const* const display = Nuvel::environmentValue("DISPLAY");
+    if (!display) {
         std::fprintf(stderr, "imagewindow_gl_tests: no X display, so no OpenGL: the tests were not run\n");
         return 77;
     }
