@@ -388,8 +388,19 @@ int main(int argc, char** argv) {
       // The inputs by their declaration, so that a kind added there is listed.
       QStringList nouns;
       for (const CorvantaHost::InputKindInfo& info : CorvantaHost::runInputKinds()) nouns << tr(info.noun);
+      // Wrapped at 78 columns, as the rest of the text.
+      QString list, line;
+      for (int k = 0; k < nouns.size(); ++k) {
+        const QString word = nouns[k] + (k + 1 < nouns.size() ? QStringLiteral(",") : QString());
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
+          list += line + QLatin1Char('\n');
+          line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+      }
+      list += line;
       std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str(), CorvantaHost::fileOptionsUsage(),
-                  nouns.join(", ").toLocal8Bit().constData());
+                  list.toLocal8Bit().constData());
       return Done;
     } else if (a == "--quiet") {
       quiet = true;
