@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "RPC/RpcLog.h"
+#include "base/Environment.h"
 #include "datastorage/TileDataAllocator.h"
 
 #include <QApplication>
@@ -38,16 +39,18 @@ std::string g_unopenedDisplay;
 
 void chooseOffscreenWithoutDisplay()
 {
-    char const* platform = std::getenv("QT_QPA_PLATFORM");
-    char const* display = std::getenv("DISPLAY");
-    if (!platform && !display && !std::getenv("WAYLAND_DISPLAY")) {
+    // An empty value is none (environmentValue): `DISPLAY= program` has no
+    // display, and an empty QT_QPA_PLATFORM leaves Qt its default choice.
+    char const* platform = environmentValue("QT_QPA_PLATFORM");
+    char const* display = environmentValue("DISPLAY");
+    if (!platform && !displayNamed()) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         return;
     }
     // An X display that cannot be opened would end the program inside Qt's
     // platform start: the program renders unseen instead, and the editor
     // window's call says which display it could not open.
-    if (display && *display && (!platform || !*platform || std::strncmp(platform, "xcb", 3) == 0)) {
+    if (display && (!platform || std::strncmp(platform, "xcb", 3) == 0)) {
         xcb_connection_t* connection = xcb_connect(display, nullptr);
         bool const opened = connection && xcb_connection_has_error(connection) == 0;
         if (connection)

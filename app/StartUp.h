@@ -10,8 +10,9 @@ class QSettings;
 namespace Nuvel {
 namespace StartUp {
 
-// Sets QT_QPA_PLATFORM=offscreen when it is unset and there is neither an
-// X nor a Wayland display, and also when the X display in DISPLAY cannot be
+// Sets QT_QPA_PLATFORM=offscreen when it is unset (or empty) and there is
+// neither an X nor a Wayland display (an empty DISPLAY is none:
+// Nuvel::displayNamed), and also when the X display in DISPLAY cannot be
 // opened (for the X platform), which unopenedDisplay then names.
 void chooseOffscreenWithoutDisplay();
 // The X display that chooseOffscreenWithoutDisplay could not open, else "".

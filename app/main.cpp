@@ -21,7 +21,8 @@
 //                                      exit 0 when FILE loads as the
 //                                      signature's picture
 //     Corvanta --version
-//     Corvanta --help                  how the program is used (kHelp)
+//     Corvanta --help                  how the program is used
+// (each declared once, in kScriptOptions, which --help lists).
 #include "RPC/RpcLog.h"
 #include "RPC/glue/GlueFSM.h"
 #include "RPC/glue/HostServices.h"
@@ -98,11 +99,107 @@ std::string descriptorText(ParamTree const& records)
     return out;
 }
 
-// How the program is used on this system, for `Corvanta --help`.
-char const* const kHelp =
-    "Usage: Corvanta --help | --version | --presets | --preset-values NAME\n"
-    "                | --preset-descriptor NAME | --check-texture LIBRARY NAME\n"
-    "\n"
+int presets(char**)
+{
+    for (QString const& n : builtInPresetNames())
+        std::printf("%s\n", n.toUtf8().constData());
+    return 0;
+}
+
+int presetValues(char** argv)
+{
+    OilstrOption o;
+    if (!builtInPreset(QString::fromLocal8Bit(argv[2]), &o)) {
+        std::fprintf(stderr, "Corvanta: unknown preset \"%s\"\n", argv[2]);
+        return 3;
+    }
+    for (int i = 0; i < 17; ++i)
+        std::printf("0x%08lX %d\n", s_oilValues[i].code, o.value(i));
+    return 0;
+}
+
+int presetDescriptor(char** argv)
+{
+    ParamTree records;
+    if (!builtInPresetRecords(QString::fromLocal8Bit(argv[2]), &records)) {
+        std::fprintf(stderr, "Corvanta: unknown preset \"%s\"\n", argv[2]);
+        return 3;
+    }
+    std::fputs(descriptorText(records).c_str(), stdout);
+    return 0;
+}
+
+int checkTexture(char** argv)
+{
+    // The texture library lies beside the program.
+    int argc = 4;
+    QCoreApplication app(argc, argv);
+    SurfaceOption option;
+    option.texture.library = std::strcmp(argv[2], "0") != 0;
+    option.texture.fileName = QString::fromLocal8Bit(argv[3]);
+    // The reason in the plain form the window's picture boxes give.
+    QString why, plain;
+    if (!loadCanvasTexture(option, &why, &plain)) {
+        std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
+        return 3;
+    }
+    return 0;
+}
+
+int checkSignatureImage(char** argv)
+{
+    // The same reading as the signature stage's.
+    int argc = 3;
+    QCoreApplication app(argc, argv);
+    ArtsignOption option;
+    option.image.fileName = QString::fromLocal8Bit(argv[2]);
+    QString why, plain;
+    if (!ArtSign::signLoadImage(option, &why, &plain)) {
+        std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
+        return 3;
+    }
+    return 0;
+}
+
+int version(char**)
+{
+    std::printf("%s\n", AppVars::productTitle().toUtf8().constData());
+    return 0;
+}
+
+int help(char**);
+
+// The program's own options for scripts, each once: `Corvanta --help` and
+// the dispatch both come from this list, so an option is never answered
+// without being listed, nor listed without being answered.
+struct ScriptOption {
+    char const* name;
+    int values;         // the words after the name
+    char const* usage;  // the values as the usage line names them
+    char const* help;   // one or more lines, each with its line break
+    int (*run)(char** argv);
+};
+ScriptOption const kScriptOptions[] = {
+    {"--presets", 0, "", "the names of the built-in presets\n", presets},
+    {"--preset-values", 1, "NAME", "a preset's oil codes and values, one\n\"0xCODE VALUE\" line each\n", presetValues},
+    {"--preset-descriptor", 1, "NAME",
+     "a preset as a recorded action in\ncorvanta-host's text form (\"CODE TYPE VALUE\"\nlines, for corvanta-host "
+     "--descriptor FILE)\n",
+     presetDescriptor},
+    {"--check-texture", 2, "LIBRARY NAME",
+     "exit 0 when the canvas texture NAME can be\nloaded (LIBRARY 1: from the texture library\nbeside the program, 0: "
+     "an image file)\n",
+     checkTexture},
+    {"--check-signature-image", 1, "FILE",
+     "exit 0 when FILE loads as the signature's\npicture (else its reason on stderr,\nstatus 3)\n",
+     checkSignatureImage},
+    {"--version", 0, "", "the product's name and version\n", version},
+    {"--help", 0, "", "this text\n", help},
+};
+
+// How the program is used on this system, for `Corvanta --help`: the text
+// around the list of options above.
+char const* const kHelpIntro =
     "Corvanta is the editor application of the Corvanta oil-painting filter. It is\n"
     "not started by hand: an image editor loads the filter plug-in\n"
     "CorvantaPlugin.so, and the plug-in starts Corvanta as its child process,\n"
@@ -118,81 +215,59 @@ char const* const kHelp =
     "Both take --help. CORVANTA_CHILD_EXECUTABLE tells the plug-in which\n"
     "Corvanta to start (default: Corvanta beside the plug-in).\n"
     "\n"
-    "Its own options answer scripts and log nothing:\n"
-    "  --presets                     the names of the built-in presets\n"
-    "  --preset-values NAME          a preset's oil codes and values, one\n"
-    "                                \"0xCODE VALUE\" line each\n"
-    "  --preset-descriptor NAME      a preset as a recorded action in\n"
-    "                                corvanta-host's text form (\"CODE TYPE VALUE\"\n"
-    "                                lines, for corvanta-host --descriptor FILE)\n"
-    "  --check-texture LIBRARY NAME  exit 0 when the canvas texture NAME can be\n"
-    "                                loaded (LIBRARY 1: from the texture library\n"
-    "                                beside the program, 0: an image file)\n"
-    "  --version                     the product's name and version\n"
-    "  --help                        this text\n";
+    "Its own options answer scripts and log nothing:\n";
+
+int help(char**)
+{
+    std::string usage = "Usage: Corvanta";
+    std::string line = usage;
+    for (ScriptOption const& o : kScriptOptions) {
+        std::string const word = std::string(&o == kScriptOptions ? " " : " | ") + o.name + (*o.usage ? " " : "") + o.usage;
+        if (line.size() + word.size() > 78) {
+            usage += "\n";
+            line = "               ";
+            usage += line;
+        }
+        usage += word;
+        line += word;
+    }
+    std::printf("%s\n\n%s", usage.c_str(), kHelpIntro);
+    for (ScriptOption const& o : kScriptOptions) {
+        std::string const head = std::string("  ") + o.name + (*o.usage ? " " : "") + o.usage;
+        std::string text = o.help;
+        bool first = true;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t const end = text.find('\n', at);
+            std::string const part = text.substr(at, end - at);
+            if (first && head.size() < 32)
+                std::printf("%-32s%s\n", head.c_str(), part.c_str());
+            else if (first)
+                std::printf("%s\n%-32s%s\n", head.c_str(), "", part.c_str());
+            else
+                std::printf("%-32s%s\n", "", part.c_str());
+            first = false;
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+    }
+    return 0;
+}
 
 int scriptHelper(int argc, char** argv, bool* handled)
 {
-    *handled = true;
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s\n", AppVars::productTitle().toUtf8().constData());
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--presets") == 0) {
-        for (QString const& n : builtInPresetNames())
-            std::printf("%s\n", n.toUtf8().constData());
-        return 0;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--preset-values") == 0) {
-        OilstrOption o;
-        if (!builtInPreset(QString::fromLocal8Bit(argv[2]), &o)) {
-            std::fprintf(stderr, "Corvanta: unknown preset \"%s\"\n", argv[2]);
-            return 3;
-        }
-        for (int i = 0; i < 17; ++i)
-            std::printf("0x%08lX %d\n", s_oilValues[i].code, o.value(i));
-        return 0;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--preset-descriptor") == 0) {
-        ParamTree records;
-        if (!builtInPresetRecords(QString::fromLocal8Bit(argv[2]), &records)) {
-            std::fprintf(stderr, "Corvanta: unknown preset \"%s\"\n", argv[2]);
-            return 3;
-        }
-        std::fputs(descriptorText(records).c_str(), stdout);
-        return 0;
-    }
-    if (argc == 4 && std::strcmp(argv[1], "--check-texture") == 0) {
-        // The texture library lies beside the program.
-        QCoreApplication app(argc, argv);
-        SurfaceOption option;
-        option.texture.library = std::strcmp(argv[2], "0") != 0;
-        option.texture.fileName = QString::fromLocal8Bit(argv[3]);
-        // The reason in the plain form the window's picture boxes give.
-        QString why, plain;
-        if (!loadCanvasTexture(option, &why, &plain)) {
-            std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
-            return 3;
-        }
-        return 0;
-    }
-    if (argc == 3 && std::strcmp(argv[1], "--check-signature-image") == 0) {
-        // The same reading as the signature stage's.
-        QCoreApplication app(argc, argv);
-        ArtsignOption option;
-        option.image.fileName = QString::fromLocal8Bit(argv[2]);
-        QString why, plain;
-        if (!ArtSign::signLoadImage(option, &why, &plain)) {
-            std::fprintf(stderr, "Corvanta: %s\n", (plain.isEmpty() ? why : plain).toLocal8Bit().constData());
-            return 3;
-        }
-        return 0;
-    }
     *handled = false;
+    if (argc < 2)
+        return 0;
+    // -h is --help's short name.
+    if (std::strcmp(argv[1], "-h") == 0 || (argc >= 2 && std::strcmp(argv[1], "--help") == 0)) {
+        *handled = true;
+        return help(argv);
+    }
+    for (ScriptOption const& o : kScriptOptions) {
+        if (std::strcmp(argv[1], o.name) == 0 && argc == 2 + o.values) {
+            *handled = true;
+            return o.run(argv);
+        }
+    }
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "base/Environment.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "cmm/cXForm.h"
 
@@ -47,7 +48,7 @@ void DestroyRegistry()
 std::vector<unsigned char> XDisplayProfile()
 {
     std::vector<unsigned char> bytes;
-    if (!std::getenv("DISPLAY"))
+    if (!Nuvel::environmentValue("DISPLAY"))
         return bytes;
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);

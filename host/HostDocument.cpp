@@ -137,9 +137,8 @@ OSErr pGet(PIType signature, PIType key, std::int32_t index, std::intptr_t* simp
   if (key == propResultCannotBeSaved && !doc()->outputPath().isEmpty()) {
     // Why the painting cannot be written where it goes, empty when it can.
     if (complex) {
-      const QByteArray why = outputProblem(doc()->outputPath(), doc()->fileOptions().replaceProtected,
-                                           doc()->sourcePath())
-                                 .toUtf8();
+      const QByteArray why =
+          outputProblem(doc()->outputPath(), doc()->fileOptions().replaceProtected, doc()->runInputs()).toUtf8();
       *complex = doc()->newHandle(std::string(why.constData(), size_t(why.size())));
     }
     return noErr;

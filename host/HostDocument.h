@@ -9,6 +9,7 @@
 //
 // Samples: 8-bit 0..255, 16-bit 0..32768 (the host range).
 
+#include "host/RunInputs.h"
 #include "platform/FilterInterface.h"
 
 #include <QImage>
@@ -97,8 +98,14 @@ public:
   // filter may ask whether that can be done (the property
   // propResultCannotBeSaved, answered by outputProblem) before its window
   // closes. Empty: not asked for, the property is unknown.
-  void setOutputPath(const QString& path) { outputPath_ = path; }
+  // `inputs`: the files the run reads (RunInputs.h), none of which OUTPUT
+  // may be without --force.
+  void setOutputPath(const QString& path, const RunInputs& inputs) {
+    outputPath_ = path;
+    runInputs_ = inputs;
+  }
   const QString& outputPath() const { return outputPath_; }
+  const RunInputs& runInputs() const { return runInputs_; }
   // Waits for the decode that load started, if any, and takes its samples.
   // False with the message the read gave (load's messages) when it failed;
   // the document then holds blank samples of the header's size, its abort
@@ -238,6 +245,7 @@ private:
   QString decodePath_;
   QString sourcePath_;
   QString outputPath_;
+  RunInputs runInputs_;
 
   int width_ = 0, height_ = 0, planes_ = 0, bits_ = 8;
   bool transparency_ = false;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -178,9 +179,10 @@ const char* fileOptionsUsage() {
          "                        whole or not at all, a PNG or TIFF file read so: a cut\n"
          "                        one is refused with it too, and said\n"
          "  --force               replace OUTPUT also when it is a symbolic link (the link,\n"
-         "                        not what it points to) or a read-only file; without it\n"
-         "                        such an OUTPUT is refused (status 7), when the run\n"
-         "                        starts and again when the painting is written\n";
+         "                        not what it points to), a read-only file or one of the\n"
+         "                        files the run reads (below); without it such an OUTPUT\n"
+         "                        is refused (status 7), when the run starts and again\n"
+         "                        when the painting is written\n";
 }
 
 namespace {
@@ -213,8 +215,47 @@ const FF::FileFormatBase* readerOf(FF::FileFormatManager& manager, const QString
   return nullptr;
 }
 
-
 }  // namespace
+
+const std::vector<LeftOutFormat>& leftOutFormats() {
+  static const std::vector<LeftOutFormat> formats = {
+      {FF::ftNuvel, "Nuvel"}, {FF::ftPSD, "PSD"}, {FF::ftPSB, "PSB"}, {FF::ftHDR, "Radiance HDR"}};
+  return formats;
+}
+
+QString leftOutKind(const QString& path) {
+  const QuietFramework quiet;
+  EditorFormats ours;
+  ours.SetSilentMode(true);
+  if (readerOf(ours, path)) return QString();
+  FF::FileFormatManager every(true, true, true, true, true);
+  every.SetSilentMode(true);
+  // Of the readers that take the data (the PSD reader takes PSB files too),
+  // the one whose extensions hold the file's suffix, else the first.
+  const FF::FileFormatBase* reader = nullptr;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QString suffix = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
+  for (FF::FileFormatBase* format : every.Formats()) {
+    file.seek(0);
+    if (!format->CanLoadFile(&file)) continue;
+    const bool named = QString::fromLatin1(format->SupportedExtensions()).toLower().contains(suffix + QLatin1Char(' ')) ||
+                       QString::fromLatin1(format->SupportedExtensions()).toLower().contains(suffix + QLatin1Char(')'));
+    if (!reader || named) reader = format;
+    if (named) break;
+  }
+  if (!reader) return QString();
+  for (const LeftOutFormat& format : leftOutFormats())
+    if (format.type == reader->FileFormatType()) return QString::fromLatin1(format.kind);
+  // A format left out and not named above: by the library's description.
+  return QString::fromLatin1(reader->SupportedExtensions()).section(QStringLiteral(" ("), 0, 0);
+}
+
+QString leftOutText(const QString& path, const QString& kind) {
+  return tr("%1 is a %2 picture, which this program does not open: it reads PNG, JPEG, BMP, TIFF and camera RAW "
+            "files, and for a painting what Qt's readers take (GIF, ICO, PBM, PGM, PPM, XBM, XPM)")
+      .arg(path, kind);
+}
 
 QString cameraPartialNote(const QString& path) {
   return tr("--accept-partial does not apply to the camera file %1: a camera file is developed whole or not at "
@@ -471,6 +512,12 @@ PhotoRead readPhotoPlane(const QString& path, const FileOptions& options, PhotoD
           manager.GetCodec(QFileInfo(path).suffix(), FF::FileFormatManager::actionLoad, 0, true);
       if (const auto* unread = dynamic_cast<const FF::UnreadRawFormat*>(named)) {
         *error = tr("%1 cannot be read: %2").arg(path, unread->NotSupportedText());
+        return PhotoRead::Failed;
+      }
+      // A format of the library's that this editor leaves out: by its kind.
+      const QString leftOut = leftOutKind(path);
+      if (!leftOut.isEmpty()) {
+        *error = leftOutText(path, leftOut);
         return PhotoRead::Failed;
       }
       return PhotoRead::NotOurs;
@@ -1115,7 +1162,9 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     if (!qtFormat.isEmpty() &&
         manager.GetCodec(QString::fromLatin1(qtFormat), FF::FileFormatManager::actionLoad, 0, true))
       qtFormat.clear();  // a kind the library reads: this file it could not
+    const QString leftOut = unread ? QString() : leftOutKind(in);
     *error = unread ? tr("%1 cannot be read: %2").arg(in, unread->NotSupportedText())
+             : !leftOut.isEmpty() ? leftOutText(in, leftOut)
              : !qtFormat.isEmpty()
                  ? tr("%1 is a %2 picture, which --convert does not open: it converts what the image library reads "
                       "(PNG, JPEG, BMP, TIFF and camera RAW files); a painting reads it through Qt's readers")
@@ -1188,15 +1237,53 @@ bool isPhoto(const QString& path, const QString& photo) {
          ::stat(QFile::encodeName(photo).constData(), &in) == 0 && out.st_dev == in.st_dev && out.st_ino == in.st_ino;
 }
 
+const RunInput* outputInput(const QString& path, const RunInputs& inputs) {
+  if (QFileInfo(path).isSymLink()) return nullptr;
+  for (const RunInput& input : inputs)
+    if (isPhoto(path, input.path)) return &input;
+  return nullptr;
+}
+
+bool replacesEntry(const QString& path, const QString& input) {
+  // The directory entry each name ends at: its folder (device and inode)
+  // and its last name, every link of `input` followed.
+  char resolved[PATH_MAX];
+  if (!::realpath(QFile::encodeName(input).constData(), resolved)) return false;
+  const QFileInfo target(QFile::decodeName(resolved)), out(path);
+  if (target.fileName() != out.fileName()) return false;
+  struct stat a {}, b {};
+  return ::stat(QFile::encodeName(target.absolutePath()).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(out.absolutePath()).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+QString forcedOverInput(const QString& path, const RunInput& input) {
+  auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
+  const InputKindInfo& info = inputKindInfo(input.kind);
+  // The painting is written beside OUTPUT and renamed over its name: another
+  // name of the same file (a hard link) keeps the old bytes.
+  if (!replacesEntry(path, input.path))
+    return tr("writing the painting to %1, a hard link of %2 %3 (--force): only the name %1 gets the painting, "
+              "%3 keeps its bytes")
+        .arg(path, tr(info.noun), input.path);
+  return tr(info.replaced).arg(input.path);
+}
+
 QString protectedOutput(const QString& path, const QString& photo) {
+  return photo.isEmpty() ? protectedOutput(path, RunInputs{}) : protectedOutput(path, RunInputs{{InputKind::Photo, photo}});
+}
+
+QString protectedOutput(const QString& path, const RunInputs& inputs) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
   if (::lstat(name.constData(), &st) != 0) return QString();
   // A link at OUTPUT is replaced itself, never what it points to: it is
-  // said as a link below, also one to the photo.
-  if (!S_ISLNK(st.st_mode) && isPhoto(path, photo))
-    return path == photo ? tr("%1 is the photo itself").arg(path) : tr("%1 is the photo %2 itself").arg(path, photo);
+  // said as a link below, also one to the photo or another input.
+  if (const RunInput* input = outputInput(path, inputs)) {
+    const QString noun = tr(inputKindInfo(input->kind).noun);
+    return path == input->path ? tr("%1 is %2 itself").arg(path, noun) : tr("%1 is %2 %3 itself").arg(path, noun, input->path);
+  }
   if (S_ISLNK(st.st_mode)) {
     char to[4096];
     const ssize_t n = ::readlink(name.constData(), to, sizeof to - 1);
@@ -1227,13 +1314,18 @@ QString nameTooLong(const QString& path) {
 }
 
 QString outputProblem(const QString& path, bool replaceProtected, const QString& photo) {
+  return photo.isEmpty() ? outputProblem(path, replaceProtected, RunInputs{})
+                         : outputProblem(path, replaceProtected, RunInputs{{InputKind::Photo, photo}});
+}
+
+QString outputProblem(const QString& path, bool replaceProtected, const RunInputs& inputs) {
   auto tr = [](const char* text) { return QCoreApplication::translate("corvanta-host", text); };
   const QFileInfo target(path);
   if (target.isDir() && !target.isSymLink()) return tr("%1 is a folder").arg(path);
   const QString tooLong = nameTooLong(path);
   if (!tooLong.isEmpty()) return tr("%1 cannot be written: %2").arg(target.fileName(), tooLong);
   if (!replaceProtected) {
-    const QString why = protectedOutput(path, photo);
+    const QString why = protectedOutput(path, inputs);
     if (!why.isEmpty()) return why;
   }
   const QString folder = target.absolutePath();

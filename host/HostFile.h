@@ -5,6 +5,7 @@
 // profile, resolution and metadata, and the painting is written with them.
 
 #include "host/HostDocument.h"
+#include "host/RunInputs.h"
 
 #include <QImage>
 #include <QString>
@@ -155,6 +156,22 @@ bool isPhoto(const QString& path, const QString& photo);
 // is read-only"; for root, one without any write bit). An empty `photo`
 // checks the rest only.
 QString protectedOutput(const QString& path, const QString& photo = QString());
+// The same against every file of `inputs`: "PATH is the signature picture
+// S itself" for the first input OUTPUT is (links followed at both names).
+QString protectedOutput(const QString& path, const RunInputs& inputs);
+// The input of `inputs` that OUTPUT `path` is (isPhoto, and no link at
+// `path`), nullptr when none.
+const RunInput* outputInput(const QString& path, const RunInputs& inputs);
+// Whether writing a new file at `path` and renaming it over that name
+// replaces what `input` names (the same directory entry, reached through any
+// links of `input`'s own name), false for a hard link: another name of the
+// same file, which keeps its bytes when OUTPUT's name gets the painting.
+bool replacesEntry(const QString& path, const QString& input);
+// What --force says when OUTPUT is the input `input`: "replacing the photo
+// P with its painting (--force)", or for a hard link of it what happens
+// ("writing the painting to OUT, a hard link of the photo P (--force): only
+// the name OUT gets the painting, P keeps its bytes").
+QString forcedOverInput(const QString& path, const RunInput& input);
 
 // Why no file can be made at `path` because its name is longer than the
 // file system of its folder takes (NAME_MAX, in bytes), empty when it fits.
@@ -168,11 +185,29 @@ QString nameTooLong(const QString& path);
 // file is made there and removed again, as the writer's temporary file
 // would be.
 QString outputProblem(const QString& path, bool replaceProtected, const QString& photo = QString());
+QString outputProblem(const QString& path, bool replaceProtected, const RunInputs& inputs);
 
 // A file name for a painting that could not be written to `path`: in
 // `folder` (made when missing), `path`'s base name with the date and time
 // and its suffix ("t-20261229-071502.png", "-2" and on when taken).
 QString recoveryPath(const QString& folder, const QString& path);
+
+// The library's formats this editor's format manager leaves out, as the
+// program does (it offers them to no one), each with the name of its kind:
+// a photo or --convert IN of one is refused by that kind (leftOutText), in
+// every mode, rather than as no picture at all. The type is the library's
+// eFileType.
+struct LeftOutFormat {
+  int type;
+  const char* kind;  // "Radiance HDR"
+};
+const std::vector<LeftOutFormat>& leftOutFormats();
+// The kind of `path` when one of the library's formats reads it and this
+// editor's manager has none that does, else empty (a format left out that
+// leftOutFormats does not name: the library's description of it).
+QString leftOutKind(const QString& path);
+// "p.psd is a PSD picture, which this program does not open: it reads ..."
+QString leftOutText(const QString& path, const QString& kind);
 
 enum class ConvertResult { Converted, Unreadable, NoWriter, NotWritten };
 // `corvanta-host --convert IN OUT`: opens IN through the format manager

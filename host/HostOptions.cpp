@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -169,6 +171,14 @@ std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
     return v;
   };
   const int sign = last("kSap"), picture = last("kSUI"), canvas = last("kFap");
+  // The signature's text, as the filter draws it: its last kSTB record with
+  // the blanks at its ends dropped and those inside made one
+  // (QString::simplified); an empty one draws nothing. -1: no record (the
+  // filter's default is no text), 0: empty, 1: blank, 2: a text.
+  int text = -1;
+  for (const DescriptorEntry& e : entries)
+    if (e.key == fourCC("kSTB") && e.type == fourCC("TEXT"))
+      text = e.value.empty() ? 0 : QString::fromUtf8(e.value.data(), int(e.value.size())).simplified().isEmpty() ? 1 : 2;
   for (const Record& r : records_) {
     const char* name = r.key == kColorCode ? kColorName : nullptr;
     for (const IntegerOption& o : kIntegers)
@@ -183,6 +193,15 @@ std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
       if (picture == 1)
         return std::string(name) + " applies to a text signature, and the action signs with a picture (its kSUI "
                                    "record is on)";
+      if (text == -1)
+        return std::string(name) + " applies to a text signature, and the action's draws nothing (it has no kSTB "
+                                   "record, and the filter's default is no text)";
+      if (text == 0)
+        return std::string(name) + " applies to a text signature, and the action's draws nothing (its kSTB record "
+                                   "is empty)";
+      if (text == 1)
+        return std::string(name) + " applies to a text signature, and the action's draws nothing (its kSTB record "
+                                   "holds only blanks)";
     } else if (r.key == fourCC("kFdf") && canvas == 0) {
       return std::string(name) + " applies to a canvas, and the action has none (its kFap record is off)";
     } else if (r.key == fourCC("kFdf") && canvas < 0) {

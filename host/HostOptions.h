@@ -47,7 +47,10 @@ public:
   // or its last kSUI record signs with a picture, --canvas-strength where
   // its last kFap record turns the canvas off. An action without a kSap or
   // kFap record has the filter's default there, no signature or no canvas,
-  // and is refused the same way; one without kSUI signs with text.
+  // and is refused the same way; one without kSUI signs with text. A text
+  // signature draws nothing, and is refused the same way, where its last
+  // kSTB record is empty or blank (QString::simplified, as the filter
+  // takes it) or missing (the filter's default is no text).
   std::string unusedBy(const std::string& descriptor) const;
 
 private:

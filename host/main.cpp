@@ -256,6 +256,14 @@ const char* const kUsage =
     "  --minimal-host        an older editor: no progress, abort, colour services,\n"
     "                        resources; properties through the obsolete procedure\n"
     "\n"
+    "OUTPUT that is one of the files the run reads (the same file by any name, a\n"
+    "hard link or through a link to OUTPUT) is refused, naming which (status 7):\n"
+    "%s.\n"
+    "With --force the painting is written to a new file renamed over OUTPUT's name:\n"
+    "that input is replaced where OUTPUT is its own name; a hard link of it gets\n"
+    "the painting and the input's other name keeps its bytes (both are said).\n"
+    "--convert reads IN alone, and refuses OUT that is IN the same way.\n"
+    "\n"
     "An option the run has no use for is refused by name (status 2), and an empty\n"
     "or blank INPUT or OUTPUT as such.\n"
     "The filter's progress is printed on the standard output (one updating line on\n"
@@ -377,7 +385,22 @@ int main(int argc, char** argv) {
     } else if (a == "--minimal-host") {
       minimal = true;
     } else if (a == "--help" || a == "-h") {
-      std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str(), CorvantaHost::fileOptionsUsage());
+      // The inputs by their declaration, so that a kind added there is listed.
+      QStringList nouns;
+      for (const CorvantaHost::InputKindInfo& info : CorvantaHost::runInputKinds()) nouns << tr(info.noun);
+      // Wrapped at 78 columns, as the rest of the text.
+      QString list, line;
+      for (int k = 0; k < nouns.size(); ++k) {
+        const QString word = nouns[k] + (k + 1 < nouns.size() ? QStringLiteral(",") : QString());
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 78) {
+          list += line + QLatin1Char('\n');
+          line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+      }
+      list += line;
+      std::printf(kUsage, CorvantaHost::HeadlineOptions::usage().c_str(), CorvantaHost::fileOptionsUsage(),
+                  list.toLocal8Bit().constData());
       return Done;
     } else if (a == "--quiet") {
       quiet = true;
@@ -437,13 +460,22 @@ int main(int argc, char** argv) {
     if (!CorvantaHost::fileOptionsApply(files[1], fileOptions, &why)) return fail(Usage, why);
     // IN itself, a link or a read-only file at OUT is replaced only with
     // --force, as a painting's OUTPUT is.
+    // IN is the one file --convert reads.
+    const CorvantaHost::RunInputs inputs = {{CorvantaHost::InputKind::Photo, files[0]}};
     if (!fileOptions.replaceProtected) {
-      const QString protectedNow = CorvantaHost::protectedOutput(files[1], files[0]);
+      const QString protectedNow = CorvantaHost::protectedOutput(files[1], inputs);
       if (!protectedNow.isEmpty())
         return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
-    } else if (CorvantaHost::isPhoto(files[1], files[0]) && !QFileInfo(files[1]).isSymLink()) {
+    } else if (CorvantaHost::outputInput(files[1], inputs)) {
+      // OUT's name gets the copy: a hard link of IN leaves IN as it was.
       std::fprintf(stderr, "corvanta-host: %s\n",
-                   tr("replacing the image %1 with its copy (--force)").arg(files[0]).toLocal8Bit().constData());
+                   (CorvantaHost::replacesEntry(files[1], files[0])
+                        ? tr("replacing the image %1 with its copy (--force)").arg(files[0])
+                        : tr("writing the copy to %1, a hard link of the image %2 (--force): only the name %1 gets "
+                             "the copy, %2 keeps its bytes")
+                              .arg(files[1], files[0]))
+                       .toLocal8Bit()
+                       .constData());
     }
     if (fileOptions.acceptPartial) sayPartial(files[0], CorvantaHost::PartialStage::Before);
     switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
@@ -497,21 +529,6 @@ int main(int argc, char** argv) {
     if (!tooLong.isEmpty())
       return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2").arg(files[1], tooLong));
   }
-  // What is at OUTPUT as the painting starts: with --force a link or a
-  // read-only file that comes meanwhile is said when it is replaced, as
-  // scripts/paint.sh says one that is there at the start.
-  const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1], files[0]);
-  // The photo itself, a link or a read-only file at OUTPUT is replaced only
-  // with --force.
-  if (!about && !fileOptions.replaceProtected) {
-    const QString why = CorvantaHost::protectedOutput(files[1], files[0]);
-    if (!why.isEmpty())
-      return failAfterPhoto(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], why));
-  } else if (!about && CorvantaHost::isPhoto(files[1], files[0]) && !QFileInfo(files[1]).isSymLink()) {
-    std::fprintf(stderr, "corvanta-host: %s\n",
-                 tr("replacing the photo %1 with its painting (--force)").arg(files[0]).toLocal8Bit().constData());
-  }
-
   std::string action;
   int descriptorStatus = NoAction;
   if (!descriptorPath.isEmpty() && !readDescriptorFile(descriptorPath, &action, &error, &descriptorStatus))
@@ -529,6 +546,38 @@ int main(int argc, char** argv) {
     // it signs with no text) is refused, not painted over.
     const std::string unused = headline.unusedBy(action);
     if (!unused.empty()) return failAfterPhoto(Usage, QString::fromStdString(unused));
+  }
+
+  // Every file the run reads (CorvantaHost::runInputKinds): the photo, the
+  // plug-in and its program, the recorded action or the kept files a replay
+  // or repeat reads, and the pictures the action names.
+  CorvantaHost::RunInputs inputs;
+  if (!about) {
+    using CorvantaHost::InputKind;
+    inputs = {{InputKind::Photo, files[0]},
+              {InputKind::Plugin, pluginPath},
+              {InputKind::FilterProgram, filterProgram(pluginPath, false)}};
+    if (!descriptorPath.isEmpty()) inputs.push_back({InputKind::RecordedAction, descriptorPath});
+    if (replay || repeat) inputs.push_back({InputKind::KeptAction, descriptorFile});
+    if (repeat) inputs.push_back({InputKind::KeptParameters, parametersFile});
+    std::string played = action;
+    if (played.empty() && (replay || repeat)) readFile(descriptorFile, &played);
+    CorvantaHost::actionInputs(played, &inputs);
+  }
+  // What is at OUTPUT as the painting starts: with --force a link or a
+  // read-only file that comes meanwhile is said when it is replaced, as
+  // scripts/paint.sh says one that is there at the start.
+  const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1], inputs);
+  // One of the run's files, a link or a read-only file at OUTPUT is
+  // replaced only with --force.
+  if (!about && !fileOptions.replaceProtected) {
+    if (!protectedAtStart.isEmpty())
+      return failAfterPhoto(BadOutput,
+                            tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedAtStart));
+  } else if (!about) {
+    if (const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], inputs))
+      std::fprintf(stderr, "corvanta-host: %s\n",
+                   CorvantaHost::forcedOverInput(files[1], *input).toLocal8Bit().constData());
   }
 
   // The plug-in starts the filter's program where this host would find it.
@@ -564,7 +613,7 @@ int main(int argc, char** argv) {
   document.prepareRecord(ports ? HostDocument::Mode::ChannelPorts : HostDocument::Mode::Advance);
   // With the window the filter asks, before it closes, whether the
   // painting can be written where it goes.
-  if (dialog) document.setOutputPath(files[1]);
+  if (dialog) document.setOutputPath(files[1], inputs);
   document.setCancel(cancel);
   CorvantaHost::ProgressPrinter progress(stdout, ::isatty(STDOUT_FILENO) == 1);
   if (!quiet) document.setProgressListener([&](std::int32_t done, std::int32_t total) { progress.report(done, total); });
@@ -648,9 +697,15 @@ int main(int argc, char** argv) {
   if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes, &keptWhy))
     std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s: %s\n",
                  parametersFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
-  if (document.recordedDescriptor(&bytes) && !writeFile(descriptorFile, bytes, &keptWhy))
-    std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s: %s\n",
-                 descriptorFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+  // The action the window applied may name pictures of its own: OUTPUT may
+  // be none of them either.
+  CorvantaHost::RunInputs finalInputs = inputs;
+  if (document.recordedDescriptor(&bytes)) {
+    CorvantaHost::actionInputs(bytes, &finalInputs);
+    if (!writeFile(descriptorFile, bytes, &keptWhy))
+      std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s: %s\n",
+                   descriptorFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+  }
   // A signal while the output is written leaves no half-written file: the
   // painting goes into a temporary file beside OUTPUT, renamed over it when
   // complete, and that file (never OUTPUT, which holds the old file until the
@@ -663,17 +718,17 @@ int main(int argc, char** argv) {
   // for hours): a link or a read-only file that came meanwhile is not
   // replaced either.
   bool saved = false;
-  const QString protectedNow = CorvantaHost::protectedOutput(files[1], files[0]);
+  const QString protectedNow = CorvantaHost::protectedOutput(files[1], finalInputs);
   if (!protectedNow.isEmpty() && !fileOptions.replaceProtected) {
     error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
   } else {
+    const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], finalInputs);
     if (!protectedNow.isEmpty() && protectedNow != protectedAtStart)
       std::fprintf(stderr, "corvanta-host: %s\n",
                    (QFileInfo(files[1]).isSymLink()
                         ? tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1])
-                    : CorvantaHost::isPhoto(files[1], files[0])
-                        ? tr("replacing the photo %1 with its painting (--force)").arg(files[1])
-                        : tr("replacing the read-only file %1 (--force)").arg(files[1]))
+                    : input ? CorvantaHost::forcedOverInput(files[1], *input)
+                            : tr("replacing the read-only file %1 (--force)").arg(files[1]))
                        .toLocal8Bit()
                        .constData());
     saved = document.save(files[1], &error);

@@ -85,7 +85,12 @@
 # --signature-size over a signature turned off, --canvas-strength with
 # --canvas none).
 # --force                  replace the painting even when it is a symbolic
-#                          link, a read-only file or the photo itself (also
+#                          link, a read-only file or one of the files the
+#                          painting reads: the photo, the recorded action,
+#                          the signature picture or the canvas texture file
+#                          (a hard link of one gets the painting, and the
+#                          file keeps its bytes under its other name). Without
+#                          it such a painting is refused, naming which (also
 #                          when it became one while the window was open;
 #                          without --force Apply then keeps the window open
 #                          and says why)
@@ -316,17 +321,54 @@ nameMax=$(getconf NAME_MAX "$outdir" 2>/dev/null || echo 255)
 # The painting replaces a file only when that is plainly safe, or --force.
 # (root may write anything: there the mode's write bits decide)
 readOnly() { [ ! -w "$1" ] || { [ "$EUID" = 0 ] && [ -z "$(find "$1" -maxdepth 0 -perm /222 2>/dev/null)" ]; }; }
-if [ -e "$painting" ] && [ "$photo" -ef "$painting" ]; then
-  # A symbolic link is replaced itself, never what it points to: --force
-  # leaves the photo as it is (the link's message below says what happens).
-  if [ -L "$painting" ]; then
-    [ $force = 1 ] ||
-      fail "the painting $painting is the photo itself, through a symbolic link (--force replaces the link, not the photo)"
-  else
-    [ $force = 1 ] || fail "the painting $painting is the photo itself (--force replaces the photo)"
-    echo "paint.sh: replacing the photo $photo with its painting (--force)" >&2
-  fi
-fi
+# Every file the painting reads, as "WHAT=FILE" (corvanta-host declares the
+# same kinds, host/RunInputs.h): the painting may be none of them. The
+# pictures a recorded action names join them once the action is made
+# (below). One rule for each: the same file (device and inode, links
+# followed at both names, as -ef has it) is refused without --force, naming
+# which input it is; with --force what happens is said. The painting is
+# renamed over its name: a hard link of an input leaves the input's other
+# name as it was. In the window the host writes the painting itself and
+# says it (once: not here as well).
+checkedInputs=()
+notInputs() {
+  local entry what file earlier named
+  for entry in "$@"; do
+    what=${entry%%=*}; file=${entry#*=}
+    [ -n "$file" ] && [ -e "$painting" ] && [ "$file" -ef "$painting" ] || continue
+    # A file named twice (--signature-image, then the action's record of it)
+    # is said once.
+    for earlier in ${checkedInputs[@]+"${checkedInputs[@]}"}; do [ ! "$earlier" -ef "$file" ] || continue 2; done
+    checkedInputs+=("$file")
+    named=""
+    [ "$file" = "$painting" ] || named=", $file"
+    if [ -L "$painting" ]; then
+      # A symbolic link is replaced itself, never what it points to: --force
+      # leaves the input as it is (the link's message below says what happens).
+      [ $force = 1 ] ||
+        fail "the painting $painting is the $what itself$named, through a symbolic link (--force replaces the link, not the $what)"
+    elif [ "$(realpath -- "$file")" = "$(realpath -- "$painting")" ]; then
+      [ $force = 1 ] || fail "the painting $painting is the $what itself$named (--force replaces the $what)"
+      if [ $window = 0 ]; then
+        if [ "$what" = photo ]; then
+          echo "paint.sh: replacing the photo $file with its painting (--force)" >&2
+        else
+          echo "paint.sh: replacing the $what $file with the painting (--force)" >&2
+        fi
+      fi
+    else
+      [ $force = 1 ] ||
+        fail "the painting $painting is the $what itself$named, by a hard link (--force writes the painting under the name $painting only, and the $what keeps its bytes)"
+      [ $window = 1 ] ||
+        echo "paint.sh: writing the painting to $painting, a hard link of the $what $file (--force): only the name $painting gets the painting, $file keeps its bytes" >&2
+    fi
+  done
+}
+runInputs=("photo=$photo")
+[ -z "$descriptor" ] || runInputs+=("recorded action=$descriptor")
+[ -z "$signatureImage" ] || runInputs+=("signature picture=$(absolute "$signatureImage")")
+[ $canvasFile = 0 ] || runInputs+=("canvas texture=$(absolute "$canvas")")
+notInputs "${runInputs[@]}"
 if [ -L "$painting" ]; then
   [ $force = 1 ] ||
     fail "the painting $painting is a symbolic link to $(readlink -- "$painting") (--force replaces the link with the painting)"
@@ -604,6 +646,13 @@ reason() {
   done < <(printf '%s\n' "$1")
   printf '%s' "${r:-it cannot be read}"
 }
+# The pictures the action names are files the painting reads too.
+actionInputs=()
+[ "$(value kSap)" != 1 ] || [ "$(value kSUI)" != 1 ] || [ -z "$(value kSIF)" ] ||
+  actionInputs+=("signature picture=$(value kSIF | sed -e 's/\\\\/\\/g')")
+[ "$(value kFap)" != 1 ] || [ "$(value kFzp)" != 0 ] || [ -z "$(value kFfn)" ] ||
+  actionInputs+=("canvas texture=$(value kFfn | sed -e 's/\\\\/\\/g')")
+[ ${#actionInputs[@]} = 0 ] || notInputs "${actionInputs[@]}"
 if [ -n "$descriptor$canvas" ] && [ "$(value kFap)" = 1 ]; then
   library=$(value kFzp); texture=$(value kFfn)
   # The program's reason, in the window's plain form ("cut.jpg is damaged:

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -154,19 +155,21 @@ protected:
 
     QString path(char const* name) const { return dir.filePath(QLatin1String(name)); }
 
-    void startHost(QProcess& p, QStringList const& options, QString const& input, QString const& output)
+    void startHost(QProcess& p, QStringList const& options, QString const& input, QString const& output,
+                   QProcessEnvironment const* environment = nullptr)
     {
-        p.setProcessEnvironment(childEnvironment(dir.path()));
+        p.setProcessEnvironment(environment ? *environment : childEnvironment(dir.path()));
         p.start(bin("corvanta-host"),
                 QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"), QStringLiteral("--state"), path("state")}
                     << options << input << output);
         ASSERT_TRUE(p.waitForStarted());
     }
 
-    HostRun host(QStringList const& options, QString const& input, QString const& output)
+    HostRun host(QStringList const& options, QString const& input, QString const& output,
+                 QProcessEnvironment const* environment = nullptr)
     {
         QProcess p;
-        startHost(p, options, input, output);
+        startHost(p, options, input, output, environment);
         EXPECT_TRUE(p.waitForFinished(120000));
         return HostRun{p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError())};
     }
@@ -699,6 +702,53 @@ TEST_F(Chain, TheWindowWithoutADisplayFailsWithItsMessage)
         EXPECT_FALSE(QFile::exists(path("state/descriptor.bin")));
     }
 }
+
+// A display variable set to the empty string (`DISPLAY= corvanta-host ...`)
+// names no display, as an unset one: the child starts on the offscreen
+// platform, paints an action, and says that the window needs a display,
+// where Qt's start would have ended it (signal 6). An empty
+// QT_QPA_PLATFORM is no platform chosen.
+struct NoDisplay {
+    char const* name;
+    char const* display;  // nullptr: unset
+    char const* wayland;
+    char const* platform;
+};
+
+class EmptyDisplay : public Chain, public ::testing::WithParamInterface<NoDisplay> {};
+
+TEST_P(EmptyDisplay, IsNoDisplay)
+{
+    NoDisplay const& c = GetParam();
+    QProcessEnvironment env = childEnvironment(dir.path());
+    auto put = [&env](QString const& name, char const* value) {
+        if (value)
+            env.insert(name, QString::fromLatin1(value));
+        else
+            env.remove(name);
+    };
+    put(QStringLiteral("DISPLAY"), c.display);
+    put(QStringLiteral("WAYLAND_DISPLAY"), c.wayland);
+    put(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+    QString const input = fixture("chelsea-120x80.png");
+    HostRun const painted = host({QStringLiteral("--preset"), QStringLiteral("Classic"), QStringLiteral("--quiet")},
+                                 input, path("out.png"), &env);
+    EXPECT_EQ(painted.exitCode, 0) << painted.errors.toStdString();
+    EXPECT_TRUE(QImage(path("out.png")).size() == QImage(input).size());
+    HostRun const window = host({QStringLiteral("--dialog")}, input, path("window.png"), &env);
+    EXPECT_EQ(window.exitCode, 5) << window.errors.toStdString();
+    EXPECT_TRUE(window.errors.contains(QStringLiteral("The filter failed: The editor window needs a display")))
+        << window.errors.toStdString();
+    EXPECT_FALSE(window.errors.contains(QStringLiteral("platform plugin"))) << window.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(path("window.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, EmptyDisplay,
+                         ::testing::Values(NoDisplay{"Unset", nullptr, nullptr, nullptr},
+                                           NoDisplay{"EmptyDisplay", "", nullptr, nullptr},
+                                           NoDisplay{"BothEmpty", "", "", nullptr},
+                                           NoDisplay{"EmptyPlatform", "", nullptr, ""}),
+                         [](::testing::TestParamInfo<NoDisplay> const& info) { return info.param.name; });
 
 // A signature picture that cannot be had fails the run with its reason, as
 // a damaged or oversized photo does, before anything is painted: a JPEG cut

@@ -1,3 +1,4 @@
+#include "base/Environment.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "colorstorage/XFormCache.h"
 
@@ -44,7 +45,7 @@ TEST(Registry, BuiltinsAndDefaults)
     ASSERT_NE(g, nullptr);
     EXPECT_FLOAT_EQ(g->Params()[0], 2.0f);
     // Without a published display profile the screen is the sRGB object.
-    if (!qEnvironmentVariableIsSet("DISPLAY")) {
+    if (!Nuvel::environmentValue("DISPLAY")) {
         EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN0")), reg->Get(QStringLiteral("*sRGB")));
     }
     EXPECT_EQ(reg->Get(QStringLiteral("*SCREEN3")), reg->Get(QStringLiteral("*SCREEN0")));

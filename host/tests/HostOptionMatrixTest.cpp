@@ -13,6 +13,12 @@
 // for Lab; a picture whose profile is our built-in one (CMYK, the grey
 // default) is converted by ImageMagick with the profile our writer stored.
 // Exiftool reads the stored profile's description.
+#include "host/HostDocument.h"
+#include "host/HostFile.h"
+#include "host/RunInputs.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatManager.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -27,8 +33,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace HostOptionMatrixTests {
 
@@ -600,6 +609,27 @@ TEST_F(Matrix, ThePhotoItselfIsReplacedOnlyWithForce) {
     // and renamed over OUTPUT's name.
     EXPECT_EQ(bytesOf(folder + "/hard.png"), original);
   }
+  // --force onto a hard link of the photo: only that name gets the painting
+  // (or the copy), the photo keeps its bytes, and that is what is said.
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "hard link, painted" : "hard link, converted");
+    QFile::remove(photo);
+    QFile::remove(folder + "/hard.png");
+    ASSERT_TRUE(QFile::copy(path("rgb8.png"), photo));
+    ASSERT_EQ(::link(QFile::encodeName(photo).constData(), QFile::encodeName(folder + "/hard.png").constData()), 0);
+    const QString hard = folder + "/hard.png";
+    const Outcome r = painted ? paint({"--quiet", "--force", "--descriptor", path("self-action.txt")}, photo, hard)
+                              : convert({"--force", "--png-level", "9"}, photo, hard);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, painted ? "corvanta-host: writing the painting to " + hard + ", a hard link of the photo " + photo +
+                                   " (--force): only the name " + hard + " gets the painting, " + photo +
+                                   " keeps its bytes\n"
+                             : "corvanta-host: writing the copy to " + hard + ", a hard link of the image " + photo +
+                                   " (--force): only the name " + hard + " gets the copy, " + photo +
+                                   " keeps its bytes\n");
+    EXPECT_EQ(bytesOf(photo), original);
+    EXPECT_NE(bytesOf(hard), original);
+  }
   // A link at OUTPUT to the photo: refused as a link, and with --force the
   // link is replaced, the photo left as it was.
   QFile::remove(photo);
@@ -686,9 +716,10 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
        "--signature-size applies to a text signature, and the action signs with a picture (its kSUI record is on)"},
       {"kFap bool 0\n", {"--canvas-strength", "40"},
        "--canvas-strength applies to a canvas, and the action has none (its kFap record is off)"},
-      {"kSap bool 1\nkSUI bool 0\nkFap bool 1\n", {"--signature-size", "20", "--canvas-strength", "40"}, ""},
+      {"kSap bool 1\nkSUI bool 0\nkSTB TEXT Corvanta\nkFap bool 1\n", {"--signature-size", "20", "--canvas-strength", "40"},
+       ""},
       // The last record of a code counts.
-      {"kSap bool 0\nkSap bool 1\n", {"--signature-color", "1/2/3"}, ""},
+      {"kSap bool 0\nkSap bool 1\nkSTB TEXT C\n", {"--signature-color", "1/2/3"}, ""},
       // A switch the action leaves out has the filter's default: no canvas,
       // no signature, and a text signature where one is on.
       {"kOLn long 20\n", {"--canvas-strength", "0"},
@@ -700,7 +731,26 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
       {"kSUI bool 0\nkFap bool 1\n", {"--signature-color", "250/250/0"},
        "--signature-color applies to a text signature, and the action signs with none (it has no kSap record, and "
        "the filter's default is no signature)"},
-      {"kSap bool 1\n", {"--signature-size", "4", "--signature-color", "1/2/3"}, ""},
+      {"kSap bool 1\nkSTB TEXT C\n", {"--signature-size", "4", "--signature-color", "1/2/3"}, ""},
+      // A text signature that draws nothing: its text missing (the
+      // filter's default is none), empty or blank as the filter takes it
+      // (blanks, tabs and line breaks); one visible character draws.
+      {"kSap bool 1\nkSUI bool 0\n", {"--signature-size", "20"},
+       "--signature-size applies to a text signature, and the action's draws nothing (it has no kSTB record, and "
+       "the filter's default is no text)"},
+      {"kSap bool 1\nkSUI bool 0\nkSTB TEXT \n", {"--signature-color", "1/2/3"},
+       "--signature-color applies to a text signature, and the action's draws nothing (its kSTB record is empty)"},
+      {"kSap bool 1\nkSTB TEXT    \n", {"--signature-size", "200"},
+       "--signature-size applies to a text signature, and the action's draws nothing (its kSTB record holds only "
+       "blanks)"},
+      {"kSap bool 1\nkSTB TEXT \\n\t \n", {"--signature-size", "4"},
+       "--signature-size applies to a text signature, and the action's draws nothing (its kSTB record holds only "
+       "blanks)"},
+      {"kSap bool 1\nkSTB TEXT Corvanta\nkSTB TEXT  \n", {"--signature-color", "#102030"},
+       "--signature-color applies to a text signature, and the action's draws nothing (its kSTB record holds only "
+       "blanks)"},
+      {"kSap bool 1\nkSTB TEXT  \nkSTB TEXT x\n", {"--signature-size", "4"}, ""},
+      {"kSap bool 1\nkSTB TEXT \\n x \n", {"--signature-color", "1/2/3"}, ""},
       // The strokes have no switch: their options always apply.
       {"kOLn long 20\n", {"--stroke-length", "1", "--stroke-width", "20"}, ""},
   };
@@ -722,7 +772,7 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
       EXPECT_EQ(r.status, 0) << r.err.toStdString();
     }
   }
-  EXPECT_EQ(cells, 17 + 15 + 2 + 4 + 3);
+  EXPECT_EQ(cells, 17 + 15 + 2 + 4 + 3 + 5);
 }
 
 // An empty or blank name (an unset variable in a script) names nothing: the
@@ -757,6 +807,253 @@ TEST_F(Matrix, EmptyAndBlankNamesAreRefusedAsSuch) {
     EXPECT_EQ(run.err, "corvanta-host: " + QString(r.said) + "\n");
     EXPECT_FALSE(QFile::exists(out));
   }
+}
+
+
+// Every file a run reads, from the host's declaration of them
+// (CorvantaHost::runInputKinds) in every mode that reads it: OUTPUT that is
+// that file is refused before anything is painted, naming which input it
+// is, and the file keeps its bytes; with --force the painting replaces it
+// and that is said, once. A kind added to the declaration has no row below
+// and fails this test until it is given one.
+TEST_F(Matrix, EveryFileARunReadsIsRefusedAsOutputByWhatItIs) {
+  using CorvantaHost::InputKind;
+  const QString folder = path("inputs");
+  const QString target = folder + "/target.png";
+  const QString photo = folder + "/photo.png", action = folder + "/action.bin", state = folder + "/state";
+  const auto bytesOf = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const auto put = [](const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  };
+  const auto fourCC = [](const char* c) {
+    return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16 |
+           std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+  };
+  // An action in the host's binary form: the strokes, and the signature
+  // picture or the canvas texture at `file` when asked.
+  const auto actionBytes = [&](InputKind names, const QString& file) {
+    std::vector<CorvantaHost::DescriptorEntry> e = {{fourCC("kOLn"), fourCC("long"), std::string("\x14\0\0\0", 4)}};
+    const std::string name = file.toStdString();
+    if (names == InputKind::SignaturePicture) {
+      e.push_back({fourCC("kSap"), fourCC("bool"), std::string(1, '\1')});
+      e.push_back({fourCC("kSUI"), fourCC("bool"), std::string(1, '\1')});
+      e.push_back({fourCC("kSIF"), fourCC("TEXT"), name});
+    } else if (names == InputKind::CanvasTexture) {
+      e.push_back({fourCC("kFap"), fourCC("bool"), std::string(1, '\1')});
+      e.push_back({fourCC("kFzp"), fourCC("bool"), std::string(1, '\0')});
+      e.push_back({fourCC("kFfn"), fourCC("TEXT"), name});
+    }
+    const std::string b = CorvantaHost::serializeDescriptor(e);
+    return QByteArray(b.data(), int(b.size()));
+  };
+  enum Mode { Descriptor, Replay, Repeat, ReplayHeadline, DialogDescriptor, Window, Convert };
+  const char* const modeNames[] = {"--descriptor", "--replay", "--repeat", "--replay --stroke-length 5",
+                                   "--dialog --descriptor", "the window", "--convert"};
+  const QList<Mode> painted = {Descriptor, Replay, Repeat, ReplayHeadline, DialogDescriptor, Window};
+  struct Row {
+    InputKind kind;
+    QList<Mode> modes;  // where the run reads it
+    // The input's own name (target itself, or a name of its own that the
+    // run takes, which target is a hard link of: a kept file's name is the
+    // host's, and no writer takes its suffix).
+    QString named;
+  };
+  const QString keptAction = state + "/descriptor.bin", keptParameters = state + "/parameters.bin";
+  const QList<Row> rows = {
+      {InputKind::Photo, painted + QList<Mode>{Convert}, target},
+      {InputKind::Plugin, painted, target},
+      {InputKind::FilterProgram, painted, target},
+      {InputKind::RecordedAction, {Descriptor, DialogDescriptor}, target},
+      {InputKind::KeptAction, {Replay, Repeat, ReplayHeadline}, keptAction},
+      {InputKind::KeptParameters, {Repeat}, keptParameters},
+      {InputKind::SignaturePicture, {Descriptor, Replay, ReplayHeadline, DialogDescriptor}, target},
+      {InputKind::CanvasTexture, {Descriptor, Replay, ReplayHeadline, DialogDescriptor}, target},
+  };
+  // The declaration and the rows: one each.
+  for (const CorvantaHost::InputKindInfo& info : CorvantaHost::runInputKinds())
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const Row& r) { return r.kind == info.kind; }), 1)
+        << "no row (or more than one) for the input \"" << info.noun << "\"";
+  // The kept files a replay and a repeat read, from a run of their own (the
+  // test child's dialog keeps the parameters).
+  QDir(folder).removeRecursively();
+  QDir().mkpath(folder);
+  put(folder + "/first.txt", "kOLn long 20\n");
+  ASSERT_TRUE(QFile::copy(path("plain.png"), photo));
+  const Outcome first = runProgram(kBin + "/corvanta-host",
+                                   {"--plugin", kBin + "/CorvantaPlugin.so", "--state", state, "--quiet",
+                                    "--dialog", "--descriptor", folder + "/first.txt", photo, folder + "/first.png"},
+                                   environment());
+  ASSERT_EQ(first.status, 0) << first.err.toStdString();
+  const QByteArray parameters = bytesOf(keptParameters);
+  ASSERT_FALSE(parameters.isEmpty());
+  int cells = 0;
+  for (const Row& row : rows) {
+    const QString noun = QString::fromLatin1(CorvantaHost::inputKindInfo(row.kind).noun);
+    for (const Mode mode : row.modes) {
+      for (const bool force : {false, true}) {
+        SCOPED_TRACE(noun.toStdString() + " | " + modeNames[mode] + (force ? " | --force" : ""));
+        // The file the run reads as this input, at OUTPUT's name (or a
+        // hard link of it there).
+        QFile::remove(target);
+        QByteArray original;
+        if (row.kind == InputKind::Plugin) {
+          ASSERT_TRUE(QFile::copy(kBin + "/CorvantaPlugin.so", target));
+        } else if (row.kind == InputKind::FilterProgram) {
+          ASSERT_TRUE(QFile::copy(kBin + "/corvanta-test-child", target));
+          QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeUser);
+        } else if (row.kind == InputKind::RecordedAction) {
+          put(target, actionBytes(InputKind::Photo, QString()));
+        } else {
+          ASSERT_TRUE(QFile::copy(path("plain.png"), target));
+        }
+        // The action played and the kept ones, naming the pictures asked.
+        const InputKind pictures =
+            row.kind == InputKind::SignaturePicture || row.kind == InputKind::CanvasTexture ? row.kind : InputKind::Photo;
+        if (row.kind != InputKind::RecordedAction) put(action, actionBytes(pictures, target));
+        put(keptAction, actionBytes(pictures, target));
+        put(keptParameters, parameters);
+        if (row.named != target) {
+          QFile::remove(target);
+          ASSERT_EQ(::link(QFile::encodeName(row.named).constData(), QFile::encodeName(target).constData()), 0);
+        }
+        original = bytesOf(target);
+        const QString played = row.kind == InputKind::RecordedAction ? target : action;
+        const QString in = row.kind == InputKind::Photo ? target : photo;
+        QStringList args;
+        if (mode == Convert) {
+          args << "--convert";
+        } else {
+          args << "--plugin" << (row.kind == InputKind::Plugin ? target : kBin + "/CorvantaPlugin.so") << "--state"
+               << state << "--quiet";
+          if (mode == Descriptor) args << "--descriptor" << played;
+          if (mode == Replay) args << "--replay";
+          if (mode == Repeat) args << "--repeat";
+          if (mode == ReplayHeadline) args << "--replay" << "--stroke-length" << "5";
+          if (mode == DialogDescriptor) args << "--dialog" << "--descriptor" << played;
+        }
+        if (force) args << "--force";
+        QProcessEnvironment env = environment();
+        if (row.kind == InputKind::FilterProgram) env.insert("CORVANTA_CHILD_EXECUTABLE", target);
+        const Outcome r = runProgram(kBin + "/corvanta-host", args << in << target, env);
+        const QString said = row.named == target ? target + " is " + noun + " itself"
+                                                 : target + " is " + noun + " " + row.named + " itself";
+        if (!force) {
+          EXPECT_EQ(r.status, 7) << r.err.toStdString();
+          EXPECT_EQ(r.err, "corvanta-host: Cannot write the image " + target + ": " + said + " (--force replaces it)\n");
+          EXPECT_EQ(bytesOf(target), original);
+        } else if (mode == DialogDescriptor || mode == Window) {
+          // The window opens (and, without a display, fails): past the
+          // check, which said what --force does.
+          EXPECT_EQ(r.err.count(" (--force)"), 1) << r.err.toStdString();
+        } else {
+          EXPECT_EQ(r.status, 0) << r.err.toStdString();
+          const QString line =
+              mode == Convert ? "replacing the image " + target + " with its copy (--force)"
+              : row.named != target
+                  ? "writing the painting to " + target + ", a hard link of " + noun + " " + row.named +
+                        " (--force): only the name " + target + " gets the painting, " + row.named + " keeps its bytes"
+              : row.kind == InputKind::Photo ? "replacing the photo " + target + " with its painting (--force)"
+                                             : "replacing " + noun + " " + target + " with the painting (--force)";
+          EXPECT_EQ(r.err, "corvanta-host: " + line + "\n");
+          EXPECT_NE(bytesOf(target), original);
+          // A hard link's other name does not get the painting: it keeps the
+          // input's bytes, or (a kept file) what the run keeps there anew.
+          if (row.named != target) {
+            EXPECT_NE(bytesOf(row.named), bytesOf(target));
+          }
+        }
+        ++cells;
+      }
+    }
+  }
+  EXPECT_EQ(cells, 2 * (7 + 6 + 6 + 2 + 3 + 1 + 4 + 4));
+  // The window's question before Apply (outputProblem) holds the same list.
+  for (const CorvantaHost::InputKindInfo& info : CorvantaHost::runInputKinds()) {
+    const CorvantaHost::RunInputs inputs = {{CorvantaHost::InputKind::Photo, photo}, {info.kind, target}};
+    ASSERT_TRUE(QFile::exists(target));
+    const QString why = CorvantaHost::outputProblem(target, false, inputs);
+    EXPECT_EQ(why, info.kind == InputKind::Photo ? target + " is the photo itself"
+                                                 : target + " is " + QString::fromLatin1(info.noun) + " itself");
+    EXPECT_EQ(CorvantaHost::outputProblem(target, true, inputs), QString());
+  }
+}
+
+}  // namespace HostOptionMatrixTests
+
+namespace HostOptionMatrixTests {
+
+// The library's formats this editor leaves out, from their declaration
+// (CorvantaHost::leftOutFormats): the list holds every format the library
+// registers that the editor's manager lacks, and a photo or --convert IN of
+// each, made by ImageMagick where it writes the kind, is refused by its
+// kind in both modes (status 3), not as no picture at all. A format left
+// out later fails here until it has its name and its row.
+TEST_F(Matrix, FormatsTheEditorLeavesOutAreNamedByTheirKind) {
+  namespace FF = Nuvel::Document::FileFormat;
+  FF::FileFormatManager every(true, true, true, true, true);
+  FF::FileFormatManager ours(FF::enabledNuvel(), FF::enabledPSD(), true, FF::enabledImages(), FF::enabledHDR());
+  std::vector<int> leftOut;
+  for (const FF::FileFormatBase* format : every.Formats()) {
+    const bool offered = std::any_of(ours.Formats().begin(), ours.Formats().end(), [&](const FF::FileFormatBase* o) {
+      return o->FileFormatType() == format->FileFormatType();
+    });
+    if (!offered) leftOut.push_back(format->FileFormatType());
+  }
+  const auto& declared = CorvantaHost::leftOutFormats();
+  for (const int type : leftOut)
+    EXPECT_EQ(std::count_if(declared.begin(), declared.end(), [&](const CorvantaHost::LeftOutFormat& f) { return f.type == type; }), 1)
+        << "the format of type " << type << " is left out and not named";
+  EXPECT_EQ(declared.size(), leftOut.size());
+  // A file of each kind: made outside our writers where a tool writes it.
+  struct Row {
+    int type;
+    QString file;
+    QStringList magick;  // ImageMagick's arguments after the picture; empty: `source` is copied
+    QString source;
+  };
+  const QString nuvelSeed =
+      QStringLiteral(CORVANTA_TEST_DATA "/../../../document/fileformat/formats/nuvel/fuzz/corpus/seed-codec0.nuvel");
+  const QList<Row> rows = {
+      {FF::ftPSD, path("kind.psd"), {path("kind.psd")}, {}},
+      {FF::ftPSB, path("kind.psb"), {"PSB:" + path("kind.psb")}, {}},
+      {FF::ftHDR, path("kind.hdr"), {path("kind.hdr")}, {}},
+      {FF::ftNuvel, path("kind.nuvel"), {}, nuvelSeed},
+  };
+  int cells = 0;
+  for (const CorvantaHost::LeftOutFormat& format : declared) {
+    SCOPED_TRACE(format.kind);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.type == format.type; });
+    ASSERT_NE(row, rows.end()) << "no file of the kind " << format.kind;
+    QFile::remove(row->file);
+    if (row->magick.isEmpty()) {
+      ASSERT_TRUE(QFile::copy(row->source, row->file));
+    } else {
+      const Outcome made = runProgram("/usr/bin/convert", QStringList{path("plain.png")} << row->magick,
+                                      QProcessEnvironment::systemEnvironment());
+      ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    }
+    const QString said = "corvanta-host: " + row->file + " is a " + format.kind +
+                         " picture, which this program does not open: it reads PNG, JPEG, BMP, TIFF and camera RAW "
+                         "files, and for a painting what Qt's readers take (GIF, ICO, PBM, PGM, PPM, XBM, XPM)\n";
+    for (const bool painted : {false, true}) {
+      SCOPED_TRACE(painted ? "painted" : "converted");
+      QFile::remove(path("kind-out.png"));
+      const Outcome r = painted ? paint({"--quiet", "--stroke-length", "5"}, row->file, path("kind-out.png"))
+                                : convert({}, row->file, path("kind-out.png"));
+      EXPECT_EQ(r.status, 3);
+      EXPECT_EQ(r.err, said);
+      EXPECT_FALSE(QFile::exists(path("kind-out.png")));
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 2 * 4);
+  // A photo of a kind the editor reads is not said as one left out.
+  EXPECT_EQ(CorvantaHost::leftOutKind(path("plain.png")), QString());
 }
 
 }  // namespace HostOptionMatrixTests

@@ -94,7 +94,8 @@ quiet=0; for a in "\$@"; do [ "\$a" = --quiet ] && quiet=1; done
 # FAKE_MKDIR: a folder takes this name while the painting is made.
 [ -z "\${FAKE_MKDIR:-}" ] || mkdir -p "\$FAKE_MKDIR"
 [ -z "\${FAKE_WARN:-}" ] || echo "corvanta-host: cannot keep the parameters in \$(dirname "\$action")/state/parameters.bin" >&2
-cp "\$in" "\$out"
+# Written as the host writes it: a new file renamed over OUTPUT's name.
+cp "\$in" "\$out.fake-\$\$" && mv -f "\$out.fake-\$\$" "\$out"
 INNER
 chmod +x "\$b/bin/Corvanta" "\$b/bin/corvanta-host"
 : >"\$b/bin/CorvantaPlugin.so"
@@ -584,6 +585,61 @@ run "$fake" --force out/self.png out/soft.png
 expect "the photo itself through a link --force" 0 "replacing the symbolic link out/soft.png"
 grep -q "replacing the photo" "$tmp/err" && bad "the photo itself through a link --force: says it replaces the photo: $err"
 
+# Every file the painting reads, by the list in paint.sh (its runInputs and
+# actionInputs entries): the painting may be none of them. Each kind has a
+# row here; a kind added to the script without one fails below.
+# Each row: kind | arguments before the photo and painting, F the file.
+inputRows='photo|
+recorded action|--descriptor\nF
+signature picture|--signature-image\nF
+canvas texture|--canvas\nF
+signature picture|--descriptor\nsig-action.txt
+canvas texture|--descriptor\ncanvas-action.txt'
+while IFS= read -r kind; do
+  printf '%s\n' "$inputRows" | grep -q "^$kind|" || bad "the inputs of paint.sh: no row for \"$kind\""
+done < <(grep -o '[a-zA-Z]*Inputs+=("[a-z ]*=' "$paint" | sed 's/.*("//; s/=$//' | sort -u)
+printf 'kSap bool 1\nkSUI bool 1\nkSIF TEXT out/input.png\n' >"$work/sig-action.txt"
+printf 'kFap bool 1\nkFzp bool 0\nkFfn TEXT out/input.png\n' >"$work/canvas-action.txt"
+while IFS='|' read -r kind args; do
+  for window in 0 1; do
+    for force in 0 1; do
+      reset
+      # The file, a PNG (a recorded action's text read as one: named .png).
+      if [ "$kind" = "recorded action" ]; then printf 'kOLn long 20\n' >"$work/out/input.png"
+      else cp "$photoFixture" "$work/out/input.png"; fi
+      cp "$work/out/input.png" "$tmp/input-before"
+      ln -f "$work/out/input.png" "$work/out/hard.png"
+      mapfile -t argv < <(printf '%b' "${args//F/out/input.png}")
+      [ -n "$args" ] || argv=()
+      photo=photo.png
+      [ "$kind" != photo ] || photo=out/input.png
+      opts=()
+      [ $window = 0 ] || opts+=(--window)
+      [ $force = 0 ] || opts+=(--force)
+      for painting in out/input.png ./out/../out/input.png out/hard.png; do
+        name="$kind [$args] as $painting${opts[*]:+ (${opts[*]})}"
+        cp "$tmp/input-before" "$work/out/input.png"
+        ln -f "$work/out/input.png" "$work/out/hard.png"
+        DISPLAY=:77 run "$fake" ${opts[@]+"${opts[@]}"} "${argv[@]}" "$photo" "$painting"
+        if [ $force = 0 ]; then
+          expect "$name" 1 "the painting $painting is the $kind itself"
+          cmp -s "$tmp/input-before" "$work/out/input.png" || bad "$name: the $kind changed"
+        else
+          expect "$name" 0 ""
+          said=$(grep -c -e "replacing the $kind" -e "a hard link of the $kind" "$tmp/err")
+          # In the window the host writes the painting and says it, not the
+          # script as well.
+          [ "$said" = $((1 - window)) ] || bad "$name: said $said times: $err"
+          if [ $window = 0 ] && [ "$painting" = out/hard.png ]; then
+            grep -qF "only the name out/hard.png gets the painting" "$tmp/err" || bad "$name: $err"
+            cmp -s "$tmp/input-before" "$work/out/input.png" || bad "$name: the $kind's other name changed"
+          fi
+        fi
+      done
+    done
+  done
+done <<<"$inputRows"
+
 # --- the first run: says what it does ------------------------------------
 first=$tmp/first
 run "$first" photo.png o3.png
@@ -610,6 +666,14 @@ if [ "$failures" = 0 ]; then
   grep -qF -- "--stroke-length N" "$tmp/out" || bad "corvanta-host --help lacks the headline options"
   "$real/bin/Corvanta" --help >"$tmp/out" 2>&1 || bad "Corvanta --help failed"
   grep -qF -- "corvanta-host" "$tmp/out" || bad "Corvanta --help does not say how it is used here"
+  # The program's options this script asks it, each listed.
+  for option in "--preset-descriptor NAME" "--check-texture LIBRARY NAME" "--check-signature-image FILE" "--presets"; do
+    grep -qF -- "  $option" "$tmp/out" || bad "Corvanta --help does not list $option"
+  done
+  # What the host does with OUTPUT that is one of the run's files.
+  "$real/bin/corvanta-host" --help >"$tmp/out" 2>&1
+  grep -qF -- "OUTPUT that is one of the files the run reads" "$tmp/out" ||
+    bad "corvanta-host --help does not say what it does with OUTPUT that is one of its inputs"
   status=0
   "$real/bin/corvanta-host" --stroke-width 21 --preset Classic "$photoFixture" "$tmp/x.png" 2>"$tmp/err" || status=$?
   expect "real host range" 2 "--stroke-width must be within 1..20"
@@ -782,6 +846,14 @@ EOF
   DISPLAY=$display run "$real" --window "$photoFixture" o.png
   [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
   expect "the real chain: no X server" 1 "the painting failed: The editor window cannot open the X display $display"
+  # The photo itself with --force in the window: the host writes the
+  # painting and says so, once (not the script as well).
+  cp "$photoFixture" "$work/self-window.png"
+  unset QT_QPA_PLATFORM
+  DISPLAY=$display run "$real" --window --force self-window.png self-window.png
+  [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
+  [ "$(grep -c "replacing the photo self-window.png with its painting (--force)" "$tmp/err")" = 1 ] ||
+    bad "the real chain: --window --force onto the photo: not said once: $err"
   # A CMYK TIFF photo: painted as CMYK TIFF, or with --to-srgb as RGB into
   # any format; without it another format is refused with the way out.
   convert "$photoFixture" -colorspace CMYK "$work/cmyk.tif"

@@ -4,6 +4,7 @@
 // without OpenGL the program says so and exits 77 (a skipped test). One
 // editor application object with its settings in a temporary folder.
 #include "app/NuvelApplication.h"
+#include "base/Environment.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/XPresetReader.h"
 #include "gpu/GLCaps.h"
@@ -24,8 +25,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    char const* const display = Nuvel::environmentValue("DISPLAY");
+    if (!display) {
         std::fprintf(stderr, "app_window_tests: no X display, so no OpenGL: the tests were not run\n");
         return 77;
     }

@@ -5,6 +5,8 @@
 // a painting whose recorded action, replayed by the real Corvanta without a
 // window, gives the same pixels; Cancel, a stopped render and a killed child
 // must end the call as their tables say, the host ending normally.
+#include "base/Environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -849,8 +851,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    char const* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    if (!Nuvel::environmentValue("DISPLAY")) {
         std::fprintf(stderr, "app_session_tests: no X display for the editor window: the tests were not run\n");
         return 77;
     }

@@ -2,6 +2,7 @@
 // X server (Xvfb with Mesa's software renderer, gpu/tests/gl/run-under-xvfb.sh).
 // Without a display or without OpenGL the program says so once and exits 77,
 // which CTest reports as a skipped test.
+#include "base/Environment.h"
 #include "gpu/GLCaps.h"
 #include "gui/MouseReleaseHook.h"
 
@@ -20,12 +21,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    char const* const display = Nuvel::environmentValue("DISPLAY");
+    if (!display) {
         std::fprintf(stderr, "imagewindow_gl_tests: no X display, so no OpenGL: the tests were not run\n");
         return 77;
     }
-    if (!std::getenv("QT_QPA_PLATFORM"))
+    if (!Nuvel::environmentValue("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // As the program's entry does: before the application object.
     Nuvel::GUI::install_mouse_grabber();

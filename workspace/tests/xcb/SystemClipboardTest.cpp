@@ -2,6 +2,7 @@
 // the other program: our reference read back by this process, the image
 // other programs get from it, and images, damaged data and oversized data
 // offered by another program.
+#include "base/Environment.h"
 #include "workspace/ClipboardData.h"
 #include "workspace/UserCommands.h"
 #include "workspace/WorkSpace.h"
@@ -244,8 +245,7 @@ TEST(SystemClipboard, DamagedOrOversizedImagesFromAnotherProgramAreRefused)
 
 int main(int argc, char** argv)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    if (!Nuvel::environmentValue("DISPLAY")) {
         std::fprintf(stderr, "no X display: skipped\n");
         return 77;
     }
