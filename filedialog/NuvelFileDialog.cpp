@@ -597,7 +597,11 @@ void NuvelFileDialog::OnAttention(int lost)
                           {lfColorSpace, "Color Space"},
                           {lfBitDepth, "Bit Depth"},
                           {lfNuvelSpecific, "Nuvel Info"},
-                          {lfLayerContent, "Layer Content"}};
+                          {lfLayerContent, "Layer Content"},
+                          {lfLayerEffects, "Layer Effects"},
+                          {lfBlendChannels, "Blocked Transparency"},
+                          {lfSelections, "Selections"},
+                          {lfTextFormatting, "Text Formatting"}};
     QStringList parts;
     for (const Name& n : names)
         if (lost & n.bit)

@@ -80,6 +80,16 @@ enum eLostFeatures {
     // painting and vector layers (their pixels, or an empty layer with the
     // name, blend mode, opacity, visibility and mask).
     lfLayerContent = 512,
+    // Layer effects (layer styles) of layers and groups.
+    lfLayerEffects = 1024,
+    // Blend channels the format cannot block: a layer's blocked Alpha.
+    lfBlendChannels = 2048,
+    // The document's selections.
+    lfSelections = 4096,
+    // Text formatting the format's text layers lack (overline, word
+    // spacing, a text resolution other than the document's), and texts
+    // without characters (kept as their pixels).
+    lfTextFormatting = 8192,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 

@@ -662,6 +662,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebeneninhalt</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Ebeneneffekte</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Gesperrte Transparenz</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Auswahlen</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Textformatierung</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -2799,8 +2819,24 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Einstellungs- und Vektorebenen (als leere Ebenen erhalten)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Einstellungs-, Mal- und Vektorebenen (als Pixel oder leere Ebenen erhalten)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Ebeneneffekte</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Gesperrte Transparenz von Ebenen</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Auswahlen</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Textformatierung (Überstrich, Wortabstand, leere Texte, eine andere Textauflösung als die des Dokuments)</translation>
     </message>
 </context>
 <context>

@@ -662,6 +662,26 @@ Please verify the correct file name was given.</translation>
         <translation>Layer Content</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Layer Effects</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Blocked Transparency</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selections</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Text Formatting</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -2799,8 +2819,24 @@ Delete it for good? This cannot be undone.</translation>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Adjustment and vector layers (kept as empty layers)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Adjustment, painting and vector layers (kept as pixels or empty layers)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Layer effects</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Blocked transparency of layers</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Selections</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</translation>
     </message>
 </context>
 <context>

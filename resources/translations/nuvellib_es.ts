@@ -662,6 +662,26 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Contenido de capas</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Efectos de capa</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparencia bloqueada</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selecciones</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formato de texto</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
     </message>
@@ -2799,8 +2819,24 @@ Delete it for good? This cannot be undone.</source>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Capas de ajuste y vectoriales (se conservan como capas vacías)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Capas de ajuste, de pintura y vectoriales (se conservan como píxeles o capas vacías)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Efectos de capa</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Transparencia bloqueada de las capas</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Selecciones</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Formato de texto (sobrerrayado, espaciado entre palabras, textos vacíos, una resolución de texto distinta de la del documento)</translation>
     </message>
 </context>
 <context>

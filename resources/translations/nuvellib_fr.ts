@@ -662,6 +662,26 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Contenu des calques</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Effets de calque</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparence verrouillée</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Sélections</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Mise en forme du texte</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
@@ -2799,8 +2819,24 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Calques de réglage et vectoriels (conservés comme calques vides)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Calques de réglage, de peinture et vectoriels (conservés comme pixels ou calques vides)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Effets de calque</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Transparence verrouillée des calques</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Sélections</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Mise en forme du texte (surlignement, espacement des mots, textes vides, une résolution de texte autre que celle du document)</translation>
     </message>
 </context>
 <context>

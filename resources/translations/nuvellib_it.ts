@@ -662,6 +662,26 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Contenuto dei livelli</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Effetti di livello</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Trasparenza bloccata</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selezioni</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formattazione del testo</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avviso</translation>
     </message>
@@ -2799,8 +2819,24 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Livelli di regolazione e vettoriali (mantenuti come livelli vuoti)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Livelli di regolazione, di pittura e vettoriali (mantenuti come pixel o livelli vuoti)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Effetti di livello</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Trasparenza bloccata dei livelli</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Selezioni</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Formattazione del testo (sopralineato, spaziatura tra le parole, testi vuoti, una risoluzione del testo diversa da quella del documento)</translation>
     </message>
 </context>
 <context>

@@ -662,6 +662,26 @@ Please verify the correct file name was given.</source>
         <translation>レイヤーの内容</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>ロックされた透明度</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>テキストの書式</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -2798,8 +2818,24 @@ Delete it for good? This cannot be undone.</source>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>調整レイヤーとベクターレイヤー（空のレイヤーとして保持）</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>調整レイヤー、ペイントレイヤー、ベクターレイヤー（ピクセルまたは空のレイヤーとして保持）</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>レイヤーのロックされた透明度</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>テキストの書式（上線、単語間隔、空のテキスト、ドキュメントと異なるテキスト解像度）</translation>
     </message>
 </context>
 <context>

@@ -662,6 +662,26 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Conteúdo das camadas</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparência bloqueada</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Seleções</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formatação de texto</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
@@ -2799,8 +2819,24 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Camadas de ajuste e vetoriais (mantidas como camadas vazias)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Camadas de ajuste, de pintura e vetoriais (mantidas como pixels ou camadas vazias)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Transparência bloqueada das camadas</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Seleções</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Formatação de texto (sobrelinhado, espaçamento entre palavras, textos vazios, uma resolução de texto diferente da do documento)</translation>
     </message>
 </context>
 <context>

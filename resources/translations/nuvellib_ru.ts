@@ -662,6 +662,26 @@ Please verify the correct file name was given.</source>
         <translation>Содержимое слоёв</translation>
     </message>
     <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Эффекты слоёв</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Заблокированная прозрачность</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Выделения</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Форматирование текста</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>
@@ -2800,8 +2820,24 @@ Delete it for good? This cannot be undone.</source>
 <context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
     <message>
-        <source>Adjustment and vector layers (kept as empty layers)</source>
-        <translation>Корректирующие и векторные слои (сохранены как пустые слои)</translation>
+        <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
+        <translation>Корректирующие, живописные и векторные слои (сохранены как пиксели или пустые слои)</translation>
+    </message>
+    <message>
+        <source>Layer effects</source>
+        <translation>Эффекты слоёв</translation>
+    </message>
+    <message>
+        <source>Blocked transparency of layers</source>
+        <translation>Заблокированная прозрачность слоёв</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <translation>Выделения</translation>
+    </message>
+    <message>
+        <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
+        <translation>Форматирование текста (надчёркивание, межсловный интервал, пустые тексты, разрешение текста, отличное от разрешения документа)</translation>
     </message>
 </context>
 <context>

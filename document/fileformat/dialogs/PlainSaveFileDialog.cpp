@@ -43,7 +43,11 @@ QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
         {lfLayers, QT_TR_NOOP("Layers")},
         {lfColorSpace, QT_TR_NOOP("The colour space changes")},
         {lfBitDepth, QT_TR_NOOP("The bit depth changes")},
-        {lfLayerContent, QT_TR_NOOP("Adjustment and vector layers (kept as empty layers)")},
+        {lfLayerContent, QT_TR_NOOP("Adjustment, painting and vector layers (kept as pixels or empty layers)")},
+        {lfLayerEffects, QT_TR_NOOP("Layer effects")},
+        {lfBlendChannels, QT_TR_NOOP("Blocked transparency of layers")},
+        {lfSelections, QT_TR_NOOP("Selections")},
+        {lfTextFormatting, QT_TR_NOOP("Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)")},
     };
     QStringList texts;
     for (const auto& entry : table)

@@ -24,7 +24,11 @@ const LostText kTexts[] = {
     {lfLayers, "Layers"},
     {lfColorSpace, "The colour space changes"},
     {lfBitDepth, "The bit depth changes"},
-    {lfLayerContent, "Adjustment and vector layers (kept as empty layers)"},
+    {lfLayerContent, "Adjustment, painting and vector layers (kept as pixels or empty layers)"},
+    {lfLayerEffects, "Layer effects"},
+    {lfBlendChannels, "Blocked transparency of layers"},
+    {lfSelections, "Selections"},
+    {lfTextFormatting, "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"},
 };
 
 TEST(SaveDialogLostTexts, EachEntryAloneGivesItsOwnWords)
@@ -45,9 +49,9 @@ TEST(SaveDialogLostTexts, AllEntriesInTheTablesOrder)
     }
     EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(all), want);
     // the first and the last entry with one between
-    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfLayerContent | lfExif | lfAlpha)),
+    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfTextFormatting | lfExif | lfAlpha)),
               (QStringList{"Transparency", "EXIF, IPTC and XMP metadata",
-                           "Adjustment and vector layers (kept as empty layers)"}));
+                           "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"}));
 }
 
 } // namespace

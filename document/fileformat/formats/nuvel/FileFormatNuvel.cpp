@@ -14,6 +14,8 @@
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
 #include "document/TextLayer.h"
+#include "document/VectorLayer.h"
+#include "document/LayerVisitor.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/Selection.h"
 #include "document/ArtisticLayer.h"
@@ -21,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+
+#include <cmath>
 
 #include <cstdlib>
 #include <memory>
@@ -115,9 +119,17 @@ void checkStoredLayer(const PNuvelLayerStruct& record, bool root, const ISize& s
 void setStandardValues(const shared_ptr<MetaData>& metadata, const ISize& size)
 {
     shared_ptr<MetaDataSection>& std = metadata->rwGetSection("/STD");
-    std->SetValue("XResolution", 72.0);
-    std->SetValue("YResolution", 72.0);
-    std->SetValue("ResolutionUnit", 2);
+    // The resolution the file stores, all three values or none: 72 per
+    // inch without it.
+    bool ok = false, okY = false, okUnit = false;
+    const double x = std->GetValue("XResolution").toDouble(&ok);
+    const double y = std->GetValue("YResolution").toDouble(&okY);
+    const unsigned unit = std->GetValue("ResolutionUnit").toUInt(&okUnit);
+    if (!(ok && okY && okUnit && std::isfinite(x) && std::isfinite(y) && x > 0 && y > 0 && unit >= 1 && unit <= 3)) {
+        std->SetValue("XResolution", 72.0);
+        std->SetValue("YResolution", 72.0);
+        std->SetValue("ResolutionUnit", 2);
+    }
     std->SetValue("Width", unsigned(size.width));
     std->SetValue("Height", unsigned(size.height));
     metadata->rwGetSection("/TMP/FileHints")->SetValue("FileFormat", QStringLiteral("Nuvel"));
@@ -127,6 +139,17 @@ unsigned short bitsOf(ChannelType type)
 {
     return static_cast<unsigned short>(8 * (type < 0 ? (1 << (-type - 1)) : type));
 }
+
+} // namespace
+
+namespace {
+
+// Whether a tree holds a vector layer (no block of the file stores one).
+class VectorLayersVisitor : public LayerVisitor {
+public:
+    void VisitVectorLayer(const VectorLayer* layer) override { found = found || layer; }
+    bool found = false;
+};
 
 } // namespace
 
@@ -173,6 +196,20 @@ void FileSaveOptionsNuvel::SaveOptions()
 }
 
 // ---------------------------------------------------------------- format
+
+void FileFormatNuvel::CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                                      LostFeaturesFlags& lost) const
+{
+    FileFormatWithOptions<FileSaveOptionsNuvel>::CollectFeatures(snapshots, plane, features, lost);
+    for (const SnapshotInfo& s : snapshots.snapshots) {
+        if (!s.document || !s.document->Root())
+            continue;
+        VectorLayersVisitor visitor;
+        s.document->Root()->Accept(&visitor);
+        if (visitor.found)
+            lost |= lfLayerContent;
+    }
+}
 
 bool FileFormatNuvel::CanLoadFile(QIODevice* device) const
 {

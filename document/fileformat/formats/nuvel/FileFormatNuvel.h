@@ -46,6 +46,12 @@ public:
     unsigned int MaxImageDimension() const override;
     eFileType FileFormatType() const override { return ftNuvel; }
 
+    using FileFormatWithOptions<FileSaveOptionsNuvel>::CollectFeatures;
+    // The framework's collection, and vector layers, which the file keeps
+    // as empty raster layers (lfLayerContent).
+    void CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
+                         LostFeaturesFlags& lost) const override;
+
     // A plane alone is written as a one-layer document.
     void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
                              const shared_ptr<MetaData>& metadata) const override;

@@ -482,12 +482,34 @@ long long NuvelFileStruct::WriteMetaData(const shared_ptr<MetaData>& metadata, b
 {
     if (!metadata || !metadata->Root())
         return 0;
+    // Of "/STD", what the user gives a document: its resolution (but the 72
+    // per inch a file without one reads with), author and copyright. The
+    // rest the reading makes itself (the sizes from the picture, the dates
+    // from the file).
+    shared_ptr<MetaDataSection> standard;
+    if (const shared_ptr<MetaDataSection>& std = metadata->GetSection("/STD")) {
+        bool x = false, y = false, unit = false;
+        const bool defaultResolution = std->GetValue("XResolution").toDouble(&x) == 72.0 && x &&
+                                       std->GetValue("YResolution").toDouble(&y) == 72.0 && y &&
+                                       std->GetValue("ResolutionUnit").toUInt(&unit) == 2 && unit;
+        std::vector<const char*> kept = {"Author", "Copyright"};
+        if (!defaultResolution)
+            kept.insert(kept.end(), {"XResolution", "YResolution", "ResolutionUnit"});
+        for (const char* name : kept) {
+            const QVariant value = std->GetValue(name);
+            if (!value.isValid())
+                continue;
+            if (!standard)
+                standard = shared_ptr<MetaDataSection>(new MetaDataSection("/STD"));
+            standard->SetValue(name, value);
+        }
+    }
     std::vector<QByteArray> names;
     for (const auto& section : metadata->Root()->Subsections()) {
         if (!section)
             continue;
         const QByteArray& name = section->Name();
-        if (name == "TMP" || name == "STD")
+        if (name == "TMP" || (name == "STD" && !standard))
             continue;
         if (!withExternal && (name == "EXIF" || name == "IPTC" || name == "GPS" || name == "XMP"))
             continue;
@@ -505,6 +527,8 @@ long long NuvelFileStruct::WriteMetaData(const shared_ptr<MetaData>& metadata, b
                 section = s;
                 break;
             }
+        if (name == "STD")
+            section = standard;
         const long long length = WriteMetaDataSection(section);
         if (length != 0)
             entries.emplace_back(TAG_META_SECTION, length);

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <utility>
 
 namespace Nuvel {
 namespace Document {
@@ -58,6 +59,16 @@ void addMetadata(const PsdFileStruct& psd, PContainerNode root, shared_ptr<MetaD
     if (!psd.dataDamage.isEmpty())
         hints.AddNode(PDataNode(kCorruptData, damageText(psd)));
     PContainerNode std = root.TakeContainer("STD");
+    // The author and copyright the writer keeps in the EXIF directory.
+    const PContainerNode ifd0 = root.FindContainer("TMP/IFD0");
+    for (const auto& pair : {std::make_pair("Artist", "Author"), std::make_pair("Copyright", "Copyright")}) {
+        const PDataNode value = ifd0.GetDataNode(pair.first);
+        if (value.ValueCount() > 0 && std.GetDataNode(pair.second).ValueCount() == 0) {
+            const QString text = value.GetStringValue(0).trimmed();
+            if (!text.isEmpty())
+                std.AddNode(PDataNode(pair.second, text));
+        }
+    }
     std.AddNode(PDataNode("XResolution", psd.xResolution));
     std.AddNode(PDataNode("YResolution", psd.yResolution));
     std.AddNode(PDataNode("ResolutionUnit", psd.resolutionUnit));

@@ -77,6 +77,10 @@ struct PSDLayerStruct {
     std::vector<BlendingRanges> channelRanges;
     std::set<std::uint32_t> blendRestrictions;
     IRect maskRect;
+    // The record holds layer mask data (its length is not 0). With an empty
+    // maskRect and a mask channel without samples, the mask is its default
+    // colour everywhere (0: it hides the whole layer).
+    bool maskData = false;
     std::uint8_t maskColor = 0;
     std::uint8_t maskFlags = 0;
     // The rectangle of the "real" user mask (channel -3, the pixel mask

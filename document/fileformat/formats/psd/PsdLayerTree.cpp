@@ -223,18 +223,40 @@ void PsdFileStruct::setBlendChannels(Layer& layer, const DocumentData& doc, cons
             blend.remove(entry.channel);
         }
     }
+    // A record without colour channels of its own (an adjustment) takes its
+    // restrictions by the colour mode's channel ids.
+    const bool colourEntries = std::any_of(record.channels.begin(), record.channels.end(),
+                                           [](const ChannelStruct& e) { return e.id >= 0; });
+    if (!colourEntries)
+        for (std::uint32_t id : record.blendRestrictions)
+            if (id < 16) {
+                const DataStorage::Channel c = GetChannelId(short(id));
+                if (c != DataStorage::chNone)
+                    blend.remove(c);
+            }
     layer.SetBlendChannels(blend);
 }
 
 void PsdFileStruct::ReadMask(Layer& layer, const DocumentData& doc, const ChannelStruct& mask,
                              const PSDLayerStruct& record)
 {
-    if (!mask.data)
+    const ISize docSize = doc.Size();
+    if (!mask.data) {
+        // Mask data with empty bounds over a channel without samples: the
+        // default colour everywhere (a mask that hides all, or shows all).
+        if (!record.maskData || !emptyRect(record.maskRect) || mask.damaged || mask.length > 2 ||
+            docSize.width < 1 || docSize.height < 1)
+            return;
+        ChannelPtr channel(new DataChannel(docSize, channelType));
+        fillMaskColor(*channel.data(), record.maskColor);
+        CheckMonotone(*channel.data());
+        layer.SetMask(channel);
+        layer.SetMaskOffset(IPoint(0, 0));
         return;
+    }
     IRect r = record.maskRect;
     if (mask.length > 2 && emptyRect(r))
         r = record.rect;
-    const ISize docSize = doc.Size();
     const DataChannel& source = *mask.data;
     // The channel was decoded at this rectangle's size, so its sides are
     // within the reader's bounds; checked again before they are used.
@@ -386,7 +408,7 @@ void PsdFileStruct::GetLayerGroup(DocumentData& doc, const PSDLayerStruct& recor
 {
     setCommon(*group, record);
     setBlendChannels(*group, doc, record);
-    group->SetCombiner(combinerOf(record));
+    setCombination(*group, record);
     addActive(record, group->Id(), active);
 }
 

@@ -112,6 +112,18 @@ void PsdLayerVisitor::addPlaceholders(PSDLayerStruct& record) const
     }
 }
 
+// The document's colour channels that the layer's blend channels lack, by
+// their PSD ids (a record without pixels of its own: a group, an invert).
+void PsdLayerVisitor::addRestrictions(PSDLayerStruct& record, const Layer& layer) const
+{
+    std::uint32_t id = 0;
+    for (Channel c : colourChannels(documentChannels)) {
+        if (!layer.BlendChannels().has(c))
+            record.blendRestrictions.insert(id);
+        ++id;
+    }
+}
+
 void PsdLayerVisitor::VisitLayer(PSDLayerStruct& record, const Layer* layer)
 {
     record.id = std::int32_t(nextLayerId++);
@@ -123,6 +135,13 @@ void PsdLayerVisitor::VisitLayer(PSDLayerStruct& record, const Layer* layer)
     if (layer->Combiner()) {
         record.blendMode = layer->Combiner()->Mode();
         record.opacity = layer->Combiner()->OpacityCoeff();
+    }
+    // Blend If, on every record of a layer or group (the record's ranges).
+    if (const FilterPtr& filter = layer->CombinerFilter()) {
+        const auto& t = filter->thisLayer;
+        const auto& u = filter->underLayer;
+        record.compositeRanges.source = {{t.minLow, t.minHigh, t.maxLow, t.maxHigh}};
+        record.compositeRanges.destination = {{u.minLow, u.minHigh, u.maxLow, u.maxHigh}};
     }
     record.locks = std::uint32_t(layer->Locks());
     record.state = std::uint32_t(layer->State());
@@ -139,12 +158,19 @@ void PsdLayerVisitor::VisitLayer(PSDLayerStruct& record, const Layer* layer)
             r = r.intersected(bounds.translated(IPoint(-layer->MaskOffset().x, -layer->MaskOffset().y)));
         SharedPtr<DataChannel> data;
         if (r.isEmpty()) {
-            r = IRect(0, 0, 0, 0);
-            record.maskRect = r;
+            // Every sample is 0: the mask hides the whole layer. It is
+            // written as one sample of 0 at the mask's origin with the
+            // default colour 0, which every reader takes as a mask that
+            // hides all (one of empty bounds is taken as no mask by some).
+            r = IRect(0, 0, 1, 1);
+            data = SharedPtr<DataChannel>(new DataChannel(ISize(1, 1), channelType));
+            const unsigned char zero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            data.data()->fillRect(data->rect(), zero);
+            record.maskColor = 0;
         } else {
             data = cut(*mask, r, channelType);
-            record.maskRect = r.translated(layer->MaskOffset());
         }
+        record.maskRect = r.translated(layer->MaskOffset());
         record.channels.push_back(entry(-2, DataStorage::chMask, data));
         if (!layer->IsMaskLinked())
             record.maskFlags |= 0x01;
@@ -181,12 +207,7 @@ void PsdLayerVisitor::ExitLayerGroup(const LayerGroup* group)
     // A group stores no pixels of its own.
     record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
     addPlaceholders(record);
-    std::uint32_t id = 0;
-    for (Channel c : colourChannels(documentChannels)) {
-        if (!group->BlendChannels().has(c))
-            record.blendRestrictions.insert(id);
-        ++id;
-    }
+    addRestrictions(record, *group);
     records.push_back(record);
 }
 
@@ -206,6 +227,7 @@ void PsdLayerVisitor::VisitAdjustLayer(const AdjustLayer* layer)
     record.adjustmentKey = fourCC("nvrt");
     VisitLayer(record, layer);
     record.rect = IRect(record.offset.x, record.offset.y, record.offset.x, record.offset.y);
+    addRestrictions(record, *layer);
     records.push_back(record);
 }
 
@@ -272,12 +294,6 @@ void PsdLayerVisitor::addPixels(const Layer* layer, const PixelPlane& plane)
 void PsdLayerVisitor::addPlaneChannels(PSDLayerStruct& record, const Layer& layer, const PixelPlane& plane,
                                        IRect source) const
 {
-    if (const FilterPtr& filter = layer.CombinerFilter()) {
-        const auto& t = filter->thisLayer;
-        const auto& u = filter->underLayer;
-        record.compositeRanges.source = {{t.minLow, t.minHigh, t.maxLow, t.maxHigh}};
-        record.compositeRanges.destination = {{u.minLow, u.minHigh, u.maxLow, u.maxHigh}};
-    }
     const DataChannel* alpha = plane.channelReadOnly(DataStorage::chAlpha);
     const int type = plane.colorChannelType();
     // A record without transparency reads back as a background, which is

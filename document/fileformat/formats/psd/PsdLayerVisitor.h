@@ -85,6 +85,7 @@ private:
     void addPlaneChannels(PSDLayerStruct& record, const Layer& layer, const PixelPlane& plane, IRect source) const;
     // The transparency and colour entries of a group record, without data.
     void addPlaceholders(PSDLayerStruct& record) const;
+    void addRestrictions(PSDLayerStruct& record, const Layer& layer) const;
     // A record of the layer's own fields with empty bounds at its offset.
     void addEmpty(const Layer* layer);
     // A record with the plane's pixels inside the layer's opacity bounds.

@@ -320,6 +320,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
         const int mb = checkedCoordinate(ReadLong());
         const int mr = checkedCoordinate(ReadLong());
         record.maskRect = IRect(ml, mt, mr, mb);
+        record.maskData = true;
         record.maskColor = GetChar();
         record.maskFlags = GetChar();
         if (!(record.maskFlags & 0x01))
@@ -378,13 +379,17 @@ void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long lon
 {
     const unsigned long long start = Position();
     if (length >= 8) {
-        auto readRange = [this](std::array<std::uint8_t, 4>& r) {
+        // The composite ranges are the layer's Blend If, which holds any
+        // eight values: kept as stored. The per-channel ranges, which no
+        // layer holds, are made non-decreasing.
+        auto readRange = [this](std::array<std::uint8_t, 4>& r, bool asStored) {
             for (auto& v : r)
                 v = GetChar();
-            normalise(r);
+            if (!asStored)
+                normalise(r);
         };
-        readRange(record.compositeRanges.source);
-        readRange(record.compositeRanges.destination);
+        readRange(record.compositeRanges.source, true);
+        readRange(record.compositeRanges.destination, true);
         if (length % 8 == 0) {
             const unsigned long long n = length / 8 - 1;
             if (n > PsdLimits::maxChannels)
@@ -392,8 +397,8 @@ void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long lon
             if (n > record.channelRanges.size())
                 record.channelRanges.resize(std::size_t(n));
             for (unsigned long long i = 0; i < n; ++i) {
-                readRange(record.channelRanges[std::size_t(i)].source);
-                readRange(record.channelRanges[std::size_t(i)].destination);
+                readRange(record.channelRanges[std::size_t(i)].source, false);
+                readRange(record.channelRanges[std::size_t(i)].destination, false);
             }
         }
     }

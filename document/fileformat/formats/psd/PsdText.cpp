@@ -139,8 +139,10 @@ QTextCharFormat characterFormat(const PContainerNode& data, const std::vector<QF
     if (!absent(strike) && strike.GetBoolValue(0))
         format.setFontStrikeOut(true);
     const PDataNode caps = data.GetDataNode("FontCaps");
-    format.setFontCapitalization(!absent(caps) && caps.GetUIntValue(0) == 2 ? QFont::AllUppercase
-                                                                            : QFont::MixedCase);
+    const unsigned capsValue = absent(caps) ? 0 : caps.GetUIntValue(0);
+    format.setFontCapitalization(capsValue == 2   ? QFont::AllUppercase
+                                 : capsValue == 1 ? QFont::SmallCaps
+                                                  : QFont::MixedCase);
     const PDataNode baseline = data.GetDataNode("FontBaseline");
     if (!absent(baseline)) {
         const int v = baseline.GetIntValue(0);

@@ -206,6 +206,9 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     } else {
         return false;
     }
+    // Anti-aliasing: off for "Anno", on for every other kind.
+    const PDataNode antialias = textData.FindContainer("TxLr/AntA").GetDataNode("Annt");
+    h.antialias = !(antialias.ValueCount() > 0 && antialias.GetByteArrayValue(0) == "Anno");
     const bool box = h.boxWidth > 0 && h.boxHeight > 0;
     if (box)
         text.setTextWidth(h.boxWidth);
@@ -214,6 +217,8 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     PsdTextPlacement runs;
     if (!ConvertPsdTextRuns(textData, h, yResolution, runs))
         return false;
+    if (!h.antialias)
+        h.UpdateAntialias();
 
     const PDataNode transform = textData.GetDataNode("Transform");
     if (transform.ValueCount() > 0) {
@@ -225,7 +230,6 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         }
         const double xx = t[0], xy = t[1], yx = t[2], yy = t[3], tx = t[4], ty = t[5];
         const double sx = xx < 0 ? -1.0 : 1.0;
-        const double sy = yy < 0 ? -1.0 : 1.0;
         const ISize size = h.BoundsSize();
         const double W = size.width, H = size.height;
         const double a = box ? 0.0 : runs.justification == 2 ? W / 2 : runs.justification == 1 ? W : 0.0;
@@ -241,22 +245,17 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
         const double ox = tx + minX, oy = ty + minY;
         if (!plausible(ox) || !plausible(oy))
             return false;
-        const double d1 = std::hypot(xx + yx, xy + yy);
-        const double d2 = std::hypot(yx - xx, yy - xy);
-        double scaleX, scaleY, shearX;
-        if (std::fabs(d1 - d2) < 0.00001) {
-            scaleX = sx * std::hypot(xx, yx);
-            scaleY = sy * std::hypot(xy, yy);
-            shearX = 0;
-        } else {
-            const double A = std::hypot(xx, xy), B = std::hypot(yx, yy);
-            const double cosine = (A * A + B * B - d2 * d2) / (2 * A * B);
-            const double sine = std::sqrt(1 - cosine * cosine);
-            shearX = cosine / sine;
-            scaleX = sx * A;
-            scaleY = sy * B * sine;
-        }
-        const double angle = std::atan((xy * sy / scaleY) / (xx * sx / scaleX)) * 180.0 / M_PI;
+        // The matrix as turn x shear x scale (its columns (xx, xy) and
+        // (yx, yy)), the form the writer composes it from: the first column
+        // gives the turn and the horizontal scale (its sign that of xx, so
+        // that the turn lies within a quarter either way), the second,
+        // turned back, the shear and the vertical scale. Any matrix that
+        // does not flatten the text is held, a vertical shear included.
+        const double scaleX = sx * std::hypot(xx, xy);
+        const double c = xx / scaleX, s = xy / scaleX;
+        const double scaleY = -s * yx + c * yy;
+        const double shearX = (c * yx + s * yy) / scaleY;
+        const double angle = std::atan2(s, c) * 180.0 / M_PI;
         // A transform that flattens the text (parallel axes, a zero scale)
         // cannot be held as angle, scale and shear.
         if (!std::isfinite(scaleX) || !std::isfinite(scaleY) || !std::isfinite(shearX) || !std::isfinite(angle) ||

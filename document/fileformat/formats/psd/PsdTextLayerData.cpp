@@ -411,6 +411,25 @@ PsdTextRuns GatherTextRuns(const QTextDocument& document, const PsdFontFaceLooku
     return runs;
 }
 
+bool PsdTextFormattingLost(const TextLayer::HolderPtr& holder)
+{
+    if (!holder || !holder->text)
+        return false;
+    const QTextDocument& document = *holder->text;
+    if (document.toPlainText().isEmpty())
+        return true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.length() == 0)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.fontOverline() || format.fontWordSpacing() != 0.0)
+                return true;
+        }
+    return false;
+}
+
 void BuildTextLayerData(PSDLayerStruct& record, const TextLayer::HolderPtr& holder, const PsdFontFaceLookup& lookup)
 {
     PContainerNode root = record.descriptor;
@@ -491,11 +510,11 @@ void BuildTextLayerData(PSDLayerStruct& record, const TextLayer::HolderPtr& hold
     txlr.AddNode(descriptorItem("TextIndex", "long", QVariant(0)));
     txlr.AddNode(enumItem("textGridding", "textGridding", "None"));
     txlr.AddNode(enumItem("Ornt", "Ornt", "Hrzn"));
-    txlr.AddNode(enumItem("AntA", "Annt", "antiAliasSharp"));
+    txlr.AddNode(enumItem("AntA", "Annt", h.antialias ? "antiAliasSharp" : "Anno"));
     PContainerNode engineData("EngineData");
     engineData.SetAttribute("Type", itemType("tdta"));
     PContainerNode engineDict("EngineDict");
-    engineDict.AddNode(PDataNode("AntiAlias", QVariant(4)));
+    engineDict.AddNode(PDataNode("AntiAlias", QVariant(h.antialias ? 4 : 0)));
     engineDict.AddNode(PDataNode("UseFractionalGlyphWidths", QVariant(true)));
     PContainerNode editor("Editor");
     editor.AddNode(PDataNode("Text", QVariant(runs.plainText)));

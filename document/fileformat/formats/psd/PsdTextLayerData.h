@@ -70,6 +70,12 @@ struct PsdTextRuns {
 // Always at least one paragraph and one style run.
 PsdTextRuns GatherTextRuns(const QTextDocument& document, const PsdFontFaceLookup& lookup = FindPsdFontFace);
 
+// Whether the text holds what the type-tool data cannot: no characters at
+// all (the record reads back as its pixels), an overline, or word spacing
+// (the file's word spacing is a paragraph's share of a space, not the
+// run's added width). The save reports it as lfTextFormatting.
+bool PsdTextFormattingLost(const TextLayer::HolderPtr& holder);
+
 // Fills record.descriptor (empty on entry) from the holder; the layer
 // position is record.offset. On an exception the tree holds only complete
 // children, and the caller drops the record.

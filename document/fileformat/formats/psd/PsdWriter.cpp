@@ -8,8 +8,10 @@
 #include "document/DocumentData.h"
 #include "document/AdjustLayer.h"
 #include "document/Adjustment.h"
+#include "document/ArtisticLayer.h"
 #include "document/LayerGroup.h"
 #include "document/LayerVisitor.h"
+#include "document/RasterLayer.h"
 #include "document/TextLayer.h"
 #include "document/VectorLayer.h"
 #include "document/fileformat/FileProfile.h"
@@ -19,12 +21,15 @@
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 #include "document/fileformat/formats/psd/PsdLayerVisitor.h"
 #include "document/fileformat/formats/psd/PsdSaveOptions.h"
+#include "document/fileformat/formats/psd/PsdTextLayerData.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace Nuvel {
 namespace Document {
@@ -83,6 +88,35 @@ QByteArray profileBytes(const ProfilePtr& profile)
     return bytes;
 }
 
+// The resolution a save writes: the screen resolution setting (72 without
+// it) per inch, unless "/STD" names all three values.
+struct WrittenResolution {
+    double x = 72.0, y = 72.0;
+    unsigned unit = 2;
+    // In pixels per inch (unit 3 is per centimetre).
+    double xPerInch() const { return unit == 3 ? x * 2.54 : x; }
+    double yPerInch() const { return unit == 3 ? y * 2.54 : y; }
+};
+
+WrittenResolution writtenResolution(const shared_ptr<MetaData>& metadata)
+{
+    WrittenResolution r;
+    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    const double screen = settings ? settings->value(QStringLiteral("Units/ScreenResolution"), 72).toDouble() : 72.0;
+    r.x = r.y = screen > 0 ? screen : 72.0;
+    if (metadata)
+        if (const auto std = metadata->GetSection("/STD")) {
+            const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
+                           u = std->GetValue("ResolutionUnit");
+            if (x.isValid() && y.isValid() && u.isValid()) {
+                r.x = x.toDouble();
+                r.y = y.toDouble();
+                r.unit = u.toUInt();
+            }
+        }
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- options
@@ -139,16 +173,75 @@ void FileFormatPSD::CollectFeatures(const PixelPlane& plane, const ProfilePtr& p
 
 namespace {
 
-// Whether a tree holds layers the file keeps only as empty layers.
-class EmptiedLayersVisitor : public LayerVisitor {
+// What of a layer tree the file does not keep: layers it keeps only as
+// empty layers (adjustments but invert, vector layers) or as their pixels
+// (painting layers), layer effects, a
+// blocked Alpha channel and text formatting its text layers lack.
+class LostInTreeVisitor : public LayerVisitor {
 public:
+    // resolution: what the file's resolution resource holds, which its
+    // text layers are read at.
+    explicit LostInTreeVisitor(const WrittenResolution& resolution)
+        : LayerVisitor(true, false), xPerInch(resolution.xPerInch()), yPerInch(resolution.yPerInch())
+    {
+    }
+    void VisitLayerGroup(const LayerGroup* group) override
+    {
+        if (group && group->Id() != 0)
+            common(*group);
+    }
     void VisitAdjustLayer(const AdjustLayer* layer) override
     {
-        if (layer && (!layer->GetAdjustment() || layer->GetAdjustment()->Type() != Adjustment::Invert))
-            found = true;
+        if (!layer)
+            return;
+        common(*layer);
+        if (!layer->GetAdjustment() || layer->GetAdjustment()->Type() != Adjustment::Invert)
+            lost |= lfLayerContent;
     }
-    void VisitVectorLayer(const VectorLayer* layer) override { found = found || layer; }
-    bool found = false;
+    void VisitVectorLayer(const VectorLayer* layer) override
+    {
+        if (!layer)
+            return;
+        common(*layer);
+        lost |= lfLayerContent;
+    }
+    void VisitRasterLayer(const RasterLayer* layer) override
+    {
+        if (layer)
+            common(*layer);
+    }
+    // A painting layer keeps its pixels as a raster layer; its paint goes.
+    void VisitArtisticLayer(const ArtisticLayer* layer) override
+    {
+        if (!layer)
+            return;
+        common(*layer);
+        lost |= lfLayerContent;
+    }
+    void VisitTextLayer(const TextLayer* layer) override
+    {
+        if (!layer)
+            return;
+        common(*layer);
+        if (PsdTextFormattingLost(layer->DataHolder()))
+            lost |= lfTextFormatting;
+        // The file holds one resolution for the document and its texts.
+        const TextLayer::HolderPtr& h = layer->DataHolder();
+        if (h && h->resolutionX > 0 && h->resolutionY > 0 &&
+            (std::fabs(h->resolutionX - xPerInch) > 1e-6 || std::fabs(h->resolutionY - yPerInch) > 1e-6))
+            lost |= lfTextFormatting;
+    }
+    LostFeaturesFlags lost;
+
+private:
+    double xPerInch, yPerInch;
+    void common(const Layer& layer)
+    {
+        if (!layer.Effects().empty())
+            lost |= lfLayerEffects;
+        if (!layer.BlendChannels().has(DataStorage::chAlpha))
+            lost |= lfBlendChannels;
+    }
 };
 
 // Whether a layer below group is longer on a side than the file holds.
@@ -173,12 +266,15 @@ void FileFormatPSD::CollectFeatures(const snapshots_t& snapshots, const PixelPla
     const shared_ptr<DocumentData>& state = snapshots.CurrentState();
     if (!state || !state->Root())
         return;
-    EmptiedLayersVisitor visitor;
+    LostInTreeVisitor visitor(writtenResolution(state->GetMetaData()));
     state->Root()->Accept(&visitor);
+    lost |= visitor.lost;
     // A layer longer than a layer of the file may be keeps its part on the
     // canvas (the canvas fits within the file's side).
-    if (visitor.found || anyLayerCut(*state->Root(), MaxImageDimension()))
+    if (anyLayerCut(*state->Root(), MaxImageDimension()))
         lost |= lfLayerContent;
+    if (!state->Selections().empty())
+        lost |= lfSelections;
 }
 
 void FileFormatPSD::FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,
@@ -260,22 +356,14 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         // Resolution: the screen resolution setting, unless "/STD" names
         // all three values.
         {
-            const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-            const double screen = settings ? settings->value(QStringLiteral("Units/ScreenResolution"), 72).toDouble()
-                                           : 72.0;
-            psd.xResolution = psd.yResolution = screen > 0 ? screen : 72.0;
-            psd.resolutionUnit = 2;
+            const WrittenResolution r = writtenResolution(options->metadata);
+            psd.xResolution = r.x;
+            psd.yResolution = r.y;
+            psd.resolutionUnit = r.unit;
         }
         JpegExifInput exifInput;
         if (options->metadata) {
             if (const auto std = options->metadata->GetSection("/STD")) {
-                const QVariant x = std->GetValue("XResolution"), y = std->GetValue("YResolution"),
-                               u = std->GetValue("ResolutionUnit");
-                if (x.isValid() && y.isValid() && u.isValid()) {
-                    psd.xResolution = x.toDouble();
-                    psd.yResolution = y.toDouble();
-                    psd.resolutionUnit = u.toUInt();
-                }
                 exifInput.creationDate = std->GetValue("CreationDate").toDateTime();
                 exifInput.author = std->GetValue("Author").toString();
                 exifInput.copyright = std->GetValue("Copyright").toString();

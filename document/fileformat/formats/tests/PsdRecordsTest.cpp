@@ -262,13 +262,13 @@ TEST(PsdRecords, FieldsOfOneRecord)
              ASSERT_TRUE(l.channels[4].data);
              EXPECT_EQ(ISize(1, 1), l.channels[4].data->size());
          }},
-        {"blending ranges of 40 bytes, one range made non-decreasing",
+        {"blending ranges of 40 bytes: the composite range as stored, a channel range made non-decreasing",
          [](RecordBytes& r) {
              r.ranges = rangeBytes({10, 20, 15, 5, 1, 2, 3, 4}) + rangeBytes({200, 100, 50, 40, 0, 0, 255, 255}) +
                         QByteArray(24, '\x09');
          },
          [](const PSDLayerStruct& l) {
-             EXPECT_EQ((std::array<std::uint8_t, 4>{{5, 5, 5, 5}}), l.compositeRanges.source);
+             EXPECT_EQ((std::array<std::uint8_t, 4>{{10, 20, 15, 5}}), l.compositeRanges.source);
              EXPECT_EQ((std::array<std::uint8_t, 4>{{1, 2, 3, 4}}), l.compositeRanges.destination);
              ASSERT_EQ(4u, l.channelRanges.size());
              EXPECT_EQ((std::array<std::uint8_t, 4>{{40, 40, 40, 40}}), l.channelRanges[0].source);

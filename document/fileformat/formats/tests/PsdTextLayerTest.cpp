@@ -392,8 +392,8 @@ TEST(PsdTextLayer, UnrepresentableTextLoadsAsPixels)
         {"parallel axes", [](TextCase& c) { c.transform = {1, 1, 1, 1, 0, 0}; }},
         {"zero transform", [](TextCase& c) { c.transform = {0, 0, 0, 0, 0, 0}; }},
         {"huge offset", [](TextCase& c) { c.transform = {1, 0, 0, 1, 1e300, 0}; }},
-        // Stretched 2000 times along x: a raster beyond the pixel limit.
-        {"stretched along x, turned a little", [](TextCase& c) { c.transform = {2000, 2, -0.0005, 0.5, 0, 0}; }},
+        // Stretched 200,000 times along x: a raster beyond the pixel limit.
+        {"stretched along x, turned a little", [](TextCase& c) { c.transform = {200000, 2, -0.0005, 0.5, 0, 0}; }},
         // A box of 128 x 16000 stretched 163.84 times: a raster of 128 x
         // 2,621,440, beyond the pixel limit (it loaded, drawing for
         // seconds into more than a gigabyte).
@@ -584,9 +584,12 @@ TEST(PsdTextLayer, AlignmentsCapitalsAndScriptsByTable)
          [](const QTextBlockFormat& b, const QTextCharFormat&) { EXPECT_EQ(b.alignment(), Qt::AlignJustify); }},
         {"centred", "/Justification 2", "/Font 0",
          [](const QTextBlockFormat& b, const QTextCharFormat&) { EXPECT_EQ(b.alignment(), Qt::AlignHCenter); }},
-        {"small capitals read as mixed case", "/Justification 0", "/Font 0 /FontCaps 1",
+        {"small capitals", "/Justification 0", "/Font 0 /FontCaps 1",
          [](const QTextBlockFormat&, const QTextCharFormat& f) {
-             EXPECT_TRUE(f.hasProperty(QTextFormat::FontCapitalization));
+             EXPECT_EQ(f.fontCapitalization(), QFont::SmallCaps);
+         }},
+        {"other caps values: mixed case", "/Justification 0", "/Font 0 /FontCaps 3",
+         [](const QTextBlockFormat&, const QTextCharFormat& f) {
              EXPECT_EQ(f.fontCapitalization(), QFont::MixedCase);
          }},
         {"no caps given: mixed case set", "/Justification 0", "/Font 0",
