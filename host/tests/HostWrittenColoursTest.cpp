@@ -413,4 +413,41 @@ TEST_F(WrittenColours, DISABLED_RadianceFloatsStandForThePhotosColours) {
   EXPECT_EQ(cells, 5 * 2);
 }
 
+// The painting's writers Qt brings (PGM here) hold a grey painting in the
+// sRGB greys their readers take, as the BMP writer does: the same samples
+// for the same painting, and those of the PNG (which embeds the default grey
+// profile) as transicc takes them into sRGB.
+TEST_F(WrittenColours, PaintingIntoQtsWritersIsInSrgbGreys) {
+  const QString photo = dir_->filePath("grey.tif");
+  QByteArray samples[3];
+  const char* const outs[] = {"painted.bmp", "painted.pgm", "painted.png"};
+  for (int i = 0; i < 3; ++i) {
+    const QString out = dir_->filePath(QString::fromLatin1(outs[i]));
+    const Outcome r = run(kBin + "/corvanta-host", {"--preset", "Classic", photo, out});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    // the file's samples as they stand, without colour management
+    const Outcome raw = run("/usr/bin/convert", {out, "-depth", "8", "gray:-"});
+    ASSERT_EQ(raw.status, 0) << raw.err.toStdString();
+    samples[i] = raw.out;
+    ASSERT_EQ(samples[i].size(), 128 * 128) << outs[i];
+  }
+  EXPECT_TRUE(samples[0] == samples[1]) << "the BMP and the PGM hold other greys";
+  FF::FileFormatManager manager(true, true, true, true, true);
+  manager.SetSilentMode(true);
+  DS::PixelPlane png;
+  Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> about(new Nuvel::Document::MetaData);
+  ASSERT_TRUE(manager.LoadPlane(dir_->filePath("painted.png"), png, about, nullptr, nullptr));
+  QByteArray lines;
+  for (int i = 0; i < 128 * 128; i += 61) lines += QByteArray::number(uchar(samples[2][i])) + '\n';
+  const std::vector<double> srgb =
+      transicc(iccFile(*dir_, png.profile() ? png.profile() : FF::DefaultProfile(DS::csGray), "painted"),
+               iccFile(*dir_, FF::SrgbAssumedProfile(DS::csGray), "srgb-grey"), lines);
+  int off = 0, checked = 0;
+  for (int i = 0, k = 0; i < 128 * 128 && size_t(k) < srgb.size(); i += 61, ++k, ++checked)
+    if (std::fabs(srgb[size_t(k)] - uchar(samples[0][i])) > 1.5 && off++ < 3)
+      ADD_FAILURE() << "pixel " << i << ": BMP " << int(uchar(samples[0][i])) << ", the PNG's in sRGB " << srgb[size_t(k)];
+  EXPECT_EQ(off, 0) << off << " of " << checked;
+  EXPECT_GT(checked, 200);
+}
+
 }  // namespace HostWrittenColoursTests
