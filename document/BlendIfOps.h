@@ -26,6 +26,9 @@
 // asks for one sample (-1); else the piece is computed (0). The master
 // coefficient is not read. One object serves one driver run at a time.
 
+#include "base/Point.h"
+#include "base/Rect.h"
+#include "base/Size.h"
 #include "datastorage/Channel.h"
 #include "datastorage/ops/BaseDataProcessing.h"
 

@@ -763,10 +763,13 @@ void sayLost(const QString& path, const FF::FileSaveOptionsBase& options, const 
                               !options.lostFeatures.testFlag(FF::lfColorSpace);
   FF::ProfilePtr own = plane.profile();
   if (own) FF::FileFormatBase::VerificationProfile(own, plane.channelSet(DS::cfColor).colorSpace());
-  if (profileDropped && own && own != FF::DefaultProfile(plane.channelSet(DS::cfColor).colorSpace())) {
-    const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
-    const DS::PixelPlane::ProfilePtr target =
-        FF::DefaultProfile(options.codec ? options.codec->TrueColorSpace(space) : space);
+  const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
+  // the profile the file's colours stand for without the painting's (its
+  // format's row of written colours)
+  const DS::PixelPlane::ProfilePtr target =
+      options.codec ? FF::UnwrittenProfile(options.codec->FileFormatType(), options.codec->TrueColorSpace(space))
+                    : FF::DefaultProfile(space);
+  if (profileDropped && own && own != FF::DefaultProfile(space) && own != target) {
     say((painting ? tr("%1 cannot store the painting's colour profile \"%2\": its colours are converted into \"%3\"")
                   : tr("%1 cannot store the image's colour profile \"%2\": its colours are converted into \"%3\""))
             .arg(path, profileName(plane.profile()), profileName(target)));
@@ -890,8 +893,13 @@ PhotoWrite writePainting(const QString& path, const FileOptions& options, const 
     DS::copyColorMatched(rgb, plane, plane.rect(), Nuvel::IPoint(0, 0));
     plane = rgb;
   } else if (options.toSrgb) {
-    DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(space);
-    if (target && profile && profile != target) {
+    // grey goes into the greys OUTPUT's readers take it in without a profile
+    const FF::FileFormatBase* writer = manager.GetCodec(extension, FF::FileFormatManager::actionSave, 0, true);
+    DS::PixelPlane::ProfilePtr target =
+        writer ? FF::UnwrittenProfile(writer->FileFormatType(), space) : FF::DefaultProfile(space);
+    // a painting without a profile is in the default one
+    const DS::PixelPlane::ProfilePtr own = profile ? profile : FF::DefaultProfile(space);
+    if (target && own && own != target) {
       DS::PixelPlane converted(plane.channelSet(DS::cfAll), type, plane.size(), target);
       DS::copyColorMatched(converted, plane, plane.rect(), Nuvel::IPoint(0, 0));
       plane = converted;
@@ -1025,11 +1033,13 @@ bool qtPaintingImage(const QString& path, const FileOptions& options, const Host
   // No colour profile is stored: the colours go into the default profile
   // (said unless --to-srgb asked for it), CMYK into RGB (--to-srgb only).
   const DS::ColorSpace stored = cmyk ? DS::csRGB : space;
-  const DS::PixelPlane::ProfilePtr target = FF::DefaultProfile(stored);
+  // Readers of these formats take their samples as sRGB (greys as sRGB greys).
+  const DS::PixelPlane::ProfilePtr target = FF::SrgbAssumedProfile(stored);
   FF::ProfilePtr own = profile;
   if (!cmyk) FF::FileFormatBase::VerificationProfile(own, space);  // the default's colours count as the default
+  if (!own) own = FF::DefaultProfile(space);  // none stands for the default
   if (target && own && own != target) {
-    if (!options.toSrgb && !cmyk)
+    if (!options.toSrgb && !cmyk && own != FF::DefaultProfile(space))
       say(tr("%1 cannot store the painting's colour profile \"%2\": its colours are converted into \"%3\"")
               .arg(path, profileName(profile), profileName(target)));
     DS::PixelPlane converted(DS::ChannelSet::standardChannels(stored, alpha), type, plane.size(), target);
@@ -1110,13 +1120,14 @@ namespace {
 
 // --to-srgb on an image of any kind: RGB, CMYK and Lab colours converted
 // into the default RGB profile (sRGB), grey into the default grey one (as
-// the painting is), with the profile set; alpha and the other channels kept
+// the painting is; sRGB greys where `writer`'s files stand for them without
+// a profile), with the profile set; alpha and the other channels kept
 // as they are. Colours already in the default profile (or in none, which
 // stands for it) only get it set.
-void toDefaultProfile(DS::PixelPlane& plane) {
+void toDefaultProfile(DS::PixelPlane& plane, const FF::FileFormatBase* writer) {
   const DS::ColorSpace space = plane.channelSet(DS::cfColor).colorSpace();
   const DS::ColorSpace into = space == DS::csGray ? DS::csGray : DS::csRGB;
-  const FF::ProfilePtr target = FF::DefaultProfile(into);
+  const FF::ProfilePtr target = writer ? FF::UnwrittenProfile(writer->FileFormatType(), into) : FF::DefaultProfile(into);
   if (!target) return;
   FF::ProfilePtr own = plane.profile();
   if (own) FF::FileFormatBase::VerificationProfile(own, space);
@@ -1207,7 +1218,7 @@ ConvertResult convertImage(const QString& in, const QString& out, const FileOpti
     }
   }
   // --to-srgb: the colours into sRGB as the painting takes them there.
-  if (options.toSrgb) toDefaultProfile(plane);
+  if (options.toSrgb) toDefaultProfile(plane, manager.GetCodec(extension, FF::FileFormatManager::actionSave, 0, true));
   FF::SaveOptionsPtr saveOptions = manager.GetNativeSaveOptions(out, plane, metadata);
   if (!saveOptions) {
     *error = tr("Cannot write the image %1: %2").arg(out, manager.LastErrorText());

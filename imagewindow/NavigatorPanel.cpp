@@ -15,17 +15,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRect>
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QString>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Nuvel {
@@ -38,6 +44,35 @@ const char* const kContext = "Nuvel::DataView::Navigator";
 double roundHalfAway(double v) { return v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5); }
 
 QString tr_(const char* text) { return QCoreApplication::translate(kContext, text); }
+
+} // namespace
+
+namespace {
+
+// The zoom box is 70 pixels wide, or wider where its edit field would not
+// hold the widest text it shows whole in its font: the digits of the largest
+// zoom ("1600%"), a decimal ("1234.5%"), each digit tried. The field is what
+// the style leaves of the box beside the drop-down button; a line edit keeps
+// two pixels on each side of its text and one for the cursor. (A narrower
+// field shows the end of 101.6% as "01.6%".)
+void fitZoomBox(QComboBox* box)
+{
+    const QFontMetrics metrics(box->lineEdit()->font());
+    const int digits = NavigatorPanel::ZoomText(ImageScale::MaxZoomIn()).size() - 1;
+    int widest = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        widest = std::max(widest, metrics.horizontalAdvance(QString(digits, QLatin1Char(c)) + QLatin1Char('.') +
+                                                            QLatin1Char(c) + QLatin1Char('%')));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = true;
+    option.rect = QRect(0, 0, 70, box->sizeHint().height());
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int width = std::max(70, widest + 2 * 2 + 1 + (70 - field.width()));
+    box->setMinimumWidth(width);
+    box->setMaximumWidth(width);
+}
 
 } // namespace
 
@@ -84,8 +119,7 @@ NavigatorPanel::NavigatorPanel(QWidget* parent) : QFrame(parent)
     m_zoomBox->view()->setTextElideMode(Qt::ElideNone);
     m_zoomBox->view()->setMinimumWidth(m_zoomBox->view()->fontMetrics().horizontalAdvance(m_fitText) + 6);
     m_zoomBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_zoomBox->setMinimumWidth(70);
-    m_zoomBox->setMaximumWidth(70);
+    fitZoomBox(m_zoomBox);
     m_zoomBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
 

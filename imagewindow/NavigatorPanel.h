@@ -13,6 +13,7 @@
 #include "gpu/Decoration.h"
 #include "gpu/DrawTypes.h"
 #include "imagewindow/ImageWindowPort.h"
+#include "imagewindow/MultiViewport.h"
 #include "imagewindow/ViewportSurface.h"
 
 #include <QColor>
@@ -33,8 +34,6 @@ namespace GPU {
 class FastViewport;
 }
 namespace DataView {
-
-class MultiViewport;
 
 class NavigatorPanel : public QFrame, public Navigator {
     Q_OBJECT

@@ -257,6 +257,11 @@ TEST(ProcessSwapFile, RemovedAtExit)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("CORVANTA_SWAP_CHILD", "1");
+    // The child runs its one test whole: a shard of this run (ctest's or a
+    // runner's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX) would hand it to
+    // another shard and leave the child without it.
+    for (const char* name : { "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" })
+        env.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(env);
     child.start(QFile::symLinkTarget("/proc/self/exe"), { "--gtest_filter=ProcessSwapFile.ChildPrintsItsName" });
     ASSERT_TRUE(child.waitForStarted(30000));

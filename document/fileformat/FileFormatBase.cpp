@@ -388,7 +388,9 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
         }
         if (counts) {
             features |= bcProfile;
-            if (!caps.testFlag(bcProfile))
+            // the format's row of written colours says whether its files
+            // carry an own profile of the colours it stores
+            if (!caps.testFlag(bcProfile) || !CarriesOwnProfile(FileFormatType(), TrueColorSpace(space)))
                 lost |= lfProfile;
         }
     }
@@ -444,14 +446,45 @@ void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPla
     options->metadata = metadata;
 }
 
+namespace {
+
+// The profile the colours of a save of `plane` by `format` go into when the
+// plane's own profile is not written: what the file stands for without it
+// (the format's row of written colours).
+ProfilePtr unwrittenTarget(const FileFormatBase& format, const PixelPlane& plane)
+{
+    const ColorSpace stored = format.TrueColorSpace(plane.channelSet(cfColor | cfAlpha).colorSpace());
+    return UnwrittenProfile(format.FileFormatType(), stored);
+}
+
+bool profileWritten(const FileSaveOptionsBase& options)
+{
+    return options.presentFeatures.testFlag(bcProfile) && options.usedFeatures.testFlag(bcProfile) &&
+           !options.lostFeatures.testFlag(lfProfile);
+}
+
+} // namespace
+
 bool FileFormatBase::ConvertsData(const SaveOptionsPtr& options) const
 {
     if (!options)
         return false;
     const bool profileDropped =
         options->presentFeatures.testFlag(bcProfile) && !options->usedFeatures.testFlag(bcProfile);
-    return options->lostFeatures.testFlag(lfColorSpace) || options->lostFeatures.testFlag(lfBitDepth) ||
-           options->lostFeatures.testFlag(lfProfile) || profileDropped;
+    if (options->lostFeatures.testFlag(lfColorSpace) || options->lostFeatures.testFlag(lfBitDepth) ||
+        options->lostFeatures.testFlag(lfProfile) || profileDropped)
+        return true;
+    // Colours without a profile written that stand for another profile in
+    // this format than the one they are in (a grey plane of the default grey
+    // profile into a format its readers take as sRGB greys).
+    if (profileWritten(*options))
+        return false;
+    const PixelPlane& plane = options->plane;
+    const ProfilePtr target = unwrittenTarget(*this, plane);
+    ProfilePtr own = plane.profile();
+    if (!own)
+        own = DefaultProfile(plane.channelSet(cfColor | cfAlpha).colorSpace());
+    return target && own && own.get() != target.get();
 }
 
 void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
@@ -474,12 +507,19 @@ void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
         // of the target's colour space, unless the profile is written or no
         // conversion is needed (a missing profile stands for its space's
         // default; intents and flags are the engine's defaults).
-        const bool profileWritten =
-            options->presentFeatures.testFlag(bcProfile) && options->usedFeatures.testFlag(bcProfile);
+        // Where the format's readers take colours without a profile as sRGB
+        // (BMP's grey palette) the colours go into sRGB greys instead, and
+        // the destination says so.
+        const bool written = profileWritten(*options);
         SmartPtr<CMM::cProcessing> conversion;
-        if (!profileWritten)
+        ProfilePtr into;
+        if (!written) {
+            into = unwrittenTarget(*this, plane);
+            if (into && into.get() == DefaultProfile(target.colorSpace()).get())
+                into = ProfilePtr(); // the default: the destination keeps no profile
             conversion = DataStorage::GetProcessingCMM(plane.pixelFormat(cfColor), plane.profile(),
-                                                       destination.pixelFormat(cfColor), ProfilePtr());
+                                                       destination.pixelFormat(cfColor), into);
+        }
         if (!conversion) {
             // The channels both sets hold are copied, converting the sample
             // type (tiles are converted lazily by the storage); channels the
@@ -494,6 +534,7 @@ void FileFormatBase::ConvertDataToCaps(const SaveOptionsPtr& options) const
             destination.setProfile(plane.profile());
         } else {
             DataStorage::copy(destination, plane, conversion.get(), plane.rect(), IPoint(0, 0));
+            destination.setProfile(into);
             if (destination.hasChannel(chAlpha))
                 if (const DataChannel* alpha = plane.channelReadOnly(chAlpha))
                     destination.addChannel(chAlpha, DataChannel(*alpha, type));

@@ -2,7 +2,9 @@
 
 // The only place of the file framework that reaches the profile registry.
 #include "colorstorage/ProfileRegistry.h"
+#include "cmm/CIE.h"
 #include "cmm/ProfileRules.h"
+#include "cmm/cGammaTable.h"
 #include "cmm/cProfile.h"
 
 #include <QCoreApplication>
@@ -71,6 +73,75 @@ QString ProfileOtherSpaceText(const QString& described, const QString& image)
 {
     //: %1 and %2 are colour spaces ("grey", "RGB", "CMYK", "Lab"): the profile's and the image's.
     return QCoreApplication::translate("FileFormat", "it describes %1 colours, not %2").arg(described, image);
+}
+
+const std::vector<WrittenColours>& WrittenColoursTable()
+{
+    using DataStorage::csCMYK;
+    using DataStorage::csGray;
+    using DataStorage::csLab;
+    using DataStorage::csRGB;
+    constexpr UnwrittenColours stated = UnwrittenColours::DefaultStated;
+    constexpr UnwrittenColours srgb = UnwrittenColours::SrgbAssumed;
+    static const std::vector<WrittenColours> table = {
+        {ftPNG, csGray, true, stated},   {ftPNG, csRGB, true, stated},
+        {ftJPEG, csGray, true, stated},  {ftJPEG, csRGB, true, stated},  {ftJPEG, csCMYK, true, stated},
+        {ftTIFF, csGray, true, stated},  {ftTIFF, csRGB, true, stated},  {ftTIFF, csCMYK, true, stated},
+        {ftTIFF, csLab, true, stated},
+        {ftPSD, csGray, true, stated},   {ftPSD, csRGB, true, stated},   {ftPSD, csCMYK, true, stated},
+        {ftPSD, csLab, true, stated},
+        {ftPSB, csGray, true, stated},   {ftPSB, csRGB, true, stated},   {ftPSB, csCMYK, true, stated},
+        {ftPSB, csLab, true, stated},
+        {ftNuvel, csGray, true, stated}, {ftNuvel, csRGB, true, stated}, {ftNuvel, csCMYK, true, stated},
+        {ftNuvel, csLab, true, stated},
+        // an 8-bit palette of RGB entries: no grey profile fits it; an RGB
+        // profile goes into a version 5 header, none stands for sRGB
+        {ftBMP, csGray, false, srgb},    {ftBMP, csRGB, true, srgb},
+        // no profile; the standard primaries, which the reader takes as sRGB
+        {ftHDR, csRGB, false, srgb},
+    };
+    return table;
+}
+
+const WrittenColours* FindWrittenColours(eFileType format, ColorSpace stored)
+{
+    for (const WrittenColours& row : WrittenColoursTable())
+        if (row.format == format && row.space == stored)
+            return &row;
+    return nullptr;
+}
+
+bool CarriesOwnProfile(eFileType format, ColorSpace stored)
+{
+    const WrittenColours* row = FindWrittenColours(format, stored);
+    return row && row->ownProfile;
+}
+
+ProfilePtr SrgbAssumedProfile(ColorSpace space)
+{
+    if (space != DataStorage::csGray)
+        return DefaultProfile(space);
+    static const ProfilePtr grey = [] {
+        CMM::sCIExyY d50;
+        d50.Set(CMM::D50XYZ());
+        // sRGB's curve (IEC 61966-2.1), as the built-in sRGB has it
+        const float params[5] = {2.4f, 0.9478673f, 0.0521327f, 0.0773994f, 0.04045f};
+        CMM::cGammaTable curve;
+        curve.Build(1024, 4, params);
+        ProfilePtr made = CMM::cProfile::CreateGray(&d50, &curve);
+        if (made)
+            made->SetTag(CMM::icSigProfileDescriptionTag, QStringLiteral("sRGB grey"));
+        return made;
+    }();
+    return grey;
+}
+
+ProfilePtr UnwrittenProfile(eFileType format, ColorSpace stored)
+{
+    const WrittenColours* row = FindWrittenColours(format, stored);
+    if (row && row->unwritten == UnwrittenColours::SrgbAssumed)
+        return SrgbAssumedProfile(stored);
+    return DefaultProfile(stored);
 }
 
 ProfilePtr ProfileForSpace(const ProfilePtr& profile, ColorSpace space)

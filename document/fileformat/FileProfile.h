@@ -13,6 +13,7 @@
 #include "document/fileformat/FileFormatBase.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -22,6 +23,55 @@ namespace FileFormat {
 // itself (never to be changed; copy it first). Null when the program has no
 // profile registry or the space has no default.
 ProfilePtr DefaultProfile(ColorSpace space);
+
+// ---- the colours a written file stands for
+//
+// What a file of each writing format tells its readers about the colours of
+// its samples, per colour space it stores (the format's TrueColorSpace):
+//  - `ownProfile`: the file can carry the plane's own profile;
+//  - `unwritten`: what the samples stand for when the plane's own profile is
+//    not written (the format cannot carry it, the user chose not to write
+//    it, or the plane has none):
+//      DefaultStated: the default profile of the space, which the writer
+//        embeds (PNG, JPEG, TIFF, PSD, PSB, our own documents) or which the
+//        encoding defines (CIELab);
+//      SrgbAssumed: nothing is written and every reader of the format takes
+//        the samples as sRGB, grey ones as sRGB greys (BMP's palette, Radiance
+//        files of the standard primaries).
+// The save-time conversion converts the colours into that profile
+// (FileFormatBase::ConvertDataToCaps), the feature collection counts an own
+// profile lost where `ownProfile` is false, the stand-in host's notes name
+// the profile the colours go into from here. A writing format or a colour
+// space it stores that has no row is taken as DefaultStated without its own
+// profile; the test generated from the format registry fails until it has
+// its row. One row per format and stored colour space.
+enum class UnwrittenColours { DefaultStated, SrgbAssumed };
+
+struct WrittenColours {
+    eFileType format;
+    ColorSpace space; // a colour space the format stores
+    bool ownProfile;
+    UnwrittenColours unwritten;
+};
+
+// Every row, in one list.
+const std::vector<WrittenColours>& WrittenColoursTable();
+
+// The row of a format and a colour space it stores; null when there is none.
+const WrittenColours* FindWrittenColours(eFileType format, ColorSpace stored);
+
+// Whether a file of `format` can carry the own profile of colours of `stored`.
+bool CarriesOwnProfile(eFileType format, ColorSpace stored);
+
+// The profile the colours readers assume when a file states none: the
+// registry's sRGB for RGB, an sRGB grey (the sRGB curve, D50 white; shared,
+// never to be changed) for grey, DefaultProfile for other spaces.
+ProfilePtr SrgbAssumedProfile(ColorSpace space);
+
+// The profile a file of `format` holding colours of `stored` stands for
+// when the plane's own profile is not written: DefaultProfile(stored) or
+// SrgbAssumedProfile(stored), by the format's row.
+ProfilePtr UnwrittenProfile(eFileType format, ColorSpace stored);
 
 // `profile` when it is made for colours of `space` (or `space` has no
 // such check), else the registry's default for `space`: the profile a

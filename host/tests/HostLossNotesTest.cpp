@@ -302,13 +302,15 @@ TEST_F(HostLossNotes, ConvertSaysLostTransparencyAndPrecision) {
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, QString(c.said).replace("%1", path(c.out)));
     EXPECT_TRUE(QFile::exists(path(c.out)));
-    // grey with alpha into a BMP: flattened onto white as said (the
-    // last pixel's grey 90 at alpha 128 becomes 172), the others kept
+    // grey with alpha into a BMP: in the sRGB greys its readers take (the
+    // grey 90 of the default grey profile, gamma 2.0, is sRGB's 99, as
+    // transicc has it), flattened onto white as said (at alpha 128 the last
+    // pixel's becomes 176)
     if (QByteArray(c.in) == "greya8-128.tif" && QByteArray(c.out) == "out.bmp") {
       const QImage written(path(c.out));
       ASSERT_FALSE(written.isNull());
-      EXPECT_EQ(qGray(written.pixel(0, 0)), 90);
-      EXPECT_NEAR(qGray(written.pixel(1, 1)), 172, 1);
+      EXPECT_EQ(qGray(written.pixel(0, 0)), 99);
+      EXPECT_NEAR(qGray(written.pixel(1, 1)), 176, 1);
       EXPECT_EQ(qAlpha(written.pixel(1, 1)), 255);
     }
   }
@@ -364,7 +366,7 @@ QByteArray magick(const QStringList& args) {
 // is; an RGB image's own profile goes into a BMP as into PNG, JPEG and
 // TIFF (ImageMagick finds the profile and the same samples); a grey
 // image's own profile, which a BMP cannot hold, is said with both
-// profiles' names. The painting keeps an RGB profile in a BMP as well.
+// profiles' names: its colours go into the sRGB greys BMP's readers take. The painting keeps an RGB profile in a BMP as well.
 TEST_F(HostLossNotes, ConvertKeepsColoursOrRefusesOrSaysTheirChange) {
   magick({"-size", "8x6", "gradient:red-blue", "-colorspace", "Lab", "-depth", "8", path("lab.tif")});
   magick({"-size", "16x24", "gradient:lime-red", "-depth", "8", "-profile", kProfile, path("adobe.png")});
@@ -373,7 +375,7 @@ TEST_F(HostLossNotes, ConvertKeepsColoursOrRefusesOrSaysTheirChange) {
   const QString lab = "corvanta-host: Cannot write the Lab image into %1, which stores no Lab colours (--to-srgb "
                       "writes it as RGB in any format)\n";
   const QString grey = "corvanta-host: %1 cannot store the image's colour profile \"Gray CIE*L\": its colours are "
-                       "converted into \"Gray D50 virtual profile\"\n";
+                       "converted into \"sRGB grey\"\n";
   const struct {
     const char* in;
     const char* out;

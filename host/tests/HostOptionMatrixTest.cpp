@@ -207,7 +207,8 @@ QTemporaryDir* Matrix::dir_ = nullptr;
 
 // --to-srgb over every kind of picture into every format, converted and
 // painted: the colours are converted into sRGB (grey into the default grey
-// profile, as a grey picture stays grey) and that profile is stored, as
+// profile, as a grey picture stays grey, or into sRGB greys where the format
+// stores no profile for grey: BMP) and that profile is stored, as
 // Little CMS converts the picture (within 2 levels of 255 for a lossless
 // file: the two engines interpolate and round otherwise; 4 for JPEG, which
 // rounds the flat colour in its own transform). A BMP stores sRGB as its
@@ -288,6 +289,13 @@ TEST_F(Matrix, ToSrgbIsAppliedToEveryKindInEveryFormat) {
   for (const Cell& c : cells) files << c.out;
   for (const Kind& k : kinds)
     if (!k.reference.isEmpty()) files << k.reference;
+  // A BMP holds a grey picture in the sRGB greys its readers take: the grey
+  // pictures as Little CMS converts them into sRGB.
+  QMap<QString, QString> srgbGrey;
+  for (const Kind& k : kinds)
+    if (k.grey)
+      files << (srgbGrey[QString::fromLatin1(k.file)] =
+                    reference(path(k.file), QStringLiteral("ref-srgb-%1").arg(QString::fromLatin1(k.file))));
   const QMap<QString, QString> named = descriptions(files);
   const QMap<QString, Pixel> seen = pixels(files);
   for (const Cell& c : cells) {
@@ -308,7 +316,8 @@ TEST_F(Matrix, ToSrgbIsAppliedToEveryKindInEveryFormat) {
     if (c.kind->reference.isEmpty()) {
       for (int i = 0; i < 3; ++i) want[i] = int(labWords[i].toDouble() + 0.5);
     } else {
-      const Pixel ref = seen.value(c.kind->reference);
+      const Pixel ref =
+          seen.value(bmp && c.kind->grey ? srgbGrey.value(QString::fromLatin1(c.kind->file)) : c.kind->reference);
       std::copy(ref.c, ref.c + 4, want);
     }
     // Transparency is kept where the format holds it (PNG, TIFF, BMP),

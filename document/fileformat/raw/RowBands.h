@@ -8,10 +8,12 @@
 #include "datastorage/Channel.h"
 #include "datastorage/DataChannel.h"
 #include "datastorage/PixelPlane.h"
+#include "datastorage/ProgressData.h"
 #include "document/fileformat/FileFormatError.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 namespace Nuvel {

@@ -220,16 +220,6 @@ ChannelSet FileFormatBMP::TrueChannelSet(const ChannelSet& channels) const
     return ChannelSet::standardChannels(DataStorage::csRGB, true);
 }
 
-void FileFormatBMP::CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile,
-                                    const shared_ptr<MetaData>& metadata, BaseCapsFlags& features,
-                                    LostFeaturesFlags& lost) const
-{
-    FileFormatBase::CollectFeatures(plane, profile, metadata, features, lost);
-    if (features.testFlag(bcProfile) && TrueColorSpace(plane.channelSet(DataStorage::cfColor).colorSpace()) ==
-                                            DataStorage::csGray)
-        lost |= lfProfile;
-}
-
 bool FileFormatBMP::CanLoadFile(QIODevice* device) const
 {
     return probe(*this, device);

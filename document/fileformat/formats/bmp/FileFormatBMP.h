@@ -44,10 +44,8 @@ public:
     ColorSpace TrueColorSpace(ColorSpace space) const override;
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
-    // As the base, but a grey image's profile counts as lost (lfProfile).
-    using FileFormatBase::CollectFeatures;
-    void CollectFeatures(const PixelPlane& plane, const ProfilePtr& profile, const shared_ptr<MetaData>& metadata,
-                         BaseCapsFlags& features, LostFeaturesFlags& lost) const override;
+    // A grey image's profile counts as lost: the format's row of written
+    // colours (WrittenColoursTable) holds none for grey.
 
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -96,15 +97,37 @@ TEST_P(BmpRunLengthRows, AsImageMagickDrawsThem)
     ASSERT_EQ(magick.size(), QSize(r.width, r.height));
 
     if (r.qtToo) {
-        const QImage qt = QImage(in).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(qt.size(), magick.size());
+        // Qt's reader, on the pixels it defines: it leaves the pixels a delta
+        // passes over as they were in the image it reads into (uninitialised
+        // in a new one), so the file is read twice into an indexed image of
+        // its size, all index 0 and then all index 1 (palette entries that
+        // differ); a pixel whose two reads differ is not Qt's, and is left
+        // to ImageMagick alone.
+        QImage reads[2];
+        for (int k = 0; k < 2; ++k) {
+            QImageReader reader(in);
+            QImage& image = reads[k];
+            image = QImage(reader.size(), reader.imageFormat());
+            ASSERT_EQ(image.format(), QImage::Format_Indexed8) << r.name;
+            image.setColorCount(1 << r.bits);
+            image.fill(uint(k));
+            const uchar* buffer = image.constBits();
+            ASSERT_TRUE(reader.read(&image)) << r.name;
+            ASSERT_EQ(image.constBits(), buffer) << r.name << ": Qt's reader read into an image of its own";
+        }
+        ASSERT_EQ(reads[0].size(), magick.size());
         const QImage reference = magick.convertToFormat(QImage::Format_RGB32);
+        int defined = 0;
         for (int y = 0; y < r.height; ++y) {
             for (int x = 0; x < r.width; ++x) {
-                ASSERT_EQ(qt.pixel(x, y), reference.pixel(x, y))
+                if (reads[0].pixelIndex(x, y) != reads[1].pixelIndex(x, y))
+                    continue;
+                ++defined;
+                ASSERT_EQ(reads[0].pixel(x, y) | 0xff000000u, reference.pixel(x, y))
                     << r.name << ": the two references differ at " << x << ", " << y;
             }
         }
+        EXPECT_GT(defined, 0) << r.name;
     }
 
     const HostConvert got = hostConvert(in, dir->filePath("ours.png"));

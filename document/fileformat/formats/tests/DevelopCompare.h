@@ -6,12 +6,17 @@
 
 #include "document/fileformat/formats/tests/Tools.h"
 
+#include "base/Rect.h"
+#include "datastorage/Channel.h"
 #include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
 
 #include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace FormatTests {
@@ -49,7 +54,7 @@ inline Rgb photo()
 }
 
 
-inline Rgb fromPlane(const PixelPlane& plane)
+inline Rgb fromPlane(const DataStorage::PixelPlane& plane)
 {
     Rgb r;
     r.width = plane.width();
@@ -67,7 +72,7 @@ inline Rgb fromPlane(const PixelPlane& plane)
     return r;
 }
 
-inline Rgb fromPlaneU16(const PixelPlane& plane)
+inline Rgb fromPlaneU16(const DataStorage::PixelPlane& plane)
 {
     Rgb r;
     r.width = plane.width();
