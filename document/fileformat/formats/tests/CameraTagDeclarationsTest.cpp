@@ -9,7 +9,11 @@
 // says nothing.
 #include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
+#include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/OrfWriter.h"
+#include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
@@ -312,6 +316,66 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
         std::printf("[ %s ] %zu declarations, %d in the sound file, %d cells: %s\n", reader.name,
                     reader.declarations.size(), tags, cells, summary.c_str());
         EXPECT_GT(tags, 20);
+    }
+}
+
+// A PEF or ORF whose EXIF directory has no CFAPattern is read as red,
+// green / green, blue (as dcraw does: its default pattern for these
+// makers), in silence; one whose pattern cannot be used (another type,
+// too few bytes) is read so too, and the tag said.
+TEST(CameraTagDeclarations, AMissingOrUnusablePatternIsReadAsRggbAndAnUnusableOneSaid)
+{
+    PefTesting::PefOptions p;
+    std::vector<std::uint16_t> ps(std::size_t(p.width) * std::size_t(p.height));
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        ps[i] = std::uint16_t(100 + (i * 29) % 3900);
+    OrfTesting::OrfOptions o;
+    std::vector<std::uint16_t> os(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < os.size(); ++i)
+        os[i] = std::uint16_t(100 + (i * 53) % 3900);
+    const struct {
+        const char* name;
+        std::function<std::vector<unsigned char>()> write;
+        std::function<Outcome(const std::vector<unsigned char>&)> develop;
+    } readers[] = {{"PEF", [&] { return PefTesting::PefWriter::write(ps, p); }, &develop<FileFormatPef>},
+                   {"ORF", [&] { return OrfTesting::OrfWriter::write(os, o); }, &develop<FileFormatOrf>}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        const std::vector<unsigned char> sound = r.write();
+        const Outcome made = r.develop(sound);
+        ASSERT_EQ(made.error, QString());
+        std::vector<unsigned char> probe = sound;
+        const std::vector<EntryAt> entries = TiffBytes(probe).find(41730);
+        if (std::string(r.name) == "ORF" && entries.empty())
+            continue; // (the Olympus test files hold no pattern: their sound file is the case)
+        ASSERT_EQ(entries.size(), 1u);
+        // No pattern: the RGGB of the sound file, in silence.
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(entries[0].at, 2, 0xFEFE);
+        Outcome got = r.develop(f);
+        EXPECT_EQ(got.error, QString());
+        EXPECT_TRUE(got.picture == made.picture);
+        EXPECT_EQ(got.warnings, QStringList());
+        // A pattern as RATIONAL, and one of 4 bytes.
+        for (const auto& edit : {std::make_pair(2, 5u), std::make_pair(4, 4u)}) {
+            SCOPED_TRACE(edit.first == 2 ? "RATIONAL" : "4 bytes");
+            f = sound;
+            TiffBytes(f).put(entries[0].at + std::size_t(edit.first), edit.first, edit.second);
+            got = r.develop(f);
+            // (Values that then lie past the end are refused by name.)
+            if (!got.error.isEmpty()) {
+                EXPECT_EQ(got.error, QStringLiteral("Damaged file! The values of the tag CFAPattern lie past the end "
+                                                    "of the file."));
+                continue;
+            }
+            EXPECT_TRUE(got.picture == made.picture);
+            EXPECT_EQ(got.warnings,
+                      QStringList(edit.first == 2
+                                      ? QStringLiteral("The tag CFAPattern cannot be used (it is stored with the field "
+                                                       "type 5): the picture is developed without it.")
+                                      : QStringLiteral("The tag CFAPattern cannot be used (it holds 4 values where 8 "
+                                                       "are needed): the picture is developed without it.")));
+        }
     }
 }
 
