@@ -351,8 +351,11 @@ void TagsFileStruct::GetTiffTag(PDataNode entry, int base)
 
 void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int base)
 {
-    // Positions are 32-bit: stored offset plus base, modulo 2^32.
-    auto at = [base](unsigned int offset) -> std::uint64_t {
+    // Positions are 32-bit: stored offset plus base, modulo 2^32. Where
+    // values lie out of line, their position is kept ("ValuesAt", as
+    // stored, base not added), for the readers that judge it.
+    auto at = [base, &entry](unsigned int offset) -> std::uint64_t {
+        entry.SetAttribute("ValuesAt", offset);
         return static_cast<std::uint32_t>(offset + static_cast<unsigned int>(base));
     };
     switch (t) {
@@ -559,6 +562,7 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         if (c.IsEmpty()) {
             c.SetName(nm);
             c.SetAttribute("IFD", o);
+            c.SetAttribute("Entries", entries);
             parent.AddNode(c);
         }
         // (The link to the next directory follows the entries: 4 bytes more.)

@@ -1128,7 +1128,7 @@ TEST_F(HostFile, ARefusedPhotoSaysTheReadersReason) {
     const char* file;
     const char* said;
   } cases[] = {
-      {"white-beyond-samples.dng", " is damaged: The white level 910180 lies above the largest sample of 16 bits.\n"},
+      {"white-beyond-samples.dng", " is damaged: The white level 910180 (tag WhiteLevel) lies above the largest sample of 16 bits.\n"},
       {"truncated.png", " is damaged: the file ends before the image is complete\n"},
       // a structure the format rules out, whole to its last byte: the
       // reader's bare refusal is not said as a file cut short

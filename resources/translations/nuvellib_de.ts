@@ -1165,6 +1165,74 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>the last of them</source>
         <translation>das letzte davon</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert, den es nicht hat (es ist %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>es enthält %1 Werte, wo %2 bis %3 nötig sind</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>auf %1, in den Dateikopf</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>auf %1, in sein eigenes Verzeichnis</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert und enthält %2, keine ganze Zahl von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>Das Tag %1 kann nicht verwendet werden (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>seine Werte liegen hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>es ist mit dem unbekannten Feldtyp %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert, der keinen Text enthält</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>Das Tag %1 ist mit dem Feldtyp %2 gespeichert: Seine ganzzahligen Werte werden übernommen.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>Das Tag LinearizationTable kann nicht verwendet werden (%1), und ohne es liegt der Weißpegel %2 über dem größten Wert eines Abtastwerts mit %3 Bit.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>Der Weißpegel %1 (Tag WhiteLevel) liegt nicht über dem Schwarzpegel %2 (Tag BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>Der Weißpegel %1 (Tag WhiteLevel) liegt über dem größten Wert eines Abtastwerts mit %2 Bit.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>Das Tag %1 zeigt auf %2, in den Dateikopf.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>ein Raster aus %1 x %2 x %3 Teilungen</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>es ist mit dem Feldtyp %1 gespeichert und enthält %2, keine Zahl, die das Tag annimmt</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>es enthält %1, außerhalb von %2 bis %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

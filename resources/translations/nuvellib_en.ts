@@ -1165,6 +1165,74 @@ Please verify the correct file name was given.</translation>
         <source>the last of them</source>
         <translation>the last of them</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>it is stored with the field type %1, which it does not have (it is %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>it holds %1 values where %2 to %3 are needed</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>at %1, inside the file's header</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>at %1, inside its own directory</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>The tag %1 cannot be used (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>its values lie past the end of the file</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>it is stored with the unknown field type %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>it is stored with the field type %1, which does not hold text</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>The tag %1 is stored with the field type %2: its whole values are taken.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>The tag %1 points at %2, inside the file's header.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>a grid of %1 x %2 x %3 divisions</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>it is stored with the field type %1 and holds %2, which is no number the tag takes</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>it holds %1, outside %2 to %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

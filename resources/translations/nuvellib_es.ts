@@ -1165,6 +1165,74 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>the last of them</source>
         <translation>el último de ellos</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>está guardada con el tipo de campo %1, que no tiene (es %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>contiene %1 valores donde se necesitan de %2 a %3</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>a %1, dentro de la cabecera del archivo</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>a %1, dentro de su propio directorio</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>está guardada con el tipo de campo %1 y contiene %2, que no es un entero de %3 a %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>La etiqueta %1 no se puede usar (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>sus valores están más allá del final del archivo</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>está guardada con el tipo de campo desconocido %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>está guardada con el tipo de campo %1, que no contiene texto</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>La etiqueta %1 está guardada con el tipo de campo %2: se toman sus valores enteros.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>La etiqueta LinearizationTable no se puede usar (%1), y sin ella el nivel de blanco %2 supera el mayor valor de una muestra de %3 bits.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>El nivel de blanco %1 (etiqueta WhiteLevel) no está por encima del nivel de negro %2 (etiqueta BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>El nivel de blanco %1 (etiqueta WhiteLevel) supera el mayor valor de una muestra de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>La etiqueta %1 apunta a %2, dentro de la cabecera del archivo.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>una cuadrícula de %1 x %2 x %3 divisiones</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>está guardada con el tipo de campo %1 y contiene %2, que no es un número que admita la etiqueta</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>contiene %1, fuera de %2 a %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

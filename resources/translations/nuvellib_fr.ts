@@ -1165,6 +1165,74 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>the last of them</source>
         <translation>le dernier d&apos;entre eux</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>elle est enregistrée avec le type de champ %1, qu’elle n’a pas (elle est %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>elle contient %1 valeurs là où il en faut de %2 à %3</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>vers %1, dans l’en-tête du fichier</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>vers %1, dans son propre répertoire</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>elle est enregistrée avec le type de champ %1 et contient %2, qui n’est pas un entier de %3 à %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>La balise %1 ne peut pas être utilisée (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>ses valeurs se trouvent au-delà de la fin du fichier</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>elle est enregistrée avec le type de champ inconnu %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>elle est enregistrée avec le type de champ %1, qui ne contient pas de texte</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>La balise %1 est enregistrée avec le type de champ %2 : ses valeurs entières sont reprises.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>La balise LinearizationTable ne peut pas être utilisée (%1), et sans elle le niveau de blanc %2 dépasse la plus grande valeur d’un échantillon de %3 bits.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>Le niveau de blanc %1 (balise WhiteLevel) n’est pas au-dessus du niveau de noir %2 (balise BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>Le niveau de blanc %1 (balise WhiteLevel) dépasse la plus grande valeur d’un échantillon de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>La balise %1 pointe vers %2, dans l’en-tête du fichier.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>une grille de %1 x %2 x %3 divisions</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>elle est enregistrée avec le type de champ %1 et contient %2, qui n’est pas un nombre que la balise admet</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>elle contient %1, hors de l’intervalle %2 à %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1165,6 +1165,74 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>the last of them</source>
         <translation>l&apos;ultimo di essi</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>è memorizzato con il tipo di campo %1, che non ha (è %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>contiene %1 valori dove ne servono da %2 a %3</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>a %1, dentro l’intestazione del file</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>a %1, dentro la propria directory</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>è memorizzato con il tipo di campo %1 e contiene %2, che non è un intero da %3 a %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>Il tag %1 non può essere usato (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>i suoi valori si trovano oltre la fine del file</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>è memorizzato con il tipo di campo sconosciuto %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>è memorizzato con il tipo di campo %1, che non contiene testo</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>Il tag %1 è memorizzato con il tipo di campo %2: se ne prendono i valori interi.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>Il tag LinearizationTable non può essere usato (%1), e senza di esso il livello del bianco %2 supera il valore massimo di un campione a %3 bit.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>Il livello del bianco %1 (tag WhiteLevel) non è sopra il livello del nero %2 (tag BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>Il livello del bianco %1 (tag WhiteLevel) supera il valore massimo di un campione a %2 bit.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>Il tag %1 punta a %2, dentro l’intestazione del file.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>una griglia di %1 x %2 x %3 divisioni</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>è memorizzato con il tipo di campo %1 e contiene %2, che non è un numero ammesso dal tag</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>contiene %1, fuori dall’intervallo da %2 a %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1165,6 +1165,74 @@ Please verify the correct file name was given.</source>
         <source>the last of them</source>
         <translation>最後のもの</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>そのタグにはないフィールド型 %1 で保存されています (正しくは %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>%2 から %3 個の値が必要なところに %1 個の値を含みます</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>ファイルのヘッダー内の %1</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>自身のディレクトリ内の %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>フィールド型 %1 で保存され、%3 から %4 の整数ではない %2 を含みます</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>タグ %1 は使用できません (%2)。</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>値がファイルの終わりより後ろにあります</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>不明なフィールド型 %1 で保存されています</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>テキストを保持しないフィールド型 %1 で保存されています</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>タグ %1 はフィールド型 %2 で保存されています: その整数値を使用します。</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>タグ LinearizationTable は使用できません (%1)。それがないと、白レベル %2 が %3 ビットのサンプルの最大値を超えます。</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>白レベル %1 (タグ WhiteLevel) が黒レベル %2 (タグ BlackLevel) より大きくありません。</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>白レベル %1 (タグ WhiteLevel) が %2 ビットのサンプルの最大値を超えています。</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>タグ %1 はファイルのヘッダー内の %2 を指しています。</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>%1 x %2 x %3 分割のグリッド</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>フィールド型 %1 で保存され、タグが取り得ない数 %2 を含みます</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>値 %1 は %2 から %3 の範囲外です</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1165,6 +1165,74 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>the last of them</source>
         <translation>o último deles</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>está gravada com o tipo de campo %1, que não tem (é %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>contém %1 valores onde são necessários de %2 a %3</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>para %1, dentro do cabeçalho do arquivo</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>para %1, dentro do seu próprio diretório</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>está gravada com o tipo de campo %1 e contém %2, que não é um inteiro de %3 a %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>A etiqueta %1 não pode ser usada (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>os seus valores estão além do fim do arquivo</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>está gravada com o tipo de campo desconhecido %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>está gravada com o tipo de campo %1, que não contém texto</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>A etiqueta %1 está gravada com o tipo de campo %2: os seus valores inteiros são usados.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>A etiqueta LinearizationTable não pode ser usada (%1), e sem ela o nível de branco %2 excede o maior valor de uma amostra de %3 bits.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>O nível de branco %1 (etiqueta WhiteLevel) não está acima do nível de preto %2 (etiqueta BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>O nível de branco %1 (etiqueta WhiteLevel) excede o maior valor de uma amostra de %2 bits.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>A etiqueta %1 aponta para %2, dentro do cabeçalho do arquivo.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>uma grelha de %1 x %2 x %3 divisões</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>está gravada com o tipo de campo %1 e contém %2, que não é um número que a etiqueta admita</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>contém %1, fora de %2 a %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

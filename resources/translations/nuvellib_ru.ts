@@ -1165,6 +1165,74 @@ Please verify the correct file name was given.</source>
         <source>the last of them</source>
         <translation>последний из них</translation>
     </message>
+    <message>
+        <source>it is stored with the field type %1, which it does not have (it is %2)</source>
+        <translation>он записан с типом поля %1, которого у него нет (его тип %2)</translation>
+    </message>
+    <message>
+        <source>it holds %1 values where %2 to %3 are needed</source>
+        <translation>он содержит %1 значений, где нужно от %2 до %3</translation>
+    </message>
+    <message>
+        <source>at %1, inside the file's header</source>
+        <translation>на %1, внутрь заголовка файла</translation>
+    </message>
+    <message>
+        <source>at %1, inside its own directory</source>
+        <translation>на %1, внутрь собственного каталога</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, not a whole number from %3 to %4</source>
+        <translation>он записан с типом поля %1 и содержит %2 — не целое число от %3 до %4</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2).</source>
+        <translation>Тег %1 нельзя использовать (%2).</translation>
+    </message>
+    <message>
+        <source>its values lie past the end of the file</source>
+        <translation>его значения лежат за концом файла</translation>
+    </message>
+    <message>
+        <source>it is stored with the unknown field type %1</source>
+        <translation>он записан с неизвестным типом поля %1</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1, which does not hold text</source>
+        <translation>он записан с типом поля %1, который не содержит текста</translation>
+    </message>
+    <message>
+        <source>The tag %1 is stored with the field type %2: its whole values are taken.</source>
+        <translation>Тег %1 записан с типом поля %2: его целые значения приняты.</translation>
+    </message>
+    <message>
+        <source>The tag LinearizationTable cannot be used (%1), and without it the white level %2 lies above the largest sample of %3 bits.</source>
+        <translation>Тег LinearizationTable нельзя использовать (%1), а без него уровень белого %2 превышает наибольшее значение %3-битного отсчёта.</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).</source>
+        <translation>Уровень белого %1 (тег WhiteLevel) не выше уровня чёрного %2 (тег BlackLevel).</translation>
+    </message>
+    <message>
+        <source>The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.</source>
+        <translation>Уровень белого %1 (тег WhiteLevel) превышает наибольшее значение %2-битного отсчёта.</translation>
+    </message>
+    <message>
+        <source>The tag %1 points at %2, inside the file's header.</source>
+        <translation>Тег %1 указывает на %2, внутрь заголовка файла.</translation>
+    </message>
+    <message>
+        <source>a grid of %1 x %2 x %3 divisions</source>
+        <translation>сетку из %1 x %2 x %3 делений</translation>
+    </message>
+    <message>
+        <source>it is stored with the field type %1 and holds %2, which is no number the tag takes</source>
+        <translation>он записан с типом поля %1 и содержит %2 — число, которого тег не принимает</translation>
+    </message>
+    <message>
+        <source>it holds %1, outside %2 to %3</source>
+        <translation>он содержит %1, вне диапазона от %2 до %3</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

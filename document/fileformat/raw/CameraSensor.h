@@ -244,6 +244,11 @@ public:
     // value where 4 are needed): the picture is developed without it.").
     // `why` is one of the reasons below, or a reader's own translated one.
     void NoteUnusableInput(const QString& tag, const QString& why);
+    // A development input stored with a field type it does not have whose
+    // values are all the whole numbers it takes: taken, and said ("The tag
+    // LinearizationTable is stored with the field type 11 (FLOAT): its
+    // whole values are taken.").
+    void NoteValuesTaken(const QString& tag, const QString& type);
     // The reasons: a count other than the input needs; a value that cannot
     // stand (a level of 0, a factor out of range: `what` quotes it); a
     // field type that does not hold the input's numbers; a pointer to the

@@ -262,6 +262,16 @@ void CameraSensor::NoteUnusableInput(const QString& tag, const QString& why)
         UnusableInputs.append(text);
 }
 
+void CameraSensor::NoteValuesTaken(const QString& tag, const QString& type)
+{
+    const QString text = QCoreApplication::translate("FileFormat",
+                                                     "The tag %1 is stored with the field type %2: its whole values "
+                                                     "are taken.")
+                             .arg(tag, type);
+    if (!UnusableInputs.contains(text))
+        UnusableInputs.append(text);
+}
+
 QString CameraSensor::CountUnfit(std::uint64_t held, std::uint64_t needed)
 {
     if (held == 1)

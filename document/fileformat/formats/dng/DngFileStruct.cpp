@@ -1,4 +1,5 @@
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/dng/LossyJpegCodecs.h"
 
 #include "document/fileformat/formats/camera/RawRows.h"
@@ -158,57 +159,13 @@ private:
     SensorColor6x6 m_six;
 };
 
-// The values of one directory's tags, by name.
-class Tags {
-public:
-    explicit Tags(const PContainerNode& dir) : m_dir(dir) {}
-    // A tag stored with a count of 0 (which the engine reads as one value,
-    // its entry's field) holds no values here: a tag the development takes
-    // is refused so (refuseNoValues), one that is only reported is absent.
-    bool has(const char* name) const { return count(name) > 0; }
-    // Whether the file stores the tag with a count of 0.
-    bool noValues(const char* name) const
-    {
-        return !m_dir.IsEmpty() && node(name).GetAttribute("NoValues").toBool();
-    }
-    int count(const char* name) const { return m_dir.IsEmpty() || noValues(name) ? 0 : node(name).ValueCount(); }
-    // The field type the file stores the tag with (0 for none).
-    unsigned type(const char* name) const { return node(name).GetAttribute("Type").toUInt(); }
-    double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
-    unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
-    // A byte-typed value as stored (the engine keeps short ones in a field
-    // of four bytes: its length attribute says how many count).
-    QByteArray bytes(const char* name) const
-    {
-        if (!has(name))
-            return QByteArray();
-        const PDataNode n = node(name);
-        QByteArray b = n.GetByteArrayValue(0);
-        const QVariant length = n.GetAttribute("Length");
-        if (length.isValid() && length.toUInt() < unsigned(b.size()))
-            b.truncate(int(length.toUInt()));
-        return b;
-    }
-    QString text(const char* name) const { return node(name).GetStringValue(0).trimmed(); }
-    std::vector<double> all(const char* name) const
-    {
-        std::vector<double> v;
-        const PDataNode n = node(name);
-        for (int i = 0; i < count(name); ++i)
-            v.push_back(n.GetDoubleValue(i));
-        return v;
-    }
-
-    const PContainerNode& dir() const { return m_dir; }
-
-private:
-    PDataNode node(const char* name) const { return m_dir.GetDataNode(QByteArray(name)); }
-    PContainerNode m_dir;
-};
+// The values of one directory's declared tags (DngTags.h).
+using Tags = CameraTags::DeclaredTags;
+using CameraTags::Declaration;
 
 // Hue, saturation and value divisions from a dimension tag (at least two
 // values; the third, when there, is the value divisions).
-void readDims(const Tags& t, const char* name, std::uint32_t dims[3])
+void readDims(const Tags& t, const Declaration& name, std::uint32_t dims[3])
 {
     if (t.count(name) < 2)
         return;
@@ -224,12 +181,17 @@ void readDims(const Tags& t, const char* name, std::uint32_t dims[3])
 // their saturation-1 neighbour; saturation-0 cells never scale the value.
 // A grid whose divisions do not fit its value count (a damaged profile) is
 // left out: the development goes on without it.
-void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3],
-                     std::vector<DngFileStruct::HSBModify>& table)
+QString readHueSatTable(const Tags& t, const Declaration& name, const std::uint32_t dims[3],
+                        std::vector<DngFileStruct::HSBModify>& table)
 {
     const std::vector<double> v = t.all(name);
-    if (v.empty() || dims[0] < 1 || dims[1] < 2 || dims[2] < 1)
-        return;
+    if (v.empty())
+        return QString();
+    if (dims[0] < 1 || dims[1] < 2 || dims[2] < 1)
+        return CameraSensor::ValueUnusable(QCoreApplication::translate("FileFormat", "a grid of %1 x %2 x %3 divisions")
+                                               .arg(dims[0])
+                                               .arg(dims[1])
+                                               .arg(dims[2]));
     // Cells counted against the values there are (so that no product of
     // the divisions can wrap): the full layout's, then the short one's.
     const std::uint64_t values = v.size();
@@ -240,14 +202,17 @@ void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3
     const bool shortFits =
         fits(dims[0], dims[1] - 1, dims[2]) && 3 * std::uint64_t(dims[0]) * (dims[1] - 1) * dims[2] == values;
     if (!fullFits && !shortFits)
-        return;
+        return CameraSensor::CountUnfit(values, 3 * std::uint64_t(dims[0]) * dims[1] * dims[2]);
     const std::uint64_t cells = std::uint64_t(dims[0]) * dims[1] * dims[2];
     if (!ProcessingHueSatMap::validGrid(dims[0], dims[1], dims[2], std::size_t(cells)))
-        return;
+        return CameraSensor::ValueUnusable(QCoreApplication::translate("FileFormat", "a grid of %1 x %2 x %3 divisions")
+                                               .arg(dims[0])
+                                               .arg(dims[1])
+                                               .arg(dims[2]));
     // Values a float holds (a shift or scale beyond it is no profile's).
     for (double e : v)
         if (!std::isfinite(e) || std::fabs(e) > double(std::numeric_limits<float>::max()))
-            return;
+            return CameraSensor::ValueUnusable(QString::number(e, 'g', 12));
     const bool isShort = !fullFits;
     table.reserve(table.size() + std::size_t(cells));
     std::size_t i = 0;
@@ -267,6 +232,7 @@ void readHueSatTable(const Tags& t, const char* name, const std::uint32_t dims[3
                     table.back() = {e.HueShift, e.SatScale, 1.0f};
                 table.push_back(e);
             }
+    return QString();
 }
 
 bool finite(double v) { return std::isfinite(v); }
@@ -282,12 +248,12 @@ void refuseNoValues(const Tags& t, std::initializer_list<const char*> names)
 
 // A tag with fewer values than its layout needs (a colour matrix of fewer
 // than three per colour plane, a pattern shorter than its repeat): refused.
-void refuseShort(const Tags& t, const char* name, std::uint64_t needed)
+void refuseShort(const Tags& t, const Declaration& name, std::uint64_t needed)
 {
     const int c = t.count(name);
     if (c > 0 && std::uint64_t(c) < needed)
         throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
-                          .arg(QLatin1String(name))
+                          .arg(QLatin1String(name.name))
                           .arg(c)
                           .arg(needed));
 }
@@ -303,7 +269,7 @@ QString levelText(double v)
 
 // n x 3 (colour-matrix shape) or 3 x n (forward shape) from a tag, n =
 // min(count / 3, 4); empty when the tag is absent or holds a non-finite value.
-MatrixDynamic<double> readMatrix(const Tags& t, const char* name, bool forward)
+MatrixDynamic<double> readMatrix(const Tags& t, const Declaration& name, bool forward)
 {
     const int c = t.count(name);
     const int n = std::min(c / 3, 4);
@@ -447,10 +413,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     };
     // (A directory whose entries run past the end of the file is refused
     // with its name.)
-    refuseNoValues(Tags(ifd0), {});
+    refuseNoValues(Tags(ifd0, this), {});
     if (!whole(ifd0))
         throw damaged();
-    const Tags t0(ifd0);
+    const Tags t0(ifd0, this);
     // The colour and exposure tags the development takes (the make, model,
     // version and lens of no values are only absent).
     refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale",
@@ -462,46 +428,53 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                         "ProfileLookTableData"});
     // A colour matrix holds three values per colour plane, and the analog
     // balance one gain per plane of the matrix.
-    for (const char* matrix : {"ColorMatrix1", "ColorMatrix2"})
-        refuseShort(t0, matrix, 3 * std::uint64_t((t0.count(matrix) + 2) / 3));
-    refuseShort(t0, "AnalogBalance", std::uint64_t(t0.count("ColorMatrix1") / 3));
-    refuseShort(t0, "AsShotWhiteXY", 2);
-    if (t0.has("Orientation"))
-        Orientation = static_cast<unsigned short>(std::min(t0.u("Orientation"), 65535u));
-    if (t0.has("Make"))
-        Make = t0.text("Make");
-    if (t0.has("Model"))
-        Model = t0.text("Model");
-    if (t0.has("DNGVersion")) {
-        const QByteArray v = t0.bytes("DNGVersion");
+    for (const Declaration* matrix : {&DngTags::ColorMatrix1, &DngTags::ColorMatrix2})
+        refuseShort(t0, *matrix, 3 * std::uint64_t((t0.count(*matrix) + 2) / 3));
+    refuseShort(t0, DngTags::AnalogBalance, std::uint64_t(t0.count(DngTags::ColorMatrix1) / 3));
+    refuseShort(t0, DngTags::AsShotWhiteXY, 2);
+    if (t0.has(DngTags::Orientation))
+        Orientation = static_cast<unsigned short>(std::min(t0.u(DngTags::Orientation), 65535u));
+    if (t0.has(DngTags::Make))
+        Make = t0.text(DngTags::Make);
+    if (t0.has(DngTags::Model))
+        Model = t0.text(DngTags::Model);
+    if (t0.has(DngTags::DNGVersion)) {
+        const QByteArray v = t0.bytes(DngTags::DNGVersion);
         DNGVersion = 0;
         for (int i = 0; i < 4; ++i)
             DNGVersion = (DNGVersion << 8) | unsigned(i < v.size() ? static_cast<unsigned char>(v[i]) : 0u);
     }
     // Analog balance: one gain per colour plane (1, 3 or 4 of them).
-    const int balance = t0.count("AnalogBalance");
+    int balance = t0.count(DngTags::AnalogBalance);
+    // (One gain per plane of the colour matrix: a balance of more is not
+    // used, and said.)
+    const int matrixPlanes = t0.count(DngTags::ColorMatrix1) / 3;
+    if (balance > 0 && matrixPlanes > 0 && balance != matrixPlanes) {
+        NoteUnusableInput(QLatin1String(DngTags::AnalogBalance.name), CountUnfit(unsigned(balance), unsigned(matrixPlanes)));
+        balance = 0;
+    }
     if (balance == 1 || balance == 3 || balance == 4) {
         ColorPlanes = unsigned(balance);
         AnalogBalance = MatrixDynamic<double>(balance, balance);
         for (int i = 0; i < balance; ++i) {
-            const double gain = t0.d("AnalogBalance", i);
+            const double gain = t0.d(DngTags::AnalogBalance, i);
             if (!finite(gain) || gain <= 0)
                 throw damaged(QCoreApplication::translate("FileFormat", "An analog balance of %1 is no gain.")
                                   .arg(gain));
             AnalogBalance(i, i) = gain;
         }
     }
-    if (t0.has("BaselineExposure")) {
-        BaselineExposure = t0.d("BaselineExposure");
+    if (t0.has(DngTags::BaselineExposure)) {
+        BaselineExposure = t0.d(DngTags::BaselineExposure);
         // (A rational of denominator 0.)
         if (!finite(BaselineExposure))
             throw damaged(QCoreApplication::translate("FileFormat", "The baseline exposure is not a number."));
     }
-    if (t0.has("ShadowScale"))
-        ShadowScale = t0.d("ShadowScale");
-    if (t0.has("ColorimetricReference"))
-        ColorimetricReference = static_cast<unsigned short>(std::min(t0.u("ColorimetricReference"), 65535u));
-    ColorMatrix1 = readMatrix(t0, "ColorMatrix1", false);
+    if (t0.has(DngTags::ShadowScale))
+        ShadowScale = t0.d(DngTags::ShadowScale);
+    if (t0.has(DngTags::ColorimetricReference))
+        ColorimetricReference = static_cast<unsigned short>(std::min(t0.u(DngTags::ColorimetricReference), 65535u));
+    ColorMatrix1 = readMatrix(t0, DngTags::ColorMatrix1, false);
     if (ColorMatrix1.height > 0) {
         if (ColorPlanes == 0)
             ColorPlanes = unsigned(ColorMatrix1.height);
@@ -512,7 +485,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         NoColorMatrix = true;
         ColorPlanes = 1;
     }
-    ColorMatrix2 = readMatrix(t0, "ColorMatrix2", false);
+    ColorMatrix2 = readMatrix(t0, DngTags::ColorMatrix2, false);
     if (ColorMatrix2.height > 0) {
         swapPlanes12(ColorMatrix2, false);
         normaliseColorMatrix(ColorMatrix2);
@@ -523,8 +496,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // Every colour matrix has one row per colour plane.
     if (!NoColorMatrix && (unsigned(ColorMatrix1.height) != ColorPlanes || ColorMatrix2.height != ColorMatrix1.height))
         throw damaged();
-    ForwardMatrix1 = readMatrix(t0, "ForwardMatrix1", true);
-    ForwardMatrix2 = readMatrix(t0, "ForwardMatrix2", true);
+    ForwardMatrix1 = readMatrix(t0, DngTags::ForwardMatrix1, true);
+    ForwardMatrix2 = readMatrix(t0, DngTags::ForwardMatrix2, true);
     for (MatrixDynamic<double>* f : {&ForwardMatrix1, &ForwardMatrix2}) {
         if (f->height == 0)
             continue;
@@ -535,66 +508,78 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         swapPlanes12(*f, true);
         normaliseForwardMatrix(*f);
     }
-    if (t0.has("CalibrationIlluminant1"))
-        Temperature1 = IlluminantToTemperature(unsigned(std::max(0.0, t0.d("CalibrationIlluminant1"))));
-    Temperature2 = t0.has("CalibrationIlluminant2")
-                       ? IlluminantToTemperature(unsigned(std::max(0.0, t0.d("CalibrationIlluminant2"))))
+    if (t0.has(DngTags::CalibrationIlluminant1))
+        Temperature1 = IlluminantToTemperature(unsigned(std::max(0.0, t0.d(DngTags::CalibrationIlluminant1))));
+    Temperature2 = t0.has(DngTags::CalibrationIlluminant2)
+                       ? IlluminantToTemperature(unsigned(std::max(0.0, t0.d(DngTags::CalibrationIlluminant2))))
                        : Temperature1;
     const int n = int(ColorPlanes);
-    for (auto pair : {std::make_pair("CameraCalibration1", &CameraCalibration1),
-                      std::make_pair("CameraCalibration2", &CameraCalibration2)}) {
-        if (t0.count(pair.first) >= n * n && !NoColorMatrix) {
+    for (auto pair : {std::make_pair(&DngTags::CameraCalibration1, &CameraCalibration1),
+                      std::make_pair(&DngTags::CameraCalibration2, &CameraCalibration2)}) {
+        if (t0.count(*pair.first) >= n * n && !NoColorMatrix) {
             MatrixDynamic<double> m(n, n);
             for (int i = 0; i < n * n; ++i)
-                m[std::size_t(i)] = t0.d(pair.first, i);
+                m[std::size_t(i)] = t0.d(*pair.first, i);
             *pair.second = m;
         }
     }
-    ReductionMatrix1 = readMatrix(t0, "ReductionMatrix1", false);
-    ReductionMatrix2 = readMatrix(t0, "ReductionMatrix2", false);
+    ReductionMatrix1 = readMatrix(t0, DngTags::ReductionMatrix1, false);
+    ReductionMatrix2 = readMatrix(t0, DngTags::ReductionMatrix2, false);
     // One neutral value per colour plane.
     if (!NoColorMatrix)
-        refuseShort(t0, "AsShotNeutral", ColorPlanes);
-    if (t0.has("AsShotNeutral")) {
-        std::vector<double> v = t0.all("AsShotNeutral");
+        refuseShort(t0, DngTags::AsShotNeutral, ColorPlanes);
+    if (t0.has(DngTags::AsShotNeutral)) {
+        std::vector<double> v = t0.all(DngTags::AsShotNeutral);
         if (v.size() == 4)
             std::swap(v[1], v[2]);
         // A neutral of another plane count, or with a zero, negative or
         // non-finite entry, is left out (the measured one stands in).
         bool usable = v.size() == ColorPlanes;
+        if (!usable)
+            NoteUnusableInput(QLatin1String(DngTags::AsShotNeutral.name), CountUnfit(v.size(), ColorPlanes));
         for (double e : v)
-            usable = usable && finite(e) && e > 0;
+            if (usable && !(finite(e) && e > 0)) {
+                NoteUnusableInput(QLatin1String(DngTags::AsShotNeutral.name), ValueUnusable(levelText(e)));
+                usable = false;
+            }
         if (usable)
             AsShotNeutral = v;
-    } else if (t0.count("AsShotWhiteXY") >= 2) {
-        const double x = t0.d("AsShotWhiteXY", 0), y = t0.d("AsShotWhiteXY", 1);
+    } else if (t0.count(DngTags::AsShotWhiteXY) >= 2) {
+        const double x = t0.d(DngTags::AsShotWhiteXY, 0), y = t0.d(DngTags::AsShotWhiteXY, 1);
         if (x > 0 && y > 0 && x + y < 1) {
             WhiteX = x;
             WhiteY = y;
         }
     }
-    if (AsShotNeutral.empty() && !t0.has("AsShotWhiteXY"))
+    if (AsShotNeutral.empty() && !t0.has(DngTags::AsShotWhiteXY))
         UseAutoNeutral = !NoColorMatrix;
-    for (double v : t0.all("LensInfo"))
+    for (double v : t0.all(DngTags::LensInfo))
         LensInfo.append(float(v));
-    readDims(t0, "ProfileHueSatMapDims", ProfileHueSatMapDims);
-    readHueSatTable(t0, "ProfileHueSatMapData1", ProfileHueSatMapDims, ProfileHueSatMapData1);
-    readHueSatTable(t0, "ProfileHueSatMapData2", ProfileHueSatMapDims, ProfileHueSatMapData2);
-    readDims(t0, "ProfileLookTableDims", ProfileLookTableDims);
-    readHueSatTable(t0, "ProfileLookTableData", ProfileLookTableDims, ProfileLookTableData);
+    readDims(t0, DngTags::ProfileHueSatMapDims, ProfileHueSatMapDims);
+    // (A grid that does not fit its divisions is left out, and said.)
+    for (auto grid : {std::make_pair(&DngTags::ProfileHueSatMapData1, &ProfileHueSatMapData1),
+                      std::make_pair(&DngTags::ProfileHueSatMapData2, &ProfileHueSatMapData2)}) {
+        const QString why = readHueSatTable(t0, *grid.first, ProfileHueSatMapDims, *grid.second);
+        if (!why.isEmpty())
+            NoteUnusableInput(QLatin1String(grid.first->name), why);
+    }
+    readDims(t0, DngTags::ProfileLookTableDims, ProfileLookTableDims);
+    const QString lookWhy = readHueSatTable(t0, DngTags::ProfileLookTableData, ProfileLookTableDims, ProfileLookTableData);
+    if (!lookWhy.isEmpty())
+        NoteUnusableInput(QLatin1String(DngTags::ProfileLookTableData.name), lookWhy);
 
     // The raw image directory: IFD0 or the first sub-IFD holding the full
     // resolution image.
     PContainerNode raw;
-    if (t0.has("NewSubfileType") && (t0.u("NewSubfileType") & 5) == 0) {
+    if (t0.has(DngTags::NewSubfileType) && (t0.u(DngTags::NewSubfileType) & 5) == 0) {
         raw = ifd0;
     } else {
         for (int i = 0; i < ifd0.SubContainerCount(); ++i) {
             const PContainerNode sub = ifd0.GetSubContainer(i);
-            const Tags ts(sub);
+            const Tags ts(sub, this);
             if (sub.GetName().startsWith("SubIFD"))
                 refuseNoValues(ts, {"NewSubfileType"});
-            if (sub.GetName().startsWith("SubIFD") && ts.has("NewSubfileType") && (ts.u("NewSubfileType") & 5) == 0) {
+            if (sub.GetName().startsWith("SubIFD") && ts.has(DngTags::NewSubfileType) && (ts.u(DngTags::NewSubfileType) & 5) == 0) {
                 raw = sub;
                 break;
             }
@@ -602,60 +587,63 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     }
     const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
     if (!exif.IsEmpty()) {
-        const Tags te(exif);
-        if (te.has("ExposureTime"))
-            ExposureTime = float(te.d("ExposureTime"));
-        if (te.has("FNumber"))
-            FNumber = float(te.d("FNumber"));
-        if (te.has("FocalLength"))
-            FocalLength = float(te.d("FocalLength"));
-        if (te.has("ISOSpeedRatings"))
-            ISO = te.u("ISOSpeedRatings");
-        if (te.has("MaxApertureValue"))
-            ApertureValue = float(te.d("MaxApertureValue"));
-        if (te.has("ApertureValue"))
-            ApertureValue = float(te.d("ApertureValue"));
+        const Tags te(exif, this);
+        if (te.has(DngTags::ExposureTime))
+            ExposureTime = float(te.d(DngTags::ExposureTime));
+        if (te.has(DngTags::FNumber))
+            FNumber = float(te.d(DngTags::FNumber));
+        if (te.has(DngTags::FocalLength))
+            FocalLength = float(te.d(DngTags::FocalLength));
+        if (te.has(DngTags::ISOSpeedRatings))
+            ISO = te.u(DngTags::ISOSpeedRatings);
+        if (te.has(DngTags::MaxApertureValue))
+            ApertureValue = float(te.d(DngTags::MaxApertureValue));
+        if (te.has(DngTags::ApertureValue))
+            ApertureValue = float(te.d(DngTags::ApertureValue));
     }
     if (raw.IsEmpty())
         return false;
-    refuseNoValues(Tags(raw), {});
+    refuseNoValues(Tags(raw, this), {});
     if (!whole(raw))
         throw damaged();
 
     // ---- the raw image directory
-    const Tags t(raw);
+    const Tags t(raw, this);
     refuseNoValues(t, {"Orientation", "ImageWidth", "ImageLength", "DefaultScale", "ActiveArea", "DefaultCropOrigin",
                        "DefaultCropSize", "PhotometricInterpretation", "Compression", "SamplesPerPixel",
                        "PlanarConfiguration", "SampleFormat", "BitsPerSample", "WhiteLevel", "BlackLevel",
                        "BlackLevelRepeatDim", "BlackLevelDeltaH", "BlackLevelDeltaV", "CFARepeatPatternDIM",
                        "TileWidth", "TileLength", "OpcodeList1", "OpcodeList2", "OpcodeList3"});
-    refuseShort(t, "ActiveArea", 4);
-    for (const char* pair : {"DefaultScale", "DefaultCropOrigin", "DefaultCropSize", "BlackLevelRepeatDim",
-                             "CFARepeatPatternDIM"})
-        refuseShort(t, pair, 2);
-    if (t.has("Orientation"))
-        Orientation = static_cast<unsigned short>(std::min(t.u("Orientation"), 65535u));
-    Width = t.u("ImageWidth");
-    Height = t.u("ImageLength");
+    refuseShort(t, DngTags::ActiveArea, 4);
+    for (const Declaration* pair : {&DngTags::DefaultScale, &DngTags::DefaultCropOrigin, &DngTags::DefaultCropSize,
+                                    &DngTags::BlackLevelRepeatDim, &DngTags::CFARepeatPatternDIM})
+        refuseShort(t, *pair, 2);
+    if (t.has(DngTags::Orientation))
+        Orientation = static_cast<unsigned short>(std::min(t.u(DngTags::Orientation), 65535u));
+    Width = t.u(DngTags::ImageWidth);
+    Height = t.u(DngTags::ImageLength);
     // (Quoted as stored, by the tag that holds it.)
     if (Width < 1 || Width > 65535)
         throw CameraRaw::TagOutside("ImageWidth", Width, 1, 65535);
     if (Height < 1 || Height > 65535)
         throw CameraRaw::TagOutside("ImageLength", Height, 1, 65535);
-    if (t.count("DefaultScale") >= 2) {
-        const double h = t.d("DefaultScale", 0), v = t.d("DefaultScale", 1);
+    if (t.count(DngTags::DefaultScale) >= 2) {
+        const double h = t.d(DngTags::DefaultScale, 0), v = t.d(DngTags::DefaultScale, 1);
         // (0 is taken as no scale; a negative or unbounded one, or one that
         // would make a side of more than 65535 pixels, is no pixel aspect.)
         if (h != 0 && v != 0) {
-            if (!(h > 0 && v > 0 && h <= 65535 && v <= 65535))
-                throw damaged();
-            DefaultScaleH = float(h);
-            DefaultScaleV = float(v);
+            if (!(h > 0 && v > 0 && h <= 65535 && v <= 65535)) {
+                NoteUnusableInput(QLatin1String(DngTags::DefaultScale.name),
+                                  ValueUnusable(QStringLiteral("%1, %2").arg(levelText(h), levelText(v))));
+            } else {
+                DefaultScaleH = float(h);
+                DefaultScaleV = float(v);
+            }
         }
     }
-    if (t.count("ActiveArea") >= 4) {
-        const std::int64_t top = t.u("ActiveArea", 0), left = t.u("ActiveArea", 1);
-        const std::int64_t bottom = t.u("ActiveArea", 2), right = t.u("ActiveArea", 3);
+    if (t.count(DngTags::ActiveArea) >= 4) {
+        const std::int64_t top = t.u(DngTags::ActiveArea, 0), left = t.u(DngTags::ActiveArea, 1);
+        const std::int64_t bottom = t.u(DngTags::ActiveArea, 2), right = t.u(DngTags::ActiveArea, 3);
         // The area lies inside the image, bottom right below top left.
         if (top >= bottom || left >= right || bottom > Height || right > Width)
             throw CameraRaw::TagNotInside("ActiveArea",
@@ -666,63 +654,57 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         BottomMargin = unsigned(Height - bottom);
         RightMargin = unsigned(Width - right);
     }
-    if (t.count("DefaultCropOrigin") >= 2)
-        for (double v : t.all("DefaultCropOrigin"))
+    if (t.count(DngTags::DefaultCropOrigin) >= 2)
+        for (double v : t.all(DngTags::DefaultCropOrigin))
             DefaultCropOrigin.push_back(unsigned(std::max(0.0, std::min(v, 65535.0))));
-    if (t.count("DefaultCropSize") >= 2)
-        for (double v : t.all("DefaultCropSize"))
+    if (t.count(DngTags::DefaultCropSize) >= 2)
+        for (double v : t.all(DngTags::DefaultCropSize))
             DefaultCropSize.push_back(unsigned(std::max(0.0, std::min(v, 65535.0))));
-    PhotometricInterpretation = t.u("PhotometricInterpretation");
-    if (t.has("ResolutionUnit"))
-        ResolutionUnit = t.u("ResolutionUnit");
-    if (t.has("XResolution"))
-        XResolution = t.d("XResolution");
-    if (t.has("YResolution"))
-        YResolution = t.d("YResolution");
-    if (t.has("Compression"))
-        Compression = t.u("Compression");
+    PhotometricInterpretation = t.u(DngTags::PhotometricInterpretation);
+    if (t.has(DngTags::ResolutionUnit))
+        ResolutionUnit = t.u(DngTags::ResolutionUnit);
+    if (t.has(DngTags::XResolution))
+        XResolution = t.d(DngTags::XResolution);
+    if (t.has(DngTags::YResolution))
+        YResolution = t.d(DngTags::YResolution);
+    if (t.has(DngTags::Compression))
+        Compression = t.u(DngTags::Compression);
     if (Compression != 1 && Compression != 7 && Compression != 32773 && Compression != 34892)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
                               .arg(compressionName(Compression)));
-    if (t.has("SamplesPerPixel"))
-        SamplesPerPixel = t.u("SamplesPerPixel");
+    if (t.has(DngTags::SamplesPerPixel))
+        SamplesPerPixel = t.u(DngTags::SamplesPerPixel);
     // Two samples per pixel only for a colour filter array (EXR sensors).
     if (SamplesPerPixel < 1 || SamplesPerPixel > 4 || (SamplesPerPixel == 2 && PhotometricInterpretation != 32803))
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported samples per pixel: %1")
                               .arg(SamplesPerPixel));
-    if (t.has("PlanarConfiguration") && t.u("PlanarConfiguration") != 1 && SamplesPerPixel > 1)
+    if (t.has(DngTags::PlanarConfiguration) && t.u(DngTags::PlanarConfiguration) != 1 && SamplesPerPixel > 1)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported planar configuration"));
-    if (t.has("SampleFormat") && t.u("SampleFormat") != 1)
+    if (t.has(DngTags::SampleFormat) && t.u(DngTags::SampleFormat) != 1)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     // One depth per sample of a pixel.
-    refuseShort(t, "BitsPerSample", SamplesPerPixel);
-    if (t.has("BitsPerSample"))
-        BitsPerSample = t.u("BitsPerSample");
+    refuseShort(t, DngTags::BitsPerSample, SamplesPerPixel);
+    if (t.has(DngTags::BitsPerSample))
+        BitsPerSample = t.u(DngTags::BitsPerSample);
     // (The depth as the file gives it is quoted.)
     if (BitsPerSample < 1 || BitsPerSample > 16 || (Compression == 34892 && BitsPerSample != 8))
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     WhiteLevel = static_cast<unsigned short>((1u << BitsPerSample) - 1);
-    // A table of no entries maps no sample to a level: the format has
-    // none (a tag holds at least one value).
-    if (t.noValues("LinearizationTable"))
-        throw damaged(QCoreApplication::translate("FileFormat", "The linearization table has no entries."));
-    // A table stored with a type of no values (or past the end) is named,
-    // not met later by a consequence (a white level above its samples).
-    refuseNoValues(t, {"LinearizationTable"});
+    // A table of no entries, of a type of no values or past the end is
+    // set aside by its declaration and named, not met later by a
+    // consequence (a white level above its samples).
     // Its entries are read by their type, SHORT or LONG; a table of
-    // another type (signed, fractions, floating point) is not used, and
-    // said: the samples are developed on the identity ramp.
-    bool linearizationTable = t.has("LinearizationTable");
-    if (linearizationTable && t.type("LinearizationTable") != 3 && t.type("LinearizationTable") != 4) {
-        NoteUnusableInput(QStringLiteral("LinearizationTable"), TypeUnusable(t.type("LinearizationTable")));
-        linearizationTable = false;
-    }
+    // another number type whose every value is a whole level is taken by
+    // its values, and said; any other is not used, and said (its
+    // declaration): the samples are developed on the identity ramp.
+    const bool linearizationTable = t.has(DngTags::LinearizationTable);
+    const bool tableSetAside = !linearizationTable && !t.whySetAside(DngTags::LinearizationTable).isEmpty();
     FileLinearization = linearizationTable;
     // The levels are judged as stored (a white level beyond 16 bits is not
     // first held at 65535), and quoted so.
     double whiteTag = WhiteLevel;
-    if (t.has("WhiteLevel")) {
-        const double w = t.d("WhiteLevel");
+    if (t.has(DngTags::WhiteLevel)) {
+        const double w = t.d(DngTags::WhiteLevel);
         whiteTag = finite(w) ? w : 0.0;
         WhiteLevel = static_cast<unsigned short>(w >= 65535 ? 65535 : (w >= 1 ? w : 0));
     }
@@ -730,19 +712,19 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     std::vector<double> blackTags;
     // A black level for each site of the repeat (one value stands for
     // every sample of a pixel, and for every plane).
-    if (t.count("BlackLevelRepeatDim") >= 2)
-        refuseShort(t, "BlackLevel", std::uint64_t(t.u("BlackLevelRepeatDim", 0)) * t.u("BlackLevelRepeatDim", 1));
+    if (t.count(DngTags::BlackLevelRepeatDim) >= 2)
+        refuseShort(t, DngTags::BlackLevel, std::uint64_t(t.u(DngTags::BlackLevelRepeatDim, 0)) * t.u(DngTags::BlackLevelRepeatDim, 1));
     // A colour filter array of one sample a pixel gives each site of the
     // repeat its own black, row by row from the active area's first site
     // (taken onto the colours once the pattern is known); otherwise each
     // sample of a pixel has its own.
-    const unsigned siteRows = t.count("BlackLevelRepeatDim") >= 2 ? t.u("BlackLevelRepeatDim", 0) : 1;
-    const unsigned siteCols = t.count("BlackLevelRepeatDim") >= 2 ? t.u("BlackLevelRepeatDim", 1) : 1;
+    const unsigned siteRows = t.count(DngTags::BlackLevelRepeatDim) >= 2 ? t.u(DngTags::BlackLevelRepeatDim, 0) : 1;
+    const unsigned siteCols = t.count(DngTags::BlackLevelRepeatDim) >= 2 ? t.u(DngTags::BlackLevelRepeatDim, 1) : 1;
     const bool siteBlacks = PhotometricInterpretation == 32803 && SamplesPerPixel == 1 &&
-                            std::uint64_t(siteRows) * siteCols > 1 && t.has("BlackLevel");
+                            std::uint64_t(siteRows) * siteCols > 1 && t.has(DngTags::BlackLevel);
     std::vector<unsigned> siteValues;
-    if (t.has("BlackLevel")) {
-        const std::vector<double> b = t.all("BlackLevel");
+    if (t.has(DngTags::BlackLevel)) {
+        const std::vector<double> b = t.all(DngTags::BlackLevel);
         BlackLevel.assign(planes, 0);
         for (unsigned i = 0; i < planes; ++i) {
             const double v = b.size() >= planes ? b[i] : b[0];
@@ -768,7 +750,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     for (std::size_t i = 0; i < std::max<std::size_t>(blackTags.size(), 1); ++i) {
         const double black = i < blackTags.size() ? std::min(blackTags[i], 65535.0) : 0.0;
         if (whiteTag < 1 || static_cast<unsigned short>(black) >= WhiteLevel)
-            throw damaged(QCoreApplication::translate("FileFormat", "The white level %1 is not above the black level %2.")
+            throw damaged(QCoreApplication::translate("FileFormat",
+                                                      "The white level %1 (tag WhiteLevel) is not above the black "
+                                                      "level %2 (tag BlackLevel).")
                               .arg(levelText(whiteTag < 1 ? 0.0 : whiteTag))
                               .arg(levelText(i < blackTags.size() ? blackTags[i] : 0.0)));
     }
@@ -776,9 +760,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (!linearizationTable) {
         bits = BitsPerSample;
         if (Compression == 7) {
-            const bool tiles = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
-            const std::vector<double> offsets = t.all(tiles ? "TileOffsets" : "StripOffsets");
-            const std::vector<double> counts = t.all(tiles ? "TileByteCounts" : "StripByteCounts");
+            const bool tiles = t.has(DngTags::TileWidth) && t.has(DngTags::TileLength) && t.u(DngTags::TileWidth) && t.u(DngTags::TileLength);
+            const std::vector<double> offsets = t.all(tiles ? DngTags::TileOffsets : DngTags::StripOffsets);
+            const std::vector<double> counts = t.all(tiles ? DngTags::TileByteCounts : DngTags::StripByteCounts);
             if (!offsets.empty() && !counts.empty()) {
                 const int p = losslessPrecision(*this, std::uint64_t(offsets[0]), std::uint64_t(counts[0]));
                 if (p >= 2 && p <= 16)
@@ -786,9 +770,19 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             }
         }
     }
+    // (A white level of the table's levels, where the table could not be
+    // used, is named by the table.)
+    if (whiteTag > double((1u << bits) - 1) && tableSetAside)
+        throw damaged(QCoreApplication::translate("FileFormat",
+                                                  "The tag LinearizationTable cannot be used (%1), and without it the "
+                                                  "white level %2 lies above the largest sample of %3 bits.")
+                          .arg(t.whySetAside(DngTags::LinearizationTable))
+                          .arg(levelText(whiteTag))
+                          .arg(bits));
     if (whiteTag > double((1u << bits) - 1))
         throw damaged(
-            QCoreApplication::translate("FileFormat", "The white level %1 lies above the largest sample of %2 bits.")
+            QCoreApplication::translate("FileFormat",
+                                        "The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits.")
                 .arg(levelText(whiteTag))
                 .arg(bits));
     if (!linearizationTable) {
@@ -796,7 +790,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     } else {
         // (Only the first 65536 entries are reached by a 16-bit sample.)
         double top = 0;
-        const std::vector<double> table = t.all("LinearizationTable");
+        const std::vector<double> table = t.all(DngTags::LinearizationTable);
         for (std::size_t i = 0; i < table.size() && i < 65536; ++i)
             top = std::max(top, finite(table[i]) ? std::min(table[i], 65535.0) : 0.0);
         SampleCeiling = unsigned(top);
@@ -808,25 +802,33 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         UsableLevels = std::min(UsableLevels, unsigned(WhiteLevel) - black);
         HighestBlack = std::max(HighestBlack, black);
     }
-    for (auto pair : {std::make_pair("BlackLevelDeltaH", &BlackLevelDeltaH),
-                      std::make_pair("BlackLevelDeltaV", &BlackLevelDeltaV)}) {
-        const std::vector<double> v = t.all(pair.first);
+    // One delta per column, and per row, of the active area: a list of
+    // another length is not used, and said.
+    const unsigned activeSides[2] = {Width - LeftMargin - RightMargin, Height - TopMargin - BottomMargin};
+    for (auto pair : {std::make_pair(&DngTags::BlackLevelDeltaH, &BlackLevelDeltaH),
+                      std::make_pair(&DngTags::BlackLevelDeltaV, &BlackLevelDeltaV)}) {
+        const std::vector<double> v = t.all(*pair.first);
+        const unsigned side = activeSides[pair.first == &DngTags::BlackLevelDeltaH ? 0 : 1];
+        if (!v.empty() && v.size() != side) {
+            NoteUnusableInput(QLatin1String(pair.first->name), CountUnfit(v.size(), side));
+            continue;
+        }
         pair.second->resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
             (*pair.second)[i] = roundShort(v[i]);
     }
     unsigned repeatRows = 2, repeatCols = 2;
-    if (t.count("CFARepeatPatternDIM") >= 2) {
-        repeatRows = t.u("CFARepeatPatternDIM", 0);
-        repeatCols = t.u("CFARepeatPatternDIM", 1);
+    if (t.count(DngTags::CFARepeatPatternDIM) >= 2) {
+        repeatRows = t.u(DngTags::CFARepeatPatternDIM, 0);
+        repeatCols = t.u(DngTags::CFARepeatPatternDIM, 1);
         CFARepeatRows = repeatRows;
         CFARepeatCols = repeatCols;
         Pattern6x6 = repeatRows == 6 && repeatCols == 6;
     }
     if (PhotometricInterpretation == 32803)
         refuseNoValues(t, {"CFAPattern", "CFALayout"});
-    if (t.has("CFALayout"))
-        CFALayout = t.u("CFALayout");
+    if (t.has(DngTags::CFALayout))
+        CFALayout = t.u(DngTags::CFALayout);
     // Rectangular or staggered sites; the other layouts of the format
     // (sites shifted by other fractions) are not read.
     if (PhotometricInterpretation == 32803 && CFALayout != 1 && CFALayout != 2)
@@ -834,9 +836,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const bool mosaic = PhotometricInterpretation == 32803;
     // A colour filter array needs the colour matrix of its colours.
     if (mosaic && NoColorMatrix)
-        throw damaged();
+        throw t0.missing(DngTags::ColorMatrix1);
     if (mosaic) {
-        const QByteArray b = t.bytes("CFAPattern");
+        const QByteArray b = t.bytes(DngTags::CFAPattern);
         // (A byte-typed tag: its values are the bytes.)
         if (!b.isEmpty() && std::uint64_t(b.size()) < std::uint64_t(repeatRows) * repeatCols)
             throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
@@ -901,33 +903,44 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (NoColorMatrix && SamplesPerPixel != 1)
         throw damaged();
 
-    const bool tiled = t.has("TileWidth") && t.has("TileLength") && t.u("TileWidth") && t.u("TileLength");
-    const char* offsetsTag = tiled ? "TileOffsets" : "StripOffsets";
-    const char* countsTag = tiled ? "TileByteCounts" : "StripByteCounts";
-    refuseNoValues(t, {offsetsTag, countsTag});
+    const bool tiled = t.has(DngTags::TileWidth) && t.has(DngTags::TileLength) && t.u(DngTags::TileWidth) && t.u(DngTags::TileLength);
+    const Declaration& offsetsDecl = tiled ? DngTags::TileOffsets : DngTags::StripOffsets;
+    const Declaration& countsDecl = tiled ? DngTags::TileByteCounts : DngTags::StripByteCounts;
+    const char* offsetsTag = offsetsDecl.name;
+    refuseNoValues(t, {offsetsTag, countsDecl.name});
     if (!tiled)
         refuseNoValues(t, {"RowsPerStrip"});
-    for (double v : t.all(offsetsTag))
+    for (double v : t.all(offsetsDecl))
         DataOffsets.push_back(unsigned(v));
-    for (double v : t.all(countsTag))
+    for (double v : t.all(countsDecl))
         DataByteCounts.push_back(unsigned(v));
-    if (DataOffsets.empty() || DataByteCounts.size() != DataOffsets.size())
-        throw damaged();
+    if (DataOffsets.empty())
+        throw t.missing(offsetsDecl);
+    if (DataByteCounts.empty())
+        throw t.missing(countsDecl);
+
     std::uint64_t needed;
     if (tiled) {
-        TileWidth = t.u("TileWidth");
-        TileLength = t.u("TileLength");
+        TileWidth = t.u(DngTags::TileWidth);
+        TileLength = t.u(DngTags::TileLength);
         if (TileWidth > 65536 || TileLength > 65536 || std::uint64_t(TileWidth) * TileLength * SamplesPerPixel > (1u << 26))
             throw damaged();
         RowsPerStrip = 1;
         needed = std::uint64_t((Width + TileWidth - 1) / TileWidth) * ((Height + TileLength - 1) / TileLength);
     } else {
-        RowsPerStrip = t.has("RowsPerStrip") ? std::min(t.u("RowsPerStrip"), Height) : Height;
+        RowsPerStrip = t.has(DngTags::RowsPerStrip) ? std::min(t.u(DngTags::RowsPerStrip), Height) : Height;
         if (RowsPerStrip < 1)
-            throw damaged();
+            throw CameraRaw::TagOutside(DngTags::RowsPerStrip.name, 0, 1, 4294967295u);
         needed = (Height + RowsPerStrip - 1) / RowsPerStrip;
     }
-    if (DataOffsets.size() < needed)
+    // (Of two lists of another length, the one that differs from the
+    // pieces the image needs is named.)
+    if (DataByteCounts.size() != DataOffsets.size() && DataOffsets.size() == needed)
+        throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
+                          .arg(QLatin1String(countsDecl.name))
+                          .arg(DataByteCounts.size())
+                          .arg(needed));
+    if (DataOffsets.size() < needed || DataByteCounts.size() != DataOffsets.size())
         throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 has %2 values where %3 are needed.")
                           .arg(QLatin1String(offsetsTag))
                           .arg(DataOffsets.size())
@@ -938,8 +951,13 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const std::uint64_t fileSize = Size();
     for (std::size_t i = 0; i < needed; ++i)
         if (DataByteCounts[i] == 0)
-            throw damaged();
+            throw CameraRaw::TagOutside(countsDecl.name, 0, 1, 4294967295u);
     for (std::size_t i = 0; i < needed; ++i) {
+        // (Data that begin inside the file's header are the header's.)
+        if (DataOffsets[i] < 8)
+            throw damaged(QCoreApplication::translate("FileFormat", "The tag %1 points at %2, inside the file's header.")
+                              .arg(QLatin1String(offsetsTag))
+                              .arg(DataOffsets[i]));
         // (Data that begin past the end are named by their offset.)
         if (DataOffsets[i] >= fileSize)
             throw CameraRaw::TagPastEnd(offsetsTag, DataOffsets[i], fileSize);
@@ -975,8 +993,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         RightMargin *= 2;
         TileWidth *= 2;
         SamplesPerPixel = 1;
-        SwapSamplePairs = t.count("BlackLevelRepeatDim") >= 2 && t.u("BlackLevelRepeatDim", 0) == 1 &&
-                          t.u("BlackLevelRepeatDim", 1) == 1;
+        SwapSamplePairs = t.count(DngTags::BlackLevelRepeatDim) >= 2 && t.u(DngTags::BlackLevelRepeatDim, 0) == 1 &&
+                          t.u(DngTags::BlackLevelRepeatDim, 1) == 1;
     }
     // Diagonal sites (staggered, or the pairs of two-sample pixels) turn
     // onto square pixels of these scales, whatever the file says.
@@ -985,9 +1003,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         DefaultScaleV = 1.4142135f;
     }
 
-    OpcodeList1 = ParseOpcodeList(t.bytes("OpcodeList1"));
-    OpcodeList2 = ParseOpcodeList(t.bytes("OpcodeList2"));
-    OpcodeList3 = ParseOpcodeList(t.bytes("OpcodeList3"));
+    OpcodeList1 = ParseOpcodeList(t.bytes(DngTags::OpcodeList1));
+    OpcodeList2 = ParseOpcodeList(t.bytes(DngTags::OpcodeList2));
+    OpcodeList3 = ParseOpcodeList(t.bytes(DngTags::OpcodeList3));
 
     // A table of more than one level whose levels all lie in the darkest
     // 16th between the highest black and the white (a table cut to its
@@ -996,7 +1014,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // one level, or one wholly at or below the black, is said as a
     // picture of one colour when the picture is judged.)
     if (FileLinearization) {
-        std::vector<double> v = t.all("LinearizationTable");
+        std::vector<double> v = t.all(DngTags::LinearizationTable);
         if (v.size() > 65536)
             v.resize(65536);
         double low = 0, high = 0;
@@ -1021,7 +1039,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (FileLinearization) {
         // A longer table is taken as its first 65536 entries, the ones a
         // 16-bit sample reaches (as dcraw and LibRaw take it).
-        std::vector<double> v = t.all("LinearizationTable");
+        std::vector<double> v = t.all(DngTags::LinearizationTable);
         if (v.size() > 65536)
             v.resize(65536);
         LinearizationTable.resize(v.size());

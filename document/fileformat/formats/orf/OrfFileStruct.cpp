@@ -193,8 +193,17 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // ---- EXIF
     const PContainerNode exif = root.GetSubContainer("EXIF");
     if (!exif.IsEmpty()) {
-        const QByteArray cfa = tag(exif, "CFAPattern").GetByteArrayValue(0);
-        if (cfa.size() >= 8) {
+        // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
+        // bytes: a pattern of another type or fewer bytes is not used, and
+        // said.)
+        const PDataNode pattern = tag(exif, "CFAPattern");
+        const QByteArray cfa = pattern.GetByteArrayValue(0);
+        const unsigned cfaType = pattern.GetAttribute("Type").toUInt();
+        if (present(pattern) && cfaType != 1 && cfaType != 7)
+            NoteUnusableInput(QStringLiteral("CFAPattern"), TypeUnusable(cfaType));
+        else if (present(pattern) && cfa.size() < 8)
+            NoteUnusableInput(QStringLiteral("CFAPattern"), CountUnfit(std::uint64_t(cfa.size()), 8));
+        else if (cfa.size() >= 8) {
             QByteArray pattern(16, '\0');
             for (int i = 0; i < 16; ++i)
                 pattern[i] = char(CfaRgb(static_cast<unsigned char>(cfa[4 + (i & 3)])));

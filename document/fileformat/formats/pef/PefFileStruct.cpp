@@ -161,8 +161,16 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         if (entry(exif, "ApertureValue", n))
             ApertureValue = float(n.GetDoubleValue(0));
         if (entry(exif, "CFAPattern", n)) {
+            // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
+            // bytes: a pattern of another type or fewer bytes is not used,
+            // and said.)
+            const unsigned type = n.GetAttribute("Type").toUInt();
             const QByteArray value = n.GetByteArrayValue(0);
-            if (value.size() >= 8) {
+            if (type != 1 && type != 7)
+                NoteUnusableInput(QStringLiteral("CFAPattern"), TypeUnusable(type));
+            else if (value.size() < 8)
+                NoteUnusableInput(QStringLiteral("CFAPattern"), CountUnfit(std::uint64_t(value.size()), 8));
+            else {
                 CFAPattern.resize(16);
                 for (int k = 0; k < 16; ++k)
                     CFAPattern[k] = char(CfaRgb(static_cast<unsigned char>(value[4 + (k % 4)])));
@@ -229,7 +237,14 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     if (blacksGiven)
         RefuseLevels(WhiteLevel, {blacks[0], blacks[1], blacks[2], blacks[3]});
     applyModelMargins();
-    // (Without a usable pattern the image is refused by ReadImage.)
+    // Without a usable pattern the sites are read as red, green / green,
+    // blue, as the Olympus reader and dcraw do.
+    if (CFAPattern.size() < 16) {
+        const char rggb[4] = {0, 1, 1, 2};
+        CFAPattern = QByteArray(16, '\0');
+        for (int i = 0; i < 16; ++i)
+            CFAPattern[i] = rggb[i & 3];
+    }
     if (CFAPattern.size() >= 16) {
         if (blacksGiven)
             SetColourBlacks(blacks);

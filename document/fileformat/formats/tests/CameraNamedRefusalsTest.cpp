@@ -293,7 +293,8 @@ TEST(CameraNamedRefusals, AFujiDirectoryWhoseRecordsCannotLieInTheFileIsNamed)
 
 // A DNG's LinearizationTable (50712) stored with a field type TIFF does not
 // define (99, 14, 16) is named by its tag and type, where it was met by a
-// consequence ("The white level 4095 lies above ..."); with its type as
+// consequence ("The white level 4095 lies above ..."): the picture is
+// developed without it, and said; with its type as
 // written (SHORT) the file develops. dcraw reads the table by its type.
 TEST(CameraNamedRefusals, ALinearizationTableOfAnUnknownTypeIsNamed)
 {
@@ -321,13 +322,16 @@ TEST(CameraNamedRefusals, ALinearizationTableOfAnUnknownTypeIsNamed)
         f.write(bytes);
         f.close();
         const HostConvert c = hostConvert(path, dir.filePath("out.png"));
+        // (A table of no values the reader can take is set aside by its
+        // declaration: developed on the identity ramp, and said.)
         if (type == 3) {
             EXPECT_EQ(c.status, 0) << c.said.toStdString();
         } else {
-            EXPECT_EQ(c.status, 3);
+            EXPECT_EQ(c.status, 0);
             EXPECT_EQ(c.said.toStdString(),
-                      QStringLiteral("corvanta-host: %1 is damaged: The tag LinearizationTable is stored with the "
-                                     "unknown field type %2.\n")
+                      QStringLiteral("corvanta-host: warning for the image %1: The tag LinearizationTable cannot be "
+                                     "used (it is stored with the unknown field type %2): the picture is developed "
+                                     "without it.\n")
                           .arg(path)
                           .arg(type)
                           .toStdString());

@@ -464,8 +464,10 @@ TEST(CameraStripType, ADngLosslessJpegOffsetWhereNoStreamBeginsIsNamed)
                 for (int i = 0; i < 4; ++i)
                     f[values + 4 * int(piece) + i] = char((value >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
                 const QString error = loadError(make, f);
+                // (At 0 the data would be the file's header.)
                 const QString want =
-                    value == std::uint32_t(file.size())
+                    value == 0 ? QStringLiteral("The tag %1 points at 0, inside the file's header.").arg(QLatin1String(tag))
+                    : value == std::uint32_t(file.size())
                         ? QStringLiteral("The tag %1 points at %2, past the end of the file of %3 bytes.")
                               .arg(QLatin1String(tag))
                               .arg(value)

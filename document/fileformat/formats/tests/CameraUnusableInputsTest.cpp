@@ -275,13 +275,34 @@ std::vector<Case> cases()
     // are not read from the bytes of another type (those after the table).
     const auto dngDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); };
     const auto dngWithout = [] { return dng([](DngTesting::DngOptions& o) { o.linearization.clear(); }); };
-    for (const unsigned type : {1u, 5u, 6u, 8u, 9u, 10u, 11u, 12u}) {
-        static const char* const names[13] = {"", "BYTE", "", "", "", "RATIONAL", "SBYTE", "", "SSHORT", "SLONG",
-                                              "SRATIONAL", "FLOAT", "DOUBLE"};
-        c.push_back({names[type],
+    // Read so, a value that is not a whole level (the first one quoted)
+    // sets the table aside; one whose every value is a whole level is
+    // taken by its values, and its type said (BYTE, SBYTE, SSHORT: below).
+    const struct {
+        unsigned type;
+        const char* name;
+        const char* first;
+    } unfitTables[] = {{5, "RATIONAL", "0.500003814668"},   {9, "SLONG", "65537"},
+                       {10, "SRATIONAL", "0.500003814668"}, {11, "FLOAT", "9.18368974565e-41"},
+                       {12, "DOUBLE", "1.39069238185e-309"}};
+    for (const auto& t : unfitTables) {
+        const unsigned type = t.type;
+        const QString why = QStringLiteral("it is stored with the field type %1 (%2) and holds %3, not a whole "
+                                           "number from 0 to 65535");
+        c.push_back({t.name,
                      [type] { return edited(dng([](DngTesting::DngOptions&) {}), 50712, 3, 256, type, -1); },
                      dngWithout, dngDevelop,
-                     unusable("LinearizationTable", QStringLiteral("it is stored with the field type %1").arg(type))});
+                     unusable("LinearizationTable", why.arg(type).arg(QLatin1String(t.name)).arg(QLatin1String(t.first)))});
+    }
+    for (const auto& t : {std::make_pair(1u, "BYTE"), std::make_pair(6u, "SBYTE"), std::make_pair(8u, "SSHORT")}) {
+        const unsigned type = t.first;
+        c.push_back({t.second,
+                     [type] { return edited(dng([](DngTesting::DngOptions&) {}), 50712, 3, 256, type, -1); },
+                     std::function<std::vector<unsigned char>()>(), dngDevelop,
+                     QStringLiteral("The tag LinearizationTable is stored with the field type %1 (%2): its whole "
+                                    "values are taken.")
+                         .arg(type)
+                         .arg(QLatin1String(t.second))});
     }
     // A linearization table of two or more levels that all lie in the
     // darkest 16th below the white (255), a table cut to its first entries

@@ -82,14 +82,9 @@ TEST(DngHostile, ValuesThatCannotBeDevelopedAreRefused)
         {"colour matrix of zeros", [](DngOptions& o) { o.colorMatrix1.assign(9, 0.0); },
          QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.")},
         {"forward matrix whose rows sum to zero",
-         [](DngOptions& o) { o.mainFloats[50964] = {1, -1, 0, 0, 1, 0, 0, 0, 1}; }, damaged},
+         [](DngOptions& o) { o.mainSRationals[50964] = {1, -1, 0, 0, 1, 0, 0, 0, 1}; }, damaged},
         // Pixel aspects that are no aspect, or would make a picture of
         // more than 65535 pixels a side, or of none.
-        // (FLOAT values in the raw directory, which is IFD0 here.)
-        {"negative default scale", [](DngOptions& o) { o.mainFloats[50718] = {-1.0f, 1.0f}; }, damaged},
-        {"infinite default scale", [](DngOptions& o) { o.mainFloats[50718] = {1.0f, INFINITY}; }, damaged},
-        {"NaN default scale", [](DngOptions& o) { o.mainFloats[50718] = {NAN, 1.0f}; }, damaged},
-        {"huge default scale", [](DngOptions& o) { o.mainFloats[50718] = {1e30f, 1.0f}; }, damaged},
         {"default scale past a side of 65535", [](DngOptions& o) { o.defaultScale = {2000.0, 1.0}; }, damaged},
         {"default scale to nothing", [](DngOptions& o) { o.defaultScale = {1.0, 0.001}; }, damaged},
         // The stored raster is decoded whole (margins included): it passes
@@ -113,6 +108,48 @@ TEST(DngHostile, ValuesThatCannotBeDevelopedAreRefused)
     DngOptions base;
     base.width = 40;
     base.height = 30;
+    // Scales that are no aspect, stored as FLOAT (a type the tag does not
+    // have) or as a RATIONAL of a side beyond 65535: developed without
+    // the scale (square pixels), and said.
+    // (FLOAT values in the raw directory, which is IFD0 here.)
+    const QString floatScale = QStringLiteral("The tag DefaultScale cannot be used (it is stored with the field type "
+                                              "11 (FLOAT) and holds %1, which is no number the tag takes): the "
+                                              "picture is developed without it.");
+    const struct {
+        const char* name;
+        std::function<void(DngOptions&)> edit;
+        QString said;
+    } withoutScale[] = {
+        {"negative default scale", [](DngOptions& o) { o.mainFloats[50718] = {-1.0f, 1.0f}; },
+         QStringLiteral("The tag DefaultScale cannot be used (it holds -1, 1): the picture is developed without it.")},
+        {"infinite default scale", [](DngOptions& o) { o.mainFloats[50718] = {1.0f, INFINITY}; }, floatScale.arg("inf")},
+        {"NaN default scale", [](DngOptions& o) { o.mainFloats[50718] = {NAN, 1.0f}; }, floatScale.arg("nan")},
+        {"huge default scale", [](DngOptions& o) { o.mainFloats[50718] = {1e30f, 1.0f}; },
+         QStringLiteral("The tag DefaultScale cannot be used (it holds 1.00000001505e+30, 1): the picture is "
+                        "developed without it.")},
+        {"a scale of 65536", [](DngOptions& o) { o.defaultScale = {65536, 1.0}; },
+         QStringLiteral("The tag DefaultScale cannot be used (it holds 65536, 1): the picture is developed without "
+                        "it.")},
+    };
+    const Loaded square = develop(bytesOf(DngWriter::write(samples(base), base)));
+    for (const auto& c : withoutScale) {
+        SCOPED_TRACE(c.name);
+        DngOptions o = base;
+        c.edit(o);
+        QBuffer buffer;
+        const std::vector<unsigned char> file = DngWriter::write(samples(o), o);
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        FileFormatDng format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        shared_ptr<MetaData> metadata;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), square.width);
+        EXPECT_EQ(format.LoadWarnings(), QStringList(c.said)) << format.LoadWarnings().join('|').toStdString();
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DngOptions o = base;
@@ -259,13 +296,15 @@ TEST(DngHostile, ReducedReadOfTwoSamplePixelsTakesEachPixelsBlackDelta)
 TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
 {
     const QString refused = QStringLiteral("Damaged file! ");
-    const QString nothingBetween = QStringLiteral("Damaged file! The white level %1 is not above the black level %2.");
+    const QString nothingBetween = QStringLiteral("Damaged file! The white level %1 (tag WhiteLevel) is not above the black level %2 (tag BlackLevel).");
     const QString noColours = QStringLiteral("Damaged file! The colour matrix cannot tell colours apart.");
     const QString whitePoint = QStringLiteral("~lies outside the range of lights: the picture may come out in one colour.");
     const QString noLight = QStringLiteral(
         "The white balance leaves a colour plane almost no light: the picture may come out in one colour.");
     const QString flattened =
         QStringLiteral("The linearization table maps every sample to one level: the picture comes out in one colour.");
+    const QString noEntries = QStringLiteral("The tag LinearizationTable cannot be used (it holds 0 values where 1 is "
+                                             "needed): the picture is developed without it.");
     const QString sliver = QStringLiteral(
         "Only %1 of the %2 sample levels lie between the black and the white level: the picture may come out nearly "
         "white or black.");
@@ -289,13 +328,13 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         {"one plane's black level at the white level", [](DngOptions& o) { o.blackLevel = {100, 4095, 100}; },
          nothingBetween.arg(4095).arg(4095), QString()},
         {"white level above 12-bit samples", [](DngOptions& o) { o.whiteLevel = 16383; },
-         refused + QStringLiteral("The white level 16383 lies above the largest sample of 12 bits."), QString()},
+         refused + QStringLiteral("The white level 16383 (tag WhiteLevel) lies above the largest sample of 12 bits."), QString()},
         // The white level as the file stores it, judged and quoted so: on
         // 16-bit samples too (where holding it at 65535 would pass it).
         {"white level 4096 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 4096; },
-         refused + QStringLiteral("The white level 4096 lies above the largest sample of 12 bits."), QString()},
+         refused + QStringLiteral("The white level 4096 (tag WhiteLevel) lies above the largest sample of 12 bits."), QString()},
         {"white level 70000 on 12-bit samples", [](DngOptions& o) { o.whiteLevel = 70000; },
-         refused + QStringLiteral("The white level 70000 lies above the largest sample of 12 bits."), QString()},
+         refused + QStringLiteral("The white level 70000 (tag WhiteLevel) lies above the largest sample of 12 bits."), QString()},
         {"white level 65535 on 16-bit samples",
          [](DngOptions& o) {
              o.bits = 16;
@@ -307,13 +346,13 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
              o.bits = 16;
              o.whiteLevel = 65536;
          },
-         refused + QStringLiteral("The white level 65536 lies above the largest sample of 16 bits."), QString()},
+         refused + QStringLiteral("The white level 65536 (tag WhiteLevel) lies above the largest sample of 16 bits."), QString()},
         {"white level 910180 over 14-bit data in 16-bit samples",
          [](DngOptions& o) {
              o.bits = 16;
              o.whiteLevel = 910180;
          },
-         refused + QStringLiteral("The white level 910180 lies above the largest sample of 16 bits."), QString()},
+         refused + QStringLiteral("The white level 910180 (tag WhiteLevel) lies above the largest sample of 16 bits."), QString()},
         {"white level 255 on 8-bit samples",
          [](DngOptions& o) {
              o.bits = 8;
@@ -325,19 +364,19 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
              o.bits = 8;
              o.whiteLevel = 256;
          },
-         refused + QStringLiteral("The white level 256 lies above the largest sample of 8 bits."), QString()},
+         refused + QStringLiteral("The white level 256 (tag WhiteLevel) lies above the largest sample of 8 bits."), QString()},
         {"white level 255001 on 8-bit samples",
          [](DngOptions& o) {
              o.bits = 8;
              o.whiteLevel = 255001;
          },
-         refused + QStringLiteral("The white level 255001 lies above the largest sample of 8 bits."), QString()},
+         refused + QStringLiteral("The white level 255001 (tag WhiteLevel) lies above the largest sample of 8 bits."), QString()},
         {"white level 4294967295 on 16-bit samples",
          [](DngOptions& o) {
              o.bits = 16;
              o.overrides[50717] = {0xFFFFFFFFu};
          },
-         refused + QStringLiteral("The white level 4294967295 lies above the largest sample of 16 bits."), QString()},
+         refused + QStringLiteral("The white level 4294967295 (tag WhiteLevel) lies above the largest sample of 16 bits."), QString()},
         // Through a linearization table the white level is a level of the
         // table's 16-bit values.
         {"white level 65535 through a linearization table",
@@ -353,7 +392,7 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
              for (int i = 0; i < 4096; ++i)
                  o.linearization.push_back(i * 16);
          },
-         refused + QStringLiteral("The white level 65536 lies above the largest sample of 16 bits."), QString()},
+         refused + QStringLiteral("The white level 65536 (tag WhiteLevel) lies above the largest sample of 16 bits."), QString()},
         // A black level beyond 16 bits is quoted as stored too.
         {"black level 70000 under a white level of 65535",
          [](DngOptions& o) {
@@ -365,15 +404,15 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         {"white level one above the black level", [](DngOptions& o) { o.blackLevel = {4094}; }, QString(),
          sliver.arg(1).arg(4095)},
         // A linearization table of no entries maps no sample to a level (a
-        // reader takes the entry's field for one entry of 0): outside the
-        // format, refused.
+        // reader takes the entry's field for one entry of 0): set aside by
+        // its declaration, developed on the identity ramp, and said.
         {"8-bit samples, a linearization table of no entries",
          [](DngOptions& o) {
              o.bits = 8;
              o.whiteLevel = 255;
              o.overrides[50712] = {};
          },
-         refused + QStringLiteral("The linearization table has no entries."), QString()},
+         QString(), noEntries},
         {"8-bit samples, a linearization table of one entry",
          [](DngOptions& o) {
              o.bits = 8;
@@ -391,14 +430,14 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         {"a linearization table of 4096 equal entries",
          [](DngOptions& o) { o.linearization.assign(4096, 3000); }, QString(), flattened},
         {"12-bit samples, a linearization table of no entries", [](DngOptions& o) { o.overrides[50712] = {}; },
-         refused + QStringLiteral("The linearization table has no entries."), QString()},
+         QString(), noEntries},
         {"BitsPerSample 16 over a lossless JPEG of 12 bits",
          [](DngOptions& o) {
              o.compression = 7;
              o.whiteLevel = -1;
              o.overrides[258] = {16};
          },
-         refused + QStringLiteral("The white level 65535 lies above the largest sample of 12 bits."), QString()},
+         refused + QStringLiteral("The white level 65535 (tag WhiteLevel) lies above the largest sample of 12 bits."), QString()},
         {"BitsPerSample 16 over a lossless JPEG of 12 bits, white level 4095",
          [](DngOptions& o) {
              o.compression = 7;
@@ -581,8 +620,12 @@ TEST(DngHostile, LevelsAndColoursThatCannotDescribeAPhotograph)
         {"baseline exposure of +3000 EV", [](DngOptions& o) { o.mainFloats[50730] = {3000.0f}; }, QString(),
          QStringLiteral("~The baseline exposure of 3000 EV is extreme")},
         {"baseline exposure of +2 EV", [](DngOptions& o) { o.mainFloats[50730] = {2.0f}; }, QString(), QString()},
-        {"baseline exposure of 1/0", [](DngOptions& o) { o.mainFloats[50730] = {INFINITY}; },
-         refused + QStringLiteral("The baseline exposure is not a number."), QString()},
+        // (An infinite FLOAT is not a number of the tag: set aside by its
+        // declaration, where it was refused as "The baseline exposure is
+        // not a number.")
+        {"baseline exposure of an infinite FLOAT", [](DngOptions& o) { o.mainFloats[50730] = {INFINITY}; }, QString(),
+         QStringLiteral("The tag BaselineExposure cannot be used (it is stored with the field type 11 (FLOAT) and "
+                        "holds inf, which is no number the tag takes): the picture is developed without it.")},
     };
     DngOptions base;
     base.width = 40;
@@ -785,21 +828,35 @@ TEST(DngHostile, TagsOfNoValuesAreRefused)
         EXPECT_EQ(load(o, nullptr), QStringLiteral("Damaged file! The tag %1 has no values.")
                                         .arg(QLatin1String(tag == 324 ? "TileOffsets" : "TileByteCounts")));
     }
-    // Reported only: absent, and the file develops in silence.
-    for (int tag : {271, 272, 50736, 296, 282, 283, 305}) {
+    // Reported only: absent, the file develops, and a tag the reader
+    // takes (every one but Software) is said by name; the entries after it
+    // are read (the colour matrix among them: no warning of a file without
+    // one).
+    for (const auto& reported : std::vector<std::pair<int, const char*>>{{271, "Make"},
+                                                                         {272, "Model"},
+                                                                         {50736, "LensInfo"},
+                                                                         {296, "ResolutionUnit"},
+                                                                         {282, "XResolution"},
+                                                                         {283, "YResolution"},
+                                                                         {305, nullptr}}) {
+        const int tag = reported.first;
         SCOPED_TRACE(tag);
+        auto saysIt = [&](const QStringList& warnings) {
+            if (!reported.second)
+                return warnings.isEmpty();
+            return warnings.size() == 1 &&
+                   warnings[0].startsWith(QStringLiteral("The tag %1 cannot be used (").arg(QLatin1String(reported.second)));
+        };
         DngOptions o = base;
         o.mainNoValues[tag] = 0x41424344;
         QStringList warnings;
         EXPECT_EQ(load(o, &warnings), QString());
-        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-        // Past the end of the file: absent too, and the entries after it
-        // are read (the colour matrix among them: no warning of a file
-        // without one).
+        EXPECT_TRUE(saysIt(warnings)) << warnings.join('\n').toStdString();
+        // Past the end of the file: absent too.
         std::vector<unsigned char> cut = DngWriter::write(s, base);
         if (PastEndTagValues(cut, tag, true) >= 1) {
             EXPECT_EQ(loadBytes(bytesOf(cut), &warnings), QString());
-            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+            EXPECT_TRUE(saysIt(warnings)) << warnings.join('\n').toStdString();
         }
     }
     // As made: developed in silence.
@@ -856,7 +913,7 @@ TEST(DngHostile, TagsOfTooFewValuesAreRefused)
              o.asShotNeutral.clear();
              o.mainFloats[50729] = {0.3457f};
          },
-         shortOf.arg("AsShotWhiteXY").arg(1).arg(2)},
+         QString()}, // (developed without it, and said)
         {"AsShotWhiteXY of 2",
          [](DngOptions& o) {
              o.asShotNeutral.clear();
@@ -873,7 +930,7 @@ TEST(DngHostile, TagsOfTooFewValuesAreRefused)
              o.blackRepeatDim = {1};
              o.blackLevel = {256};
          },
-         shortOf.arg("BlackLevelRepeatDim").arg(1).arg(2)},
+         QString()}, // (developed without it, and said)
         {"BlackLevelRepeatDim of 2",
          [](DngOptions& o) {
              o.blackRepeatDim = {1, 1};
@@ -895,13 +952,13 @@ TEST(DngHostile, TagsOfTooFewValuesAreRefused)
         {"BlackLevel of 1 for a repeat of 1 x 1", [](DngOptions& o) { o.blackLevel = {256}; }, QString()},
         {"ActiveArea of 3", [](DngOptions& o) { o.activeArea = {0, 0, 30}; }, shortOf.arg("ActiveArea").arg(3).arg(4)},
         {"ActiveArea of 4", [](DngOptions& o) { o.activeArea = {0, 0, 30, 40}; }, QString()},
-        {"DefaultScale of 1", [](DngOptions& o) { o.defaultScale = {1.0}; }, shortOf.arg("DefaultScale").arg(1).arg(2)},
+        {"DefaultScale of 1", [](DngOptions& o) { o.defaultScale = {1.0}; }, QString()}, // (developed without it, and said)
         {"DefaultScale of 2", [](DngOptions& o) { o.defaultScale = {1.0, 1.0}; }, QString()},
         {"DefaultCropOrigin of 1", [](DngOptions& o) { o.overrides[50719] = {0}; },
-         shortOf.arg("DefaultCropOrigin").arg(1).arg(2)},
+         QString()}, // (developed without it, and said)
         {"DefaultCropOrigin of 2", [](DngOptions& o) { o.overrides[50719] = {0, 0}; }, QString()},
         {"DefaultCropSize of 1", [](DngOptions& o) { o.overrides[50720] = {40}; },
-         shortOf.arg("DefaultCropSize").arg(1).arg(2)},
+         QString()}, // (developed without it, and said)
         {"DefaultCropSize of 2", [](DngOptions& o) { o.overrides[50720] = {40, 30}; }, QString()},
         // Three samples per pixel: a depth for each.
         {"BitsPerSample of 2 for 3 samples",
@@ -936,7 +993,7 @@ TEST(DngHostile, TagsOfTooFewValuesAreRefused)
              o.rowsPerStrip = 10;
              o.overrides[279] = {1}; // one count for three strips
          },
-         QStringLiteral("Damaged file!")},
+         shortOf.arg("StripByteCounts").arg(1).arg(3)},
     };
     DngOptions base;
     base.width = 40;
@@ -951,9 +1008,9 @@ TEST(DngHostile, TagsOfTooFewValuesAreRefused)
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
         const Loaded r = develop(bytesOf(DngWriter::write(s, o)));
-        EXPECT_EQ(r.ok, c.error.isEmpty());
+        EXPECT_EQ(r.ok, c.error.isEmpty()) << r.error.toStdString();
         if (!c.error.isEmpty())
-            EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(r.error, c.error) << r.error.toStdString();
         else
             EXPECT_EQ(r.width, 40) << r.error.toStdString();
     }
@@ -1090,10 +1147,10 @@ TEST(DngHostile, LevelsAgainstDcrawAndLibRaw)
         const char* error; // empty: developed
     } whites[] = {
         {16, 65535, ""},
-        {16, 65536, "Damaged file! The white level 65536 lies above the largest sample of 16 bits."},
-        {16, 910180, "Damaged file! The white level 910180 lies above the largest sample of 16 bits."},
+        {16, 65536, "Damaged file! The white level 65536 (tag WhiteLevel) lies above the largest sample of 16 bits."},
+        {16, 910180, "Damaged file! The white level 910180 (tag WhiteLevel) lies above the largest sample of 16 bits."},
         {8, 255, ""},
-        {8, 255001, "Damaged file! The white level 255001 lies above the largest sample of 8 bits."},
+        {8, 255001, "Damaged file! The white level 255001 (tag WhiteLevel) lies above the largest sample of 8 bits."},
     };
     std::vector<std::uint16_t> wide(data.size());
     for (std::size_t i = 0; i < data.size(); ++i)
@@ -1145,9 +1202,12 @@ TEST(DngHostile, LevelsAgainstDcrawAndLibRaw)
     references(path, dcraw, libraw);
     EXPECT_EQ(dcraw, std::vector<std::uint16_t>(data.size(), 0)); // the entry's field taken for one 0
     EXPECT_EQ(libraw, data);                                       // no table
+    // (Developed without it, as LibRaw, and said.)
     d = developFile(path);
-    EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, QStringLiteral("Damaged file! The linearization table has no entries."));
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    EXPECT_EQ(d.warnings, QStringList(QStringLiteral("The tag LinearizationTable cannot be used (it holds 0 values "
+                                                     "where 1 is needed): the picture is developed without "
+                                                     "it.")));
 
     // 8-bit data in 16-bit samples.
     o = base;

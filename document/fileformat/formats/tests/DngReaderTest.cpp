@@ -273,7 +273,8 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
          QStringLiteral("Damaged file! The tag StripOffsets points at 2147483392, past the end of the file of %1 bytes.")},
         {"byte count beyond the file", [](DngOptions& o) { o.overrides[279] = {0x7FFFFF00u}; },
          QStringLiteral("Read error!")},
-        {"a strip of no bytes", [](DngOptions& o) { o.overrides[279] = {0}; }, damaged},
+        {"a strip of no bytes", [](DngOptions& o) { o.overrides[279] = {0}; },
+         damaged + QStringLiteral(" The tag StripByteCounts holds 0, outside 1 to 4294967295.")},
         {"no strip byte counts", [](DngOptions& o) { o.overrides[279] = {}; },
          QStringLiteral("Damaged file! The tag StripByteCounts has no values.")},
         {"short strip", [](DngOptions& o) { o.overrides[279] = {100}; }, QStringLiteral("Read error!")},
@@ -288,7 +289,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         {"Deflate", [](DngOptions& o) { o.overrides[259] = {8}; }, QStringLiteral("Unsupported compression: Deflate")},
         {"VC-5", [](DngOptions& o) { o.overrides[259] = {9}; }, QStringLiteral("Unsupported compression: 9")},
         {"32-bit samples", [](DngOptions& o) { o.overrides[258] = {32}; }, QStringLiteral("Unsupported bit depth: 32")},
-        {"0-bit samples", [](DngOptions& o) { o.overrides[258] = {0}; }, QStringLiteral("Unsupported bit depth: 0")},
+        {"0-bit samples", [](DngOptions& o) { o.overrides[258] = {0}; }, damaged + QStringLiteral(" The tag BitsPerSample cannot be used (it holds 0, outside 1 to 65535).")},
         {"17-bit samples", [](DngOptions& o) { o.overrides[258] = {17}; }, QStringLiteral("Unsupported bit depth: 17")},
         {"16001-bit samples", [](DngOptions& o) { o.overrides[258] = {16001}; },
          QStringLiteral("Unsupported bit depth: 16001")},
@@ -323,7 +324,7 @@ TEST(DngReader, LoadsAndRefusesDamagedFiles)
         else if (want.contains(QLatin1String("%1")))
             want = want.arg(bytes.size());
         if (!want.isEmpty()) {
-            EXPECT_EQ(r.error, want) << c.name;
+            EXPECT_EQ(r.error, want) << c.name << ": " << r.error.toStdString();
         }
     }
     // Cut anywhere: refused, never a crash or a picture of made-up samples.

@@ -66,6 +66,10 @@ struct DngOptions {
     // Tags stored with a count of 0 (no values), this LONG in the entry's
     // field: of the raw directory, and of IFD0.
     std::map<int, std::uint32_t> noValues, mainNoValues;
+    // Extra tags: SHORT, RATIONAL and SRATIONAL values of IFD0 and of the
+    // raw directory.
+    std::map<int, std::vector<unsigned>> mainShorts, rawShorts;
+    std::map<int, std::vector<double>> mainRationals, mainSRationals, rawRationals;
 };
 
 class DngWriter {
@@ -339,6 +343,10 @@ private:
             bytes(raw, 33422, BYTE, m_o.cfaBytes);
         for (const auto& e : m_o.overrides)
             longs(raw, e.first, e.second);
+        for (const auto& e : m_o.rawShorts)
+            shorts(raw, e.first, e.second);
+        for (const auto& e : m_o.rawRationals)
+            rationals(raw, e.first, e.second, false);
         for (const auto& e : m_o.noValues) {
             longs(raw, e.first, {e.second});
             raw[e.first].count = 0;
@@ -364,6 +372,12 @@ private:
             longs(main, e.first, e.second);
         for (const auto& e : m_o.mainFloats)
             floats(main, e.first, e.second);
+        for (const auto& e : m_o.mainShorts)
+            shorts(main, e.first, e.second);
+        for (const auto& e : m_o.mainRationals)
+            rationals(main, e.first, e.second, false);
+        for (const auto& e : m_o.mainSRationals)
+            rationals(main, e.first, e.second, true);
         for (const auto& e : m_o.mainNoValues) {
             longs(main, e.first, {e.second});
             main[e.first].count = 0;

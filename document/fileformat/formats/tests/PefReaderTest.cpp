@@ -1283,14 +1283,15 @@ TEST(PefReader, DamagedFilesFailClearly)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, QStringLiteral("Damaged file!"));
     }
-    // Margins that leave no active area; no CFA pattern; no BitsPerSample
-    // problems (12 is assumed).
+    // Margins that leave no active area; no BitsPerSample problems (12 is
+    // assumed). A pattern of no colours is not used (said, see
+    // CameraTagDeclarationsTest): the sites are read as red, green / green,
+    // blue, as dcraw and the Olympus reader do.
     const Loaded narrow = loadPlane(with([](PefOptions& o) { o.width = 40; }));
     EXPECT_FALSE(narrow.ok);
     EXPECT_FALSE(narrow.error.isEmpty());
     const Loaded noPattern = loadRaw(with([](PefOptions& o) { o.exif = true; o.cfa = {}; }));
-    EXPECT_FALSE(noPattern.ok);
-    EXPECT_EQ(noPattern.error, QStringLiteral("Damaged file!"));
+    EXPECT_TRUE(noPattern.ok) << noPattern.error.toStdString();
     // Layouts that neither TIFF's packing nor two-byte samples describe: an
     // uncompressed or packed depth other than 12, 14 and 16 bits, and a
     // compression the reader has no codec for, each quoted (dcraw refuses

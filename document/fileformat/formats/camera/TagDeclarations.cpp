@@ -1,0 +1,278 @@
+#include "document/fileformat/formats/camera/TagDeclarations.h"
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/TagTables.h"
+#include "document/fileformat/TagsFileStruct.h"
+#include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/raw/CameraSensor.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+namespace CameraTags {
+
+namespace {
+
+QString typeWithName(unsigned type)
+{
+    const QString name = FieldTypeName(int(type));
+    return name == QString::number(type) ? name : QStringLiteral("%1 (%2)").arg(type).arg(name);
+}
+
+// The size of one value of a field type (0 for an unknown type).
+unsigned valueSize(unsigned type)
+{
+    switch (type) {
+    case 1: case 2: case 6: case 7: return 1;
+    case 3: case 8: return 2;
+    case 4: case 9: case 11: case 13: return 4;
+    case 5: case 10: case 12: return 8;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t directoryAt, std::uint64_t entries)
+{
+    const unsigned type = entry.GetAttribute("Type").toUInt();
+    const bool asStored = type < 32 && (d.types & Type(int(type))) != 0;
+    const bool byValue = type < 32 && (d.byValue & Type(int(type))) != 0;
+    if (!asStored && !byValue)
+        return QCoreApplication::translate("FileFormat",
+                                           "it is stored with the field type %1, which it does not have (it is %2)")
+            .arg(typeWithName(type), FieldTypeNames(d.types | d.byValue));
+    const std::uint64_t count = entry.GetAttribute("NoValues").toBool() ? 0 : entry.GetAttribute("Length").toULongLong();
+    if (count < d.minCount || count > d.maxCount) {
+        if (d.minCount == d.maxCount || d.maxCount == kAnyCount)
+            return CameraSensor::CountUnfit(count, count < d.minCount ? d.minCount : d.maxCount);
+        return QCoreApplication::translate("FileFormat", "it holds %1 values where %2 to %3 are needed")
+            .arg(qulonglong(count))
+            .arg(d.minCount)
+            .arg(d.maxCount);
+    }
+    // Values out of line placed in the header or in the directory itself
+    // are the bytes of something else.
+    const QVariant at = entry.GetAttribute("ValuesAt");
+    if (at.isValid() && count * valueSize(type) > 4) {
+        const std::uint64_t where = at.toULongLong();
+        if (where < 8)
+            return CameraSensor::PointerUnusable(QCoreApplication::translate("FileFormat", "at %1, inside the file's header")
+                                                     .arg(qulonglong(where)));
+        if (entries > 0 && where >= directoryAt && where < directoryAt + 2 + 12 * entries + 4)
+            return CameraSensor::PointerUnusable(
+                QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(qulonglong(where)));
+    }
+    if (asStored && (type == 11 || type == 12))
+        for (int i = 0; i < entry.ValueCount(); ++i) {
+            const double v = entry.GetDoubleValue(i);
+            const int kind = type == 11 ? std::fpclassify(float(v)) : std::fpclassify(v);
+            if (kind != FP_NORMAL && kind != FP_ZERO)
+                return QCoreApplication::translate("FileFormat",
+                                                   "it is stored with the field type %1 and holds %2, which is no "
+                                                   "number the tag takes")
+                    .arg(typeWithName(type))
+                    .arg(v, 0, 'g', 12);
+        }
+    // A value outside the tag's range (a 16-bit tag's, say) is not its own.
+    if (asStored && d.high > d.low)
+        for (int i = 0; i < entry.ValueCount(); ++i) {
+            const double v = entry.GetDoubleValue(i);
+            if (!(v >= d.low && v <= d.high))
+                return QCoreApplication::translate("FileFormat", "it holds %1, outside %2 to %3")
+                    .arg(v, 0, 'g', 12)
+                    .arg(d.low, 0, 'g', 12)
+                    .arg(d.high, 0, 'g', 12);
+        }
+    if (byValue && !asStored)
+        for (int i = 0; i < entry.ValueCount(); ++i) {
+            const double v = entry.GetDoubleValue(i);
+            if (!(v == std::floor(v) && v >= d.low && v <= d.high))
+                return QCoreApplication::translate("FileFormat",
+                                                   "it is stored with the field type %1 and holds %2, not a whole "
+                                                   "number from %3 to %4")
+                    .arg(typeWithName(type))
+                    .arg(v, 0, 'g', 12)
+                    .arg(d.low, 0, 'g', 12)
+                    .arg(d.high, 0, 'g', 12);
+        }
+    return QString();
+}
+
+QString RefusalText(const char* name, const QString& why)
+{
+    return QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+           QCoreApplication::translate("FileFormat", "The tag %1 cannot be used (%2).").arg(QLatin1String(name), why);
+}
+
+DeclaredTags::DeclaredTags(const PContainerNode& dir, CameraSensor* sensor) : m_dir(dir), m_sensor(sensor)
+{
+    if (!m_dir.IsEmpty()) {
+        m_at = m_dir.GetAttribute("IFD").toULongLong();
+        m_entries = m_dir.GetAttribute("Entries").toULongLong();
+    }
+}
+
+PDataNode DeclaredTags::raw(const Declaration& d) const
+{
+    if (m_dir.IsEmpty())
+        return PDataNode();
+    return m_dir.GetDataNode(QByteArray(d.name));
+}
+
+bool DeclaredTags::fit(const Declaration& d) const
+{
+    const auto judged = m_judged.find(&d);
+    if (judged != m_judged.end())
+        return judged->second.isEmpty();
+    const PDataNode n = raw(d);
+    QString setAside;
+    // An entry the tag engine set aside (values past the end of the file,
+    // a field type it does not know) is judged by the same rule.
+    QString aside;
+    if (!n.GetAttribute("Id").isValid() && !m_dir.IsEmpty()) {
+        const QString name = QLatin1String(d.name);
+        const QVariantMap unknown = m_dir.GetAttribute(TagsFileStruct::kUnknownType).toMap();
+        if (m_dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList().contains(name))
+            aside = QCoreApplication::translate("FileFormat", "its values lie past the end of the file");
+        else if (unknown.contains(name))
+            aside = QCoreApplication::translate("FileFormat", "it is stored with the unknown field type %1")
+                        .arg(unknown.value(name).toInt());
+        else if (m_dir.GetAttribute(TagsFileStruct::kNotText).toMap().contains(name))
+            aside = QCoreApplication::translate("FileFormat", "it is stored with the field type %1, which does not hold text")
+                        .arg(typeWithName(m_dir.GetAttribute(TagsFileStruct::kNotText).toMap().value(name).toUInt()));
+        else if (m_dir.GetAttribute(TagsFileStruct::kWrongType).toMap().contains(name))
+            aside = QCoreApplication::translate("FileFormat",
+                                                "it is stored with the field type %1, which it does not have (it is %2)")
+                        .arg(typeWithName(m_dir.GetAttribute(TagsFileStruct::kWrongType)
+                                              .toMap()
+                                              .value(name)
+                                              .toList()
+                                              .value(0)
+                                              .toUInt()),
+                             FieldTypeNames(d.types | d.byValue));
+    }
+    if (!aside.isEmpty()) {
+        if (d.unfit == Unfit::Refuse)
+            throw FileFormatError(ErrorKind::ReadError, RefusalText(d.name, aside));
+        if (m_sensor)
+            m_sensor->NoteUnusableInput(QLatin1String(d.name), aside);
+        setAside = aside;
+    } else if (n.GetAttribute("Id").isValid()) {
+        const QString why = UnfitReason(d, n, m_at, m_entries);
+        if (!why.isEmpty()) {
+            if (d.unfit == Unfit::Refuse) {
+                // (Fewer values than the tag holds: said as every reader
+                // says a tag short of its values.)
+                const std::uint64_t count =
+                    n.GetAttribute("NoValues").toBool() ? 0 : n.GetAttribute("Length").toULongLong();
+                if (count > 0 && count < d.minCount && (d.types & Type(int(n.GetAttribute("Type").toUInt()))))
+                    throw FileFormatError(ErrorKind::ReadError,
+                                          QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                                              QCoreApplication::translate("FileFormat",
+                                                                          "The tag %1 has %2 values where %3 are needed.")
+                                                  .arg(QLatin1String(d.name))
+                                                  .arg(count)
+                                                  .arg(d.minCount));
+                throw FileFormatError(ErrorKind::ReadError, RefusalText(d.name, why));
+            }
+            if (m_sensor)
+                m_sensor->NoteUnusableInput(QLatin1String(d.name), why);
+            setAside = why;
+        } else {
+            const unsigned type = n.GetAttribute("Type").toUInt();
+            if (type < 32 && (d.byValue & Type(int(type))) && !(d.types & Type(int(type))) && m_sensor)
+                m_sensor->NoteValuesTaken(QLatin1String(d.name), typeWithName(type));
+        }
+    }
+    m_judged.emplace(&d, setAside);
+    return setAside.isEmpty();
+}
+
+QString DeclaredTags::whySetAside(const Declaration& d) const
+{
+    fit(d);
+    return m_judged[&d];
+}
+
+FileFormatError DeclaredTags::missing(const Declaration& d) const
+{
+    const QString why = whySetAside(d);
+    if (!why.isEmpty())
+        return FileFormatError(ErrorKind::ReadError, RefusalText(d.name, why));
+    return CameraRaw::TagMissing(d.name);
+}
+
+PDataNode DeclaredTags::node(const Declaration& d) const
+{
+    return fit(d) ? raw(d) : PDataNode();
+}
+
+bool DeclaredTags::noValues(const Declaration& d) const
+{
+    fit(d);
+    return raw(d).GetAttribute("NoValues").toBool();
+}
+
+int DeclaredTags::count(const Declaration& d) const
+{
+    if (noValues(d))
+        return 0;
+    return node(d).ValueCount();
+}
+
+unsigned DeclaredTags::type(const Declaration& d) const
+{
+    return node(d).GetAttribute("Type").toUInt();
+}
+
+double DeclaredTags::d(const Declaration& decl, int i) const
+{
+    return node(decl).GetDoubleValue(i);
+}
+
+unsigned DeclaredTags::u(const Declaration& d, int i) const
+{
+    return node(d).GetUIntValue(i);
+}
+
+int DeclaredTags::i(const Declaration& d, int index) const
+{
+    return node(d).GetValue(index).toInt();
+}
+
+QByteArray DeclaredTags::bytes(const Declaration& d) const
+{
+    if (!has(d))
+        return QByteArray();
+    const PDataNode n = node(d);
+    QByteArray b = n.GetByteArrayValue(0);
+    const QVariant length = n.GetAttribute("Length");
+    if (length.isValid() && length.toUInt() < unsigned(b.size()))
+        b.truncate(int(length.toUInt()));
+    return b;
+}
+
+QString DeclaredTags::text(const Declaration& d) const
+{
+    return node(d).GetStringValue(0).trimmed();
+}
+
+std::vector<double> DeclaredTags::all(const Declaration& d) const
+{
+    std::vector<double> v;
+    const int c = count(d);
+    const PDataNode n = node(d);
+    for (int k = 0; k < c; ++k)
+        v.push_back(n.GetDoubleValue(k));
+    return v;
+}
+
+} // namespace CameraTags
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel

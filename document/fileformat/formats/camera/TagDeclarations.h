@@ -1,0 +1,170 @@
+#pragma once
+// The declarations of the tags a camera reader takes, and the one way a
+// reader gets their values.
+//
+// Every tag a reader takes is declared once, as data: its number, its name
+// as the tag engine names it, the directory it lives in, the field types
+// and counts it may have, and what a value the reader cannot use does: the
+// file is refused naming the tag (Unfit::Refuse), or the picture is
+// developed without it and the tag is said in the load warnings
+// (Unfit::Without, through CameraSensor::NoteUnusableInput).
+//
+// A reader reads a directory through DeclaredTags, whose lookups take a
+// declaration, not a name: a tag that is not declared cannot be looked up.
+// The first lookup of a declaration judges the entry as the file stores
+// it:
+//   - a field type outside the declared types (and outside the types whose
+//     values are taken when whole, `byValue`);
+//   - a count outside the declared counts;
+//   - values out of line that the entry places at 0 (in the file's
+//     header) or inside the directory that holds it (its own entries);
+//   - a value outside [low, high] (where the declaration has a range), and
+//     for `byValue` types one that is not a whole number;
+// an unfit entry is then refused or set aside by the declaration's rule,
+// and a set-aside entry is absent to every later lookup. Values past the
+// end of the file and unknown field types are set aside by the tag engine
+// and refused by name (TagsFileStruct::RefuseNoValues).
+
+#include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaDataNode.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Nuvel {
+namespace Document {
+namespace FileFormat {
+
+class CameraSensor;
+
+namespace CameraTags {
+
+// bit t = TIFF field type t.
+constexpr unsigned Type(int t) { return 1u << t; }
+// (An IFD, 13, is a 32-bit value as a LONG: every LONG tag may have it.)
+constexpr unsigned kByte = Type(1), kAscii = Type(2), kShort = Type(3), kLong = Type(4) | Type(13), kRational = Type(5),
+                   kSByte = Type(6), kUndefined = Type(7), kSShort = Type(8), kSLong = Type(9), kSRational = Type(10),
+                   kFloat = Type(11), kDouble = Type(12), kIfd = Type(13);
+// Whole numbers of 16 or 32 bits, unsigned; the same with their signed
+// types; every number type.
+constexpr unsigned kUnsigned = kShort | kLong;
+constexpr unsigned kWhole = kByte | kShort | kLong | kSByte | kSShort | kSLong;
+constexpr unsigned kReal = kRational | kSRational | kFloat | kDouble;
+constexpr unsigned kNumber = kWhole | kReal;
+constexpr unsigned kBytes = kByte | kUndefined;
+// Real numbers, unsigned and signed: the rational type, or a floating-point
+// one (whose every value must be a normal finite number: the bytes of
+// whole numbers or fractions read as FLOAT or DOUBLE are subnormal or not
+// numbers).
+constexpr unsigned kUReal = kRational | kFloat | kDouble;
+constexpr unsigned kSReal = kSRational | kFloat | kDouble;
+
+enum class Unfit : unsigned char {
+    Refuse,  // the file is refused naming the tag and why
+    Without, // developed without it, said in the load warnings
+};
+
+constexpr std::uint32_t kAnyCount = 0xFFFFFFFFu;
+
+struct Declaration {
+    unsigned short number;
+    const char* name;   // as the tag engine names the entry
+    const char* where;  // the directory: "IFD0", "raw IFD", "EXIF", ...
+    unsigned types;     // the field types taken as stored
+    std::uint32_t minCount, maxCount;
+    Unfit unfit;
+    // Field types whose values are taken when each is a whole number
+    // within [low, high] (said, naming the type); 0: none.
+    unsigned byValue = 0;
+    // The range of the values (as stored too) where high > low: a value
+    // outside it is not the tag's (a 16-bit tag stored as LONG with
+    // another word in its high half).
+    double low = 0, high = 0;
+};
+
+// Builds a declaration's row (the usual shape: no types by value).
+constexpr Declaration Declare(unsigned short number, const char* name, const char* where, unsigned types,
+                              std::uint32_t minCount, std::uint32_t maxCount, Unfit unfit)
+{
+    return Declaration{number, name, where, types, minCount, maxCount, unfit, 0, 0, 0};
+}
+
+// A reader's list of declarations, one row each:
+//   X(Name, number, where, types, minCount, maxCount, Refuse | Without)
+// and CORVANTA_TAG_BY_VALUE rows with the types taken by value and their
+// range. CORVANTA_DEFINE_TAGS(LIST) makes each row a constant named as
+// the tag and kAll, every row, in the namespace it stands in.
+#define CORVANTA_TAG_ROW(Name, number, where, types, minCount, maxCount, unfit)                                    \
+    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
+        number, #Name, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0, \
+        0, 0};
+#define CORVANTA_TAG_BY_VALUE_ROW(Name, number, where, types, minCount, maxCount, unfit, byValue, low, high)       \
+    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
+        number, #Name, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit,    \
+        byValue, low, high};
+#define CORVANTA_TAG_ADDRESS(Name, ...) &Name,
+#define CORVANTA_DEFINE_TAGS(LIST)                                                                                 \
+    LIST(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW)                                                              \
+    inline constexpr const ::Nuvel::Document::FileFormat::CameraTags::Declaration* kAll[] = {                       \
+        LIST(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
+
+// The reason an entry is unfit for its declaration ("it is stored with the
+// field type 5 (RATIONAL), which it does not have (it is SHORT or LONG)"),
+// empty when it is fit. `directoryAt`, `entries`: the directory holding
+// the entry, for values placed inside it (entries 0: unknown).
+QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t directoryAt, std::uint64_t entries);
+
+// "Damaged file! The tag X cannot be used (why)." — a declaration's
+// refusal.
+QString RefusalText(const char* name, const QString& why);
+
+// The values of one directory's declared tags.
+class DeclaredTags {
+public:
+    // `sensor` takes the notes of tags developed without (may be null: a
+    // reader of metadata only, whose set-aside tags are absent in silence).
+    DeclaredTags(const PContainerNode& dir, CameraSensor* sensor);
+
+    // Whether the tag is there and fit (a set-aside tag is not).
+    bool has(const Declaration& d) const { return count(d) > 0; }
+    // Whether the file stores the tag with a count of 0.
+    bool noValues(const Declaration& d) const;
+    int count(const Declaration& d) const;
+    // The field type as stored (0 for none).
+    unsigned type(const Declaration& d) const;
+    double d(const Declaration& d, int i = 0) const;
+    unsigned u(const Declaration& d, int i = 0) const;
+    int i(const Declaration& d, int index = 0) const;
+    // A byte-typed value as stored (the engine keeps short ones in a field
+    // of four bytes: its length attribute says how many count).
+    QByteArray bytes(const Declaration& d) const;
+    QString text(const Declaration& d) const;
+    std::vector<double> all(const Declaration& d) const;
+    // The entry node of a fit tag (empty node when absent or set aside).
+    PDataNode node(const Declaration& d) const;
+    // The refusal of a file that needs the tag: "Damaged file! The tag X
+    // cannot be used (why)." where it was set aside, else "Damaged file!
+    // The tag X is missing."
+    FileFormatError missing(const Declaration& d) const;
+    // Why the tag was set aside (empty when it is fit or absent).
+    QString whySetAside(const Declaration& d) const;
+
+    const PContainerNode& dir() const { return m_dir; }
+
+private:
+    bool fit(const Declaration& d) const;
+    PDataNode raw(const Declaration& d) const;
+    PContainerNode m_dir;
+    CameraSensor* m_sensor;
+    std::uint64_t m_at = 0, m_entries = 0;
+    // Each declaration judged: empty when fit, else why it was set aside.
+    mutable std::map<const Declaration*, QString> m_judged;
+};
+
+} // namespace CameraTags
+} // namespace FileFormat
+} // namespace Document
+} // namespace Nuvel
