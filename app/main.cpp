@@ -339,6 +339,7 @@ int main(int argc, char** argv)
     // it goes (the calls end theirs).
     Host::destroyQApp();
     DataStorage::SwapFile::instance()->remove();
+    removeGuardedSettingsFolder();
     std::fflush(nullptr);
 #if defined(CORVANTA_SANITIZE)
     // _exit skips the leak check of the sanitizer build: it runs here.

@@ -7,10 +7,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace Nuvel {
 
 namespace {
-QTemporaryDir* g_private = nullptr;  // for the rest of the process
+// For the rest of the process, and removed with its contents when the
+// process ends: a run leaves no settings folder in the temporary folder.
+std::unique_ptr<QTemporaryDir> g_private;
 } // namespace
 
 QStringList guardUserSettings(QStringList const& organizations)
@@ -35,7 +39,7 @@ QStringList guardUserSettings(QStringList const& organizations)
     if (refused.isEmpty())
         return refused;
     if (!g_private)
-        g_private = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/nuvel-settings-XXXXXX"));
+        g_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/nuvel-settings-XXXXXX"));
     for (QString const& path : refused)
         qWarning("settings file %s is not a regular file (a link, pipe or device stands there): it is neither read "
                  "nor written, and the settings of this run are not kept",
@@ -49,5 +53,7 @@ QStringList guardUserSettings(QStringList const& organizations)
 }
 
 QString guardedSettingsFolder() { return g_private && g_private->isValid() ? g_private->path() : QString(); }
+
+void removeGuardedSettingsFolder() { g_private.reset(); }
 
 } // namespace Nuvel

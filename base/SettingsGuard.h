@@ -27,4 +27,9 @@ QStringList guardUserSettings(QStringList const& organizations);
 // an empty string while they are where Qt keeps them.
 QString guardedSettingsFolder();
 
+// Removes that folder with what is in it, for a process that ends without
+// running its static destructors (_exit); an ordinary end removes it too.
+// The settings are then where Qt keeps them (not read: call it last).
+void removeGuardedSettingsFolder();
+
 } // namespace Nuvel

@@ -65,6 +65,52 @@ function(corvanta_test folder)
   set_property(GLOBAL APPEND PROPERTY CORVANTA_PCH_TESTS ${target})
 endfunction()
 
+# Every GoogleTest program of the tree, made by corvanta_test() or by an
+# add_executable() of its own, gets cmake/TestTempGuard.cpp: a test program
+# that leaves anything in the temporary folder, running or listing its
+# tests, fails (docs/ci.md). Given out once every folder has been read.
+function(_corvanta_test_programs dir out)
+  set(_found)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    if(_type STREQUAL "EXECUTABLE" AND _libs AND "GTest::gtest" IN_LIST _libs)
+      list(APPEND _found ${_t})
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_d IN LISTS _subdirs)
+    _corvanta_test_programs(${_d} _below)
+    list(APPEND _found ${_below})
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+# The programs whose tests are known to leave files, not yet mended (each
+# with what it leaves; docs/ci.md): they name it and keep their status. A
+# program leaves this list once it leaves nothing.
+set(CORVANTA_TEMP_LEAKS_KNOWN
+  datastorage_tests   # Nuvel-<pid>.swap of the death tests' children, qt_temp-XXXXXX; gimp/ of the GIMP reference
+  workspace_tests     # Nuvel-<pid>.swap of the death tests' children
+  scene_tests         # Nuvel-<pid>.swap of the hung program the guard ends
+  app_tests           # Nuvel-<pid>.swap of the killed painting child (Chain.KilledChild...)
+  painting_tests      # painting-eyedrop/, painting-linetool/ (pictures kept to look at)
+  style_tests         # style_tests-XXXXXX/ (FuzzCorpus.EveryZipSkinIsHandled)
+  app_canvas_tests    # corvanta-gallery-settings (the page goldens)
+)
+function(_corvanta_guard_temp)
+  _corvanta_test_programs(${PROJECT_SOURCE_DIR} _programs)
+  foreach(_t IN LISTS _programs)
+    target_sources(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestTempGuard.cpp)
+    if(_t IN_LIST CORVANTA_TEMP_LEAKS_KNOWN)
+      target_compile_definitions(${_t} PRIVATE CORVANTA_TEMP_LEAKS_KNOWN=1)
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY CORVANTA_TEMP_GUARDED ${_programs})
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _corvanta_guard_temp)
+
 # corvanta_bench(<name> SOURCES ... [DEPS ...])
 function(corvanta_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -18,7 +18,9 @@
 // - a thread: start() releases and the started() signal (on the thread
 //   itself) acquires; its end (the finished() signal, before Qt marks it
 //   not running) releases, and wait(), isRunning() false and isFinished()
-//   true acquire;
+//   true acquire; started() and finished() also release as an emission
+//   does, for the calls queued on them (Qt emits both inside its own
+//   library, out of sight of the definition in front of activate);
 // - a wait condition: waking releases, the end of a wait acquires (and the
 //   mutex it locked again);
 // - a signal: emitting releases, and every queued call (a MetaCall event,
@@ -32,7 +34,11 @@
 //   reported.
 //
 // The queued calls share one order: it may hide a race between two
-// unrelated queued hand-overs, never report one that is not there.
+// unrelated queued hand-overs. A signal that Qt emits inside its own
+// library, other than a thread's started() and finished(), releases
+// nothing: a call queued on it (a QTimer's timeout() from another thread,
+// say) that reads what the emitting thread wrote is reported although Qt
+// ordered it, unless something else orders the two (docs/build.md).
 //
 // The senders with a blocking queued connection are kept in a fixed table
 // of relaxed atomics (no lock: a lock would order every emitting thread
@@ -287,19 +293,51 @@ void corvantaSemRelease(void* self, int n)
 }
 
 // ---- threads
+namespace {
+// Qt emits a thread's started() and finished() itself, from inside its own
+// library, where the definitions below in front of QMetaObject::activate do
+// not see the emission: these direct connections, made before any other
+// connection of the thread (on its first connect or its start, whichever
+// comes first) and so run before any queued call of the signal is posted,
+// tell the run-time the order instead. Both signals are emitted on the
+// thread itself. started() acquires what start() released; finished()
+// releases for wait() and the like, and releases as an emission does for
+// the queued calls it posts (a slot queued on finished() reads what run()
+// wrote).
+void orderThread(QThread* thread)
+{
+    static char const* const kMarked = "corvantaTsanOrder";
+    if (thread->property(kMarked).toBool())
+        return;
+    thread->setProperty(kMarked, true);
+    QObject::connect(
+        thread, &QThread::started, thread,
+        [thread] {
+            acquire(thread);
+            release(&g_queued);
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        thread, &QThread::finished, thread,
+        [thread] {
+            release(thread);
+            release(&g_queued);
+        },
+        Qt::DirectConnection);
+}
+
+void orderSender(QObject const* sender)
+{
+    if (QThread const* thread = qobject_cast<QThread const*>(sender))
+        orderThread(const_cast<QThread*>(thread));
+}
+} // namespace
+
 void corvantaThreadStart(QThread* self, QThread::Priority priority) __asm__("_ZN7QThread5startENS_8PriorityE");
 void corvantaThreadStart(QThread* self, QThread::Priority priority)
 {
     CORVANTA_REAL(void (*)(QThread*, QThread::Priority), "_ZN7QThread5startENS_8PriorityE");
-    static char const* const kMarked = "corvantaTsanOrder";
-    if (!self->property(kMarked).toBool()) {
-        self->setProperty(kMarked, true);
-        // Both signals are emitted on the thread itself.
-        QObject::connect(
-            self, &QThread::started, self, [self] { acquire(self); }, Qt::DirectConnection);
-        QObject::connect(
-            self, &QThread::finished, self, [self] { release(self); }, Qt::DirectConnection);
-    }
+    orderThread(self);
     release(self);
     real(self, priority);
 }
@@ -407,6 +445,7 @@ QMetaObject::Connection corvantaConnectString(QObject const* sender, char const*
     using Real = QMetaObject::Connection (*)(QObject const*, char const*, QObject const*, char const*,
                                              Qt::ConnectionType);
     CORVANTA_REAL(Real, "_ZN7QObject7connectEPKS_PKcS1_S3_N2Qt14ConnectionTypeE");
+    orderSender(sender);
     QMetaObject::Connection c = real(sender, signal, receiver, method, type);
     if (c && blocking(type))
         noteBlockingSender(sender);
@@ -424,6 +463,7 @@ QMetaObject::Connection corvantaConnectMethod(QObject const* sender, QMetaMethod
     using Real = QMetaObject::Connection (*)(QObject const*, QMetaMethod const&, QObject const*, QMetaMethod const&,
                                              Qt::ConnectionType);
     CORVANTA_REAL(Real, "_ZN7QObject7connectEPKS_RK11QMetaMethodS1_S4_N2Qt14ConnectionTypeE");
+    orderSender(sender);
     QMetaObject::Connection c = real(sender, signal, receiver, method, type);
     if (c && blocking(type))
         noteBlockingSender(sender);
@@ -443,6 +483,7 @@ QMetaObject::Connection corvantaConnectImpl(QObject const* sender, void** signal
                                              QMetaObject const*);
     CORVANTA_REAL(
         Real, "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+    orderSender(sender);
     QMetaObject::Connection c = real(sender, signal, receiver, slotPtr, slot, type, types, senderMetaObject);
     if (c && blocking(type))
         noteBlockingSender(sender);

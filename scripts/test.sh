@@ -43,4 +43,18 @@ if [ "$mode" = ci ]; then
   python3 scripts/check-includes.py "$BUILD_DIR" -j "$JOBS"
 fi
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@"
+# A test leaves the temporary folder as it found it (docs/ci.md). Every
+# GoogleTest program checks its own folder when it ends, listing included
+# (cmake/TestTempGuard.cpp); the run as a whole gets a fresh folder too,
+# which must be empty at the end: that also holds the scripts and other
+# programs the suite runs, and a test program killed before it could check.
+runTemp=$(mktemp -d "${TMPDIR:-/tmp}/corvanta-ctest-XXXXXX")
+status=0
+TMPDIR=$runTemp ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" "$@" || status=$?
+if [ -n "$(ls -A "$runTemp")" ]; then
+  echo "test.sh: the tests left this in the temporary folder:"
+  ls -A "$runTemp" | sed 's/^/  /'
+  [ "$status" != 0 ] || status=1
+fi
+rm -rf "$runTemp"
+exit "$status"

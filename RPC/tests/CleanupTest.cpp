@@ -7,6 +7,7 @@
 
 #include "FreshIpcNamespace.h"
 #include "TestPeer.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ using namespace Nuvel::RPC;
 namespace {
 
 std::string makeDir() {
-  char tmpl[] = "/tmp/cleanuptest-XXXXXX";
-  const char* d = ::mkdtemp(tmpl);
+  std::string tmpl = CorvantaTest::tempTemplate("cleanuptest");
+  const char* d = ::mkdtemp(&tmpl[0]);
   return d ? d : "";
 }
 

@@ -3,6 +3,7 @@
 // folder, one release, one live instance, an absent library, a library
 // without an entry point, and the home folder behind the logs folder.
 #include "RPC/CrashReporter.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,8 @@ private:
 class CrashReporterTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/crashreportertest-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = CorvantaTest::tempTemplate("crashreportertest");
+    ASSERT_NE(::mkdtemp(&tmpl[0]), nullptr);
     dir_ = tmpl;
     calls_ = dir_ + "/calls.txt";
     ::setenv("CORVANTA_TEST_REPORTER_LOG", calls_.c_str(), 1);

@@ -3,6 +3,7 @@
 #include "RPC/TextUtil.h"
 
 #include "TestPeer.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ using namespace Nuvel::RPC;
 namespace {
 
 std::string makeTempDir() {
-  char tmpl[] = "/tmp/rpc-log-test-XXXXXX";
-  const char* d = ::mkdtemp(tmpl);
+  std::string tmpl = CorvantaTest::tempTemplate("rpc-log-test");
+  const char* d = ::mkdtemp(&tmpl[0]);
   return d ? d : "";
 }
 

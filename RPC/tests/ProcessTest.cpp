@@ -1,6 +1,7 @@
 #include "RPC/RpcProcess.h"
 
 #include "TestPeer.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,8 @@ TEST(Process, SlaveLiveness) {
 }
 
 TEST(Process, StartWithThreeArgumentsInOrderAndReap) {
-  char tmpl[] = "/tmp/rpc-proc-XXXXXX";
-  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string tmpl = CorvantaTest::tempTemplate("rpc-proc");
+  ASSERT_TRUE(::mkdtemp(&tmpl[0]));
   std::string out = std::string(tmpl) + "/args";
   std::string script = "printf '%s|' \"$0\" \"$@\" > '" + out + "'; exit 3";
   const char* args[] = {"-c", script.c_str(), "second"};
@@ -68,8 +69,8 @@ TEST(Process, LaunchFailureThrows) {
 }
 
 TEST(Process, CreatePathMakesEveryMissingParent) {
-  char tmpl[] = "/tmp/rpc-path-XXXXXX";
-  ASSERT_TRUE(::mkdtemp(tmpl));
+  std::string tmpl = CorvantaTest::tempTemplate("rpc-path");
+  ASSERT_TRUE(::mkdtemp(&tmpl[0]));
   std::string deep = std::string(tmpl) + "/a/b/c";
   CreatePath(deep.c_str());
   struct stat st;
@@ -140,8 +141,8 @@ TEST(Process, RuntimeFolderIsPrivate) {
 // private folder stands in.
 TEST(Process, RuntimeFolderTakenOnlyAbsoluteAndPrivate) {
   const std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
-  char base[] = "/tmp/corvanta-runtime-XXXXXX";
-  ASSERT_NE(nullptr, ::mkdtemp(base));
+  std::string base = CorvantaTest::tempTemplate("corvanta-runtime");
+  ASSERT_NE(nullptr, ::mkdtemp(&base[0]));
   const std::string parent = base;
   const std::string mine = parent + "/mine", open = parent + "/open";
   ASSERT_EQ(0, ::mkdir(mine.c_str(), 0700));

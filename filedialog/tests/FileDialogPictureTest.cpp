@@ -66,9 +66,11 @@ QImage GrabOpenDialogPicture(const QString& folder, int files, const QSize& size
 
 TEST(FileDialogPicture, OpenDialogOnASmallFolderMatchesItsGolden)
 {
-    // A fixed path keeps the look-in box's text the same on every run; runs
-    // from other checkouts on the same machine take their turn with it.
-    const QString d = QDir::tempPath() + QStringLiteral("/corvanta-filedialog-picture");
+    // A fixed path keeps the look-in box's text the same on every run (not
+    // the temporary folder, which each test program has of its own); runs
+    // from other checkouts on the same machine take their turn with it, and
+    // the test removes it.
+    const QString d = QStringLiteral("/tmp/corvanta-filedialog-picture");
     QLockFile turn(d + QStringLiteral(".lock"));
     turn.setStaleLockTime(0);
     ASSERT_TRUE(turn.tryLock(120000)) << "another run kept " << d.toStdString();

@@ -590,6 +590,10 @@ TEST_F(HostRun, ChildKilledWhileItWorksEndsTheCallWithinTwoSeconds) {
   QProcessEnvironment env = environment("hang");
   const QString pidFile = path("child.pid");
   env.insert("CORVANTA_TEST_CHILD_PIDFILE", pidFile);
+  // A child ended by SIGKILL cannot remove its swap file: it goes into this
+  // test's folder, not the program's temporary folder, which must stay empty.
+  ASSERT_TRUE(QDir().mkpath(path("tmp")));
+  env.insert("TMPDIR", path("tmp"));
   QProcess host;
   host.setProcessEnvironment(env);
   host.start(kBin + "/corvanta-host", {path("in.png"), path("out.png")});

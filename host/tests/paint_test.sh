@@ -514,8 +514,11 @@ rm -rf "$work/taken.png" "$work/.corvanta-partial-"*
 # A build log that cannot be written fails no build: it goes elsewhere.
 rm -f "$fake/paint-build.log"
 mkdir "$fake/paint-build.log"
-run "$fake" photo.png o.png
+# The log then goes to the temporary folder: this test's own.
+mkdir -p "$tmp/logs"
+TMPDIR=$tmp/logs run "$fake" photo.png o.png
 expect "unwritable build log" 0 ""
+ls "$tmp/logs"/paint-build.*.log >/dev/null 2>&1 || bad "unwritable build log: no log in the temporary folder"
 grep -q "build failed" "$tmp/err" && bad "unwritable build log: $err"
 rmdir "$fake/paint-build.log"
 

@@ -6,12 +6,16 @@
 // "crash" mode's SIGKILL) is not counted: only the fault signals are
 // (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS).
 //
-// How: install() names a fresh file in CORVANTA_TEST_CHILD_DEATHS, which
-// every child started afterwards inherits; the child appends a line "PID
-// SIGNAL" to it from its handler of those signals before it ends by the
+// How: when the tests start, the watch makes a fresh file in the temporary
+// folder (TMPDIR, else /tmp) and names it in CORVANTA_TEST_CHILD_DEATHS,
+// which every child started afterwards inherits; the child appends a line
+// "PID SIGNAL" to it from its handler of those signals before it ends by the
 // signal. After each test the file is read and emptied, and a line in it
-// fails the test; the file is removed when the program ends. Call install()
-// once, before the first test (from main or a static initializer).
+// fails the test; the file is removed when the tests end. Listing the tests
+// (`--gtest_list_tests`) runs none, and makes no file. Call install() once,
+// before the first test (from main or a static initializer).
+#include "RPC/tests/TempTemplate.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -31,15 +35,20 @@ public:
     static bool done = false;
     if (done) return;
     done = true;
-    char name[] = "/tmp/corvanta-child-deaths-XXXXXX";
-    const int fd = ::mkstemp(name);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ChildDeathWatch);
+  }
+
+  void OnTestProgramStart(const ::testing::UnitTest&) override {
+    std::string name = tempTemplate("corvanta-child-deaths");
+    const int fd = ::mkstemp(&name[0]);
     if (fd < 0) return;
     ::close(fd);
-    ::setenv("CORVANTA_TEST_CHILD_DEATHS", name, 1);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ChildDeathWatch(name));
+    file_ = name;
+    ::setenv("CORVANTA_TEST_CHILD_DEATHS", file_.c_str(), 1);
   }
 
   void OnTestEnd(const ::testing::TestInfo&) override {
+    if (file_.empty()) return;
     std::ifstream in(file_);
     std::string line;
     while (std::getline(in, line)) {
@@ -52,10 +61,15 @@ public:
     in.close();
     std::ofstream(file_, std::ios::trunc).close();
   }
-  void OnTestProgramEnd(const ::testing::UnitTest&) override { ::unlink(file_.c_str()); }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    if (file_.empty()) return;
+    ::unsetenv("CORVANTA_TEST_CHILD_DEATHS");
+    ::unlink(file_.c_str());
+    file_.clear();
+  }
 
 private:
-  explicit ChildDeathWatch(std::string file) : file_(std::move(file)) {}
+  ChildDeathWatch() = default;
   std::string file_;
 };
 

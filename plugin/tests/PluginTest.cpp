@@ -13,6 +13,7 @@
 #include "RPC/tests/FreshIpcNamespace.h"
 #include "plugin/tests/ChildDeathWatch.h"
 #include "plugin/tests/ProcessRuntimeFolder.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ protected:
       return ok;
     }();
     (void)fresh;
-    char tmpl[] = "/tmp/plugintest-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = CorvantaTest::tempTemplate("plugintest");
+    ASSERT_NE(::mkdtemp(&tmpl[0]), nullptr);
     dir_ = tmpl;
     ASSERT_FALSE(PluginTestRuntime::processFolder().empty());
     runtime_ = PluginTestRuntime::processRuntimeFolder();
@@ -353,6 +354,19 @@ TEST_F(PluginTest, KilledChildEndsTheCallQuicklyAndLeavesNothing) {
   ::setenv("CORVANTA_TEST_CHILD", "hang", 1);
   const std::string pidFile = dir_ + "/child.pid";
   ::setenv("CORVANTA_TEST_CHILD_PIDFILE", pidFile.c_str(), 1);
+  // A child ended by SIGKILL cannot remove its swap file: it goes into this
+  // test's folder (removed after the test), not the program's temporary
+  // folder, which must stay empty.
+  const char* const given = std::getenv("TMPDIR");
+  const std::string programTemp = given ? given : "";
+  ::setenv("TMPDIR", dir_.c_str(), 1);
+  struct Restore {
+    std::string value;
+    ~Restore() {
+      if (value.empty()) ::unsetenv("TMPDIR");
+      else ::setenv("TMPDIR", value.c_str(), 1);
+    }
+  } restore{programTemp};
   CorvantaHost::HostDocument doc;
   doc.setImage(20, 200, 3, 8, plugInModeRGBColor, std::vector<std::uint16_t>(20 * 200 * 3, 9));
   doc.prepareRecord(CorvantaHost::HostDocument::Mode::Advance);

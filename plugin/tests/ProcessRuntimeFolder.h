@@ -6,6 +6,8 @@
 // as it does in a host; folders per test would leave every test after the
 // first with a channel path in a folder that is gone ("master open failed")
 // and logs written nowhere, when the program runs whole.
+#include "RPC/tests/TempTemplate.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -17,8 +19,8 @@ inline const std::string& processFolder() {
   struct Folder {
     std::string path;
     Folder() {
-      char tmpl[] = "/tmp/plugin-process-XXXXXX";
-      if (const char* made = ::mkdtemp(tmpl)) path = made;  // 0700
+      std::string tmpl = CorvantaTest::tempTemplate("plugin-process");
+      if (const char* made = ::mkdtemp(&tmpl[0])) path = made;  // 0700
       ::mkdir((path + "/run").c_str(), 0700);
       ::mkdir((path + "/data").c_str(), 0700);
     }

@@ -10,6 +10,7 @@
 #include "plugin/ThunkState.h"
 #include "RPC/tests/FreshIpcNamespace.h"
 #include "plugin/tests/ProcessRuntimeFolder.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,8 @@ protected:
     struct Folder {
       std::string path;
       Folder() {
-        char tmpl[] = "/tmp/plugin-rect-XXXXXX";
-        if (const char* made = ::mkdtemp(tmpl)) path = made;
+        std::string tmpl = CorvantaTest::tempTemplate("plugin-rect");
+        if (const char* made = ::mkdtemp(&tmpl[0])) path = made;
       }
       ~Folder() {
         if (!path.empty()) std::system(("rm -rf " + path).c_str());

@@ -8,6 +8,7 @@
 #include "RPC/glue/HostTransfer.h"
 #include "datastorage/PixelPlane.h"
 #include "params/ParamTree.h"
+#include "RPC/tests/TempTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -643,8 +644,8 @@ TEST(TextHandleDeathTest, WithoutATextReadEndsTheChildNamingTheText) {
       {"resize", [] { Glue::glueSetPIHandleSize(Glue::tokenHandle(Glue::SPD_TextHandle), 3); }},
       {"lock", [] { Glue::glueLockPIHandle(Glue::tokenHandle(Glue::SPD_TextHandle), 0); }},
   };
-  char folder[] = "/tmp/glue-textXXXXXX";
-  ASSERT_NE(nullptr, ::mkdtemp(folder));
+  std::string folder = CorvantaTest::tempTemplate("glue-text");
+  ASSERT_NE(nullptr, ::mkdtemp(&folder[0]));
   const std::string log = std::string(folder) + "/thunk.log";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -666,7 +667,7 @@ TEST(TextHandleDeathTest, WithoutATextReadEndsTheChildNamingTheText) {
     EXPECT_NE(std::string::npos, text.find(": cur_text\n")) << text;
   }
   std::remove(log.c_str());
-  ::rmdir(folder);
+  ::rmdir(folder.c_str());
 }
 
 // A rectangle not written whole is read back as zeros where nothing was

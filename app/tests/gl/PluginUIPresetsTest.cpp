@@ -783,7 +783,6 @@ TEST(PluginUIPresets, DuringARunThePresetButtonsAllLookLocked)
             enabled.push_back(b->isEnabled());
             during.push_back(b->grab().toImage());
         }
-        w->grab().save(QStringLiteral("/tmp/presetslang-run-%1.png").arg(QLatin1String(skin)));
     });
     look.start();
     w->runFilter(false);

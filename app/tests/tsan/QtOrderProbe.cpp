@@ -16,11 +16,16 @@
 //                  reads once the signal returns: sound
 //   invoke         the same through a blocking QMetaObject::invokeMethod
 //   queued         the emitter writes, then a queued signal's slot reads
+//   finished       a QThread's run() writes, then the slot that its
+//                  finished() signal (emitted inside Qt) reaches through a
+//                  queued connection reads on the main thread: sound
+//   race-finished  the same QThread writes, and the main thread writes
+//                  too before the thread has finished: a race
 // Exits 0 after the hand-over; the run-time's exit status (66) marks a
-// report. The threads are std::threads: code that a QThread runs is not
-// checked at all under the build's ignore_noninstrumented_modules=1 (its
-// entry lies in Qt, docs/build.md), so a probe on QThreads would pass
-// without proving anything.
+// report. A QThread's own code is checked as a std::thread's is (its run()
+// and the slots it serves are our code); only code run inside
+// pthread_once (std::call_once, std::async, QThread::create) goes unchecked
+// under the build's ignore_noninstrumented_modules=1 (docs/build.md).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QObject>
@@ -174,6 +179,62 @@ int queued()
     return 0;
 }
 
+class Writer : public QThread {
+public:
+    explicit Writer(int step) : m_step(step) {}
+
+protected:
+    void run() override
+    {
+        g_value = 6;
+        g_step.store(m_step, std::memory_order_relaxed);
+    }
+
+private:
+    int m_step;
+};
+
+// Qt emits finished() itself, from inside its own library, where the
+// program's definitions in front of Qt do not see the emission. When the
+// main thread sleeps in its loop, the wake-up through a file descriptor
+// orders the two threads for the run-time; a main thread kept busy by a
+// zero-interval timer picks the queued call up without one, so only the
+// order told at the signal can say that the slot comes after the write.
+// Without it about one hand-over in two was reported: twenty rounds, each
+// with a thread of its own, make a missing order all but certain to show.
+int finished()
+{
+    QTimer busy;
+    QObject::connect(&busy, &QTimer::timeout, [] {});
+    busy.start(0);
+    for (int round = 0; round < 20; ++round) {
+        Writer writer(round + 1);
+        Keeper keeper;
+        QObject::connect(&writer, &QThread::finished, &keeper, &Keeper::read, Qt::QueuedConnection);
+        QObject::connect(&writer, &QThread::finished, QCoreApplication::instance(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        writer.start();
+        QCoreApplication::exec();
+        writer.wait();
+    }
+    return 0;
+}
+
+int raceFinished()
+{
+    Writer writer(1);
+    Keeper keeper;
+    QObject::connect(&writer, &QThread::finished, &keeper, &Keeper::read, Qt::QueuedConnection);
+    QObject::connect(&writer, &QThread::finished, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    writer.start();
+    waitFor(1);
+    g_value = 8; // the thread's write came first, with nothing between
+    QCoreApplication::exec();
+    writer.wait();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,7 +254,12 @@ int main(int argc, char** argv)
         return invoke();
     if (!std::strcmp(mode, "queued"))
         return queued();
-    std::fprintf(stderr, "usage: corvanta-tsan-order-probe race-plain|race-signals|race-unrelated|blocking|invoke|queued\n");
+    if (!std::strcmp(mode, "finished"))
+        return finished();
+    if (!std::strcmp(mode, "race-finished"))
+        return raceFinished();
+    std::fprintf(stderr, "usage: corvanta-tsan-order-probe race-plain|race-signals|race-unrelated|blocking|invoke|queued|"
+                         "finished|race-finished\n");
     return 2;
 }
 
