@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -82,8 +83,12 @@ toff_t seekProc(thandle_t h, toff_t offset, int whence)
     return toff_t(d->pos());
 }
 
+std::atomic<int> openHandles{0};
+
+// TIFFClose's last call on a handle: one open handle fewer.
 int closeProc(thandle_t)
 {
+    --openHandles;
     return 0;
 }
 
@@ -101,6 +106,16 @@ int mapProc(thandle_t, void**, toff_t*)
 void unmapProc(thandle_t, void*, toff_t) {}
 
 } // namespace
+
+void closeTiffHandle(tiff* handle)
+{
+    TIFFClose(handle);
+}
+
+int TiffFileStruct::OpenHandles()
+{
+    return openHandles.load();
+}
 
 int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* fmt, va_list ap)
 {
@@ -440,9 +455,11 @@ void TiffFileStruct::open(const char* mode)
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(ReaderLimits::current().maxAllocation));
     TIFFOpenOptionsSetErrorHandlerExtR(opts, &TiffFileStruct::onError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, &TiffFileStruct::onWarning, this);
-    m_tif = TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc, sizeProc,
-                              mapProc, unmapProc, opts);
+    m_tif.reset(TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc,
+                                  sizeProc, mapProc, unmapProc, opts));
     TIFFOpenOptionsFree(opts);
+    if (m_tif)
+        ++openHandles;
 }
 
 std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
@@ -496,12 +513,9 @@ std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
 
 TiffFileStruct::~TiffFileStruct()
 {
-    if (m_tif) {
-        // A structure left by an exception: libtiff still frees its handle
-        // (and, writing, flushes what it holds; the caller discards the file).
-        TIFFClose(m_tif);
-        m_tif = nullptr;
-    }
+    // A structure left by an exception: libtiff still frees its handle (and,
+    // writing, flushes what it holds; the caller discards the file).
+    m_tif.reset();
 }
 
 void TiffFileStruct::Finish()
@@ -512,8 +526,7 @@ void TiffFileStruct::Finish()
     bool ok = true;
     if (m_writing)
         ok = TIFFFlush(m_tif) == 1;
-    TIFFClose(m_tif);
-    m_tif = nullptr;
+    m_tif.reset();
     Require(ok && m_error.isEmpty(), ErrorKind::WriteError, FileFormatError::writeError().message());
 }
 

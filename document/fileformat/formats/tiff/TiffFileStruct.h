@@ -24,6 +24,7 @@
 
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/OwnedHandle.h"
 #include "document/fileformat/TagsFileStruct.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ namespace FileFormat {
 
 class FileSaveOptionsTiff;
 
+// TIFFClose, for the structure's owner of its handle.
+void closeTiffHandle(tiff* handle);
+
 class TiffFileStruct : public TagsFileStruct {
 public:
     // Opens the device (from position 0) for reading. When libtiff cannot
@@ -57,6 +61,10 @@ public:
     TiffFileStruct& operator=(const TiffFileStruct&) = delete;
 
     tiff* Handle() const { return m_tif; }
+    // The libtiff handles of every structure that are open now, in this
+    // process (opened by libtiff and not yet closed through its client
+    // procedures): for the tests that no path leaves one open.
+    static int OpenHandles();
     // The tag of the program's private directory, registered on every
     // write handle as "NuvelPrivateDirectory" (one IFD offset).
     static constexpr std::uint32_t kPrivateDirectoryTag = 51071;
@@ -221,7 +229,6 @@ private:
     // chunk of a file it does not map whole from its offset, on past its end.
     void RequireStoredBytes(std::uint32_t index, std::uint64_t needed, bool tile) const;
 
-    tiff* m_tif = nullptr;
     bool m_headerOnly = false;
     // Opened header-only because the first directory lies past the end of
     // the file: the reason, else empty.
@@ -253,6 +260,11 @@ private:
     std::uint64_t m_stripDirectory = 0;
     std::vector<unsigned char> m_strip;
     bool m_stripValid = false;
+    // The libtiff handle: closed by its owner on every path, also when a
+    // constructor refuses the file after opening it. Declared last, so that
+    // it is closed first, while the members libtiff's callbacks touch are
+    // still there.
+    OwnedHandle<tiff, &closeTiffHandle> m_tif;
 };
 
 } // namespace FileFormat
