@@ -84,6 +84,9 @@ const FileCase kFiles[] = {
     {"StripOffsets as ASCII", [] { return greyTiff(2); }, false, ErrorKind::ReadError},
     {"the walks' budget spent", [] { return greyTiff(4, 3000); }, false, ErrorKind::LimitExceeded},
     // refused once the constructor is done
+    {"a codec that cannot decode it", [] { return fixture("tiff-codec-refused/c4.tif"); }, false,
+     ErrorKind::ReadError},
+    {"SampleFormat 0", [] { return fixture("tiff-named-values/sampleformat0.tif"); }, false, ErrorKind::BadTag},
     {"cut inside the directory", [] { return greyTiff().left(8 + 64 + 2 + 12 * 4); }, false,
      ErrorKind::ReadError},
     {"no directory", [] { return greyTiff().left(8); }, false, ErrorKind::ReadError},
