@@ -14,6 +14,7 @@
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -152,6 +154,54 @@ TEST(TiffCodecRefused, TheHostSaysLibtiffsWordsWithAndWithoutAcceptPartial)
             EXPECT_TRUE(r.written.isNull());
             EXPECT_TRUE(r.said.contains(path + " is damaged: " + codecReason(c))) << r.said.toStdString();
             EXPECT_FALSE(r.said.contains("the file ends")) << r.said.toStdString();
+        }
+    }
+}
+
+// A 16 x 16 grey picture of one Deflate strip, its directory first (at 8),
+// the strip after it; cut to `keep` bytes of the strip's.
+QByteArray deflateAfterDirectory(int keep)
+{
+    QByteArray raw;
+    for (int i = 0; i < 16 * 16; ++i)
+        raw += char((i * 3) % 251);
+    const QByteArray data = qCompress(raw).mid(4); // zlib's stream without Qt's length
+    auto le16 = [](unsigned v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); };
+    auto le32 = [&](std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    auto entry = [&](unsigned tag, unsigned type, std::uint32_t value) {
+        return le16(tag) + le16(type) + le32(1) + (type == 3 ? le16(value) + le16(0) : le32(value));
+    };
+    const std::uint32_t start = 8 + 2 + 9 * 12 + 4;
+    QByteArray f = QByteArray("II", 2) + le16(42) + le32(8) + le16(9);
+    f += entry(256, 3, 16) + entry(257, 3, 16) + entry(258, 3, 8) + entry(259, 3, 8) + entry(262, 3, 1) +
+         entry(273, 4, start) + entry(277, 3, 1) + entry(278, 3, 16) + entry(279, 4, std::uint32_t(data.size()));
+    f += le32(0);
+    return f + data.left(keep);
+}
+
+TEST(TiffCodecRefused, AStripThatRunsPastTheEndIsStillAFileThatEnds)
+{
+    // the neighbour of a whole strip libtiff cannot decode: the same codec
+    // over a strip the file holds only in part (libtiff: "Read error on
+    // strip 0; got N bytes, expected M") is a file cut short
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const int whole = deflateAfterDirectory(1 << 20).size() - (8 + 2 + 9 * 12 + 4);
+    for (int keep : {whole, whole - 1, whole / 2}) {
+        SCOPED_TRACE(keep);
+        const QString path = dir->filePath(QStringLiteral("cut%1.tif").arg(keep));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(deflateAfterDirectory(keep));
+        }
+        const Loaded r = load(path);
+        EXPECT_EQ(r.ok, keep == whole) << r.error.toStdString();
+        if (keep != whole) {
+            EXPECT_EQ(r.kind, ErrorKind::ReadError);
+            EXPECT_EQ(r.error, QStringLiteral("Read error!"));
+            const HostConvert h = hostConvert(path, dir->filePath("out.png"));
+            EXPECT_TRUE(h.said.contains(path + " is damaged: the file ends before the image is complete"))
+                << h.said.toStdString();
         }
     }
 }
