@@ -810,6 +810,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die Bilddaten sind beschädigt (libtiff: „%1“; Warnungen: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>Der Streifen %1 lässt sich mit seiner Kompression %2 nicht dekodieren (libtiff: „%3“)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>Die Kachel %1 lässt sich mit ihrer Kompression %2 nicht dekodieren (libtiff: „%3“)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: „%1“)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>Die Bilddaten sind beschädigt (Farbindizes jenseits der %1 Einträge der Palette, bis %2; Pixel: %3)</translation>
     </message>

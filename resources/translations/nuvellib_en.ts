@@ -810,6 +810,18 @@ Please verify the correct file name was given.</translation>
         <translation>The image data is corrupt (libtiff: &quot;%1&quot;; warnings: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: &quot;%1&quot;)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</translation>
     </message>

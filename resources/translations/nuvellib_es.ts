@@ -810,6 +810,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Los datos de la imagen están dañados (libtiff: «%1»; advertencias: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>La franja %1 no se puede descodificar con su compresión %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>El mosaico %1 no se puede descodificar con su compresión %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: «%1»)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>Los datos de la imagen están dañados (índices de color más allá de las %1 entradas de la paleta, hasta %2; píxeles: %3)</translation>
     </message>

@@ -810,6 +810,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Les données de l’image sont corrompues (libtiff : « %1 » ; avertissements : %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>La bande %1 ne peut pas être décodée par sa compression %2 (libtiff : « %3 »)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>La tuile %1 ne peut pas être décodée par sa compression %2 (libtiff : « %3 »)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff : « %1 »)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>Les données de l’image sont corrompues (indices de couleur au-delà des %1 entrées de la palette, jusqu’à %2 ; pixels : %3)</translation>
     </message>

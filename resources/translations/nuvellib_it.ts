@@ -810,6 +810,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>I dati dell’immagine sono danneggiati (libtiff: «%1»; avvisi: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>La striscia %1 non può essere decodificata con la sua compressione %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>Il riquadro %1 non può essere decodificato con la sua compressione %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: «%1»)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>I dati dell’immagine sono danneggiati (indici di colore oltre le %1 voci della tavolozza, fino a %2; pixel: %3)</translation>
     </message>

@@ -810,6 +810,18 @@ Please verify the correct file name was given.</source>
         <translation>画像データが破損しています (libtiff: 「%1」、警告: %2 件)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>ストリップ %1 はその圧縮方式 %2 でデコードできません (libtiff: 「%3」)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>タイル %1 はその圧縮方式 %2 でデコードできません (libtiff: 「%3」)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: 「%1」)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>画像データが破損しています (パレットの %1 項目を超える色インデックス、最大 %2、ピクセル数: %3)</translation>
     </message>

@@ -810,6 +810,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Os dados da imagem estão corrompidos (libtiff: “%1”; avisos: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>A faixa %1 não pode ser decodificada pela sua compressão %2 (libtiff: “%3”)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>O bloco %1 não pode ser decodificado pela sua compressão %2 (libtiff: “%3”)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: “%1”)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>Os dados da imagem estão corrompidos (índices de cor além das %1 entradas da paleta, até %2; pixels: %3)</translation>
     </message>

@@ -810,6 +810,18 @@ Please verify the correct file name was given.</source>
         <translation>Данные изображения повреждены (libtiff: «%1»; предупреждений: %2)</translation>
     </message>
     <message>
+        <source>The strip %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>Полосу %1 невозможно декодировать её сжатием %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>The tile %1 cannot be decoded by its compression %2 (libtiff: &quot;%3&quot;)</source>
+        <translation>Плитку %1 невозможно декодировать её сжатием %2 (libtiff: «%3»)</translation>
+    </message>
+    <message>
+        <source>(libtiff: &quot;%1&quot;)</source>
+        <translation>(libtiff: «%1»)</translation>
+    </message>
+    <message>
         <source>The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; pixels: %3)</source>
         <translation>Данные изображения повреждены (индексы цветов за пределами %1 записей палитры, до %2; пикселей: %3)</translation>
     </message>

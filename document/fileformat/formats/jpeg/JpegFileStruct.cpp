@@ -326,7 +326,7 @@ void JpegReader::setUp()
     m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_decompress(&m_cinfo); });
-    m_created = true;
+    m_created.reset(&m_cinfo);
     m_source.pub.init_source = initSource;
     m_source.pub.fill_input_buffer = fillInputBuffer;
     m_source.pub.skip_input_data = skipInputData;
@@ -355,11 +355,8 @@ unsigned long long JpegReader::Position()
     return sourcePosition(&m_source);
 }
 
-JpegReader::~JpegReader()
-{
-    if (m_created)
-        jpeg_destroy_decompress(&m_cinfo);
-}
+// (m_created destroys the decompressor.)
+JpegReader::~JpegReader() = default;
 
 int JpegReader::readHeader(bool requireImage, bool markers)
 {
@@ -941,7 +938,7 @@ JpegWriter::JpegWriter(QIODevice* device)
     m_err.endMarkerWarningText[0] = 0;
     m_err.message[0] = 0;
     guarded(m_err, [&] { jpeg_create_compress(&m_cinfo); });
-    m_created = true;
+    m_created.reset(&m_cinfo);
     m_dest.device = device;
     m_dest.failed = false;
     m_dest.pub.init_destination = initDestination;
@@ -950,11 +947,8 @@ JpegWriter::JpegWriter(QIODevice* device)
     m_cinfo.dest = &m_dest.pub;
 }
 
-JpegWriter::~JpegWriter()
-{
-    if (m_created)
-        jpeg_destroy_compress(&m_cinfo);
-}
+// (m_created destroys the compressor.)
+JpegWriter::~JpegWriter() = default;
 
 void JpegWriter::writeMarker(int code, const QByteArray& data)
 {

@@ -16,6 +16,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/OwnedHandle.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -209,7 +210,9 @@ public:
     Source m_source;
     MarkerStore m_markers;
     bool m_multipleScans = false; // set before each decode
-    bool m_created = false;
+    // Holds m_cinfo once libjpeg made it: destroyed on every path, also
+    // when the constructor throws after making it.
+    OwnedHandle<jpeg_decompress_struct, &jpeg_destroy_decompress> m_created;
 
     QStringList comments;
     QByteArray exif, xmp, iptc;
@@ -255,7 +258,8 @@ public:
     jpeg_compress_struct m_cinfo;
     ErrorManager m_err;
     Destination m_dest;
-    bool m_created = false;
+    // Holds m_cinfo once libjpeg made it (as the reader's).
+    OwnedHandle<jpeg_compress_struct, &jpeg_destroy_compress> m_created;
 };
 
 // Opens the device for reading when it is not readable yet.

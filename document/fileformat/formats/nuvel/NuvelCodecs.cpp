@@ -4,6 +4,7 @@
 #include "document/fileformat/BaseReadWrite.h"
 #include "document/fileformat/ByteOrder.h"
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/codecs/ZStreamOwner.h"
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
 
 #include <QIODevice>
@@ -68,6 +69,7 @@ int NuvelZipCodec::deflateBytes(const unsigned char* data, long long n)
     std::memset(&z, 0, sizeof z);
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
         zlibFailure(z);
+    DeflateOwner deflating(&z);
     z.next_in = const_cast<unsigned char*>(data);
     z.avail_in = static_cast<uInt>(n);
     long long total = 0;
@@ -75,25 +77,16 @@ int NuvelZipCodec::deflateBytes(const unsigned char* data, long long n)
         z.next_out = m_transfer.data();
         z.avail_out = static_cast<uInt>(m_transfer.size());
         const int rc = deflate(&z, Z_FINISH);
-        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-            const z_stream copy = z;
-            deflateEnd(&z);
-            zlibFailure(copy);
-        }
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            zlibFailure(z);
         const long long produced = static_cast<long long>(m_transfer.size()) - z.avail_out;
         if (produced > 0) {
-            try {
-                out.WriteBuffer(m_transfer.data(), produced);
-            } catch (...) {
-                deflateEnd(&z);
-                throw;
-            }
+            out.WriteBuffer(m_transfer.data(), produced);
             total += produced;
         }
         if (rc == Z_STREAM_END)
             break;
     }
-    deflateEnd(&z);
     return int(total);
 }
 
@@ -104,27 +97,23 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
     std::memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK)
         zlibFailure(z);
+    InflateOwner inflating(&z);
     z.next_out = outBytes;
     z.avail_out = static_cast<uInt>(n);
     bool ended = false;
     for (;;) {
         if (z.avail_in == 0) {
             const long long got = in.ReadBuffer(m_transfer.data(), static_cast<long long>(m_transfer.size()));
-            if (got < 0) {
-                inflateEnd(&z);
+            if (got < 0)
                 throw FileFormatError::readError();
-            }
             if (got == 0)
                 break;
             z.next_in = m_transfer.data();
             z.avail_in = static_cast<uInt>(got);
         }
         const int rc = inflate(&z, Z_SYNC_FLUSH);
-        if (rc == Z_MEM_ERROR || rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR) {
-            const z_stream copy = z;
-            inflateEnd(&z);
-            zlibFailure(copy);
-        }
+        if (rc == Z_MEM_ERROR || rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR)
+            zlibFailure(z);
         if (rc == Z_STREAM_END) {
             ended = true;
             break;
@@ -145,10 +134,8 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
         for (;;) {
             if (z.avail_in == 0) {
                 const long long got = in.ReadBuffer(m_transfer.data(), static_cast<long long>(m_transfer.size()));
-                if (got <= 0) {
-                    inflateEnd(&z);
+                if (got <= 0)
                     throw FileFormatError::readError();
-                }
                 z.next_in = m_transfer.data();
                 z.avail_in = static_cast<uInt>(got);
             }
@@ -158,16 +145,11 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
             more = more || z.avail_out != sizeof rest;
             if (rc == Z_STREAM_END)
                 break;
-            if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_in == 0)) {
-                const z_stream copy = z;
-                inflateEnd(&z);
-                zlibFailure(copy);
-            }
+            if (rc != Z_OK && !(rc == Z_BUF_ERROR && z.avail_in == 0))
+                zlibFailure(z);
         }
-        if (more) {
-            inflateEnd(&z);
+        if (more)
             throw NuvelDamagedFile();
-        }
     }
     // Give back what was read beyond the compressed row.
     if (z.avail_in > 0) {
@@ -179,7 +161,6 @@ long long NuvelZipCodec::inflateBytes(unsigned char* outBytes, long long n)
                 in.ungetChar(z.next_in[i - 1]);
         }
     }
-    inflateEnd(&z);
     return produced;
 }
 

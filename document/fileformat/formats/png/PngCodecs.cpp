@@ -3,6 +3,7 @@
 #include "document/fileformat/formats/png/PngCodecs.h"
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/codecs/ZStreamOwner.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
 #include <QIODevice>
@@ -527,9 +528,9 @@ void deflatePiece(const unsigned char* data, std::size_t n, std::size_t window, 
         const QString message = zlibMessage(z);
         throw FileFormatError(message.isEmpty() ? QString::fromLatin1("zlib error") : message);
     }
+    DeflateOwner deflating(&z);
     auto fail = [&z]() {
         const QString message = zlibMessage(z);
-        deflateEnd(&z);
         throw FileFormatError(message.isEmpty() ? QString::fromLatin1("zlib error") : message);
     };
     const std::size_t dictionary = std::min<std::size_t>(window, 32768);
@@ -556,7 +557,7 @@ void deflatePiece(const unsigned char* data, std::size_t n, std::size_t window, 
         }
     }
     out.bytes.resize(std::size_t(z.total_out));
-    deflateEnd(&z);
+    deflating.reset();
     out.adler = adler32(adler32(0, nullptr, 0), data, uInt(n));
 }
 

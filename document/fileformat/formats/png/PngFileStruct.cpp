@@ -8,6 +8,7 @@
 #include "cmm/cProfile.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/codecs/ZStreamOwner.h"
 #include "document/fileformat/formats/Software.h"
 
 #include <QBuffer>
@@ -125,6 +126,7 @@ QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit,
     std::memset(&z, 0, sizeof z);
     if ((raw ? inflateInit2(&z, -15) : inflateInit(&z)) != Z_OK)
         return damagedStream();
+    InflateOwner inflating(&z);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
     z.avail_in = uInt(data.size());
     enum class Inflated { Whole, Short, Damaged };
@@ -157,7 +159,6 @@ QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit,
         if (declared > limit) {
             qWarning("PNG: ICC profile of %u bytes left out (at most %llu)", declared,
                      static_cast<unsigned long long>(limit));
-            inflateEnd(&z);
             *leftOut
                 = QCoreApplication::translate("FileFormat", "it is larger than the %1 bytes the readers take")
                       .arg(static_cast<unsigned long long>(limit));
@@ -167,7 +168,7 @@ QByteArray inflateProfile(const QByteArray& data, bool raw, std::uint64_t limit,
         if (declared > 128)
             result = inflateTo(out, int(declared));
     }
-    inflateEnd(&z);
+    inflating.reset();
     if (result == Inflated::Damaged)
         return damagedStream();
     return out;
@@ -934,6 +935,7 @@ void PngFileStruct::WriteProfile(const ProfilePtr& profile)
     std::memset(&z, 0, sizeof z);
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK)
         return;
+    DeflateOwner deflating(&z);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
     z.avail_in = uInt(raw.size());
     std::vector<unsigned char> packed;
@@ -947,7 +949,7 @@ void PngFileStruct::WriteProfile(const ProfilePtr& profile)
             break;
         packed.insert(packed.end(), step, step + (sizeof step - z.avail_out));
     } while (rc != Z_STREAM_END);
-    deflateEnd(&z);
+    deflating.reset();
     if (rc != Z_STREAM_END)
         return;
     const QByteArray name = profileName(profile->Tag<QString>(CMM::icSigProfileDescriptionTag));

@@ -8,6 +8,7 @@
 #include "datastorage/DataChannel.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/codecs/PackBitsCodec.h"
+#include "document/fileformat/codecs/ZStreamOwner.h"
 #include "document/fileformat/codecs/ZipCodec.h"
 #include "document/fileformat/formats/PlaneRows.h"
 
@@ -438,6 +439,7 @@ QString PsdFileStruct::zipStreamFault(unsigned long long start, unsigned long lo
     std::memset(&z, 0, sizeof(z));
     if (inflateInit(&z) != Z_OK)
         throw FileFormatError::readError();
+    InflateOwner inflating(&z);
     std::vector<unsigned char> in(1 << 16), out(1 << 16);
     std::uint64_t total = 0;
     unsigned long long at = start;
@@ -467,7 +469,7 @@ QString PsdFileStruct::zipStreamFault(unsigned long long start, unsigned long lo
             break;
         }
     }
-    inflateEnd(&z);
+    inflating.reset();
     if (fault.isEmpty()) {
         if (total > expected)
             fault = tr("inflate to more than the %1 bytes its rows need").arg(expected);

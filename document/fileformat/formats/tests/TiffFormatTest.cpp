@@ -399,8 +399,14 @@ INSTANTIATE_TEST_SUITE_P(Files, TiffMalformed,
                                            BadCase{"tiff-bad-extra.tif", "Unsupported color space!"},
                                            BadCase{"tiff-bad-7bit.tif", "Unsupported color space!"},
                                            BadCase{"tiff-bad-itulab.tif", "Unsupported color space!"},
-                                           BadCase{"tiff-bad-deflate.tif", "Read error!"},
-                                           BadCase{"tiff-bad-short.tif", "Read error!"}));
+                                           // whole files whose Deflate stream is damaged or
+                                           // ends early: libtiff's words, not a file cut short
+                                           BadCase{"tiff-bad-deflate.tif",
+                                                   "Damaged file! The strip 0 cannot be decoded by its "
+                                                   "compression 8 (libtiff: \"Decoding error at scanline 0\")"},
+                                           BadCase{"tiff-bad-short.tif",
+                                                   "Damaged file! The strip 0 cannot be decoded by its "
+                                                   "compression 8 (libtiff: \"Decoding error at scanline 0\")"}));
 
 TEST(TiffMalformed, PaletteWithoutAUsableMapIsReadAsGrey)
 {

@@ -13,6 +13,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -82,8 +83,12 @@ toff_t seekProc(thandle_t h, toff_t offset, int whence)
     return toff_t(d->pos());
 }
 
+std::atomic<int> openHandles{0};
+
+// TIFFClose's last call on a handle: one open handle fewer.
 int closeProc(thandle_t)
 {
+    --openHandles;
     return 0;
 }
 
@@ -102,14 +107,27 @@ void unmapProc(thandle_t, void*, toff_t) {}
 
 } // namespace
 
+void closeTiffHandle(tiff* handle)
+{
+    TIFFClose(handle);
+}
+
+int TiffFileStruct::OpenHandles()
+{
+    return openHandles.load();
+}
+
 int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* fmt, va_list ap)
 {
     auto* self = static_cast<TiffFileStruct*>(user);
     char text[1024];
     std::vsnprintf(text, sizeof text, fmt, ap);
     // The first message since the last clear names the cause.
+    // (libtiff starts some of its words with the name the handle was opened
+    // by, "Tiff: ", which names no file of the user's)
+    const char* said = std::strncmp(text, "Tiff: ", 6) == 0 ? text + 6 : text;
     if (self && self->m_error.isEmpty())
-        self->m_error = QString::fromLocal8Bit(text);
+        self->m_error = QString::fromLocal8Bit(said);
     (void)module;
     return 1; // handled: libtiff's process-wide handler is not called
 }
@@ -117,19 +135,36 @@ int TiffFileStruct::onError(tiff*, void* user, const char* module, const char* f
 namespace {
 
 // The tags whose values libtiff itself uses to read the pixels (the
-// metadata are read by the program's own tag reader).
+// metadata are read by the program's own tag reader), by number and by the
+// name libtiff's warnings give them. libtiff says the loss of each one
+// itself (its warnings are kept, see changesPixels).
+struct LibtiffTag {
+    std::uint16_t number;
+    const char* quotedName;
+};
+const LibtiffTag kPixelTags[] = {
+    {273, "\"StripOffsets\""},   {279, "\"StripByteCounts\""},  {324, "\"TileOffsets\""},
+    {325, "\"TileByteCounts\""}, {256, "\"ImageWidth\""},       {257, "\"ImageLength\""},
+    {258, "\"BitsPerSample\""},  {277, "\"SamplesPerPixel\""},  {259, "\"Compression\""},
+    {262, "\"PhotometricInterpretation\""}, {284, "\"PlanarConfiguration\""}, {278, "\"RowsPerStrip\""},
+    {322, "\"TileWidth\""},      {323, "\"TileLength\""},       {338, "\"ExtraSamples\""},
+    {339, "\"SampleFormat\""},   {317, "\"Predictor\""},        {320, "\"ColorMap\""},
+    {274, "\"Orientation\""},    {266, "\"FillOrder\""},        {530, "\"YCbCrSubsampling\""},
+    {347, "\"JPEGTables\""},     {282, "\"XResolution\""},      {283, "\"YResolution\""},
+    {296, "\"ResolutionUnit\""}, {34675, "\"ICC Profile\""}};
+
 bool namesPixelTag(const char* text)
 {
-    static const char* const tags[] = {
-        "\"StripOffsets\"", "\"StripByteCounts\"", "\"TileOffsets\"", "\"TileByteCounts\"",
-        "\"ImageWidth\"", "\"ImageLength\"", "\"BitsPerSample\"", "\"SamplesPerPixel\"",
-        "\"Compression\"", "\"PhotometricInterpretation\"", "\"PlanarConfiguration\"", "\"RowsPerStrip\"",
-        "\"TileWidth\"", "\"TileLength\"", "\"ExtraSamples\"", "\"SampleFormat\"",
-        "\"Predictor\"", "\"ColorMap\"", "\"Orientation\"", "\"FillOrder\"",
-        "\"YCbCrSubsampling\"", "\"JPEGTables\"", "\"XResolution\"", "\"YResolution\"",
-        "\"ResolutionUnit\"", "\"ICC Profile\""};
-    for (const char* tag : tags)
-        if (std::strstr(text, tag))
+    for (const LibtiffTag& tag : kPixelTags)
+        if (std::strstr(text, tag.quotedName))
+            return true;
+    return false;
+}
+
+bool isPixelTag(std::uint64_t number)
+{
+    for (const LibtiffTag& tag : kPixelTags)
+        if (tag.number == number)
             return true;
     return false;
 }
@@ -283,8 +318,9 @@ namespace {
 // data (libtiff and ImageMagick write the directory last); `at` receives the
 // directory's offset. An offset beyond the end is not taken for a cut (a
 // value that points nowhere). Classic TIFF and BigTIFF, either byte order,
-// from the header at position 0.
-bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at)
+// from the header at position 0. With `valuesOfPixelTags` false, the values
+// of the pixel tags are not looked at (libtiff says their loss itself).
+bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at, bool valuesOfPixelTags)
 {
     const qint64 size = device.size();
     if (!device.seek(0))
@@ -332,6 +368,8 @@ bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at)
         const std::uint64_t type = number(list, e + 2, 2);
         if (type >= sizeof typeSizes || typeSizes[type] == 0)
             continue;
+        if (!valuesOfPixelTags && isPixelTag(number(list, e, 2)))
+            continue;
         const std::uint64_t n = bigTiff ? number(list, e + 4, 8) : number(list, e + 4, 4);
         if (n > end / typeSizes[type])
             continue; // more values than any file of this size holds: not a cut
@@ -375,7 +413,10 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
         m_error = first;
     }
     std::uint64_t at = 0;
-    if (firstDirectoryPastEnd(*device, at)) {
+    // Opened whole, the pixel tags were read by libtiff, which warns of a
+    // value of theirs past the end itself (a second word would name the
+    // directory, which is whole, as where the file ends).
+    if (firstDirectoryPastEnd(*device, at, m_headerOnly)) {
         const long long size = static_cast<long long>(device->size());
         if (m_headerOnly)
             m_firstDirectoryCut = tr("The file ends before the image is complete (its directory at byte %1 runs past "
@@ -440,9 +481,11 @@ void TiffFileStruct::open(const char* mode)
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(ReaderLimits::current().maxAllocation));
     TIFFOpenOptionsSetErrorHandlerExtR(opts, &TiffFileStruct::onError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(opts, &TiffFileStruct::onWarning, this);
-    m_tif = TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc, sizeProc,
-                              mapProc, unmapProc, opts);
+    m_tif.reset(TIFFClientOpenExt("Tiff", mode, thandle_t(this), readProc, writeProc, seekProc, closeProc,
+                                  sizeProc, mapProc, unmapProc, opts));
     TIFFOpenOptionsFree(opts);
+    if (m_tif)
+        ++openHandles;
 }
 
 std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
@@ -496,12 +539,9 @@ std::int64_t TiffFileStruct::ReadForLibtiff(void* buffer, std::int64_t size)
 
 TiffFileStruct::~TiffFileStruct()
 {
-    if (m_tif) {
-        // A structure left by an exception: libtiff still frees its handle
-        // (and, writing, flushes what it holds; the caller discards the file).
-        TIFFClose(m_tif);
-        m_tif = nullptr;
-    }
+    // A structure left by an exception: libtiff still frees its handle (and,
+    // writing, flushes what it holds; the caller discards the file).
+    m_tif.reset();
 }
 
 void TiffFileStruct::Finish()
@@ -512,8 +552,7 @@ void TiffFileStruct::Finish()
     bool ok = true;
     if (m_writing)
         ok = TIFFFlush(m_tif) == 1;
-    TIFFClose(m_tif);
-    m_tif = nullptr;
+    m_tif.reset();
     Require(ok && m_error.isEmpty(), ErrorKind::WriteError, FileFormatError::writeError().message());
 }
 
@@ -661,17 +700,28 @@ std::pair<std::uint32_t, std::uint32_t> orientedSize(TIFF* tif)
 
 } // namespace
 
+FileFormatError TiffFileStruct::firstDirectoryRefused() const
+{
+    // libtiff's words name the tag and its value ("Bad value 0 for
+    // \"SampleFormat\" tag")
+    if (m_error.isEmpty())
+        return FileFormatError::badTiffTag();
+    return FileFormatError(ErrorKind::BadTag,
+                           FileFormatError::badTiffTag().message() + QLatin1Char(' ') +
+                               tr("(libtiff: \"%1\")").arg(m_error));
+}
+
 unsigned TiffFileStruct::Width() const
 {
     if (m_headerOnly)
-        RefuseFirstDirectory(FileFormatError::badTiffTag());
+        RefuseFirstDirectory(firstDirectoryRefused());
     return orientedSize(m_tif).first;
 }
 
 unsigned TiffFileStruct::Height() const
 {
     if (m_headerOnly)
-        RefuseFirstDirectory(FileFormatError::badTiffTag());
+        RefuseFirstDirectory(firstDirectoryRefused());
     return orientedSize(m_tif).second;
 }
 
@@ -725,9 +775,13 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     const tmsize_t size = TIFFStripSize(m_tif);
     if (!upsampled && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
         m_error.clear();
-        const DataRead marked(m_readingData);
-        if (TIFFReadScanline(m_tif, buffer, row, sample) < 0)
-            throw FileFormatError::readError();
+        bool read = false;
+        {
+            const DataRead marked(m_readingData);
+            read = TIFFReadScanline(m_tif, buffer, row, sample) >= 0;
+        }
+        if (!read)
+            RefuseFailedRead(TIFFComputeStrip(m_tif, row, sample), false);
         return;
     }
     std::uint32_t rowsPerStrip = 0;
@@ -756,7 +810,7 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
             got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
         }
         if (got < 0)
-            throw FileFormatError::readError();
+            RefuseFailedRead(strip, false);
         m_strip.resize(std::size_t(got));
         m_stripIndex = strip;
         m_stripDirectory = directory;
@@ -792,9 +846,39 @@ void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, st
     if (compression == COMPRESSION_NONE)
         RequireStoredBytes(TIFFComputeTile(m_tif, x, y, 0, sample), std::uint64_t(TIFFTileSize64(m_tif)), true);
     m_error.clear();
-    const DataRead marked(m_readingData);
-    if (TIFFReadTile(m_tif, buffer, x, y, 0, sample) < 0)
+    bool read = false;
+    {
+        const DataRead marked(m_readingData);
+        read = TIFFReadTile(m_tif, buffer, x, y, 0, sample) >= 0;
+    }
+    if (!read)
+        RefuseFailedRead(TIFFComputeTile(m_tif, x, y, 0, sample), true);
+}
+
+void TiffFileStruct::RefuseFailedRead(std::uint32_t index, bool tile) const
+{
+    // A chunk that ends past the end of the file is a file cut short
+    // ("Read error!", said as such); so is a failure libtiff gave no
+    // words for.
+    const std::uint64_t offset = TIFFGetStrileOffset(m_tif, index);
+    const std::uint64_t bytes = TIFFGetStrileByteCount(m_tif, index);
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(DeviceSize(), 0));
+    const bool whole = offset <= size && bytes <= size - offset;
+    if (!whole || m_error.isEmpty())
         throw FileFormatError::readError();
+    // The file holds every byte of the chunk: its codec could not decode it
+    // (a compression for other samples or photometric interpretations,
+    // data that is not the codec's stream), in libtiff's words.
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    throw FileFormatError(
+        ErrorKind::ReadError,
+        tr("Damaged file!") + QLatin1Char(' ') +
+            (tile ? tr("The tile %1 cannot be decoded by its compression %2 (libtiff: \"%3\")")
+                  : tr("The strip %1 cannot be decoded by its compression %2 (libtiff: \"%3\")"))
+                .arg(index)
+                .arg(compression)
+                .arg(m_error));
 }
 
 } // namespace FileFormat

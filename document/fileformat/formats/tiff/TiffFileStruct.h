@@ -24,6 +24,7 @@
 
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/OwnedHandle.h"
 #include "document/fileformat/TagsFileStruct.h"
 
 #include <QByteArray>
@@ -41,6 +42,9 @@ namespace FileFormat {
 
 class FileSaveOptionsTiff;
 
+// TIFFClose, for the structure's owner of its handle.
+void closeTiffHandle(tiff* handle);
+
 class TiffFileStruct : public TagsFileStruct {
 public:
     // Opens the device (from position 0) for reading. When libtiff cannot
@@ -57,6 +61,10 @@ public:
     TiffFileStruct& operator=(const TiffFileStruct&) = delete;
 
     tiff* Handle() const { return m_tif; }
+    // The libtiff handles of every structure that are open now, in this
+    // process (opened by libtiff and not yet closed through its client
+    // procedures): for the tests that no path leaves one open.
+    static int OpenHandles();
     // The tag of the program's private directory, registered on every
     // write handle as "NuvelPrivateDirectory" (one IFD offset).
     static constexpr std::uint32_t kPrivateDirectoryTag = 51071;
@@ -116,7 +124,8 @@ public:
     // resolution taken instead; else empty.
     const QString& ResolutionNotTaken() const { return m_resolutionNotTaken; }
     // The image size as displayed (orientations 5 to 8 exchange the sides).
-    // Throws "Bad TIFF tag!" when a dimension tag is missing.
+    // Throws "Bad TIFF tag!" when a dimension tag is missing (opened
+    // header-only: with libtiff's reason for refusing the directory).
     unsigned Width() const;
     unsigned Height() const;
     // The bytes of the ICCProfile tag; empty when absent, or larger than the
@@ -131,12 +140,14 @@ public:
     // to kMaxStripBuffer bytes are decoded whole into a buffer kept for the
     // strip's next rows. Throws "Read error!" when the row cannot be read.
     void ReadScanline(void* buffer, std::uint32_t row);
-    // One row of one sample plane, as above; throws "Read error!".
+    // One row of one sample plane, as above; throws "Read error!" (see
+    // RefuseFailedRead).
     void ReadScanline(void* buffer, std::uint32_t row, std::uint16_t sample);
     // The largest strip (and, for the writer, band of rows) decoded or
     // encoded at once.
     static constexpr std::uint64_t kMaxStripBuffer = std::uint64_t(32) << 20;
-    // One tile (x, y, sample plane); throws "Read error!".
+    // One tile (x, y, sample plane); throws "Read error!" (see
+    // RefuseFailedRead).
     void ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample);
 
     // ---- reading images (TiffRead.cpp)
@@ -220,8 +231,16 @@ private:
     // fewer than the `needed` bytes of its samples: libtiff reads such a
     // chunk of a file it does not map whole from its offset, on past its end.
     void RequireStoredBytes(std::uint32_t index, std::uint64_t needed, bool tile) const;
+    // After libtiff failed to read the strip or tile `index`: throws "Read
+    // error!" (a file cut short) when the chunk runs past the end of the
+    // file or libtiff said nothing, else "Damaged file!" with the chunk, its
+    // compression and libtiff's words (a whole chunk its codec cannot
+    // decode).
+    [[noreturn]] void RefuseFailedRead(std::uint32_t index, bool tile) const;
+    // Opened header-only: the refusal of a query on the first directory,
+    // "Bad TIFF tag!" with libtiff's reason when it gave one.
+    FileFormatError firstDirectoryRefused() const;
 
-    tiff* m_tif = nullptr;
     bool m_headerOnly = false;
     // Opened header-only because the first directory lies past the end of
     // the file: the reason, else empty.
@@ -253,6 +272,11 @@ private:
     std::uint64_t m_stripDirectory = 0;
     std::vector<unsigned char> m_strip;
     bool m_stripValid = false;
+    // The libtiff handle: closed by its owner on every path, also when a
+    // constructor refuses the file after opening it. Declared last, so that
+    // it is closed first, while the members libtiff's callbacks touch are
+    // still there.
+    OwnedHandle<tiff, &closeTiffHandle> m_tif;
 };
 
 } // namespace FileFormat

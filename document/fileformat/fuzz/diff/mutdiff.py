@@ -564,13 +564,19 @@ def tiff_later_pages(data):
 
 def tiff_pages_mutate(data, rng):
     """As tiff_mutate, the damage of an entry of a later page named so: the
-    TIFF reader reads the first page."""
+    TIFF reader reads the first page. Two entries swapped between the first
+    page and a later one are named so too: each page then holds an entry of
+    the other (and libtiff, reading every page, may refuse the later one)."""
     r = tiff_mutate(data, rng)
     if r is None or len(r[0]) != len(data):
         return r
-    first = next((i for i, (a, b) in enumerate(zip(data, r[0])) if a != b), None)
-    if first is not None and any(a <= first < b for a, b in tiff_later_pages(data)):
+    changed = [i for i, (a, b) in enumerate(zip(data, r[0])) if a != b]
+    later = tiff_later_pages(data)
+    in_later = [any(a <= i < b for a, b in later) for i in changed]
+    if changed and in_later[0]:
         return r[0], r[1] + ' (a later page)'
+    if r[1] == 'entries swapped' and any(in_later):
+        return r[0], 'entries swapped between the first page and a later one'
     return r
 
 
