@@ -39,8 +39,13 @@ void TagsFileStruct::resetBudget()
     m_metadataBytes = 0;
     m_entries = 0;
     m_readBytes = 0;
+    m_offsets = 0;
     m_budgetSpent = false;
+    m_spentWhat = nullptr;
+    m_spentValue = 0;
+    m_spentLimit = 0;
     m_budgetSize = 0;
+    m_emptyDirectories.clear();
 }
 
 std::uint64_t TagsFileStruct::EntryBudget()
@@ -60,30 +65,51 @@ std::uint64_t TagsFileStruct::ByteBudget()
     return 8 * (m_budgetSize - 1) + kByteFloor;
 }
 
+std::uint64_t TagsFileStruct::OffsetBudget()
+{
+    // Every 4 bytes of the stream can be one offset (a value of SubIFDs):
+    // twice that, with the entries' floor.
+    if (m_budgetSize == 0)
+        m_budgetSize = Size() + 1;
+    return 2 * ((m_budgetSize - 1) / 4) + kEntryFloor;
+}
+
+void TagsFileStruct::spend(const char* what, std::uint64_t value, std::uint64_t limit)
+{
+    m_budgetSpent = true;
+    m_spentWhat = what;
+    m_spentValue = value;
+    m_spentLimit = limit;
+    throw FileFormatError::limitExceeded(what, value, limit);
+}
+
 void TagsFileStruct::checkBudget() const
 {
     if (m_budgetSpent)
-        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
+        throw FileFormatError::limitExceeded(m_spentWhat, m_spentValue, m_spentLimit);
 }
 
 void TagsFileStruct::countEntry()
 {
-    if (m_budgetSpent || ++m_entries > EntryBudget()) {
-        m_budgetSpent = true;
-        m_entryLimitSeen = EntryBudget();
-        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
-    }
+    checkBudget();
+    if (++m_entries > EntryBudget())
+        spend("TIFF directory entries read", m_entries, EntryBudget());
 }
 
 void TagsFileStruct::chargeRead(std::uint64_t bytes)
 {
+    checkBudget();
     const std::uint64_t total = m_readBytes + bytes;
-    if (m_budgetSpent || total < m_readBytes || total > ByteBudget()) {
-        m_budgetSpent = true;
-        m_entryLimitSeen = EntryBudget();
-        throw FileFormatError::limitExceeded("TIFF value bytes read", total, ByteBudget());
-    }
+    if (total < m_readBytes || total > ByteBudget())
+        spend("TIFF value bytes read", total < m_readBytes ? UINT64_MAX : total, ByteBudget());
     m_readBytes = total;
+}
+
+void TagsFileStruct::countOffset()
+{
+    checkBudget();
+    if (++m_offsets > OffsetBudget())
+        spend("TIFF directory offsets followed", m_offsets, OffsetBudget());
 }
 
 void TagsFileStruct::chargeMetadata(std::uint64_t bytes)
@@ -470,10 +496,19 @@ void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 template <typename Visit>
 bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd)
 {
+    // Every offset a walk is given is charged (and every link of a chain
+    // that leads on, 8 or more), one read before too; such a one ends the
+    // walk before the stream is touched: a SubIFDs entry of many copies of
+    // one offset costs a count and a look-up for each.
+    countOffset();
+    if (offset < 8 || readOffsets.count(offset))
+        return true;
     const unsigned long long start = Position();
     try {
         unsigned int o = offset;
-        for (;;) {
+        for (bool first = true;; first = false) {
+            if (!first && o >= 8)
+                countOffset();
             if (o < 8 || readOffsets.count(o))
                 break;
             if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 > Size()) {
@@ -489,6 +524,8 @@ bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, boo
             const unsigned int entries = ReadWord();
             if (entries != 0)
                 visit(o, entries);
+            else
+                m_emptyDirectories.insert(static_cast<std::uint32_t>(o + base));
             if (!chain)
                 break;
             o = ReadLong();
@@ -561,8 +598,11 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             c.SetAttribute("IFD", o);
             parent.AddNode(c);
         }
+        // (The stream's size, taken once for the directory: a device asked
+        // for it may ask the system each time.)
+        const std::uint64_t streamSize = Size();
         // (The link to the next directory follows the entries: 4 bytes more.)
-        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
+        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > streamSize)
             c.SetAttribute(kCut, true);
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
@@ -573,15 +613,19 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         // offset (kEmptyDirectory).
         auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
             const std::uint64_t where = static_cast<std::uint32_t>(at + base);
-            if (where + 2 > Size()) {
+            if (where + 2 > streamSize) {
                 MarkPastEnd(c, e.GetName());
                 return;
             }
             if (at < 8)
                 return;
-            const unsigned long long back = Position();
-            const bool empty = Seek(where) && ReadWord() == 0;
-            Seek(back);
+            // (A directory read before is known without reading it again.)
+            bool empty = m_emptyDirectories.count(where) != 0;
+            if (!empty && !readOffsets.count(at)) {
+                const unsigned long long back = Position();
+                empty = Seek(where) && ReadWord() == 0;
+                Seek(back);
+            }
             if (empty) {
                 QVariantMap named = c.GetAttribute(kEmptyDirectory).toMap();
                 c.SetAttribute(kEmptyDirectory, QVariant());
@@ -606,12 +650,12 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                     // (The first of many offsets past the end is named
                     // with its place among them.)
                     const unsigned int at = e.GetUIntValue(j);
-                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size() &&
+                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > streamSize &&
                         !c.GetAttribute(kOffsetPastEnd).toMap().contains(QString::fromLatin1(e.GetName()))) {
                         QVariantMap named = c.GetAttribute(kOffsetPastEnd).toMap();
                         c.SetAttribute(kOffsetPastEnd, QVariant());
                         named.insert(QString::fromLatin1(e.GetName()),
-                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(Size())});
+                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(streamSize)});
                         c.SetAttribute(kOffsetPastEnd, named);
                     }
                     pointsPastEnd(e, at);
