@@ -4,6 +4,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagTables.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -572,6 +573,67 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
             throw;
         return false;
     } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+// A copy of `from`'s containers (attributes included) down to its data
+// nodes, which a walk does not change once added (it adds others).
+PContainerNode cloneContainers(const PContainerNode& from)
+{
+    PContainerNode copy(from.GetName());
+    for (auto it = from.Attributes().cbegin(); it != from.Attributes().cend(); ++it)
+        copy.SetAttribute(it.key(), it.value());
+    for (int i = 0; i < from.DataNodeCount(); ++i)
+        copy.AddNode(from.GetDataNode(i));
+    for (int i = 0; i < from.SubContainerCount(); ++i)
+        copy.AddNode(cloneContainers(from.GetSubContainer(i)));
+    return copy;
+}
+
+// `root` made to hold what `saved` holds again.
+void restoreContainers(PContainerNode root, const PContainerNode& saved)
+{
+    while (root.SubContainerCount() > 0)
+        root.RemoveContainer(root.GetSubContainer(0).GetName());
+    while (root.DataNodeCount() > 0)
+        root.RemoveDataNode(root.GetDataNode(0).GetName());
+    const QList<QByteArray> keys = root.Attributes().keys();
+    for (const QByteArray& key : keys)
+        if (!saved.Attributes().contains(key))
+            root.SetAttribute(key, QVariant());
+    for (auto it = saved.Attributes().cbegin(); it != saved.Attributes().cend(); ++it)
+        root.SetAttribute(it.key(), it.value());
+    for (int i = 0; i < saved.DataNodeCount(); ++i)
+        root.AddNode(saved.GetDataNode(i));
+    for (int i = 0; i < saved.SubContainerCount(); ++i)
+        root.AddNode(saved.GetSubContainer(i));
+}
+
+} // namespace
+
+bool TagsFileStruct::ReadEmbeddedBlock(const QByteArray& block, PContainerNode root, QString* leftOut,
+                                       unsigned short order)
+{
+    QByteArray bytes = block;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TagsFileStruct tags(&buffer, order);
+    // Read into `root` as a file's structure is (its directories join
+    // those already there); a block that spends the budget leaves `root`
+    // as it was before.
+    const PContainerNode saved = cloneContainers(root);
+    try {
+        return tags.ReadMetaData(root);
+    } catch (const FileFormatError& e) {
+        if (e.kind() != ErrorKind::LimitExceeded || !tags.BudgetSpent())
+            throw;
+        restoreContainers(root, saved);
+        if (leftOut)
+            *leftOut = QCoreApplication::translate("FileFormat", "The EXIF metadata was left out: %1")
+                           .arg(e.message());
         return false;
     }
 }

@@ -52,6 +52,16 @@ public:
     // named `name` ("IFD" gives "IFD0", "IFD1", ...). Restores the position.
     bool ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
                  unsigned int base);
+    // The TIFF structure of a block embedded in another format (a JPEG's
+    // EXIF segment, a PSD's EXIF resource) into `root`, as ReadMetaData
+    // reads a file's. A block that spends the walks' budget is set aside
+    // whole (nothing of it reaches `root`) and `leftOut` gets the load
+    // warning that says so with the counter that ran out ("The EXIF
+    // metadata was left out: File too large: TIFF directory entries read
+    // is N, the limit is M"): the picture around it is read without it.
+    // Other errors as ReadMetaData's.
+    static bool ReadEmbeddedBlock(const QByteArray& block, PContainerNode root, QString* leftOut,
+                                  unsigned short byteOrder = 0x4949);
     // Reads the byte-order word at position 0 and makes it the stream's order.
     unsigned short ReadFormat();
     // One 12-byte entry at the current position into `entry`.

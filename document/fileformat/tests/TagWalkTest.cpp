@@ -317,6 +317,49 @@ TEST(TagWalk, TheRefusalNamesTheCounterThatRanOut)
     EXPECT_LT(engine.EntriesRead(), engine.EntryBudget());
 }
 
+// A block embedded in another format (a JPEG's EXIF segment) joins the
+// tree it is read into; one that spends the walks' budget leaves that tree
+// as it was, and says why.
+TEST(TagWalk, AnEmbeddedBlockBeyondTheBudgetLeavesTheTreeAsItWas)
+{
+    for (const int entries : {10, 40}) {
+        SCOPED_TRACE(entries);
+        Builder b;
+        b.append(QByteArray(60000, 'x'));
+        std::vector<TestTiff::Entry> values;
+        for (int i = 0; i < entries; ++i)
+            values.push_back(b.entry(std::uint16_t(0x9000 + i), 1, 59000, 8));
+        values.push_back(b.entry(272, 2, 4, 0x00434241));
+        b.setFirst(b.ifd(values));
+        PContainerNode root;
+        PContainerNode ifd0("IFD0");
+        ifd0.AddNode(PDataNode("Make", QByteArray("ours")));
+        ifd0.SetAttribute("IFD", 8);
+        PContainerNode tmp("TMP");
+        tmp.AddNode(ifd0);
+        root.AddNode(tmp);
+        QString leftOut;
+        const bool read = TagsFileStruct::ReadEmbeddedBlock(b.bytes(), root, &leftOut);
+        const PContainerNode after = root.FindContainer("/TMP/IFD0");
+        EXPECT_EQ(after.GetDataNode("Make").GetByteArrayValue(0), QByteArray("ours"));
+        EXPECT_EQ(after.GetAttribute("IFD").toInt(), 8);
+        EXPECT_EQ(root.SubContainerCount(), 1);
+        EXPECT_EQ(root.FindContainer("/TMP").SubContainerCount(), 1);
+        if (entries == 10) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(leftOut.isEmpty());
+            EXPECT_EQ(after.DataNodeCount(), 1 + entries + 1);
+            EXPECT_EQ(after.GetDataNode("Model").GetByteArrayValue(0), QByteArray("ABC\0", 4));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(after.DataNodeCount(), 1);
+        EXPECT_TRUE(leftOut.startsWith(QStringLiteral("The EXIF metadata was left out: File too large: TIFF value bytes "
+                                                      "read is ")))
+            << leftOut.toStdString();
+    }
+}
+
 // Values read again and again (entries whose out-of-line values are the
 // whole stream) are bounded by the byte budget in the same way.
 TEST(TagWalk, ValuesReadAgainAreBoundedByTheByteBudget)

@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"
@@ -478,10 +479,7 @@ bool JpegReader::readMetaData(PContainerNode tree)
         any = true;
     }
     if (!exif.isEmpty()) {
-        QBuffer buffer(&exif);
-        buffer.open(QIODevice::ReadOnly);
-        TagsFileStruct tags(&buffer);
-        any |= tags.ReadMetaData(tree);
+        any |= TagsFileStruct::ReadEmbeddedBlock(exif, tree, &exifLeftOut);
         PContainerNode ifd0 = tree.FindContainer("/TMP/IFD0");
         if (!ifd0.IsEmpty()) {
             PDataNode o = ifd0.GetDataNode("Orientation");

@@ -213,6 +213,9 @@ public:
 
     QStringList comments;
     QByteArray exif, xmp, iptc;
+    // Set by readMetaData when the EXIF segment was set aside (the walks'
+    // budget spent): the load warning that says so, with the reason.
+    QString exifLeftOut;
     // The ICC_PROFILE segments in stored order: their number, their count
     // and what they carry.
     struct IccSegment {
