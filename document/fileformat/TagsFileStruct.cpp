@@ -448,13 +448,21 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
     case TIFF_RATIONAL:
     case TIFF_SRATIONAL: {
         const std::vector<unsigned int> v = readArray<unsigned int>(at(ReadLong()), mulSaturated(n, 2));
+        QVariantList undefined;
         for (size_t i = 0; i + 1 < v.size(); i += 2) {
             double q = (t == TIFF_RATIONAL) ? double(v[i]) / double(v[i + 1])
                                             : double(int(v[i])) / double(int(v[i + 1]));
-            if (std::isnan(q))
+            // 0/0 is 0 to every reader of the tree; the places of such
+            // values are kept (kUndefined) for the document's metadata,
+            // which holds them as no number, so that a save writes 0/0.
+            if (std::isnan(q)) {
                 q = 0.0;
+                undefined.append(int(i / 2));
+            }
             entry.AddValue(q);
         }
+        if (!undefined.isEmpty())
+            entry.SetAttribute(kUndefined, undefined);
         break;
     }
     case TIFF_FLOAT:

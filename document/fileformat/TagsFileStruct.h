@@ -129,6 +129,11 @@ public:
     // with its value 3 at 4012345678, past the end of the file of 307200
     // bytes.").
     static constexpr const char* kOffsetPastEnd = "OffsetPastEnd";
+    // The places of a rational entry's values stored as 0/0 (an entry
+    // attribute, a list of ints): such a value is 0 in the tree, and no
+    // number (NaN) once in the document's metadata
+    // (NodeContainerToMetaDataSection), which the IFD writer writes 0/0.
+    static constexpr const char* kUndefined = "Undefined";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

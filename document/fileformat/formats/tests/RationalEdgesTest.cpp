@@ -121,15 +121,81 @@ TEST(RationalEdges, WrittenAsStoredInTiffExifAndJfif)
             } else {
                 EXPECT_FALSE(r.said.contains("warning")) << r.said.toStdString();
             }
-            // (A JPEG's EXIF directory still lacks ComponentsConfiguration,
-            // which exiftool asks for: not a value of these files.)
+            // (A JPEG's EXIF directory holds ComponentsConfiguration, which
+            // exiftool asks for, and every value at an even offset.)
             const QString verdict = validation(out);
+            EXPECT_FALSE(verdict.contains("ComponentsConfiguration")) << verdict.toStdString();
+            EXPECT_FALSE(verdict.contains("Odd offset")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Compression")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("YCbCrPositioning")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Resolution")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Exposure")) << verdict.toStdString();
             if (!c.exposureTime) {
                 EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: OK"))) << verdict.toStdString();
+            }
+        }
+    }
+}
+
+// A photo's full EXIF (text values of odd and even lengths) written into
+// JPEG and TIFF: exiftool -validate finds nothing (no value at an odd
+// offset, ComponentsConfiguration in the JPEG, none of a JPEG's EXIF tags
+// TIFF does not allow); rationals of denominator 0 are written as stored
+// (n/0 as the infinity of its sign, 1/0 or -1/0, which exiftool reads as
+// it reads 5/0: "inf"; 0/0 as 0/0), and a save again of what was written
+// keeps them.
+TEST(RationalEdges, AFullExifIsWrittenValidAndZeroDenominatorsAsStored)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    // the inputs as exiftool reads them
+    const QMap<QString, QString> in = storedRationals(edgeFile("exif-zero.jpg"));
+    EXPECT_EQ(in.value("ExposureTime"), "5/0");
+    EXPECT_EQ(in.value("FNumber"), "0/0");
+    const struct {
+        const char* name;
+        const char* stored; // as written
+        const char* shown;  // as exiftool shows what was read and what was written
+    } zero[] = {{"ExposureTime", "1/0", "inf"},
+                {"FNumber", "0/0", "undef"},
+                {"ApertureValue", "1/0", "inf"},
+                {"ExposureCompensation", "-1/0", "inf"},
+                {"MaxApertureValue", "0/1", "1"}}; // (2^(0/2), APEX)
+    for (const char* input : {"exif-full.jpg", "exif-zero.jpg"}) {
+        for (const char* ext : {"jpg", "tif"}) {
+            SCOPED_TRACE(std::string(input) + " to " + ext);
+            const QString out = dir->filePath(QStringLiteral("out.%1").arg(QLatin1String(ext)));
+            const HostConvert r = hostConvert(edgeFile(input), out);
+            ASSERT_EQ(r.status, 0) << r.said.toStdString();
+            const QString verdict = validation(out);
+            const QString again = dir->filePath(QStringLiteral("again.%1").arg(QLatin1String(ext)));
+            ASSERT_EQ(hostConvert(out, again).status, 0);
+            if (QLatin1String(input) == QLatin1String("exif-full.jpg")) {
+                EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: OK"))) << verdict.toStdString();
+                EXPECT_TRUE(validation(again).contains(QRegularExpression("Validate\\s*: OK")))
+                    << validation(again).toStdString();
+                continue;
+            }
+            // (The one word is the input's own: FNumber 0/0 has no value.)
+            EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: 1 Warning \\(minor\\)\\s*Warning\\s*: "
+                                                            "\\[minor\\] Undefined value for ExifIFD:FNumber\\s*$")))
+                << verdict.toStdString();
+            for (const QString& path : {out, again}) {
+                const QMap<QString, QString> written = storedRationals(path);
+                bool ok = false;
+                const QString shown = QString::fromUtf8(runTool(kExiftool, {"-s", "-s", "-s", "-n", "-ExposureTime",
+                                                                            "-FNumber", "-ApertureValue",
+                                                                            "-ExposureCompensation",
+                                                                            "-MaxApertureValue", path},
+                                                                &ok));
+                const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
+                ASSERT_EQ(lines.size(), 5) << shown.toStdString();
+                for (int i = 0; i < 5; ++i) {
+                    SCOPED_TRACE(zero[i].name);
+                    EXPECT_EQ(written.value(zero[i].name), zero[i].stored);
+                    EXPECT_EQ(lines[i].trimmed().toLower(), zero[i].shown);
+                }
             }
         }
     }
