@@ -449,7 +449,9 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
     case TIFF_SRATIONAL: {
         const std::vector<unsigned int> v = readArray<unsigned int>(at(ReadLong()), mulSaturated(n, 2));
         QVariantList undefined;
+        bool zeroTerm = false;
         for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            zeroTerm |= v[i] == 0 || v[i + 1] == 0;
             double q = (t == TIFF_RATIONAL) ? double(v[i]) / double(v[i + 1])
                                             : double(int(v[i])) / double(int(v[i + 1]));
             // 0/0 is 0 to every reader of the tree; the places of such
@@ -463,6 +465,12 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
         }
         if (!undefined.isEmpty())
             entry.SetAttribute(kUndefined, undefined);
+        if (zeroTerm) {
+            QVariantList terms;
+            for (unsigned int w : v)
+                terms.append(w);
+            entry.SetAttribute(kTerms, terms);
+        }
         break;
     }
     case TIFF_FLOAT:

@@ -134,6 +134,10 @@ public:
     // number (NaN) once in the document's metadata
     // (NodeContainerToMetaDataSection), which the IFD writer writes 0/0.
     static constexpr const char* kUndefined = "Undefined";
+    // The stored terms of a rational entry (numerator, denominator, ... as
+    // 32-bit words) one of which is 0, for a reader that says them
+    // (ResolutionNotTakenWarning).
+    static constexpr const char* kTerms = "Terms";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -126,6 +126,8 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         profile = LoadedImageProfile(reader.imageInfo(tree));
         if (!reader.exifLeftOut.isEmpty())
             AddLoadWarning(reader.exifLeftOut);
+        if (!reader.exifResolutionNotTaken.isEmpty())
+            AddLoadWarning(reader.exifResolutionNotTaken);
         if (metadata) {
             addHints(tree, reader);
             if (reader.truncated)

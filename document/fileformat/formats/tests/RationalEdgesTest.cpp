@@ -17,6 +17,8 @@
 #include <QScopedPointer>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace FormatTests {
@@ -239,6 +241,68 @@ TEST(RationalEdges, AResolutionOfDenominatorZeroIsSaid)
     }
     expectInEveryCatalogue({QStringLiteral("XResolution %1/%2 and YResolution %3/%4 are not resolutions (a "
                                            "numerator or denominator of 0): %5 pixels per inch were taken")});
+}
+
+// A JPEG's EXIF resolution of a term 0 (0/1, 0/0, 5/0) is no resolution,
+// said in the words of the TIFF reader (one rule for both), the JFIF
+// density (300, as exiftool wrote it there too) taken; 300/1 is taken with
+// no word. (exif-full.jpg with IFD0's
+// XResolution and YResolution edited in place.)
+TEST(RationalEdges, AJpegExifResolutionOfATermZeroIsSaidAsTheTiffReaderSaysIt)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QFile in(edgeFile("exif-full.jpg"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const int tiff = sound.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+    ASSERT_GT(tiff, 6);
+    const bool big = sound.mid(tiff, 2) == "MM";
+    auto get = [&](const QByteArray& f, int at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    auto put = [&](QByteArray& f, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = char((v >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+    };
+    const int ifd0 = tiff + int(get(sound, tiff + 4, 4));
+    std::map<int, int> valueAt; // tag: the value's place
+    for (int k = 0, n = int(get(sound, ifd0, 2)); k < n; ++k) {
+        const int e = ifd0 + 2 + 12 * k;
+        valueAt[int(get(sound, e, 2))] = tiff + int(get(sound, e + 8, 4));
+    }
+    ASSERT_EQ(valueAt.count(0x011A), 1u);
+    ASSERT_EQ(valueAt.count(0x011B), 1u);
+    const struct {
+        std::uint32_t n, d;
+        bool said;
+    } cases[] = {{0, 1, true}, {0, 0, true}, {5, 0, true}, {300, 1, false}};
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << "/" << c.d);
+        QByteArray f = sound;
+        for (int tag : {0x011A, 0x011B}) {
+            put(f, valueAt[tag], c.n);
+            put(f, valueAt[tag] + 4, c.d);
+        }
+        const QString path = dir->filePath("res.jpg");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        EXPECT_EQ(storedRationals(path).value("XResolution"), QStringLiteral("%1/%2").arg(c.n).arg(c.d));
+        const HostConvert r = hostConvert(path, dir->filePath("out.tif"));
+        ASSERT_EQ(r.status, 0) << r.said.toStdString();
+        const QString words = QStringLiteral("XResolution %1/%2 and YResolution %1/%2 are not resolutions (a numerator "
+                                             "or denominator of 0): 300 pixels per inch were taken")
+                                  .arg(c.n)
+                                  .arg(c.d);
+        EXPECT_EQ(r.said.contains(words), c.said) << r.said.toStdString();
+        EXPECT_EQ(storedRationals(dir->filePath("out.tif")).value("XResolution"), "300/1");
+    }
 }
 
 } // namespace
