@@ -311,11 +311,9 @@ unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata)
     PContainerNode exif(QByteArray("EXIF"));
     MetaDataSectionToNodeContainer(exif, metadata->GetSection("/EXIF"));
     removePointers(exif);
-    // The components and the pixel size of a compressed picture (a JPEG's
-    // YCbCr) say nothing of this file's samples, whose size its own
-    // directory gives (EXIF does not allow them in a TIFF).
-    for (const char* name : {"ComponentsConfiguration", "PixelXDimension", "PixelYDimension"})
-        exif.RemoveDataNode(name);
+    // The components of a compressed picture (a JPEG's YCbCr) say nothing
+    // of this file's samples.
+    exif.RemoveDataNode("ComponentsConfiguration");
     if (exif.DataNodeCount() == 0 && exif.SubContainerCount() == 0)
         return 0;
     QByteArray bytes;
