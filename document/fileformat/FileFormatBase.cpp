@@ -176,6 +176,20 @@ QString ResolutionNotHeldWarning(const char* field, double x, double y, double w
         .arg(number(x), number(y), QString::fromLatin1(field), number(writtenX), number(writtenY));
 }
 
+QString ResolutionNotTakenWarning(std::uint32_t xNumerator, std::uint32_t xDenominator, std::uint32_t yNumerator,
+                                  std::uint32_t yDenominator, double taken)
+{
+    if (xNumerator != 0 && xDenominator != 0 && yNumerator != 0 && yDenominator != 0)
+        return QString();
+    return QCoreApplication::translate("FileFormat", "XResolution %1/%2 and YResolution %3/%4 are not resolutions (a "
+                                                     "numerator or denominator of 0): %5 pixels per inch were taken")
+        .arg(xNumerator)
+        .arg(xDenominator)
+        .arg(yNumerator)
+        .arg(yDenominator)
+        .arg(taken);
+}
+
 QString PictureDamage(const shared_ptr<MetaData>& metadata)
 {
     if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))

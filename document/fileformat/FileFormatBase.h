@@ -31,6 +31,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -217,6 +218,14 @@ QByteArray FormatName(const FileFormatBase& format);
 // `field` (a format's field by its name, "PNG pHYs") cannot hold, and what
 // was written instead, in pixels per inch.
 QString ResolutionNotHeldWarning(const char* field, double x, double y, double writtenX, double writtenY);
+
+// The one rule of every reader of TIFF-structured resolutions (the TIFF
+// reader's XResolution and YResolution, a JPEG's EXIF ones): a rational of
+// numerator or denominator 0 is no resolution, the screen resolution
+// `taken` is used, and the load warning says so with the stored terms.
+// Empty when all four terms are not 0 (nothing to say).
+QString ResolutionNotTakenWarning(std::uint32_t xNumerator, std::uint32_t xDenominator, std::uint32_t yNumerator,
+                                  std::uint32_t yDenominator, double taken);
 
 // Whether a document of one layer says more than its flat image: a kind
 // other than pixels, a mask, a name of its own (not "Background" or

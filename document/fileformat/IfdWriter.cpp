@@ -197,6 +197,10 @@ unsigned int TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& entries, B
         }
         outOfLine();
         data.WriteBuffer(reinterpret_cast<const unsigned char*>(padded.constData()), padded.size());
+        // Every value begins at an even offset: an odd length is followed
+        // by a pad byte, not counted.
+        if (padded.size() % 2)
+            data.PutChar(0);
         return field;
     }
     case TIFF_SHORT:
@@ -226,6 +230,14 @@ unsigned int TagsFileStruct::WriteTag(PDataNode entry, BaseReadWrite& entries, B
         outOfLine();
         for (unsigned int i = 0; i < n; ++i) {
             double v = entry.GetDoubleValue(int(i));
+            // A rational of denominator 0 is kept as one: n/0 is read as an
+            // infinity of its sign (5/0 and 1/0 alike, as exiftool shows
+            // them, "inf"), written 1/0 or -1/0; what is no number, 0/0.
+            if (std::isinf(v) || std::isnan(v)) {
+                data.WriteLong(std::isnan(v) ? 0u : (v < 0 && type == TIFF_SRATIONAL) ? unsigned(-1) : 1u);
+                data.WriteLong(0);
+                continue;
+            }
             if (type == TIFF_RATIONAL && !(v > 0))
                 v = 0; // negative values and NaN
             if (type == TIFF_RATIONAL) {
@@ -367,6 +379,8 @@ unsigned int TagsFileStruct::saveIfd(const Source& source, BaseReadWrite& out, s
             entries.WriteLong(static_cast<unsigned int>(thumb.size()));
             appendAtEnd(data);
             data.WriteBuffer(reinterpret_cast<const unsigned char*>(thumb.constData()), thumb.size());
+            if (thumb.size() % 2)
+                data.PutChar(0); // (the next value at an even offset)
             count += 2;
         }
     }

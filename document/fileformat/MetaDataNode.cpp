@@ -1,6 +1,7 @@
 #include "document/fileformat/MetaDataNode.h"
 
 #include <atomic>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -304,10 +305,18 @@ void NodeContainerToMetaDataSection(MetaDataSection& section, PContainerNode con
     for (int i = 0; i < container.DataNodeCount(); ++i) {
         const PDataNode node = container.GetDataNode(i);
         QVariant value;
-        if (node.ValueCount() == 1)
-            value = node.GetValue(0);
-        else if (node.ValueCount() > 1)
-            value = QVariant(node.Values());
+        // (Rationals stored as 0/0, which the tag walk reads as 0 and names
+        // by their places, TagsFileStruct::kUndefined, are no number here:
+        // a save writes them as they were stored.)
+        QVariantList stored = node.Values();
+        if (node.HasAttribute("Undefined"))
+            for (const QVariant& at : node.GetAttribute("Undefined").toList())
+                if (at.toInt() >= 0 && at.toInt() < stored.size())
+                    stored[at.toInt()] = std::numeric_limits<double>::quiet_NaN();
+        if (stored.size() == 1)
+            value = stored.first();
+        else if (stored.size() > 1)
+            value = QVariant(stored);
         values.emplace_back(node.GetName(), value);
     }
     section.SetValues(values);

@@ -56,6 +56,7 @@ const TAG EXIFtags[] = {
     {0x8827, 0x8, 0, "ISOSpeedRatings"},
     {0x8828, 0x80, 0, "OECF"},
     {0x9000, 0x80, 4, "ExifVersion"},
+    {0x9101, 0x80, 4, "ComponentsConfiguration"},
     {0x9003, 0x4000, 20, "DateTimeOriginal"},
     {0x9004, 0x4000, 20, "DateTimeDigitized"},
     {0x9201, 0x400, 1, "ShutterSpeedValue"},

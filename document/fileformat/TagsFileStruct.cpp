@@ -4,6 +4,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagTables.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -39,8 +40,13 @@ void TagsFileStruct::resetBudget()
     m_metadataBytes = 0;
     m_entries = 0;
     m_readBytes = 0;
+    m_offsets = 0;
     m_budgetSpent = false;
+    m_spentWhat = nullptr;
+    m_spentValue = 0;
+    m_spentLimit = 0;
     m_budgetSize = 0;
+    m_emptyDirectories.clear();
 }
 
 std::uint64_t TagsFileStruct::EntryBudget()
@@ -60,30 +66,51 @@ std::uint64_t TagsFileStruct::ByteBudget()
     return 8 * (m_budgetSize - 1) + kByteFloor;
 }
 
+std::uint64_t TagsFileStruct::OffsetBudget()
+{
+    // Every 4 bytes of the stream can be one offset (a value of SubIFDs):
+    // twice that, with the entries' floor.
+    if (m_budgetSize == 0)
+        m_budgetSize = Size() + 1;
+    return 2 * ((m_budgetSize - 1) / 4) + kEntryFloor;
+}
+
+void TagsFileStruct::spend(const char* what, std::uint64_t value, std::uint64_t limit)
+{
+    m_budgetSpent = true;
+    m_spentWhat = what;
+    m_spentValue = value;
+    m_spentLimit = limit;
+    throw FileFormatError::limitExceeded(what, value, limit);
+}
+
 void TagsFileStruct::checkBudget() const
 {
     if (m_budgetSpent)
-        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
+        throw FileFormatError::limitExceeded(m_spentWhat, m_spentValue, m_spentLimit);
 }
 
 void TagsFileStruct::countEntry()
 {
-    if (m_budgetSpent || ++m_entries > EntryBudget()) {
-        m_budgetSpent = true;
-        m_entryLimitSeen = EntryBudget();
-        throw FileFormatError::limitExceeded("TIFF directory entries read", m_entries, m_entryLimitSeen);
-    }
+    checkBudget();
+    if (++m_entries > EntryBudget())
+        spend("TIFF directory entries read", m_entries, EntryBudget());
 }
 
 void TagsFileStruct::chargeRead(std::uint64_t bytes)
 {
+    checkBudget();
     const std::uint64_t total = m_readBytes + bytes;
-    if (m_budgetSpent || total < m_readBytes || total > ByteBudget()) {
-        m_budgetSpent = true;
-        m_entryLimitSeen = EntryBudget();
-        throw FileFormatError::limitExceeded("TIFF value bytes read", total, ByteBudget());
-    }
+    if (total < m_readBytes || total > ByteBudget())
+        spend("TIFF value bytes read", total < m_readBytes ? UINT64_MAX : total, ByteBudget());
     m_readBytes = total;
+}
+
+void TagsFileStruct::countOffset()
+{
+    checkBudget();
+    if (++m_offsets > OffsetBudget())
+        spend("TIFF directory offsets followed", m_offsets, OffsetBudget());
 }
 
 void TagsFileStruct::chargeMetadata(std::uint64_t bytes)
@@ -424,12 +451,28 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
     case TIFF_RATIONAL:
     case TIFF_SRATIONAL: {
         const std::vector<unsigned int> v = readArray<unsigned int>(at(ReadLong()), mulSaturated(n, 2));
+        QVariantList undefined;
+        bool zeroTerm = false;
         for (size_t i = 0; i + 1 < v.size(); i += 2) {
+            zeroTerm |= v[i] == 0 || v[i + 1] == 0;
             double q = (t == TIFF_RATIONAL) ? double(v[i]) / double(v[i + 1])
                                             : double(int(v[i])) / double(int(v[i + 1]));
-            if (std::isnan(q))
+            // 0/0 is 0 to every reader of the tree; the places of such
+            // values are kept (kUndefined) for the document's metadata,
+            // which holds them as no number, so that a save writes 0/0.
+            if (std::isnan(q)) {
                 q = 0.0;
+                undefined.append(int(i / 2));
+            }
             entry.AddValue(q);
+        }
+        if (!undefined.isEmpty())
+            entry.SetAttribute(kUndefined, undefined);
+        if (zeroTerm) {
+            QVariantList terms;
+            for (unsigned int w : v)
+                terms.append(w);
+            entry.SetAttribute(kTerms, terms);
         }
         break;
     }
@@ -473,10 +516,19 @@ void TagsFileStruct::ReadDNGPrivateData(PContainerNode, unsigned int) {}
 template <typename Visit>
 bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, bool chain, Visit visit, bool* pastEnd)
 {
+    // Every offset a walk is given is charged (and every link of a chain
+    // that leads on, 8 or more), one read before too; such a one ends the
+    // walk before the stream is touched: a SubIFDs entry of many copies of
+    // one offset costs a count and a look-up for each.
+    countOffset();
+    if (offset < 8 || readOffsets.count(offset))
+        return true;
     const unsigned long long start = Position();
     try {
         unsigned int o = offset;
-        for (;;) {
+        for (bool first = true;; first = false) {
+            if (!first && o >= 8)
+                countOffset();
             if (o < 8 || readOffsets.count(o))
                 break;
             if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 > Size()) {
@@ -492,6 +544,8 @@ bool TagsFileStruct::walkDirectories(unsigned int offset, unsigned int base, boo
             const unsigned int entries = ReadWord();
             if (entries != 0)
                 visit(o, entries);
+            else
+                m_emptyDirectories.insert(static_cast<std::uint32_t>(o + base));
             if (!chain)
                 break;
             o = ReadLong();
@@ -542,6 +596,67 @@ bool TagsFileStruct::ReadMetaData(PContainerNode root)
     }
 }
 
+namespace {
+
+// A copy of `from`'s containers (attributes included) down to its data
+// nodes, which a walk does not change once added (it adds others).
+PContainerNode cloneContainers(const PContainerNode& from)
+{
+    PContainerNode copy(from.GetName());
+    for (auto it = from.Attributes().cbegin(); it != from.Attributes().cend(); ++it)
+        copy.SetAttribute(it.key(), it.value());
+    for (int i = 0; i < from.DataNodeCount(); ++i)
+        copy.AddNode(from.GetDataNode(i));
+    for (int i = 0; i < from.SubContainerCount(); ++i)
+        copy.AddNode(cloneContainers(from.GetSubContainer(i)));
+    return copy;
+}
+
+// `root` made to hold what `saved` holds again.
+void restoreContainers(PContainerNode root, const PContainerNode& saved)
+{
+    while (root.SubContainerCount() > 0)
+        root.RemoveContainer(root.GetSubContainer(0).GetName());
+    while (root.DataNodeCount() > 0)
+        root.RemoveDataNode(root.GetDataNode(0).GetName());
+    const QList<QByteArray> keys = root.Attributes().keys();
+    for (const QByteArray& key : keys)
+        if (!saved.Attributes().contains(key))
+            root.SetAttribute(key, QVariant());
+    for (auto it = saved.Attributes().cbegin(); it != saved.Attributes().cend(); ++it)
+        root.SetAttribute(it.key(), it.value());
+    for (int i = 0; i < saved.DataNodeCount(); ++i)
+        root.AddNode(saved.GetDataNode(i));
+    for (int i = 0; i < saved.SubContainerCount(); ++i)
+        root.AddNode(saved.GetSubContainer(i));
+}
+
+} // namespace
+
+bool TagsFileStruct::ReadEmbeddedBlock(const QByteArray& block, PContainerNode root, QString* leftOut,
+                                       unsigned short order)
+{
+    QByteArray bytes = block;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TagsFileStruct tags(&buffer, order);
+    // Read into `root` as a file's structure is (its directories join
+    // those already there); a block that spends the budget leaves `root`
+    // as it was before.
+    const PContainerNode saved = cloneContainers(root);
+    try {
+        return tags.ReadMetaData(root);
+    } catch (const FileFormatError& e) {
+        if (e.kind() != ErrorKind::LimitExceeded || !tags.BudgetSpent())
+            throw;
+        restoreContainers(root, saved);
+        if (leftOut)
+            *leftOut = QCoreApplication::translate("FileFormat", "The EXIF metadata was left out: %1")
+                           .arg(e.message());
+        return false;
+    }
+}
+
 bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
                              unsigned int base)
 {
@@ -565,8 +680,11 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             c.SetAttribute("Entries", entries);
             parent.AddNode(c);
         }
+        // (The stream's size, taken once for the directory: a device asked
+        // for it may ask the system each time.)
+        const std::uint64_t streamSize = Size();
         // (The link to the next directory follows the entries: 4 bytes more.)
-        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > Size())
+        if (std::uint64_t(static_cast<std::uint32_t>(o + base)) + 2 + 12ull * entries + 4 > streamSize)
             c.SetAttribute(kCut, true);
         unsigned int thumbPos = 0;
         unsigned int thumbLength = 0;
@@ -577,15 +695,19 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
         // offset (kEmptyDirectory).
         auto pointsPastEnd = [&](const PDataNode& e, unsigned int at) {
             const std::uint64_t where = static_cast<std::uint32_t>(at + base);
-            if (where + 2 > Size()) {
+            if (where + 2 > streamSize) {
                 MarkPastEnd(c, e.GetName());
                 return;
             }
             if (at < 8)
                 return;
-            const unsigned long long back = Position();
-            const bool empty = Seek(where) && ReadWord() == 0;
-            Seek(back);
+            // (A directory read before is known without reading it again.)
+            bool empty = m_emptyDirectories.count(where) != 0;
+            if (!empty && !readOffsets.count(at)) {
+                const unsigned long long back = Position();
+                empty = Seek(where) && ReadWord() == 0;
+                Seek(back);
+            }
             if (empty) {
                 QVariantMap named = c.GetAttribute(kEmptyDirectory).toMap();
                 c.SetAttribute(kEmptyDirectory, QVariant());
@@ -610,12 +732,12 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                     // (The first of many offsets past the end is named
                     // with its place among them.)
                     const unsigned int at = e.GetUIntValue(j);
-                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > Size() &&
+                    if (values > 1 && std::uint64_t(static_cast<std::uint32_t>(at + base)) + 2 > streamSize &&
                         !c.GetAttribute(kOffsetPastEnd).toMap().contains(QString::fromLatin1(e.GetName()))) {
                         QVariantMap named = c.GetAttribute(kOffsetPastEnd).toMap();
                         c.SetAttribute(kOffsetPastEnd, QVariant());
                         named.insert(QString::fromLatin1(e.GetName()),
-                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(Size())});
+                                     QVariantList{at, j, values, QVariant::fromValue<qulonglong>(streamSize)});
                         c.SetAttribute(kOffsetPastEnd, named);
                     }
                     pointsPastEnd(e, at);

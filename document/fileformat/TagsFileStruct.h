@@ -52,6 +52,16 @@ public:
     // named `name` ("IFD" gives "IFD0", "IFD1", ...). Restores the position.
     bool ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
                  unsigned int base);
+    // The TIFF structure of a block embedded in another format (a JPEG's
+    // EXIF segment, a PSD's EXIF resource) into `root`, as ReadMetaData
+    // reads a file's. A block that spends the walks' budget is set aside
+    // whole (nothing of it reaches `root`) and `leftOut` gets the load
+    // warning that says so with the counter that ran out ("The EXIF
+    // metadata was left out: File too large: TIFF directory entries read
+    // is N, the limit is M"): the picture around it is read without it.
+    // Other errors as ReadMetaData's.
+    static bool ReadEmbeddedBlock(const QByteArray& block, PContainerNode root, QString* leftOut,
+                                  unsigned short byteOrder = 0x4949);
     // Reads the byte-order word at position 0 and makes it the stream's order.
     unsigned short ReadFormat();
     // One 12-byte entry at the current position into `entry`.
@@ -119,6 +129,15 @@ public:
     // with its value 3 at 4012345678, past the end of the file of 307200
     // bytes.").
     static constexpr const char* kOffsetPastEnd = "OffsetPastEnd";
+    // The places of a rational entry's values stored as 0/0 (an entry
+    // attribute, a list of ints): such a value is 0 in the tree, and no
+    // number (NaN) once in the document's metadata
+    // (NodeContainerToMetaDataSection), which the IFD writer writes 0/0.
+    static constexpr const char* kUndefined = "Undefined";
+    // The stored terms of a rational entry (numerator, denominator, ... as
+    // 32-bit words) one of which is 0, for a reader that says them
+    // (ResolutionNotTakenWarning).
+    static constexpr const char* kTerms = "Terms";
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);
@@ -181,17 +200,24 @@ public:
 
     // The work one structure's walks may do, from the stream's size S: at
     // most 2 * S / 12 + kEntryFloor entries read (every entry the stream
-    // can hold, twice) and 8 * S + kByteFloor bytes of values, whatever
+    // can hold, twice), 8 * S + kByteFloor bytes of values, and 2 * S / 4 +
+    // kEntryFloor directory offsets followed (every offset the stream can
+    // hold, twice: each value of a SubIFDs entry, each pointer and each
+    // link of a chain is charged, one already read included), whatever
     // counts and offsets the directories give. Beyond them every walk ends
-    // (ReadIFD and the readers it calls throw the LimitExceeded error, "File
-    // too large: TIFF directory entries read is N, the limit is M") and the
-    // structure reads nothing more. resetBudget starts them afresh.
+    // (ReadIFD and the readers it calls throw the LimitExceeded error that
+    // names the counter that ran out: "File too large: TIFF directory
+    // entries read is N, the limit is M", "TIFF value bytes read", "TIFF
+    // directory offsets followed") and the structure reads nothing more.
+    // resetBudget starts them afresh.
     static constexpr std::uint64_t kEntryFloor = 4096;
     static constexpr std::uint64_t kByteFloor = 1u << 20;
     std::uint64_t EntryBudget();
     std::uint64_t ByteBudget();
+    std::uint64_t OffsetBudget();
     std::uint64_t EntriesRead() const { return m_entries; }
     std::uint64_t ValueBytesRead() const { return m_readBytes; }
+    std::uint64_t OffsetsFollowed() const { return m_offsets; }
     bool BudgetSpent() const { return m_budgetSpent; }
 
 protected:
@@ -204,6 +230,7 @@ protected:
     void countDirectory();                     // throws LimitExceeded
     void countEntry();                         // throws LimitExceeded (GetTiffTag)
     void chargeRead(std::uint64_t bytes);      // throws LimitExceeded
+    void countOffset();                        // throws LimitExceeded (walkDirectories)
     // Throws the LimitExceeded error when the budget is spent (after a
     // reader that absorbs its own failures, such as a maker note's).
     void checkBudget() const;
@@ -241,14 +268,25 @@ private:
     unsigned int saveIfd(const Source& source, BaseReadWrite& out, std::vector<unsigned int>& offsets,
                          unsigned int nextIfd);
 
+    // Marks the budget spent by the counter `what` at `value` over `limit`
+    // and throws its error; checkBudget throws the same one again.
+    [[noreturn]] void spend(const char* what, std::uint64_t value, std::uint64_t limit);
+
     unsigned m_depth = 0;
     unsigned m_directories = 0;
     std::uint64_t m_metadataBytes = 0;
     std::uint64_t m_entries = 0;
     std::uint64_t m_readBytes = 0;
+    std::uint64_t m_offsets = 0;
     std::uint64_t m_budgetSize = 0; // stream size + 1 once taken; 0 before
-    std::uint64_t m_entryLimitSeen = 0;
+    // The counter that ran out, its value and its limit.
+    const char* m_spentWhat = nullptr;
+    std::uint64_t m_spentValue = 0;
+    std::uint64_t m_spentLimit = 0;
     bool m_budgetSpent = false;
+    // Directories read that held no entries (for a pointer to one read
+    // before, named without reading it again).
+    std::set<std::uint64_t> m_emptyDirectories;
 };
 
 // The IPTC dataset identifier (record * 65536 + dataset) of a metadata

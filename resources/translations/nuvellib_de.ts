@@ -927,6 +927,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ohne ihre Aussparung behaltene Ebenen: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>Die EXIF-Metadaten wurden weggelassen: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Ohne ihre Ebeneneffekte behaltene Ebenen: %1</translation>
     </message>

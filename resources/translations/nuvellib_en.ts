@@ -927,6 +927,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layers kept without their knockout: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>The EXIF metadata was left out: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Layers kept without their layer effects: %1</translation>
     </message>

@@ -927,6 +927,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capas conservadas sin su extracción: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>Se omitieron los metadatos EXIF: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Capas conservadas sin sus efectos de capa: %1</translation>
     </message>

@@ -927,6 +927,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calques conservés sans leur masquage : %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>Les métadonnées EXIF ont été laissées de côté : %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Calques conservés sans leurs effets de calque : %1</translation>
     </message>

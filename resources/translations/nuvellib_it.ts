@@ -927,6 +927,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livelli conservati senza la loro foratura: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>I metadati EXIF sono stati tralasciati: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Livelli conservati senza i loro effetti livello: %1</translation>
     </message>

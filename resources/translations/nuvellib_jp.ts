@@ -927,6 +927,10 @@ Please verify the correct file name was given.</source>
         <translation>ノックアウトなしで保持されたレイヤー: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>EXIF メタデータは読み込まれませんでした: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>レイヤー効果なしで保持されたレイヤー: %1</translation>
     </message>

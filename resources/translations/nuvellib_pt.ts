@@ -927,6 +927,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camadas mantidas sem a sua extração: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>Os metadados EXIF foram deixados de fora: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Camadas mantidas sem os seus efeitos de camada: %1</translation>
     </message>

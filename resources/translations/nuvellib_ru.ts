@@ -927,6 +927,10 @@ Please verify the correct file name was given.</source>
         <translation>Слои, сохранённые без выбивки: %1</translation>
     </message>
     <message>
+        <source>The EXIF metadata was left out: %1</source>
+        <translation>Метаданные EXIF не прочитаны: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Слои, сохранённые без эффектов слоя: %1</translation>
     </message>

@@ -299,8 +299,10 @@ TEST(IfdWriterRows, InlineUpToFourBytesThenOutOfLine)
     }
 }
 
-// An unsigned rational takes no value at or below 0 (nor NaN): 0/1; the
-// signed form keeps the sign; the smallest positive values keep theirs.
+// An unsigned rational takes no value below 0: 0/1; the signed form keeps
+// the sign; the smallest positive values keep theirs. What a denominator
+// of 0 gave when read stays one: an infinity 1/0 (or -1/0, signed; an
+// unsigned field has no sign to keep: 1/0), NaN (0/0) 0/0.
 TEST(IfdWriterRows, RationalsAroundZero)
 {
     struct Case {
@@ -312,7 +314,13 @@ TEST(IfdWriterRows, RationalsAroundZero)
     for (const Case& c : { Case { "XResolution", 0x011A, -0.5, "0000000001000000" },
              Case { "XResolution", 0x011A, 0.0, "0000000001000000" },
              Case { "XResolution", 0x011A, 0.5, "0100000002000000" },
-             Case { "XResolution", 0x011A, std::nan(""), "0000000001000000" },
+             Case { "XResolution", 0x011A, std::nan(""), "0000000000000000" },
+             Case { "XResolution", 0x011A, HUGE_VAL, "0100000000000000" },
+             Case { "XResolution", 0x011A, -HUGE_VAL, "0100000000000000" },
+             Case { "ExposureBiasValue", 0x9204, std::nan(""), "0000000000000000" },
+             Case { "ExposureBiasValue", 0x9204, HUGE_VAL, "0100000000000000" },
+             Case { "ExposureBiasValue", 0x9204, -HUGE_VAL, "FFFFFFFF00000000" },
+             Case { "ExposureBiasValue", 0x9204, -2147483648.0, "0000008001000000" },
              Case { "ExposureBiasValue", 0x9204, -0.5, "FFFFFFFF02000000" },
              Case { "ExposureBiasValue", 0x9204, 0.0, "0000000001000000" },
              Case { "ExposureBiasValue", 0x9204, 0.5, "0100000002000000" } }) {

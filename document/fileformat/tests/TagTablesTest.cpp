@@ -106,7 +106,7 @@ TEST(Rationals, UnsignedFormsAndConversions)
 TEST(TagTables, SizesAndLookups)
 {
     EXPECT_EQ(IFDtagsCount, 35u);
-    EXPECT_EQ(EXIFtagsCount, 49u);
+    EXPECT_EQ(EXIFtagsCount, 50u);
     EXPECT_EQ(InteroperabilityIFDtagsCount, 2u);
     EXPECT_EQ(PrivateIFDtagsCount, 24u);
     const TAG* dt = FindTag(IFDtags, IFDtagsCount, "DateTime");
@@ -163,7 +163,7 @@ const StandardTag kTiffDirectory[] = {
 const StandardTag kExifDirectory[] = {
     {0x829A, "ExposureTime", kRational, 1}, {0x829D, "FNumber", kRational, 1},
     {0x8822, "ExposureProgram", kShort, 1}, {0x8824, "SpectralSensitivity", kAscii, 0},
-    {0x8827, "ISOSpeedRatings", kShort, 0}, {0x8828, "OECF", kUndefined, 0}, {0x9000, "ExifVersion", kUndefined, 4},
+    {0x8827, "ISOSpeedRatings", kShort, 0}, {0x8828, "OECF", kUndefined, 0}, {0x9000, "ExifVersion", kUndefined, 4}, {0x9101, "ComponentsConfiguration", kUndefined, 4},
     {0x9003, "DateTimeOriginal", kDateTime, 20}, {0x9004, "DateTimeDigitized", kDateTime, 20},
     {0x9201, "ShutterSpeedValue", kSRational, 1}, {0x9202, "ApertureValue", kRational, 1},
     {0x9203, "BrightnessValue", kSRational, 1}, {0x9204, "ExposureBiasValue", kSRational, 1},

@@ -203,6 +203,163 @@ TEST(TagWalk, EveryEntryAStreamHoldsIsReadAndOneBeyondTheBudgetIsNot)
     EXPECT_TRUE(w.engine.BudgetSpent());
 }
 
+// Every value of a SubIFDs entry is charged to the walk's budget, a
+// repeat of an offset read before too (one count each: the first offset
+// and the values; the sub-directory is read once). Three entries of one
+// list of copies reach the budget of offsets: at it the file is read, one
+// beyond it refused by that counter.
+TEST(TagWalk, EveryOffsetOfASubIfdsEntryIsCharged)
+{
+    {
+        Builder b;
+        const std::uint32_t sub = b.ifd({b.entry(256, 3, 1, 5)});
+        QByteArray list;
+        for (int i = 0; i < 100000; ++i)
+            list += b.u32(sub);
+        const std::uint32_t at = b.append(list);
+        b.setFirst(b.ifd({b.entry(330, 4, 100000, at)}));
+        Walk w(b.bytes());
+        ASSERT_TRUE(w.engine.ReadMetaData(w.root));
+        EXPECT_EQ(w.engine.OffsetsFollowed(), 1u + 100000u);
+        EXPECT_FALSE(w.engine.BudgetSpent());
+        const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
+        EXPECT_EQ(ifd0.SubContainerCount(), 1);
+        EXPECT_EQ(ifd0.GetSubContainer("SubIFD0").GetDataNode("ImageWidth").GetUIntValue(0), 5u);
+        EXPECT_EQ(w.engine.visited, 2u);
+    }
+    const int kList = 10000;
+    for (const int over : {-1, 0, 1}) {
+        SCOPED_TRACE(over);
+        Builder b;
+        const std::uint32_t sub = b.ifd({b.entry(256, 3, 1, 5)});
+        QByteArray list;
+        for (int i = 0; i < kList; ++i)
+            list += b.u32(sub);
+        const std::uint32_t at = b.append(list);
+        const std::uint32_t ifd0 =
+            b.ifd({b.entry(330, 4, kList, at), b.entry(330, 4, kList, at), b.entry(330, 4, kList, at)});
+        b.setFirst(ifd0);
+        Walk probe(b.bytes());
+        const std::uint64_t budget = probe.engine.OffsetBudget();
+        EXPECT_EQ(budget, 2 * (std::uint64_t(b.bytes().size()) / 4) + TagsFileStruct::kEntryFloor);
+        // (The first offset, two whole lists and the third's count.)
+        const std::uint64_t target = budget + std::uint64_t(std::int64_t(over));
+        const std::uint64_t third = target - 1 - 2 * kList;
+        ASSERT_LE(third, std::uint64_t(kList));
+        QByteArray bytes = b.bytes();
+        for (int i = 0; i < 4; ++i)
+            bytes[int(ifd0) + 2 + 24 + 4 + i] = char((third >> (8 * i)) & 0xFF);
+        Walk w(bytes);
+        if (over <= 0) {
+            EXPECT_TRUE(w.engine.ReadMetaData(w.root));
+            EXPECT_EQ(w.engine.OffsetsFollowed(), target);
+            EXPECT_FALSE(w.engine.BudgetSpent());
+            continue;
+        }
+        try {
+            w.engine.ReadMetaData(w.root);
+            ADD_FAILURE() << "read beyond the budget";
+        } catch (const FileFormatError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::LimitExceeded);
+            EXPECT_EQ(e.message(), QStringLiteral("File too large: TIFF directory offsets followed is %1, the limit "
+                                                  "is %2")
+                                       .arg(budget + 1)
+                                       .arg(budget));
+        }
+        EXPECT_TRUE(w.engine.BudgetSpent());
+        EXPECT_EQ(w.engine.OffsetsFollowed(), budget + 1);
+    }
+}
+
+// A maker note that absorbs its own failures (as the camera readers' do)
+// and whose values spend the byte budget: the walk after it is refused by
+// the counter that ran out, the value bytes, not the entries.
+class NoteEngine : public CountingEngine {
+public:
+    using CountingEngine::CountingEngine;
+    void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int) override
+    {
+        try {
+            PContainerNode note = root.TakeContainer("MakerNote");
+            ReadIFD(root, note, offset, "Note", 0);
+        } catch (...) {
+        }
+    }
+};
+
+TEST(TagWalk, TheRefusalNamesTheCounterThatRanOut)
+{
+    Builder b;
+    b.append(QByteArray(200000, 'x'));
+    std::vector<TestTiff::Entry> values;
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(b.entry(std::uint16_t(0x9000 + i), 1, 150000, 8));
+    const std::uint32_t note = b.ifd(values);
+    const std::uint32_t exif = b.ifd({b.entry(37500, 7, 12, note), b.entry(0x8827, 3, 1, 100)});
+    b.setFirst(b.ifd({b.entry(34665, 4, 1, exif)}));
+    QBuffer buffer;
+    QByteArray bytes = b.bytes();
+    buffer.setBuffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    NoteEngine engine(&buffer);
+    PContainerNode root;
+    try {
+        engine.ReadMetaData(root);
+        ADD_FAILURE() << "not refused";
+    } catch (const FileFormatError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::LimitExceeded);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("File too large: TIFF value bytes read is ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral(", the limit is %1").arg(engine.ByteBudget())))
+            << e.message().toStdString();
+    }
+    EXPECT_TRUE(engine.BudgetSpent());
+    EXPECT_LT(engine.EntriesRead(), engine.EntryBudget());
+}
+
+// A block embedded in another format (a JPEG's EXIF segment) joins the
+// tree it is read into; one that spends the walks' budget leaves that tree
+// as it was, and says why.
+TEST(TagWalk, AnEmbeddedBlockBeyondTheBudgetLeavesTheTreeAsItWas)
+{
+    for (const int entries : {10, 40}) {
+        SCOPED_TRACE(entries);
+        Builder b;
+        b.append(QByteArray(60000, 'x'));
+        std::vector<TestTiff::Entry> values;
+        for (int i = 0; i < entries; ++i)
+            values.push_back(b.entry(std::uint16_t(0x9000 + i), 1, 59000, 8));
+        values.push_back(b.entry(272, 2, 4, 0x00434241));
+        b.setFirst(b.ifd(values));
+        PContainerNode root;
+        PContainerNode ifd0("IFD0");
+        ifd0.AddNode(PDataNode("Make", QByteArray("ours")));
+        ifd0.SetAttribute("IFD", 8);
+        PContainerNode tmp("TMP");
+        tmp.AddNode(ifd0);
+        root.AddNode(tmp);
+        QString leftOut;
+        const bool read = TagsFileStruct::ReadEmbeddedBlock(b.bytes(), root, &leftOut);
+        const PContainerNode after = root.FindContainer("/TMP/IFD0");
+        EXPECT_EQ(after.GetDataNode("Make").GetByteArrayValue(0), QByteArray("ours"));
+        EXPECT_EQ(after.GetAttribute("IFD").toInt(), 8);
+        EXPECT_EQ(root.SubContainerCount(), 1);
+        EXPECT_EQ(root.FindContainer("/TMP").SubContainerCount(), 1);
+        if (entries == 10) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(leftOut.isEmpty());
+            EXPECT_EQ(after.DataNodeCount(), 1 + entries + 1);
+            EXPECT_EQ(after.GetDataNode("Model").GetByteArrayValue(0), QByteArray("ABC\0", 4));
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(after.DataNodeCount(), 1);
+        EXPECT_TRUE(leftOut.startsWith(QStringLiteral("The EXIF metadata was left out: File too large: TIFF value bytes "
+                                                      "read is ")))
+            << leftOut.toStdString();
+    }
+}
+
 // Values read again and again (entries whose out-of-line values are the
 // whole stream) are bounded by the byte budget in the same way.
 TEST(TagWalk, ValuesReadAgainAreBoundedByTheByteBudget)

@@ -4,6 +4,8 @@
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/TagsFileStruct.h"
@@ -17,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -475,10 +478,7 @@ bool JpegReader::readMetaData(PContainerNode tree)
         any = true;
     }
     if (!exif.isEmpty()) {
-        QBuffer buffer(&exif);
-        buffer.open(QIODevice::ReadOnly);
-        TagsFileStruct tags(&buffer);
-        any |= tags.ReadMetaData(tree);
+        any |= TagsFileStruct::ReadEmbeddedBlock(exif, tree, &exifLeftOut);
         PContainerNode ifd0 = tree.FindContainer("/TMP/IFD0");
         if (!ifd0.IsEmpty()) {
             PDataNode o = ifd0.GetDataNode("Orientation");
@@ -493,7 +493,17 @@ bool JpegReader::readMetaData(PContainerNode tree)
             if (xr.ValueCount() > 0 && yr.ValueCount() > 0 && ru.ValueCount() > 0) {
                 const unsigned unit = ru.GetUIntValue(0);
                 const double x = xr.GetDoubleValue(0), y = yr.GetDoubleValue(0);
-                if ((unit == 2 || unit == 3) && x > 0 && y > 0) {
+                // (A term of 0, 5/0 read as an infinity among them, is no
+                // resolution: the one rule of the TIFF reader too.)
+                auto term = [](const PDataNode& n, int i) -> std::uint32_t {
+                    const QVariantList terms = n.GetAttribute(TagsFileStruct::kTerms).toList();
+                    return terms.size() > i ? terms[i].toUInt() : 1u;
+                };
+                if (unit == 2 || unit == 3)
+                    exifResolutionNotTaken = ResolutionNotTakenWarning(term(xr, 0), term(xr, 1), term(yr, 0),
+                                                                       term(yr, 1), xResolution);
+                if ((unit == 2 || unit == 3) && exifResolutionNotTaken.isEmpty() && x > 0 && y > 0 &&
+                    std::isfinite(x) && std::isfinite(y)) {
                     xResolution = x;
                     yResolution = y;
                     resolutionUnit = unit;

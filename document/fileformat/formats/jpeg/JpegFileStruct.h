@@ -216,6 +216,12 @@ public:
 
     QStringList comments;
     QByteArray exif, xmp, iptc;
+    // Set by readMetaData when the EXIF segment was set aside (the walks'
+    // budget spent): the load warning that says so, with the reason.
+    QString exifLeftOut;
+    // Set by readMetaData when the EXIF resolution has a term of 0
+    // (ResolutionNotTakenWarning): the load warning.
+    QString exifResolutionNotTaken;
     // The ICC_PROFILE segments in stored order: their number, their count
     // and what they carry.
     struct IccSegment {

@@ -110,6 +110,14 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
             MetaDataSectionToNodeContainer(exif, in.metadata->GetSection("/EXIF"));
         removePointers(exif);
         exif.AddNode(PDataNode("ExifVersion", QByteArray("0220")));
+        // Required in a JPEG's EXIF: the components of the pixels as this
+        // writer stores them (Y, Cb, Cr; Y alone for grey), not of the file
+        // that was read. (CMYK has none in EXIF's list: none is written.)
+        exif.RemoveDataNode("ComponentsConfiguration");
+        if (in.jpegColorSpace == 2)
+            exif.AddNode(PDataNode("ComponentsConfiguration", QByteArray("\1\2\3\0", 4)));
+        else if (in.jpegColorSpace == 1)
+            exif.AddNode(PDataNode("ComponentsConfiguration", QByteArray("\1\0\0\0", 4)));
         exif.AddNode(PDataNode("PixelXDimension", in.width));
         exif.AddNode(PDataNode("PixelYDimension", in.height));
         exif.AddNode(PDataNode("ColorSpace", int(ExifColorSpace(in.planeProfile, in.jpegColorSpace))));

@@ -124,6 +124,10 @@ bool FileFormatJpeg::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         readHeaderAndMetaData(reader, tree);
         reader.readScaledImage(plane, 1, true, reader.orientation, progress);
         profile = LoadedImageProfile(reader.imageInfo(tree));
+        if (!reader.exifLeftOut.isEmpty())
+            AddLoadWarning(reader.exifLeftOut);
+        if (!reader.exifResolutionNotTaken.isEmpty())
+            AddLoadWarning(reader.exifResolutionNotTaken);
         if (metadata) {
             addHints(tree, reader);
             if (reader.truncated)

@@ -85,6 +85,8 @@ QStringList resourceWarnings(const PsdFileStruct& psd)
     if (psd.iccProfileCount > 1)
         out << AmbiguousProfileWarning(psd.iccProfileCount,
                                        QCoreApplication::translate("FileFormat", "the last of them"));
+    if (!psd.exifLeftOut.isEmpty())
+        out << psd.exifLeftOut;
     return out;
 }
 

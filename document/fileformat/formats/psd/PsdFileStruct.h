@@ -253,6 +253,9 @@ public:
     // Why the profile resource was not taken (larger than the readers
     // take), translated; empty when it was or there is none.
     QString iccProfileLeftOut;
+    // The load warning of an EXIF resource set aside (its walk spent the
+    // walks' budget), translated; empty otherwise.
+    QString exifLeftOut;
     // The profile resources met (each but the last one set aside).
     int iccProfileCount = 0;
     QByteArray thumbnailData;

@@ -183,12 +183,11 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             case resEXIF:
             case resEXIF3:
                 if (root) {
-                    QByteArray data = Read(padded);
-                    QBuffer buffer(&data);
-                    buffer.open(QIODevice::ReadOnly);
+                    // (A block that spends the walks' budget is set aside
+                    // whole, with a load warning: the picture is read.)
+                    const QByteArray data = Read(padded);
                     try {
-                        TagsFileStruct tags(&buffer);
-                        tags.ReadMetaData(*root);
+                        TagsFileStruct::ReadEmbeddedBlock(data, *root, &exifLeftOut);
                     } catch (const FileFormatError& e) {
                         if (e.kind() == ErrorKind::Canceled || e.kind() == ErrorKind::LimitExceeded)
                             throw;

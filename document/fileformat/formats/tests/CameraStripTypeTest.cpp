@@ -510,9 +510,12 @@ TEST(CameraStripType, ASubIfdsOffsetOfManyPastTheEndIsNamedWithItsCount)
         return v;
     };
     const std::uint32_t subIfd = get(entries.front() + 8);
+    // (No value past the end: copies of the one offset, each charged to the
+    // walk's budget, read as the sound file.)
+    constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     const struct {
         std::uint32_t count, pastAt;
-    } cases[] = {{2, 0}, {2, 1}, {1007, 0}, {1007, 500}, {1007, 1006}};
+    } cases[] = {{2, 0}, {2, 1}, {1007, 0}, {1007, 500}, {1007, 1006}, {1007, kNone}, {300000, kNone}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " values, " << c.pastAt);
         QByteArray f = sound + QByteArray(int(4 * c.count), '\0');
@@ -522,6 +525,10 @@ TEST(CameraStripType, ASubIfdsOffsetOfManyPastTheEndIsNamedWithItsCount)
         put(f, entries.front() + 4, c.count, 4);
         put(f, entries.front() + 8, std::uint32_t(sound.size()), 4);
         const QString error = loadError(make, f);
+        if (c.pastAt == kNone) {
+            EXPECT_EQ(error, QString());
+            continue;
+        }
         EXPECT_TRUE(error.endsWith(QStringLiteral("The tag SubIFDs, of %1 values, points with its value %2 at %3, past "
                                                   "the end of the file of %4 bytes.")
                                        .arg(c.count)

@@ -12,10 +12,13 @@
 #include "cmm/cProfile.h"
 #include "datastorage/DataChannel.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 using namespace FormatTests;
 using DataStorage::Channel;
@@ -719,3 +722,94 @@ TEST(JpegThumbnail, NonJpegGivesNoSizesAndBadFileFormat)
 }
 
 } // namespace
+
+namespace {
+
+// A TIFF block of `entries` BYTE entries whose values are the block's own
+// bytes from 8 on: each reads nearly all of it again, so that 40 of them
+// spend the walks' byte budget in a block of 60,000 bytes and 10 do not.
+QByteArray valuesReadAgainBlock(int entries)
+{
+    const int size = 60000;
+    QByteArray b("II*\0\x08\0\0\0", 8);
+    auto u16 = [&](unsigned v) { b += char(v & 0xFF); b += char(v >> 8); };
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    u16(unsigned(entries));
+    for (int i = 0; i < entries; ++i) {
+        u16(0x9000 + unsigned(i));
+        u16(1);
+        u32(size - 8);
+        u32(8);
+    }
+    u32(0);
+    return b + QByteArray(size - b.size(), '\x55');
+}
+
+} // namespace
+
+// A JPEG whose EXIF segment spends the walks' budget: its pixels are read
+// (those of the same file without the segment, as djpeg decodes it) and the
+// load warning says the EXIF metadata was left out and why; a segment
+// within the budget is read with no word.
+TEST(JpegExifBudget, ASegmentBeyondTheBudgetIsSetAsideAndThePixelsRead)
+{
+    QImage image(24, 16, QImage::Format_RGB888);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            image.setPixel(x, y, qRgb(10 * x, 15 * y, 128));
+    QByteArray plain;
+    {
+        QBuffer buffer(&plain);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPG", 90));
+    }
+    auto load = [](QByteArray bytes, PixelPlane& plane, QStringList& warnings, shared_ptr<MetaData>& metadata) {
+        QBuffer buffer(&bytes);
+        ProfilePtr profile;
+        metadata.reset(new MetaData);
+        FileFormatJpeg format;
+        const bool ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        warnings = format.LoadWarnings();
+        return ok ? QString() : format.ErrorText();
+    };
+    PixelPlane reference;
+    QStringList warnings;
+    shared_ptr<MetaData> metadata;
+    ASSERT_EQ(load(plain, reference, warnings, metadata), QString());
+    EXPECT_TRUE(warnings.isEmpty());
+    for (const int entries : {10, 40}) {
+        SCOPED_TRACE(entries);
+        const QByteArray block = valuesReadAgainBlock(entries);
+        const int length = 2 + 6 + block.size();
+        const QByteArray app1 = QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) +
+                                QByteArray("Exif\0\0", 6) + block;
+        const QByteArray file = plain.left(2) + app1 + plain.mid(2);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile out(dir.filePath(QStringLiteral("exif.jpg")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        bool ran = false;
+        const Pnm decoded =
+            parsePnm(runTool(QStringLiteral("/usr/bin/djpeg"), {QStringLiteral("-pnm"), out.fileName()}, &ran));
+        ASSERT_TRUE(ran);
+        PixelPlane plane;
+        ASSERT_EQ(load(file, plane, warnings, metadata), QString());
+        EXPECT_EQ(planeBytes(plane), planeBytes(reference));
+        const std::vector<std::uint8_t> rgb = samples(plane, kMetadataRgb, 1);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(rgb.data()), int(rgb.size())), decoded.data);
+        const bool kept = metadata->IsExistSection("/TMP/IFD0");
+        if (entries == 10) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+            EXPECT_TRUE(kept);
+            continue;
+        }
+        EXPECT_FALSE(kept);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The EXIF metadata was left out: File too large: TIFF value "
+                                                         "bytes read is ")))
+            << warnings[0].toStdString();
+    }
+    expectInEveryCatalogue({QStringLiteral("The EXIF metadata was left out: %1")});
+}

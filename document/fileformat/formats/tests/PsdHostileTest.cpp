@@ -160,6 +160,43 @@ TEST(PsdHostile, DamagedResourcesKeepTheImage)
     }
 }
 
+// An EXIF resource whose walk spends the walks' budget (BYTE entries that
+// read the block again and again): the image is read, the metadata set
+// aside with a load warning; one within the budget is read with no word.
+TEST(PsdHostile, AnExifResourceBeyondTheWalksBudgetIsSetAside)
+{
+    for (const int entries : {10, 40}) {
+        SCOPED_TRACE(entries);
+        Writer block;
+        block.data = QByteArray("MM\0*\0\0\0\x08", 8);
+        block.u16(std::uint16_t(entries));
+        for (int i = 0; i < entries; ++i)
+            block.u16(std::uint16_t(0x9000 + i)).u16(1).u32(60000 - 8).u32(8);
+        block.u32(0);
+        block.data += QByteArray(60000 - block.data.size(), '\x55');
+        QByteArray bytes = file(header(1, 3, 4, 4, 8, 3), {}, resource(1058, block.data), {}, kRgb4x4);
+        QBuffer buffer(&bytes);
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        FileFormatPSD format;
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+        EXPECT_EQ(plane.width(), 4);
+        const QStringList warnings = format.LoadWarnings();
+        if (entries == 10) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+            EXPECT_TRUE(metadata->IsExistSection("/TMP/IFD0"));
+            continue;
+        }
+        EXPECT_FALSE(metadata->IsExistSection("/TMP/IFD0"));
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("The EXIF metadata was left out: File too large: TIFF value "
+                                                         "bytes read is ")))
+            << warnings[0].toStdString();
+    }
+}
+
 TEST(PsdHostile, DamagedLayerSectionsAreRefusedAndTheMergedImageStillLoads)
 {
     const QByteArray fine = recordBytes(0, 0, 1, 1, 4, 3, std::uint32_t(kPlainExtra.size()), kPlainExtra);

@@ -17,6 +17,8 @@
 #include <QScopedPointer>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace FormatTests {
@@ -121,15 +123,96 @@ TEST(RationalEdges, WrittenAsStoredInTiffExifAndJfif)
             } else {
                 EXPECT_FALSE(r.said.contains("warning")) << r.said.toStdString();
             }
-            // (A JPEG's EXIF directory still lacks ComponentsConfiguration,
-            // which exiftool asks for: not a value of these files.)
+            // (A JPEG's EXIF directory holds ComponentsConfiguration, which
+            // exiftool asks for, and every value at an even offset.)
             const QString verdict = validation(out);
+            EXPECT_FALSE(verdict.contains("ComponentsConfiguration")) << verdict.toStdString();
+            EXPECT_FALSE(verdict.contains("Odd offset")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Compression")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("YCbCrPositioning")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Resolution")) << verdict.toStdString();
             EXPECT_FALSE(verdict.contains("Exposure")) << verdict.toStdString();
             if (!c.exposureTime) {
                 EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: OK"))) << verdict.toStdString();
+            }
+        }
+    }
+}
+
+// A photo's full EXIF (text values of odd and even lengths) written into
+// JPEG and TIFF: exiftool -validate finds nothing (no value at an odd
+// offset, ComponentsConfiguration in the JPEG, none of a JPEG's EXIF tags
+// TIFF does not allow); rationals of denominator 0 are written as stored
+// (n/0 as the infinity of its sign, 1/0 or -1/0, which exiftool reads as
+// it reads 5/0: "inf"; 0/0 as 0/0), and a save again of what was written
+// keeps them.
+TEST(RationalEdges, AFullExifIsWrittenValidAndZeroDenominatorsAsStored)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    // the inputs as exiftool reads them
+    const QMap<QString, QString> in = storedRationals(edgeFile("exif-zero.jpg"));
+    EXPECT_EQ(in.value("ExposureTime"), "5/0");
+    EXPECT_EQ(in.value("FNumber"), "0/0");
+    const struct {
+        const char* name;
+        const char* stored; // as written
+        const char* shown;  // as exiftool shows what was read and what was written
+    } zero[] = {{"ExposureTime", "1/0", "inf"},
+                {"FNumber", "0/0", "undef"},
+                {"ApertureValue", "1/0", "inf"},
+                {"ExposureCompensation", "-1/0", "inf"},
+                {"MaxApertureValue", "0/1", "1"}}; // (2^(0/2), APEX)
+    for (const char* input : {"exif-full.jpg", "exif-zero.jpg"}) {
+        for (const char* ext : {"jpg", "tif"}) {
+            SCOPED_TRACE(std::string(input) + " to " + ext);
+            const QString out = dir->filePath(QStringLiteral("out.%1").arg(QLatin1String(ext)));
+            const HostConvert r = hostConvert(edgeFile(input), out);
+            ASSERT_EQ(r.status, 0) << r.said.toStdString();
+            const QString verdict = validation(out);
+            const QString again = dir->filePath(QStringLiteral("again.%1").arg(QLatin1String(ext)));
+            ASSERT_EQ(hostConvert(out, again).status, 0);
+            // (A TIFF's EXIF holds the picture's size, PixelXDimension and
+            // PixelYDimension, which exiftool does not allow in a TIFF: the
+            // only words it may say of one.)
+            const bool tif = QLatin1String(ext) == QLatin1String("tif");
+            auto others = [&](const QString& v) {
+                static const QRegularExpression size("ExifIFD tag 0xa00[23] ExifImage(Width|Height) is not allowed "
+                                                     "in TIFF");
+                QStringList lines;
+                for (const QString& l : v.split('\n', Qt::SkipEmptyParts))
+                    if (!l.startsWith("Validate") && !(tif && l.contains(size)))
+                        lines << l;
+                return lines;
+            };
+            if (QLatin1String(input) == QLatin1String("exif-full.jpg")) {
+                EXPECT_TRUE(others(verdict).isEmpty()) << verdict.toStdString();
+                EXPECT_TRUE(others(validation(again)).isEmpty()) << validation(again).toStdString();
+                if (!tif) {
+                    EXPECT_TRUE(verdict.contains(QRegularExpression("Validate\\s*: OK"))) << verdict.toStdString();
+                }
+                continue;
+            }
+            // (The one word is the input's own: FNumber 0/0 has no value.)
+            const QStringList words = others(verdict);
+            ASSERT_EQ(words.size(), 1) << verdict.toStdString();
+            EXPECT_TRUE(words[0].contains("[minor] Undefined value for ExifIFD:FNumber")) << verdict.toStdString();
+            for (const QString& path : {out, again}) {
+                const QMap<QString, QString> written = storedRationals(path);
+                bool ok = false;
+                const QString shown = QString::fromUtf8(runTool(kExiftool, {"-s", "-s", "-s", "-n", "-ExposureTime",
+                                                                            "-FNumber", "-ApertureValue",
+                                                                            "-ExposureCompensation",
+                                                                            "-MaxApertureValue", path},
+                                                                &ok));
+                const QStringList lines = shown.split('\n', Qt::SkipEmptyParts);
+                ASSERT_EQ(lines.size(), 5) << shown.toStdString();
+                for (int i = 0; i < 5; ++i) {
+                    SCOPED_TRACE(zero[i].name);
+                    EXPECT_EQ(written.value(zero[i].name), zero[i].stored);
+                    EXPECT_EQ(lines[i].trimmed().toLower(), zero[i].shown);
+                }
             }
         }
     }
@@ -173,6 +256,68 @@ TEST(RationalEdges, AResolutionOfDenominatorZeroIsSaid)
     }
     expectInEveryCatalogue({QStringLiteral("XResolution %1/%2 and YResolution %3/%4 are not resolutions (a "
                                            "numerator or denominator of 0): %5 pixels per inch were taken")});
+}
+
+// A JPEG's EXIF resolution of a term 0 (0/1, 0/0, 5/0) is no resolution,
+// said in the words of the TIFF reader (one rule for both), the JFIF
+// density (300, as exiftool wrote it there too) taken; 300/1 is taken with
+// no word. (exif-full.jpg with IFD0's
+// XResolution and YResolution edited in place.)
+TEST(RationalEdges, AJpegExifResolutionOfATermZeroIsSaidAsTheTiffReaderSaysIt)
+{
+    if (!toolsPresent({kExiftool}))
+        return;
+    QFile in(edgeFile("exif-full.jpg"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    const int tiff = sound.indexOf(QByteArray("Exif\0\0", 6)) + 6;
+    ASSERT_GT(tiff, 6);
+    const bool big = sound.mid(tiff, 2) == "MM";
+    auto get = [&](const QByteArray& f, int at, int n) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= std::uint32_t(std::uint8_t(f[at + i])) << (big ? 8 * (n - 1 - i) : 8 * i);
+        return v;
+    };
+    auto put = [&](QByteArray& f, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = char((v >> (big ? 8 * (3 - i) : 8 * i)) & 0xFF);
+    };
+    const int ifd0 = tiff + int(get(sound, tiff + 4, 4));
+    std::map<int, int> valueAt; // tag: the value's place
+    for (int k = 0, n = int(get(sound, ifd0, 2)); k < n; ++k) {
+        const int e = ifd0 + 2 + 12 * k;
+        valueAt[int(get(sound, e, 2))] = tiff + int(get(sound, e + 8, 4));
+    }
+    ASSERT_EQ(valueAt.count(0x011A), 1u);
+    ASSERT_EQ(valueAt.count(0x011B), 1u);
+    const struct {
+        std::uint32_t n, d;
+        bool said;
+    } cases[] = {{0, 1, true}, {0, 0, true}, {5, 0, true}, {300, 1, false}};
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << "/" << c.d);
+        QByteArray f = sound;
+        for (int tag : {0x011A, 0x011B}) {
+            put(f, valueAt[tag], c.n);
+            put(f, valueAt[tag] + 4, c.d);
+        }
+        const QString path = dir->filePath("res.jpg");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f);
+        out.close();
+        EXPECT_EQ(storedRationals(path).value("XResolution"), QStringLiteral("%1/%2").arg(c.n).arg(c.d));
+        const HostConvert r = hostConvert(path, dir->filePath("out.tif"));
+        ASSERT_EQ(r.status, 0) << r.said.toStdString();
+        const QString words = QStringLiteral("XResolution %1/%2 and YResolution %1/%2 are not resolutions (a numerator "
+                                             "or denominator of 0): 300 pixels per inch were taken")
+                                  .arg(c.n)
+                                  .arg(c.d);
+        EXPECT_EQ(r.said.contains(words), c.said) << r.said.toStdString();
+        EXPECT_EQ(storedRationals(dir->filePath("out.tif")).value("XResolution"), "300/1");
+    }
 }
 
 } // namespace

@@ -651,16 +651,9 @@ unsigned short TiffFileStruct::GetResolution()
         // numerator 0: the screen resolution is taken, and said
         const qint64 at = device->pos();
         URational sx, sy;
-        if (ReadStoredResolutions(*device, TIFFCurrentDirOffset(m_tif), sx, sy) &&
-            (sx.denominator == 0 || sy.denominator == 0 || sx.numerator == 0 || sy.numerator == 0))
+        if (ReadStoredResolutions(*device, TIFFCurrentDirOffset(m_tif), sx, sy))
             m_resolutionNotTaken =
-                tr("XResolution %1/%2 and YResolution %3/%4 are not resolutions (a numerator or denominator of 0): "
-                   "%5 pixels per inch were taken")
-                    .arg(sx.numerator)
-                    .arg(sx.denominator)
-                    .arg(sy.numerator)
-                    .arg(sy.denominator)
-                    .arg(xResolution);
+                ResolutionNotTakenWarning(sx.numerator, sx.denominator, sy.numerator, sy.denominator, xResolution);
         device->seek(at);
     }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && x > 0 && y > 0) {

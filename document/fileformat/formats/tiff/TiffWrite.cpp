@@ -311,6 +311,9 @@ unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata)
     PContainerNode exif(QByteArray("EXIF"));
     MetaDataSectionToNodeContainer(exif, metadata->GetSection("/EXIF"));
     removePointers(exif);
+    // The components of a compressed picture (a JPEG's YCbCr) say nothing
+    // of this file's samples.
+    exif.RemoveDataNode("ComponentsConfiguration");
     if (exif.DataNodeCount() == 0 && exif.SubContainerCount() == 0)
         return 0;
     QByteArray bytes;
