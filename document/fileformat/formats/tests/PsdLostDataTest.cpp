@@ -2089,12 +2089,12 @@ TEST(PsdToolSave, StyleKeysOfFilesOnDiskThroughTheHostAndTheLayeredLoad)
         host.start(bin + "/corvanta-host", {"--convert", in, out});
         ASSERT_TRUE(host.waitForStarted()) << "corvanta-host does not start";
         ASSERT_TRUE(host.waitForFinished(120000));
-        // The program offers no PSD reader: it says so, of this file as of
-        // any other PSD, and writes nothing.
+        // The program offers no PSD reader: it names the file's kind, of
+        // this file as of any other PSD, and writes nothing.
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(host.exitCode(), 3);
         EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
-                        .contains(in + QStringLiteral(" is not a picture this program reads")));
+                        .contains(in + QStringLiteral(" is a PSD picture, which this program does not open")));
         EXPECT_FALSE(QFile::exists(out));
 
         // The library's PSD reader on the file: the merged image, and the

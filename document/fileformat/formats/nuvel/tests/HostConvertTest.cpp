@@ -184,8 +184,17 @@ TEST(NuvelHostConvert, EditedDocumentsOnDisk)
 
         const HostRun run = Convert(in, out);
         EXPECT_EQ(run.status, 3) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(in + QStringLiteral(" is not a picture this program reads")))
-            << run.err.toStdString();
+        // The program opens no layered document: a file the library still
+        // knows as one is named by its kind, any other is no picture.
+        bool known = false;
+        {
+            QFile probe(in);
+            FileFormatNuvel nuvel;
+            known = probe.open(QIODevice::ReadOnly) && nuvel.CanLoadFile(&probe);
+        }
+        const QString said = known ? in + QStringLiteral(" is a Nuvel picture, which this program does not open")
+                                   : in + QStringLiteral(" is not a picture this program reads");
+        EXPECT_TRUE(run.err.contains(said)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
 
         // The flat load of the file: the flat image, or the refusal.
