@@ -176,7 +176,7 @@ TEST(ScrollBarMargins, EachAxisByItsOwnOverflowAtTheBound)
         for (int dx : {-1, 0, 1, 5000})
             for (int dy : {-1, 0, 1, 5000}) {
                 const double virtW = (W + dx) / 100.0, virtH = (H + dy) / 100.0;
-                SCOPED_TRACE(testing::Message() << view.width << "x" << view.height << " overflow by " << dx << ", "
+                SCOPED_TRACE(::testing::Message() << view.width << "x" << view.height << " overflow by " << dx << ", "
                                                 << dy);
                 const ScrollBarSetup s =
                     ComputeScrollBars(view, Detail::SizeT<double>(virtW, virtH), DPoint(0, 0), DPoint(1, 1), true);
