@@ -397,7 +397,7 @@ TEST(BlackPoint, ColouredBlacksAreMadeNeutralAsLittleCMSDoes)
     cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
     cmsHPROFILE refLab = cmsCreateLab4Profile(nullptr);
     for (const auto& lift : lifts) {
-        SCOPED_TRACE(testing::Message() << "lift " << lift[0] << " " << lift[1] << " " << lift[2]);
+        SCOPED_TRACE(::testing::Message() << "lift " << lift[0] << " " << lift[1] << " " << lift[2]);
         const QByteArray bytes = liftedBlackProfile(lift);
         cProfile::ptr_t p(new cProfile);
         ASSERT_TRUE(p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));

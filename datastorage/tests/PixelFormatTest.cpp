@@ -198,7 +198,7 @@ TEST(PixelFormat, SharedTypeAsksEveryDescriptorUpToTheLast)
 {
     for (int n = 1; n <= PixelFormat::kMaxChannels; ++n) {
         for (int odd = -1; odd < n; ++odd) {
-            SCOPED_TRACE(testing::Message() << n << " descriptors, other type at " << odd);
+            SCOPED_TRACE(::testing::Message() << n << " descriptors, other type at " << odd);
             const ChannelType want = odd < 0 ? ChannelType_u16 : (n == 1 ? ChannelType_float : 0);
             std::vector<ChannelDescriptor> list;
             for (int i = 0; i < n; ++i)

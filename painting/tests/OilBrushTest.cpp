@@ -212,7 +212,7 @@ TEST(OilBrush, ReserveAtThePressIsTheSameOnBothSides)
 {
     for (int size : {2, 3, 7, 10, 30})
         for (int reserve : {0, 10, 100}) {
-            SCOPED_TRACE(testing::Message() << "size " << size << " reserve " << reserve);
+            SCOPED_TRACE(::testing::Message() << "size " << size << " reserve " << reserve);
             Rig rig;
             OilBrushTool oil;
             oil.setBrushSize(size);

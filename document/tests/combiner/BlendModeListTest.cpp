@@ -234,7 +234,7 @@ TEST(BlendModeList, RetranslateRenamesEveryEntryFirstAndLastIncluded)
         ASSERT_TRUE(catalogue.load(QStringLiteral(":/translate/Translations/nuvellib_%1.qm").arg(QLatin1String(language))));
         for (bool passThrough : {false, true})
             for (bool noDissolve : {false, true}) {
-                SCOPED_TRACE(testing::Message() << language << " pass through " << passThrough << " no dissolve "
+                SCOPED_TRACE(::testing::Message() << language << " pass through " << passThrough << " no dissolve "
                                                 << noDissolve);
                 QComboBox combo;
                 LayerCombiner::ModesToComboBox(&combo, passThrough, noDissolve, LayerCombiner::Normal);

@@ -81,7 +81,7 @@ TEST(Cr2CameraInfo, EveryModelReadsItsOwnOffset)
         {0x80000285, -1}, {0x80000289, -1}, {0x80000301, -1}, {0x80000303, -1}, {0, -1},
     };
     for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << std::hex << r.model);
+        SCOPED_TRACE(::testing::Message() << std::hex << r.model);
         const std::optional<unsigned> got = orientationByte(infoFile(r.model, "Firmware Version 1.0.3"));
         if (r.offset < 0) {
             EXPECT_FALSE(got.has_value());

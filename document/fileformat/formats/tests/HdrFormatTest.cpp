@@ -833,7 +833,7 @@ TEST(HdrRead, FlatPixelsExactlyWhenTheBytesLeftAreTheImage)
             expected[size_t(c)] =
                 std::ldexp((float(uchar(pixels[c])) + 0.5f) / 256.0f, int(uchar(pixels[3])) - 128);
         for (int extra : {-1, 0, 1}) {
-            SCOPED_TRACE(testing::Message() << (marked ? "marked" : "unmarked") << ", bytes left " << extra);
+            SCOPED_TRACE(::testing::Message() << (marked ? "marked" : "unmarked") << ", bytes left " << extra);
             QByteArray file = head + pixels;
             if (extra < 0)
                 file.chop(1);

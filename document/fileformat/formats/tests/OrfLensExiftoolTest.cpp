@@ -93,7 +93,7 @@ TEST(OrfLensTable, EveryRowIsExiftoolsLensOfTheSameKey)
                     continue;
                 ++rows;
                 const Key k(make, model, sub);
-                SCOPED_TRACE(testing::Message() << make << " " << std::hex << model << " " << sub);
+                SCOPED_TRACE(::testing::Message() << make << " " << std::hex << model << " " << sub);
                 ASSERT_TRUE(tool.contains(k)) << "exiftool has no lens of this key";
                 EXPECT_EQ(ours, valuesOfName(tool.value(k))) << tool.value(k).toStdString();
             }

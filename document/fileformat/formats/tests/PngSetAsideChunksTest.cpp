@@ -29,7 +29,7 @@ using namespace FormatTests;
 
 namespace {
 
-QByteArray deflated(const QByteArray& raw)
+QByteArray setAsideDeflated(const QByteArray& raw)
 {
     uLongf size = compressBound(uLong(raw.size()));
     QByteArray out(int(size), '\0');
@@ -51,7 +51,7 @@ QByteArray palette(int n)
 QByteArray pngOf(int w, int h, int depth, int colorType, const QByteArray& middle, const QByteArray& rows)
 {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + ihdr(quint32(w), quint32(h), depth, colorType) + middle +
-           chunk("IDAT", deflated(rows)) + chunk("IEND", {});
+           chunk("IDAT", setAsideDeflated(rows)) + chunk("IEND", {});
 }
 
 // The bytes of an RGB profile (icc-profiles-free).
@@ -63,7 +63,7 @@ QByteArray someProfile()
 
 QByteArray iccpChunk(const QByteArray& profile, char method, bool crcRight)
 {
-    QByteArray c = chunk("iCCP", QByteArray("Some RGB\0", 9) + QByteArray(1, method) + deflated(profile));
+    QByteArray c = chunk("iCCP", QByteArray("Some RGB\0", 9) + QByteArray(1, method) + setAsideDeflated(profile));
     if (!crcRight)
         c[c.size() - 1] = char(c[c.size() - 1] ^ 1);
     return c;

@@ -297,7 +297,7 @@ TEST(RationalEdges, AJpegExifResolutionOfATermZeroIsSaidAsTheTiffReaderSaysIt)
     } cases[] = {{0, 1, true}, {0, 0, true}, {5, 0, true}, {300, 1, false}};
     QScopedPointer<QTemporaryDir> dir(workDir());
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.n << "/" << c.d);
+        SCOPED_TRACE(::testing::Message() << c.n << "/" << c.d);
         QByteArray f = sound;
         for (int tag : {0x011A, 0x011B}) {
             put(f, valueAt[tag], c.n);
