@@ -20,6 +20,8 @@
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -552,6 +554,65 @@ TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrR
                                             "field type 11 (FLOAT), which it does not have (it is LONG or IFD)).")
                                  .arg(tag));
     }
+}
+
+// An SRW file cut after IFD0's entries, before the end of its make's value
+// (which says whose the file is): a file named as an SRW file is the SRW
+// reader's, refused naming what lies past the end; named otherwise, it is
+// not taken.
+TEST(CameraTagDeclarations, AnSrwFileCutInsideItsMakeIsRefusedNamingWhatLiesPastTheEnd)
+{
+    CameraRawTesting::SrwOptions o;
+    o.width = 32;
+    o.height = 24;
+    const std::vector<unsigned char> sound =
+        CameraRawTesting::WriteSrw(std::vector<unsigned short>(std::size_t(o.width) * std::size_t(o.height), 500), o);
+    std::vector<unsigned char> probe = sound;
+    const std::vector<EntryAt> make = TiffBytes(probe).find(271);
+    ASSERT_EQ(make.size(), 1u);
+    TiffBytes t(probe);
+    const std::uint32_t at = t.get(make[0].at + 8, 4), count = t.get(make[0].at + 4, 4);
+    const std::uint32_t entriesEnd = make[0].directory + 2 + 12 * make[0].entries + 4;
+    ASSERT_GE(at, entriesEnd);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int cuts = 0;
+    // (From the end of the entries, one before the make's value, to one
+    // byte short of its end.)
+    for (std::uint32_t cut = entriesEnd; cut < at + count; ++cut) {
+        SCOPED_TRACE(cut);
+        for (const char* name : {"cut.srw", "cut.tif"}) {
+            SCOPED_TRACE(name);
+            QFile file(dir.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            FileFormatSRW format;
+            const bool taken = format.CanLoadFile(&file);
+            file.seek(0);
+            EXPECT_EQ(taken, std::string(name) == "cut.srw");
+            if (taken) {
+                Nuvel::DataStorage::PixelPlane plane;
+                Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+                shared_ptr<MetaData> metadata(new MetaData);
+                EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr));
+                EXPECT_TRUE(format.ErrorText().contains(QLatin1String("past the end of the file")))
+                    << format.ErrorText().toStdString();
+            }
+            file.close();
+            file.remove();
+        }
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 0);
+    // The whole file is taken by either name.
+    QFile whole(dir.filePath(QStringLiteral("whole.tif")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(reinterpret_cast<const char*>(sound.data()), qint64(sound.size()));
+    whole.close();
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FileFormatSRW().CanLoadFile(&whole));
 }
 
 // Every word the declarations and the readers' rules say, in the eight
