@@ -28,8 +28,6 @@ bool OpenForReading(const FileFormatBase& format, QIODevice* device)
     return true;
 }
 
-namespace {
-
 // Whether the device is a file named as one of the format's own
 // extensions ("Pentax raw format(*.pef)").
 bool NamedAsFormat(const FileFormatBase& format, QIODevice* device)
@@ -44,8 +42,6 @@ bool NamedAsFormat(const FileFormatBase& format, QIODevice* device)
         named = file->fileName().endsWith(it.next().captured(1), Qt::CaseInsensitive);
     return named;
 }
-
-} // namespace
 
 bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device)
 {

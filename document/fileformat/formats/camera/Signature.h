@@ -42,6 +42,8 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
 // nothing else in it can say whose it is. (TiffWithMakerNote takes such a
 // file too.)
 bool FirstDirectoryPastEnd(const FileFormatBase& format, QIODevice* device);
+// Whether the device is a file named as one of the format's own extensions.
+bool NamedAsFormat(const FileFormatBase& format, QIODevice* device);
 // Opens the device for reading when it is not; false (error set) when that fails.
 bool OpenForReading(const FileFormatBase& format, QIODevice* device);
 

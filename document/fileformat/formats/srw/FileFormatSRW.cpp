@@ -14,8 +14,9 @@ namespace FileFormat {
 namespace {
 
 // Walks IFD0 for the make and the EXIF IFD for the maker note; a read past
-// the end throws.
-bool samsungWithMakerNote(TagsFileStruct& tags)
+// the end throws. `nameLost`: the make's value lies past the end of the
+// file (a file cut after IFD0's entries).
+bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
 {
     tags.Seek(0);
     const unsigned short order = tags.ReadFormat();
@@ -28,11 +29,13 @@ bool samsungWithMakerNote(TagsFileStruct& tags)
     for (unsigned i = 0; i < n; ++i) {
         const unsigned tag = tags.ReadWord();
         if (tag == 0x010F) {
-            tags.Skip(6);
+            tags.Skip(2);
+            const unsigned count = tags.ReadLong();
             const unsigned offset = tags.ReadLong();
             const unsigned long long back = tags.Position();
+            nameLost = count > 4 && std::uint64_t(offset) + count > tags.Size();
             // A value of up to 4 bytes is stored in the entry itself.
-            if (tags.Seek(offset) && tags.Read(7) == "SAMSUNG")
+            if (!nameLost && tags.Seek(offset) && tags.Read(7) == "SAMSUNG")
                 make = true;
             tags.Seek(back);
         } else if (tag == 0x8769) {
@@ -72,13 +75,19 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
         return false;
     if (!CameraRaw::OpenForReading(*this, device))
         return false;
+    bool nameLost = false;
     try {
         TagsFileStruct tags(device);
-        if (samsungWithMakerNote(tags))
+        if (samsungWithMakerNote(tags, nameLost))
             return true;
     } catch (...) {
         // a read past the end: not an SRW file
     }
+    // A file named as an SRW file whose make lies past its end: cut, the
+    // reader's to refuse as one that ends before its image.
+    device->seek(0);
+    if (nameLost && CameraRaw::NamedAsFormat(*this, device))
+        return true;
     if (CameraRaw::FirstDirectoryPastEnd(*this, device))
         return true;
     SetBadFileFormat();

@@ -4,6 +4,8 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/camera/JpegPreview.h"
 #include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
+#include "document/fileformat/formats/srw/SrwTags.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
 
 #include <QCoreApplication>
@@ -26,7 +28,9 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
-bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
+// The values of one directory's declared tags (SrwTags.h).
+using Tags = CameraTags::DeclaredTags;
+using CameraTags::Declaration;
 
 struct MakerNoteName {
     unsigned id;
@@ -138,11 +142,28 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 }
                 if (!EntriesFit(offset, count))
                     note.SetAttribute(kCut, true);
+                // Where the note lies, for the values placed inside it.
+                note.SetAttribute("IFD", offset);
+                note.SetAttribute("Entries", count);
                 for (unsigned i = 0; i < count; ++i) {
                     PDataNode entry;
                     const unsigned long long next = Position() + 12;
                     GetTiffTag(entry, int(offset));
                     SetMakerNoteDescription(entry);
+                    // Value offsets count from the note's first byte: kept
+                    // as positions in the file. One whose sum with the
+                    // note's place passes 2^32 lies past the end of any
+                    // such file (taken modulo 2^32, it would name bytes
+                    // before the note).
+                    const QVariant at = entry.GetAttribute("ValuesAt");
+                    if (at.isValid()) {
+                        const std::uint64_t where = at.toULongLong() + offset;
+                        entry.SetAttribute("ValuesAt", QVariant::fromValue<qulonglong>(where));
+                        if (where > 0xFFFFFFFFull) {
+                            entry.ClearValues();
+                            entry.SetAttribute(kPastEnd, true);
+                        }
+                    }
                     if (!SetAsidePastEnd(note, entry))
                         note.AddNode(entry);
                     Seek(next);
@@ -171,54 +192,57 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
-    PDataNode n = ifd0.GetDataNode(QByteArray("Orientation"));
-    if (present(n))
-        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
-    if (present(n = ifd0.GetDataNode(QByteArray("Make"))))
-        Make = n.GetStringValue(0).trimmed();
-    if (present(n = ifd0.GetDataNode(QByteArray("Model")))) {
-        Model = n.GetStringValue(0).trimmed();
-        ModelId = ModelKey(Model);
-    }
-    if (present(n = ifd0.GetDataNode(QByteArray("ResolutionUnit"))))
-        ResolutionUnit = n.GetUIntValue(0);
-    if (present(n = ifd0.GetDataNode(QByteArray("XResolution"))))
-        XResolution = n.GetDoubleValue(0);
-    if (present(n = ifd0.GetDataNode(QByteArray("YResolution"))))
-        YResolution = n.GetDoubleValue(0);
-
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     // The raw image's tags stored with no values are refused.
     // (The model chooses the margins and colour tables.)
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SubIFDs", "Exif IFD Pointer", "Model"});
+    TagsFileStruct::RefuseNoValues(ifd0,
+                                   {SrwTags::Orientation.name, "SubIFDs", SrwTags::ExifIFD.name, SrwTags::Model.name});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
-                                   {"WB_RGGBLevelsUncorrected", "WB_RGGBLevelsBlack"});
-    TagsFileStruct::RefuseNoValues(raw, {"ImageWidth", "ImageLength", "BitsPerSample", "StripOffsets", "RowsPerStrip",
-                                         "CFAPattern", "Compression", "StripByteCounts",
+                                   {SrwTags::WB_RGGBLevelsUncorrected.name, SrwTags::WB_RGGBLevelsBlack.name});
+    TagsFileStruct::RefuseNoValues(raw, {SrwTags::ImageWidth.name, SrwTags::ImageLength.name,
+                                         SrwTags::BitsPerSample.name, SrwTags::StripOffsets.name,
+                                         SrwTags::RowsPerStrip.name, SrwTags::CFAPattern.name,
+                                         SrwTags::Compression.name, "StripByteCounts",
                                          // the row table, which chooses the codec
-                                         "Unknown (40976)", "Unknown (40977)"});
+                                         SrwTags::RowTable.name, SrwTags::RowTableLength.name});
+
+    const Tags t0(ifd0, this);
+    if (t0.has(SrwTags::Orientation))
+        Orientation = static_cast<unsigned short>(t0.u(SrwTags::Orientation));
+    if (t0.has(SrwTags::Make))
+        Make = t0.text(SrwTags::Make);
+    if (t0.has(SrwTags::Model)) {
+        Model = t0.text(SrwTags::Model);
+        ModelId = ModelKey(Model);
+    }
+    if (t0.has(SrwTags::ResolutionUnit))
+        ResolutionUnit = t0.u(SrwTags::ResolutionUnit);
+    if (t0.has(SrwTags::XResolution))
+        XResolution = t0.d(SrwTags::XResolution);
+    if (t0.has(SrwTags::YResolution))
+        YResolution = t0.d(SrwTags::YResolution);
+
     if (!raw.IsEmpty()) {
+        const Tags tr(raw, this);
         // (Without its sizes the sensor's defaults would be taken.)
-        for (const char* size : {"ImageWidth", "ImageLength"})
-            if (!present(raw.GetDataNode(QByteArray(size))))
-                throw CameraRaw::TagMissing(size);
-        if (present(n = raw.GetDataNode(QByteArray("ImageWidth"))))
-            CameraSensor::Width = n.GetUIntValue(0);
-        if (present(n = raw.GetDataNode(QByteArray("ImageLength"))))
-            CameraSensor::Height = n.GetUIntValue(0);
-        if (present(n = raw.GetDataNode(QByteArray("BitsPerSample"))))
-            BitsPerSample = n.GetUIntValue(0);
-        if (present(n = raw.GetDataNode(QByteArray("StripOffsets")))) {
-            StripOffsets.resize(std::size_t(n.ValueCount()));
-            for (int i = 0; i < n.ValueCount(); ++i)
-                StripOffsets[std::size_t(i)] = n.GetUIntValue(i);
+        for (const Declaration* size : {&SrwTags::ImageWidth, &SrwTags::ImageLength})
+            if (!tr.has(*size))
+                throw tr.missing(*size);
+        CameraSensor::Width = tr.u(SrwTags::ImageWidth);
+        CameraSensor::Height = tr.u(SrwTags::ImageLength);
+        if (tr.has(SrwTags::BitsPerSample))
+            BitsPerSample = tr.u(SrwTags::BitsPerSample);
+        if (tr.has(SrwTags::StripOffsets)) {
+            StripOffsets.resize(std::size_t(tr.count(SrwTags::StripOffsets)));
+            for (int i = 0; i < tr.count(SrwTags::StripOffsets); ++i)
+                StripOffsets[std::size_t(i)] = tr.u(SrwTags::StripOffsets, i);
         }
         RowsPerStrip = CameraSensor::Height;
-        if (present(n = raw.GetDataNode(QByteArray("RowsPerStrip"))))
-            RowsPerStrip = n.GetUIntValue(0);
-        if (present(n = raw.GetDataNode(QByteArray("CFAPattern")))) {
-            const QByteArray bytes = n.GetByteArrayValue(0);
+        if (tr.has(SrwTags::RowsPerStrip))
+            RowsPerStrip = tr.u(SrwTags::RowsPerStrip);
+        if (tr.has(SrwTags::CFAPattern)) {
+            const QByteArray bytes = tr.bytes(SrwTags::CFAPattern);
             if (!bytes.isEmpty()) { // an empty pattern counts as none
                 CFAPattern = QByteArray(std::max(16, bytes.size()), '\0');
                 for (int start = 0; start + bytes.size() <= CFAPattern.size(); start += bytes.size())
@@ -226,14 +250,16 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
                         CFAPattern[start + i] = char(CfaRgb(static_cast<unsigned char>(bytes[i])));
             }
         }
-        if (present(n = raw.GetDataNode(QByteArray("Compression"))))
-            Compression = n.GetUIntValue(0);
-        const PDataNode table = raw.GetDataNode(QByteArray("Unknown (40976)"));
-        if (present(table)) {
+        if (tr.has(SrwTags::Compression))
+            Compression = tr.u(SrwTags::Compression);
+        if (tr.has(SrwTags::RowTable)) {
             CFAPattern.clear();
-            const unsigned t = table.GetUIntValue(0);
-            const PDataNode length = raw.GetDataNode(QByteArray("Unknown (40977)"));
-            const unsigned rows = present(length) ? length.GetUIntValue(0) / 4 : 0;
+            const unsigned t = tr.u(SrwTags::RowTable);
+            // (A length the table cannot use is refused by name: without
+            // it another codec would be chosen.)
+            if (t != 0 && !tr.has(SrwTags::RowTableLength) && !tr.whySetAside(SrwTags::RowTableLength).isEmpty())
+                throw tr.missing(SrwTags::RowTableLength);
+            const unsigned rows = tr.has(SrwTags::RowTableLength) ? tr.u(SrwTags::RowTableLength) / 4 : 0;
             if (t != 0 && rows != 0) {
                 // One offset per stored row, all inside the file, from the
                 // first strip's start.
@@ -255,23 +281,57 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
                 RowsPerStrip = 1;
                 Compression = 32768;
             }
+        } else if (!tr.whySetAside(SrwTags::RowTable).isEmpty()) {
+            throw tr.missing(SrwTags::RowTable);
         }
     }
 
-    PContainerNode exif = root.GetSubContainer("EXIF");
+    // The EXIF directory's pointer as IFD0 stores it (the tag engine
+    // follows it and keeps no entry): one the declaration cannot use leads
+    // to no EXIF directory and no maker note, and is said.
+    bool exifUsable = true;
+    {
+        PContainerNode pointers("IFD0");
+        pointers.SetAttribute("IFD", ifd0.GetAttribute("IFD"));
+        pointers.SetAttribute("Entries", ifd0.GetAttribute("Entries"));
+        const std::uint64_t at = ifd0.GetAttribute("IFD").toULongLong();
+        const unsigned entries = ifd0.GetAttribute("Entries").toUInt();
+        const unsigned long long back = Position();
+        for (unsigned i = 0; i < entries && EntriesFit(at, i + 1); ++i) {
+            if (!Seek(at + 2 + 12ull * i) || ReadWord() != SrwTags::ExifIFD.number)
+                continue;
+            Seek(at + 2 + 12ull * i);
+            PDataNode entry;
+            GetTiffTag(entry, 0);
+            SetDescription(entry);
+            pointers.AddNode(entry);
+            exifUsable = Tags(pointers, this).has(SrwTags::ExifIFD);
+            // Where the EXIF directory lies, for the values placed inside it.
+            PContainerNode exif = root.GetSubContainer("EXIF");
+            const unsigned exifAt = exifUsable ? Tags(pointers, this).u(SrwTags::ExifIFD) : 0;
+            if (!exif.IsEmpty() && exifAt >= 8 && std::uint64_t(exifAt) + 2 <= Size() && Seek(exifAt)) {
+                exif.SetAttribute("IFD", exifAt);
+                exif.SetAttribute("Entries", unsigned(ReadWord()));
+            }
+            break;
+        }
+        Seek(back);
+    }
+
+    PContainerNode exif = exifUsable ? root.GetSubContainer("EXIF") : PContainerNode();
     if (!exif.IsEmpty()) {
-        auto value = [&exif](const char* name, float& field) {
-            const PDataNode v = exif.GetDataNode(QByteArray(name));
-            if (present(v))
-                field = float(v.GetDoubleValue(0));
+        const Tags te(exif, this);
+        auto value = [&te](const Declaration& d, float& field) {
+            if (te.has(d))
+                field = float(te.d(d));
         };
-        value("ExposureTime", ExposureTime);
-        value("FNumber", FNumber);
-        value("FocalLength", FocalLength);
-        if (present(n = exif.GetDataNode(QByteArray("ISOSpeedRatings"))))
-            ISO = n.GetUIntValue(0);
-        value("MaxApertureValue", ApertureValue);
-        value("ApertureValue", ApertureValue);
+        value(SrwTags::ExposureTime, ExposureTime);
+        value(SrwTags::FNumber, FNumber);
+        value(SrwTags::FocalLength, FocalLength);
+        if (te.has(SrwTags::ISOSpeedRatings))
+            ISO = te.u(SrwTags::ISOSpeedRatings);
+        value(SrwTags::MaxApertureValue, ApertureValue);
+        value(SrwTags::ApertureValue, ApertureValue);
     }
 
     // An EXIF or maker-note pointer that leads nowhere usable: said.
@@ -281,27 +341,29 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             return ReadBuffer(out, (long long)n, pos) == (long long)n;
         },
         isLittleEndian());
-    PContainerNode note = root.FindContainer("/TMP/MakerNote");
+    PContainerNode note = exifUsable ? root.FindContainer("/TMP/MakerNote") : PContainerNode();
     if (!note.IsEmpty()) {
-        const PDataNode levels = note.GetDataNode(QByteArray("WB_RGGBLevelsUncorrected"));
-        if (present(levels)) {
+        const Tags tn(note, this);
+        if (tn.has(SrwTags::WB_RGGBLevelsUncorrected)) {
             // As stored, 32 bits each: a level at or below its black is
-            // no gain, and the balance is not taken.
+            // no gain, and the balance is not taken (said).
             long long l[4];
             for (int i = 0; i < 4; ++i)
-                l[i] = levels.GetUIntValue(i);
-            const PDataNode black = note.GetDataNode(QByteArray("WB_RGGBLevelsBlack"));
-            if (present(black))
+                l[i] = tn.u(SrwTags::WB_RGGBLevelsUncorrected, i);
+            if (tn.has(SrwTags::WB_RGGBLevelsBlack))
                 for (int i = 0; i < 4; ++i)
-                    l[i] -= black.GetUIntValue(i);
+                    l[i] -= tn.u(SrwTags::WB_RGGBLevelsBlack, i);
             if (l[0] > 0 && l[1] > 0 && l[2] > 0 && l[3] > 0) {
                 WhiteBalance[0] = float(double(l[0]) / double(l[1]));
                 WhiteBalance[2] = float(double(l[3]) / double(l[2]));
+            } else {
+                NoteUnusableInput(
+                    QLatin1String(SrwTags::WB_RGGBLevelsUncorrected.name),
+                    ValueUnusable(QStringLiteral("%1 %2 %3 %4").arg(l[0]).arg(l[1]).arg(l[2]).arg(l[3])));
             }
         }
-        const PDataNode lens = note.GetDataNode(QByteArray("LensType"));
-        if (present(lens))
-            LensInfo = GetLensType(lens.GetUIntValue(0));
+        if (tn.has(SrwTags::LensType))
+            LensInfo = GetLensType(tn.u(SrwTags::LensType));
     }
 
     const long long rawW = CameraSensor::Width, rawH = CameraSensor::Height;

@@ -11,16 +11,22 @@
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/srw/FileFormatSRW.h"
+#include "document/fileformat/formats/srw/SrwTags.h"
+#include "document/fileformat/formats/tests/CameraRawWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +70,8 @@ template <class Format> Outcome develop(const std::vector<unsigned char>& file)
 struct EntryAt {
     std::size_t at;
     std::uint32_t directory, entries;
+    // What its value offsets count from (a maker note's own start).
+    std::uint32_t base = 0;
 };
 
 class TiffBytes {
@@ -83,10 +91,22 @@ public:
     }
     // The entries of `tag` in IFD0, its chain, their SubIFDs and the EXIF
     // directory.
-    std::vector<EntryAt> find(unsigned tag) const
+    // A maker note that is a bare directory whose value offsets count from
+    // its own start (`bareNote`: the Samsung one) is walked too.
+    std::vector<EntryAt> find(unsigned tag, bool bareNote = false) const
     {
         std::vector<EntryAt> found;
         std::vector<std::uint32_t> todo{get(4, 4)}, seen;
+        std::uint32_t note = 0;
+        if (bareNote)
+            for (const EntryAt& e : find(37500))
+                note = get(e.at + 8, 4);
+        if (note >= 8 && std::size_t(note) + 2 <= m_f.size()) {
+            const std::uint32_t n = get(note, 2);
+            for (std::uint32_t i = 0; i < n && std::size_t(note) + 2 + 12 * std::size_t(i + 1) <= m_f.size(); ++i)
+                if (get(std::size_t(note) + 2 + 12 * std::size_t(i), 2) == tag)
+                    found.push_back({std::size_t(note) + 2 + 12 * std::size_t(i), note, n, note});
+        }
         while (!todo.empty() && seen.size() < 64) {
             const std::uint32_t ifd = todo.back();
             todo.pop_back();
@@ -135,6 +155,13 @@ struct Reader {
     std::function<std::vector<unsigned char>()> write;
     std::function<Outcome(const std::vector<unsigned char>&)> develop;
     std::vector<const Declaration*> declarations;
+    bool bareNote = false; // its maker note is walked (find)
+    // The file without the tag where renaming its entries makes a file of
+    // another format (a tag of the format's signature); empty: renamed.
+    std::function<std::vector<unsigned char>(const std::vector<unsigned char>&, unsigned)> without = nullptr;
+    // The tags the format is known by (the maker's name): a file whose
+    // value no longer gives it is another format's, not this reader's.
+    std::vector<unsigned> signature = {};
 };
 
 std::vector<Reader> readers()
@@ -198,6 +225,47 @@ std::vector<Reader> readers()
         r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
                      dng});
     }
+    {
+        // SRW files of packed rows and of the row table's block codec, in
+        // both byte orders, with the maker note's white balance and lens.
+        const std::vector<const Declaration*> srw(std::begin(SrwTags::kAll), std::end(SrwTags::kAll));
+        for (int kind = 0; kind < 3; ++kind) {
+            CameraRawTesting::SrwOptions o;
+            o.width = 32;
+            o.height = 24;
+            o.model = "NX100";
+            o.rowTable = kind == 1;
+            o.bigEndian = kind == 2;
+            std::vector<unsigned short> s(std::size_t(o.width) * std::size_t(o.height));
+            for (std::size_t i = 0; i < s.size(); ++i)
+                s[i] = static_cast<unsigned short>(200 + (i * 53) % 3800);
+            Reader reader{kind == 0 ? "SRW" : kind == 1 ? "SRW row table" : "SRW big-endian",
+                          [=] { return CameraRawTesting::WriteSrw(s, o); }, &develop<FileFormatSRW>, srw};
+            reader.bareNote = true;
+            reader.signature = {271};
+            // An SRW file is known by its maker's name and its EXIF maker
+            // note. The name develops nothing: the file without it develops
+            // as the sound one. Without the EXIF pointer: as the file whose
+            // EXIF and maker-note values are all renamed.
+            reader.without = [](const std::vector<unsigned char>& sound, unsigned tag) {
+                std::vector<unsigned char> f = sound;
+                if (tag != 34665)
+                    return tag == 271 ? f : std::vector<unsigned char>();
+                TiffBytes t(f);
+                std::vector<unsigned char> probe = sound;
+                for (const EntryAt& note : TiffBytes(probe).find(37500)) {
+                    for (std::uint32_t i = 0; i < note.entries; ++i)
+                        if (t.get(std::size_t(note.directory) + 2 + 12 * std::size_t(i), 2) != 37500)
+                            t.put(std::size_t(note.directory) + 2 + 12 * std::size_t(i), 2, 0xFEFE);
+                    const std::uint32_t at = t.get(note.at + 8, 4);
+                    for (std::uint32_t i = 0; i < t.get(at, 2); ++i)
+                        t.put(std::size_t(at) + 2 + 12 * std::size_t(i), 2, 0xFEFE);
+                }
+                return f;
+            };
+            r.push_back(reader);
+        }
+    }
     return r;
 }
 
@@ -228,16 +296,25 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
         int tags = 0, cells = 0;
         for (const Declaration* d : reader.declarations) {
             std::vector<unsigned char> probe = sound;
-            const std::vector<EntryAt> entries = TiffBytes(probe).find(d->number);
+            // (A maker note's tags are looked for in the note alone.)
+            const bool inNote = reader.bareNote && std::string(d->where) == "MakerNote";
+            std::vector<EntryAt> entries = TiffBytes(probe).find(d->number, inNote);
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [&](const EntryAt& e) { return (e.base != 0) != inNote; }),
+                          entries.end());
             if (entries.empty())
                 continue;
             ++tags;
             SCOPED_TRACE(d->name);
             // The file without the tag: its entries renamed to a number no
             // reader takes.
-            std::vector<unsigned char> without = sound;
-            for (const EntryAt& e : entries)
-                TiffBytes(without).put(e.at, 2, 0xFEFE);
+            std::vector<unsigned char> without =
+                reader.without ? reader.without(sound, d->number) : std::vector<unsigned char>();
+            if (without.empty()) {
+                without = sound;
+                for (const EntryAt& e : entries)
+                    TiffBytes(without).put(e.at, 2, 0xFEFE);
+            }
             const Outcome bare = reader.develop(without);
             TiffBytes s(probe);
             const unsigned soundType = s.get(entries[0].at + 2, 2);
@@ -263,8 +340,12 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
             if (outOfLine) {
                 const std::uint32_t size = std::uint32_t(sound.size());
                 const std::uint32_t bytes = soundCount * typeSize(soundType);
-                for (auto offset : {std::make_pair("0", 0u), std::make_pair("its own directory", entries[0].directory),
-                                    std::make_pair("the end", size - bytes), std::make_pair("past the end", size + 16),
+                // (Offsets as stored: from the maker note's start there.)
+                const std::uint32_t base = entries[0].base;
+                for (auto offset : {std::make_pair("0", 0u),
+                                    std::make_pair("its own directory", entries[0].directory - base),
+                                    std::make_pair("the end", size - bytes - base),
+                                    std::make_pair("past the end", size + 16 - base),
                                     std::make_pair("wrapping", 0xFFFFFFFFu - bytes / 2)})
                     edits.push_back({std::string("offset at ") + offset.first, 8, offset.second, false});
             }
@@ -280,11 +361,11 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
                 if (cell.what == "offset at the end") {
                     // The values moved to the file's last bytes: the same
                     // values, at the end (a sound place).
-                    const std::uint32_t from = t.get(entries[0].at + 8, 4);
+                    const std::uint32_t from = t.get(entries[0].at + 8, 4) + entries[0].base;
                     const std::uint32_t bytes = soundCount * typeSize(soundType);
                     std::vector<unsigned char> values(f.begin() + from, f.begin() + from + bytes);
                     f.insert(f.end(), values.begin(), values.end());
-                    TiffBytes(f).put(entries[0].at + 8, 4, std::uint32_t(f.size() - bytes));
+                    TiffBytes(f).put(entries[0].at + 8, 4, std::uint32_t(f.size() - bytes - entries[0].base));
                 }
                 ++cells;
                 const Outcome got = reader.develop(f);
@@ -298,6 +379,10 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
                     kind = "developed as the sound file";
                 else if (!got.picture.empty() && cell.takenByDeclaration)
                     kind = "developed as the declaration reads it";
+                else if (got.picture.empty() && got.error == QStringLiteral("Bad File Format") &&
+                         std::find(reader.signature.begin(), reader.signature.end(), d->number) !=
+                             reader.signature.end())
+                    kind = "not a file of the format (its signature)";
                 ++kinds[kind.empty() ? "FAILED" : kind];
                 if (kind == "developed as the declaration reads it" && qEnvironmentVariableIsSet("CORVANTA_LIST_CELLS"))
                     std::printf("  (%s %s %s: %s)\n", reader.name, d->name, cell.what.c_str(),
@@ -377,6 +462,157 @@ TEST(CameraTagDeclarations, AMissingOrUnusablePatternIsReadAsRggbAndAnUnusableOn
                                                        "are needed): the picture is developed without it.")));
         }
     }
+}
+
+// The SRW edits a user met: the maker note's white balance at the offset
+// 2^32 - 1 (which, added to the note's place modulo 2^32, named the byte
+// before the note), retyped or at 0; the EXIF pointer as FLOAT; the row
+// table as FLOAT. Each is said and developed without the tag (the white
+// balance: as the file without the tag; the EXIF pointer: as the file
+// without the EXIF values), or refused naming the row table.
+TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrRefusedByName)
+{
+    CameraRawTesting::SrwOptions o;
+    o.width = 32;
+    o.height = 24;
+    std::vector<unsigned short> samples(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<unsigned short>(200 + (i * 53) % 3800);
+    const std::vector<unsigned char> sound = CameraRawTesting::WriteSrw(samples, o);
+    const Outcome made = develop<FileFormatSRW>(sound);
+    ASSERT_EQ(made.error, QString());
+    std::vector<unsigned char> probe = sound;
+    std::vector<EntryAt> wb = TiffBytes(probe).find(0xA021, true);
+    ASSERT_EQ(wb.size(), 1u);
+    ASSERT_NE(wb[0].base, 0u);
+    std::vector<unsigned char> without = sound;
+    TiffBytes(without).put(wb[0].at, 2, 0xFEFE);
+    const Outcome bare = develop<FileFormatSRW>(without);
+    ASSERT_EQ(bare.error, QString());
+    EXPECT_FALSE(bare.picture == made.picture); // (the balance changes the picture)
+    const QString said = QStringLiteral("The tag WB_RGGBLevelsUncorrected cannot be used (%1): the picture is "
+                                        "developed without it.");
+    // (Values past the end of the file are refused by name, as every
+    // development input's are.)
+    const QString pastEnd =
+        QStringLiteral("Damaged file! The values of the tag WB_RGGBLevelsUncorrected lie past the end of the file.");
+    const struct {
+        const char* what;
+        int field;
+        std::uint32_t value;
+        QString error, warning;
+    } cells[] = {
+        {"offset 2^32 - 1", 8, 0xFFFFFFFFu, pastEnd, QString()},
+        {"offset 2^32 - 2", 8, 0xFFFFFFFEu, pastEnd, QString()},
+        {"offset 0", 8, 0u, QString(),
+         said.arg(QStringLiteral("it points at %1, inside its own directory").arg(wb[0].directory))},
+        {"as SHORT", 2, 3u, QString(),
+         said.arg(QStringLiteral("it is stored with the field type 3 (SHORT), which it does not have (it is LONG or "
+                                 "IFD)"))},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(wb[0].at + std::size_t(cell.field), cell.field == 2 ? 2 : 4, cell.value);
+        const Outcome got = develop<FileFormatSRW>(f);
+        EXPECT_EQ(got.error, cell.error);
+        if (cell.error.isEmpty()) {
+            EXPECT_TRUE(got.picture == bare.picture);
+            EXPECT_EQ(got.warnings, QStringList(cell.warning));
+        }
+    }
+    // The EXIF pointer as FLOAT: without the EXIF directory and its maker
+    // note (the default balance), said.
+    {
+        std::vector<unsigned char> f = sound;
+        const std::vector<EntryAt> exif = TiffBytes(probe).find(34665);
+        ASSERT_EQ(exif.size(), 1u);
+        TiffBytes(f).put(exif[0].at + 2, 2, 11);
+        const Outcome got = develop<FileFormatSRW>(f);
+        EXPECT_EQ(got.error, QString());
+        EXPECT_FALSE(got.picture == made.picture);
+        EXPECT_EQ(got.warnings, QStringList(QStringLiteral(
+                                    "The tag Exif IFD Pointer cannot be used (it is stored with the field type 11 "
+                                    "(FLOAT), which it does not have (it is LONG or IFD)): the picture is developed "
+                                    "without it.")));
+    }
+    // The row table's place as FLOAT: refused by name (without it another
+    // codec would read the rows).
+    o.rowTable = true;
+    const std::vector<unsigned char> table = CameraRawTesting::WriteSrw(samples, o);
+    ASSERT_EQ(develop<FileFormatSRW>(table).error, QString());
+    for (unsigned tag : {40976u, 40977u}) {
+        SCOPED_TRACE(tag);
+        std::vector<unsigned char> f = table;
+        std::vector<unsigned char> tprobe = table;
+        const std::vector<EntryAt> at = TiffBytes(tprobe).find(tag);
+        ASSERT_EQ(at.size(), 1u);
+        TiffBytes(f).put(at[0].at + 2, 2, 11);
+        const Outcome got = develop<FileFormatSRW>(f);
+        EXPECT_TRUE(got.picture.empty());
+        EXPECT_EQ(got.error, QStringLiteral("Damaged file! The tag Unknown (%1) cannot be used (it is stored with the "
+                                            "field type 11 (FLOAT), which it does not have (it is LONG or IFD)).")
+                                 .arg(tag));
+    }
+}
+
+// An SRW file cut after IFD0's entries, before the end of its make's value
+// (which says whose the file is): a file named as an SRW file is the SRW
+// reader's, refused naming what lies past the end; named otherwise, it is
+// not taken.
+TEST(CameraTagDeclarations, AnSrwFileCutInsideItsMakeIsRefusedNamingWhatLiesPastTheEnd)
+{
+    CameraRawTesting::SrwOptions o;
+    o.width = 32;
+    o.height = 24;
+    const std::vector<unsigned char> sound =
+        CameraRawTesting::WriteSrw(std::vector<unsigned short>(std::size_t(o.width) * std::size_t(o.height), 500), o);
+    std::vector<unsigned char> probe = sound;
+    const std::vector<EntryAt> make = TiffBytes(probe).find(271);
+    ASSERT_EQ(make.size(), 1u);
+    TiffBytes t(probe);
+    const std::uint32_t at = t.get(make[0].at + 8, 4), count = t.get(make[0].at + 4, 4);
+    const std::uint32_t entriesEnd = make[0].directory + 2 + 12 * make[0].entries + 4;
+    ASSERT_GE(at, entriesEnd);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    int cuts = 0;
+    // (From the end of the entries, one before the make's value, to one
+    // byte short of its end.)
+    for (std::uint32_t cut = entriesEnd; cut < at + count; ++cut) {
+        SCOPED_TRACE(cut);
+        for (const char* name : {"cut.srw", "cut.tif"}) {
+            SCOPED_TRACE(name);
+            QFile file(dir.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            FileFormatSRW format;
+            const bool taken = format.CanLoadFile(&file);
+            file.seek(0);
+            EXPECT_EQ(taken, std::string(name) == "cut.srw");
+            if (taken) {
+                Nuvel::DataStorage::PixelPlane plane;
+                Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+                shared_ptr<MetaData> metadata(new MetaData);
+                EXPECT_FALSE(format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr));
+                EXPECT_TRUE(format.ErrorText().contains(QLatin1String("past the end of the file")))
+                    << format.ErrorText().toStdString();
+            }
+            file.close();
+            file.remove();
+        }
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 0);
+    // The whole file is taken by either name.
+    QFile whole(dir.filePath(QStringLiteral("whole.tif")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(reinterpret_cast<const char*>(sound.data()), qint64(sound.size()));
+    whole.close();
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FileFormatSRW().CanLoadFile(&whole));
 }
 
 // Every word the declarations and the readers' rules say, in the eight

@@ -427,8 +427,8 @@ TEST(SrwReader, ADepthAboveWhatItsCodecHoldsIsRefused)
          "Damaged file! A depth of 65535 bits lies above the 12 bits the samples hold.", false},
         {"packed rows tagged 1 bit", 32770, 1, "~Damaged file! The white level 1 is not above the black level ",
          false},
-        {"packed rows tagged 0 bits", 32770, 0, "~Damaged file! The white level 0 is not above the black level ",
-         false},
+        {"packed rows tagged 0 bits", 32770, 0,
+         "Damaged file! The tag BitsPerSample cannot be used (it holds 0, outside 1 to 65535).", false},
         {"16-bit words of 12 bits", 32769, 12, "", true},
         {"16-bit words tagged 16 bits", 32769, 16, "", true},
         {"16-bit words tagged 17 bits", 32769, 17,
@@ -472,8 +472,8 @@ TEST(SrwReader, ADepthAboveWhatItsCodecHoldsIsRefused)
 }
 
 // A file the fuzzer found: a stored size of millions of samples behind a few
-// bytes of sensor data. Refused before any plane is made, as a file that
-// ends before its image.
+// bytes of sensor data (a width of 256 values). Refused before any plane is
+// made, naming the width.
 TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
 {
     QFile f(QStringLiteral(CORVANTA_TEST_DATA) + "/crash-srw-oom-wide-plane.srw");
@@ -483,7 +483,8 @@ TEST(SrwReader, SizeWithoutTheDataIsADamagedFile)
     PixelPlane::ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     EXPECT_FALSE(format.LoadPlane(&f, plane, profile, metadata, nullptr, nullptr));
-    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Read error!"));
+    EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! The tag ImageWidth cannot be used (it holds 256 "
+                                                 "values where 1 is needed)."));
     EXPECT_EQ(plane.width(), 0);
 }
 
