@@ -7,14 +7,18 @@
 // word naming it; a cell its declaration takes may also develop as the
 // sound file, in silence. Never another picture in silence; the sound file
 // says nothing.
+#include "document/fileformat/formats/arw/ArwTags.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/tests/SonyEncoders.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -197,6 +201,43 @@ std::vector<Reader> readers()
             s[i] = std::uint16_t(600 + (i * 131) % 15000);
         r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
                      dng});
+    }
+    const std::vector<const Declaration*> arw(std::begin(ArwTags::kAll), std::end(ArwTags::kAll));
+    for (bool big : {false, true}) {
+        // Sony's 8-bit blocks through the tone curve, with a colour
+        // pattern, the maker note and the private data's SR2 levels.
+        ArwTesting::ArwOptions o;
+        o.model = "NEX-7";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 8;
+        o.compression = 32767;
+        o.bigEndian = big;
+        o.orientation = 6;
+        o.sonyCurve = {8000, 10400, 12900, 14100};
+        o.cfa = {0, 1, 1, 2};
+        std::vector<std::uint16_t> coded;
+        RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
+        r.push_back({big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
+                     &develop<FileFormatArw>, arw});
+    }
+    {
+        // Two-byte samples of 14 bits, uncompressed.
+        ArwTesting::ArwOptions o;
+        o.model = "ILCE-7RM2";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 14;
+        o.compression = 1;
+        o.cfa = {0, 1, 1, 2};
+        o.sonyCurve = {8000, 10400, 12900, 14100}; // (stored, not used by these rows)
+        for (int i = 0; i < 64 * 32; ++i) {
+            const unsigned v = 600u + unsigned(i * 211) % 15000u;
+            o.rawData.push_back(static_cast<unsigned char>(v));
+            o.rawData.push_back(static_cast<unsigned char>(v >> 8));
+        }
+        r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
+                     &develop<FileFormatArw>, arw});
     }
     return r;
 }
