@@ -300,6 +300,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
 
     const PContainerNode privNode = ifd0Node.GetSubContainer("DNGPrivateData");
     if (!privNode.IsEmpty()) {
+        // (The block's walk reads these entries; one it set aside is said.)
+        const Tags priv(privNode, this);
+        for (const CameraTags::Declaration* d :
+             {&ArwTags::SR2SubIFDOffset, &ArwTags::SR2SubIFDLength, &ArwTags::SR2SubIFDKey, &ArwTags::MRWInfo})
+            priv.has(*d);
         const PContainerNode mrwNode = privNode.GetSubContainer("MRWInfo");
         if (!mrwNode.IsEmpty()) {
             const Tags mrw(mrwNode, this);

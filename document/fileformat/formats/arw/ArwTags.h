@@ -47,6 +47,11 @@ using namespace CameraTags;
     X(BitDepth, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Refuse)                                                     \
     X(StorageMethod, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Refuse)                                                \
     X(BayerPattern, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Without)                                                \
+    X(DNGPrivateData, 50740, "IFD0", kLong, 1, 1, Without)                                                         \
+    X(SR2SubIFDOffset, 0x7200, "DNGPrivateData", kUnsigned, 1, 1, Without)                                         \
+    X(SR2SubIFDLength, 0x7201, "DNGPrivateData", kUnsigned, 1, 1, Without)                                         \
+    X(SR2SubIFDKey, 0x7221, "DNGPrivateData", kUnsigned | kBytes, 1, 4, Without)                                   \
+    X(MRWInfo, 0x7250, "DNGPrivateData", kUnsigned, 1, 1, Without)                                                 \
     X(WB_RGGBLevels, 0x7313, "SR2SubIFD", kUnsigned | kSShort, 4, 4, Without)
 
 CORVANTA_DEFINE_TAGS(CORVANTA_ARW_TAGS)

@@ -420,6 +420,70 @@ TEST(CameraTagDeclarations, AMissingOrUnusablePatternIsReadAsRggbAndAnUnusableOn
     }
 }
 
+// The ARW private data: a pointer to it into the file's header or into
+// IFD0 itself, and an SR2 place stored with a field type no reader knows,
+// leave the SR2 white balance unread: the picture of the file without
+// them, and the tag said.
+TEST(CameraTagDeclarations, ArwPrivateDataItCannotUseIsSaidAndItsWhiteBalanceLeft)
+{
+    ArwTesting::ArwOptions o;
+    o.model = "NEX-7";
+    o.width = 64;
+    o.height = 32;
+    o.bits = 8;
+    o.sonyCurve = {8000, 10400, 12900, 14100};
+    std::vector<std::uint16_t> coded;
+    RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        o.bigEndian = big;
+        ArwTesting::ArwPositions where;
+        const std::vector<unsigned char> sound = ArwTesting::ArwWriter::write(o, &where);
+        const Outcome made = develop<FileFormatArw>(sound);
+        ASSERT_EQ(made.error, QString());
+        std::vector<unsigned char> probe = sound;
+        TiffBytes t(probe);
+        const std::vector<EntryAt> pointer = t.find(50740);
+        ASSERT_EQ(pointer.size(), 1u);
+        // The SR2 place's entry in the private directory.
+        std::size_t sr2Entry = 0;
+        for (std::uint32_t i = 0; i < t.get(where.privateIfd, 2); ++i)
+            if (t.get(where.privateIfd + 2 + 12 * i, 2) == 0x7200)
+                sr2Entry = where.privateIfd + 2 + 12 * i;
+        ASSERT_NE(sr2Entry, 0u);
+        const struct {
+            const char* what;
+            std::size_t at;      // the field changed
+            int bytes;
+            std::uint32_t value;
+            std::size_t renamed; // the entry of the file without it
+            const char* tag;
+        } cells[] = {
+            {"SR2SubIFDOffset of type 99", sr2Entry + 2, 2, 99, sr2Entry, "SR2SubIFDOffset"},
+            {"DNGPrivateData at IFD0", pointer[0].at + 8, 4, pointer[0].directory, pointer[0].at, "DNGPrivateData"},
+            {"DNGPrivateData at IFD0's last byte", pointer[0].at + 8, 4,
+             pointer[0].directory + 2 + 12 * pointer[0].entries + 3, pointer[0].at, "DNGPrivateData"},
+            {"DNGPrivateData in the header", pointer[0].at + 8, 4, 4, pointer[0].at, "DNGPrivateData"},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.what);
+            std::vector<unsigned char> without = sound, f = sound;
+            TiffBytes(without).put(c.renamed, 2, 0xFEFE);
+            TiffBytes(f).put(c.at, c.bytes, c.value);
+            const Outcome bare = develop<FileFormatArw>(without), got = develop<FileFormatArw>(f);
+            ASSERT_FALSE(bare.picture.empty());
+            EXPECT_FALSE(bare.picture == made.picture); // (the SR2 levels are the white balance)
+            EXPECT_EQ(got.error, QString());
+            EXPECT_TRUE(got.picture == bare.picture);
+            EXPECT_TRUE(names(got.warnings, c.tag)) << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        }
+        // The first byte after IFD0's link is no longer inside it.
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(pointer[0].at + 8, 4, pointer[0].directory + 2 + 12 * pointer[0].entries + 4);
+        EXPECT_FALSE(names(develop<FileFormatArw>(f).warnings, "DNGPrivateData"));
+    }
+}
+
 // Every word the declarations and the readers' rules say, in the eight
 // catalogues.
 TEST(CameraTagDeclarations, TheirWordsAreTranslated)
