@@ -841,6 +841,9 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
     // One directory: the link at its end is not followed.
     return walkDirectories(offset, 0, false, [&](unsigned int o, unsigned int entries) {
         PContainerNode exif = root.TakeContainer("EXIF");
+        // (Where it lies, for values placed inside it.)
+        exif.SetAttribute("IFD", o);
+        exif.SetAttribute("Entries", entries);
         if (!EntriesFit(o, entries))
             exif.SetAttribute(kCut, true);
         int n = 0;

@@ -163,8 +163,13 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
       // the ARW depth of 7 ("Corrupt data") and reads the 11 of two-byte
       // samples.
       {"arw-compression-2.arw", "cannot be read: Unsupported compression: 2", 1, "Cannot decode"},
-      {"arw-compression-70000.arw", "cannot be read: Unsupported compression: 70000", 1, "Cannot decode"},
-      {"arw-depth-70000.arw", "cannot be read: Unsupported bit depth: 70000", 1, "Cannot decode"},
+      // (A 16-bit tag whose LONG value is over 16 bits: refused by name.)
+      {"arw-compression-70000.arw",
+       "is damaged: The tag Compression cannot be used (it holds 70000, outside 0 to 65535).", 1,
+       "Cannot decode"},
+      {"arw-depth-70000.arw",
+       "is damaged: The tag BitsPerSample cannot be used (it holds 70000, outside 0 to 65535).", 1,
+       "Cannot decode"},
       {"arw-depth-7.arw", "cannot be read: Unsupported bit depth: 7", 0, ""},
       {"arw-uncompressed-depth-11.arw", "cannot be read: Unsupported bit depth: 11", 0, ""},
       // No byte count for Sony's compressed layouts (dcraw decodes 12-bit

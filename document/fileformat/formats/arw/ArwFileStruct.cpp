@@ -1,4 +1,5 @@
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
+#include "document/fileformat/formats/arw/ArwTags.h"
 
 #include "document/fileformat/formats/camera/RawRows.h"
 #include "datastorage/ChannelSet.h"
@@ -25,6 +26,8 @@ namespace Document {
 namespace FileFormat {
 
 using DataStorage::PixelPlane;
+
+using Tags = CameraTags::DeclaredTags;
 
 namespace {
 
@@ -146,80 +149,81 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     std::uint64_t storedBytes = 0;
     bool noByteCount = false;
 
-    const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
-    if (ifd0.empty())
+    const PContainerNode ifd0Node = root.FindContainer("/TMP/IFD0");
+    if (ifd0Node.IsEmpty())
         return false;
     refuseUnreadTags(root);
-    if (ifd0.has("Orientation"))
-        Orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
-    if (ifd0.has("Make"))
-        Make = ifd0.text("Make");
-    if (ifd0.has("Model")) {
-        Model = ifd0.text("Model");
+    const Tags ifd0(ifd0Node, this);
+    if (ifd0.has(ArwTags::Orientation))
+        Orientation = static_cast<unsigned short>(ifd0.u(ArwTags::Orientation));
+    if (ifd0.has(ArwTags::Make))
+        Make = ifd0.text(ArwTags::Make);
+    if (ifd0.has(ArwTags::Model)) {
+        Model = ifd0.text(ArwTags::Model);
         ModelId = ModelKey(Model);
     }
-    auto resolution = [this](const ArwDir& d) {
-        if (d.has("ResolutionUnit"))
-            ResolutionUnit = d.u("ResolutionUnit");
-        if (d.has("XResolution"))
-            XResolution = d.d("XResolution");
-        if (d.has("YResolution"))
-            YResolution = d.d("YResolution");
+    auto resolution = [this](const Tags& d) {
+        if (d.has(ArwTags::ResolutionUnit))
+            ResolutionUnit = d.u(ArwTags::ResolutionUnit);
+        if (d.has(ArwTags::XResolution))
+            XResolution = d.d(ArwTags::XResolution);
+        if (d.has(ArwTags::YResolution))
+            YResolution = d.d(ArwTags::YResolution);
     };
     resolution(ifd0);
-    if (ifd0.has("ImageWidth"))
-        Width = ifd0.u("ImageWidth");
-    if (ifd0.has("ImageLength"))
-        Height = ifd0.u("ImageLength") + 8;
+    if (ifd0.has(ArwTags::ImageWidth))
+        Width = ifd0.u(ArwTags::ImageWidth);
+    if (ifd0.has(ArwTags::ImageLength))
+        Height = ifd0.u(ArwTags::ImageLength) + 8;
 
-    const ArwDir raw(ifd0.sub("SubIFD0"));
-    if (!raw.empty()) {
-        const PContainerNode rawNode = ifd0.sub("SubIFD0");
+    const PContainerNode rawNode = ifd0Node.GetSubContainer("SubIFD0");
+    if (!rawNode.IsEmpty()) {
+        const Tags raw(rawNode, this);
         rawStart = rawNode.GetAttribute("IFD").toUInt();
-        if (raw.has("StripOffsets"))
-            rawStart = raw.u("StripOffsets");
+        if (raw.has(ArwTags::StripOffsets))
+            rawStart = raw.u(ArwTags::StripOffsets);
         resolution(raw);
-        if (raw.has("ImageWidth"))
-            Width = raw.u("ImageWidth");
-        if (raw.has("ImageLength"))
-            Height = raw.u("ImageLength");
+        if (raw.has(ArwTags::ImageWidth))
+            Width = raw.u(ArwTags::ImageWidth);
+        if (raw.has(ArwTags::ImageLength))
+            Height = raw.u(ArwTags::ImageLength);
         // Sizes the development takes (16 to 65535 a side), quoted as
         // stored where they lie outside them.
-        if (raw.has("ImageWidth") && (Width < 16 || Width > 65535))
+        if (raw.has(ArwTags::ImageWidth) && (Width < 16 || Width > 65535))
             throw CameraRaw::TagOutside("ImageWidth", Width, 16, 65535);
-        if (raw.has("ImageLength") && (Height < 16 || Height > 65535))
+        if (raw.has(ArwTags::ImageLength) && (Height < 16 || Height > 65535))
             throw CameraRaw::TagOutside("ImageLength", Height, 16, 65535);
-        compression = raw.has("Compression") ? raw.u("Compression") : 1;
+        compression = raw.has(ArwTags::Compression) ? raw.u(ArwTags::Compression) : 1;
         // The sensor rows are uncompressed (1) or in one of Sony's own
         // layouts (32767); any other compression is refused quoting it.
         if (compression != 1 && compression != 32767)
             throw FileFormatError(ErrorKind::Unsupported,
                                   QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
                                       .arg(compression));
-        const unsigned bits = raw.has("BitsPerSample") ? raw.u("BitsPerSample") : 0;
+        const unsigned bits = raw.has(ArwTags::BitsPerSample) ? raw.u(ArwTags::BitsPerSample) : 0;
         // Sony's layouts are told apart by the raw data's byte count.
-        noByteCount = !raw.has("StripByteCounts");
+        noByteCount = !raw.has(ArwTags::StripByteCounts);
         if (!noByteCount)
-            storedBytes = raw.u("StripByteCounts");
-        rawByteCount = noByteCount ? UINT64_MAX : std::uint64_t(raw.u("StripByteCounts"));
-        if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == Width * Height)
+            storedBytes = raw.u(ArwTags::StripByteCounts);
+        rawByteCount = noByteCount ? UINT64_MAX : std::uint64_t(raw.u(ArwTags::StripByteCounts));
+        if (raw.has(ArwTags::StripByteCounts) && raw.u(ArwTags::StripByteCounts) == Width * Height)
             BitsPerSample = 8;
         // Two bytes a site: the unpacked samples of the later cameras
         // (their depth from the file, 12 to 16 bits; a depth above what
         // they hold is refused with its reason).
         const bool twoBytes =
-            raw.has("StripByteCounts") && std::uint64_t(raw.u("StripByteCounts")) == 2ull * Width * Height;
+            raw.has(ArwTags::StripByteCounts) && std::uint64_t(raw.u(ArwTags::StripByteCounts)) == 2ull * Width * Height;
         if (twoBytes && bits > 16)
             WhiteOfDepth(bits, 16);
         // Every layout (Minolta's too, whose depth its own block gives)
         // holds 8 to 16 bits a sample: a depth the file gives outside them
         // is refused quoting it.
-        if (raw.has("BitsPerSample") && (bits < 8 || bits > 16))
+        if (raw.has(ArwTags::BitsPerSample) && (bits < 8 || bits > 16))
             throw FileFormatError(ErrorKind::Unsupported,
                                   QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(bits));
-        if (twoBytes && raw.has("BitsPerSample") && raw.u("BitsPerSample") >= 12 && raw.u("BitsPerSample") <= 16) {
+        if (twoBytes && raw.has(ArwTags::BitsPerSample) && raw.u(ArwTags::BitsPerSample) >= 12 && raw.u(ArwTags::BitsPerSample) <= 16) {
             unpacked = true;
-            BitsPerSample = depth = raw.u("BitsPerSample");
+            BitsPerSample = depth = raw.u(ArwTags::BitsPerSample);
         } else if (compression == 1) {
             // Uncompressed rows that are not two bytes a site: TIFF's
             // packing of the depth the file gives (12 bits, high bits
@@ -236,12 +240,12 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             tiffPacked = bits == 12;
             BitsPerSample = bits == 12 ? 12 : bits == 8 ? 8 : 0;
         }
-        if (raw.count("CFARepeatPatternDIM") >= 2) {
-            CFARepeatRows = raw.u("CFARepeatPatternDIM", 0);
-            CFARepeatCols = raw.u("CFARepeatPatternDIM", 1);
+        if (raw.count(ArwTags::CFARepeatPatternDIM) >= 2) {
+            CFARepeatRows = raw.u(ArwTags::CFARepeatPatternDIM, 0);
+            CFARepeatCols = raw.u(ArwTags::CFARepeatPatternDIM, 1);
         }
-        if (raw.has("CFAPattern")) {
-            const QByteArray p = raw.bytes("CFAPattern");
+        if (raw.has(ArwTags::CFAPattern)) {
+            const QByteArray p = raw.bytes(ArwTags::CFAPattern);
             const int n = p.size();
             if (n > 0) { // a pattern of no bytes counts as absent
                 const int s = std::max(n, 16);
@@ -251,76 +255,86 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
                         CFAPattern[r * n + i] = char(CfaRgb(static_cast<unsigned char>(p[i])));
             }
         }
-        if (raw.count("SonyCurve") >= 4) {
+        if (raw.count(ArwTags::SonyCurve) >= 4) {
             sonyCurve.push_back(0);
             for (int i = 0; i < 4; ++i)
-                sonyCurve.push_back((raw.u("SonyCurve", i) >> 2) & 0xFFF);
+                sonyCurve.push_back((raw.u(ArwTags::SonyCurve, i) >> 2) & 0xFFF);
             sonyCurve.push_back(0xFFF);
         }
     }
 
-    const ArwDir exif(root.GetSubContainer("EXIF"));
-    if (!exif.empty()) {
-        if (exif.has("ExposureTime"))
-            ExposureTime = float(exif.d("ExposureTime"));
-        if (exif.has("FNumber"))
-            FNumber = float(exif.d("FNumber"));
-        if (exif.has("FocalLength"))
-            FocalLength = float(exif.d("FocalLength"));
-        if (exif.has("ISOSpeedRatings"))
-            ISO = exif.u("ISOSpeedRatings");
-        if (exif.has("MaxApertureValue"))
-            ApertureValue = float(exif.d("MaxApertureValue"));
-        if (exif.has("ApertureValue"))
-            ApertureValue = float(exif.d("ApertureValue"));
-        if (exif.has("Gamma"))
-            Gamma = exif.d("Gamma");
+    const PContainerNode exifNode = root.GetSubContainer("EXIF");
+    if (!exifNode.IsEmpty()) {
+        const Tags exif(exifNode, this);
+        if (exif.has(ArwTags::ExposureTime))
+            ExposureTime = float(exif.d(ArwTags::ExposureTime));
+        if (exif.has(ArwTags::FNumber))
+            FNumber = float(exif.d(ArwTags::FNumber));
+        if (exif.has(ArwTags::FocalLength))
+            FocalLength = float(exif.d(ArwTags::FocalLength));
+        if (exif.has(ArwTags::ISOSpeedRatings))
+            ISO = exif.u(ArwTags::ISOSpeedRatings);
+        if (exif.has(ArwTags::MaxApertureValue))
+            ApertureValue = float(exif.d(ArwTags::MaxApertureValue));
+        if (exif.has(ArwTags::ApertureValue))
+            ApertureValue = float(exif.d(ArwTags::ApertureValue));
+        if (exif.has(ArwTags::Gamma))
+            Gamma = exif.d(ArwTags::Gamma);
     }
 
-    const ArwDir note(root.FindContainer("/TMP/MakerNote"));
-    if (!note.empty()) {
+    const PContainerNode noteNode = root.FindContainer("/TMP/MakerNote");
+    if (!noteNode.IsEmpty()) {
+        const Tags note(noteNode, this);
         // (Reported only: a temperature beyond 16 bits is not taken.)
-        if (note.has("ColorTemperature") && note.u("ColorTemperature") <= 65535)
-            ColorTempAsShot = static_cast<unsigned short>(note.u("ColorTemperature"));
-        const ArwDir minolta(note.sub("MinoltaTags"));
-        if (!minolta.empty() && minolta.count("WBInfoA100") >= 3 && minolta.u("WBInfoA100", 1) != 0) {
-            const float g = float(minolta.u("WBInfoA100", 1));
-            arwSetFactors(WhiteBalance, float(minolta.u("WBInfoA100", 0)) / g, float(minolta.u("WBInfoA100", 2)) / g);
+        if (note.has(ArwTags::ColorTemperature) && note.u(ArwTags::ColorTemperature) <= 65535)
+            ColorTempAsShot = static_cast<unsigned short>(note.u(ArwTags::ColorTemperature));
+        const PContainerNode minoltaNode = noteNode.GetSubContainer("MinoltaTags");
+        const Tags minolta(minoltaNode, this);
+        if (!minoltaNode.IsEmpty() && minolta.count(ArwTags::WBInfoA100) >= 3 && minolta.u(ArwTags::WBInfoA100, 1) != 0) {
+            const float g = float(minolta.u(ArwTags::WBInfoA100, 1));
+            arwSetFactors(WhiteBalance, float(minolta.u(ArwTags::WBInfoA100, 0)) / g, float(minolta.u(ArwTags::WBInfoA100, 2)) / g);
         }
-        if (note.has("LensType"))
-            LensInfo = GetLensType(note.u("LensType"));
+        if (note.has(ArwTags::LensType))
+            LensInfo = GetLensType(note.u(ArwTags::LensType));
     }
 
-    const ArwDir priv(ifd0.sub("DNGPrivateData"));
-    if (!priv.empty()) {
-        const ArwDir mrw(priv.sub("MRWInfo"));
-        if (!mrw.empty()) {
+    const PContainerNode privNode = ifd0Node.GetSubContainer("DNGPrivateData");
+    if (!privNode.IsEmpty()) {
+        // (The block's walk reads these entries; one it set aside is said.)
+        const Tags priv(privNode, this);
+        for (const CameraTags::Declaration* d :
+             {&ArwTags::SR2SubIFDOffset, &ArwTags::SR2SubIFDLength, &ArwTags::SR2SubIFDKey, &ArwTags::MRWInfo})
+            priv.has(*d);
+        const PContainerNode mrwNode = privNode.GetSubContainer("MRWInfo");
+        if (!mrwNode.IsEmpty()) {
+            const Tags mrw(mrwNode, this);
             storageMethod = 0x52;
-            if (mrw.count("WB_GBRGLevels") >= 4) {
-                const unsigned v[4] = {mrw.u("WB_GBRGLevels", 0), mrw.u("WB_GBRGLevels", 1),
-                                       mrw.u("WB_GBRGLevels", 2), mrw.u("WB_GBRGLevels", 3)};
+            if (mrw.count(ArwTags::WB_GBRGLevels) >= 4) {
+                const unsigned v[4] = {mrw.u(ArwTags::WB_GBRGLevels, 0), mrw.u(ArwTags::WB_GBRGLevels, 1),
+                                       mrw.u(ArwTags::WB_GBRGLevels, 2), mrw.u(ArwTags::WB_GBRGLevels, 3)};
                 if (v[1] == 1024 && v[2] == 1024)
                     arwSetFactors(WhiteBalance, float(v[0]) / 1024, float(v[3]) / 1024);
                 else if (v[0] == 1024 && v[3] == 1024)
                     arwSetFactors(WhiteBalance, float(v[1]) / 1024, float(v[2]) / 1024);
             }
-            depth = mrw.has("BitDepth") ? mrw.u("BitDepth") : 12;
+            depth = mrw.has(ArwTags::BitDepth) ? mrw.u(ArwTags::BitDepth) : 12;
             // (a depth below 8 bits is refused quoting it; one above what
             // the samples hold with its reason)
             if (depth < 8)
                 throw FileFormatError(ErrorKind::Unsupported,
                                       QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(depth));
-            if (mrw.has("StorageMethod"))
-                storageMethod = mrw.u("StorageMethod");
-            if (mrw.has("BayerPattern") && mrw.u("BayerPattern") == 4) {
+            if (mrw.has(ArwTags::StorageMethod))
+                storageMethod = mrw.u(ArwTags::StorageMethod);
+            if (mrw.has(ArwTags::BayerPattern) && mrw.u(ArwTags::BayerPattern) == 4) {
                 CFAPattern.clear();
                 patternCode = 0x49494949u;
             }
         }
-        const ArwDir sr2(priv.sub("SR2SubIFD"));
-        if (!sr2.empty() && sr2.count("WB_RGGBLevels") >= 4 && sr2.u("WB_RGGBLevels", 1) != 0) {
-            const float g = float(sr2.u("WB_RGGBLevels", 1));
-            arwSetFactors(WhiteBalance, float(sr2.u("WB_RGGBLevels", 0)) / g, float(sr2.u("WB_RGGBLevels", 3)) / g);
+        const PContainerNode sr2Node = privNode.GetSubContainer("SR2SubIFD");
+        const Tags sr2(sr2Node, this);
+        if (!sr2Node.IsEmpty() && sr2.count(ArwTags::WB_RGGBLevels) >= 4 && sr2.u(ArwTags::WB_RGGBLevels, 1) != 0) {
+            const float g = float(sr2.u(ArwTags::WB_RGGBLevels, 1));
+            arwSetFactors(WhiteBalance, float(sr2.u(ArwTags::WB_RGGBLevels, 0)) / g, float(sr2.u(ArwTags::WB_RGGBLevels, 3)) / g);
         }
     }
 
@@ -829,31 +843,35 @@ bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
     long long vw = 3872, vh = 2608;
     BitsPerSample = 12;
     unsigned method = 0x59;
-    const ArwDir ifd0(root.FindContainer("/TMP/IFD0"));
-    if (!ifd0.empty()) {
-        if (ifd0.has("Orientation"))
-            Orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
-        if (ifd0.has("Make"))
-            Make = ifd0.text("Make");
-        if (ifd0.has("Model"))
-            Model = ifd0.text("Model");
+    const PContainerNode ifd0Node = root.FindContainer("/TMP/IFD0");
+    if (!ifd0Node.IsEmpty()) {
+        const Tags ifd0(ifd0Node, nullptr);
+        if (ifd0.has(ArwTags::Orientation))
+            Orientation = static_cast<unsigned short>(ifd0.u(ArwTags::Orientation));
+        if (ifd0.has(ArwTags::Make))
+            Make = ifd0.text(ArwTags::Make);
+        if (ifd0.has(ArwTags::Model))
+            Model = ifd0.text(ArwTags::Model);
         method = Model == QLatin1String("DSLR-A100") ? 0x52 : 0x59;
-        const ArwDir mrw(ArwDir(ifd0.sub("DNGPrivateData")).sub("MRWInfo"));
-        if (!mrw.empty()) {
-            if (mrw.has("SensorHeight"))
-                vh = Height = mrw.u("SensorHeight");
-            if (mrw.has("SensorWidth"))
-                vw = Width = mrw.u("SensorWidth");
-            if (mrw.has("StorageMethod"))
-                method = mrw.u("StorageMethod");
+        const PContainerNode privNode = ifd0Node.GetSubContainer("DNGPrivateData");
+        const PContainerNode mrwNode = privNode.IsEmpty() ? privNode : privNode.GetSubContainer("MRWInfo");
+        if (!mrwNode.IsEmpty()) {
+            const Tags mrw(mrwNode, nullptr);
+            if (mrw.has(ArwTags::SensorHeight))
+                vh = Height = mrw.u(ArwTags::SensorHeight);
+            if (mrw.has(ArwTags::SensorWidth))
+                vw = Width = mrw.u(ArwTags::SensorWidth);
+            if (mrw.has(ArwTags::StorageMethod))
+                method = mrw.u(ArwTags::StorageMethod);
         }
-        const ArwDir raw(ifd0.sub("SubIFD0"));
-        if (!raw.empty()) {
-            if (raw.has("ImageWidth"))
-                vw = Width = raw.u("ImageWidth");
-            if (raw.has("ImageLength"))
-                vh = Height = raw.u("ImageLength");
-            if (raw.has("StripByteCounts") && raw.u("StripByteCounts") == unsigned(vh) * unsigned(vw))
+        const PContainerNode rawNode = ifd0Node.GetSubContainer("SubIFD0");
+        if (!rawNode.IsEmpty()) {
+            const Tags raw(rawNode, nullptr);
+            if (raw.has(ArwTags::ImageWidth))
+                vw = Width = raw.u(ArwTags::ImageWidth);
+            if (raw.has(ArwTags::ImageLength))
+                vh = Height = raw.u(ArwTags::ImageLength);
+            if (raw.has(ArwTags::StripByteCounts) && raw.u(ArwTags::StripByteCounts) == unsigned(vh) * unsigned(vw))
                 BitsPerSample = 8;
         }
     }

@@ -5,11 +5,13 @@
 // byte order.
 
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
+#include "document/fileformat/formats/arw/ArwTags.h"
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ReaderLimits.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <cstdint>
 #include <vector>
@@ -241,6 +243,31 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
 {
     ArwRestorePosition restore(*this);
     try {
+        // The pointer as its declaration takes it (one LONG), and not into
+        // the file's header or into the directory that holds it: else the
+        // block (its white balance and layout) is left unread, said.
+        const CameraTags::Declaration& pointer = ArwTags::DNGPrivateData;
+        const std::uint64_t ifdAt = ifd.GetAttribute("IFD").toULongLong();
+        const std::uint64_t entries = ifd.GetAttribute("Entries").toULongLong();
+        QString why;
+        for (std::uint64_t i = 0; i < entries && why.isEmpty(); ++i) {
+            arwSeekOrThrow(*this, ifdAt + 2 + 12 * i);
+            if (ReadWord() != pointer.number)
+                continue;
+            arwSeekOrThrow(*this, ifdAt + 2 + 12 * i);
+            PDataNode e;
+            GetTiffTag(e, 0);
+            why = CameraTags::UnfitReason(pointer, e, ifdAt, entries);
+            break;
+        }
+        if (why.isEmpty() && offset < 8)
+            why = QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(offset);
+        else if (why.isEmpty() && offset >= ifdAt && offset < ifdAt + 2 + 12 * entries + 4)
+            why = QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(offset);
+        if (!why.isEmpty()) {
+            NoteUnusableInput(QLatin1String(pointer.name), why);
+            return;
+        }
         arwSeekOrThrow(*this, offset);
         const unsigned n = ReadWord();
         if (n == 0)

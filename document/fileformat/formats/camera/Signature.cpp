@@ -106,7 +106,9 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
         const unsigned long long size = tags.Size();
         tags.Seek(0);
         const unsigned short order = tags.ReadFormat();
-        if ((order == 0x4949 || order == 0x4D4D) && tags.ReadWord() == 42 && tags.Seek(tags.ReadLong())) {
+        const bool tiff = (order == 0x4949 || order == 0x4D4D) && tags.ReadWord() == 42;
+        const unsigned long long first = tiff ? tags.ReadLong() : 0;
+        if (tiff && tags.Seek(first)) {
             const unsigned n = tags.ReadWord();
             for (unsigned i = 0; i < n; ++i) {
                 const unsigned id = tags.ReadWord();
@@ -117,6 +119,11 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
                     const unsigned long long back = tags.Position();
                     // (A value of more than 4 bytes lies at its offset.)
                     nameLost = nameLost || (count > 4 && (at >= size || count > size - at));
+                    // (So is a value placed in the file's header or inside
+                    // the directory holding it: the reader refuses it by
+                    // name.)
+                    nameLost = nameLost || (count > 4 && (at < 8 || (at < first + 2 + 12ull * n + 4 &&
+                                                                     at + count > first)));
                     QByteArray value(prefix.size(), '\0');
                     const long long got =
                         tags.ReadBuffer(reinterpret_cast<unsigned char*>(value.data()), value.size(), at);

@@ -1572,9 +1572,12 @@ TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
         {"compression 32768", compressed(32768), "Unsupported compression: 32768"},
         {"compression 32769", compressed(32769), "Unsupported compression: 32769"},
         {"compression 65535", compressed(65535), "Unsupported compression: 65535"},
-        {"compression 70000", arwReaderWithLong(smallArw(), 259, 32767, 70000), "Unsupported compression: 70000"},
+        // (A value over 16 bits is not the 16-bit tag's: a SHORT read
+        // with the next two bytes, in a big-endian file.)
+        {"compression 70000", arwReaderWithLong(smallArw(), 259, 32767, 70000),
+         "Damaged file! The tag Compression cannot be used (it holds 70000, outside 0 to 65535)."},
         {"compression 2^32-1", arwReaderWithLong(smallArw(), 259, 32767, 0xFFFFFFFFu),
-         "Unsupported compression: 4294967295"},
+         "Damaged file! The tag Compression cannot be used (it holds 4294967295, outside 0 to 65535)."},
         // Sony's compressed layout: 8 to 16 bits.
         {"compressed depth 7", depth(32767, 7), "Unsupported bit depth: 7"},
         {"compressed depth 8", depth(32767, 8), nullptr},
@@ -1582,7 +1585,10 @@ TEST(ArwReader, CompressionsAndDepthsItDoesNotReadAreQuoted)
         {"compressed depth 17", depth(32767, 17), "Unsupported bit depth: 17"},
         {"compressed depth 0", depth(32767, 0), "Unsupported bit depth: 0"},
         {"compressed depth 65535", depth(32767, 65535), "Unsupported bit depth: 65535"},
-        {"compressed depth 70000", arwReaderWithLong(smallArw(), 258, 12, 70000), "Unsupported bit depth: 70000"},
+        {"compressed depth 65536", arwReaderWithLong(smallArw(), 258, 12, 65536),
+         "Damaged file! The tag BitsPerSample cannot be used (it holds 65536, outside 0 to 65535)."},
+        {"compressed depth 70000", arwReaderWithLong(smallArw(), 258, 12, 70000),
+         "Damaged file! The tag BitsPerSample cannot be used (it holds 70000, outside 0 to 65535)."},
         // Uncompressed: TIFF's 12-bit packing, or two bytes a site of 12 to 16 bits.
         {"uncompressed depth 11", depth(1, 11), "Unsupported bit depth: 11"},
         {"uncompressed depth 0", depth(1, 0), "Unsupported bit depth: 0"},

@@ -7,6 +7,8 @@
 // word naming it; a cell its declaration takes may also develop as the
 // sound file, in silence. Never another picture in silence; the sound file
 // says nothing.
+#include "document/fileformat/formats/arw/ArwTags.h"
+#include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
@@ -14,10 +16,12 @@
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/srw/SrwTags.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
+#include "document/fileformat/raw/tests/SonyEncoders.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -265,6 +269,43 @@ std::vector<Reader> readers()
             };
             r.push_back(reader);
         }
+    }
+    const std::vector<const Declaration*> arw(std::begin(ArwTags::kAll), std::end(ArwTags::kAll));
+    for (bool big : {false, true}) {
+        // Sony's 8-bit blocks through the tone curve, with a colour
+        // pattern, the maker note and the private data's SR2 levels.
+        ArwTesting::ArwOptions o;
+        o.model = "NEX-7";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 8;
+        o.compression = 32767;
+        o.bigEndian = big;
+        o.orientation = 6;
+        o.sonyCurve = {8000, 10400, 12900, 14100};
+        o.cfa = {0, 1, 1, 2};
+        std::vector<std::uint16_t> coded;
+        RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
+        r.push_back({big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
+                     &develop<FileFormatArw>, arw});
+    }
+    {
+        // Two-byte samples of 14 bits, uncompressed.
+        ArwTesting::ArwOptions o;
+        o.model = "ILCE-7RM2";
+        o.width = 64;
+        o.height = 32;
+        o.bits = 14;
+        o.compression = 1;
+        o.cfa = {0, 1, 1, 2};
+        o.sonyCurve = {8000, 10400, 12900, 14100}; // (stored, not used by these rows)
+        for (int i = 0; i < 64 * 32; ++i) {
+            const unsigned v = 600u + unsigned(i * 211) % 15000u;
+            o.rawData.push_back(static_cast<unsigned char>(v));
+            o.rawData.push_back(static_cast<unsigned char>(v >> 8));
+        }
+        r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
+                     &develop<FileFormatArw>, arw});
     }
     return r;
 }
@@ -613,6 +654,70 @@ TEST(CameraTagDeclarations, AnSrwFileCutInsideItsMakeIsRefusedNamingWhatLiesPast
     whole.close();
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     EXPECT_TRUE(FileFormatSRW().CanLoadFile(&whole));
+}
+
+// The ARW private data: a pointer to it into the file's header or into
+// IFD0 itself, and an SR2 place stored with a field type no reader knows,
+// leave the SR2 white balance unread: the picture of the file without
+// them, and the tag said.
+TEST(CameraTagDeclarations, ArwPrivateDataItCannotUseIsSaidAndItsWhiteBalanceLeft)
+{
+    ArwTesting::ArwOptions o;
+    o.model = "NEX-7";
+    o.width = 64;
+    o.height = 32;
+    o.bits = 8;
+    o.sonyCurve = {8000, 10400, 12900, 14100};
+    std::vector<std::uint16_t> coded;
+    RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
+    for (bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        o.bigEndian = big;
+        ArwTesting::ArwPositions where;
+        const std::vector<unsigned char> sound = ArwTesting::ArwWriter::write(o, &where);
+        const Outcome made = develop<FileFormatArw>(sound);
+        ASSERT_EQ(made.error, QString());
+        std::vector<unsigned char> probe = sound;
+        TiffBytes t(probe);
+        const std::vector<EntryAt> pointer = t.find(50740);
+        ASSERT_EQ(pointer.size(), 1u);
+        // The SR2 place's entry in the private directory.
+        std::size_t sr2Entry = 0;
+        for (std::uint32_t i = 0; i < t.get(where.privateIfd, 2); ++i)
+            if (t.get(where.privateIfd + 2 + 12 * i, 2) == 0x7200)
+                sr2Entry = where.privateIfd + 2 + 12 * i;
+        ASSERT_NE(sr2Entry, 0u);
+        const struct {
+            const char* what;
+            std::size_t at;      // the field changed
+            int bytes;
+            std::uint32_t value;
+            std::size_t renamed; // the entry of the file without it
+            const char* tag;
+        } cells[] = {
+            {"SR2SubIFDOffset of type 99", sr2Entry + 2, 2, 99, sr2Entry, "SR2SubIFDOffset"},
+            {"DNGPrivateData at IFD0", pointer[0].at + 8, 4, pointer[0].directory, pointer[0].at, "DNGPrivateData"},
+            {"DNGPrivateData at IFD0's last byte", pointer[0].at + 8, 4,
+             pointer[0].directory + 2 + 12 * pointer[0].entries + 3, pointer[0].at, "DNGPrivateData"},
+            {"DNGPrivateData in the header", pointer[0].at + 8, 4, 4, pointer[0].at, "DNGPrivateData"},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.what);
+            std::vector<unsigned char> without = sound, f = sound;
+            TiffBytes(without).put(c.renamed, 2, 0xFEFE);
+            TiffBytes(f).put(c.at, c.bytes, c.value);
+            const Outcome bare = develop<FileFormatArw>(without), got = develop<FileFormatArw>(f);
+            ASSERT_FALSE(bare.picture.empty());
+            EXPECT_FALSE(bare.picture == made.picture); // (the SR2 levels are the white balance)
+            EXPECT_EQ(got.error, QString());
+            EXPECT_TRUE(got.picture == bare.picture);
+            EXPECT_TRUE(names(got.warnings, c.tag)) << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        }
+        // The first byte after IFD0's link is no longer inside it.
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(pointer[0].at + 8, 4, pointer[0].directory + 2 + 12 * pointer[0].entries + 4);
+        EXPECT_FALSE(names(develop<FileFormatArw>(f).warnings, "DNGPrivateData"));
+    }
 }
 
 // Every word the declarations and the readers' rules say, in the eight
