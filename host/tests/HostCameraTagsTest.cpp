@@ -155,7 +155,8 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
       // LibRaw reads the black level as stored, as the refusal quotes it.
       {"raf-black-70000.raf", "is damaged: The white level 16383 is not above the black level 70000.", 0,
        "black: 70000"},
-      {"orf-black-65792.orf", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
+      {"orf-black-65792.orf",
+       "is damaged: The white level 4095 is not above the black level 65792 (tag BlackLevel2).", 0, ""},
       {"pef-black-65792.pef", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
       // A compression no decoder of ours takes, a depth outside what the
       // layout holds: quoted. dcraw refuses 2 and 70000 and the wide depth
