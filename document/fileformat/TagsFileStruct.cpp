@@ -841,7 +841,8 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
     // One directory: the link at its end is not followed.
     return walkDirectories(offset, 0, false, [&](unsigned int o, unsigned int entries) {
         PContainerNode exif = root.TakeContainer("EXIF");
-        // (Where it lies, for values placed inside it.)
+        // (Where it is and its size, as for the chain's directories: values
+        // placed inside it are its own entries.)
         exif.SetAttribute("IFD", o);
         exif.SetAttribute("Entries", entries);
         if (!EntriesFit(o, entries))

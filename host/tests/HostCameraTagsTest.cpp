@@ -100,23 +100,33 @@ bool toolsThere() {
 // skipped, the entries after them read (the levels of the DNG, the maker
 // note after the ORF's EXIF entry, the TIFF's pixels), the picture as the
 // unedited file's. dcraw's sensor data of each equal the unedited file's.
+// (The ORF reader takes ExposureTime, declared: the one entry is said, as
+// every declared tag it cannot use; exiftool -validate warns of it too.)
 TEST_F(HostCameraTags, AnEntryOfAnUnknownTypeIsSkipped) {
   ASSERT_TRUE(toolsThere());
   const struct {
     const char* file;
     const char* sound;
     bool camera;
-  } cases[] = {{"dng-software-type-99.dng", "sound.dng", true},
-               {"dng-software-type-16.dng", "sound.dng", true},
-               {"orf-exposure-type-99.orf", "sound.orf", true},
-               {"tif-description-type-99.tif", "sound.tif", false}};
+    const char* said;  // the one warning, empty: none
+  } cases[] = {{"dng-software-type-99.dng", "sound.dng", true, ""},
+               {"dng-software-type-16.dng", "sound.dng", true, ""},
+               {"orf-exposure-type-99.orf", "sound.orf", true,
+                "The tag ExposureTime cannot be used (it is stored with the unknown field type 99): the picture is "
+                "developed without it."},
+               {"tif-description-type-99.tif", "sound.tif", false, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const ToolRun sound = convert(c.sound);
     ASSERT_EQ(sound.status, 0) << sound.err.toStdString();
     const ToolRun edited = convert(c.file);
     EXPECT_EQ(edited.status, 0) << edited.err.toStdString();
-    EXPECT_EQ(edited.err, QString());
+    if (*c.said) {
+      EXPECT_EQ(edited.err, QStringLiteral("corvanta-host: warning for the image %1: %2\n")
+                                .arg(kData + "/" + QString::fromLatin1(c.file), QString::fromUtf8(c.said)));
+    } else {
+      EXPECT_EQ(edited.err, QString());
+    }
     const std::vector<unsigned char> want = tiffPixels(path(QString::fromLatin1(c.sound) + ".tif"));
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(tiffPixels(path(QString::fromLatin1(c.file) + ".tif")) == want);
@@ -155,7 +165,8 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
       // LibRaw reads the black level as stored, as the refusal quotes it.
       {"raf-black-70000.raf", "is damaged: The white level 16383 is not above the black level 70000.", 0,
        "black: 70000"},
-      {"orf-black-65792.orf", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
+      {"orf-black-65792.orf",
+       "is damaged: The white level 4095 is not above the black level 65792 (tag BlackLevel2).", 0, ""},
       {"pef-black-65792.pef", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
       // A compression no decoder of ours takes, a depth outside what the
       // layout holds: quoted. dcraw refuses 2 and 70000 and the wide depth

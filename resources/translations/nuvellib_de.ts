@@ -1249,6 +1249,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>es enthält %1, außerhalb von %2 bis %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>es gibt %1 Bit an, wo der eine Streifen von %2 Byte %3 x %4 Werte von 12 Bit enthält</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>Der Weißpegel %1 liegt nicht über dem Schwarzpegel %2 (Tag %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1249,6 +1249,14 @@ Please verify the correct file name was given.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>it holds %1, outside %2 to %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>The white level %1 is not above the black level %2 (tag %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

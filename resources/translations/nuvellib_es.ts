@@ -1249,6 +1249,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>contiene %1, fuera de %2 a %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>indica %1 bits, mientras que la única franja de %2 bytes contiene %3 x %4 muestras de 12 bits</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>El nivel de blanco %1 no está por encima del nivel de negro %2 (etiqueta %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1249,6 +1249,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>elle contient %1, hors de l’intervalle %2 à %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>elle indique %1 bits alors que l’unique bande de %2 octets contient %3 x %4 échantillons de 12 bits</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>Le niveau de blanc %1 n’est pas au-dessus du niveau de noir %2 (balise %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

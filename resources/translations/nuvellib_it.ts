@@ -1249,6 +1249,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>contiene %1, fuori dall’intervallo da %2 a %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>indica %1 bit mentre l’unica striscia di %2 byte contiene %3 x %4 campioni da 12 bit</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>Il livello del bianco %1 non è sopra il livello del nero %2 (tag %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1249,6 +1249,14 @@ Please verify the correct file name was given.</source>
         <source>it holds %1, outside %2 to %3</source>
         <translation>値 %1 は %2 から %3 の範囲外です</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>%1 ビットとされていますが、%2 バイトの唯一のストリップには 12 ビットのサンプルが %3 x %4 個入っています</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>白レベル %1 が黒レベル %2（タグ %3）より大きくありません。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

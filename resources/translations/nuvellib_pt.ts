@@ -1249,6 +1249,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>it holds %1, outside %2 to %3</source>
         <translation>contém %1, fora de %2 a %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>indica %1 bits, enquanto a única faixa de %2 bytes contém %3 x %4 amostras de 12 bits</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>O nível de branco %1 não está acima do nível de preto %2 (etiqueta %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1249,6 +1249,14 @@ Please verify the correct file name was given.</source>
         <source>it holds %1, outside %2 to %3</source>
         <translation>он содержит %1, вне диапазона от %2 до %3</translation>
     </message>
+    <message>
+        <source>it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits</source>
+        <translation>указано %1 бит, тогда как единственная полоса из %2 байт содержит %3 x %4 отсчётов по 12 бит</translation>
+    </message>
+    <message>
+        <source>The white level %1 is not above the black level %2 (tag %3).</source>
+        <translation>Уровень белого %1 не выше уровня чёрного %2 (тег %3).</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

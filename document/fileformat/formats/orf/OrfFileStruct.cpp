@@ -1,5 +1,7 @@
 #include "document/fileformat/formats/orf/OrfFileStruct.h"
 
+#include "document/fileformat/formats/orf/OrfTags.h"
+
 #include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatError.h"
@@ -35,11 +37,6 @@ FileFormatError damaged()
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
-// A value node that the file gave (a lookup that misses yields an empty one).
-bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
-
-PDataNode tag(const PContainerNode& c, const char* name) { return c.GetDataNode(QByteArray(name)); }
-
 // An ASCII value up to its first zero byte, without surrounding white space.
 QString text(const PDataNode& node)
 {
@@ -70,6 +67,27 @@ std::vector<unsigned> blackLevels(const PDataNode& node)
 }
 
 bool validBits(unsigned bits) { return bits >= 1 && bits <= 16; }
+
+// Whether an entry's values out of line lie where its offset from a base
+// past 0 wraps (2^32 and more: past the end of any file).
+bool wrapsPastBase(const PDataNode& entry, int base)
+{
+    const QVariant at = entry.GetAttribute("ValuesAt");
+    return base != 0 && at.isValid() && std::uint64_t(at.toUInt()) + unsigned(base) > 0xFFFFFFFFu;
+}
+
+// The maker note's sub-directory pointer an entry is (null for another
+// entry).
+const CameraTags::Declaration* subDirectoryPointer(unsigned id)
+{
+    namespace TM = OrfTags::MakerNote;
+    for (const CameraTags::Declaration* d : {&TM::EquipmentIFD, &TM::CameraSettingsIFD, &TM::RawDevelopmentIFD,
+                                             &TM::RawDevelopment2IFD, &TM::ImageProcessingIFD, &TM::FocusInfoIFD,
+                                             &TM::RawInfoIFD})
+        if (d->number == id)
+            return d;
+    return nullptr;
+}
 
 } // namespace
 
@@ -117,6 +135,8 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         return false;
 
     // ---- the first directory
+    namespace T0 = OrfTags::Ifd0;
+    const CameraTags::DeclaredTags t0(ifd0, this);
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
                                           "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
@@ -124,47 +144,46 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     // The sensor rows are stored uncompressed (1) in every layout, the
     // Huffman rows too (the maker note marks them): another compression is
     // refused quoting it, as the other camera readers do.
-    if (present(tag(ifd0, "Compression")) && tag(ifd0, "Compression").GetUIntValue(0) != 1)
+    if (t0.has(T0::Compression) && t0.u(T0::Compression) != 1)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
-                                  .arg(tag(ifd0, "Compression").GetUIntValue(0)));
+                                  .arg(t0.u(T0::Compression)));
     unsigned valid = 12;
     bool validGiven = false;
     bool twelveBitRows = false; // one strip of exactly the bytes of 12-bit samples
     std::vector<unsigned> blacks; // red, green, green, blue
-    if (present(tag(ifd0, "PhotometricInterpretation")))
-        PhotometricInterpretation = tag(ifd0, "PhotometricInterpretation").GetUIntValue(0);
-    if (present(tag(ifd0, "Orientation")))
-        Orientation = static_cast<unsigned short>(tag(ifd0, "Orientation").GetUIntValue(0) & 0xFFFF);
-    if (present(tag(ifd0, "Make")))
-        Make = text(tag(ifd0, "Make"));
-    if (present(tag(ifd0, "Model"))) {
-        Model = text(tag(ifd0, "Model"));
+    const char* blackTag = nullptr; // the tag they come from
+    if (t0.has(T0::PhotometricInterpretation))
+        PhotometricInterpretation = t0.u(T0::PhotometricInterpretation);
+    if (t0.has(T0::Orientation))
+        Orientation = static_cast<unsigned short>(t0.u(T0::Orientation) & 0xFFFF);
+    if (t0.has(T0::Make))
+        Make = text(t0.node(T0::Make));
+    if (t0.has(T0::Model)) {
+        Model = text(t0.node(T0::Model));
         ModelId = ModelKey(Model);
     }
     // (The sizes are the raw directory's own: without them the sensor's
     // defaults would be taken, a picture of the wrong width.)
-    for (const char* size : {"ImageWidth", "ImageLength"})
-        if (!present(tag(ifd0, size)))
-            throw CameraRaw::TagMissing(size);
-    if (present(tag(ifd0, "ImageWidth")))
-        Width = tag(ifd0, "ImageWidth").GetUIntValue(0);
-    if (present(tag(ifd0, "ImageLength")))
-        Height = ((StoredHeight = tag(ifd0, "ImageLength").GetUIntValue(0)) + 1u) & ~1u;
+    for (const CameraTags::Declaration* size : {&T0::ImageWidth, &T0::ImageLength})
+        if (!t0.has(*size))
+            throw t0.missing(*size);
+    Width = t0.u(T0::ImageWidth);
+    Height = ((StoredHeight = t0.u(T0::ImageLength)) + 1u) & ~1u;
     RowsPerStrip = Height;
-    if (present(tag(ifd0, "RowsPerStrip")))
-        RowsPerStrip = tag(ifd0, "RowsPerStrip").GetUIntValue(0);
-    if (present(tag(ifd0, "BitsPerSample"))) {
-        BitsPerSample = tag(ifd0, "BitsPerSample").GetUIntValue(0);
+    if (t0.has(T0::RowsPerStrip))
+        RowsPerStrip = t0.u(T0::RowsPerStrip);
+    if (t0.has(T0::BitsPerSample)) {
+        BitsPerSample = t0.u(T0::BitsPerSample);
         valid = BitsPerSample;
     }
-    const PDataNode offsets = tag(ifd0, "StripOffsets");
-    if (present(offsets)) {
+    if (t0.has(T0::StripOffsets)) {
+        const PDataNode offsets = t0.node(T0::StripOffsets);
         StripOffsets.resize(std::size_t(offsets.ValueCount()));
         for (int i = 0; i < offsets.ValueCount(); ++i)
             StripOffsets[std::size_t(i)] = offsets.GetUIntValue(i);
-        const PDataNode counts = tag(ifd0, "StripByteCounts");
-        if (present(counts)) {
+        if (t0.has(T0::StripByteCounts)) {
+            const PDataNode counts = t0.node(T0::StripByteCounts);
             if (StripOffsets.size() == 1) {
                 StripBytes = counts.GetUIntValue(0);
                 Packed = std::uint64_t(counts.GetUIntValue(0)) * 5 == std::uint64_t(Width) * Height * 8;
@@ -183,43 +202,39 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
             }
         }
     }
-    if (present(tag(ifd0, "ResolutionUnit")))
-        ResolutionUnit = tag(ifd0, "ResolutionUnit").GetUIntValue(0);
-    if (present(tag(ifd0, "XResolution")))
-        XResolution = tag(ifd0, "XResolution").GetDoubleValue(0);
-    if (present(tag(ifd0, "YResolution")))
-        YResolution = tag(ifd0, "YResolution").GetDoubleValue(0);
+    if (t0.has(T0::ResolutionUnit))
+        ResolutionUnit = t0.u(T0::ResolutionUnit);
+    if (t0.has(T0::XResolution))
+        XResolution = t0.d(T0::XResolution);
+    if (t0.has(T0::YResolution))
+        YResolution = t0.d(T0::YResolution);
 
     // ---- EXIF
     const PContainerNode exif = root.GetSubContainer("EXIF");
     if (!exif.IsEmpty()) {
+        namespace TE = OrfTags::Exif;
+        const CameraTags::DeclaredTags te(exif, this);
         // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
-        // bytes: a pattern of another type or fewer bytes is not used, and
+        // bytes: a pattern of another type or count is not used, and
         // said.)
-        const PDataNode pattern = tag(exif, "CFAPattern");
-        const QByteArray cfa = pattern.GetByteArrayValue(0);
-        const unsigned cfaType = pattern.GetAttribute("Type").toUInt();
-        if (present(pattern) && cfaType != 1 && cfaType != 7)
-            NoteUnusableInput(QStringLiteral("CFAPattern"), TypeUnusable(cfaType));
-        else if (present(pattern) && cfa.size() < 8)
-            NoteUnusableInput(QStringLiteral("CFAPattern"), CountUnfit(std::uint64_t(cfa.size()), 8));
-        else if (cfa.size() >= 8) {
+        if (te.has(TE::CFAPattern)) {
+            const QByteArray cfa = te.bytes(TE::CFAPattern);
             QByteArray pattern(16, '\0');
             for (int i = 0; i < 16; ++i)
                 pattern[i] = char(CfaRgb(static_cast<unsigned char>(cfa[4 + (i & 3)])));
             CFAPattern = pattern;
         }
-        auto number = [&exif](const char* name, float& field) {
-            if (present(tag(exif, name)))
-                field = float(tag(exif, name).GetDoubleValue(0));
+        auto number = [&te](const CameraTags::Declaration& d, float& field) {
+            if (te.has(d))
+                field = float(te.d(d));
         };
-        number("ExposureTime", ExposureTime);
-        number("FNumber", FNumber);
-        number("FocalLength", FocalLength);
-        if (present(tag(exif, "ISOSpeedRatings")))
-            ISO = tag(exif, "ISOSpeedRatings").GetUIntValue(0);
-        number("MaxApertureValue", ApertureValue);
-        number("ApertureValue", ApertureValue);
+        number(TE::ExposureTime, ExposureTime);
+        number(TE::FNumber, FNumber);
+        number(TE::FocalLength, FocalLength);
+        if (te.has(TE::ISOSpeedRatings))
+            ISO = te.u(TE::ISOSpeedRatings);
+        number(TE::MaxApertureValue, ApertureValue);
+        number(TE::ApertureValue, ApertureValue);
     }
 
     // ---- the maker note
@@ -236,50 +251,91 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
                                                "ImageProcessingIFD", "RawInfoIFD", "ImageProcessingTags",
                                                "RawInfoTags"});
     if (!makerNote.IsEmpty()) {
+        namespace TM = OrfTags::MakerNote;
+        const CameraTags::DeclaredTags tm(makerNote, this);
         unsigned red = 0, blue = 0;
-        if (present(tag(makerNote, "ValidBits"))) {
-            valid = tag(makerNote, "ValidBits").GetUIntValue(0);
+        // (A pointer kept is one not followed: judged here, and said.)
+        for (const CameraTags::Declaration* d : TM::kAll)
+            if (subDirectoryPointer(d->number) && tm.has(*d))
+                NoteUnusableInput(QLatin1String(d->name),
+                                  CountUnfit(std::uint64_t(tm.count(*d)), 6));
+        if (tm.has(TM::ValidBits)) {
+            valid = tm.u(TM::ValidBits);
             validGiven = true;
         }
         const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
         const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
         TagsFileStruct::RefuseNoValues(processing, {"WB_RBLevels", "ValidBits", "BlackLevel2"});
         TagsFileStruct::RefuseNoValues(rawInfo, {"WB_RBLevelsUsed", "ValidPixelDepth", "BlackLevel2"});
-        auto fromSubDirectory = [&](const PContainerNode& c, const char* levels, const char* bits) {
-            if (present(tag(c, levels))) {
-                red = tag(c, levels).GetUIntValue(0);
-                blue = tag(c, levels).GetUIntValue(1);
+        auto fromSubDirectory = [&](const PContainerNode& c, const CameraTags::Declaration& levels,
+                                    const CameraTags::Declaration& bits, const CameraTags::Declaration& black) {
+            const CameraTags::DeclaredTags t(c, this);
+            if (t.has(levels)) {
+                // (A level of 0 is no balance: the maker note's own, or
+                // none, in its place.)
+                if (t.u(levels, 0) == 0 || t.u(levels, 1) == 0)
+                    NoteUnusableInput(QLatin1String(levels.name),
+                                      ValueUnusable(QStringLiteral("%1 %2").arg(t.u(levels, 0)).arg(t.u(levels, 1))));
+                else {
+                    red = t.u(levels, 0);
+                    blue = t.u(levels, 1);
+                }
             }
-            if (present(tag(c, bits))) {
-                valid = tag(c, bits).GetUIntValue(0);
+            if (t.has(bits)) {
+                valid = t.u(bits);
                 validGiven = true;
             }
-            if (present(tag(c, "BlackLevel2")))
-                blacks = blackLevels(tag(c, "BlackLevel2"));
+            if (t.has(black)) {
+                blacks = blackLevels(t.node(black));
+                blackTag = black.name;
+            }
         };
         if (!processing.IsEmpty())
-            fromSubDirectory(processing, "WB_RBLevels", "ValidBits");
+            fromSubDirectory(processing, OrfTags::ImageProcessing::WB_RBLevels, OrfTags::ImageProcessing::ValidBits,
+                             OrfTags::ImageProcessing::BlackLevel2);
         else if (!rawInfo.IsEmpty())
-            fromSubDirectory(rawInfo, "WB_RBLevelsUsed", "ValidPixelDepth");
-        if (blacks.empty() && present(tag(makerNote, "BlackLevel")))
-            blacks = blackLevels(tag(makerNote, "BlackLevel"));
+            fromSubDirectory(rawInfo, OrfTags::RawInfo::WB_RBLevelsUsed, OrfTags::RawInfo::ValidPixelDepth,
+                             OrfTags::RawInfo::BlackLevel2);
+        if (blacks.empty() && tm.has(TM::BlackLevel)) {
+            blacks = blackLevels(tm.node(TM::BlackLevel));
+            blackTag = TM::BlackLevel.name;
+        }
         if (red == 0 || blue == 0) {
-            if (present(tag(makerNote, "RedBalance")))
-                red = tag(makerNote, "RedBalance").GetUIntValue(0);
-            if (present(tag(makerNote, "BlueBalance")))
-                blue = tag(makerNote, "BlueBalance").GetUIntValue(0);
+            if (tm.has(TM::RedBalance))
+                red = tm.u(TM::RedBalance);
+            if (tm.has(TM::BlueBalance))
+                blue = tm.u(TM::BlueBalance);
         }
         if (red != 0 && blue != 0) {
             WhiteBalance[0] = float(red) / 256.0f;
             WhiteBalance[2] = float(blue) / 256.0f;
         }
         const PContainerNode equipment = makerNote.GetSubContainer("EquipmentTags");
-        const PDataNode lens = tag(equipment, "LensType");
-        if (!equipment.IsEmpty() && present(lens))
-            LensInfo = GetLensType(lens.GetUCharValue(0), lens.GetUCharValue(2), lens.GetUCharValue(3));
+        const CameraTags::DeclaredTags tq(equipment, this);
+        if (!equipment.IsEmpty() && tq.has(OrfTags::Equipment::LensType)) {
+            const QByteArray lens = tq.bytes(OrfTags::Equipment::LensType);
+            LensInfo = GetLensType(static_cast<unsigned char>(lens[0]), static_cast<unsigned char>(lens[2]),
+                                   static_cast<unsigned char>(lens[3]));
+        }
     }
 
     // ---- derived values
+    // One strip of exactly the bytes of 12-bit samples under a larger depth
+    // (16 would take them for Huffman rows or 16-bit words, 13 to 15 give a
+    // white level above their samples): the depth and the strip disagree,
+    // refused naming the depth. (A smaller one does not fit the strip's
+    // byte count, refused by it.)
+    if (twelveBitRows && BitsPerSample > 12)
+        throw FileFormatError(ErrorKind::ReadError,
+                              CameraTags::RefusalText(OrfTags::Ifd0::BitsPerSample.name,
+                                                      QCoreApplication::translate("FileFormat",
+                                                                                  "it gives %1 bits where the one strip "
+                                                                                  "of %2 bytes holds %3 x %4 samples of "
+                                                                                  "12 bits")
+                                                          .arg(BitsPerSample)
+                                                          .arg(qulonglong(StripBytes))
+                                                          .arg(Width)
+                                                          .arg(Height)));
     if (BitsPerSample != 16)
         MakerNoteHeader = false;
     // The depth each codec holds: 12 bits for the 12-bit packings and the
@@ -311,8 +367,21 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     }
     if (blacks.size() == 4) {
         // (A depth of 0 gives no white level: refused as a depth.)
-        if (validBits(BitsPerSample))
+        if (validBits(BitsPerSample)) {
+            // (Named by their tag: levels read otherwise than stored, a
+            // SHORT taken as LONG, say, are met here.)
+            for (unsigned b : blacks)
+                if (b >= WhiteLevel && WhiteLevel > 0)
+                    throw FileFormatError(ErrorKind::ReadError,
+                                          QCoreApplication::translate("FileFormat", "Damaged file!") +
+                                              QLatin1Char(' ') +
+                                              QCoreApplication::translate(
+                                                  "FileFormat", "The white level %1 is not above the black level %2 (tag %3).")
+                                                  .arg(WhiteLevel)
+                                                  .arg(b)
+                                                  .arg(QLatin1String(blackTag)));
             RefuseLevels(WhiteLevel, std::vector<std::uint64_t>(blacks.begin(), blacks.end()));
+        }
         const unsigned rggb[4] = {blacks[0], blacks[1], blacks[2], blacks[3]};
         SetColourBlacks(rggb);
     }
@@ -365,18 +434,38 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 SetMakerNoteDescription(node);
                 if (SetAsidePastEnd(makerNote, node))
                     continue;
-                const unsigned id = node.GetAttribute("Id").toUInt();
-                const unsigned at2 = node.GetAttribute("Offset").toUInt();
-                switch (id) {
-                case 0x2010: ReadEquipmentTags(makerNote, at2, int(base)); break;
-                case 0x2020: ReadCameraSettingsTags(makerNote, at2, int(base)); break;
-                case 0x2030: ReadRawDevelopmentTags(makerNote, at2, int(base)); break;
-                case 0x2031: ReadRawDevelopment2Tags(makerNote, at2, int(base)); break;
-                case 0x2040: ReadImageProcessingTags(makerNote, at2, int(base)); break;
-                case 0x2050: ReadFocusInfoTags(makerNote, at2, int(base)); break;
-                case 0x3000: ReadRawInfoTags(makerNote, at2, int(base)); break;
-                default: makerNote.AddNode(node); break;
+                if (wrapsPastBase(node, int(base))) {
+                    MarkPastEnd(makerNote, node.GetName());
+                    continue;
                 }
+                const unsigned id = node.GetAttribute("Id").toUInt();
+                // A sub-directory pointer of a type or count it does not
+                // have (or an UNDEFINED one too short to be out of line)
+                // is not followed: kept, and said where it is looked up.
+                const CameraTags::Declaration* pointer = subDirectoryPointer(id);
+                if (pointer && (!CameraTags::UnfitReason(*pointer, node, 0, 0).isEmpty() ||
+                                !node.GetAttribute("Offset").isValid())) {
+                    makerNote.AddNode(node);
+                    continue;
+                }
+                const unsigned at2 = node.GetAttribute("Offset").toUInt();
+                namespace TM = OrfTags::MakerNote;
+                if (id == TM::EquipmentIFD.number)
+                    ReadEquipmentTags(makerNote, at2, int(base));
+                else if (id == TM::CameraSettingsIFD.number)
+                    ReadCameraSettingsTags(makerNote, at2, int(base));
+                else if (id == TM::RawDevelopmentIFD.number)
+                    ReadRawDevelopmentTags(makerNote, at2, int(base));
+                else if (id == TM::RawDevelopment2IFD.number)
+                    ReadRawDevelopment2Tags(makerNote, at2, int(base));
+                else if (id == TM::ImageProcessingIFD.number)
+                    ReadImageProcessingTags(makerNote, at2, int(base));
+                else if (id == TM::FocusInfoIFD.number)
+                    ReadFocusInfoTags(makerNote, at2, int(base));
+                else if (id == TM::RawInfoIFD.number)
+                    ReadRawInfoTags(makerNote, at2, int(base));
+                else
+                    makerNote.AddNode(node);
             }
         }
     } catch (...) {
@@ -397,17 +486,34 @@ void OrfFileStruct::readSubDirectory(PContainerNode parent, unsigned int offset,
             return;
         }
         const unsigned entries = ReadWord();
-        if (entries != 0) {
-            PContainerNode c = parent.TakeContainer(name);
-            if (!EntriesFit(offset, entries))
-                c.SetAttribute(kCut, true);
-            for (unsigned i = 0; i < entries; ++i) {
-                PDataNode node;
-                GetTiffTag(node, base);
-                describe(node);
-                if (!SetAsidePastEnd(c, node))
-                    c.AddNode(node);
-            }
+        // A directory of no entries is not what the pointer should lead
+        // to (a pointer a few bytes before the end reads a count of 0 there):
+        // named on the parent, as one that runs past the end is.
+        if (entries == 0) {
+            QVariantMap empty = parent.GetAttribute(kEmptyDirectory).toMap();
+            empty.insert(QString::fromLatin1(name), qulonglong(offset));
+            parent.SetAttribute(kEmptyDirectory, empty);
+            Seek(position);
+            return;
+        }
+        PContainerNode c = parent.TakeContainer(name);
+        // (Where it is and its size: values placed inside it are its own
+        // entries.)
+        // (As the values' offsets are stored: from the base.)
+        c.SetAttribute("IFD", qulonglong(offset - unsigned(base)));
+        c.SetAttribute("Entries", entries);
+        if (!EntriesFit(offset, entries))
+            c.SetAttribute(kCut, true);
+        for (unsigned i = 0; i < entries; ++i) {
+            PDataNode node;
+            GetTiffTag(node, base);
+            describe(node);
+            if (SetAsidePastEnd(c, node))
+                continue;
+            if (wrapsPastBase(node, base))
+                MarkPastEnd(c, node.GetName());
+            else
+                c.AddNode(node);
         }
     } catch (...) {
         // The sub-directory ends at its first unreadable entry.
@@ -790,8 +896,7 @@ QByteArray previewBytes(const PContainerNode& root)
     const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
     if (makerNote.IsEmpty())
         return QByteArray();
-    const PDataNode node = makerNote.GetDataNode(QByteArray("ThumbnailImage"));
-    return present(node) ? node.GetByteArrayValue(0) : QByteArray();
+    return CameraTags::DeclaredTags(makerNote, nullptr).bytes(OrfTags::MakerNote::ThumbnailImage);
 }
 
 } // namespace

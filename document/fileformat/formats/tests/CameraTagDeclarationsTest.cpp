@@ -12,6 +12,7 @@
 #include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
+#include "document/fileformat/formats/orf/OrfTags.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/srw/SrwTags.h"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -74,8 +76,8 @@ template <class Format> Outcome develop(const std::vector<unsigned char>& file)
 struct EntryAt {
     std::size_t at;
     std::uint32_t directory, entries;
-    // What its value offsets count from (a maker note's own start).
-    std::uint32_t base = 0;
+    std::uint32_t base = 0; // what the entry's offset counts from
+    const char* where = "TIFF"; // a maker note's directory: as the declarations name it
 };
 
 class TiffBytes {
@@ -129,6 +131,8 @@ public:
                     found.push_back({e, ifd, n});
                 if (id == 34665)
                     todo.push_back(get(e + 8, 4));
+                if (id == 37500 && m_makerNotes)
+                    makerNote(get(e + 8, 4), tag, found);
                 if (id == 330) {
                     if (count == 1)
                         todo.push_back(type == 3 ? get(e + 8, 2) : get(e + 8, 4));
@@ -143,9 +147,49 @@ public:
         return found;
     }
 
+    // Walks the Olympus maker note (its "OLYMPUS" form counts offsets
+    // from its start, the "OLYMP" one from the file's) and its
+    // sub-directories.
+    TiffBytes& withMakerNotes()
+    {
+        m_makerNotes = true;
+        return *this;
+    }
+
 private:
+    void makerNote(std::uint32_t at, unsigned tag, std::vector<EntryAt>& found) const
+    {
+        if (std::size_t(at) + 16 > m_f.size() || std::memcmp(&m_f[at], "OLYMP", 5) != 0)
+            return;
+        const bool own = std::memcmp(&m_f[at], "OLYMPUS", 7) == 0;
+        const std::uint32_t base = own ? at : 0;
+        const std::uint32_t first = own ? at + 12 : at + 8;
+        auto walk = [&](std::uint32_t ifd, const char* where, auto& self) -> void {
+            const bool top = std::strcmp(where, "MakerNote") == 0;
+            if (std::size_t(ifd) + 2 > m_f.size())
+                return;
+            const std::uint32_t n = get(ifd, 2);
+            if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > m_f.size())
+                return;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+                const unsigned id = get(e, 2);
+                if (id == tag)
+                    found.push_back({e, ifd, n, base, where});
+                if (top && id >= 0x2010 && id <= 0x3000 && (id == 0x3000 || (id & 0xF) <= 1))
+                    self(get(e + 8, 4) + base, id == 0x2010 ? "Equipment"
+                                                : id == 0x2040 ? "ImageProcessing"
+                                                : id == 0x3000 ? "RawInfo"
+                                                               : "an Olympus sub-directory",
+                         self);
+            }
+        };
+        walk(first, "MakerNote", walk);
+    }
+
     std::vector<unsigned char>& m_f;
     bool m_big;
+    bool m_makerNotes = false;
 };
 
 unsigned typeSize(unsigned type)
@@ -307,6 +351,44 @@ std::vector<Reader> readers()
         r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
                      &develop<FileFormatArw>, arw});
     }
+    {
+        // ORF: the maker note under both headers (offsets from its start,
+        // and from the file's), its image-processing or its RAW
+        // information sub-directory, 12-bit words and 16-bit samples.
+        std::vector<const Declaration*> orf;
+        for (const auto& list : {std::vector<const Declaration*>(std::begin(OrfTags::Ifd0::kAll), std::end(OrfTags::Ifd0::kAll)),
+                                 std::vector<const Declaration*>(std::begin(OrfTags::Exif::kAll), std::end(OrfTags::Exif::kAll)),
+                                 std::vector<const Declaration*>(std::begin(OrfTags::MakerNote::kAll), std::end(OrfTags::MakerNote::kAll)),
+                                 std::vector<const Declaration*>(std::begin(OrfTags::ImageProcessing::kAll),
+                                                                 std::end(OrfTags::ImageProcessing::kAll)),
+                                 std::vector<const Declaration*>(std::begin(OrfTags::RawInfo::kAll), std::end(OrfTags::RawInfo::kAll)),
+                                 std::vector<const Declaration*>(std::begin(OrfTags::Equipment::kAll),
+                                                                 std::end(OrfTags::Equipment::kAll))})
+            orf.insert(orf.end(), list.begin(), list.end());
+        const struct {
+            const char* name;
+            OrfTesting::Layout layout;
+            int makerNote;
+            bool rawInfo;
+        } kinds[] = {{"ORF", OrfTesting::Layout::Words12, 1, false},
+                     {"ORF of an OLYMP note with RAW information", OrfTesting::Layout::Triples12, 2, true},
+                     {"ORF of 16-bit samples", OrfTesting::Layout::Plain16, 2, false}};
+        for (const auto& k : kinds) {
+            OrfTesting::OrfOptions o;
+            o.width = 24;
+            o.height = 16;
+            o.layout = k.layout;
+            o.makerNote = k.makerNote;
+            o.rawInfoInstead = k.rawInfo;
+            o.blackLevel2 = {64, 66, 68, 70};
+            if (k.layout == OrfTesting::Layout::Plain16)
+                o.roSignature = false;
+            std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+            for (std::size_t i = 0; i < s.size(); ++i)
+                s[i] = std::uint16_t(100 + (i * 53) % 3900);
+            r.push_back({k.name, [=] { return OrfTesting::OrfWriter::write(s, o); }, &develop<FileFormatOrf>, orf});
+        }
+    }
     return r;
 }
 
@@ -337,12 +419,25 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
         int tags = 0, cells = 0;
         for (const Declaration* d : reader.declarations) {
             std::vector<unsigned char> probe = sound;
-            // (A maker note's tags are looked for in the note alone.)
+            // (A bare maker note's tags, the Samsung one, are looked for in
+            // the note alone; an Olympus note's in the directory its
+            // declaration names.)
             const bool inNote = reader.bareNote && std::string(d->where) == "MakerNote";
-            std::vector<EntryAt> entries = TiffBytes(probe).find(d->number, inNote);
-            entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                         [&](const EntryAt& e) { return (e.base != 0) != inNote; }),
-                          entries.end());
+            std::vector<EntryAt> entries;
+            if (reader.bareNote) {
+                entries = TiffBytes(probe).find(d->number, inNote);
+                entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                             [&](const EntryAt& e) { return (e.base != 0) != inNote; }),
+                              entries.end());
+            } else {
+                for (const EntryAt& e : TiffBytes(probe).withMakerNotes().find(d->number))
+                    if ((std::strcmp(e.where, "TIFF") == 0) == (std::strcmp(d->where, "MakerNote") != 0 &&
+                                                                std::strcmp(d->where, "ImageProcessing") != 0 &&
+                                                                std::strcmp(d->where, "RawInfo") != 0 &&
+                                                                std::strcmp(d->where, "Equipment") != 0) &&
+                        (std::strcmp(e.where, "TIFF") == 0 || std::strcmp(e.where, d->where) == 0))
+                        entries.push_back(e);
+            }
             if (entries.empty())
                 continue;
             ++tags;
@@ -397,7 +492,9 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
                 for (const EntryAt& e : entries) {
                     if (cell.field == 8 && std::string(cell.what) == "offset at the end")
                         continue; // (the value's own bytes, moved below)
-                    t.put(e.at + std::size_t(cell.field), cell.field == 2 ? 2 : 4, cell.value);
+                    // (Places in the file, as offsets from the entry's base.)
+                    const bool place = cell.what == "offset at its own directory" || cell.what == "offset at past the end";
+                    t.put(e.at + std::size_t(cell.field), cell.field == 2 ? 2 : 4, place ? cell.value - e.base : cell.value);
                 }
                 if (cell.what == "offset at the end") {
                     // The values moved to the file's last bytes: the same
@@ -406,7 +503,7 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
                     const std::uint32_t bytes = soundCount * typeSize(soundType);
                     std::vector<unsigned char> values(f.begin() + from, f.begin() + from + bytes);
                     f.insert(f.end(), values.begin(), values.end());
-                    TiffBytes(f).put(entries[0].at + 8, 4, std::uint32_t(f.size() - bytes - entries[0].base));
+                    TiffBytes(f).put(entries[0].at + 8, 4, std::uint32_t(f.size() - bytes) - entries[0].base);
                 }
                 ++cells;
                 const Outcome got = reader.develop(f);
@@ -720,6 +817,75 @@ TEST(CameraTagDeclarations, ArwPrivateDataItCannotUseIsSaidAndItsWhiteBalanceLef
     }
 }
 
+// ORF values the declarations cannot judge by type or count: a white
+// balance level of 0 in the image-processing directory (no balance: the
+// picture is the one without the tag, and said), and a pointer to that
+// directory a few bytes before the end of the file, where the bytes read
+// as a directory of no entries or of entries past the end (refused naming
+// the directory; it was dropped in silence, the levels and the white
+// balance lost).
+TEST(CameraTagDeclarations, OrfLevelsOfZeroAndAProcessingDirectoryAtTheEndAreNamed)
+{
+    OrfTesting::OrfOptions o;
+    o.width = 24;
+    o.height = 16;
+    std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::uint16_t(100 + (i * 53) % 3900);
+    const std::vector<unsigned char> sound = OrfTesting::OrfWriter::write(s, o);
+    const Outcome made = develop<FileFormatOrf>(sound);
+    ASSERT_EQ(made.error, QString());
+    auto entryIn = [](std::vector<unsigned char> f, unsigned tag, const char* where) {
+        for (const EntryAt& e : TiffBytes(f).withMakerNotes().find(tag))
+            if (std::strcmp(e.where, where) == 0)
+                return e;
+        return EntryAt{0, 0, 0};
+    };
+    const EntryAt levels = entryIn(sound, 0x0100, "ImageProcessing");
+    ASSERT_NE(levels.at, 0u);
+    std::vector<unsigned char> without = sound;
+    TiffBytes(without).put(levels.at, 2, 0xFEFE);
+    const Outcome bare = develop<FileFormatOrf>(without);
+    ASSERT_EQ(bare.error, QString());
+    ASSERT_FALSE(bare.picture == made.picture);
+    const struct {
+        const char* what;
+        unsigned red, blue;
+        bool said;
+    } cells[] = {{"red 0", 0, 384, true}, {"blue 0", 512, 0, true}, {"both 0", 0, 0, true},
+                 {"red 1", 1, 384, false}, {"blue 1", 512, 1, false}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(levels.at + 8, 2, c.red);
+        TiffBytes(f).put(levels.at + 10, 2, c.blue);
+        const Outcome got = develop<FileFormatOrf>(f);
+        ASSERT_EQ(got.error, QString());
+        if (c.said) {
+            EXPECT_TRUE(got.picture == bare.picture);
+            EXPECT_EQ(got.warnings, QStringList(QStringLiteral("The tag WB_RBLevels cannot be used (it holds %1 %2): the "
+                                                               "picture is developed without it.")
+                                                    .arg(c.red)
+                                                    .arg(c.blue)));
+        } else {
+            EXPECT_FALSE(got.picture == bare.picture);
+            EXPECT_FALSE(got.picture == made.picture);
+            EXPECT_EQ(got.warnings, QStringList());
+        }
+    }
+    const EntryAt pointer = entryIn(sound, 0x2040, "MakerNote");
+    ASSERT_NE(pointer.at, 0u);
+    const std::uint32_t size = std::uint32_t(sound.size());
+    for (std::uint32_t before : {2u, 10u, 30u}) {
+        SCOPED_TRACE(before);
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(pointer.at + 8, 4, size - before - pointer.base);
+        const Outcome got = develop<FileFormatOrf>(f);
+        EXPECT_TRUE(got.picture.empty());
+        EXPECT_TRUE(got.error.contains(QLatin1String("ImageProcessingTags"))) << got.error.toStdString();
+    }
+}
+
 // Every word the declarations and the readers' rules say, in the eight
 // catalogues.
 TEST(CameraTagDeclarations, TheirWordsAreTranslated)
@@ -741,6 +907,8 @@ TEST(CameraTagDeclarations, TheirWordsAreTranslated)
         QStringLiteral("The white level %1 (tag WhiteLevel) lies above the largest sample of %2 bits."),
         QStringLiteral("The tag %1 points at %2, inside the file's header."),
         QStringLiteral("a grid of %1 x %2 x %3 divisions"),
+        QStringLiteral("it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits"),
+        QStringLiteral("The white level %1 is not above the black level %2 (tag %3)."),
     });
 }
 

@@ -177,7 +177,12 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
             std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
             const bool developed = !developedBytes<FileFormatOrf>(OrfWriter::write(s, o), &error).empty();
             EXPECT_EQ(developed, c.develops) << "ORF";
-            EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "ORF";
+            // (Named by the tag they come from.)
+            EXPECT_EQ(error, c.develops ? QString()
+                                        : QStringLiteral("Damaged file! The white level 4095 is not above the black "
+                                                         "level %1 (tag BlackLevel2).")
+                                              .arg(c.black))
+                << "ORF";
         }
         {
             PefOptions o;

@@ -971,11 +971,11 @@ TEST(OrfReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
     } cases[] = {
         {"as made", Layout::Words12, -1, 12, {64, 64, 64, 64}, "", QString()},
         {"black 5000 over 4095", Layout::Words12, -1, 12, {5000, 5000, 5000, 5000},
-         "Damaged file! The white level 4095 is not above the black level 5000.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 5000 (tag BlackLevel2).", QString()},
         {"black at the white level", Layout::Words12, -1, 12, {4095, 4095, 4095, 4095},
-         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4095 (tag BlackLevel2).", QString()},
         {"the blue rows' green at the white level", Layout::Words12, -1, 12, {64, 64, 4095, 64},
-         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4095 (tag BlackLevel2).", QString()},
         {"black one below the white level", Layout::Words12, -1, 12, {4094, 4094, 4094, 4094}, "", oneColour},
         // (The samples reach 2047.)
         {"black above every sample", Layout::Words12, -1, 12, {3000, 3000, 3000, 3000}, "", oneColour},
@@ -986,11 +986,24 @@ TEST(OrfReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
         {"valid bits 17 over 12-bit words", Layout::Words12, -1, 17, {64, 64, 64, 64},
          "Damaged file! A depth of 17 bits lies above the 12 bits the samples hold.", QString()},
         {"Huffman rows without valid bits", Layout::Huffman, -1, -1, {64, 64, 64, 64}, "", QString()},
-        // Rows of exactly the bytes of 12-bit samples under a larger depth.
-        {"12-bit words tagged 14 bits", Layout::Words12, 14, 12, {64, 64, 64, 64},
-         "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
+        // Rows of exactly the bytes of 12-bit samples under another depth:
+        // the depth is refused by name (16 would read them as Huffman
+        // rows, every pixel changed; dcraw: "Corrupt data near").
         {"12-bit words tagged 13 bits", Layout::Words12, 13, 12, {64, 64, 64, 64},
-         "Damaged file! The white level 8191 lies above the largest sample of 12 bits.", QString()},
+         "Damaged file! The tag BitsPerSample cannot be used (it gives 13 bits where the one strip of 4608 bytes "
+         "holds 64 x 48 samples of 12 bits).", QString()},
+        {"12-bit words tagged 14 bits", Layout::Words12, 14, 12, {64, 64, 64, 64},
+         "Damaged file! The tag BitsPerSample cannot be used (it gives 14 bits where the one strip of 4608 bytes "
+         "holds 64 x 48 samples of 12 bits).", QString()},
+        {"12-bit words tagged 15 bits", Layout::Words12, 15, 12, {64, 64, 64, 64},
+         "Damaged file! The tag BitsPerSample cannot be used (it gives 15 bits where the one strip of 4608 bytes "
+         "holds 64 x 48 samples of 12 bits).", QString()},
+        {"12-bit words tagged 16 bits, OLYMPUS note", Layout::Words12, 16, 12, {64, 64, 64, 64},
+         "Damaged file! The tag BitsPerSample cannot be used (it gives 16 bits where the one strip of 4608 bytes "
+         "holds 64 x 48 samples of 12 bits).", QString()},
+        {"12-bit triples tagged 16 bits", Layout::Triples12, 16, 12, {64, 64, 64, 64},
+         "Damaged file! The tag BitsPerSample cannot be used (it gives 16 bits where the one strip of 4608 bytes "
+         "holds 64 x 48 samples of 12 bits).", QString()},
         {"16-bit words tagged 17 bits", Layout::Plain16, 17, 12, {64, 64, 64, 64},
          "Damaged file! A depth of 17 bits lies above the 16 bits the samples hold.", QString()},
     };
