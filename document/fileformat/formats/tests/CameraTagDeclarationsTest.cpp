@@ -476,12 +476,10 @@ TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItC
             if (outOfLine) {
                 const std::uint32_t size = std::uint32_t(sound.size());
                 const std::uint32_t bytes = soundCount * typeSize(soundType);
-                // (Offsets as stored: from the maker note's start there.)
-                const std::uint32_t base = entries[0].base;
-                for (auto offset : {std::make_pair("0", 0u),
-                                    std::make_pair("its own directory", entries[0].directory - base),
-                                    std::make_pair("the end", size - bytes - base),
-                                    std::make_pair("past the end", size + 16 - base),
+                // (Places in the file; each entry's is written from its own
+                // base below: a maker note's offsets count from its start.)
+                for (auto offset : {std::make_pair("0", 0u), std::make_pair("its own directory", entries[0].directory),
+                                    std::make_pair("the end", size - bytes), std::make_pair("past the end", size + 16),
                                     std::make_pair("wrapping", 0xFFFFFFFFu - bytes / 2)})
                     edits.push_back({std::string("offset at ") + offset.first, 8, offset.second, false});
             }
