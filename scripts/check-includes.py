@@ -22,7 +22,8 @@ Every header of the tree (the repository's *.h files, as git lists them, but tes
 compiled on its own as well: a file that holds nothing but an include of it,
 with the command of a source of its target (the source of the same name
 beside it, else another source of its folder, else one below it (the tests
-of a header-only folder), else of the nearest folder above it that has one). A header no compile command reaches is passed over
+of a header-only folder), else of the nearest folder above it that has one; the precompiled headers of cmake/pch/, with a
+test program's that links Qt Widgets). A header no compile command reaches is passed over
 and counted. --no-headers leaves the headers out, --headers checks only
 them.
 
@@ -142,6 +143,16 @@ def header_jobs(build_dir, root, filters):
         for s in sources:
             folder, name = os.path.split(os.path.abspath(s))
             by_dir.setdefault(folder, {}).setdefault(os.path.splitext(name)[0], (e["directory"], words))
+    # The precompiled headers (cmake/pch/) are compiled into the test
+    # programs that link Qt Widgets and GoogleTest; a build without them (the
+    # CI build) has no source of their own folder: such a program's command.
+    pch_folder = os.path.join(root, "cmake", "pch")
+    if pch_folder not in by_dir:
+        for e in entries_of(build_dir):
+            words = shlex.split(e["command"]) if "command" in e else list(e["arguments"])
+            if any("QtWidgets" in w for w in words) and any(w.startswith("-DGTEST") for w in words):
+                by_dir[pch_folder] = {"": (e["directory"], words)}
+                break
     build = os.path.abspath(build_dir) + os.sep
     passed_over = []
     for header in tree_headers(root):
