@@ -562,6 +562,49 @@ def tiff_later_pages(data):
     return spans
 
 
+def tiff_first_page_end(data):
+    """The end of the last byte the first page takes (its directory, its
+    values laid out of line, its strips or tiles), or None where it cannot
+    be read whole."""
+    big = data[:2] == b'MM'
+    sizes = {1: 1, 2: 1, 3: 2, 4: 4, 5: 8, 6: 1, 7: 1, 8: 2, 9: 4, 10: 8, 11: 4, 12: 8, 13: 4}
+    ifd = get(data, 4, 4, big)
+    if ifd < 8 or ifd + 2 > len(data):
+        return None
+    n = get(data, ifd, 2, big)
+    end = ifd + 2 + 12 * n + 4
+    if end > len(data):
+        return None
+    for i in range(n):
+        e = ifd + 2 + 12 * i
+        typ, count = get(data, e + 2, 2, big), get(data, e + 4, 4, big)
+        if typ not in sizes:
+            return None
+        if sizes[typ] * count > 4:
+            end = max(end, get(data, e + 8, 4, big) + sizes[typ] * count)
+    for oe, ce in tiff_data_pairs(data, big):
+        if not ifd < oe < ifd + 2 + 12 * n:
+            continue
+        offsets, counts = tiff_array(data, oe, big), tiff_array(data, ce, big)
+        if offsets is None or counts is None or offsets[2] != counts[2]:
+            return None
+        for k in range(offsets[2]):
+            start = get(data, offsets[0] + offsets[1] * k, offsets[1], big)
+            end = max(end, start + get(data, counts[0] + counts[1] * k, counts[1], big))
+    return end
+
+
+def locate_tiff_cut(data, pos):
+    """locate_tiff for a cut at `pos`: a cut inside a later page's directory
+    that leaves the first page whole (everything it takes lies before the
+    cut) is named so, as the damage of a later page's entry is."""
+    where = locate_tiff(data, pos)
+    first = tiff_first_page_end(data)
+    if first is not None and first <= pos and any(a <= pos < b for a, b in tiff_later_pages(data)):
+        return where + ' (a later page)'
+    return where
+
+
 def tiff_pages_mutate(data, rng):
     """As tiff_mutate, the damage of an entry of a later page named so: the
     TIFF reader reads the first page. Two entries swapped between the first
@@ -1275,7 +1318,7 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
         elif kind < 8:
             r = generic_flip(data, rng, LOCATORS.get(fmt.name))
         else:
-            r = generic_cut(data, rng, LOCATORS.get(fmt.name))
+            r = generic_cut(data, rng, locate_tiff_cut if fmt.name == 'tiff' else LOCATORS.get(fmt.name))
         if r is None or r[0] == data:
             continue
         copy, damage = r
