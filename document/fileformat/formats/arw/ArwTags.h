@@ -31,12 +31,7 @@ using namespace CameraTags;
     V(CFARepeatPatternDIM, 33421, "raw", kUnsigned, 2, 2, Without, 0, 0, 65535)                                    \
     X(CFAPattern, 33422, "raw", kBytes, 4, 4, Without)                                                             \
     V(SonyCurve, 28688, "raw", kShort, 4, 4, Without, 0, 0, 65535)                                                 \
-    X(ExposureTime, 33434, "EXIF", kUReal, 1, 1, Without)                                                          \
-    X(FNumber, 33437, "EXIF", kUReal, 1, 1, Without)                                                               \
-    X(FocalLength, 37386, "EXIF", kUReal, 1, 1, Without)                                                           \
-    V(ISOSpeedRatings, 34855, "EXIF", kUnsigned, 1, kAnyCount, Without, 0, 0, 65535)                               \
-    X(MaxApertureValue, 37381, "EXIF", kUReal, 1, 1, Without)                                                      \
-    X(ApertureValue, 37378, "EXIF", kUReal, 1, 1, Without)                                                         \
+    CORVANTA_EXIF_EXPOSURE_TAGS(X, V)                                                                              \
     X(Gamma, 42240, "EXIF", kUReal, 1, 1, Without)                                                                 \
     V(ColorTemperature, 0xB021, "MakerNote", kUnsigned, 1, 1, Without, 0, 0, 65535)                                \
     X(LensType, 0xB027, "MakerNote", kUnsigned, 1, 1, Without)                                                     \

@@ -111,6 +111,16 @@ constexpr Declaration Declare(unsigned short number, const char* name, const cha
     inline constexpr const ::Nuvel::Document::FileFormat::CameraTags::Declaration* kAll[] = {                       \
         LIST(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 
+// The EXIF exposure values every camera reader reports (its "EXIF"
+// directory), declared once and listed in each reader's rows.
+#define CORVANTA_EXIF_EXPOSURE_TAGS(X, V)                                                                          \
+    X(ExposureTime, 33434, "EXIF", kUReal, 1, 1, Without)                                                          \
+    X(FNumber, 33437, "EXIF", kUReal, 1, 1, Without)                                                               \
+    X(FocalLength, 37386, "EXIF", kUReal, 1, 1, Without)                                                           \
+    V(ISOSpeedRatings, 34855, "EXIF", kUnsigned, 1, kAnyCount, Without, 0, 0, 65535)                               \
+    X(MaxApertureValue, 37381, "EXIF", kUReal, 1, 1, Without)                                                      \
+    X(ApertureValue, 37378, "EXIF", kUReal, 1, 1, Without)
+
 // The reason an entry is unfit for its declaration ("it is stored with the
 // field type 5 (RATIONAL), which it does not have (it is SHORT or LONG)"),
 // empty when it is fit. `directoryAt`, `entries`: the directory holding

@@ -40,12 +40,7 @@ using namespace CameraTags;
     X(ProfileHueSatMapData2, 50939, "IFD0", kFloat, 1, kAnyCount, Without)                                         \
     X(ProfileLookTableDims, 50981, "IFD0", kUnsigned, 2, 3, Without)                                                   \
     X(ProfileLookTableData, 50982, "IFD0", kFloat, 1, kAnyCount, Without)                                          \
-    X(ExposureTime, 33434, "EXIF", kUReal, 1, 1, Without)                                                       \
-    X(FNumber, 33437, "EXIF", kUReal, 1, 1, Without)                                                            \
-    X(FocalLength, 37386, "EXIF", kUReal, 1, 1, Without)                                                        \
-    V(ISOSpeedRatings, 34855, "EXIF", kUnsigned, 1, kAnyCount, Without, 0, 0, 65535)                                               \
-    X(MaxApertureValue, 37381, "EXIF", kUReal, 1, 1, Without)                                                   \
-    X(ApertureValue, 37378, "EXIF", kUReal, 1, 1, Without)                                                      \
+    CORVANTA_EXIF_EXPOSURE_TAGS(X, V)                                                                              \
     X(ImageWidth, 256, "raw", kUnsigned, 1, 1, Refuse)                                                             \
     X(ImageLength, 257, "raw", kUnsigned, 1, 1, Refuse)                                                            \
     V(BitsPerSample, 258, "raw", kUnsigned, 1, 4, Refuse, 0, 1, 65535)                                                             \

@@ -39,12 +39,7 @@ namespace Exif {
 // (CFAPattern: two 16-bit repeat sizes and the colours of 2 x 2 sites.)
 #define CORVANTA_ORF_EXIF_TAGS(X, V)                                                                               \
     X(CFAPattern, 41730, "EXIF", kBytes, 8, 8, Without)                                                            \
-    X(ExposureTime, 33434, "EXIF", kUReal, 1, 1, Without)                                                          \
-    X(FNumber, 33437, "EXIF", kUReal, 1, 1, Without)                                                               \
-    X(FocalLength, 37386, "EXIF", kUReal, 1, 1, Without)                                                           \
-    V(ISOSpeedRatings, 34855, "EXIF", kUnsigned, 1, kAnyCount, Without, 0, 0, 65535)                               \
-    X(MaxApertureValue, 37381, "EXIF", kUReal, 1, 1, Without)                                                      \
-    X(ApertureValue, 37378, "EXIF", kUReal, 1, 1, Without)
+    CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 CORVANTA_DEFINE_TAGS(CORVANTA_ORF_EXIF_TAGS)
 } // namespace Exif
 

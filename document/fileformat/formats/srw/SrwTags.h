@@ -33,12 +33,7 @@ using namespace CameraTags;
     X(CFAPattern, 33422, "raw", kByte, 1, 36, Refuse)                                                              \
     N(RowTable, "Unknown (40976)", 40976, "raw", kLong, 1, 1, Refuse)                                              \
     N(RowTableLength, "Unknown (40977)", 40977, "raw", kLong, 1, 1, Refuse)                                        \
-    X(ExposureTime, 33434, "EXIF", kUReal, 1, 1, Without)                                                          \
-    X(FNumber, 33437, "EXIF", kUReal, 1, 1, Without)                                                               \
-    X(FocalLength, 37386, "EXIF", kUReal, 1, 1, Without)                                                           \
-    V(ISOSpeedRatings, 34855, "EXIF", kUnsigned, 1, kAnyCount, Without, 0, 0, 65535)                               \
-    X(MaxApertureValue, 37381, "EXIF", kUReal, 1, 1, Without)                                                      \
-    X(ApertureValue, 37378, "EXIF", kUReal, 1, 1, Without)                                                         \
+    CORVANTA_EXIF_EXPOSURE_TAGS(X, V)                                                                              \
     X(WB_RGGBLevelsUncorrected, 0xA021, "MakerNote", kLong, 4, 4, Without)                                         \
     X(WB_RGGBLevelsBlack, 0xA028, "MakerNote", kLong, 4, 4, Without)                                               \
     V(LensType, 0xA003, "MakerNote", kUnsigned, 1, 1, Without, 0, 0, 65535)
