@@ -1,12 +1,6 @@
-// One test generated from the camera readers' tag declarations: every
-// declared tag a sound file of the reader holds, stored with every field
-// type 0 to 19, with the counts 0, 1, one short, one over and 2^32 - 1, and
-// with its values out of line placed at 0, at its own directory, at the end
-// of the file, past it and where the offset wraps. Each such file is either
-// refused naming the tag, or developed as the file without the tag with a
-// word naming it; a cell its declaration takes may also develop as the
-// sound file, in silence. Never another picture in silence; the sound file
-// says nothing.
+// The generated camera tag test (its cells: CameraTagCells.h), the DNG,
+// SRW, ARW and ORF readers' sound files, and the cells of those readers a
+// user met, each tried alone.
 #include "document/fileformat/formats/arw/ArwTags.h"
 #include "document/fileformat/formats/arw/FileFormatArw.h"
 #include "document/fileformat/formats/dng/DngTags.h"
@@ -14,9 +8,12 @@
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/orf/OrfTags.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/formats/UnreadRawFormat.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/srw/SrwTags.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/CameraTagCells.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
@@ -41,178 +38,10 @@
 
 namespace CameraTagDeclarationsTests {
 
-using namespace FormatTests;
+using namespace CameraTagCells;
 using namespace Nuvel::Document::FileFormat;
-using Nuvel::Document::MetaData;
-using Nuvel::Document::shared_ptr;
-using Declaration = CameraTags::Declaration;
 
-struct Outcome {
-    std::vector<std::uint8_t> picture; // empty: refused
-    QString error;
-    QStringList warnings;
-};
-
-template <class Format> Outcome develop(const std::vector<unsigned char>& file)
-{
-    QByteArray bytes(reinterpret_cast<const char*>(file.data()), int(file.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    Format format;
-    Nuvel::DataStorage::PixelPlane plane;
-    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
-    shared_ptr<MetaData> metadata(new MetaData);
-    Outcome o;
-    if (!format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr)) {
-        o.error = format.ErrorText();
-        return o;
-    }
-    o.picture = planeBytes(plane);
-    o.warnings = format.LoadWarnings();
-    return o;
-}
-
-// An entry of a classic TIFF file: where it is, the directory holding it.
-struct EntryAt {
-    std::size_t at;
-    std::uint32_t directory, entries;
-    std::uint32_t base = 0; // what the entry's offset counts from
-    const char* where = "TIFF"; // a maker note's directory: as the declarations name it
-};
-
-class TiffBytes {
-public:
-    explicit TiffBytes(std::vector<unsigned char>& f) : m_f(f), m_big(f.size() > 1 && f[0] == 'M') {}
-    std::uint32_t get(std::size_t at, int n) const
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= std::uint32_t(m_f[at + std::size_t(i)]) << (m_big ? 8 * (n - 1 - i) : 8 * i);
-        return v;
-    }
-    void put(std::size_t at, int n, std::uint32_t v)
-    {
-        for (int i = 0; i < n; ++i)
-            m_f[at + std::size_t(i)] = static_cast<unsigned char>(v >> (m_big ? 8 * (n - 1 - i) : 8 * i));
-    }
-    // The entries of `tag` in IFD0, its chain, their SubIFDs and the EXIF
-    // directory.
-    // A maker note that is a bare directory whose value offsets count from
-    // its own start (`bareNote`: the Samsung one) is walked too.
-    std::vector<EntryAt> find(unsigned tag, bool bareNote = false) const
-    {
-        std::vector<EntryAt> found;
-        std::vector<std::uint32_t> todo{get(4, 4)}, seen;
-        std::uint32_t note = 0;
-        if (bareNote)
-            for (const EntryAt& e : find(37500))
-                note = get(e.at + 8, 4);
-        if (note >= 8 && std::size_t(note) + 2 <= m_f.size()) {
-            const std::uint32_t n = get(note, 2);
-            for (std::uint32_t i = 0; i < n && std::size_t(note) + 2 + 12 * std::size_t(i + 1) <= m_f.size(); ++i)
-                if (get(std::size_t(note) + 2 + 12 * std::size_t(i), 2) == tag)
-                    found.push_back({std::size_t(note) + 2 + 12 * std::size_t(i), note, n, note});
-        }
-        while (!todo.empty() && seen.size() < 64) {
-            const std::uint32_t ifd = todo.back();
-            todo.pop_back();
-            if (ifd < 8 || std::size_t(ifd) + 2 > m_f.size() ||
-                std::find(seen.begin(), seen.end(), ifd) != seen.end())
-                continue;
-            seen.push_back(ifd);
-            const std::uint32_t n = get(ifd, 2);
-            if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > m_f.size())
-                continue;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
-                const unsigned id = get(e, 2), type = get(e + 2, 2);
-                const std::uint32_t count = get(e + 4, 4);
-                if (id == tag)
-                    found.push_back({e, ifd, n});
-                if (id == 34665)
-                    todo.push_back(get(e + 8, 4));
-                if (id == 37500 && m_makerNotes)
-                    makerNote(get(e + 8, 4), tag, found);
-                if (id == 330) {
-                    if (count == 1)
-                        todo.push_back(type == 3 ? get(e + 8, 2) : get(e + 8, 4));
-                    else
-                        for (std::uint32_t k = 0; k < count && std::size_t(get(e + 8, 4)) + 4 * (k + 1) <= m_f.size();
-                             ++k)
-                            todo.push_back(get(std::size_t(get(e + 8, 4)) + 4 * k, 4));
-                }
-            }
-            todo.push_back(get(std::size_t(ifd) + 2 + 12 * std::size_t(n), 4));
-        }
-        return found;
-    }
-
-    // Walks the Olympus maker note (its "OLYMPUS" form counts offsets
-    // from its start, the "OLYMP" one from the file's) and its
-    // sub-directories.
-    TiffBytes& withMakerNotes()
-    {
-        m_makerNotes = true;
-        return *this;
-    }
-
-private:
-    void makerNote(std::uint32_t at, unsigned tag, std::vector<EntryAt>& found) const
-    {
-        if (std::size_t(at) + 16 > m_f.size() || std::memcmp(&m_f[at], "OLYMP", 5) != 0)
-            return;
-        const bool own = std::memcmp(&m_f[at], "OLYMPUS", 7) == 0;
-        const std::uint32_t base = own ? at : 0;
-        const std::uint32_t first = own ? at + 12 : at + 8;
-        auto walk = [&](std::uint32_t ifd, const char* where, auto& self) -> void {
-            const bool top = std::strcmp(where, "MakerNote") == 0;
-            if (std::size_t(ifd) + 2 > m_f.size())
-                return;
-            const std::uint32_t n = get(ifd, 2);
-            if (std::size_t(ifd) + 2 + 12 * std::size_t(n) + 4 > m_f.size())
-                return;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
-                const unsigned id = get(e, 2);
-                if (id == tag)
-                    found.push_back({e, ifd, n, base, where});
-                if (top && id >= 0x2010 && id <= 0x3000 && (id == 0x3000 || (id & 0xF) <= 1))
-                    self(get(e + 8, 4) + base, id == 0x2010 ? "Equipment"
-                                                : id == 0x2040 ? "ImageProcessing"
-                                                : id == 0x3000 ? "RawInfo"
-                                                               : "an Olympus sub-directory",
-                         self);
-            }
-        };
-        walk(first, "MakerNote", walk);
-    }
-
-    std::vector<unsigned char>& m_f;
-    bool m_big;
-    bool m_makerNotes = false;
-};
-
-unsigned typeSize(unsigned type)
-{
-    static const unsigned sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
-    return type < 14 ? sizes[type] : 0;
-}
-
-struct Reader {
-    const char* name;
-    std::function<std::vector<unsigned char>()> write;
-    std::function<Outcome(const std::vector<unsigned char>&)> develop;
-    std::vector<const Declaration*> declarations;
-    bool bareNote = false; // its maker note is walked (find)
-    // The file without the tag where renaming its entries makes a file of
-    // another format (a tag of the format's signature); empty: renamed.
-    std::function<std::vector<unsigned char>(const std::vector<unsigned char>&, unsigned)> without = nullptr;
-    // The tags the format is known by (the maker's name): a file whose
-    // value no longer gives it is another format's, not this reader's.
-    std::vector<unsigned> signature = {};
-};
-
-std::vector<Reader> readers()
+std::vector<Reader> dngReaders()
 {
     std::vector<Reader> r;
     const std::vector<const Declaration*> dng(std::begin(DngTags::kAll), std::end(DngTags::kAll));
@@ -273,6 +102,12 @@ std::vector<Reader> readers()
         r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
                      dng});
     }
+    return r;
+}
+
+std::vector<Reader> srwReaders()
+{
+    std::vector<Reader> r;
     {
         // SRW files of packed rows and of the row table's block codec, in
         // both byte orders, with the maker note's white balance and lens.
@@ -314,6 +149,12 @@ std::vector<Reader> readers()
             r.push_back(reader);
         }
     }
+    return r;
+}
+
+std::vector<Reader> arwReaders()
+{
+    std::vector<Reader> r;
     const std::vector<const Declaration*> arw(std::begin(ArwTags::kAll), std::end(ArwTags::kAll));
     for (bool big : {false, true}) {
         // Sony's 8-bit blocks through the tone curve, with a colour
@@ -351,6 +192,12 @@ std::vector<Reader> readers()
         r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
                      &develop<FileFormatArw>, arw});
     }
+    return r;
+}
+
+std::vector<Reader> orfReaders()
+{
+    std::vector<Reader> r;
     {
         // ORF: the maker note under both headers (offsets from its start,
         // and from the file's), its image-processing or its RAW
@@ -392,152 +239,64 @@ std::vector<Reader> readers()
     return r;
 }
 
-bool names(const QStringList& texts, const char* tag)
+const Register dngFiles(ftDNG, "DNG", &dngReaders);
+const Register srwFiles(ftSRW, "SRW", &srwReaders);
+const Register arwFiles(ftARW, "ARW", &arwReaders);
+const Register orfFiles(ftORF, "ORF", &orfReaders);
+
+class EveryDeclaredTag : public ::testing::TestWithParam<Registration> {};
+
+TEST_P(EveryDeclaredTag, OfEveryReaderIsRefusedOrSaidWhereItCannotBeUsed)
 {
-    for (const QString& t : texts)
-        if (t.contains(QLatin1String(tag)))
-            return true;
-    return false;
+    for (const Reader& reader : GetParam().readers())
+        EXPECT_GT(expectEveryCell(reader), 20) << reader.name;
 }
 
-// Whether the declaration takes an entry of this type and count as stored.
-bool declared(const Declaration& d, unsigned type, std::uint64_t count)
-{
-    return type < 32 && ((d.types | d.byValue) & (1u << type)) && count >= d.minCount && count <= d.maxCount;
-}
+// (The registrations are read when the tests are listed, after every
+// test file's static objects are made.)
+INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::ValuesIn(registrations()),
+                         [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
 
-TEST(CameraTagDeclarations, EveryDeclaredTagOfEveryReaderIsRefusedOrSaidWhereItCannotBeUsed)
+// The readers that still look their tags up by name, each to leave this
+// list when its declarations and sound files are registered.
+const eFileType kStillByName[] = {
+    ftPEF, //
+    ftCR2, //
+    ftCRW, //
+    ftRAF, //
+    ftRW2, //
+};
+
+// Every camera format the manager offers reads its tags through
+// declarations whose cells are tried: each has its sound files
+// registered, or reads no tag (a format known by name only).
+TEST(CameraTagDeclarations, EveryCameraFormatHasItsSoundFiles)
 {
-    for (const Reader& reader : readers()) {
-        SCOPED_TRACE(reader.name);
-        const std::vector<unsigned char> sound = reader.write();
-        const Outcome made = reader.develop(sound);
-        ASSERT_EQ(made.error, QString());
-        ASSERT_FALSE(made.picture.empty());
-        EXPECT_EQ(made.warnings, QStringList());
-        std::map<std::string, int> kinds;
-        int tags = 0, cells = 0;
-        for (const Declaration* d : reader.declarations) {
-            std::vector<unsigned char> probe = sound;
-            // (A bare maker note's tags, the Samsung one, are looked for in
-            // the note alone; an Olympus note's in the directory its
-            // declaration names.)
-            const bool inNote = reader.bareNote && std::string(d->where) == "MakerNote";
-            std::vector<EntryAt> entries;
-            if (reader.bareNote) {
-                entries = TiffBytes(probe).find(d->number, inNote);
-                entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                             [&](const EntryAt& e) { return (e.base != 0) != inNote; }),
-                              entries.end());
-            } else {
-                for (const EntryAt& e : TiffBytes(probe).withMakerNotes().find(d->number))
-                    if ((std::strcmp(e.where, "TIFF") == 0) == (std::strcmp(d->where, "MakerNote") != 0 &&
-                                                                std::strcmp(d->where, "ImageProcessing") != 0 &&
-                                                                std::strcmp(d->where, "RawInfo") != 0 &&
-                                                                std::strcmp(d->where, "Equipment") != 0) &&
-                        (std::strcmp(e.where, "TIFF") == 0 || std::strcmp(e.where, d->where) == 0))
-                        entries.push_back(e);
-            }
-            if (entries.empty())
-                continue;
-            ++tags;
-            SCOPED_TRACE(d->name);
-            // The file without the tag: its entries renamed to a number no
-            // reader takes.
-            std::vector<unsigned char> without =
-                reader.without ? reader.without(sound, d->number) : std::vector<unsigned char>();
-            if (without.empty()) {
-                without = sound;
-                for (const EntryAt& e : entries)
-                    TiffBytes(without).put(e.at, 2, 0xFEFE);
-            }
-            const Outcome bare = reader.develop(without);
-            TiffBytes s(probe);
-            const unsigned soundType = s.get(entries[0].at + 2, 2);
-            const std::uint32_t soundCount = s.get(entries[0].at + 4, 4);
-            const bool outOfLine = std::uint64_t(soundCount) * typeSize(soundType) > 4;
-            struct Cell {
-                std::string what;
-                int field;        // 2 type, 4 count, 8 offset
-                std::uint32_t value;
-                bool takenByDeclaration;
-            };
-            std::vector<Cell> edits;
-            for (unsigned type = 0; type < 20; ++type)
-                if (type != soundType)
-                    edits.push_back({"type " + std::to_string(type), 2, type, declared(*d, type, soundCount)});
-            // (A cell its declaration takes is a sound file of other values:
-            // developed as it reads them, or said, or refused by name.)
-            for (std::uint64_t count : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(soundCount) - 1,
-                                        std::uint64_t(soundCount) + 1, std::uint64_t(0xFFFFFFFFu)})
-                if (count != soundCount && count <= 0xFFFFFFFFu)
-                    edits.push_back({"count " + std::to_string(count), 4, std::uint32_t(count),
-                                     declared(*d, soundType, count)});
-            if (outOfLine) {
-                const std::uint32_t size = std::uint32_t(sound.size());
-                const std::uint32_t bytes = soundCount * typeSize(soundType);
-                // (Places in the file; each entry's is written from its own
-                // base below: a maker note's offsets count from its start.)
-                for (auto offset : {std::make_pair("0", 0u), std::make_pair("its own directory", entries[0].directory),
-                                    std::make_pair("the end", size - bytes), std::make_pair("past the end", size + 16),
-                                    std::make_pair("wrapping", 0xFFFFFFFFu - bytes / 2)})
-                    edits.push_back({std::string("offset at ") + offset.first, 8, offset.second, false});
-            }
-            for (const Cell& cell : edits) {
-                SCOPED_TRACE(cell.what);
-                std::vector<unsigned char> f = sound;
-                TiffBytes t(f);
-                for (const EntryAt& e : entries) {
-                    if (cell.field == 8 && std::string(cell.what) == "offset at the end")
-                        continue; // (the value's own bytes, moved below)
-                    // (Places in the file, as offsets from the entry's base.)
-                    const bool place = cell.what == "offset at its own directory" || cell.what == "offset at past the end";
-                    t.put(e.at + std::size_t(cell.field), cell.field == 2 ? 2 : 4, place ? cell.value - e.base : cell.value);
-                }
-                if (cell.what == "offset at the end") {
-                    // The values moved to the file's last bytes: the same
-                    // values, at the end (a sound place).
-                    const std::uint32_t from = t.get(entries[0].at + 8, 4) + entries[0].base;
-                    const std::uint32_t bytes = soundCount * typeSize(soundType);
-                    std::vector<unsigned char> values(f.begin() + from, f.begin() + from + bytes);
-                    f.insert(f.end(), values.begin(), values.end());
-                    TiffBytes(f).put(entries[0].at + 8, 4, std::uint32_t(f.size() - bytes) - entries[0].base);
-                }
-                ++cells;
-                const Outcome got = reader.develop(f);
-                std::string kind;
-                if (got.picture.empty() && got.error.contains(QLatin1String(d->name)))
-                    kind = "refused naming the tag";
-                else if (!got.picture.empty() && names(got.warnings, d->name) && got.picture == bare.picture)
-                    kind = "developed without it, said";
-                else if (!got.picture.empty() && got.warnings == made.warnings && got.picture == made.picture &&
-                         (cell.takenByDeclaration || cell.what == "offset at the end"))
-                    kind = "developed as the sound file";
-                else if (!got.picture.empty() && cell.takenByDeclaration)
-                    kind = "developed as the declaration reads it";
-                else if (got.picture.empty() && got.error == QStringLiteral("Bad File Format") &&
-                         std::find(reader.signature.begin(), reader.signature.end(), d->number) !=
-                             reader.signature.end())
-                    kind = "not a file of the format (its signature)";
-                ++kinds[kind.empty() ? "FAILED" : kind];
-                if (kind == "developed as the declaration reads it" && qEnvironmentVariableIsSet("CORVANTA_LIST_CELLS"))
-                    std::printf("  (%s %s %s: %s)\n", reader.name, d->name, cell.what.c_str(),
-                                got.warnings.join(QStringLiteral(" | ")).toUtf8().constData());
-                EXPECT_FALSE(kind.empty()) << "CELL " << reader.name << " | " << d->name << " | " << cell.what
-                                           << " | refused: " << got.error.toStdString() << "; warnings: "
-                                           << got.warnings.join(QStringLiteral(" | ")).toStdString()
-                                           << "; as without: " << (got.picture == bare.picture)
-                                           << "; as sound: " << (got.picture == made.picture)
-                                           << "; without refused: " << bare.error.toStdString();
-            }
-        }
-        std::string summary;
-        for (const auto& k : kinds)
-            summary += k.first + ": " + std::to_string(k.second) + "; ";
-        std::printf("[ %s ] %zu declarations, %d in the sound file, %d cells: %s\n", reader.name,
-                    reader.declarations.size(), tags, cells, summary.c_str());
-        EXPECT_GT(tags, 20);
+    FileFormatManager manager;
+    manager.Init(false, false, true, false, false); // (false: this program shows no warnings)
+    // (The camera switch also brings the picture formats a camera file may
+    // hold; those are not camera formats.)
+    FileFormatManager pictures;
+    pictures.Init(false, false, false, true, false);
+    int formats = 0;
+    for (FileFormatBase* format : manager.Formats()) {
+        SCOPED_TRACE(format->Extension());
+        const auto& others = pictures.Formats();
+        if (dynamic_cast<UnreadRawFormat*>(format) ||
+            std::any_of(others.begin(), others.end(),
+                        [&](FileFormatBase* o) { return o->FileFormatType() == format->FileFormatType(); }))
+            continue;
+        ++formats;
+        const auto& all = registrations();
+        const bool registered = std::any_of(all.begin(), all.end(),
+                                            [&](const Registration& r) { return r.type == format->FileFormatType(); });
+        const bool byName = std::find(std::begin(kStillByName), std::end(kStillByName), format->FileFormatType()) !=
+                            std::end(kStillByName);
+        EXPECT_NE(registered, byName) << format->Extension()
+                                      << (registered ? " is registered and still listed as read by name"
+                                                     : " has no sound files in the tag cells");
     }
+    EXPECT_GE(formats, 9);
 }
 
 // A PEF or ORF whose EXIF directory has no CFAPattern is read as red,
