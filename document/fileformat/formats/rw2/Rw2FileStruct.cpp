@@ -1,5 +1,7 @@
 #include "document/fileformat/formats/rw2/Rw2FileStruct.h"
 
+#include "document/fileformat/formats/rw2/Rw2Tags.h"
+
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/camera/JpegPreview.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace Nuvel {
 namespace Document {
@@ -25,29 +28,17 @@ FileFormatError cannotCreate()
     return FileFormatError(QCoreApplication::translate("FileFormat", "Can not create Rw2FileStruct!"));
 }
 
-FileFormatError damaged()
-{
-    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
-}
+using Tags = CameraTags::DeclaredTags;
+using CameraTags::Declaration;
 
-// A value node that the lookup found (a missed lookup gives an empty node).
-bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
-
+// The private entries the reader names but does not take (the rest are
+// its declarations, Rw2Tags.h).
 struct PrivateName {
     unsigned id;
     const char* name;
 };
 
-const PrivateName kNames[] = {
-    {0x0001, "Version"},        {0x0002, "SensorWidth"},      {0x0003, "SensorHeight"},
-    {0x0004, "SensorTopBorder"}, {0x0005, "SensorLeftBorder"}, {0x0006, "ImageHeight"},
-    {0x0007, "ImageWidth"},     {0x0009, "Filters"},          {0x000A, "BitsPerSample"},
-    {0x000B, "Compression"},    {0x0011, "RedBalance"},       {0x0012, "BlueBalance"},
-    {0x0017, "ISO"},            {0x001C, "BlackLevelRed"},    {0x001D, "BlackLevelGreen"},
-    {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},       {0x0025, "WBGreenLevel"},
-    {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x002E, "JpgFromRaw"},
-    {0x0118, "RawDataOffset"},
-};
+const PrivateName kNamedOnly[] = {{0x0001, "Version"}, {0x0011, "RedBalance"}, {0x0012, "BlueBalance"}};
 
 // Per-model margins; -1 leaves the value from the tags.
 struct Margins {
@@ -105,7 +96,13 @@ unsigned Rw2FileStruct::PatternWord(unsigned filters)
 void Rw2FileStruct::SetDescription(PDataNode node)
 {
     const unsigned id = node.GetAttribute("Id").toUInt();
-    for (const PrivateName& entry : kNames) {
+    for (const Declaration* d : Rw2Tags::kAll) {
+        if (Rw2Tags::Private(*d) && d->number == id) {
+            node.SetName(d->name);
+            return;
+        }
+    }
+    for (const PrivateName& entry : kNamedOnly) {
         if (entry.id == id) {
             node.SetName(entry.name);
             return;
@@ -126,119 +123,149 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
-    auto node = [&ifd0](const char* name) { return ifd0.GetDataNode(QByteArray(name)); };
-    // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "SensorWidth", "SensorHeight", "SensorTopBorder",
-                                          "SensorLeftBorder", "ImageWidth", "ImageHeight", "BitsPerSample",
-                                          "Compression", "BlackLevelRed", "BlackLevelGreen", "BlackLevelBlue",
-                                          "WBRedLevel", "WBGreenLevel", "WBBlueLevel", "Filters", "CompressionParam",
-                                          "RawDataOffset", "StripOffsets", "Model"});
+    // The raw image's tags stored with no values, or with values past the
+    // end of the file, are refused by name.
+    for (const Declaration* d : Rw2Tags::kAll)
+        if (std::strcmp(d->where, "IFD0") == 0 && d != &Rw2Tags::JpgFromRaw && d != &Rw2Tags::Make &&
+            d != &Rw2Tags::ExifIFD)
+            TagsFileStruct::RefuseNoValues(ifd0, {d->name});
+    const Tags t0(ifd0, this);
 
-    PDataNode n = node("Orientation");
-    if (present(n))
-        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
-    if (present(n = node("Make")))
-        Make = n.GetStringValue(0).trimmed();
-    if (present(n = node("Model"))) {
-        Model = n.GetStringValue(0).trimmed();
+    if (t0.has(Rw2Tags::Orientation))
+        Orientation = static_cast<unsigned short>(t0.u(Rw2Tags::Orientation));
+    if (t0.has(Rw2Tags::Make))
+        Make = t0.text(Rw2Tags::Make);
+    if (t0.has(Rw2Tags::Model)) {
+        Model = t0.text(Rw2Tags::Model);
         ModelId = ModelKey(Model);
     }
     // Without the sensor's size the stored rows cannot be told apart: the
     // defaults would make a picture of a few samples from the first bytes.
-    if (!present(node("SensorWidth")) || !present(node("SensorHeight")))
-        throw damaged();
-    CameraSensor::Width = node("SensorWidth").GetUIntValue(0);
-    CameraSensor::Height = node("SensorHeight").GetUIntValue(0);
-    if (present(n = node("SensorLeftBorder")))
-        LeftMargin = std::min(n.GetUIntValue(0), CameraSensor::Width);
-    if (present(n = node("SensorTopBorder")))
-        TopMargin = std::min(n.GetUIntValue(0), CameraSensor::Height);
-    if (present(n = node("ImageWidth"))) {
-        const long long right = (long long)CameraSensor::Width - LeftMargin - n.GetIntValue(0);
+    for (const Declaration* size : {&Rw2Tags::SensorWidth, &Rw2Tags::SensorHeight})
+        if (!t0.has(*size))
+            throw t0.missing(*size);
+    CameraSensor::Width = t0.u(Rw2Tags::SensorWidth);
+    CameraSensor::Height = t0.u(Rw2Tags::SensorHeight);
+    // (The top and left borders are kept to the sensor; one at or past its
+    // edge leaves no active area, refused below unless the model's own
+    // margins replace it.)
+    if (t0.has(Rw2Tags::SensorLeftBorder))
+        LeftMargin = std::min(t0.u(Rw2Tags::SensorLeftBorder), CameraSensor::Width);
+    if (t0.has(Rw2Tags::SensorTopBorder))
+        TopMargin = std::min(t0.u(Rw2Tags::SensorTopBorder), CameraSensor::Height);
+    if (t0.has(Rw2Tags::SensorRightBorder)) {
+        const long long right = (long long)CameraSensor::Width - LeftMargin - t0.i(Rw2Tags::SensorRightBorder);
         RightMargin = right > 0 ? unsigned(right) : 0u;
     }
-    if (present(n = node("ImageHeight"))) {
-        const long long bottom = (long long)CameraSensor::Height - TopMargin - n.GetIntValue(0);
+    if (t0.has(Rw2Tags::SensorBottomBorder)) {
+        const long long bottom = (long long)CameraSensor::Height - TopMargin - t0.i(Rw2Tags::SensorBottomBorder);
         BottomMargin = bottom > 0 ? unsigned(bottom) : 0u;
     }
-    const PDataNode red = node("BlackLevelRed"), green = node("BlackLevelGreen"), blue = node("BlackLevelBlue");
     // The stored levels + 15, as unsigned (a level near 65535 is not
-    // wrapped round to a small one before the check below).
+    // wrapped round to a small one before the check below); only when all
+    // three are there and usable (one said where it is not).
     std::vector<std::uint64_t> blacks;
-    if (present(red) && present(green) && present(blue)) {
-        for (const PDataNode* level : {&red, &green, &blue})
-            blacks.push_back(15 + std::uint64_t(level->GetUIntValue(0)));
+    const Declaration* const blackTags[] = {&Rw2Tags::BlackLevelRed, &Rw2Tags::BlackLevelGreen,
+                                            &Rw2Tags::BlackLevelBlue};
+    bool allBlacks = true;
+    for (const Declaration* level : blackTags)
+        allBlacks = t0.has(*level) && allBlacks;
+    if (allBlacks) {
+        for (const Declaration* level : blackTags)
+            blacks.push_back(15 + std::uint64_t(t0.u(*level)));
         BlackLevel.clear();
         for (std::uint64_t black : blacks)
             BlackLevel.push_back(static_cast<unsigned short>(std::min<std::uint64_t>(black, 65535)));
     }
-    // The as-shot levels: one unsigned number each (SHORT, LONG or IFD).
-    // A level of another type (read from the bytes it points to) or of 0
-    // leaves the white balance unused, said by the tag and why.
-    unsigned r = 1, g = 1, b = 1;
+    // The as-shot levels: taken only when all three are there and usable
+    // (a level of 0 is outside the declaration); one missing or unusable
+    // (said) leaves the white balance unused, as one level alone cannot be
+    // set against the others.
+    const Declaration* const balanceTags[] = {&Rw2Tags::WBRedLevel, &Rw2Tags::WBGreenLevel, &Rw2Tags::WBBlueLevel};
     bool balanceUsable = true;
-    auto level = [&](const char* name, unsigned& out) {
-        const PDataNode e = node(name);
-        if (!present(e))
-            return;
-        const unsigned type = e.GetAttribute("Type").toUInt();
-        if (type != 3 && type != 4 && type != 13) {
-            NoteUnusableInput(QString::fromLatin1(name), TypeUnusable(type));
-            balanceUsable = false;
-        } else if (e.GetUIntValue(0) == 0) {
-            NoteUnusableInput(QString::fromLatin1(name),
-                              ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
-            balanceUsable = false;
-        } else {
-            out = e.GetUIntValue(0);
-        }
-    };
-    level("WBRedLevel", r);
-    level("WBGreenLevel", g);
-    level("WBBlueLevel", b);
-    if (present(n = node("BitsPerSample")))
-        BitsPerSample = n.GetUIntValue(0);
-    if (present(n = node("ISO")))
-        ISO = n.GetUIntValue(0);
+    for (const Declaration* level : balanceTags)
+        balanceUsable = t0.has(*level) && balanceUsable;
+    if (t0.has(Rw2Tags::BitsPerSample))
+        BitsPerSample = t0.u(Rw2Tags::BitsPerSample);
+    if (t0.has(Rw2Tags::ISO))
+        ISO = t0.u(Rw2Tags::ISO);
     unsigned filters = 2;
-    if (present(n = node("Filters")))
-        filters = n.GetUIntValue(0);
-    if (present(n = node("Compression")))
-        CompressionCode = 10 * n.GetUIntValue(0);
-    if (present(n = node("CompressionParam")))
-        CompressionCode += n.GetUIntValue(0);
+    if (t0.has(Rw2Tags::CFAPattern))
+        filters = t0.u(Rw2Tags::CFAPattern);
+    if (t0.has(Rw2Tags::Compression))
+        CompressionCode = 10 * t0.u(Rw2Tags::Compression);
+    if (t0.has(Rw2Tags::CompressionParam))
+        CompressionCode += t0.u(Rw2Tags::CompressionParam);
     RowsPerStrip = CameraSensor::Height;
-    if (present(n = node("RowsPerStrip")))
-        RowsPerStrip = n.GetUIntValue(0);
-    const PDataNode strips = node("StripOffsets"), rawOffset = node("RawDataOffset");
-    const PDataNode* offsets = nullptr;
-    if (present(strips) && strips.GetIntValue(0) != -1)
-        offsets = &strips;
-    else if (present(rawOffset))
-        offsets = &rawOffset;
+    if (t0.has(Rw2Tags::RowsPerStrip))
+        RowsPerStrip = t0.u(Rw2Tags::RowsPerStrip);
+    // (StripOffsets of 2^32 - 1 stands for RawDataOffset: with none, it is
+    // the offset, past the end.)
+    const bool strips = t0.has(Rw2Tags::StripOffsets);
+    const bool rawOffset = t0.has(Rw2Tags::RawDataOffset);
+    const Declaration* offsets = nullptr;
+    if (strips && t0.u(Rw2Tags::StripOffsets) != 0xFFFFFFFFu)
+        offsets = &Rw2Tags::StripOffsets;
+    else if (rawOffset)
+        offsets = &Rw2Tags::RawDataOffset;
+    else if (!t0.whySetAside(Rw2Tags::RawDataOffset).isEmpty())
+        throw t0.missing(Rw2Tags::RawDataOffset);
     if (offsets) {
-        StripOffsets.resize(std::size_t(offsets->ValueCount()));
-        for (int i = 0; i < offsets->ValueCount(); ++i)
-            StripOffsets[std::size_t(i)] = offsets->GetUIntValue(i);
-        m_offsetsTag = offsets == &strips ? "StripOffsets" : "RawDataOffset";
-    } else if (present(strips)) {
-        // (StripOffsets of 2^32 - 1 stands for RawDataOffset: with none, it
-        // is the offset, past the end.)
-        StripOffsets.assign(1, strips.GetUIntValue(0));
+        StripOffsets.resize(std::size_t(t0.count(*offsets)));
+        for (int i = 0; i < t0.count(*offsets); ++i)
+            StripOffsets[std::size_t(i)] = t0.u(*offsets, i);
+        m_offsetsTag = offsets->name;
+    } else if (strips) {
+        StripOffsets.assign(1, t0.u(Rw2Tags::StripOffsets));
     }
 
-    PContainerNode exif = root.GetSubContainer("EXIF");
+    // The EXIF directory's pointer as IFD0 stores it (the tag engine
+    // follows it and keeps no entry): one the declaration cannot use leads
+    // to no EXIF values, and is said.
+    bool exifUsable = true;
+    {
+        PContainerNode pointers("IFD0");
+        pointers.SetAttribute("IFD", ifd0.GetAttribute("IFD"));
+        pointers.SetAttribute("Entries", ifd0.GetAttribute("Entries"));
+        const std::uint64_t at = ifd0.GetAttribute("IFD").toULongLong();
+        const unsigned entries = ifd0.GetAttribute("Entries").toUInt();
+        const unsigned long long back = Position();
+        for (unsigned i = 0; i < entries && EntriesFit(at, i + 1); ++i) {
+            if (!Seek(at + 2 + 12ull * i) || ReadWord() != Rw2Tags::ExifIFD.number)
+                continue;
+            Seek(at + 2 + 12ull * i);
+            PDataNode entry;
+            GetTiffTag(entry, 0);
+            SetDescription(entry);
+            pointers.AddNode(entry);
+            const Tags tp(pointers, this);
+            exifUsable = tp.has(Rw2Tags::ExifIFD);
+            // Where the EXIF directory lies, for the values placed inside it.
+            PContainerNode exif = root.GetSubContainer("EXIF");
+            const unsigned exifAt = exifUsable ? tp.u(Rw2Tags::ExifIFD) : 0;
+            if (!exif.IsEmpty() && exifAt >= 8 && std::uint64_t(exifAt) + 2 <= Size() && Seek(exifAt)) {
+                exif.SetAttribute("IFD", exifAt);
+                exif.SetAttribute("Entries", unsigned(ReadWord()));
+            }
+            break;
+        }
+        Seek(back);
+    }
+    PContainerNode exif = exifUsable ? root.GetSubContainer("EXIF") : PContainerNode();
     if (!exif.IsEmpty()) {
-        auto value = [&exif](const char* name, float& field) {
-            const PDataNode v = exif.GetDataNode(QByteArray(name));
-            if (present(v))
-                field = float(v.GetDoubleValue(0));
+        const Tags te(exif, this);
+        auto value = [&te](const Declaration& d, float& field) {
+            if (te.has(d))
+                field = float(te.d(d));
         };
-        value("ExposureTime", ExposureTime);
-        value("FNumber", FNumber);
-        value("FocalLength", FocalLength);
-        value("MaxApertureValue", ApertureValue);
-        value("ApertureValue", ApertureValue);
+        value(Rw2Tags::ExposureTime, ExposureTime);
+        value(Rw2Tags::FNumber, FNumber);
+        value(Rw2Tags::FocalLength, FocalLength);
+        value(Rw2Tags::MaxApertureValue, ApertureValue);
+        value(Rw2Tags::ApertureValue, ApertureValue);
+        // (The EXIF speed where the private entry gives none.)
+        if (te.has(Rw2Tags::ISOSpeedRatings) && !t0.has(Rw2Tags::ISO))
+            ISO = te.u(Rw2Tags::ISOSpeedRatings);
     }
 
     const unsigned word = PatternWord(filters);
@@ -246,8 +273,10 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     for (int i = 0; i < 16; ++i)
         CFAPattern[i] = char((word >> (2 * i)) & 3);
     if (balanceUsable) {
-        WhiteBalance[0] = float(r) / float(g);
-        WhiteBalance[2] = float(b) / float(g);
+        const float r = float(t0.u(Rw2Tags::WBRedLevel)), g = float(t0.u(Rw2Tags::WBGreenLevel)),
+                    b = float(t0.u(Rw2Tags::WBBlueLevel));
+        WhiteBalance[0] = r / g;
+        WhiteBalance[2] = b / g;
     }
     // The depth each codec holds: 12 bits for the block codec and the
     // packed rows, 16 for the 16-bit words. A depth above it puts the white
@@ -265,13 +294,19 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     // does not give are measured from the samples and checked with them.
     RefuseLevels(WhiteLevel, blacks);
 
+    // (Whether the left and top margins are still the borders' values.)
+    bool leftByTag = t0.has(Rw2Tags::SensorLeftBorder), topByTag = t0.has(Rw2Tags::SensorTopBorder);
     for (const Margins& m : kMargins) {
         if (m.key != ModelId)
             continue;
-        if (m.left >= 0)
+        if (m.left >= 0) {
             LeftMargin = unsigned(m.left);
-        if (m.top >= 0)
+            leftByTag = false;
+        }
+        if (m.top >= 0) {
             TopMargin = unsigned(m.top);
+            topByTag = false;
+        }
         if (m.bottom >= 0)
             BottomMargin = unsigned(m.bottom);
         if (m.right >= 0) {
@@ -287,10 +322,24 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         break;
     }
     CameraRaw::CheckImageSize(CameraSensor::Width, CameraSensor::Height);
-    // Margins that do not fit the sensor would wrap the active size.
-    if (std::uint64_t(LeftMargin) + RightMargin > CameraSensor::Width ||
-        std::uint64_t(TopMargin) + BottomMargin > CameraSensor::Height)
-        throw damaged();
+    // Margins that leave no active area, or would wrap its size: a top or
+    // left border at or past the sensor's edge is refused by name (a bottom
+    // or right one of 0 is outside its declaration), else the sensor size,
+    // with the least it must have for the model's margins.
+    if (std::uint64_t(LeftMargin) + RightMargin >= CameraSensor::Width) {
+        if (leftByTag && t0.u(Rw2Tags::SensorLeftBorder) >= CameraSensor::Width)
+            throw CameraRaw::TagOutside(Rw2Tags::SensorLeftBorder.name, t0.u(Rw2Tags::SensorLeftBorder), 0,
+                                        CameraSensor::Width - 1);
+        throw CameraRaw::TagOutside(Rw2Tags::SensorWidth.name, CameraSensor::Width,
+                                    std::uint64_t(LeftMargin) + RightMargin + 1, 65535);
+    }
+    if (std::uint64_t(TopMargin) + BottomMargin >= CameraSensor::Height) {
+        if (topByTag && t0.u(Rw2Tags::SensorTopBorder) >= CameraSensor::Height)
+            throw CameraRaw::TagOutside(Rw2Tags::SensorTopBorder.name, t0.u(Rw2Tags::SensorTopBorder), 0,
+                                        CameraSensor::Height - 1);
+        throw CameraRaw::TagOutside(Rw2Tags::SensorHeight.name, CameraSensor::Height,
+                                    std::uint64_t(TopMargin) + BottomMargin + 1, 65535);
+    }
     MovingMosaic();
     Temperature1 = 2850.0;
     Temperature2 = 6500.0;
@@ -507,10 +556,10 @@ namespace {
 
 QByteArray jpgFromRaw(PContainerNode& root)
 {
-    PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
-    if (ifd0.IsEmpty() || !ifd0.HasDataNode("JpgFromRaw"))
-        return QByteArray();
-    const PDataNode node = ifd0.GetDataNode(QByteArray("JpgFromRaw"));
+    // (A preview is no development input: one its declaration cannot use
+    // is absent, in silence.)
+    const Tags t0(root.FindContainer("/TMP/IFD0"), nullptr);
+    const PDataNode node = t0.node(Rw2Tags::JpgFromRaw);
     if (!node.HasAttribute("Offset"))
         return QByteArray(); // a value of 4 bytes or fewer holds no preview
     return node.GetByteArrayValue(0);

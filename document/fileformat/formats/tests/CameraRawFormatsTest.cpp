@@ -378,7 +378,7 @@ TEST(CameraRawFormats, CancellationAndDamagedFiles)
     PixelPlane::ProfilePtr profile;
     shared_ptr<MetaData> metadata(new MetaData);
     EXPECT_FALSE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr));
-    EXPECT_EQ(format.ErrorText(), QCoreApplication::translate("FileFormat", "Damaged file!"));
+    EXPECT_EQ(format.ErrorText(), QStringLiteral("Damaged file! The tag SensorWidth holds 200, outside 211 to 65535."));
     // A row table longer than the file's rows.
     SrwOptions rows;
     rows.rowTable = true;

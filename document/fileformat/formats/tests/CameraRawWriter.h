@@ -247,6 +247,9 @@ struct Rw2Options {
     std::vector<unsigned char> jpeg; // "JpgFromRaw" when not empty
     bool rawDataOffsetOnly = false;  // the strip in "RawDataOffset", "StripOffsets" -1
     bool sensorWidth = true, sensorHeight = true; // the entries 0x02 and 0x03
+    // The EXIF apertures (ApertureValue, MaxApertureValue) beside the
+    // exposure time, f-number, speed and focal length.
+    bool apertures = false;
 };
 
 // Writes the file; `s` (height rows of width samples) becomes what the
@@ -309,6 +312,10 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
     t.rationals(exif, 0x829D, {{56, 10}});
     t.shorts(exif, 0x8827, {unsigned(o.iso)});
     t.rationals(exif, 0x920A, {{25, 1}});
+    if (o.apertures) {
+        t.rationals(exif, 0x9202, {{497, 100}});
+        t.rationals(exif, 0x9205, {{297, 100}});
+    }
     // The sensor data last (dcraw checks that the rows fill the rest of the file).
     const int raw = t.addBlock(data, 16);
     // Other readers take a LONG "RawDataOffset" for the block codec.

@@ -264,7 +264,6 @@ const eFileType kStillByName[] = {
     ftCR2, //
     ftCRW, //
     ftRAF, //
-    ftRW2, //
 };
 
 // Every camera format the manager offers reads its tags through

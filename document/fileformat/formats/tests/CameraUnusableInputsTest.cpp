@@ -421,7 +421,7 @@ std::vector<Case> cases()
                              return corpus("rw2", "blocks-nosplit.rw2",
                                            [at](std::vector<unsigned char>& f) { putLittle(f, at + 8, 0, 2); });
                          },
-                         rw2Without, rw2Develop, unusable(l.tag, "it holds a level of 0")});
+                         rw2Without, rw2Develop, unusable(l.tag, "it holds 0, outside 1 to 65535")});
             for (const unsigned type : {5u, 9u, 11u}) {
                 c.push_back({l.tag,
                              [at, type] {
@@ -430,7 +430,9 @@ std::vector<Case> cases()
                                  });
                              },
                              rw2Without, rw2Develop,
-                             unusable(l.tag, QStringLiteral("it is stored with the field type %1").arg(type))});
+                             unusable(l.tag, QStringLiteral("it is stored with the field type %1, which it does not "
+                                                            "have (it is SHORT, LONG or IFD)")
+                                                 .arg(type == 5 ? "5 (RATIONAL)" : type == 9 ? "9 (SLONG)" : "11 (FLOAT)"))});
             }
         }
     }

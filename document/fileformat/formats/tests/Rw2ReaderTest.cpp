@@ -233,21 +233,35 @@ TEST(Rw2Reader, ContainerRules)
         o.compressionParam = -1;
         o.width = 64;
         o.height = 32;
-        o.leftBorder = 100; // beyond the sensor: the whole width
-        o.imageWidth = 500;
+        o.imageWidth = 500; // beyond the sensor: no right margin
         o.rawDataOffsetOnly = true;
         auto f = openRw2(sampleRw2(o));
         ASSERT_TRUE(f->read);
         EXPECT_EQ(f->rw2->CompressionCode, 10u);
-        EXPECT_EQ(f->rw2->LeftMargin, 64u);
+        EXPECT_EQ(f->rw2->LeftMargin, 0u);
         EXPECT_EQ(f->rw2->RightMargin, 0u);
-        EXPECT_EQ(f->rw2->Width, 0u);
-        ImageInfoStruct info;
-        Rw2FileStruct again(&f->buffer);
-        EXPECT_FALSE(again.GetImageInfo(info)); // nothing left of the cropRw2
+        EXPECT_EQ(f->rw2->Width, 64u);
         ASSERT_EQ(f->rw2->StripOffsets.size(), 1u);
         EXPECT_NE(f->rw2->StripOffsets[0], 0xFFFFFFFFu); // "RawDataOffset" took over
         EXPECT_EQ(f->rw2->RowsPerStrip, 32u);
+        // A left border at or beyond the sensor's width leaves nothing of
+        // the crop: refused naming the border, its value and the widths it
+        // may have (not "The image's size cannot be read").
+        for (const int left : {64, 100}) {
+            o.leftBorder = left;
+            QByteArray bytes = Bytes(sampleRw2(o));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            ImageInfoStruct info;
+            Rw2FileStruct again(&buffer);
+            try {
+                again.GetImageInfo(info);
+                ADD_FAILURE() << "a crop of nothing was read";
+            } catch (const FileFormatError& e) {
+                EXPECT_EQ(e.message().toStdString(), "Damaged file! The tag SensorLeftBorder holds " +
+                                                         std::to_string(left) + ", outside 0 to 63.");
+            }
+        }
     }
     {
         // The model's own margins; two black levels are none.
@@ -474,7 +488,10 @@ TEST(Rw2Reader, AFileWithoutTheSensorSizeIsRefused)
                 EXPECT_EQ(plane.width(), o.width);
             } else {
                 EXPECT_FALSE(loaded) << width << height;
-                EXPECT_EQ(format.ErrorText().toStdString(), "Damaged file!") << width << height;
+                EXPECT_EQ(format.ErrorText().toStdString(),
+                          std::string("Damaged file! The tag ") + (width ? "SensorHeight" : "SensorWidth") +
+                              " is missing.")
+                    << width << height;
             }
         }
 }
@@ -624,8 +641,8 @@ TEST(Rw2Reader, TagsOfNoValuesAreRefused)
         const char* name;
     } cases[] = {
         {274, "Orientation"},       {0x0002, "SensorWidth"},     {0x0003, "SensorHeight"},
-        {0x0004, "SensorTopBorder"}, {0x0005, "SensorLeftBorder"}, {0x0006, "ImageHeight"},
-        {0x0007, "ImageWidth"},     {0x0009, "Filters"},         {0x000A, "BitsPerSample"},
+        {0x0004, "SensorTopBorder"}, {0x0005, "SensorLeftBorder"}, {0x0006, "SensorBottomBorder"},
+        {0x0007, "SensorRightBorder"}, {0x0009, "CFAPattern"},         {0x000A, "BitsPerSample"},
         {0x000B, "Compression"},    {0x001C, "BlackLevelRed"},   {0x001D, "BlackLevelGreen"},
         {0x001E, "BlackLevelBlue"}, {0x0024, "WBRedLevel"},      {0x0025, "WBGreenLevel"},
         {0x0026, "WBBlueLevel"},    {0x002D, "CompressionParam"}, {0x0118, "RawDataOffset"},

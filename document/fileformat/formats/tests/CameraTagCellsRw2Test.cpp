@@ -1,0 +1,220 @@
+// The RW2 reader's sound files for the generated camera tag test
+// (CameraTagCells.h), and the RW2 cells a user met, each tried alone: the
+// black levels retyped, the right border as RATIONAL, the colour-filter
+// pattern retyped, and the sizes and borders that leave no picture.
+#include "document/fileformat/FileFormatBase.h"
+#include "document/fileformat/formats/rw2/FileFormatRw2.h"
+#include "document/fileformat/formats/rw2/Rw2Tags.h"
+#include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/CameraTagCells.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace CameraTagCellsRw2Tests {
+
+using namespace CameraTagCells;
+using namespace Nuvel::Document::FileFormat;
+
+std::vector<unsigned short> rw2Samples(int width, int height)
+{
+    std::vector<unsigned short> s(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<unsigned short>(200 + (i * 53) % 3800);
+    return s;
+}
+
+std::vector<unsigned char> writeRw2(const CameraRawTesting::Rw2Options& o)
+{
+    std::vector<unsigned short> s = rw2Samples(o.width, o.height);
+    return CameraRawTesting::WriteRw2(s, o);
+}
+
+// The sound files: the block codec split at 0x2008 (little-endian, the
+// offset in StripOffsets and RawDataOffset), the block codec unsplit
+// (big-endian, StripOffsets -1 and the offset in RawDataOffset), packed
+// 12-bit rows, and 16-bit words (big-endian, with borders) whose file also
+// holds the baseline entries of its size, depth and compression.
+std::vector<CameraRawTesting::Rw2Options> rw2Options()
+{
+    std::vector<CameraRawTesting::Rw2Options> all;
+    CameraRawTesting::Rw2Options blocks;
+    blocks.width = 224;
+    blocks.height = 32;
+    blocks.apertures = true;
+    all.push_back(blocks);
+    CameraRawTesting::Rw2Options unsplit = blocks;
+    unsplit.compressionParam = 3;
+    unsplit.bigEndian = true;
+    unsplit.rawDataOffsetOnly = true;
+    unsplit.filters = 3;
+    all.push_back(unsplit);
+    CameraRawTesting::Rw2Options packed = blocks;
+    packed.compressionParam = 2;
+    packed.width = 200;
+    packed.filters = 4;
+    all.push_back(packed);
+    CameraRawTesting::Rw2Options words = blocks;
+    words.compression = 1;
+    words.compressionParam = -1;
+    words.width = 64;
+    words.height = 24;
+    words.bits = 14;
+    words.bigEndian = true;
+    words.topBorder = 2;
+    words.leftBorder = 2;
+    words.imageWidth = 60;
+    words.imageHeight = 22;
+    words.filters = 2;
+    all.push_back(words);
+    return all;
+}
+
+std::vector<Reader> rw2Readers()
+{
+    const std::vector<const Declaration*> rw2(std::begin(Rw2Tags::kAll), std::end(Rw2Tags::kAll));
+    const char* const names[] = {"RW2", "RW2 big-endian, RawDataOffset", "RW2 packed rows", "RW2 16-bit words"};
+    std::vector<Reader> r;
+    const std::vector<CameraRawTesting::Rw2Options> options = rw2Options();
+    for (std::size_t k = 0; k < options.size(); ++k) {
+        const CameraRawTesting::Rw2Options o = options[k];
+        Reader reader{names[k], [=] { return writeRw2(o); }, &develop<FileFormatRw2>, rw2};
+        if (o.compression == 1) {
+            // The baseline BitsPerSample and Compression (258, 259) share
+            // the private entries' names in the tag engine, which keeps the
+            // later one: the reader takes the one the file stores last, and
+            // the cells edit both.
+            reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
+                std::vector<EntryAt> entries = tiffEntries(reader, sound, d);
+                if (&d == &Rw2Tags::BitsPerSample || &d == &Rw2Tags::Compression) {
+                    Declaration baseline = d;
+                    baseline.number = &d == &Rw2Tags::BitsPerSample ? 258 : 259;
+                    for (const EntryAt& e : tiffEntries(reader, sound, baseline))
+                        entries.push_back(e);
+                }
+                return entries;
+            };
+        }
+        r.push_back(reader);
+    }
+    return r;
+}
+
+const Register rw2Files(ftRW2, "RW2", &rw2Readers);
+
+// One entry's field of the first sound file, edited.
+std::vector<unsigned char> edited(unsigned tag, int field, std::uint32_t value,
+                                  const CameraRawTesting::Rw2Options& o = rw2Options()[0])
+{
+    std::vector<unsigned char> f = writeRw2(o);
+    std::vector<unsigned char> probe = f;
+    const std::vector<EntryAt> entries = TiffBytes(probe).find(tag);
+    EXPECT_EQ(entries.size(), 1u) << tag;
+    for (const EntryAt& e : entries)
+        TiffBytes(f).put(e.at + std::size_t(field), field == 2 ? 2 : 4, value);
+    return f;
+}
+
+std::vector<unsigned char> renamed(unsigned tag)
+{
+    return edited(tag, 0, 0xFEFE);
+}
+
+// The issue's cells: each black level retyped (RATIONAL: its 8 bytes at
+// the offset of the level's value, inside IFD0) is said and developed as
+// the file without it (its levels then measured from the samples); the right border as RATIONAL and the pattern
+// retyped are refused naming the tag (exiftool reads a RATIONAL of other
+// values; dcraw does not read the border and takes the pattern's word
+// from wherever the type points).
+TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
+{
+    const Outcome sound = develop<FileFormatRw2>(writeRw2(rw2Options()[0]));
+    ASSERT_EQ(sound.error, QString());
+    ASSERT_EQ(sound.warnings, QStringList());
+    for (const Declaration* level : {&Rw2Tags::BlackLevelRed, &Rw2Tags::BlackLevelGreen, &Rw2Tags::BlackLevelBlue}) {
+        SCOPED_TRACE(level->name);
+        const Outcome bare = develop<FileFormatRw2>(renamed(level->number));
+        ASSERT_EQ(bare.error, QString());
+        EXPECT_FALSE(bare.picture == sound.picture); // (measured levels: another picture)
+        for (const auto& type : {std::make_pair(5u, QStringLiteral("5 (RATIONAL)")),
+                                 std::make_pair(1u, QStringLiteral("1 (BYTE)")),
+                                 std::make_pair(8u, QStringLiteral("8 (SSHORT)")),
+                                 std::make_pair(11u, QStringLiteral("11 (FLOAT)"))}) {
+            SCOPED_TRACE(type.first);
+            const Outcome got = develop<FileFormatRw2>(edited(level->number, 2, type.first));
+            EXPECT_EQ(got.error.toStdString(), "");
+            EXPECT_TRUE(got.picture == bare.picture);
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
+                      QStringLiteral("The tag %1 cannot be used (it is stored with the field type %2, which it does "
+                                     "not have (it is SHORT, LONG or IFD)): the picture is developed without it.")
+                          .arg(QLatin1String(level->name), type.second)
+                          .toStdString());
+        }
+    }
+    const Outcome right = develop<FileFormatRw2>(edited(Rw2Tags::SensorRightBorder.number, 2, 5));
+    EXPECT_TRUE(right.picture.empty());
+    EXPECT_TRUE(right.error.contains(QLatin1String("SensorRightBorder"))) << right.error.toStdString();
+    for (unsigned type : {1u, 4u, 5u, 8u, 9u, 11u, 99u}) {
+        SCOPED_TRACE(type);
+        const Outcome got = develop<FileFormatRw2>(edited(Rw2Tags::CFAPattern.number, 2, type));
+        if (type == 4u) {
+            // (LONG is declared: the SHORT's value field holds 1 and two
+            // bytes of 0, the same value.)
+            EXPECT_TRUE(got.picture == sound.picture);
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(), "");
+            continue;
+        }
+        EXPECT_TRUE(got.picture.empty());
+        EXPECT_TRUE(got.error.contains(QLatin1String("The tag CFAPattern"))) << got.error.toStdString();
+    }
+}
+
+// The words a user met for RW2 files whose size cannot be used ("The
+// image's size cannot be read", "its data does not follow its format"):
+// each refusal names the tag, its value and why. The borders are tried at
+// the sensor's edge, one below and one above.
+TEST(CameraTagCellsRw2, SizesAndBordersThatLeaveNoPictureAreRefusedByName)
+{
+    const CameraRawTesting::Rw2Options o = rw2Options()[0]; // 224 x 32
+    const struct {
+        const char* what;
+        unsigned tag;
+        std::uint32_t value;
+        QString error; // empty: developed
+    } cells[] = {
+        {"no SensorWidth", 0xFEFE, 0, QStringLiteral("Damaged file! The tag SensorWidth is missing.")},
+        {"top border one below the height", 0x04, 31, QString()},
+        {"top border at the height", 0x04, 32,
+         QStringLiteral("Damaged file! The tag SensorTopBorder holds 32, outside 0 to 31.")},
+        {"top border one above", 0x04, 33,
+         QStringLiteral("Damaged file! The tag SensorTopBorder holds 33, outside 0 to 31.")},
+        {"left border one below the width", 0x05, 223, QString()},
+        {"left border at the width", 0x05, 224,
+         QStringLiteral("Damaged file! The tag SensorLeftBorder holds 224, outside 0 to 223.")},
+        {"bottom border 0", 0x06, 0,
+         QStringLiteral("Damaged file! The tag SensorBottomBorder cannot be used (it holds 0, outside 1 to 65535).")},
+        {"bottom border 1", 0x06, 1, QString()},
+        {"right border 0", 0x07, 0,
+         QStringLiteral("Damaged file! The tag SensorRightBorder cannot be used (it holds 0, outside 1 to 65535).")},
+        {"right border 1", 0x07, 1, QString()},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        // (The format's size check comes first: a refusal there that named
+        // nothing would be "The image's size cannot be read".)
+        const Outcome got =
+            develop<FileFormatRw2>(cell.tag == 0xFEFE ? renamed(0x02) : edited(cell.tag, 8, cell.value, o));
+        EXPECT_EQ(got.error.toStdString(), cell.error.toStdString());
+        EXPECT_EQ(got.picture.empty(), !cell.error.isEmpty());
+    }
+}
+
+} // namespace CameraTagCellsRw2Tests
