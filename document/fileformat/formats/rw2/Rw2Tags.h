@@ -19,17 +19,20 @@ using namespace CameraTags;
 // LONG takes the next two bytes as its high half, so each 16-bit value has
 // the range of 16 bits. The borders are the active area's edges on the
 // sensor: top and left, bottom and right (the reader takes the bottom and
-// right ones as the active height and width from the top and left edges).
+// right ones as the active height and width from the top and left edges);
+// a border that cannot be used is said and the picture developed without
+// it, the sensor's whole extent on that side (dcraw does not read them).
 // RawDataOffset is the sensor data's offset where StripOffsets is -1 (or
 // missing): where StripOffsets gives the data, one that cannot be used is
 // said and the data read from StripOffsets; where it does not, refused.
+// Neither offset lies in the file's header (below byte 8).
 #define CORVANTA_RW2_TAGS(X, V, N)                                                                                  \
     V(SensorWidth, 0x0002, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                            \
     V(SensorHeight, 0x0003, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                           \
-    V(SensorTopBorder, 0x0004, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                        \
-    V(SensorLeftBorder, 0x0005, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                       \
-    V(SensorBottomBorder, 0x0006, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                     \
-    V(SensorRightBorder, 0x0007, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                      \
+    V(SensorTopBorder, 0x0004, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                       \
+    V(SensorLeftBorder, 0x0005, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                      \
+    V(SensorBottomBorder, 0x0006, "IFD0", kUnsigned, 1, 1, Without, 0, 1, 65535)                                    \
+    V(SensorRightBorder, 0x0007, "IFD0", kUnsigned, 1, 1, Without, 0, 1, 65535)                                     \
     V(CFAPattern, 0x0009, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                             \
     V(BitsPerSample, 0x000A, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                          \
     V(Compression, 0x000B, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                            \
@@ -42,10 +45,10 @@ using namespace CameraTags;
     V(WBBlueLevel, 0x0026, "IFD0", kUnsigned, 1, 1, Without, 0, 1, 65535)                                           \
     V(CompressionParam, 0x002D, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                       \
     X(JpgFromRaw, 0x002E, "IFD0", kUndefined, 1, kAnyCount, Without)                                                \
-    X(RawDataOffset, 0x0118, "IFD0", kLong, 1, kAnyCount, Without)                                                  \
+    V(RawDataOffset, 0x0118, "IFD0", kLong, 1, kAnyCount, Without, 0, 8, 4294967295.0)                             \
     X(Make, 271, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                    \
     X(Model, 272, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                   \
-    X(StripOffsets, 273, "IFD0", kUnsigned, 1, kAnyCount, Refuse)                                                   \
+    V(StripOffsets, 273, "IFD0", kUnsigned, 1, kAnyCount, Refuse, 0, 8, 4294967295.0)                               \
     V(Orientation, 274, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                              \
     X(RowsPerStrip, 278, "IFD0", kUnsigned, 1, 1, Refuse)                                                           \
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)                                             \

@@ -130,10 +130,12 @@ std::vector<unsigned char> renamed(unsigned tag)
 
 // The issue's cells: each black level retyped (RATIONAL: its 8 bytes at
 // the offset of the level's value, inside IFD0) is said and developed as
-// the file without it (its levels then measured from the samples); the right border as RATIONAL and the pattern
-// retyped are refused naming the tag (exiftool reads a RATIONAL of other
-// values; dcraw does not read the border and takes the pattern's word
-// from wherever the type points).
+// the file without it (its levels then measured from the samples; dcraw
+// reads the bytes the type points to, exiftool the other values or, for
+// RATIONAL, none: "Suspicious IFD0 offset"); the right border as RATIONAL
+// is said and developed without it (the sensor's whole width: dcraw does
+// not read the borders); the pattern retyped is refused naming it (but
+// as LONG, a declared type of the same value).
 TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
 {
     const Outcome sound = develop<FileFormatRw2>(writeRw2(rw2Options()[0]));
@@ -159,9 +161,23 @@ TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
                           .toStdString());
         }
     }
-    const Outcome right = develop<FileFormatRw2>(edited(Rw2Tags::SensorRightBorder.number, 2, 5));
-    EXPECT_TRUE(right.picture.empty());
-    EXPECT_TRUE(right.error.contains(QLatin1String("SensorRightBorder"))) << right.error.toStdString();
+    {
+        // (A file whose right border crops: 64 sites, the left border 2,
+        // the right one at 62.)
+        CameraRawTesting::Rw2Options o = rw2Options()[3];
+        o.bigEndian = false;
+        const Outcome cropped = develop<FileFormatRw2>(writeRw2(o));
+        ASSERT_EQ(cropped.error, QString());
+        const Outcome bare = develop<FileFormatRw2>(edited(Rw2Tags::SensorRightBorder.number, 0, 0xFEFE, o));
+        ASSERT_EQ(bare.error, QString());
+        EXPECT_FALSE(bare.picture == cropped.picture);
+        const Outcome right = develop<FileFormatRw2>(edited(Rw2Tags::SensorRightBorder.number, 2, 5, o));
+        EXPECT_EQ(right.error.toStdString(), "");
+        EXPECT_TRUE(right.picture == bare.picture);
+        EXPECT_EQ(right.warnings.join(QStringLiteral(" | ")).toStdString(),
+                  "The tag SensorRightBorder cannot be used (it is stored with the field type 5 (RATIONAL), which it "
+                  "does not have (it is SHORT, LONG or IFD)): the picture is developed without it.");
+    }
     for (unsigned type : {1u, 4u, 5u, 8u, 9u, 11u, 99u}) {
         SCOPED_TRACE(type);
         const Outcome got = develop<FileFormatRw2>(edited(Rw2Tags::CFAPattern.number, 2, type));
@@ -184,27 +200,30 @@ TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
 TEST(CameraTagCellsRw2, SizesAndBordersThatLeaveNoPictureAreRefusedByName)
 {
     const CameraRawTesting::Rw2Options o = rw2Options()[0]; // 224 x 32
+    const QString said = QStringLiteral("The tag %1 cannot be used (it holds 0, outside 1 to 65535): the picture is "
+                                        "developed without it.");
     const struct {
         const char* what;
         unsigned tag;
         std::uint32_t value;
         QString error; // empty: developed
+        QString warning;
     } cells[] = {
-        {"no SensorWidth", 0xFEFE, 0, QStringLiteral("Damaged file! The tag SensorWidth is missing.")},
-        {"top border one below the height", 0x04, 31, QString()},
+        {"no SensorWidth", 0xFEFE, 0, QStringLiteral("Damaged file! The tag SensorWidth is missing."), QString()},
+        {"top border one below the height", 0x04, 31, QString(), QString()},
         {"top border at the height", 0x04, 32,
-         QStringLiteral("Damaged file! The tag SensorTopBorder holds 32, outside 0 to 31.")},
+         QStringLiteral("Damaged file! The tag SensorTopBorder holds 32, outside 0 to 31."), QString()},
         {"top border one above", 0x04, 33,
-         QStringLiteral("Damaged file! The tag SensorTopBorder holds 33, outside 0 to 31.")},
-        {"left border one below the width", 0x05, 223, QString()},
+         QStringLiteral("Damaged file! The tag SensorTopBorder holds 33, outside 0 to 31."), QString()},
+        {"left border one below the width", 0x05, 223, QString(), QString()},
         {"left border at the width", 0x05, 224,
-         QStringLiteral("Damaged file! The tag SensorLeftBorder holds 224, outside 0 to 223.")},
-        {"bottom border 0", 0x06, 0,
-         QStringLiteral("Damaged file! The tag SensorBottomBorder cannot be used (it holds 0, outside 1 to 65535).")},
-        {"bottom border 1", 0x06, 1, QString()},
-        {"right border 0", 0x07, 0,
-         QStringLiteral("Damaged file! The tag SensorRightBorder cannot be used (it holds 0, outside 1 to 65535).")},
-        {"right border 1", 0x07, 1, QString()},
+         QStringLiteral("Damaged file! The tag SensorLeftBorder holds 224, outside 0 to 223."), QString()},
+        {"left border one above", 0x05, 225,
+         QStringLiteral("Damaged file! The tag SensorLeftBorder holds 225, outside 0 to 223."), QString()},
+        {"bottom border 0", 0x06, 0, QString(), said.arg(QLatin1String("SensorBottomBorder"))},
+        {"bottom border 1", 0x06, 1, QString(), QString()},
+        {"right border 0", 0x07, 0, QString(), said.arg(QLatin1String("SensorRightBorder"))},
+        {"right border 1", 0x07, 1, QString(), QString()},
     };
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.what);
@@ -214,6 +233,7 @@ TEST(CameraTagCellsRw2, SizesAndBordersThatLeaveNoPictureAreRefusedByName)
             develop<FileFormatRw2>(cell.tag == 0xFEFE ? renamed(0x02) : edited(cell.tag, 8, cell.value, o));
         EXPECT_EQ(got.error.toStdString(), cell.error.toStdString());
         EXPECT_EQ(got.picture.empty(), !cell.error.isEmpty());
+        EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(), cell.warning.toStdString());
     }
 }
 
