@@ -8,8 +8,9 @@
 // filter word, black and white-balance levels, compression, the offset of
 // the sensor data, the "JpgFromRaw" preview) beside the baseline ones, and
 // an EXIF IFD the shot parameters. ReadMetaData names the private entries,
-// fills the record from the tree and the per-model margins, and checks the
-// sizes and offsets it takes against the file and the reader limits.
+// fills the record from the tree (every tag through its declaration,
+// Rw2Tags.h) and the per-model margins, and checks the sizes and offsets
+// it takes against the file and the reader limits.
 //
 // Sensor data by compression code (10 x "Compression" + "CompressionParam"):
 // 343164 and 343163 the Panasonic block codec (blocks split at 0x2008 or
@@ -38,9 +39,12 @@ public:
     ~Rw2FileStruct() override;
 
     // The tree and the sensor record. False when the file has no IFD0;
-    // "Damaged file!" when the sizes, margins or strips do not fit the file.
+    // "Damaged file!" naming the tag when the sizes, margins or strips do
+    // not fit the file, or a tag its declaration refuses cannot be used.
     bool ReadMetaData(PContainerNode root) override;
-    // The Panasonic private entries by id; the rest by the general table.
+    // The Panasonic private entries by id (the declarations' names, and
+    // those of the entries named but not read); the rest by the general
+    // table.
     void SetDescription(PDataNode node) override;
     // Active size (exchanged for orientations 5 to 8), depth, one sample,
     // RGB; false when the crop leaves nothing.
@@ -77,7 +81,7 @@ public:
     bool PlainDemosaic() const { return true; } // DemosaicPlane is DeMosaic alone
     void ReportedSize(unsigned& w, unsigned& h) const;
 
-    // The pattern word of a "Filters" value (1 to 4; others as 2).
+    // The pattern word of a "CFAPattern" (0x0009) value (1 to 4; others as 2).
     static unsigned PatternWord(unsigned filters);
 
     // ---- own fields (Width and Height: the active area; the sensor's

@@ -195,7 +195,7 @@ TEST(Rw2Reader, BlackAndWhiteBalanceLevelsEqualExiftoolAndLibRaw)
 
 TEST(Rw2Reader, ContainerRules)
 {
-    // The pattern word of "Filters", before and after the cropRw2 origin.
+    // The pattern word of "CFAPattern", before and after the cropRw2 origin.
     struct {
         int filters, top;
         const char* pattern; // the first 2 x 2 cell, row by row
