@@ -237,4 +237,39 @@ TEST(CameraTagCellsRw2, SizesAndBordersThatLeaveNoPictureAreRefusedByName)
     }
 }
 
+// The as-shot white balance is taken only from all three levels: one
+// missing, of 0 or of another type leaves it unused (the picture of the
+// file without the three), the unusable one said. (A missing level read as
+// 1 would scale its colour by 1/256 of green's.)
+TEST(CameraTagCellsRw2, AWhiteBalanceLevelMissingOrUnusableLeavesTheBalanceUnused)
+{
+    const std::vector<unsigned char> sound = writeRw2(rw2Options()[0]);
+    const Outcome made = develop<FileFormatRw2>(sound);
+    ASSERT_EQ(made.error, QString());
+    std::vector<unsigned char> none = sound, probe = sound;
+    for (unsigned tag : {0x24u, 0x25u, 0x26u})
+        for (const EntryAt& e : TiffBytes(probe).find(tag))
+            TiffBytes(none).put(e.at, 2, 0xFEFE);
+    const Outcome unbalanced = develop<FileFormatRw2>(none);
+    ASSERT_EQ(unbalanced.error, QString());
+    EXPECT_FALSE(unbalanced.picture == made.picture);
+    for (const Declaration* level : {&Rw2Tags::WBRedLevel, &Rw2Tags::WBGreenLevel, &Rw2Tags::WBBlueLevel}) {
+        SCOPED_TRACE(level->name);
+        const Outcome missing = develop<FileFormatRw2>(renamed(level->number));
+        EXPECT_TRUE(missing.picture == unbalanced.picture);
+        EXPECT_EQ(missing.warnings.join(QStringLiteral(" | ")).toStdString(), "");
+        for (const auto& edit : {std::make_pair(8, 0u), std::make_pair(2, 9u)}) {
+            const Outcome got = develop<FileFormatRw2>(edited(level->number, edit.first, edit.second));
+            EXPECT_TRUE(got.picture == unbalanced.picture);
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
+                      QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it.")
+                          .arg(QLatin1String(level->name),
+                               edit.first == 8 ? QStringLiteral("it holds 0, outside 1 to 65535")
+                                               : QStringLiteral("it is stored with the field type 9 (SLONG), which "
+                                                                "it does not have (it is SHORT, LONG or IFD)"))
+                          .toStdString());
+        }
+    }
+}
+
 } // namespace CameraTagCellsRw2Tests
