@@ -87,25 +87,10 @@ function(_corvanta_test_programs dir out)
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
-# The programs whose tests are known to leave files, not yet mended (each
-# with what it leaves; docs/ci.md): they name it and keep their status. A
-# program leaves this list once it leaves nothing.
-set(CORVANTA_TEMP_LEAKS_KNOWN
-  datastorage_tests   # Nuvel-<pid>.swap of the death tests' children, qt_temp-XXXXXX; gimp/ of the GIMP reference
-  workspace_tests     # Nuvel-<pid>.swap of the death tests' children
-  scene_tests         # Nuvel-<pid>.swap of the hung program the guard ends
-  app_tests           # Nuvel-<pid>.swap of the killed painting child (Chain.KilledChild...)
-  painting_tests      # painting-eyedrop/, painting-linetool/ (pictures kept to look at)
-  style_tests         # style_tests-XXXXXX/ (FuzzCorpus.EveryZipSkinIsHandled)
-  app_canvas_tests    # corvanta-gallery-settings (the page goldens)
-)
 function(_corvanta_guard_temp)
   _corvanta_test_programs(${PROJECT_SOURCE_DIR} _programs)
   foreach(_t IN LISTS _programs)
     target_sources(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestTempGuard.cpp)
-    if(_t IN_LIST CORVANTA_TEMP_LEAKS_KNOWN)
-      target_compile_definitions(${_t} PRIVATE CORVANTA_TEMP_LEAKS_KNOWN=1)
-    endif()
   endforeach()
   set_property(GLOBAL PROPERTY CORVANTA_TEMP_GUARDED ${_programs})
 endfunction()

@@ -21,15 +21,13 @@
 // is left there is not counted (the tests of the channel look at their own
 // runtime folder); it goes with the folder.
 //
-// The programs that cmake/Corvanta.cmake lists as leaving known files
-// (CORVANTA_TEMP_LEAKS_KNOWN) still get their folder, so nothing of theirs
-// stays in the temporary folder, and still name what they left, but end
-// with their own status.
-//
-// A process started from such a program (a child, a death test run again by
+// A process started from a test program (a child, a death test run again by
 // GoogleTest) finds CORVANTA_TEST_TEMP_FOLDER set and makes no folder of its
 // own; a fork that calls exit() is not the process that made the folder and
-// leaves it alone. A process killed before it ends leaves its folder, which
+// leaves it alone. A child that is killed or dies cannot remove what it made
+// (its swap file `Nuvel-<pid>.swap`): the test that starts it gives it a
+// temporary folder of its own and removes it (base/tests/DeathTestChildren.h
+// for death tests). A process killed before it ends leaves its folder, which
 // scripts/test.sh finds in the folder it gave the whole run.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,11 +89,6 @@ public:
       std::fprintf(stderr, "  %s\n", entry.path().filename().c_str());
     }
     std::filesystem::remove_all(folder_, error);
-#ifdef CORVANTA_TEMP_LEAKS_KNOWN
-    // A program whose leftovers are known and not yet mended (the list in
-    // cmake/Corvanta.cmake): named and removed, the status kept.
-    left = false;
-#endif
     if (left) {
       std::fflush(stderr);
       std::_Exit(1);

@@ -941,8 +941,13 @@ TEST_F(Chain, KilledChildFailsTheFilterAndTheHostStaysUp)
     ASSERT_TRUE(big.save(path("big.png")));
     record(OilstrOption());
 
+    // The killed child cannot remove its swap file: the host and the child
+    // get a temporary folder of their own, which goes with the test's.
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert(QStringLiteral("TMPDIR"), path("tmp"));
     QProcess p;
-    startHost(p, {QStringLiteral("--replay")}, path("big.png"), path("out.png"));
+    startHost(p, {QStringLiteral("--replay")}, path("big.png"), path("out.png"), &env);
     pid_t child = 0;
     for (int i = 0; i < 400 && !child && p.state() == QProcess::Running; ++i) {
         QThread::msleep(25);

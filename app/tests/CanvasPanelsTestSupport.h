@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the canvas panel tests: a player that answers the next
-// modal dialogs, and small images written to a temporary folder.
+// modal dialogs, small images written to a temporary folder, and settings
+// in a folder of a test's own.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QBuffer>
@@ -22,6 +25,29 @@
 #include <vector>
 
 namespace CanvasTest {
+
+// The settings folder the program gives every test (CanvasPanelsTestMain.cpp).
+QString programSettingsFolder();
+
+// The panels' settings in a temporary folder of the test's own while the
+// object lives. Its end points the settings at the program's folder again
+// before it removes its own, so that nothing written later (a panel of a
+// later test) makes the removed folder again and leaves it behind.
+class OwnSettingsFolder
+{
+public:
+    OwnSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path()); }
+    ~OwnSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programSettingsFolder()); }
+    OwnSettingsFolder(OwnSettingsFolder const&) = delete;
+    OwnSettingsFolder& operator=(OwnSettingsFolder const&) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(QString const& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // Plays the user: each step runs once on the next modal dialog of type T
 // that opens. Steps left over when the object dies, and dialogs beyond the

@@ -17,7 +17,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,16 @@ namespace {
 using Nuvel::Effect::BasePreset;
 
 QString const kShipped = QStringLiteral(":/Resources/presets.corvanta");
+
+// Where the settings point after a test of the dialog: a folder that lives
+// as long as the program, so that a later test writing settings neither
+// makes the removed folder of the test again (and leaves it behind) nor
+// reaches the user's.
+QString settingsAfterTheTests()
+{
+    static QTemporaryDir const folder;
+    return folder.path();
+}
 
 // One application object per test, with its settings and data folders in a
 // temporary folder.
@@ -46,7 +58,12 @@ protected:
             app = std::make_unique<NuvelApplication>();
         Nuvel::Effect::initEffectResources();
     }
-    void TearDown() override { app.reset(); }
+    void TearDown() override
+    {
+        app.reset();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsAfterTheTests());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsAfterTheTests());
+    }
 
     QString path(char const* name) const { return dir.filePath(QLatin1String(name)); }
     QList<BasePreset> shipped()

@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -62,7 +61,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         red = dir.filePath(QStringLiteral("red.png"));
         ASSERT_TRUE(CanvasTest::solidImage(30, 20, Qt::red).save(red));
         panel.reset(new SurfacePanelUI);
@@ -87,7 +85,7 @@ protected:
     Ui_SurfacePanelUIClass* ui() { return panel->form(); }
     Nuvel::GUI::NuvelImage* well() { return ui()->faceTexture; }
 
-    QTemporaryDir dir;
+    CanvasTest::OwnSettingsFolder dir; // first, so that it goes last
     QString red;
     QStackedWidget stack;
     std::unique_ptr<SurfacePanelUI> panel;

@@ -11,7 +11,6 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "effect/surface/ZipArchive.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -20,17 +19,19 @@
 #include <QPainter>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 namespace {
 
 using namespace Nuvel;
 
 // The panels read and write the program's settings: keep the gallery's
-// away from the user's.
+// away from the user's, in a folder of the process's own that goes when
+// it ends.
 void prepare()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QDir::temp().filePath(QStringLiteral("corvanta-gallery-settings")));
+    static QTemporaryDir const settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     Document::FileFormat::RegisterImageFormats();
 }
 

@@ -1,4 +1,5 @@
 #include "base/ThreadPool.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -402,8 +403,7 @@ TEST(ThreadPool, DefaultCountIsTheCoresAndThreadsStartOnce)
 // is set first.
 TEST(ThreadPoolDeathTest, DefaultCountFollowsTheAffinity)
 {
-    std::string const style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     EXPECT_EXIT(
         {
             cpu_set_t all;
@@ -421,7 +421,6 @@ TEST(ThreadPoolDeathTest, DefaultCountFollowsTheAffinity)
             std::_Exit(std::min(ThreadPool::instance().workerCount(), 199));
         },
         ::testing::ExitedWithCode(1), "");
-    GTEST_FLAG_SET(death_test_style, style);
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/SeparableBlendOps.h"
 #include "BlendModeTestSupport.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, BlendModeFactory, ::testing::ValuesIn(allModes()
 
 TEST(BlendModeFactoryDeathTest, BackdropColourAndAlphaOfDifferentTypesEndTheProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     EXPECT_DEATH(GetDataProcessing_difference(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
     // The comparison comes before the test of the codes.
     EXPECT_DEATH(GetDataProcessing_plus(-4, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");

@@ -145,11 +145,13 @@ const GimpResults& gimpResults()
         " (file-png-save2 RUN-NONINTERACTIVE img m out out 0 9 0 0 0 0 0 0 0))"
         " (gimp-image-delete img)))" + jobs;
     OutsideReference::writeFile(dir + "/blend.scm", scheme.data(), scheme.size());
-    // A private home so the run neither reads nor changes anyone's settings.
+    // A private home so the run neither reads nor changes anyone's settings,
+    // and a temporary folder of its own inside the work folder (GIMP puts
+    // its gimp/ there and leaves it), removed with it.
     const std::string home = dir + "/home";
-    const std::string cmd = "mkdir -p '" + home + "' && HOME='" + home + "' GIMP2_DIRECTORY='" + home +
-                            "/gimp' XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home +
-                            "/cache' " + kGimpConsole + " -i -d -f --no-shm -b \"$(cat '" + dir +
+    const std::string cmd = "mkdir -p '" + home + "/tmp' && HOME='" + home + "' TMPDIR='" + home +
+                            "/tmp' GIMP2_DIRECTORY='" + home + "/gimp' XDG_CONFIG_HOME='" + home +
+                            "/config' XDG_CACHE_HOME='" + home + "/cache' " + kGimpConsole + " -i -d -f --no-shm -b \"$(cat '" + dir +
                             "/blend.scm')\" -b '(gimp-quit 0)' > '" + dir + "/gimp.log' 2>&1";
     if (!OutsideReference::run(cmd)) {
         r.error = "gimp-console failed, see " + dir + "/gimp.log";

@@ -4,6 +4,7 @@
 #include "datastorage/ops/BlendOps.h"
 #include "datastorage/ops/OpFactories.h"
 #include "OpsTestSupport.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +248,7 @@ TEST(BlendFactory, UnsupportedCodesShowResultAndColourTypes)
 
 TEST(BlendFactoryDeathTest, DifferentBackdropColourAndAlphaTypesEndTheProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     EXPECT_DEATH(GetDataProcessing_blend(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
 }
 

@@ -9,6 +9,7 @@
 #include "datastorage/MonotoneCache.h"
 #include "datastorage/ops/DataProcessing.h"
 #include "datastorage/ops/OpFactories.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -505,7 +506,7 @@ using OpsDriverDeathTest = OpsDriverTest;
 
 TEST_F(OpsDriverDeathTest, TypeMismatchEndsTheProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     DataChannel in(ISize(64, 64), -1), out16(ISize(64, 64), -2);
     auto op = GetDataProcessing_invert(-1, -1);
     DataProcessingResult res = resultOf(out16, out16.rect());

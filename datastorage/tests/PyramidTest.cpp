@@ -6,6 +6,7 @@
 
 #include "ResampleTestSupport.h"
 #include "StorageFixture.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -353,7 +354,7 @@ using PyramidFormatDeathTest = Testing::StorageTest;
 
 TEST_F(PyramidFormatDeathTest, FormatsThatCannotBeHeldEndTheProgram)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     DataPalette::shared_ptr_t pal(new DataPalette);
     EXPECT_DEATH(
         {

@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 
 #include "datastorage/SwapFile.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <QDir>
 #include <QFile>
@@ -336,7 +337,7 @@ using SwapFileDeathTest = SwapFileTest;
 
 TEST_F(SwapFileDeathTest, FailedWriteEndsTheProcess)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     // The folder does not exist: creation failed, so every write fails.
     SwapFile* swap = new SwapFile(path("missing/Nuvel-9.swap"));
     ASSERT_FALSE(swap->isOpen());
@@ -348,7 +349,7 @@ TEST_F(SwapFileDeathTest, FailedWriteEndsTheProcess)
 
 TEST_F(SwapFileDeathTest, ShortReadEndsTheProcess)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     SwapFile swap(path("Nuvel-10.swap"));
     const int first = swap.allocateBlocks(2 * 4096); // taken but never written
     std::vector<char> back(2 * 4096);

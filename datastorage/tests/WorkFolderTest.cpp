@@ -4,6 +4,7 @@
 // until its own end.
 
 #include "OutsideReference.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,26 @@ TEST(WorkFolderDeathTest, RemovedWhenTheProgramEnds)
     // The child is a fresh run of this program (not a fork of this one):
     // its exit destroys its own static objects only, not the ones it
     // would share with this process (the swap file named after the pid).
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const std::string dir = OutsideReference::workFolder();
-            std::ofstream(dir + "/sample.raw") << "bytes";
-            std::ofstream(note) << dir;
-            std::exit(std::filesystem::exists(dir + "/sample.raw") ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    ::unsetenv("CORVANTA_WORKFOLDER_NOTE");
-    std::string made;
-    std::ifstream(note) >> made;
-    std::remove(note.c_str());
-    ASSERT_FALSE(made.empty()) << "the child made no folder";
-    EXPECT_FALSE(std::filesystem::exists(made)) << made << " was left";
+    // Its swap file goes with the children's folder, which lives until
+    // the child's work folder has been looked for.
+    {
+        const CorvantaTest::DeathTestChildren children;
+        EXPECT_EXIT(
+            {
+                const std::string dir = OutsideReference::workFolder();
+                std::ofstream(dir + "/sample.raw") << "bytes";
+                std::ofstream(note) << dir;
+                std::exit(std::filesystem::exists(dir + "/sample.raw") ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+        ::unsetenv("CORVANTA_WORKFOLDER_NOTE");
+        std::string made;
+        std::ifstream(note) >> made;
+        std::remove(note.c_str());
+        ASSERT_FALSE(made.empty()) << "the child made no folder";
+        EXPECT_EQ(made.rfind(children.folder(), 0), 0u) << made << " is not in the children's folder";
+        EXPECT_FALSE(std::filesystem::exists(made)) << made << " was left";
+    }
     // This process's folder lives until this program ends.
     const std::string mine = OutsideReference::workFolder();
     EXPECT_TRUE(std::filesystem::is_directory(mine));

@@ -798,10 +798,11 @@ TEST(EyeDropRing, DecorationShapes)
     EXPECT_EQ(frame->levels[0].height(), 125);
 }
 
-// The ring picture against its golden. The picture drawn now is written to
-// $TMPDIR/painting-eyedrop/ (default /tmp) with the frame laid over it, to
-// be looked at; a deliberate change of the ring is committed by copying
-// ring.png from there to painting/tests/data/eyedrop-ring.png.
+// The ring picture against its golden. When CORVANTA_PAINTING_SHOTS names a
+// folder, the picture drawn now is written to its eyedrop/, with the frame
+// laid over it, to be looked at (nothing is written otherwise); a
+// deliberate change of the ring is committed by copying ring.png from there
+// to painting/tests/data/eyedrop-ring.png.
 TEST(EyeDropRing, PictureMatchesTheGolden)
 {
     EyeDropFixture f;
@@ -812,12 +813,16 @@ TEST(EyeDropRing, PictureMatchesTheGolden)
     const QImage ring = ringImage(f.tool);
     ASSERT_FALSE(ring.isNull());
 
-    const QString dir = QDir(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"))).filePath("painting-eyedrop");
-    QDir().mkpath(dir);
-    ring.save(dir + QStringLiteral("/ring.png"));
-    QImage look = ring.convertToFormat(QImage::Format_ARGB32);
-    const QImage frame = QImage(QStringLiteral(":/cursors/EyeDrop_frame.png")).convertToFormat(QImage::Format_ARGB32);
-    {
+    const QString shots = qEnvironmentVariable("CORVANTA_PAINTING_SHOTS");
+    const QString dir = shots.isEmpty() ? QString() : QDir(shots).filePath(QStringLiteral("eyedrop"));
+    const std::string where = dir.isEmpty() ? std::string("not kept: set CORVANTA_PAINTING_SHOTS to a folder to keep it")
+                                            : "in " + dir.toStdString();
+    if (!dir.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(dir)) << dir.toStdString();
+        ring.save(dir + QStringLiteral("/ring.png"));
+        QImage look = ring.convertToFormat(QImage::Format_ARGB32);
+        const QImage frame =
+            QImage(QStringLiteral(":/cursors/EyeDrop_frame.png")).convertToFormat(QImage::Format_ARGB32);
         QImage shown(125, 125, QImage::Format_ARGB32);
         shown.fill(Qt::white);
         QPainter p(&shown);
@@ -829,12 +834,12 @@ TEST(EyeDropRing, PictureMatchesTheGolden)
 
     const QImage golden = QImage(QStringLiteral(CORVANTA_TEST_DATA "/eyedrop-ring.png")).convertToFormat(
         QImage::Format_RGBA8888);
-    ASSERT_FALSE(golden.isNull()) << "no golden; the picture is in " << dir.toStdString();
+    ASSERT_FALSE(golden.isNull()) << "no golden; the picture drawn now is " << where;
     ASSERT_EQ(golden.size(), ring.size());
     int differing = 0;
     for (int y = 0; y < 125; ++y)
         for (int x = 0; x < 125; ++x)
             if (golden.pixel(x, y) != ring.pixel(x, y))
                 ++differing;
-    EXPECT_EQ(differing, 0) << "the picture drawn now is in " << dir.toStdString();
+    EXPECT_EQ(differing, 0) << "the picture drawn now is " << where;
 }

@@ -553,10 +553,14 @@ TEST_P(LineToolPopup, RightClickOpensTheSizePopup)
     EXPECT_EQ(param->intValue(), 60);
     param->setIntValue(140); // the slider moves: the size follows at once
     EXPECT_EQ(f.tool.brushSize, 140);
-    // A picture of the popup to look at: $TMPDIR/painting-linetool/.
-    const QString dir = QDir(qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"))).filePath("painting-linetool");
-    QDir().mkpath(dir);
-    popup->grab().save(dir + QStringLiteral("/size-popup.png"));
+    // A picture of the popup to look at, in the linetool/ of the folder
+    // CORVANTA_PAINTING_SHOTS names (nothing is written when it is unset).
+    const QString shots = qEnvironmentVariable("CORVANTA_PAINTING_SHOTS");
+    if (!shots.isEmpty()) {
+        const QString dir = QDir(shots).filePath(QStringLiteral("linetool"));
+        ASSERT_TRUE(QDir().mkpath(dir)) << dir.toStdString();
+        popup->grab().save(dir + QStringLiteral("/size-popup.png"));
+    }
     EXPECT_GE(popup->width(), 200);
     QPointer<QWidget> guard(popup);
     QTest::keyClick(popup, Qt::Key(c.key));

@@ -13,7 +13,6 @@
 #include <QPixmapCache>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <unzip.h>
@@ -64,12 +63,11 @@ void readAll(QString const& name)
 
 } // namespace
 
-void runZipSkin(std::uint8_t const* data, std::size_t size)
+void runZipSkin(QString const& folder, std::uint8_t const* data, std::size_t size)
 {
     if (size < 1 || size > (4u << 20))
         return;
-    static QTemporaryDir* const folder = new QTemporaryDir;  // for the whole run
-    QString const styles = folder->path() + QStringLiteral("/Styles");
+    QString const styles = folder + QStringLiteral("/Styles");
     QDir().mkpath(styles);
     QString const archive = styles + QStringLiteral("/Fuzz.zip");
     {
@@ -99,7 +97,7 @@ void runZipSkin(std::uint8_t const* data, std::size_t size)
     QSettings settings(QSettings::UserScope, QCoreApplication::organizationName(),
                        QCoreApplication::applicationName());
     QVariant const saved = settings.value(QStringLiteral("ResourcePath"));
-    settings.setValue(QStringLiteral("ResourcePath"), folder->path());
+    settings.setValue(QStringLiteral("ResourcePath"), folder);
     settings.sync();
     {
         std::unique_ptr<QStyle> style(StyleManager::createStyle(QStringLiteral("Fuzz")));

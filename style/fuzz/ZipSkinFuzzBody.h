@@ -4,9 +4,13 @@
 // QApplication. The input's first byte holds options (bit 0: open with the
 // password "corvanta"); the rest is the archive. It goes through the
 // archive engine (every entry read through "$/" names) and through the
-// skin loader (installed as "Styles/Fuzz.zip" in a resource folder of its
-// own, built, its palettes and images read). The setting "ResourcePath" is
-// restored afterwards.
+// skin loader (installed as "Styles/Fuzz.zip" in `folder`, the caller's
+// resource folder, built, its palettes and images read). The caller owns
+// the folder and removes it (the test that replays the corpus when it
+// ends, whatever its verdict). The setting "ResourcePath" is restored
+// afterwards.
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +19,7 @@ namespace Nuvel {
 namespace Style {
 namespace Fuzz {
 
-void runZipSkin(std::uint8_t const* data, std::size_t size);
+void runZipSkin(QString const& folder, std::uint8_t const* data, std::size_t size);
 
 } // namespace Fuzz
 } // namespace Style

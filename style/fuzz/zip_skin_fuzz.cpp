@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    Nuvel::Style::Fuzz::runZipSkin(data, size);
+    // The skins' folder of the whole run, removed when it ends.
+    static QTemporaryDir const skins;
+    Nuvel::Style::Fuzz::runZipSkin(skins.path(), data, size);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -28,6 +29,9 @@ TEST(FuzzCorpus, EveryInputIsHandled)
 
 TEST(FuzzCorpus, EveryZipSkinIsHandled)
 {
+    // The skins' folder, removed when the test ends, a failed one too.
+    QTemporaryDir const skins;
+    ASSERT_TRUE(skins.isValid()) << skins.errorString().toStdString();
     QDir const dir(QStringLiteral(STYLE_ZIP_FUZZ_CORPUS));
     QStringList const names = dir.entryList(QDir::Files);
     for (QString const& name : names) {
@@ -35,7 +39,7 @@ TEST(FuzzCorpus, EveryZipSkinIsHandled)
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QByteArray const bytes = f.readAll();
-        Nuvel::Style::Fuzz::runZipSkin(reinterpret_cast<std::uint8_t const*>(bytes.constData()),
+        Nuvel::Style::Fuzz::runZipSkin(skins.path(), reinterpret_cast<std::uint8_t const*>(bytes.constData()),
                                        static_cast<std::size_t>(bytes.size()));
     }
     EXPECT_GE(names.size(), 8);

@@ -8,6 +8,7 @@
 
 #include "imagewindow/Rulers.h"
 #include "imagewindow/tests/TestWindow.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include "document/MetaData.h"
 
@@ -241,6 +242,7 @@ TEST(GuideTextParsing, Table)
 
 TEST(GuideToolWSDeathTest, SavingOutsideATransactionStops)
 {
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     SmartPtr<WorkSpace> ws(new WorkSpace);
     snapshots_t s;
     s.snapshots.push_back(SnapshotInfo{makeDocGuides(), QString()});

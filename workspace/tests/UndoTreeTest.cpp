@@ -5,6 +5,7 @@
 #include "workspace/UndoRedo.h"
 
 #include "document/MetaData.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -509,7 +510,7 @@ using UndoTreeDeathTest = TreeFixture;
 
 TEST_F(UndoTreeDeathTest, EndingGroupNotOnActivePathEndsProgram)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     EXPECT_DEATH(tree.EndIsolationGroup(9999, true), "Attempt ending not active isolation group: 9999");
 }
 

@@ -10,6 +10,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/DropShadow.h"
 #include "document/scene/SceneGraph.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <QCryptographicHash>
 
@@ -619,7 +620,7 @@ using EditsDeathTest = EditsFixture;
 
 TEST_F(EditsDeathTest, EditsOutsideTransactionEndTheProgram)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     const std::vector<std::function<void(WorkSpace&)>> edits = {
         [this](WorkSpace& w) { w.SetLayerName(a, QStringLiteral("x")); },
         [this](WorkSpace& w) { w.RemoveLayer(a, true); },

@@ -7,6 +7,7 @@
 #include "document/LayerCombiner.h"
 #include "document/MetaData.h"
 #include "document/scene/SceneGraph.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <QCryptographicHash>
 #include <QSignalSpy>
@@ -515,7 +516,7 @@ using WorkSpaceDeathTest = WorkSpaceFixture;
 
 TEST_F(WorkSpaceDeathTest, WritesOutsideTransactionEndTheProgram)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     const unsigned id = firstLayer();
     const char* message = "Attempt change document outside transaction";
     EXPECT_DEATH(ws->rwDocument(), message);

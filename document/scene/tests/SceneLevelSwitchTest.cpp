@@ -10,6 +10,7 @@
 #include "document/effects/ColorOverlay.h"
 #include "document/effects/ColorStroke.h"
 #include "document/effects/DropShadow.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <QColor>
 
@@ -388,7 +389,7 @@ TEST(SceneLevelSwitch, LevelsOneZeroOneOnOneGraph)
 
 TEST(SceneLevelSwitch, GuardEndsAHungProgram)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     EXPECT_EXIT(
         {
             HangGuard guard("a sleeping step", std::chrono::milliseconds(50));

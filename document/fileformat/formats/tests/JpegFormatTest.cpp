@@ -12,6 +12,7 @@
 #include "cmm/cProfile.h"
 #include "datastorage/MonotoneCache.h"
 #include "datastorage/TileDescriptorPool.h"
+#include "base/tests/DeathTestChildren.h"
 
 #include <QFile>
 #include <QImage>
@@ -516,7 +517,7 @@ TEST(JpegFormat, TileMemoryRunningOutMidDecodeFailsCleanly)
 {
     // In a process of its own: the pool's limits change only while no tile
     // is alive, and earlier tests leave some.
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const CorvantaTest::DeathTestChildren children; // what the children leave goes with it
     // The child's failures go to its standard error, which a failed death
     // test shows.
     struct FailuresToStderr : ::testing::EmptyTestEventListener {
