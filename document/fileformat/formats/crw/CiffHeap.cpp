@@ -313,7 +313,7 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
                     const QByteArray bytes =
                         node.GetValue(0).type() == QVariant::ByteArray ? node.GetByteArrayValue(0) : QByteArray();
                     PDataNode info(QByteArrayLiteral("ColorInfo1"));
-                    info.SetAttribute("Id", 0x32);
+                    info.SetAttribute("Id", int(CE::ColorInfo1.number));
                     info.SetAttribute("Type", 3);
                     info.SetAttribute("Length", int(node.GetAttribute("Length").toUInt() / 2));
                     const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.constData());
