@@ -284,6 +284,10 @@
         <translation>er ist %1 Bytes lang, zu kurz für einen Heap von Datensätzen</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Der Datensatz %1 (0x%2) lässt von seinem Sensor von %5 mal %6 eine sichtbare Fläche von %3 x %4 Sensorstellen, nicht 2 x 2 bis 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>Das Tag %1 mit %2 Werten zeigt mit seinem Wert %3 auf %4, hinter das Ende der Datei von %5 Bytes.</translation>
     </message>

@@ -284,6 +284,10 @@
         <translation>it is %1 bytes long, too short for a heap of records</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</translation>
     </message>

@@ -284,6 +284,10 @@
         <translation>mide %1 bytes, demasiado poco para un montón de registros</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>El registro %1 (0x%2) deja un área visible de %3 x %4 puntos de su sensor de %5 por %6, no de 2 x 2 a 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>La etiqueta %1, de %2 valores, apunta con su valor %3 a %4, más allá del final del archivo de %5 bytes.</translation>
     </message>

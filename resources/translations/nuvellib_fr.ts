@@ -284,6 +284,10 @@
         <translation>il fait %1 octets, trop peu pour un tas d’enregistrements</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>L’enregistrement %1 (0x%2) laisse une zone visible de %3 x %4 sites de son capteur de %5 sur %6, pas de 2 x 2 à 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>La balise %1, de %2 valeurs, pointe par sa valeur %3 sur %4, au-delà de la fin du fichier de %5 octets.</translation>
     </message>

@@ -284,6 +284,10 @@
         <translation>è lungo %1 byte, troppo poco per un heap di record</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Il record %1 (0x%2) lascia un’area visibile di %3 x %4 siti del suo sensore di %5 per %6, non da 2 x 2 a 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>Il tag %1, di %2 valori, punta con il suo valore %3 a %4, oltre la fine del file di %5 byte.</translation>
     </message>

@@ -284,6 +284,10 @@
         <translation>長さが %1 バイトで、レコードのヒープとしては短すぎます</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>レコード %1 (0x%2) は %5 x %6 のセンサーに %3 x %4 サイトの可視領域を残しますが、これは 2 x 2 から 65535 x 65535 の範囲にありません。</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>%2 個の値を持つタグ %1 は、その値 %3 で %4 を指していますが、これは %5 バイトのファイルの終わりより後です。</translation>
     </message>

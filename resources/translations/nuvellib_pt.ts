@@ -284,6 +284,10 @@
         <translation>tem %1 bytes, pouco demais para um monte de registos</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>O registo %1 (0x%2) deixa uma área visível de %3 x %4 pontos do seu sensor de %5 por %6, não de 2 x 2 a 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>A etiqueta %1, de %2 valores, aponta com o seu valor %3 para %4, além do fim do ficheiro de %5 bytes.</translation>
     </message>

@@ -284,6 +284,10 @@
         <translation>её длина %1 байт, слишком мало для кучи записей</translation>
     </message>
     <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Запись %1 (0x%2) оставляет видимую область %3 x %4 точек своего сенсора %5 на %6, а не от 2 x 2 до 65535 x 65535.</translation>
+    </message>
+    <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>
         <translation>Тег %1 из %2 значений указывает своим значением %3 на %4, за концом файла размером %5 байт.</translation>
     </message>

@@ -212,6 +212,8 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     // file's does (true for the headerless dumps, which have none). A heap
     // that cannot be described otherwise is a file cut short.
     bool tableWhole = true;
+    // The record that gave the stored size (none: the size table's).
+    const CameraTags::Declaration* sizeFrom = nullptr;
     const auto cutOr = [&tableWhole](bool result) {
         if (!tableWhole)
             throw FileFormatError::readError();
@@ -315,6 +317,7 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 Width = width + 16;
                 Height = height;
                 sized = true;
+                sizeFrom = &CP::ImageInfo;
                 switch (rotation) {
                 case 90: Orientation = 6; break;
                 case 180: Orientation = 3; break;
@@ -377,6 +380,7 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 Width = w;
                 Height = h;
                 sized = true;
+                sizeFrom = &CE::SensorInfo;
                 RightMargin = unsigned(std::max(0, int(Width) - int(r) - borders.right));
                 LeftMargin = unsigned(std::max(0, int(l) - borders.left));
                 TopMargin = unsigned(std::max(0, int(t) - borders.top));
@@ -423,12 +427,30 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     // within the reader limits.
     const std::uint64_t across = std::uint64_t(LeftMargin) + RightMargin;
     const std::uint64_t down = std::uint64_t(TopMargin) + BottomMargin;
-    if (Width == 0 || Height == 0 || Width > 65535 || Height > 65535 || across + 2 > Width || down + 2 > Height)
+    if (Width == 0 || Height == 0 || Width > 65535 || Height > 65535 || across + 2 > Width || down + 2 > Height) {
+        // (A heap file's size is its record's: said with it.)
+        if (sizeFrom && tableWhole)
+            throw FileFormatError(
+                ErrorKind::ReadError,
+                QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                    QCoreApplication::translate("FileFormat", "The record %1 (0x%2) leaves a visible area of %3 x %4 "
+                                                              "sites of its sensor of %5 by %6, not 2 x 2 to 65535 x "
+                                                              "65535.")
+                        .arg(QLatin1String(sizeFrom->name))
+                        .arg(sizeFrom->number, 4, 16, QLatin1Char('0'))
+                        .arg(qlonglong(Width) - qlonglong(across))
+                        .arg(qlonglong(Height) - qlonglong(down))
+                        .arg(Width)
+                        .arg(Height));
         return cutOr(false);
+    }
     ImageWidth = unsigned(Width - across);
     ImageHeight = unsigned(Height - down);
-    if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels)
+    if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels) {
+        if (sizeFrom && tableWhole)
+            ReaderLimits::current().checkPixels(ImageWidth, ImageHeight, "CRW picture");
         return cutOr(false);
+    }
     return true;
 }
 

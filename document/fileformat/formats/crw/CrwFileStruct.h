@@ -58,9 +58,11 @@ public:
     explicit CrwFileStruct(QIODevice* device);
     ~CrwFileStruct() override;
 
-    // The sensor description from the heap (or the size table). False when
-    // the heap cannot be read, its low-bits scan runs past the end of the
-    // file, or the geometry does not fit the raw size.
+    // The sensor description from the heap (or the size table), its
+    // records taken through their declarations (CrwTags.h), each judged:
+    // an unfit one is refused by name (FileFormatError) or said and left
+    // out. False when the heap cannot be read, its low-bits scan runs past
+    // the end of the file, or the geometry does not fit the raw size.
     virtual bool ReadMetaData(PContainerNode root);
     // The low-bits test at RawDataOffset: true unless every 0xFF met in the
     // first 16384 bytes is followed by 0x00 (no 0xFF at all: true).

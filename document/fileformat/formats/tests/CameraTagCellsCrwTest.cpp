@@ -474,6 +474,37 @@ TEST(CameraTagCellsCrw, RefusalsOnceGenericNameTheRecord)
     EXPECT_EQ(develop<FileFormatCRW>(f).error, QStringLiteral("Damaged file! The tag SensorInfo is missing."));
 }
 
+// A file whose size is its ImageInfo's (no SensorInfo): a width the
+// reader cannot take is refused naming the record and the area it leaves,
+// where "The image's size cannot be read" was said. At the bound: a stored
+// width of 65535 (the image's 65519 and the 16 the record leaves out) is
+// taken (the sensor data then end early), 65536 and 65537 are not.
+TEST(CameraTagCellsCrw, AnImageInfoWidthBeyondTheReaderIsRefusedNamingIt)
+{
+    const std::vector<unsigned char> sound = crwReaders()[0].write();
+    std::vector<unsigned char> probe = sound;
+    const std::vector<CiffRecord> all = Ciff(probe).records();
+    const CiffRecord* sensor = findRecord(all, CrwTags::Exif::SensorInfo);
+    const CiffRecord* info = findRecord(all, CrwTags::ImageProps::ImageInfo);
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_NE(info, nullptr);
+    std::vector<unsigned char> base = sound;
+    Ciff(base).put(sensor->entry, 2, 0x3FFF);
+    const std::uint32_t at = info->heapStart + Ciff(probe).get(info->entry + 6, 4);
+    for (std::uint32_t width : {65519u, 65520u, 65521u}) {
+        SCOPED_TRACE(width);
+        std::vector<unsigned char> f = base;
+        Ciff(f).put(at, 4, width);
+        const QString error = develop<FileFormatCRW>(f).error;
+        if (width + 16 <= 65535)
+            EXPECT_FALSE(error.contains(QLatin1String("visible area"))) << error.toStdString();
+        else
+            EXPECT_EQ(error, QStringLiteral("Damaged file! The record ImageInfo (0x1810) leaves a visible area of %1 x "
+                                            "72 sites of its sensor of %1 by 72, not 2 x 2 to 65535 x 65535.")
+                                 .arg(width + 16));
+    }
+}
+
 // The words of the record declarations, in the eight catalogues.
 TEST(CameraTagCellsCrw, TheirWordsAreTranslated)
 {
@@ -484,6 +515,8 @@ TEST(CameraTagCellsCrw, TheirWordsAreTranslated)
         QStringLiteral("its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)"),
         QStringLiteral("it is %1 bytes long, too short for a heap of records"),
         QStringLiteral("The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes."),
+        QStringLiteral("The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x "
+                       "2 to 65535 x 65535."),
     });
 }
 
