@@ -90,7 +90,7 @@ bool jpegSize(const QByteArray& bytes, bool requireImage, unsigned& w, unsigned&
 
 std::list<Detail::SizeT<int>> CrwFileStruct::GetSizesOfImages(PContainerNode root)
 {
-    (void)root;
+    (void)root; // (the records are those the description walked)
     std::list<Detail::SizeT<int>> sizes;
     for (const CameraTags::Declaration* record : {&CrwTags::Root::ThumbnailImage, &CrwTags::Root::JpgFromRaw}) {
         unsigned w = 0, h = 0;
@@ -106,38 +106,36 @@ bool CrwFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
                                   DataStorage::ProgressData* progress)
 {
     const ReaderLimits& limits = ReaderLimits::current();
-    (void)root;
+    (void)root; // (the records are those the description walked)
+    // The thumbnail when it is large enough, else the large JPEG.
     {
-        // The thumbnail when it is large enough, else the large JPEG.
-        {
-            QByteArray bytes = EmbeddedJpeg(CrwTags::Root::ThumbnailImage);
-            if (!bytes.isEmpty()) {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::ReadOnly);
-                Jpeg::JpegReader reader(&buffer);
-                if (reader.readHeader(true, false) == 1 &&
-                    std::max(reader.m_cinfo.image_width, reader.m_cinfo.image_height) >= size) {
-                    limits.checkPixels(reader.m_cinfo.image_width, reader.m_cinfo.image_height, "CRW thumbnail");
-                    reader.readScaledImage(plane, 1, false, Orientation, progress);
-                    return true;
-                }
+        QByteArray bytes = EmbeddedJpeg(CrwTags::Root::ThumbnailImage);
+        if (!bytes.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(true, false) == 1 &&
+                std::max(reader.m_cinfo.image_width, reader.m_cinfo.image_height) >= size) {
+                limits.checkPixels(reader.m_cinfo.image_width, reader.m_cinfo.image_height, "CRW thumbnail");
+                reader.readScaledImage(plane, 1, false, Orientation, progress);
+                return true;
             }
         }
-        {
-            QByteArray bytes = EmbeddedJpeg(CrwTags::Root::JpgFromRaw);
-            if (!bytes.isEmpty()) {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::ReadOnly);
-                Jpeg::JpegReader reader(&buffer);
-                if (reader.readHeader(true, false) == 1) {
-                    const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
-                    limits.checkPixels(w, h, "CRW JPEG");
-                    unsigned reduction = 8;
-                    while (reduction > 1 && w / reduction < size && h / reduction < size)
-                        reduction /= 2;
-                    reader.readScaledImage(plane, reduction, false, Orientation, progress);
-                    return true;
-                }
+    }
+    {
+        QByteArray bytes = EmbeddedJpeg(CrwTags::Root::JpgFromRaw);
+        if (!bytes.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(true, false) == 1) {
+                const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
+                limits.checkPixels(w, h, "CRW JPEG");
+                unsigned reduction = 8;
+                while (reduction > 1 && w / reduction < size && h / reduction < size)
+                    reduction /= 2;
+                reader.readScaledImage(plane, reduction, false, Orientation, progress);
+                return true;
             }
         }
     }
