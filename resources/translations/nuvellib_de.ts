@@ -260,8 +260,32 @@
         <translation>Der Datensatz %1 (0x%2) gibt die Ränder %3 bis %4 quer und den oberen Rand %5 an, die nicht innerhalb seines Sensors von %6 mal %7 liegen.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in einen Datensatz von %4 Bytes.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in den Datensatz %4 (0x%5) von %6 Bytes.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>seine %1 Bytes sind keine ganze Zahl von Werten zu %2 Bytes</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>bei %1, über den Daten des Datensatzes %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>er führt zurück zu einem Heap, der gerade gelesen wird, oder liegt tiefer als %1 Heaps</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>sein Heap von %1 Bytes enthält keine Datensatztabelle, die der Leser verwenden kann (seine letzten vier Bytes geben %2 an)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>er ist %1 Bytes lang, zu kurz für einen Heap von Datensätzen</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Der Datensatz %1 (0x%2) lässt von seinem Sensor von %5 mal %6 eine sichtbare Fläche von %3 x %4 Sensorstellen, nicht 2 x 2 bis 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

@@ -260,8 +260,32 @@
         <translation>El registro %1 (0x%2) da los bordes %3 a %4 en horizontal y el borde superior %5, que no quedan dentro de su sensor de %6 por %7.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro de un registro de %4 bytes.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro del registro %4 (0x%5) de %6 bytes.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>sus %1 bytes no son un número entero de valores de %2 bytes</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>en %1, sobre los datos del registro %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>lleva de vuelta a un montón que se está leyendo o está a más de %1 montones de profundidad</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>su montón de %1 bytes no contiene ninguna tabla de registros que el lector pueda usar (sus últimos cuatro bytes indican %2)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>mide %1 bytes, demasiado poco para un montón de registros</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>El registro %1 (0x%2) deja un área visible de %3 x %4 puntos de su sensor de %5 por %6, no de 2 x 2 a 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

@@ -260,8 +260,32 @@
         <translation>L’enregistrement %1 (0x%2) donne les bords %3 à %4 en largeur et le bord supérieur %5, qui ne tiennent pas dans son capteur de %6 sur %7.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans un enregistrement de %4 octets.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans l’enregistrement %4 (0x%5) de %6 octets.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>ses %1 octets ne sont pas un nombre entier de valeurs de %2 octets</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>à %1, sur les données de l’enregistrement %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>il ramène à un tas en cours de lecture ou se trouve à plus de %1 tas de profondeur</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>son tas de %1 octets ne contient aucune table d’enregistrements utilisable par le lecteur (ses quatre derniers octets indiquent %2)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>il fait %1 octets, trop peu pour un tas d’enregistrements</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>L’enregistrement %1 (0x%2) laisse une zone visible de %3 x %4 sites de son capteur de %5 sur %6, pas de 2 x 2 à 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

@@ -260,8 +260,32 @@
         <translation>Il record %1 (0x%2) indica i bordi da %3 a %4 in orizzontale e il bordo superiore %5, che non stanno dentro il suo sensore di %6 per %7.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro un record di %4 byte.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro il record %4 (0x%5) di %6 byte.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>i suoi %1 byte non sono un numero intero di valori di %2 byte</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>a %1, sopra i dati del record %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>riporta a un heap in lettura o si trova a più di %1 heap di profondità</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>il suo heap di %1 byte non contiene una tabella dei record utilizzabile dal lettore (i suoi ultimi quattro byte indicano %2)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>è lungo %1 byte, troppo poco per un heap di record</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Il record %1 (0x%2) lascia un’area visibile di %3 x %4 siti del suo sensore di %5 per %6, non da 2 x 2 a 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

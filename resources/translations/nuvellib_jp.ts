@@ -260,8 +260,32 @@
         <translation>レコード %1 (0x%2) は横 %3 から %4 の境界と上端 %5 を示していますが、これは %6 x %7 のセンサーの内側にありません。</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>レコード %1 (0x%2) はセンサーデータを %4 バイトのレコードの %3 バイト目に置いています。</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>レコード %1 (0x%2) はセンサーデータを %6 バイトのレコード %4 (0x%5) の %3 バイト目に置いています。</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>その %1 バイトは %2 バイトの値の整数個になっていません</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>%1 の位置、レコード %2 のデータと重なる場所</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>読み込み中のヒープに戻るか、%1 段より深いヒープにあります</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>その %1 バイトのヒープには読み取りに使えるレコード表がありません（最後の 4 バイトの値は %2）</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>長さが %1 バイトで、レコードのヒープとしては短すぎます</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>レコード %1 (0x%2) は %5 x %6 のセンサーに %3 x %4 サイトの可視領域を残しますが、これは 2 x 2 から 65535 x 65535 の範囲にありません。</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

@@ -260,8 +260,32 @@
         <translation>O registo %1 (0x%2) indica as margens %3 a %4 na horizontal e a margem superior %5, que não ficam dentro do seu sensor de %6 por %7.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro de um registo de %4 bytes.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro do registo %4 (0x%5) de %6 bytes.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>os seus %1 bytes não são um número inteiro de valores de %2 bytes</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>em %1, sobre os dados do registo %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>leva de volta a um monte que está a ser lido ou está a mais de %1 montes de profundidade</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>o seu monte de %1 bytes não contém nenhuma tabela de registos que o leitor possa usar (os seus últimos quatro bytes indicam %2)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>tem %1 bytes, pouco demais para um monte de registos</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>O registo %1 (0x%2) deixa uma área visível de %3 x %4 pontos do seu sensor de %5 por %6, não de 2 x 2 a 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

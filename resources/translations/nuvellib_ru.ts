@@ -260,8 +260,32 @@
         <translation>Запись %1 (0x%2) задаёт границы от %3 до %4 по горизонтали и верхнюю границу %5, которые не лежат внутри её сенсора %6 на %7.</translation>
     </message>
     <message>
-        <source>The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 bytes.</source>
-        <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи размером %4 байт.</translation>
+        <source>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</source>
+        <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи %4 (0x%5) размером %6 байт.</translation>
+    </message>
+    <message>
+        <source>its %1 bytes are no whole number of values of %2 bytes</source>
+        <translation>её %1 байт не составляют целого числа значений по %2 байта</translation>
+    </message>
+    <message>
+        <source>at %1, over the data of the record %2</source>
+        <translation>по адресу %1, поверх данных записи %2</translation>
+    </message>
+    <message>
+        <source>it leads back to a heap being read or lies deeper than %1 heaps</source>
+        <translation>она ведёт обратно к читаемой куче или лежит глубже %1 куч</translation>
+    </message>
+    <message>
+        <source>its heap of %1 bytes holds no record table the reader can use (its last four bytes say %2)</source>
+        <translation>её куча размером %1 байт не содержит таблицы записей, пригодной для чтения (её последние четыре байта дают %2)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for a heap of records</source>
+        <translation>её длина %1 байт, слишком мало для кучи записей</translation>
+    </message>
+    <message>
+        <source>The record %1 (0x%2) leaves a visible area of %3 x %4 sites of its sensor of %5 by %6, not 2 x 2 to 65535 x 65535.</source>
+        <translation>Запись %1 (0x%2) оставляет видимую область %3 x %4 точек своего сенсора %5 на %6, а не от 2 x 2 до 65535 x 65535.</translation>
     </message>
     <message>
         <source>The tag %1, of %2 values, points with its value %3 at %4, past the end of the file of %5 bytes.</source>

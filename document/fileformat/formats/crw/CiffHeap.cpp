@@ -69,10 +69,17 @@ void CrwFileStruct::SetDescription(PDataNode node)
     node.SetName(Crw::RecordName(tag, node.GetAttribute("Length").toUInt()));
 }
 
-void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table)
+void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table,
+                               CrwTags::Record* placed)
 {
     const unsigned tag = ReadWord();
     node.SetAttribute("Id", int(tag));
+    if (placed) {
+        placed->tag = tag;
+        placed->inEntry = (tag & 0x4000) != 0;
+        placed->size = 8;
+        placed->node = node;
+    }
     if (tag & 0x4000) {
         node.SetAttribute("Length", 1u);
         SetDescription(node);
@@ -109,6 +116,10 @@ void CrwFileStruct::GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_
     node.SetAttribute("Length", size);
     SetDescription(node);
     const std::uint32_t offset = ReadLong();
+    if (placed) {
+        placed->size = size;
+        placed->offset = offset;
+    }
     // Every record lies inside its heap, so that the 32-bit sum of the heap's
     // start and the record's offset cannot wrap back before the heap (into
     // the header, say). One outside is refused by its name, whatever heap
@@ -219,17 +230,37 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
     // A heap that is one being read (a sub-heap leading back to itself or
     // to an enclosing heap), or one nested too deep, is not walked.
     const std::pair<std::uint32_t, std::uint32_t> heap(start, length);
-    if (m_heapPath.size() >= kMaxHeapDepth || std::find(m_heapPath.begin(), m_heapPath.end(), heap) != m_heapPath.end())
+    if (m_heapPath.size() >= kMaxHeapDepth || std::find(m_heapPath.begin(), m_heapPath.end(), heap) != m_heapPath.end()) {
+        m_heapWhy = QCoreApplication::translate("FileFormat", "it leads back to a heap being read or lies deeper than %1 "
+                                                              "heaps")
+                        .arg(kMaxHeapDepth);
         return false;
+    }
     bool ok = false;
     m_heapPath.push_back(heap);
+    m_heapNames.push_back(name);
+    QByteArray path;
+    for (const QByteArray& n : m_heapNames)
+        path += (path.isEmpty() ? QByteArray() : QByteArrayLiteral("/")) + n;
+    // (This heap's place in the list of walked heaps: a heap that cannot
+    // be walked leaves none of its records there.)
+    const std::size_t walked = m_heaps.size();
+    std::uint32_t pointer = 0;
+    const QString noTable = QCoreApplication::translate("FileFormat", "its heap of %1 bytes holds no record table the "
+                                                                      "reader can use (its last four bytes say %2)");
     try {
         const std::uint64_t end = std::uint64_t(start) + length;
-        if (length < 6 || end > Size())
+        if (length < 6 || end > Size()) {
+            m_heapWhy = QCoreApplication::translate("FileFormat", "it is %1 bytes long, too short for a heap of records")
+                            .arg(length);
             throw FileFormatError::readError();
+        }
+        m_heapWhy = noTable.arg(length).arg(pointer);
         if (!Seek(end - 4))
             throw FileFormatError::seekError();
         const std::uint32_t table = ReadLong();
+        pointer = table;
+        m_heapWhy = noTable.arg(length).arg(pointer);
         if (std::uint64_t(table) + 2 > std::uint64_t(length) - 4)
             throw FileFormatError::readError();
         if (!Seek(std::uint64_t(start) + table))
@@ -239,6 +270,15 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
             m_records + count > kMaxRecords)
             throw FileFormatError::readError();
         m_records += count;
+        {
+            CrwTags::Heap h;
+            h.path = path;
+            h.start = start;
+            h.length = length;
+            h.table = table;
+            m_heaps.push_back(h);
+        }
+        const std::vector<const CameraTags::Declaration*> declared = CrwTags::OfHeap(path);
         if (count > 0) {
             PContainerNode container = parent.GetSubContainer(name);
             if (container.IsEmpty()) {
@@ -248,14 +288,32 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
             }
             for (unsigned i = 0; i < count; ++i) {
                 PDataNode node;
-                GetCiffTag(node, start, length, table);
+                CrwTags::Record placed;
+                GetCiffTag(node, start, length, table, &placed);
                 const unsigned id = node.GetAttribute("Id").toUInt() & 0x3FFF;
+                const unsigned long long next = Position();
+                // A record of a heap kind that no name knows, of the index
+                // of one this heap declares, is that record with its type
+                // word changed (said by its declaration): its bytes are
+                // not walked as a heap.
+                const bool retyped =
+                    node.GetAttribute("Type").toInt() == 13 && node.GetName().startsWith("Unknown") &&
+                    std::any_of(declared.begin(), declared.end(), [&](const CameraTags::Declaration* d) {
+                        return (d->number & 0x07FF) == (id & 0x07FF);
+                    });
+                if (node.GetAttribute("Type").toInt() == 13 && !retyped &&
+                    !ReadIFD(container, node.GetName(), node.GetAttribute("Offset").toUInt(),
+                             node.GetAttribute("Length").toUInt()))
+                    placed.unreadable = m_heapWhy;
+                Seek(next);
+                m_heaps[walked].records.push_back(placed);
+                namespace CE = CrwTags::Exif;
                 switch (id) {
-                case 0x0032: {
+                case CE::ColorInfo1.number: {
                     const QByteArray bytes =
                         node.GetValue(0).type() == QVariant::ByteArray ? node.GetByteArrayValue(0) : QByteArray();
                     PDataNode info(QByteArrayLiteral("ColorInfo1"));
-                    info.SetAttribute("Id", 0x32);
+                    info.SetAttribute("Id", int(CE::ColorInfo1.number));
                     info.SetAttribute("Type", 3);
                     info.SetAttribute("Length", int(node.GetAttribute("Length").toUInt() / 2));
                     const unsigned char* d = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -264,22 +322,22 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
                     container.AddNode(info);
                     break;
                 }
-                case 0x080A:
+                case CrwTags::CameraObject::RawMakeModel.number:
                     put(container, "Make", node.GetStringValue(0));
                     put(container, "Model", node.GetStringValue(1));
                     break;
-                case 0x102A: {
+                case CE::ShotInfo.number: {
                     PContainerNode shot = subContainer(container, "ShotInfo");
                     put(shot, "WhiteBalance", node.GetUIntValue(7));
                     put(shot, "AutoRotate", node.GetUIntValue(27));
                     break;
                 }
-                case 0x102D: {
+                case CE::CameraSettings.number: {
                     PContainerNode settings = subContainer(container, "CameraSettings");
                     put(settings, "LensType", node.GetUIntValue(22));
                     break;
                 }
-                case 0x1031: {
+                case CE::SensorInfo.number: {
                     PContainerNode sensor = subContainer(container, "SensorInfo");
                     static const char* const names[] = {
                         "SensorWidth",          "SensorHeight",        "SensorLeftBorder",
@@ -291,16 +349,16 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
                         put(sensor, names[k], node.GetUIntValue(values[k]));
                     break;
                 }
-                case 0x1810:
+                case CrwTags::ImageProps::ImageInfo.number:
                     ReadImageInfo(container, node);
                     break;
-                case 0x1813: {
+                case CE::FlashInfo.number: {
                     PContainerNode flash = subContainer(container, "FlashInfo");
                     put(flash, "FlashGuideNumber", node.GetDoubleValue(0));
                     put(flash, "FlashThreshold", node.GetDoubleValue(1));
                     break;
                 }
-                case 0x1818: {
+                case CE::ExposureInfo.number: {
                     PContainerNode exposure = subContainer(container, "ExposureInfo");
                     put(exposure, "ExposureCompensation", node.GetDoubleValue(0));
                     put(exposure, "ShutterSpeedValue", node.GetDoubleValue(1));
@@ -308,10 +366,7 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
                     break;
                 }
                 default:
-                    if (node.GetAttribute("Type").toInt() == 13)
-                        ReadIFD(container, node.GetName(), node.GetAttribute("Offset").toUInt(),
-                                node.GetAttribute("Length").toUInt());
-                    else
+                    if (node.GetAttribute("Type").toInt() != 13 || retyped)
                         container.AddNode(node);
                     break;
                 }
@@ -321,12 +376,16 @@ bool CrwFileStruct::ReadIFD(PContainerNode parent, const QByteArray& name, std::
     } catch (const HeapRefusal&) {
         // Said by its name, from whatever depth.
         m_heapPath.pop_back();
+        m_heapNames.pop_back();
         Seek(back);
         throw;
     } catch (...) {
         ok = false;
     }
+    if (!ok)
+        m_heaps.resize(std::min(m_heaps.size(), walked));
     m_heapPath.pop_back();
+    m_heapNames.pop_back();
     Seek(back);
     return ok;
 }

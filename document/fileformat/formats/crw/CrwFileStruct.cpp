@@ -34,11 +34,6 @@ QByteArray patternBytes(std::uint32_t word)
     return p;
 }
 
-bool present(const PDataNode& node)
-{
-    return node.ValueCount() > 0 || !node.Attributes().isEmpty();
-}
-
 // "Damaged file!" and why, a record's values that cannot be where the
 // record says (a record moved onto other bytes of its heap).
 FileFormatError recordDamaged(const QString& why)
@@ -104,11 +99,16 @@ bool CrwFileStruct::HasLowbits()
     return result;
 }
 
-void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index, std::uint32_t& pattern)
+void CrwFileStruct::readWhiteBalance(const CrwTags::DeclaredRecords& records, unsigned index, std::uint32_t& pattern)
 {
-    const PDataNode ci2 = exif.GetDataNode("ColorInfo2");
-    const bool hasCi2 = present(ci2);
-    auto v2 = [&](int i) { return ci2.GetUIntValue(i); };
+    namespace CE = CrwTags::Exif;
+    bool hasCi2 = records.has(CE::ColorInfo2);
+    auto v2 = [&](int i) { return records.u(CE::ColorInfo2, i); };
+    // The four-colour form's levels are its words 60 to 63.
+    if (hasCi2 && v2(0) >= 513 && records.count(CE::ColorInfo2) < 64) {
+        NoteUnusableInput(QLatin1String(CE::ColorInfo2.name), CountUnfit(unsigned(records.count(CE::ColorInfo2)), 64));
+        hasCi2 = false;
+    }
     if (hasCi2) {
         if (v2(0) >= 513) {
             FourColor = true;
@@ -127,10 +127,19 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
             MeasureWhiteBalance = false;
         }
     }
-    const PDataNode ci1 = exif.GetDataNode("ColorInfo1");
-    if (present(ci1)) {
-        auto v1 = [&](int i) { return ci1.GetUIntValue(i); };
-        if (ci1.ValueCount() == 384) {
+    // ColorInfo1 is stored as bytes and holds 16-bit words.
+    bool hasCi1 = records.has(CE::ColorInfo1);
+    if (hasCi1 && records.size(CE::ColorInfo1) % 2 != 0) {
+        NoteUnusableInput(QLatin1String(CE::ColorInfo1.name),
+                          QCoreApplication::translate("FileFormat", "its %1 bytes are no whole number of values of %2 bytes")
+                              .arg(records.size(CE::ColorInfo1))
+                              .arg(2));
+        hasCi1 = false;
+    }
+    if (hasCi1) {
+        const unsigned words = records.size(CE::ColorInfo1) / 2;
+        auto v1 = [&](int i) { return records.u(CE::ColorInfo1, i); };
+        if (words == 384) {
             factor(WhiteBalance[0], 1024, v1(36));
             factor(WhiteBalance[1], 1024, v1(37));
             factor(WhiteBalance[2], 1024, v1(39));
@@ -148,24 +157,29 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
             } else {
                 table = "323457000000006000";
             }
-            // An index past the table gives no factor.
+            // An index past the table gives no factor; the setting's four
+            // levels must lie in the record.
             if (index < 18) {
                 const unsigned s = unsigned(table[index] - zero);
-                unsigned w[4];
-                for (unsigned c = 0; c < 4; ++c)
-                    w[c] = v1(int(4 * s + 40 + c)) ^ masks[c & 1];
-                if (w[0] != 0 && w[3] != 0) {
-                    factor(WhiteBalance[0], w[1], w[0]);
-                    factor(WhiteBalance[2], w[2], w[3]);
-                    MeasureWhiteBalance = false;
+                if (words < 4 * s + 44) {
+                    NoteUnusableInput(QLatin1String(CE::ColorInfo1.name), CountUnfit(words, 4 * s + 44));
+                } else {
+                    unsigned w[4];
+                    for (unsigned c = 0; c < 4; ++c)
+                        w[c] = v1(int(4 * s + 40 + c)) ^ masks[c & 1];
+                    if (w[0] != 0 && w[3] != 0) {
+                        factor(WhiteBalance[0], w[1], w[0]);
+                        factor(WhiteBalance[2], w[2], w[3]);
+                        MeasureWhiteBalance = false;
+                    }
                 }
             }
         }
     }
-    const PDataNode table = exif.GetDataNode("WhiteBalanceTable");
-    if (present(table)) {
+    if (records.has(CE::WhiteBalanceTable)) {
+        const int values = records.count(CE::WhiteBalanceTable);
         bool usable = true;
-        if (table.ValueCount() > 33) {
+        if (values > 33) {
             if (index < 10)
                 index = unsigned("0134567028"[index] - '0');
             else
@@ -174,19 +188,18 @@ void CrwFileStruct::readWhiteBalance(const PContainerNode& exif, unsigned index,
         // The setting's four levels must lie in the table, its greens
         // above 0: a table too short for them or a green of 0 is not used,
         // and said (the white balance is then measured).
-        if (usable && std::uint64_t(table.ValueCount()) < 4ull * index + 5) {
-            NoteUnusableInput(QStringLiteral("WhiteBalanceTable"),
-                              CountUnfit(unsigned(table.ValueCount()), 4ull * index + 5));
+        if (usable && std::uint64_t(values) < 4ull * index + 5) {
+            NoteUnusableInput(QLatin1String(CE::WhiteBalanceTable.name), CountUnfit(unsigned(values), 4ull * index + 5));
         } else if (usable) {
             unsigned w[4];
             for (unsigned c = 0; c < 4; ++c)
-                w[c] = table.GetUIntValue(int(4 * index + 1 + c));
+                w[c] = records.u(CE::WhiteBalanceTable, int(4 * index + 1 + c));
             if (w[1] != 0 && w[2] != 0) {
                 factor(WhiteBalance[0], w[0], w[1]);
                 factor(WhiteBalance[2], w[3], w[2]);
                 MeasureWhiteBalance = false;
             } else {
-                NoteUnusableInput(QStringLiteral("WhiteBalanceTable"),
+                NoteUnusableInput(QLatin1String(CE::WhiteBalanceTable.name),
                                   ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
             }
         }
@@ -199,6 +212,8 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     // file's does (true for the headerless dumps, which have none). A heap
     // that cannot be described otherwise is a file cut short.
     bool tableWhole = true;
+    // The record that gave the stored size (none: the size table's).
+    const CameraTags::Declaration* sizeFrom = nullptr;
     const auto cutOr = [&tableWhole](bool result) {
         if (!tableWhole)
             throw FileFormatError::readError();
@@ -263,124 +278,120 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 // as a file cut short, not as a structure out of format.
                 tableWhole = table + 2 + 10 * count + 4 == size - heap;
             }
+            std::uint32_t pattern = 0x94949494;
+            m_heaps.clear();
+            m_heapNames.clear();
             if (!ReadIFD(root, QByteArrayLiteral("TMP"), std::uint32_t(heap), std::uint32_t(size - heap)))
                 return cutOr(false);
-            std::uint32_t pattern = 0x94949494;
-            const PContainerNode tmp = root.GetSubContainer("TMP");
-            const PContainerNode props = tmp.GetSubContainer("ImageProps");
-            const PContainerNode exif = props.GetSubContainer("EXIF");
+            namespace CR = CrwTags::Root;
+            namespace CP = CrwTags::ImageProps;
+            namespace CC = CrwTags::CameraObject;
+            namespace CE = CrwTags::Exif;
+            const CrwTags::DeclaredRecords records(m_heaps, isLittleEndian(), this);
             // (A table of another place that leaves out the sensor data or
             // the image properties: what a cut file's last bytes give.)
-            if (tmp.IsEmpty() || props.IsEmpty() || !present(tmp.GetDataNode("RawData")))
+            const bool propsWalked = std::any_of(m_heaps.begin(), m_heaps.end(), [](const CrwTags::Heap& h) {
+                return h.path == CP::ImageInfo.where;
+            });
+            if (!records.stored(CR::RawData) || !propsWalked)
                 cutOr(false);
-            if (!tmp.IsEmpty()) {
-                const PDataNode raw = tmp.GetDataNode("RawData");
-                RawDataOffset = raw.GetAttribute("Offset").toUInt();
-                RawDataStart = RawDataOffset;
-                if (present(raw))
-                    RawDataEnd = std::uint64_t(RawDataOffset) + raw.GetAttribute("Length").toUInt();
+            // Every declared record is judged, whether or not this file's
+            // development comes to it.
+            for (const CameraTags::Declaration* d : CrwTags::Judged())
+                records.has(*d);
+            if (!records.has(CR::RawData))
+                throw CrwTags::RecordRefusal{records.missing(CR::RawData)};
+            if (!records.has(CR::ImageProps))
+                throw CrwTags::RecordRefusal{records.missing(CR::ImageProps)};
+            RawDataOffset = std::uint32_t(records.at(CR::RawData));
+            RawDataStart = RawDataOffset;
+            RawDataEnd = std::uint64_t(RawDataOffset) + records.size(CR::RawData);
+            bool sized = false;
+            if (records.has(CP::ImageInfo)) {
+                // Width, height, aspect, rotation: 32-bit values.
+                unsigned long long pos = records.at(CP::ImageInfo);
+                const unsigned width = ReadLong(pos);
+                const unsigned height = ReadLong(pos);
+                ReadLong(pos);
+                const unsigned rotation = ReadLong(pos);
+                Width = width + 16;
+                Height = height;
+                sized = true;
+                sizeFrom = &CP::ImageInfo;
+                switch (rotation) {
+                case 90: Orientation = 6; break;
+                case 180: Orientation = 3; break;
+                case 270: Orientation = 8; break;
+                default: Orientation = 1; break;
+                }
             }
-            if (!tmp.IsEmpty() && !props.IsEmpty()) {
-                const PContainerNode info = props.GetSubContainer("ImageInfo");
-                if (present(info.GetDataNode("ImageWidth")))
-                    Width = info.GetDataNode("ImageWidth").GetUIntValue(0) + 16;
-                if (present(info.GetDataNode("ImageHeight")))
-                    Height = info.GetDataNode("ImageHeight").GetUIntValue(0);
-                if (present(info.GetDataNode("Rotation"))) {
-                    switch (info.GetDataNode("Rotation").GetUIntValue(0)) {
-                    case 90: Orientation = 6; break;
-                    case 180: Orientation = 3; break;
-                    case 270: Orientation = 8; break;
-                    default: Orientation = 1; break;
-                    }
-                }
-                const PContainerNode camera = props.GetSubContainer("CameraObject");
-                if (present(camera.GetDataNode("Make")))
-                    Make = camera.GetDataNode("Make").GetStringValue(0).trimmed();
-                if (present(camera.GetDataNode("Model"))) {
-                    Model = camera.GetDataNode("Model").GetStringValue(0).trimmed();
-                    ModelId = ModelKey(Model);
-                }
-                const PDataNode iso = camera.GetSubContainer("CameraSpecification").GetDataNode("BaseISO");
-                if (present(iso))
-                    ISO = iso.GetUIntValue(0);
+            if (records.has(CC::RawMakeModel)) {
+                Make = records.text(CC::RawMakeModel, 0).trimmed();
+                Model = records.text(CC::RawMakeModel, 1).trimmed();
+                ModelId = ModelKey(Model);
             }
-            if (!tmp.IsEmpty() && !props.IsEmpty() && !exif.IsEmpty()) {
-                if (present(exif.GetDataNode("ModelID")))
-                    ModelId = exif.GetDataNode("ModelID").GetUIntValue(0);
-                if (present(exif.GetDataNode("FocalLength")))
-                    FocalLength = float(exif.GetDataNode("FocalLength").GetDoubleValue(0));
-                if (present(exif.GetDataNode("ColorTemperature")))
-                    ColorTempAsShot = static_cast<unsigned short>(exif.GetDataNode("ColorTemperature").GetUIntValue(0));
-                const unsigned index = exif.GetSubContainer("ShotInfo").GetDataNode("WhiteBalance").GetUIntValue(0);
-                const PDataNode lens = exif.GetSubContainer("CameraSettings").GetDataNode("LensType");
-                if (present(lens))
-                    LensInfo = CanonLensType(lens.GetUIntValue(0));
-                const PDataNode decoder = exif.GetDataNode("DecoderTable");
-                if (present(decoder)) {
-                    DecoderTable = decoder.GetUIntValue(0);
-                    // The sensor data begin that many bytes into the raw
-                    // record: a skip that leaves the record is not one.
-                    const std::uint64_t skip = decoder.GetUIntValue(2);
-                    const std::uint64_t end = RawDataEnd ? RawDataEnd : Size();
-                    if (std::uint64_t(RawDataOffset) + skip >= end)
-                        throw HeapRefusal{recordDamaged(
-                            QCoreApplication::translate("FileFormat", "The record %1 (0x%2) puts the sensor data %3 "
-                                                                      "bytes into a record of %4 bytes.")
-                                .arg(QStringLiteral("DecoderTable"))
-                                .arg(0x1835, 4, 16, QLatin1Char('0'))
-                                .arg(skip)
-                                .arg(end - RawDataOffset))};
-                    RawDataOffset += std::uint32_t(skip);
-                }
-                const PContainerNode sensor = exif.GetSubContainer("SensorInfo");
-                if (!sensor.IsEmpty()) {
-                    // Borders the geometry takes (left, right and top)
-                    // that do not lie inside the sensor are not a sensor's.
-                    auto word = [&](const char* name) { return sensor.GetDataNode(name).GetUIntValue(0); };
-                    const unsigned w = word("SensorWidth"), h = word("SensorHeight");
-                    const unsigned l = word("SensorLeftBorder"), t = word("SensorTopBorder");
-                    const unsigned r = word("SensorRightBorder");
-                    if (!(l <= r && r < w && t < h))
-                        throw HeapRefusal{recordDamaged(
-                            QCoreApplication::translate("FileFormat", "The record %1 (0x%2) gives the borders %3 to "
-                                                                      "%4 across and the top border %5, which do not "
-                                                                      "lie inside its sensor of %6 by %7.")
-                                .arg(QStringLiteral("SensorInfo"))
-                                .arg(0x1031, 4, 16, QLatin1Char('0'))
-                                .arg(l)
-                                .arg(r)
-                                .arg(t)
-                                .arg(w)
-                                .arg(h))};
-                    const Crw::SensorBorders borders = Crw::BordersOf(ModelId);
-                    auto value = [&](const char* name, bool& has) {
-                        const PDataNode n = sensor.GetDataNode(name);
-                        has = present(n);
-                        return n.GetIntValue(0);
-                    };
-                    bool has = false;
-                    const int width = value("SensorWidth", has);
-                    if (has) {
-                        Width = unsigned(width);
-                        const int right = value("SensorRightBorder", has);
-                        if (has)
-                            RightMargin = unsigned(std::max(0, int(Width) - right - borders.right));
-                    }
-                    const int height = value("SensorHeight", has);
-                    if (has)
-                        Height = unsigned(height);
-                    const int left = value("SensorLeftBorder", has);
-                    if (has)
-                        LeftMargin = unsigned(std::max(0, left - borders.left));
-                    const int top = value("SensorTopBorder", has);
-                    if (has)
-                        TopMargin = unsigned(std::max(0, top - borders.top));
-                    if (borders.bottom >= 0)
-                        BottomMargin = unsigned(borders.bottom);
-                }
-                readWhiteBalance(exif, index, pattern);
+            if (records.has(CrwTags::CameraSpecification::BaseISO))
+                ISO = records.u(CrwTags::CameraSpecification::BaseISO, 0);
+            if (records.has(CE::ModelID))
+                ModelId = records.u(CE::ModelID, 0);
+            if (records.has(CE::FocalLength))
+                FocalLength = float(records.u(CE::FocalLength, 0));
+            if (records.has(CE::ColorTemperature))
+                ColorTempAsShot = static_cast<unsigned short>(records.u(CE::ColorTemperature, 0));
+            const unsigned index = records.u(CE::ShotInfo, 7);
+            if (records.has(CE::CameraSettings))
+                LensInfo = CanonLensType(records.u(CE::CameraSettings, 22));
+            if (records.has(CE::DecoderTable)) {
+                DecoderTable = records.u(CE::DecoderTable, 0);
+                // The sensor data begin that many bytes into the raw
+                // record: a skip that leaves the record is not one.
+                const std::uint64_t skip = records.u(CE::DecoderTable, 2);
+                if (std::uint64_t(RawDataOffset) + skip >= RawDataEnd)
+                    throw HeapRefusal{recordDamaged(
+                        QCoreApplication::translate("FileFormat", "The record %1 (0x%2) puts the sensor data %3 "
+                                                                  "bytes into the record %4 (0x%5) of %6 bytes.")
+                            .arg(QLatin1String(CE::DecoderTable.name))
+                            .arg(CE::DecoderTable.number, 4, 16, QLatin1Char('0'))
+                            .arg(skip)
+                            .arg(QLatin1String(CR::RawData.name))
+                            .arg(CR::RawData.number, 4, 16, QLatin1Char('0'))
+                            .arg(RawDataEnd - RawDataOffset))};
+                RawDataOffset += std::uint32_t(skip);
             }
+            if (records.has(CE::SensorInfo)) {
+                // Borders the geometry takes (left, right and top) that do
+                // not lie inside the sensor are not a sensor's.
+                const unsigned w = records.u(CE::SensorInfo, 1), h = records.u(CE::SensorInfo, 2);
+                const unsigned l = records.u(CE::SensorInfo, 5), t = records.u(CE::SensorInfo, 6);
+                const unsigned r = records.u(CE::SensorInfo, 7);
+                if (!(l <= r && r < w && t < h))
+                    throw HeapRefusal{recordDamaged(
+                        QCoreApplication::translate("FileFormat", "The record %1 (0x%2) gives the borders %3 to "
+                                                                  "%4 across and the top border %5, which do not "
+                                                                  "lie inside its sensor of %6 by %7.")
+                            .arg(QLatin1String(CE::SensorInfo.name))
+                            .arg(CE::SensorInfo.number, 4, 16, QLatin1Char('0'))
+                            .arg(l)
+                            .arg(r)
+                            .arg(t)
+                            .arg(w)
+                            .arg(h))};
+                const Crw::SensorBorders borders = Crw::BordersOf(ModelId);
+                Width = w;
+                Height = h;
+                sized = true;
+                sizeFrom = &CE::SensorInfo;
+                RightMargin = unsigned(std::max(0, int(Width) - int(r) - borders.right));
+                LeftMargin = unsigned(std::max(0, int(l) - borders.left));
+                TopMargin = unsigned(std::max(0, int(t) - borders.top));
+                if (borders.bottom >= 0)
+                    BottomMargin = unsigned(borders.bottom);
+            }
+            // The stored size comes from the sensor's record, else the
+            // image's.
+            if (!sized)
+                throw CrwTags::RecordRefusal{records.missing(CE::SensorInfo)};
+            readWhiteBalance(records, index, pattern);
             BitsPerSample = HasLowbits() ? 12 : 10;
             if (Model == QLatin1String("Canon PowerShot Pro70")) {
                 FourColor = true;
@@ -393,6 +404,11 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
             MovingMosaic();
         } catch (const HeapRefusal& outside) {
             throw outside.error;
+        } catch (const CrwTags::RecordRefusal& unfit) {
+            // (What a cut file's last bytes lead to is a file cut short.)
+            if (!tableWhole)
+                throw FileFormatError::readError();
+            throw unfit.error;
         } catch (...) {
             return cutOr(false);
         }
@@ -411,12 +427,30 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
     // within the reader limits.
     const std::uint64_t across = std::uint64_t(LeftMargin) + RightMargin;
     const std::uint64_t down = std::uint64_t(TopMargin) + BottomMargin;
-    if (Width == 0 || Height == 0 || Width > 65535 || Height > 65535 || across + 2 > Width || down + 2 > Height)
+    if (Width == 0 || Height == 0 || Width > 65535 || Height > 65535 || across + 2 > Width || down + 2 > Height) {
+        // (A heap file's size is its record's: said with it.)
+        if (sizeFrom && tableWhole)
+            throw FileFormatError(
+                ErrorKind::ReadError,
+                QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                    QCoreApplication::translate("FileFormat", "The record %1 (0x%2) leaves a visible area of %3 x %4 "
+                                                              "sites of its sensor of %5 by %6, not 2 x 2 to 65535 x "
+                                                              "65535.")
+                        .arg(QLatin1String(sizeFrom->name))
+                        .arg(sizeFrom->number, 4, 16, QLatin1Char('0'))
+                        .arg(qlonglong(Width) - qlonglong(across))
+                        .arg(qlonglong(Height) - qlonglong(down))
+                        .arg(Width)
+                        .arg(Height));
         return cutOr(false);
+    }
     ImageWidth = unsigned(Width - across);
     ImageHeight = unsigned(Height - down);
-    if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels)
+    if (std::uint64_t(ImageWidth) * ImageHeight > ReaderLimits::current().maxPixels) {
+        if (sizeFrom && tableWhole)
+            ReaderLimits::current().checkPixels(ImageWidth, ImageHeight, "CRW picture");
         return cutOr(false);
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/formats/canon/CanonRawFile.h"
+#include "document/fileformat/formats/crw/CrwTags.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
@@ -57,9 +58,11 @@ public:
     explicit CrwFileStruct(QIODevice* device);
     ~CrwFileStruct() override;
 
-    // The sensor description from the heap (or the size table). False when
-    // the heap cannot be read, its low-bits scan runs past the end of the
-    // file, or the geometry does not fit the raw size.
+    // The sensor description from the heap (or the size table), its
+    // records taken through their declarations (CrwTags.h), each judged:
+    // an unfit one is refused by name (FileFormatError) or said and left
+    // out. False when the heap cannot be read, its low-bits scan runs past
+    // the end of the file, or the geometry does not fit the raw size.
     virtual bool ReadMetaData(PContainerNode root);
     // The low-bits test at RawDataOffset: true unless every 0xFF met in the
     // first 16384 bytes is followed by 0x00 (no 0xFF at all: true).
@@ -83,7 +86,10 @@ public:
     // One 10-byte record entry at the current position of the heap that
     // starts at `start` and holds `length` bytes, its record table at
     // `table` (from `start`; the table runs to the heap's end).
-    void GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table);
+    // `placed` (may be null) takes the record's type word, size, offset
+    // and whether its value lies in the entry.
+    void GetCiffTag(PDataNode node, std::uint32_t start, std::uint32_t length, std::uint32_t table,
+                    CrwTags::Record* placed = nullptr);
     // The image-information record (28 bytes at its "Offset").
     void ReadImageInfo(PContainerNode container, PDataNode record);
     // "Type" and name of a record node from its "Id" (and "Length").
@@ -142,9 +148,9 @@ public:
     // half-size development of the sensor data.
     bool LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& plane, unsigned size,
                        DataStorage::ProgressData* progress) override;
-    // The bytes of an embedded JPEG record ("Offset", "Length"); empty
-    // when it lies outside the file.
-    QByteArray EmbeddedJpeg(const PDataNode& record);
+    // The bytes of an embedded JPEG record (its declaration); empty when
+    // it is not there or lies outside the file.
+    QByteArray EmbeddedJpeg(const CameraTags::Declaration& record);
 
     unsigned ImageWidth = 64;
     unsigned ImageHeight = 64;
@@ -158,7 +164,7 @@ public:
 private:
     // The white balance records of "EXIF" (ColorInfo2, ColorInfo1,
     // WhiteBalanceTable); `pattern` may change to the four-colour one.
-    void readWhiteBalance(const PContainerNode& exif, unsigned index, std::uint32_t& pattern);
+    void readWhiteBalance(const CrwTags::DeclaredRecords& records, unsigned index, std::uint32_t& pattern);
     // The rows of a three-colour sensor: the top border counted, then each
     // picture row's visible samples handed to row(y, samples, colour).
     template <class Row>
@@ -172,6 +178,9 @@ private:
     std::unique_ptr<Codecs::RawCodec> m_codec;
     QByteArray m_data, m_lowBits; // what the decoder reads
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_heapPath; // start and length of the heaps being read
+    std::vector<QByteArray> m_heapNames;   // the names of the heaps being read
+    std::vector<CrwTags::Heap> m_heaps;    // every heap walked, its records as stored
+    QString m_heapWhy;                     // why the last heap that failed could not be walked
     unsigned m_records = 0;                // records read in this file
     std::uint64_t m_valueBytes = 0;        // bytes of record values read
 };

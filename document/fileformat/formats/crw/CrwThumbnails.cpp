@@ -45,12 +45,20 @@ bool CrwFileStruct::GetImageInfo(ImageInfoStruct& info)
     return ImageWidth != 0 && ImageHeight != 0;
 }
 
-QByteArray CrwFileStruct::EmbeddedJpeg(const PDataNode& record)
+QByteArray CrwFileStruct::EmbeddedJpeg(const CameraTags::Declaration& record)
 {
-    bool ok = false;
-    const std::uint64_t offset = record.GetAttribute("Offset").toULongLong(&ok);
-    const std::uint64_t length = record.GetAttribute("Length").toUInt();
-    if (!ok || length == 0 || offset >= Size() || length > Size() - offset)
+    // (Judged, and said, where the file was described.)
+    const CrwTags::DeclaredRecords records(m_heaps, isLittleEndian(), nullptr);
+    std::uint64_t offset = 0, length = 0;
+    try {
+        if (!records.has(record))
+            return QByteArray();
+        offset = records.at(record);
+        length = records.size(record);
+    } catch (const CrwTags::RecordRefusal&) {
+        return QByteArray();
+    }
+    if (length == 0 || offset >= Size() || length > Size() - offset)
         return QByteArray();
     ReaderLimits::current().checkAllocation(length, "CRW embedded JPEG");
     if (!Seek(offset))
@@ -78,24 +86,16 @@ bool jpegSize(const QByteArray& bytes, bool requireImage, unsigned& w, unsigned&
     return true;
 }
 
-bool present(const PDataNode& node)
-{
-    return node.ValueCount() > 0 || !node.Attributes().isEmpty();
-}
-
 } // namespace
 
 std::list<Detail::SizeT<int>> CrwFileStruct::GetSizesOfImages(PContainerNode root)
 {
+    (void)root; // (the records are those the description walked)
     std::list<Detail::SizeT<int>> sizes;
-    const PContainerNode tmp = root.GetSubContainer("TMP");
-    if (!tmp.IsEmpty()) {
-        for (const char* name : {"ThumbnailImage", "JpgFromRaw"}) {
-            const PDataNode record = tmp.GetDataNode(name);
-            unsigned w = 0, h = 0;
-            if (present(record) && jpegSize(EmbeddedJpeg(record), false, w, h))
-                sizes.emplace_back(int(w), int(h));
-        }
+    for (const CameraTags::Declaration* record : {&CrwTags::Root::ThumbnailImage, &CrwTags::Root::JpgFromRaw}) {
+        unsigned w = 0, h = 0;
+        if (jpegSize(EmbeddedJpeg(*record), false, w, h))
+            sizes.emplace_back(int(w), int(h));
     }
     if (sizes.empty())
         sizes.emplace_back(int(ImageWidth / 2), int(ImageHeight / 2));
@@ -106,39 +106,36 @@ bool CrwFileStruct::LoadThumbnail(PContainerNode root, PixelPlane& plane, unsign
                                   DataStorage::ProgressData* progress)
 {
     const ReaderLimits& limits = ReaderLimits::current();
-    const PContainerNode tmp = root.GetSubContainer("TMP");
-    if (!tmp.IsEmpty()) {
-        const PDataNode thumbnail = tmp.GetDataNode("ThumbnailImage");
-        if (present(thumbnail)) {
-            QByteArray bytes = EmbeddedJpeg(thumbnail);
-            if (!bytes.isEmpty()) {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::ReadOnly);
-                Jpeg::JpegReader reader(&buffer);
-                if (reader.readHeader(true, false) == 1 &&
-                    std::max(reader.m_cinfo.image_width, reader.m_cinfo.image_height) >= size) {
-                    limits.checkPixels(reader.m_cinfo.image_width, reader.m_cinfo.image_height, "CRW thumbnail");
-                    reader.readScaledImage(plane, 1, false, Orientation, progress);
-                    return true;
-                }
+    (void)root; // (the records are those the description walked)
+    // The thumbnail when it is large enough, else the large JPEG.
+    {
+        QByteArray bytes = EmbeddedJpeg(CrwTags::Root::ThumbnailImage);
+        if (!bytes.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(true, false) == 1 &&
+                std::max(reader.m_cinfo.image_width, reader.m_cinfo.image_height) >= size) {
+                limits.checkPixels(reader.m_cinfo.image_width, reader.m_cinfo.image_height, "CRW thumbnail");
+                reader.readScaledImage(plane, 1, false, Orientation, progress);
+                return true;
             }
         }
-        const PDataNode large = tmp.GetDataNode("JpgFromRaw");
-        if (present(large)) {
-            QByteArray bytes = EmbeddedJpeg(large);
-            if (!bytes.isEmpty()) {
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::ReadOnly);
-                Jpeg::JpegReader reader(&buffer);
-                if (reader.readHeader(true, false) == 1) {
-                    const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
-                    limits.checkPixels(w, h, "CRW JPEG");
-                    unsigned reduction = 8;
-                    while (reduction > 1 && w / reduction < size && h / reduction < size)
-                        reduction /= 2;
-                    reader.readScaledImage(plane, reduction, false, Orientation, progress);
-                    return true;
-                }
+    }
+    {
+        QByteArray bytes = EmbeddedJpeg(CrwTags::Root::JpgFromRaw);
+        if (!bytes.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            Jpeg::JpegReader reader(&buffer);
+            if (reader.readHeader(true, false) == 1) {
+                const unsigned w = reader.m_cinfo.image_width, h = reader.m_cinfo.image_height;
+                limits.checkPixels(w, h, "CRW JPEG");
+                unsigned reduction = 8;
+                while (reduction > 1 && w / reduction < size && h / reduction < size)
+                    reduction /= 2;
+                reader.readScaledImage(plane, reduction, false, Orientation, progress);
+                return true;
             }
         }
     }

@@ -262,7 +262,6 @@ INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::Val
 const eFileType kStillByName[] = {
     ftPEF, //
     ftCR2, //
-    ftCRW, //
     ftRAF, //
 };
 

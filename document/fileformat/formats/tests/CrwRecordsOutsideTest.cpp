@@ -6,6 +6,7 @@
 // through corvanta-host --convert on the edited file on disk, beside
 // dcraw's verdict.
 
+#include "document/fileformat/formats/crw/CrwTables.h"
 #include "document/fileformat/formats/crw/FileFormatCRW.h"
 #include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -129,8 +130,9 @@ QString hex(unsigned tag)
 // The image properties' ImageInfo record (0x1810) moved: ending one byte
 // past its heap it is refused by name; ending on its heap's record table
 // (at the heap's end, or by one byte) too; ending just before the table it
-// is inside (another refusal may follow from what it then holds, never
-// this one); moved past the end of the file it is said so. Both cameras.
+// is inside, over the data of the record before the table (refused naming
+// both, not as outside); moved past the end of the file it is said so. Both
+// cameras.
 TEST(CrwRecordsOutside, TheImageInfoRecordOutsideItsHeapIsRefusedByName)
 {
     for (const QString& path : {g2(), s40()}) {
@@ -170,7 +172,10 @@ TEST(CrwRecordsOutside, TheImageInfoRecordOutsideItsHeapIsRefusedByName)
             if (*c.said)
                 EXPECT_EQ(said.toStdString(), c.said);
             else
-                EXPECT_FALSE(said.contains("ImageInfo")) << said.toStdString();
+                EXPECT_TRUE(said.startsWith(QStringLiteral("Damaged file! The tag ImageInfo cannot be used (it points "
+                                                           "at %1, over the data of the record ")
+                                                .arg(c.offset)))
+                    << said.toStdString();
         }
     }
 }
@@ -292,11 +297,12 @@ TEST(CrwRecordsOutside, ThroughTheProgramTheRecordIsNamed)
 }
 
 // SensorInfo (0x1031) and DecoderTable (0x1835) moved onto other bytes of
-// their heap (its start, 100 bytes in): refused by the record and the
-// values it then gives (the borders and the sensor, the skip into the raw
-// record), where "The image's size cannot be read" or a generic reason was
-// said; dcraw says "Corrupt data" for each. Both cameras, through the
-// program; the unedited files still read.
+// their heap (its start, 100 bytes in), over another record's data: refused
+// by the record, where it points and the record whose data lie there, where
+// "The image's size cannot be read" or a generic reason was said (before
+// the records' places were judged, by the values it then gave); dcraw says
+// "Corrupt data" for each. Both cameras, through the program; the unedited
+// files still read.
 TEST(CrwRecordsOutside, AMovedSensorInfoOrDecoderTableIsNamedWithItsValues)
 {
     QTemporaryDir dir;
@@ -314,22 +320,21 @@ TEST(CrwRecordsOutside, AMovedSensorInfoOrDecoderTableIsNamedWithItsValues)
                 SCOPED_TRACE(testing::Message() << hex(tag).toStdString() << " at " << offset);
                 QByteArray file = sound;
                 put32(file, r->entry + 6, offset);
-                const auto* d = reinterpret_cast<const unsigned char*>(file.constData()) + r->heapStart + offset;
-                auto w = [&](int k) { return unsigned(d[2 * k]) | unsigned(d[2 * k + 1]) << 8; };
-                QString said;
-                if (tag == 0x1031)
-                    said = QStringLiteral("The record SensorInfo (0x1031) gives the borders %1 to %2 across and "
-                                          "the top border %3, which do not lie inside its sensor of %4 by %5.")
-                               .arg(w(5))
-                               .arg(w(7))
-                               .arg(w(6))
-                               .arg(w(1))
-                               .arg(w(2));
-                else
-                    said = QStringLiteral("The record DecoderTable (0x1835) puts the sensor data %1 bytes into a "
-                                          "record of %2 bytes.")
-                               .arg(le32(file, r->heapStart + offset + 8))
-                               .arg(raw->size);
+                // The first record of its heap (in table order) whose data it
+                // now lies on.
+                const Record* under = nullptr;
+                for (const Record& o : all)
+                    if (&o != r && o.heapStart == r->heapStart && o.size > 0 && o.offset < offset + r->size &&
+                        offset < o.offset + o.size && (o.tag & 0x4000) == 0 && !under)
+                        under = &o;
+                ASSERT_NE(under, nullptr);
+                const QString said =
+                    QStringLiteral("The tag %1 cannot be used (it points at %2, over the data of the record %3 "
+                                   "(%4)).")
+                        .arg(QLatin1String(tag == 0x1031 ? "SensorInfo" : "DecoderTable"))
+                        .arg(offset)
+                        .arg(QString::fromLatin1(Nuvel::Document::FileFormat::Crw::RecordName(under->tag, under->size)))
+                        .arg(hex(under->tag));
                 EXPECT_EQ(load(file), QStringLiteral("Damaged file! ") + said);
                 const QString path = dir.filePath(QStringLiteral("moved-%1-%2.crw").arg(tag, 0, 16).arg(offset));
                 {
@@ -348,8 +353,8 @@ TEST(CrwRecordsOutside, AMovedSensorInfoOrDecoderTableIsNamedWithItsValues)
     }
     expectInEveryCatalogue({QStringLiteral("The record %1 (0x%2) gives the borders %3 to %4 across and the top "
                                            "border %5, which do not lie inside its sensor of %6 by %7."),
-                            QStringLiteral("The record %1 (0x%2) puts the sensor data %3 bytes into a record of %4 "
-                                           "bytes.")});
+                            QStringLiteral("The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 "
+                                           "(0x%5) of %6 bytes.")});
 }
 
 // The reasons these refusals give (and those of a small depth of 16-bit

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -181,6 +182,16 @@ struct Camera {
     int whiteBalanceIndex = -1; // ShotInfo value 7 (-1: no ShotInfo)
     Bytes thumbnail, jpgFromRaw; // JPEG images (empty: none)
     Order order;
+    // More of the records the reader takes (empty or negative: none):
+    // CameraSettings words (0x102D), the focal length record's four words
+    // in its entry (0x5029), the colour temperature (0x10AE), the base ISO
+    // in the camera's specification heap (0x3004, its entry 0x501C), and
+    // the flash and exposure records' floats (0x1813, 0x1818).
+    std::vector<unsigned> cameraSettings;
+    std::vector<unsigned> focalLength;
+    int colorTemperature = -1;
+    int baseIso = -1;
+    std::vector<float> flashInfo, exposureInfo;
 };
 
 // The sensor data of a camera file: the low-bit block (12 bits), 514 bytes
@@ -223,6 +234,11 @@ inline Bytes cameraFile(const std::vector<unsigned short>& samples, const Camera
     props.data(0x1810, info);
     Heap camera;
     camera.data(0x080A, text({c.make, c.model}));
+    if (c.baseIso >= 0) {
+        Heap specification;
+        specification.value(0x101C, words(o, {unsigned(c.baseIso), 0, 0, 0}));
+        camera.heap(0x3004, specification);
+    }
     props.heap(0x2807, camera);
     Heap exif;
     if (c.modelId)
@@ -242,6 +258,25 @@ inline Bytes cameraFile(const std::vector<unsigned short>& samples, const Camera
         shot[7] = unsigned(c.whiteBalanceIndex);
         exif.data(0x102A, words(o, shot));
     }
+    if (!c.cameraSettings.empty())
+        exif.data(0x102D, words(o, c.cameraSettings));
+    if (!c.focalLength.empty())
+        exif.value(0x1029, words(o, c.focalLength));
+    if (c.colorTemperature >= 0)
+        exif.data(0x10AE, words(o, {unsigned(c.colorTemperature)}));
+    auto floats = [&](const std::vector<float>& v) {
+        Bytes b;
+        for (float f : v) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            o.u32(b, bits);
+        }
+        return b;
+    };
+    if (!c.flashInfo.empty())
+        exif.data(0x1813, floats(c.flashInfo));
+    if (!c.exposureInfo.empty())
+        exif.data(0x1818, floats(c.exposureInfo));
     props.heap(0x300B, exif);
     root.heap(0x300A, props);
     return file(root, o);
