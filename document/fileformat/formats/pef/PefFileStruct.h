@@ -39,6 +39,7 @@
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
+#include <QString>
 
 #include <list>
 #include <memory>
@@ -120,6 +121,12 @@ public:
     std::vector<unsigned> StripByteCounts;    // when the file gives them
 
 private:
+    // Why the maker note's Huffman table cannot be used (empty when it can:
+    // the lists are then built).
+    QString huffmanTableUnfit(const QByteArray& value);
+    // Refuses a stored size whose margins leave less than 2 x 2 sites,
+    // naming the size's tag.
+    void refuseNoActiveArea() const;
     // Applies the margins of the model key.
     void applyModelMargins();
     // The bytes of strip `index` (to its byte count, the next strip or the
@@ -129,6 +136,8 @@ private:
     std::pair<std::uint64_t, std::uint64_t> stripSpan(unsigned index);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
+    unsigned short m_noteOrder = 0x4D4D; // the maker note's byte order
+    QString m_tableUnusable;             // the refusal of Huffman rows (empty: the table is usable)
     std::vector<unsigned char> m_strip;
 };
 
