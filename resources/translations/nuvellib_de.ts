@@ -404,6 +404,10 @@
         <translation>die Codelängen %1, die keinen Präfixcode ergeben</translation>
     </message>
     <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>auf %1, wo keine Pentax-Herstellernotiz beginnt</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Der Weißabgleich lässt einer Farbebene fast kein Licht: Das Bild kann einfarbig werden.</translation>
     </message>

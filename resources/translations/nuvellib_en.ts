@@ -404,6 +404,10 @@
         <translation>the code lengths %1, which make no prefix code</translation>
     </message>
     <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>at %1, where no Pentax maker note begins</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</translation>
     </message>

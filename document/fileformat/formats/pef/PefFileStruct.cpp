@@ -72,6 +72,7 @@ PefFileStruct::~PefFileStruct() = default;
 
 bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
+    m_noteRead = false;
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
     // (The directories follow the sensor data: a file cut before its first
@@ -144,9 +145,24 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     // The pattern and the maker note (levels, white balance, the Huffman
     // table) are taken from the EXIF directory.
     namespace TE = PefTags::Exif;
-    TagsFileStruct::RefuseNoValues(exif, {TE::CFAPattern.name, "MakerNote"});
+    TagsFileStruct::RefuseNoValues(exif, {TE::CFAPattern.name, TE::MakerNote.name});
     if (!exif.IsEmpty()) {
         const CameraTags::DeclaredTags te(exif, this);
+        // The maker note's entry as the EXIF directory stores it (the tag
+        // engine follows it and keeps no entry): one the declaration
+        // cannot use, or one where neither of the note's headers begins
+        // (it holds none of the values the development takes), refuses
+        // the file.
+        const PContainerNode pointer = makerNoteEntry(exif);
+        const CameraTags::DeclaredTags tp(pointer, this);
+        if (tp.has(TE::MakerNote) && !m_noteRead) {
+            const unsigned at = tp.u(TE::MakerNote);
+            const QString where =
+                at < 8 ? QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(at)
+                       : QCoreApplication::translate("FileFormat", "at %1, where no Pentax maker note begins").arg(at);
+            throw FileFormatError(ErrorKind::ReadError,
+                                  CameraTags::RefusalText(TE::MakerNote.name, PointerUnusable(where)));
+        }
         auto number = [&te](const CameraTags::Declaration& d, float& field) {
             if (te.has(d))
                 field = float(te.d(d));
@@ -282,6 +298,36 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     return true;
 }
 
+PContainerNode PefFileStruct::makerNoteEntry(const PContainerNode& exif)
+{
+    PContainerNode pointer("EXIF");
+    const QVariant at = exif.GetAttribute("IFD");
+    const unsigned entries = exif.GetAttribute("Entries").toUInt();
+    if (!at.isValid())
+        return pointer;
+    pointer.SetAttribute("IFD", at);
+    pointer.SetAttribute("Entries", entries);
+    for (const char* kept : {kPastEnd, kUnknownType})
+        if (exif.GetAttribute(kept).isValid())
+            pointer.SetAttribute(kept, exif.GetAttribute(kept));
+    const unsigned long long back = Position();
+    const std::uint64_t first = at.toULongLong() + 2;
+    for (unsigned i = 0; i < entries && EntriesFit(at.toULongLong(), i + 1); ++i) {
+        if (!Seek(first + 12ull * i) || ReadWord() != PefTags::Exif::MakerNote.number)
+            continue;
+        Seek(first + 12ull * i);
+        PDataNode entry;
+        GetTiffTag(entry, 0);
+        SetDescription(entry);
+        if (!SetAsidePastEnd(pointer, entry) && !pointer.GetAttribute(kPastEnd).toStringList().contains(
+                                                     QLatin1String(PefTags::Exif::MakerNote.name)))
+            pointer.AddNode(entry);
+        break;
+    }
+    Seek(back);
+    return pointer;
+}
+
 void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
 {
     const unsigned long long position = Position();
@@ -304,6 +350,7 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         }
         if (!Seek(orderAt))
             throw readError();
+        m_noteRead = true;
         byteOrder = ReadWord();
         const unsigned count = ReadWord();
         if (count != 0) {

@@ -124,6 +124,10 @@ private:
     // Why the maker note's Huffman table cannot be used (empty when it can:
     // the lists are then built).
     QString huffmanTableUnfit(const QByteArray& value);
+    // The maker note's entry of the EXIF directory, read again (the tag
+    // engine keeps none), in a container of the directory's place and of
+    // what the engine set aside.
+    PContainerNode makerNoteEntry(const PContainerNode& exif);
     // Refuses a stored size whose margins leave less than 2 x 2 sites,
     // naming the size's tag.
     void refuseNoActiveArea() const;
@@ -137,6 +141,7 @@ private:
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
     unsigned short m_noteOrder = 0x4D4D; // the maker note's byte order
+    bool m_noteRead = false;             // a maker note of either header was found
     QString m_tableUnusable;             // the refusal of Huffman rows (empty: the table is usable)
     std::vector<unsigned char> m_strip;
 };

@@ -39,9 +39,13 @@ CORVANTA_DEFINE_TAGS(CORVANTA_PEF_IFD0_TAGS)
 } // namespace Ifd0
 
 namespace Exif {
-// (CFAPattern: two 16-bit repeat sizes and the colours of 2 x 2 sites.)
+// (CFAPattern: two 16-bit repeat sizes and the colours of 2 x 2 sites.
+// MakerNote: where the Pentax maker note lies, its bytes; the file is
+// known by it, and one that cannot be used, or where no Pentax note
+// begins, refuses the file.)
 #define CORVANTA_PEF_EXIF_TAGS(X, V)                                                                               \
     X(CFAPattern, 41730, "EXIF", kBytes, 8, 8, Without)                                                            \
+    X(MakerNote, 37500, "EXIF", kBytes, 1, kAnyCount, Refuse)                                                      \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 CORVANTA_DEFINE_TAGS(CORVANTA_PEF_EXIF_TAGS)
 } // namespace Exif

@@ -99,8 +99,8 @@ std::vector<Reader> pefReaders()
         const PefTesting::PefOptions o = soundOptions(kind);
         const std::vector<unsigned short> s = mosaic(o);
         Reader reader{names[kind], [=] { return PefTesting::PefWriter::write(s, o); }, &develop<FileFormatPef>, pef};
-        // A PEF file is known by its model's name.
-        reader.signature = {PefTags::Ifd0::Model.number};
+        // A PEF file is known by its model's name and its maker note.
+        reader.signature = {PefTags::Ifd0::Model.number, PefTags::Exif::MakerNote.number};
         reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
             if (std::strcmp(d.where, "MakerNote") == 0)
                 return pentaxNoteEntries(sound, d);
@@ -236,7 +236,8 @@ TEST(CameraTagCellsPef, NoRowsAndNoActiveAreaAreRefusedNamingTheTag)
 // The words the PEF reader adds are in every catalogue.
 TEST(CameraTagCellsPef, ItsWordsAreTranslated)
 {
-    expectInEveryCatalogue({QStringLiteral("the code lengths %1, which make no prefix code")});
+    expectInEveryCatalogue({QStringLiteral("the code lengths %1, which make no prefix code"),
+                            QStringLiteral("at %1, where no Pentax maker note begins")});
 }
 
 } // namespace CameraTagCellsPefTests

@@ -901,7 +901,9 @@ TEST(PefReader, MakerNoteRules)
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.pef->CFAPattern, QByteArray("\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01", 16));
     }
-    // The two maker-note headers: other starts and an empty note add nothing.
+    // The two maker-note headers: an empty note adds nothing; a note of
+    // another start holds none of the values the development takes, and
+    // is refused naming it.
     {
         PefOptions o;
         o.makerNote = false;
@@ -919,9 +921,14 @@ TEST(PefReader, MakerNoteRules)
         ASSERT_GT(at, 0);
         QByteArray other = bytes;
         other[at] = 'X';
-        Read r = readFile(other);
-        ASSERT_TRUE(r.ok);
-        EXPECT_TRUE(r.root.FindContainer("TMP/MakerNote").IsEmpty());
+        try {
+            readFile(other);
+            ADD_FAILURE() << "a maker note of another start is taken";
+        } catch (const FileFormatError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Damaged file! The tag MakerNote cannot be used (it points at %1, "
+                                                      "where no Pentax maker note begins).")
+                                           .arg(at));
+        }
         QByteArray empty = bytes;
         empty[at + 6] = 0;
         empty[at + 7] = 0;
