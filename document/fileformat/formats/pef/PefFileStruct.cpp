@@ -96,8 +96,12 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     // The raw image's tags stored with no values are refused.
     TagsFileStruct::RefuseNoValues(ifd0, {T0::Orientation.name, T0::ImageWidth.name, T0::ImageLength.name,
                                           T0::BitsPerSample.name, T0::Compression.name, T0::StripOffsets.name,
-                                          T0::StripByteCounts.name, T0::RowsPerStrip.name, "Exif IFD Pointer",
+                                          T0::StripByteCounts.name, T0::RowsPerStrip.name, T0::ExifIFD.name,
                                           T0::Model.name});
+    // The EXIF directory's pointer as IFD0 stores it (the tag engine
+    // follows it and keeps no entry): one the declaration cannot use
+    // refuses the file.
+    CameraTags::DeclaredTags(entryAgain(ifd0, T0::ExifIFD), this).has(T0::ExifIFD);
     if (t0.has(T0::Orientation))
         Orientation = static_cast<unsigned short>(t0.u(T0::Orientation));
     if (t0.has(T0::Make))
@@ -153,7 +157,7 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         // cannot use, or one where neither of the note's headers begins
         // (it holds none of the values the development takes), refuses
         // the file.
-        const PContainerNode pointer = makerNoteEntry(exif);
+        const PContainerNode pointer = entryAgain(exif, TE::MakerNote);
         const CameraTags::DeclaredTags tp(pointer, this);
         if (tp.has(TE::MakerNote) && !m_noteRead) {
             const unsigned at = tp.u(TE::MakerNote);
@@ -298,29 +302,29 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     return true;
 }
 
-PContainerNode PefFileStruct::makerNoteEntry(const PContainerNode& exif)
+PContainerNode PefFileStruct::entryAgain(const PContainerNode& dir, const CameraTags::Declaration& d)
 {
-    PContainerNode pointer("EXIF");
-    const QVariant at = exif.GetAttribute("IFD");
-    const unsigned entries = exif.GetAttribute("Entries").toUInt();
+    PContainerNode pointer(dir.GetName());
+    const QVariant at = dir.GetAttribute("IFD");
+    const unsigned entries = dir.GetAttribute("Entries").toUInt();
     if (!at.isValid())
         return pointer;
     pointer.SetAttribute("IFD", at);
     pointer.SetAttribute("Entries", entries);
     for (const char* kept : {kPastEnd, kUnknownType})
-        if (exif.GetAttribute(kept).isValid())
-            pointer.SetAttribute(kept, exif.GetAttribute(kept));
+        if (dir.GetAttribute(kept).isValid())
+            pointer.SetAttribute(kept, dir.GetAttribute(kept));
     const unsigned long long back = Position();
     const std::uint64_t first = at.toULongLong() + 2;
     for (unsigned i = 0; i < entries && EntriesFit(at.toULongLong(), i + 1); ++i) {
-        if (!Seek(first + 12ull * i) || ReadWord() != PefTags::Exif::MakerNote.number)
+        if (!Seek(first + 12ull * i) || ReadWord() != d.number)
             continue;
         Seek(first + 12ull * i);
         PDataNode entry;
         GetTiffTag(entry, 0);
         SetDescription(entry);
-        if (!SetAsidePastEnd(pointer, entry) && !pointer.GetAttribute(kPastEnd).toStringList().contains(
-                                                     QLatin1String(PefTags::Exif::MakerNote.name)))
+        if (!SetAsidePastEnd(pointer, entry) &&
+            !pointer.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(d.name)))
             pointer.AddNode(entry);
         break;
     }
@@ -487,7 +491,7 @@ std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
     const std::uint64_t size = Size();
     const std::uint64_t start = StripOffsets[index];
     if (index == 0)
-        CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
+        CameraRaw::RequireFirstStripInFile(PefTags::Ifd0::StripOffsets.name, StripOffsets, size);
     if (start >= size)
         return {size, size};
     std::uint64_t end = size;

@@ -36,6 +36,7 @@
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
@@ -124,10 +125,11 @@ private:
     // Why the maker note's Huffman table cannot be used (empty when it can:
     // the lists are then built).
     QString huffmanTableUnfit(const QByteArray& value);
-    // The maker note's entry of the EXIF directory, read again (the tag
-    // engine keeps none), in a container of the directory's place and of
-    // what the engine set aside.
-    PContainerNode makerNoteEntry(const PContainerNode& exif);
+    // A pointer's entry of a directory (the EXIF directory's in IFD0, the
+    // maker note's in the EXIF directory), read again (the tag engine
+    // follows it and keeps none), in a container of the directory's place
+    // and of what the engine set aside.
+    PContainerNode entryAgain(const PContainerNode& dir, const CameraTags::Declaration& d);
     // Refuses a stored size whose margins leave less than 2 x 2 sites,
     // naming the size's tag.
     void refuseNoActiveArea() const;

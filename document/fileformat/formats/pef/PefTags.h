@@ -20,8 +20,10 @@ namespace Ifd0 {
 // (The sizes and the rows of a strip take no 0; the depth is judged by the
 // white level it gives. The model names the camera, its margins and its
 // colours, and is what the file is known by: one that cannot be used
-// refuses the file.)
-#define CORVANTA_PEF_IFD0_TAGS(X, V)                                                                               \
+// refuses the file. ExifIFD: where the EXIF directory lies, which holds
+// the pattern and the maker note: one that cannot be used refuses the
+// file.)
+#define CORVANTA_PEF_IFD0_TAGS(X, V, N)                                                                            \
     V(ImageWidth, 256, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 4294967295.0)                                        \
     V(ImageLength, 257, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 4294967295.0)                                       \
     V(BitsPerSample, 258, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                            \
@@ -34,8 +36,18 @@ namespace Ifd0 {
     X(StripByteCounts, 279, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Refuse)                                        \
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
-    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)
-CORVANTA_DEFINE_TAGS(CORVANTA_PEF_IFD0_TAGS)
+    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)
+
+// N(Constant, "name", number, ...): a tag whose name in the tag engine is
+// no identifier.
+#define CORVANTA_PEF_NAMED_ROW(Name, text, number, where, types, minCount, maxCount, unfit)                         \
+    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
+        number, text, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0,  \
+        0, 0};
+CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_PEF_NAMED_ROW)
+inline constexpr const Declaration* kAll[] = {
+    CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 } // namespace Ifd0
 
 namespace Exif {

@@ -99,8 +99,10 @@ std::vector<Reader> pefReaders()
         const PefTesting::PefOptions o = soundOptions(kind);
         const std::vector<unsigned short> s = mosaic(o);
         Reader reader{names[kind], [=] { return PefTesting::PefWriter::write(s, o); }, &develop<FileFormatPef>, pef};
-        // A PEF file is known by its model's name and its maker note.
-        reader.signature = {PefTags::Ifd0::Model.number, PefTags::Exif::MakerNote.number};
+        // A PEF file is known by its model's name and its maker note (in
+        // the EXIF directory).
+        reader.signature = {PefTags::Ifd0::Model.number, PefTags::Ifd0::ExifIFD.number,
+                            PefTags::Exif::MakerNote.number};
         reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
             if (std::strcmp(d.where, "MakerNote") == 0)
                 return pentaxNoteEntries(sound, d);
