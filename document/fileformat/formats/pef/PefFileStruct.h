@@ -15,6 +15,8 @@
 // ("ModelID", else the CRC-32 of the model name), the lens ("LensType"
 // through the lens table) and the per-model margins.
 //
+// Every tag is looked up through its declaration (PefTags.h).
+//
 // Sensor rows: compression 65535 is the Pentax Huffman scheme; 1 (or no
 // tag) and 32773 follow the depth: 12 bits are TIFF's packing (two samples
 // in three bytes, high bits first), 14 and 16 bits two-byte samples in the
@@ -24,11 +26,13 @@
 //
 // Bounds: the maker note, its entries and the Huffman table are read within
 // the file and the reader limits; a table whose lengths are not a prefix
-// code is refused when the rows need it; margins that leave no active area,
-// images beyond the pixel limit and a missing CFA pattern refuse the image
-// ("Damaged file!"), as does an image whose strips hold less than a bit per
-// stored sample; a strip is read within its byte count, the file and what
-// its rows can need. Sensor data that ends before the last row (a row of
+// code is refused when the rows need it, naming the table and why; a
+// stored size that the model's margins leave less than 2 x 2 sites of is
+// refused naming the size's tag; images beyond the pixel limit refuse the
+// image, as does an image whose strips hold less than a bit per stored
+// sample (a missing or unusable CFA pattern: red, green / green, blue); a
+// strip is read within its byte count, the file and what its rows can
+// need. Sensor data that ends before the last row (a row of
 // the top margin included) is "Damaged file!" too, never a picture whose
 // lower rows are blank.
 
