@@ -424,6 +424,14 @@
         <translation>einen Pegel von 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>die Codelängen %1, die keinen Präfixcode ergeben</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>auf %1, wo keine Pentax-Herstellernotiz beginnt</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Der Weißabgleich lässt einer Farbebene fast kein Licht: Das Bild kann einfarbig werden.</translation>
     </message>

@@ -424,6 +424,14 @@
         <translation>a level of 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>the code lengths %1, which make no prefix code</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>at %1, where no Pentax maker note begins</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</translation>
     </message>

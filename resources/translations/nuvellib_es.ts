@@ -424,6 +424,14 @@
         <translation>un nivel de 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>las longitudes de código %1, que no forman un código prefijo</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>a %1, donde no empieza ninguna nota del fabricante de Pentax</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>El balance de blancos deja un plano de color casi sin luz: la imagen puede salir de un solo color.</translation>
     </message>

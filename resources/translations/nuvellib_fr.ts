@@ -424,6 +424,14 @@
         <translation>un niveau de 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>les longueurs de code %1, qui ne forment pas un code préfixe</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>vers %1, où ne commence aucune note du fabricant Pentax</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>La balance des blancs ne laisse presque aucune lumière à un plan de couleur : l’image risque d’être d’une seule couleur.</translation>
     </message>

@@ -424,6 +424,14 @@
         <translation>un livello di 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>le lunghezze di codice %1, che non formano un codice prefisso</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>a %1, dove non inizia alcuna nota del produttore Pentax</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Il bilanciamento del bianco lascia a un piano di colore quasi nessuna luce: l'immagine può risultare di un solo colore.</translation>
     </message>

@@ -424,6 +424,14 @@
         <translation>レベル 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>プレフィックス符号にならない符号長 %1</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>Pentax のメーカーノートが始まらない %1</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>ホワイトバランスにより、ある色プレーンにほとんど光が残りません: 画像が単色になる可能性があります。</translation>
     </message>

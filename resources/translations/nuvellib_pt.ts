@@ -424,6 +424,14 @@
         <translation>um nível de 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>os comprimentos de código %1, que não formam um código de prefixo</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>para %1, onde não começa nenhuma nota do fabricante Pentax</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>O balanço de brancos deixa um plano de cor quase sem luz: a imagem pode sair de uma só cor.</translation>
     </message>

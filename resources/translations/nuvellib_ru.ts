@@ -424,6 +424,14 @@
         <translation>уровень 0</translation>
     </message>
     <message>
+        <source>the code lengths %1, which make no prefix code</source>
+        <translation>длины кодов %1, которые не образуют префиксный код</translation>
+    </message>
+    <message>
+        <source>at %1, where no Pentax maker note begins</source>
+        <translation>на %1, где не начинается заметка производителя Pentax</translation>
+    </message>
+    <message>
         <source>The white balance leaves a colour plane almost no light: the picture may come out in one colour.</source>
         <translation>Баланс белого почти не оставляет света одной из цветовых плоскостей: изображение может получиться одноцветным.</translation>
     </message>

@@ -1,5 +1,7 @@
 #include "document/fileformat/formats/pef/PefFileStruct.h"
 
+#include "document/fileformat/formats/pef/PefTags.h"
+
 #include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
@@ -11,6 +13,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstring>
@@ -45,10 +48,6 @@ QIODevice* requireDevice(QIODevice* device)
     return device;
 }
 
-// A node that carries neither a value nor an attribute stands for an
-// entry the file does not have.
-bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
-
 // An ASCII value up to its terminating zero, white space removed.
 QString text(const PDataNode& node)
 {
@@ -73,6 +72,7 @@ PefFileStruct::~PefFileStruct() = default;
 
 bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
+    m_noteRead = false;
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
     // (The directories follow the sensor data: a file cut before its first
@@ -91,133 +91,157 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode ifd0 = root.FindContainer("TMP/IFD0");
     if (ifd0.IsEmpty())
         return false;
-    auto entry = [](const PContainerNode& c, const char* name, PDataNode& node) {
-        node = c.GetDataNode(QByteArray(name));
-        return present(node);
-    };
+    namespace T0 = PefTags::Ifd0;
+    const CameraTags::DeclaredTags t0(ifd0, this);
     // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"Orientation", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
-                                          "StripOffsets", "StripByteCounts", "RowsPerStrip", "Exif IFD Pointer",
-                                          "Model"});
-    PDataNode n;
-    if (entry(ifd0, "Orientation", n))
-        Orientation = static_cast<unsigned short>(n.GetUIntValue(0));
-    if (entry(ifd0, "Make", n))
-        Make = text(n);
-    if (entry(ifd0, "Model", n)) {
-        Model = text(n);
+    TagsFileStruct::RefuseNoValues(ifd0, {T0::Orientation.name, T0::ImageWidth.name, T0::ImageLength.name,
+                                          T0::BitsPerSample.name, T0::Compression.name, T0::StripOffsets.name,
+                                          T0::StripByteCounts.name, T0::RowsPerStrip.name, T0::ExifIFD.name,
+                                          T0::Model.name});
+    // The EXIF directory's pointer as IFD0 stores it (the tag engine
+    // follows it and keeps no entry): one the declaration cannot use
+    // refuses the file.
+    CameraTags::DeclaredTags(entryAgain(ifd0, T0::ExifIFD), this).has(T0::ExifIFD);
+    if (t0.has(T0::Orientation))
+        Orientation = static_cast<unsigned short>(t0.u(T0::Orientation));
+    if (t0.has(T0::Make))
+        Make = text(t0.node(T0::Make));
+    if (t0.has(T0::Model)) {
+        Model = text(t0.node(T0::Model));
         ModelId = ModelKey(Model);
     }
     // (Without its sizes the sensor's defaults would be taken.)
-    for (const char* size : {"ImageWidth", "ImageLength"})
-        if (!entry(ifd0, size, n))
-            throw CameraRaw::TagMissing(size);
-    if (entry(ifd0, "ImageWidth", n))
-        Width = n.GetUIntValue(0);
-    if (entry(ifd0, "ImageLength", n))
-        Height = n.GetUIntValue(0);
-    if (entry(ifd0, "BitsPerSample", n))
-        BitsPerSample = n.GetUIntValue(0);
-    RowsPerStrip = entry(ifd0, "RowsPerStrip", n) ? n.GetUIntValue(0) : Height;
-    if (entry(ifd0, "StripOffsets", n)) {
+    for (const CameraTags::Declaration* size : {&T0::ImageWidth, &T0::ImageLength})
+        if (!t0.has(*size))
+            throw t0.missing(*size);
+    Width = t0.u(T0::ImageWidth);
+    Height = t0.u(T0::ImageLength);
+    if (t0.has(T0::BitsPerSample))
+        BitsPerSample = t0.u(T0::BitsPerSample);
+    RowsPerStrip = t0.has(T0::RowsPerStrip) ? t0.u(T0::RowsPerStrip) : Height;
+    if (t0.has(T0::StripOffsets)) {
+        const PDataNode n = t0.node(T0::StripOffsets);
         StripOffsets.assign(std::size_t(n.ValueCount()), 0u);
         for (int i = 0; i < n.ValueCount(); ++i)
             StripOffsets[std::size_t(i)] = n.GetUIntValue(i);
     }
-    if (entry(ifd0, "StripByteCounts", n)) {
+    if (t0.has(T0::StripByteCounts)) {
+        const PDataNode n = t0.node(T0::StripByteCounts);
         StripByteCounts.assign(std::size_t(n.ValueCount()), 0u);
         for (int i = 0; i < n.ValueCount(); ++i)
             StripByteCounts[std::size_t(i)] = n.GetUIntValue(i);
     }
-    if (entry(ifd0, "Compression", n))
-        Compression = n.GetUIntValue(0);
+    if (t0.has(T0::Compression))
+        Compression = t0.u(T0::Compression);
     // Uncompressed (no tag: TIFF's default), packed or Pentax's Huffman
     // rows; any other compression is refused quoting it.
     if (Compression != 0 && Compression != 1 && Compression != 32773 && Compression != 65535)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(Compression));
-    if (entry(ifd0, "ResolutionUnit", n))
-        ResolutionUnit = n.GetUIntValue(0);
-    if (entry(ifd0, "XResolution", n))
-        XResolution = n.GetDoubleValue(0);
-    if (entry(ifd0, "YResolution", n))
-        YResolution = n.GetDoubleValue(0);
+    if (t0.has(T0::ResolutionUnit))
+        ResolutionUnit = t0.u(T0::ResolutionUnit);
+    if (t0.has(T0::XResolution))
+        XResolution = t0.d(T0::XResolution);
+    if (t0.has(T0::YResolution))
+        YResolution = t0.d(T0::YResolution);
 
     const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
     // The pattern and the maker note (levels, white balance, the Huffman
     // table) are taken from the EXIF directory.
-    TagsFileStruct::RefuseNoValues(exif, {"CFAPattern", "MakerNote"});
+    namespace TE = PefTags::Exif;
+    TagsFileStruct::RefuseNoValues(exif, {TE::CFAPattern.name, TE::MakerNote.name});
     if (!exif.IsEmpty()) {
-        if (entry(exif, "ExposureTime", n))
-            ExposureTime = float(n.GetDoubleValue(0));
-        if (entry(exif, "FNumber", n))
-            FNumber = float(n.GetDoubleValue(0));
-        if (entry(exif, "FocalLength", n))
-            FocalLength = float(n.GetDoubleValue(0));
-        if (entry(exif, "ISOSpeedRatings", n))
-            ISO = n.GetUIntValue(0);
-        if (entry(exif, "MaxApertureValue", n))
-            ApertureValue = float(n.GetDoubleValue(0));
-        if (entry(exif, "ApertureValue", n))
-            ApertureValue = float(n.GetDoubleValue(0));
-        if (entry(exif, "CFAPattern", n)) {
-            // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
-            // bytes: a pattern of another type or fewer bytes is not used,
-            // and said.)
-            const unsigned type = n.GetAttribute("Type").toUInt();
-            const QByteArray value = n.GetByteArrayValue(0);
-            if (type != 1 && type != 7)
-                NoteUnusableInput(QStringLiteral("CFAPattern"), TypeUnusable(type));
-            else if (value.size() < 8)
-                NoteUnusableInput(QStringLiteral("CFAPattern"), CountUnfit(std::uint64_t(value.size()), 8));
-            else {
-                CFAPattern.resize(16);
-                for (int k = 0; k < 16; ++k)
-                    CFAPattern[k] = char(CfaRgb(static_cast<unsigned char>(value[4 + (k % 4)])));
-            }
+        const CameraTags::DeclaredTags te(exif, this);
+        // The maker note's entry as the EXIF directory stores it (the tag
+        // engine follows it and keeps no entry): one the declaration
+        // cannot use, or one where neither of the note's headers begins
+        // (it holds none of the values the development takes), refuses
+        // the file.
+        const PContainerNode pointer = entryAgain(exif, TE::MakerNote);
+        const CameraTags::DeclaredTags tp(pointer, this);
+        if (tp.has(TE::MakerNote) && !m_noteRead) {
+            const unsigned at = tp.u(TE::MakerNote);
+            const QString where =
+                at < 8 ? QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(at)
+                       : QCoreApplication::translate("FileFormat", "at %1, where no Pentax maker note begins").arg(at);
+            throw FileFormatError(ErrorKind::ReadError,
+                                  CameraTags::RefusalText(TE::MakerNote.name, PointerUnusable(where)));
+        }
+        auto number = [&te](const CameraTags::Declaration& d, float& field) {
+            if (te.has(d))
+                field = float(te.d(d));
+        };
+        number(TE::ExposureTime, ExposureTime);
+        number(TE::FNumber, FNumber);
+        number(TE::FocalLength, FocalLength);
+        if (te.has(TE::ISOSpeedRatings))
+            ISO = te.u(TE::ISOSpeedRatings);
+        number(TE::MaxApertureValue, ApertureValue);
+        number(TE::ApertureValue, ApertureValue);
+        // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
+        // bytes: a pattern of another type or count is not used, and
+        // said.)
+        if (te.has(TE::CFAPattern)) {
+            const QByteArray value = te.bytes(TE::CFAPattern);
+            CFAPattern.resize(16);
+            for (int k = 0; k < 16; ++k)
+                CFAPattern[k] = char(CfaRgb(static_cast<unsigned char>(value[4 + (k % 4)])));
         }
     }
 
     const PContainerNode note = root.FindContainer("TMP/MakerNote");
-    TagsFileStruct::RefuseNoValues(note, {"WhitePoint", "BlackLevel", "ModelID", "HuffmanTable"});
+    namespace TM = PefTags::MakerNote;
+    TagsFileStruct::RefuseNoValues(note, {TM::WhitePoint.name, TM::BlackLevel.name, TM::ModelID.name,
+                                          TM::HuffmanTable.name});
+    const CameraTags::DeclaredTags tm(note, this);
     if (!note.IsEmpty()) {
-        if (entry(note, "WhitePoint", n)) {
-            // Four levels (SHORT or LONG): red, green, green, blue. Fewer,
-            // another type or a level of 0 (an infinite factor or neutral):
-            // not used, and said.
-            const unsigned type = n.GetAttribute("Type").toUInt();
-            if (type != 3 && type != 4)
-                NoteUnusableInput(QStringLiteral("WhitePoint"), TypeUnusable(type));
-            else if (n.ValueCount() < 4)
-                NoteUnusableInput(QStringLiteral("WhitePoint"), CountUnfit(unsigned(n.ValueCount()), 4));
-            else {
-                const unsigned r = n.GetUIntValue(0), g1 = n.GetUIntValue(1), g2 = n.GetUIntValue(2),
-                               b = n.GetUIntValue(3);
-                if (r && g1 && g2 && b) {
-                    WhiteBalance[0] = float(r) / float(g1);
-                    WhiteBalance[2] = float(b) / float(g2);
-                } else {
-                    NoteUnusableInput(QStringLiteral("WhitePoint"),
-                                      ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
-                }
+        if (tm.has(TM::WhitePoint)) {
+            // Four levels: red, green, green, blue. A level of 0 (an
+            // infinite factor or neutral): not used, and said.
+            const unsigned r = tm.u(TM::WhitePoint, 0), g1 = tm.u(TM::WhitePoint, 1), g2 = tm.u(TM::WhitePoint, 2),
+                           b = tm.u(TM::WhitePoint, 3);
+            if (r && g1 && g2 && b) {
+                WhiteBalance[0] = float(r) / float(g1);
+                WhiteBalance[2] = float(b) / float(g2);
+            } else {
+                NoteUnusableInput(QLatin1String(TM::WhitePoint.name),
+                                  ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
             }
         }
         // Red, the green of the red rows, the green of the blue rows, blue
         // (three values: red, green, blue; fewer: the first stands for
         // every site).
-        if (entry(note, "BlackLevel", n)) {
+        if (tm.has(TM::BlackLevel)) {
             static const int order[3][4] = {{0, 0, 0, 0}, {0, 1, 1, 2}, {0, 1, 2, 3}};
-            const unsigned count = unsigned(n.ValueCount());
+            const unsigned count = unsigned(tm.count(TM::BlackLevel));
             const int* at = order[count >= 4 ? 2 : count == 3 ? 1 : 0];
             for (unsigned i = 0; i < 4; ++i)
-                blacks[i] = n.GetUIntValue(at[i]);
+                blacks[i] = tm.u(TM::BlackLevel, at[i]);
             blacksGiven = true;
         }
-        if (entry(note, "ModelID", n))
-            ModelId = n.GetUIntValue(0);
-        if (entry(note, "LensType", n))
-            LensInfo = GetLensType(unsigned(n.GetUCharValue(0)) * 256u + n.GetUCharValue(1));
+        if (tm.has(TM::ModelID))
+            ModelId = tm.u(TM::ModelID);
+        if (tm.has(TM::LensType)) {
+            const QByteArray lens = tm.bytes(TM::LensType);
+            LensInfo = GetLensType(unsigned(static_cast<unsigned char>(lens[0])) * 256u +
+                                   static_cast<unsigned char>(lens[1]));
+        }
     }
+    // The Huffman table (kept apart from the tree's entries): the rows of
+    // compression 65535 cannot be decoded without it, and refuse the file
+    // naming it (ReadImage); other rows do not use it.
+    HuffmanBits.clear();
+    HuffmanValues.clear();
+    m_tableUnusable.clear();
+    if (tm.has(TM::HuffmanTable)) {
+        const QString why = huffmanTableUnfit(tm.bytes(TM::HuffmanTable));
+        if (!why.isEmpty())
+            m_tableUnusable = CameraTags::RefusalText(TM::HuffmanTable.name, why);
+    } else {
+        m_tableUnusable = tm.missing(TM::HuffmanTable).message();
+    }
+    if (!note.IsEmpty())
+        PContainerNode(note).RemoveDataNode(QByteArray(TM::HuffmanTable.name));
 
     // Every codec of the format holds 16 bits (SetCodec takes 12-bit
     // packing for a depth of 12 only); rows whose bytes are exactly those
@@ -234,6 +258,19 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     WhiteLevel = WhiteOfDepth(BitsPerSample, twelveBitRows ? 12 : 16);
 
     // The black levels are judged as stored, before they are held to 16 bits.
+    // (Named by their tag: levels read otherwise than stored, SHORTs taken
+    // as a LONG, say, are met here.)
+    if (blacksGiven)
+        for (unsigned b : blacks)
+            if (b >= WhiteLevel && WhiteLevel > 0)
+                throw FileFormatError(
+                    ErrorKind::ReadError,
+                    QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
+                        QCoreApplication::translate("FileFormat",
+                                                    "The white level %1 is not above the black level %2 (tag %3).")
+                            .arg(WhiteLevel)
+                            .arg(b)
+                            .arg(QLatin1String(PefTags::MakerNote::BlackLevel.name)));
     if (blacksGiven)
         RefuseLevels(WhiteLevel, {blacks[0], blacks[1], blacks[2], blacks[3]});
     applyModelMargins();
@@ -265,6 +302,36 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     return true;
 }
 
+PContainerNode PefFileStruct::entryAgain(const PContainerNode& dir, const CameraTags::Declaration& d)
+{
+    PContainerNode pointer(dir.GetName());
+    const QVariant at = dir.GetAttribute("IFD");
+    const unsigned entries = dir.GetAttribute("Entries").toUInt();
+    if (!at.isValid())
+        return pointer;
+    pointer.SetAttribute("IFD", at);
+    pointer.SetAttribute("Entries", entries);
+    for (const char* kept : {kPastEnd, kUnknownType})
+        if (dir.GetAttribute(kept).isValid())
+            pointer.SetAttribute(kept, dir.GetAttribute(kept));
+    const unsigned long long back = Position();
+    const std::uint64_t first = at.toULongLong() + 2;
+    for (unsigned i = 0; i < entries && EntriesFit(at.toULongLong(), i + 1); ++i) {
+        if (!Seek(first + 12ull * i) || ReadWord() != d.number)
+            continue;
+        Seek(first + 12ull * i);
+        PDataNode entry;
+        GetTiffTag(entry, 0);
+        SetDescription(entry);
+        if (!SetAsidePastEnd(pointer, entry) &&
+            !pointer.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(d.name)))
+            pointer.AddNode(entry);
+        break;
+    }
+    Seek(back);
+    return pointer;
+}
+
 void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
 {
     const unsigned long long position = Position();
@@ -287,11 +354,17 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         }
         if (!Seek(orderAt))
             throw readError();
+        m_noteRead = true;
         byteOrder = ReadWord();
         const unsigned count = ReadWord();
         if (count != 0) {
             PContainerNode tmp = root.TakeContainer("TMP");
             PContainerNode note = tmp.TakeContainer("MakerNote");
+            // (Where it is, as its offsets count, and its size: values
+            // placed inside it are its own entries.)
+            note.SetAttribute("IFD", qulonglong(orderAt + 2 - base));
+            note.SetAttribute("Entries", count);
+            m_noteOrder = byteOrder;
             if (!EntriesFit(orderAt + 2, count))
                 note.SetAttribute(kCut, true);
             for (unsigned i = 0; i < count; ++i) {
@@ -300,10 +373,14 @@ void PefFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 SetMakerNoteDescription(node);
                 if (SetAsidePastEnd(note, node))
                     continue;
-                if (node.GetAttribute("Id").toUInt() == 0x0220)
-                    ParseHuffmanTable(node.GetByteArrayValue(0), byteOrder);
-                else
-                    note.AddNode(node);
+                // (Values whose offset from the note wraps past 2^32 lie
+                // past the end of any file.)
+                const QVariant valuesAt = node.GetAttribute("ValuesAt");
+                if (base != 0 && valuesAt.isValid() && std::uint64_t(valuesAt.toUInt()) + base > 0xFFFFFFFFu) {
+                    MarkPastEnd(note, node.GetName());
+                    continue;
+                }
+                note.AddNode(node);
             }
         }
     } catch (...) {
@@ -351,6 +428,31 @@ void PefFileStruct::ParseHuffmanTable(const QByteArray& value, unsigned short or
     }
 }
 
+QString PefFileStruct::huffmanTableUnfit(const QByteArray& value)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(value.constData());
+    const std::size_t size = std::size_t(value.size());
+    if (size < 2)
+        return CountUnfit(size, 2);
+    const unsigned first = m_noteOrder == 0x4949 ? unsigned(d[0]) | unsigned(d[1]) << 8 : unsigned(d[0]) << 8 | d[1];
+    const unsigned depth = (first + 12) & 15;
+    if (14 + 3 * std::size_t(depth) > size)
+        return CountUnfit(size, 14 + 3 * std::size_t(depth));
+    try {
+        ParseHuffmanTable(value, m_noteOrder);
+        if (Codecs::PentaxHuffmanCodec(HuffmanBits, HuffmanValues).Reset(nullptr, 0))
+            return QString();
+    } catch (const FileFormatError&) {
+    }
+    HuffmanBits.clear();
+    HuffmanValues.clear();
+    QStringList lengths;
+    for (unsigned i = 0; i < depth; ++i)
+        lengths << QString::number(d[14 + 2 * std::size_t(depth) + i]);
+    return ValueUnusable(QCoreApplication::translate("FileFormat", "the code lengths %1, which make no prefix code")
+                             .arg(lengths.join(QStringLiteral(", "))));
+}
+
 void PefFileStruct::SetMakerNoteDescription(PDataNode node)
 {
     const unsigned tag = node.GetAttribute("Id").toUInt();
@@ -389,7 +491,7 @@ std::pair<std::uint64_t, std::uint64_t> PefFileStruct::stripSpan(unsigned index)
     const std::uint64_t size = Size();
     const std::uint64_t start = StripOffsets[index];
     if (index == 0)
-        CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, size);
+        CameraRaw::RequireFirstStripInFile(PefTags::Ifd0::StripOffsets.name, StripOffsets, size);
     if (start >= size)
         return {size, size};
     std::uint64_t end = size;
@@ -437,15 +539,16 @@ bool PefFileStruct::ReadScanline(unsigned short* row, unsigned int n)
 void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress)
 {
     CameraRaw::CheckImageSize(Width, Height);
-    if (ActiveWidth < 2 || ActiveHeight < 2 || CFAPattern.size() < 16)
-        throw damaged();
+    refuseNoActiveArea();
     const ReaderLimits& limits = ReaderLimits::current();
     limits.checkPixels(ActiveWidth, ActiveHeight, "PEF image size");
     limits.checkAllocation(std::uint64_t(Width) * 2, "PEF raw row");
     if (!m_codec)
         SetCodec();
     // A Huffman table that is missing or no prefix code cannot decode a
-    // single row: the file is damaged, not short.
+    // single row: the file is damaged, not short (refused naming it).
+    if (Compression == 65535 && !m_tableUnusable.isEmpty())
+        throw FileFormatError(ErrorKind::ReadError, m_tableUnusable);
     if (Compression == 65535 && !m_codec->Reset(nullptr, 0))
         throw damaged();
     // The file must hold at least one bit for each stored sample (the
@@ -523,6 +626,18 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         AutoNeutral = GetAutoWhiteBalance(Histograms, BlackLevel);
     }
     plane.swap(result);
+}
+
+void PefFileStruct::refuseNoActiveArea() const
+{
+    // (The margins of the model: the stored size must leave 2 x 2 sites.)
+    namespace T0 = PefTags::Ifd0;
+    if (ActiveWidth < 2)
+        throw CameraRaw::TagOutside(T0::ImageWidth.name, Width, std::uint64_t(LeftMargin) + RightMargin + 2,
+                                    0xFFFFFFFFu);
+    if (ActiveHeight < 2)
+        throw CameraRaw::TagOutside(T0::ImageLength.name, Height, std::uint64_t(TopMargin) + BottomMargin + 2,
+                                    0xFFFFFFFFu);
 }
 
 // ---------------------------------------------------------------- previews
@@ -608,6 +723,7 @@ bool PefFileStruct::GetImageInfo(ImageInfoStruct& info)
     PContainerNode root;
     if (!ReadMetaData(root))
         return false;
+    refuseNoActiveArea();
     const bool turned = Orientation >= 5;
     info.width = int(turned ? ActiveHeight : ActiveWidth);
     info.height = int(turned ? ActiveWidth : ActiveHeight);

@@ -15,6 +15,8 @@
 // ("ModelID", else the CRC-32 of the model name), the lens ("LensType"
 // through the lens table) and the per-model margins.
 //
+// Every tag is looked up through its declaration (PefTags.h).
+//
 // Sensor rows: compression 65535 is the Pentax Huffman scheme; 1 (or no
 // tag) and 32773 follow the depth: 12 bits are TIFF's packing (two samples
 // in three bytes, high bits first), 14 and 16 bits two-byte samples in the
@@ -24,11 +26,13 @@
 //
 // Bounds: the maker note, its entries and the Huffman table are read within
 // the file and the reader limits; a table whose lengths are not a prefix
-// code is refused when the rows need it; margins that leave no active area,
-// images beyond the pixel limit and a missing CFA pattern refuse the image
-// ("Damaged file!"), as does an image whose strips hold less than a bit per
-// stored sample; a strip is read within its byte count, the file and what
-// its rows can need. Sensor data that ends before the last row (a row of
+// code is refused when the rows need it, naming the table and why; a
+// stored size that the model's margins leave less than 2 x 2 sites of is
+// refused naming the size's tag; images beyond the pixel limit refuse the
+// image, as does an image whose strips hold less than a bit per stored
+// sample (a missing or unusable CFA pattern: red, green / green, blue); a
+// strip is read within its byte count, the file and what its rows can
+// need. Sensor data that ends before the last row (a row of
 // the top margin included) is "Damaged file!" too, never a picture whose
 // lower rows are blank.
 
@@ -36,9 +40,11 @@
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
+#include <QString>
 
 #include <list>
 #include <memory>
@@ -120,6 +126,17 @@ public:
     std::vector<unsigned> StripByteCounts;    // when the file gives them
 
 private:
+    // Why the maker note's Huffman table cannot be used (empty when it can:
+    // the lists are then built).
+    QString huffmanTableUnfit(const QByteArray& value);
+    // A pointer's entry of a directory (the EXIF directory's in IFD0, the
+    // maker note's in the EXIF directory), read again (the tag engine
+    // follows it and keeps none), in a container of the directory's place
+    // and of what the engine set aside.
+    PContainerNode entryAgain(const PContainerNode& dir, const CameraTags::Declaration& d);
+    // Refuses a stored size whose margins leave less than 2 x 2 sites,
+    // naming the size's tag.
+    void refuseNoActiveArea() const;
     // Applies the margins of the model key.
     void applyModelMargins();
     // The bytes of strip `index` (to its byte count, the next strip or the
@@ -129,6 +146,9 @@ private:
     std::pair<std::uint64_t, std::uint64_t> stripSpan(unsigned index);
 
     std::unique_ptr<Codecs::RawCodec> m_codec;
+    unsigned short m_noteOrder = 0x4D4D; // the maker note's byte order
+    bool m_noteRead = false;             // a maker note of either header was found
+    QString m_tableUnusable;             // the refusal of Huffman rows (empty: the table is usable)
     std::vector<unsigned char> m_strip;
 };
 

@@ -260,7 +260,6 @@ INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::Val
 // The readers that still look their tags up by name, each to leave this
 // list when its declarations and sound files are registered.
 const eFileType kStillByName[] = {
-    ftPEF, //
     ftCR2, //
     ftRAF, //
 };
@@ -350,7 +349,8 @@ TEST(CameraTagDeclarations, AMissingOrUnusablePatternIsReadAsRggbAndAnUnusableOn
             EXPECT_EQ(got.warnings,
                       QStringList(edit.first == 2
                                       ? QStringLiteral("The tag CFAPattern cannot be used (it is stored with the field "
-                                                       "type 5): the picture is developed without it.")
+                                                       "type 5 (RATIONAL), which it does not have (it is BYTE or "
+                                                       "UNDEFINED)): the picture is developed without it.")
                                       : QStringLiteral("The tag CFAPattern cannot be used (it holds 4 values where 8 "
                                                        "are needed): the picture is developed without it.")));
         }

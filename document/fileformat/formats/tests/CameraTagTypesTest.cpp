@@ -161,7 +161,6 @@ TEST(CameraTagTypes, ATakenTagOfAnUnknownTypeIsRefusedByName)
 // 4095: a black one below it develops, one at it and above is refused.
 TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
 {
-    const QString refused = QStringLiteral("Damaged file! The white level 4095 is not above the black level %1.");
     const struct {
         std::uint32_t black;
         bool develops;
@@ -190,7 +189,12 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
             std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
             const bool developed = !developedBytes<FileFormatPef>(PefWriter::write(s, o), &error).empty();
             EXPECT_EQ(developed, c.develops) << "PEF";
-            EXPECT_EQ(error, c.develops ? QString() : refused.arg(c.black)) << "PEF";
+            // (Named by the tag they come from.)
+            EXPECT_EQ(error, c.develops ? QString()
+                                        : QStringLiteral("Damaged file! The white level 4095 is not above the black "
+                                                         "level %1 (tag BlackLevel).")
+                                              .arg(c.black))
+                << "PEF";
         }
     }
 }

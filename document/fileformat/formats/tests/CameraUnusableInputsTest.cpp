@@ -239,10 +239,12 @@ std::vector<Case> cases()
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds 3 values where 4 are needed")});
     c.push_back({"PEF WhitePoint of type 13",
                  [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 13, -1); }, pefWithout,
-                 pefDevelop, unusable("WhitePoint", "it is stored with the field type 13")});
+                 pefDevelop, unusable("WhitePoint", "it holds 786440192, outside 0 to 65535")});
     c.push_back({"PEF WhitePoint of type RATIONAL",
                  [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 5, -1); }, pefWithout,
-                 pefDevelop, unusable("WhitePoint", "it is stored with the field type 5")});
+                 pefDevelop,
+                 unusable("WhitePoint", "it is stored with the field type 5 (RATIONAL), which it does not have (it is "
+                                        "SHORT, LONG or IFD)")});
     c.push_back({"PEF WhitePoint with a green of 0",
                  [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 0, 8192, 16000}; }); },
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds a level of 0")});

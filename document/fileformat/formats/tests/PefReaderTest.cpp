@@ -24,6 +24,7 @@
 #include <QJsonObject>
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <functional>
 #include <random>
@@ -566,21 +567,21 @@ TEST(PefReader, LevelsThatLeaveNoPictureAreRefusedOrSaid)
     } cases[] = {
         {"as made", 65535, 12, {64, 65, 66, 67}, "", QString()},
         {"black 5000 over 4095", 65535, 12, {5000, 5000, 5000, 5000},
-         "Damaged file! The white level 4095 is not above the black level 5000.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 5000 (tag BlackLevel).", QString()},
         {"black at the white level", 65535, 12, {4095, 4095, 4095, 4095},
-         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4095 (tag BlackLevel).", QString()},
         {"blue's black at the white level", 65535, 12, {64, 65, 66, 4095},
-         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4095 (tag BlackLevel).", QString()},
         {"the blue rows' green at the white level", 65535, 12, {64, 65, 4095, 67},
-         "Damaged file! The white level 4095 is not above the black level 4095.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4095 (tag BlackLevel).", QString()},
         {"the red rows' green above the white level", 65535, 12, {64, 4100, 66, 67},
-         "Damaged file! The white level 4095 is not above the black level 4100.", QString()},
+         "Damaged file! The white level 4095 is not above the black level 4100 (tag BlackLevel).", QString()},
         {"black one below the white level", 65535, 12, {4094, 4094, 4094, 4094}, "", oneColour},
         // (The samples reach 2047.)
         {"black above every sample", 65535, 12, {3000, 3000, 3000, 3000}, "", oneColour},
         {"black above every sample but blue's", 65535, 12, {3000, 3000, 3000, 64}, "", QString()},
         {"16-bit samples, black 65535", 1, 16, {65535, 65535, 65535, 65535},
-         "Damaged file! The white level 65535 is not above the black level 65535.", QString()},
+         "Damaged file! The white level 65535 is not above the black level 65535 (tag BlackLevel).", QString()},
         // Rows of 12-bit packing (their bytes) under a larger depth.
         {"packed 12-bit rows tagged 14 bits", 32773, 14, {64, 65, 66, 67},
          "Damaged file! The white level 16383 lies above the largest sample of 12 bits.", QString()},
@@ -900,7 +901,9 @@ TEST(PefReader, MakerNoteRules)
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.pef->CFAPattern, QByteArray("\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01\x01\x00\x02\x01", 16));
     }
-    // The two maker-note headers: other starts and an empty note add nothing.
+    // The two maker-note headers: an empty note adds nothing; a note of
+    // another start holds none of the values the development takes, and
+    // is refused naming it.
     {
         PefOptions o;
         o.makerNote = false;
@@ -918,9 +921,14 @@ TEST(PefReader, MakerNoteRules)
         ASSERT_GT(at, 0);
         QByteArray other = bytes;
         other[at] = 'X';
-        Read r = readFile(other);
-        ASSERT_TRUE(r.ok);
-        EXPECT_TRUE(r.root.FindContainer("TMP/MakerNote").IsEmpty());
+        try {
+            readFile(other);
+            ADD_FAILURE() << "a maker note of another start is taken";
+        } catch (const FileFormatError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Damaged file! The tag MakerNote cannot be used (it points at %1, "
+                                                      "where no Pentax maker note begins).")
+                                           .arg(at));
+        }
         QByteArray empty = bytes;
         empty[at + 6] = 0;
         empty[at + 7] = 0;
@@ -1271,25 +1279,55 @@ TEST(PefReader, DamagedFilesFailClearly)
         change(o);
         return bytesOf(PefWriter::write(s, o));
     };
-    // A table whose lengths are no prefix code, a length of 0, no table at
-    // all for Huffman rows: nothing can be decoded.
+    // A table whose lengths are no prefix code, a length of 0, a table cut
+    // short, no table at all for Huffman rows: nothing can be decoded, and
+    // the table is named with why.
     std::vector<unsigned char> oversubscribed = PefTesting::HuffmanTableEntry(true);
     for (std::size_t i = oversubscribed.size() - 13; i < oversubscribed.size(); ++i)
         oversubscribed[i] = 1;
     std::vector<unsigned char> zeroLength = PefTesting::HuffmanTableEntry(true);
     zeroLength.back() = 0;
-    for (const auto& table : {oversubscribed, zeroLength, std::vector<unsigned char>{0, 1}}) {
-        const Loaded r = loadPlane(with([&](PefOptions& o) { o.huffmanTable = table; }));
+    auto lengths = [](const std::vector<unsigned char>& table) {
+        QStringList l;
+        for (std::size_t i = table.size() - 13; i < table.size(); ++i)
+            l << QString::number(table[i]);
+        return l.join(QStringLiteral(", "));
+    };
+    const QString table = QStringLiteral("Damaged file! The tag HuffmanTable cannot be used (%1).");
+    const QString noPrefix = QStringLiteral("it holds the code lengths %1, which make no prefix code");
+    std::vector<unsigned char> cut = PefTesting::HuffmanTableEntry(true);
+    cut.pop_back();
+    const struct {
+        std::vector<unsigned char> table;
+        QString error;
+    } tables[] = {
+        {oversubscribed, table.arg(noPrefix.arg(lengths(oversubscribed)))},
+        {zeroLength, table.arg(noPrefix.arg(lengths(zeroLength)))},
+        // (A first word of 1: 13 codes, 14 + 3 x 13 bytes.)
+        {{0, 1}, table.arg(QStringLiteral("it holds 2 values where 53 are needed"))},
+        {cut, table.arg(QStringLiteral("it holds 52 values where 53 are needed"))},
+    };
+    for (const auto& t : tables) {
+        const Loaded r = loadPlane(with([&](PefOptions& o) { o.huffmanTable = t.table; }));
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, QStringLiteral("Damaged file!"));
+        EXPECT_EQ(r.error, t.error);
     }
+    // Exactly the bytes it needs: developed.
+    EXPECT_TRUE(loadPlane(with([&](PefOptions& o) { o.huffmanTable = PefTesting::HuffmanTableEntry(true); })).ok);
     // Margins that leave no active area; no BitsPerSample problems (12 is
     // assumed). A pattern of no colours is not used (said, see
     // CameraTagDeclarationsTest): the sites are read as red, green / green,
     // blue, as dcraw and the Olympus reader do.
-    const Loaded narrow = loadPlane(with([](PefOptions& o) { o.width = 40; }));
-    EXPECT_FALSE(narrow.ok);
-    EXPECT_FALSE(narrow.error.isEmpty());
+    // (The K10D's margins: 40 columns on the right, 8 rows at the foot; 2 x 2
+    // sites must be left.)
+    for (const int width : {41, 42, 43}) {
+        const Loaded narrow = loadPlane(with([&](PefOptions& o) { o.width = width; }));
+        EXPECT_EQ(narrow.ok, width >= 42) << width;
+        if (width < 42) {
+            EXPECT_EQ(narrow.error,
+                      QStringLiteral("Damaged file! The tag ImageWidth holds 41, outside 42 to 4294967295."));
+        }
+    }
     const Loaded noPattern = loadRaw(with([](PefOptions& o) { o.exif = true; o.cfa = {}; }));
     EXPECT_TRUE(noPattern.ok) << noPattern.error.toStdString();
     // Layouts that neither TIFF's packing nor two-byte samples describe: an

@@ -41,6 +41,7 @@ struct PefOptions {
     std::uint32_t firstStripBytes = 0;             // replaces the first strip's byte count when set
     int declaredHeight = 0;                        // replaces ImageLength when set
     double exposure = 0.008, fNumber = 5.6, focal = 35.0;
+    double maxAperture = 0, aperture = 0; // APEX values (0: no entry)
     int iso = 200;
 };
 
@@ -349,6 +350,10 @@ private:
             e.push_back(rational(33437, m_o.fNumber, big));
             e.push_back(shorts(34855, {m_o.iso}, big));
             e.push_back(rational(37386, m_o.focal, big));
+            if (m_o.aperture > 0)
+                e.push_back(rational(37378, m_o.aperture, big));
+            if (m_o.maxAperture > 0)
+                e.push_back(rational(37381, m_o.maxAperture, big));
             std::vector<unsigned char> cfa;
             put16(cfa, 2, big);
             put16(cfa, 2, big);
