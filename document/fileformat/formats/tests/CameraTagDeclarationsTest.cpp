@@ -263,7 +263,6 @@ const eFileType kStillByName[] = {
     ftPEF, //
     ftCR2, //
     ftCRW, //
-    ftRAF, //
     ftRW2, //
 };
 
