@@ -385,6 +385,11 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
          {}, "The tag BlackLevel cannot be used (it is stored with the field type 11 (FLOAT), which it does not have "
              "(it is SHORT, LONG or IFD)): the picture is developed without it.",
          "BlackLevel                      : 3.58732406867153e-43", true},
+        // (Its offset from the raw block wrapping past 2^32 to the zeros of
+        // the header: past the end of any file, not levels of 0.)
+        {"the FujiIFD BlackLevel wrapping to the header",
+         [&](std::vector<unsigned char>& f) { TiffBytes(f).put(black.at + 8, 4, 0u - black.base + 64u); },
+         damaged + "The values of the tag BlackLevel lie past the end of the file.", {}, "Error reading value for FujiIFD entry 5", true},
         // The header's offsets at 0: named, where the reader gave the
         // generic words or the header's bytes as samples.
         {"JpegOffset 0", [&](std::vector<unsigned char>& f) { putBe32(f, 84, 0); },
