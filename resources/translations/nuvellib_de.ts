@@ -276,6 +276,10 @@
         <translation>Die Kopffelder %1 und %2 geben %3 Bytes bei %4 an, wo kein JPEG-Bild beginnt.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Das eingebettete JPEG von %1 Bytes bei %2 (die Kopffelder %3 und %4) enthält keine Metadaten.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses von %2 Bytes hinaus (das Kopffeld %3).</translation>
     </message>

@@ -276,6 +276,10 @@
         <translation>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</translation>
     </message>

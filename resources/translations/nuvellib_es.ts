@@ -276,6 +276,10 @@
         <translation>Los campos de cabecera %1 y %2 indican %3 bytes en %4, donde no comienza ninguna imagen JPEG.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>El JPEG incrustado de %1 bytes en %2 (los campos de cabecera %3 y %4) no contiene metadatos.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>El registro %1 sobrepasa el final de su directorio de %2 bytes (el campo de cabecera %3).</translation>
     </message>

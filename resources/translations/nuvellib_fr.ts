@@ -276,6 +276,10 @@
         <translation>Les champs d’en-tête %1 et %2 donnent %3 octets à %4, où ne commence aucune image JPEG.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Le JPEG incorporé de %1 octets à %2 (les champs d’en-tête %3 et %4) ne contient aucune métadonnée.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>L’enregistrement %1 dépasse la fin de son répertoire de %2 octets (le champ d’en-tête %3).</translation>
     </message>

@@ -276,6 +276,10 @@
         <translation>I campi di intestazione %1 e %2 indicano %3 byte a %4, dove non inizia alcuna immagine JPEG.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Il JPEG incorporato di %1 byte a %2 (i campi di intestazione %3 e %4) non contiene metadati.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Il record %1 va oltre la fine della sua directory di %2 byte (il campo di intestazione %3).</translation>
     </message>

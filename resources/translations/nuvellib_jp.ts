@@ -276,6 +276,10 @@
         <translation>ヘッダーのフィールド %1 と %2 は %4 の %3 バイトを示していますが、そこから始まる JPEG 画像はありません。</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>%2 にある %1 バイトの埋め込み JPEG (ヘッダーのフィールド %3 と %4) にはメタデータがありません。</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>レコード %1 が %2 バイトのディレクトリの終わりを越えています (ヘッダーのフィールド %3)。</translation>
     </message>

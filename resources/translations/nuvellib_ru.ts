@@ -276,6 +276,10 @@
         <translation>Поля заголовка %1 и %2 указывают %3 байт по смещению %4, где не начинается ни одно изображение JPEG.</translation>
     </message>
     <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Встроенный JPEG размером %1 байт по смещению %2 (поля заголовка %3 и %4) не содержит метаданных.</translation>
+    </message>
+    <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Запись %1 выходит за конец своего каталога размером %2 байт (поле заголовка %3).</translation>
     </message>

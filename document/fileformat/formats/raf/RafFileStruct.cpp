@@ -239,7 +239,12 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                                   .arg(JpegLength)
                                   .arg(JpegOffset));
         if (!jpeg.reader.readMetaData(root))
-            return false;
+            throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                          "The embedded JPEG of %1 bytes at %2 (the header fields %3 "
+                                                          "and %4) holds no metadata.")
+                                  .arg(JpegLength)
+                                  .arg(JpegOffset)
+                                  .arg(QLatin1String(H::JpegLength.name), QLatin1String(H::JpegOffset.name)));
     }
 
     // 3. The Fuji directory.
@@ -441,6 +446,7 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                 h = c;
                 rightOnly = true;
             }
+            refuseArea(D::RawImageSize2, w, h, QStringLiteral("%1 x %2").arg(w).arg(h));
             TopMargin = BottomMargin = half(rawH, h);
             if (rightOnly)
                 RightMargin = rawW - w > 0 ? unsigned(rawW - w) : 0u;

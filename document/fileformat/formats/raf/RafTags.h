@@ -60,12 +60,13 @@ CORVANTA_DEFINE_TAGS(CORVANTA_RAF_RAWIFD0_TAGS)
 } // namespace RawIfd0
 
 namespace FujiIfd {
-// (The samples' offset counts from the raw block's start; the black
+// (The raw size is at most 65535 a side; the samples' offset counts from
+// the raw block's start; the black
 // levels are one per site of a square block, or per colour; the white
 // balance is green, red, blue.)
 #define CORVANTA_RAF_FUJIIFD_TAGS(X, V)                                                                            \
-    X(ImageWidth, 0xF001, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                      \
-    X(ImageHeight, 0xF002, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                     \
+    V(ImageWidth, 0xF001, "FujiIFD", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                         \
+    V(ImageHeight, 0xF002, "FujiIFD", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                        \
     X(BitsPerSample, 0xF003, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                   \
     X(Packed, 0xF006, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                          \
     X(ImageOffset, 0xF007, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                     \

@@ -408,6 +408,15 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
                                   "picture begins.")
                        .arg(be32(sound, 84)),
          {}, "Processing JPEG-like data after unknown 160-byte header", true},
+        // (Without its EXIF block the model and the shot are unknown;
+        // dcraw takes the header's model name.)
+        {"the embedded JPEG without its EXIF block",
+         [&](std::vector<unsigned char>& f) { f[exifBase(f) - 3] = 'x'; },
+         damaged + QStringLiteral("The embedded JPEG of %1 bytes at %2 (the header fields JpegLength and JpegOffset) "
+                                  "holds no metadata.")
+                       .arg(be32(sound, 88))
+                       .arg(be32(sound, 84)),
+         {}, "", true},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

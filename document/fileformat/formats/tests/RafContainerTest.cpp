@@ -487,7 +487,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"header cut short", plain, [](QByteArray& b) { b.truncate(90); },
          QCoreApplication::translate("FileFormat", "Read error!")},
         {"margins wider than the raw rows", [](RafOptions& o) { o.sizeRecord = false; o.rawImageSize2 = {0, 40, 0, 0}; },
-         none, damaged},
+         none, damaged + QStringLiteral(" The tag RawImageSize2 holds 0 x 40, which does not lie inside the image of 64 x 48.")},
         {"six by six without its pattern", [](RafOptions& o) { o.layoutBytes = QByteArray("\x0C\x08\0\0", 4); }, none,
          damaged + QStringLiteral(" The tag CFAPattern is missing.")},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
