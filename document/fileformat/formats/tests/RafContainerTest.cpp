@@ -533,6 +533,12 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
              b[int(be32(b, 100) + at)] = 5;
              b[int(be32(b, 100) + at + 1)] = 0; },
          damaged + QStringLiteral(" The directory SubIFD0 runs past the end of the file.")},
+        // The FujiIFD's raw width (the first entry of the FujiIFD, at 26 in
+        // the block) beyond 16 bits, at 65535 (the record's size of the
+        // same raw is taken) and one above: refused by name.
+        {"FujiIFD width 65535", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 36, 65535); }, QString()},
+        {"FujiIFD width 65536", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 36, 65536); },
+         damaged + QStringLiteral(" The tag ImageWidth cannot be used (it holds 65536, outside 0 to 65535).")},
         // Black levels wider than 16 bits, quoted as stored (a 14-bit
         // white level of 16383): one below the white, at it, above 16 bits.
         {"black level 16382", [](RafOptions& o) { o.blackLevel = {16382}; }, none, QString()},
