@@ -158,12 +158,16 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
   } cases[] = {
       {"dng-blacklevel-type-16.dng", "is damaged: The tag BlackLevel is stored with the unknown field type 16.", 0, ""},
       {"dng-depth-17.dng", "cannot be read: Unsupported bit depth: 17", 1, ""},
-      {"raf-directory-past-end.raf", "is damaged: The directory MakerNote runs past the end of the file.", 1, ""},
+      {"raf-directory-past-end.raf",
+       "is damaged: The header field DirectoryOffset points at 10528, past the end of the file of 10464 bytes.", 1, ""},
       {"raf-fujiifd-past-end.raf", "is damaged: The values of the tag FujiIFD lie past the end of the file.", 1, ""},
-      {"raf-record-past-directory.raf", "is damaged: The record WB_GRGBLevels runs past the end of its directory.", 0,
+      {"raf-record-past-directory.raf",
+       "is damaged: The record WB_GRGBLevels runs past the end of its directory of 39 bytes (the header field "
+       "DirectoryLength).",
+       0,
        ""},
       // LibRaw reads the black level as stored, as the refusal quotes it.
-      {"raf-black-70000.raf", "is damaged: The white level 16383 is not above the black level 70000.", 0,
+      {"raf-black-70000.raf", "is damaged: The white level 16383 is not above the black level 70000 (tag BlackLevel).", 0,
        "black: 70000"},
       {"orf-black-65792.orf",
        "is damaged: The white level 4095 is not above the black level 65792 (tag BlackLevel2).", 0, ""},

@@ -296,6 +296,18 @@
         <translation>Das Kopffeld %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>Die Kopffelder %1 und %2 geben %3 Bytes bei %4 an, wo kein JPEG-Bild beginnt.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Das eingebettete JPEG von %1 Bytes bei %2 (die Kopffelder %3 und %4) enthält keine Metadaten.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses von %2 Bytes hinaus (das Kopffeld %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Das Tag %1 ist mit dem Feldtyp %2 (%3) gespeichert, den es nicht hat (es ist %4).</translation>
     </message>

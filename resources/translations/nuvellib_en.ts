@@ -296,6 +296,18 @@
         <translation>The header field %1 points at %2, past the end of the file of %3 bytes.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</translation>
     </message>

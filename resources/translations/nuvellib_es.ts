@@ -296,6 +296,18 @@
         <translation>El campo de cabecera %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>Los campos de cabecera %1 y %2 indican %3 bytes en %4, donde no comienza ninguna imagen JPEG.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>El JPEG incrustado de %1 bytes en %2 (los campos de cabecera %3 y %4) no contiene metadatos.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>El registro %1 sobrepasa el final de su directorio de %2 bytes (el campo de cabecera %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La etiqueta %1 está guardada con el tipo de campo %2 (%3), que no tiene (es %4).</translation>
     </message>

@@ -296,6 +296,18 @@
         <translation>Le champ d’en-tête %1 pointe sur %2, au-delà de la fin du fichier de %3 octets.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>Les champs d’en-tête %1 et %2 donnent %3 octets à %4, où ne commence aucune image JPEG.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Le JPEG incorporé de %1 octets à %2 (les champs d’en-tête %3 et %4) ne contient aucune métadonnée.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>L’enregistrement %1 dépasse la fin de son répertoire de %2 octets (le champ d’en-tête %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La balise %1 est enregistrée avec le type de champ %2 (%3), qu’elle n’a pas (elle est %4).</translation>
     </message>

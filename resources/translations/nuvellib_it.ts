@@ -296,6 +296,18 @@
         <translation>Il campo di intestazione %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>I campi di intestazione %1 e %2 indicano %3 byte a %4, dove non inizia alcuna immagine JPEG.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Il JPEG incorporato di %1 byte a %2 (i campi di intestazione %3 e %4) non contiene metadati.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>Il record %1 va oltre la fine della sua directory di %2 byte (il campo di intestazione %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Il tag %1 è memorizzato con il tipo di campo %2 (%3), che non ha (è %4).</translation>
     </message>

@@ -296,6 +296,18 @@
         <translation>ヘッダーのフィールド %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後です。</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>ヘッダーのフィールド %1 と %2 は %4 の %3 バイトを示していますが、そこから始まる JPEG 画像はありません。</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>%2 にある %1 バイトの埋め込み JPEG (ヘッダーのフィールド %3 と %4) にはメタデータがありません。</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>レコード %1 が %2 バイトのディレクトリの終わりを越えています (ヘッダーのフィールド %3)。</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>タグ %1 は、そのタグにはないフィールド型 %2 (%3) で保存されています (正しくは %4)。</translation>
     </message>

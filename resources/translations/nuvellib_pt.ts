@@ -296,6 +296,18 @@
         <translation>O campo de cabeçalho %1 aponta para %2, além do fim do ficheiro de %3 bytes.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>Os campos de cabeçalho %1 e %2 indicam %3 bytes em %4, onde não começa nenhuma imagem JPEG.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>O JPEG incorporado de %1 bytes em %2 (os campos de cabeçalho %3 e %4) não contém metadados.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>O registo %1 ultrapassa o fim do seu diretório de %2 bytes (o campo de cabeçalho %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>A etiqueta %1 está guardada com o tipo de campo %2 (%3), que não tem (é %4).</translation>
     </message>

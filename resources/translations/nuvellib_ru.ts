@@ -296,6 +296,18 @@
         <translation>Поле заголовка %1 указывает на %2, за концом файла размером %3 байт.</translation>
     </message>
     <message>
+        <source>The header fields %1 and %2 give %3 bytes at %4, where no JPEG picture begins.</source>
+        <translation>Поля заголовка %1 и %2 указывают %3 байт по смещению %4, где не начинается ни одно изображение JPEG.</translation>
+    </message>
+    <message>
+        <source>The embedded JPEG of %1 bytes at %2 (the header fields %3 and %4) holds no metadata.</source>
+        <translation>Встроенный JPEG размером %1 байт по смещению %2 (поля заголовка %3 и %4) не содержит метаданных.</translation>
+    </message>
+    <message>
+        <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
+        <translation>Запись %1 выходит за конец своего каталога размером %2 байт (поле заголовка %3).</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Тег %1 сохранён с типом поля %2 (%3), которого у него нет (его тип %4).</translation>
     </message>

@@ -2,6 +2,8 @@
 
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
+#include "document/fileformat/formats/raf/RafTags.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr unsigned short kII = 0x4949;
 constexpr unsigned short kMM = 0x4D4D;
+// Records of the Fuji directory the reader does not take, named (and the
+// colour temperature's word kept) for the metadata.
+constexpr unsigned kColorTemperature = 0x1005, kExrMode = 0x1034;
 
 FileFormatError damaged()
 {
@@ -44,16 +49,38 @@ struct OrderScope {
     unsigned short saved;
 };
 
-// A JPEG decoder on the caller's device from `offset` on.
+// The `length` bytes of the file from `offset` on (fewer at its end); the
+// device's position is kept.
+QByteArray bytesAt(QIODevice* device, unsigned offset, unsigned length)
+{
+    const qint64 saved = device->pos();
+    QByteArray bytes;
+    if (qint64(offset) < device->size() && device->seek(qint64(offset)))
+        bytes = device->read(std::min<qint64>(qint64(length), device->size() - qint64(offset)));
+    device->seek(saved);
+    return bytes;
+}
+
+// A JPEG decoder of the embedded JPEG: the header's JpegLength bytes at
+// JpegOffset.
 struct EmbeddedJpeg {
-    EmbeddedJpeg(QIODevice* device, unsigned offset)
-        : stream(device, 0x4D4D), seeked(stream.Seek(offset)), reader(&stream, offset)
+    EmbeddedJpeg(QIODevice* device, unsigned offset, unsigned length)
+        : bytes(bytesAt(device, offset, length)), buffer(&bytes), seeked(buffer.open(QIODevice::ReadOnly) && !bytes.isEmpty()),
+          reader(&buffer)
     {
     }
-    BaseReadWrite stream;
+    QByteArray bytes;
+    QBuffer buffer;
     bool seeked;
     Jpeg::JpegReader reader;
 };
+
+// "Damaged file! <sentence>".
+FileFormatError damagedWith(const QString& why)
+{
+    return FileFormatError(ErrorKind::ReadError,
+                           QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + why);
+}
 
 // The reduction (8, 4, 2, 1) that keeps a side of w x h at or above `size`.
 unsigned reductionFor(unsigned w, unsigned h, unsigned size)
@@ -79,18 +106,20 @@ RafFileStruct::~RafFileStruct() = default;
 
 bool RafFileStruct::ReadHeader()
 {
+    namespace H = RafTags::Header;
     const unsigned long long saved = Position();
-    Seek(84);
-    JpegOffset = ReadLong();
-    JpegLength = ReadLong();
-    DirectoryOffset = ReadLong();
-    DirectoryLength = ReadLong();
-    RawOffset = ReadLong();
-    if (JpegOffset > 120) {
-        Seek(120);
-        DirectoryOffset2 = ReadLong();
-        ReadLong();
-        RawOffset2 = ReadLong();
+    const auto field = [this](const CameraTags::Declaration& d) {
+        Seek(d.number);
+        return ReadLong();
+    };
+    JpegOffset = field(H::JpegOffset);
+    JpegLength = field(H::JpegLength);
+    DirectoryOffset = field(H::DirectoryOffset);
+    DirectoryLength = field(H::DirectoryLength);
+    RawOffset = field(H::CFAOffset);
+    if (JpegOffset > H::kSecondFrom) {
+        DirectoryOffset2 = field(H::DirectoryOffset2);
+        RawOffset2 = field(H::CFAOffset2);
     }
     if (Seek(JpegOffset)) {
         const QByteArray head = Read(32);
@@ -106,15 +135,7 @@ void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
     // A raw block that begins at or past the end of the file is named by
     // the header's field and its value (a wild offset, or a file cut before
     // its sensor data); one cut inside its first bytes is a file that ends.
-    if (offset >= Size())
-        throw FileFormatError(ErrorKind::ReadError,
-                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                                  QCoreApplication::translate("FileFormat", "The header field %1 points at %2, past "
-                                                                            "the end of the file of %3 bytes.")
-                                      .arg(offset == RawOffset ? QStringLiteral("CFAOffset")
-                                                               : QStringLiteral("CFAOffset2"))
-                                      .arg(offset)
-                                      .arg(Size()));
+    checkHeaderOffset(offset == RawOffset ? RafTags::Header::CFAOffset : RafTags::Header::CFAOffset2, offset);
     if (std::uint64_t(offset) + 8 > Size())
         throw FileFormatError::readError(); // the raw block past the end of the file
     Seek(offset);
@@ -124,13 +145,46 @@ void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
     OrderScope order(*this, mark);
     RawByteOrder = kII;
     ReadWord();
-    PContainerNode tmp = root.TakeContainer("TMP");
+    PContainerNode blocks = root.TakeContainer("TMP").TakeContainer("RawBlock");
     const unsigned first = ReadLong();
+    // The FujiIFD pointer at the block's header or back at the directory
+    // that holds it leads to no sizes, depth or samples: refused by name
+    // (its sizes would be the header's or the directory's bytes).
+    if (std::uint64_t(offset) + first + 2 <= Size() && Seek(std::uint64_t(offset) + first)) {
+        const unsigned n = ReadWord();
+        const std::uint64_t end = std::uint64_t(first) + 2 + 12ull * n + 4;
+        for (unsigned i = 0; i < n && std::uint64_t(offset) + first + 2 + 12ull * (i + 1) <= Size(); ++i) {
+            const unsigned tag = ReadWord(), type = ReadWord(), count = ReadLong(), value = ReadLong();
+            if (tag != RafTags::RawIfd0::FujiIFD.number || (type != 4 && type != 13))
+                continue;
+            const char* name = RafTags::RawIfd0::FujiIFD.name;
+            // (A 32-bit pointer is followed whatever its count: one of
+            // another count is no pointer.)
+            if (count != 1)
+                throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(name, CountUnfit(count, 1)));
+            if (std::uint64_t(offset) + value > 0xFFFFFFFFu)
+                throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                              "The tag %1 points at %2, past the end of the file of %3 "
+                                                              "bytes.")
+                                      .arg(QLatin1String(name))
+                                      .arg(std::uint64_t(offset) + value)
+                                      .arg(Size()));
+            if (value < 8)
+                throw damagedWith(QCoreApplication::translate("FileFormat", "The tag %1 points at %2, inside the file's header.")
+                                      .arg(QLatin1String(name))
+                                      .arg(value));
+            if (value >= first && value < end)
+                throw FileFormatError(ErrorKind::ReadError,
+                                      CameraTags::RefusalText(name, PointerUnusable(QCoreApplication::translate(
+                                                                        "FileFormat", "at %1, inside its own directory")
+                                                                                        .arg(value))));
+        }
+    }
     // Each block's offsets count from its own start: the guard against
     // directory loops starts afresh for it, so that a second block laid
     // out like the first is read too.
     readOffsets.clear();
-    ReadIFD(root, tmp, first, "IFD", offset);
+    ReadIFD(root, blocks, first, "IFD", offset);
 }
 
 bool RafFileStruct::ReadMetaData(PContainerNode root)
@@ -150,20 +204,47 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // level before they are held to 16 bits.
     std::vector<std::uint64_t> storedBlacks;
 
-    // 1. The raw blocks' TIFF structures.
+    namespace H = RafTags::Header;
+    namespace D = RafTags::Directory;
+    namespace R0 = RafTags::RawIfd0;
+    namespace F = RafTags::FujiIfd;
+    namespace I0 = RafTags::Ifd0;
+    namespace E = RafTags::Exif;
+
+    // 1. The header's offsets, then the raw blocks' TIFF structures.
+    checkHeaderOffset(H::JpegOffset, JpegOffset);
+    checkHeaderOffset(H::DirectoryOffset, DirectoryOffset);
+    // (0: no second directory; one elsewhere marks the two-word rows of a
+    // row-pair file.)
+    if (DirectoryOffset2 != 0)
+        checkHeaderOffset(H::DirectoryOffset2, DirectoryOffset2);
     readRawBlock(root, RawOffset);
     if (RawOffset2 != 0)
         readRawBlock(root, RawOffset2);
 
-    // 2. The embedded JPEG's metadata.
-    if (std::uint64_t(JpegOffset) >= fileSize)
-        throw FileFormatError::readError(); // the embedded JPEG past the end of the file
+    // 2. The embedded JPEG's metadata (within its JpegLength bytes).
     {
-        EmbeddedJpeg jpeg(device, JpegOffset);
-        if (!jpeg.seeked || jpeg.reader.readHeader(true, true) != JPEG_HEADER_OK)
-            return false;
+        EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+        bool header = false;
+        try {
+            header = jpeg.seeked && jpeg.reader.readHeader(true, true) == JPEG_HEADER_OK;
+        } catch (const FileFormatError&) {
+            header = false; // (libjpeg's refusal of what is no JPEG)
+        }
+        if (!header)
+            throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                          "The header fields %1 and %2 give %3 bytes at %4, where no "
+                                                          "JPEG picture begins.")
+                                  .arg(QLatin1String(H::JpegOffset.name), QLatin1String(H::JpegLength.name))
+                                  .arg(JpegLength)
+                                  .arg(JpegOffset));
         if (!jpeg.reader.readMetaData(root))
-            return false;
+            throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                          "The embedded JPEG of %1 bytes at %2 (the header fields %3 "
+                                                          "and %4) holds no metadata.")
+                                  .arg(JpegLength)
+                                  .arg(JpegOffset)
+                                  .arg(QLatin1String(H::JpegLength.name), QLatin1String(H::JpegOffset.name)));
     }
 
     // 3. The Fuji directory.
@@ -172,80 +253,116 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // 4. Camera and raw-block entries.
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (!ifd0.IsEmpty()) {
-        if (ifd0.HasDataNode("Orientation"))
-            Orientation = static_cast<unsigned short>(ifd0.GetDataNode("Orientation").GetUIntValue(0));
-        if (ifd0.HasDataNode("Make"))
-            Make = ifd0.GetDataNode("Make").GetStringValue(0).trimmed();
-        if (ifd0.HasDataNode("Model")) {
-            Model = ifd0.GetDataNode("Model").GetStringValue(0).trimmed();
+        const CameraTags::DeclaredTags t0(ifd0, this);
+        if (t0.has(I0::Orientation))
+            Orientation = static_cast<unsigned short>(t0.u(I0::Orientation));
+        if (t0.has(I0::Make))
+            Make = t0.text(I0::Make);
+        if (t0.has(I0::Model)) {
+            Model = t0.text(I0::Model);
             ModelId = ModelKey(Model);
             Rotated = ModelId == RotatedModel;
         }
-        if (ifd0.HasDataNode("ResolutionUnit"))
-            ResolutionUnit = ifd0.GetDataNode("ResolutionUnit").GetUIntValue(0);
-        if (ifd0.HasDataNode("XResolution"))
-            XResolution = ifd0.GetDataNode("XResolution").GetDoubleValue(0);
-        if (ifd0.HasDataNode("YResolution"))
-            YResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
-        // (The model chooses the layout and colour tables; the Fuji
-        // directory holds the sizes, depth, black level and white balance.)
-        TagsFileStruct::RefuseNoValues(ifd0, {"Model", "FujiIFD"});
-        const PContainerNode fuji = ifd0.GetSubContainer(QByteArray("SubIFD0"));
-        // The raw blocks' tags stored with no values are refused.
-        TagsFileStruct::RefuseNoValues(fuji, {"ImageWidth", "ImageHeight", "BitsPerSample", "Packed", "ImageOffset",
-                                              "WhiteBalance", "BlackLevel"});
-        TagsFileStruct::RefuseNoValues(ifd0.GetSubContainer(QByteArray("SubIFD1")), {"ImageOffset"});
-        if (!fuji.IsEmpty()) {
-            if (fuji.HasDataNode("ImageWidth"))
-                CameraSensor::Width = fuji.GetDataNode("ImageWidth").GetUIntValue(0);
-            if (fuji.HasDataNode("ImageHeight"))
-                CameraSensor::Height = fuji.GetDataNode("ImageHeight").GetUIntValue(0);
-            if (fuji.HasDataNode("BitsPerSample"))
-                BitsPerSample = fuji.GetDataNode("BitsPerSample").GetUIntValue(0);
-            if (fuji.HasDataNode("Packed")) {
-                Packed = true;
-                PackedOrder = fuji.GetDataNode("Packed").GetBoolValue(0);
+        if (t0.has(I0::ResolutionUnit))
+            ResolutionUnit = t0.u(I0::ResolutionUnit);
+        if (t0.has(I0::XResolution))
+            XResolution = t0.d(I0::XResolution);
+        if (t0.has(I0::YResolution))
+            YResolution = t0.d(I0::YResolution);
+        // (The model chooses the layout and colour tables.)
+        TagsFileStruct::RefuseNoValues(ifd0, {I0::Model.name});
+    }
+    // The raw block's: the Fuji directory holds the sizes, depth, black
+    // level and white balance.
+    const PContainerNode raw0 = root.FindContainer("/TMP/RawBlock/IFD0");
+    if (!raw0.IsEmpty()) {
+        const unsigned block = RawOffset, block2 = RawOffset2;
+        const CameraTags::DeclaredTags tr(raw0, this);
+        TagsFileStruct::RefuseNoValues(raw0, {R0::FujiIFD.name});
+        // (The pointer is followed, not kept, when it is a 32-bit value;
+        // kept, it is of another type or count, and judged. A raw block of
+        // the TIFF form holds its samples where its FujiIFD says.)
+        tr.has(R0::FujiIFD);
+        const PContainerNode fuji = raw0.GetSubContainer(QByteArray("SubIFD0"));
+        if (fuji.IsEmpty())
+            throw tr.missing(R0::FujiIFD);
+        // Values out of line whose offset from the block's start wraps past
+        // 2^32 lie past the end of any file (not in the bytes before the
+        // block).
+        for (const auto& dir : {std::make_pair(fuji, block),
+                                std::make_pair(raw0.GetSubContainer(QByteArray("SubIFD1")), block2)})
+            for (const CameraTags::Declaration* d : F::kAll) {
+                PContainerNode c = dir.first;
+                if (c.IsEmpty() || !c.HasDataNode(QByteArray(d->name)))
+                    continue;
+                const QVariant at = c.GetDataNode(QByteArray(d->name)).GetAttribute("ValuesAt");
+                if (at.isValid() && std::uint64_t(at.toUInt()) + dir.second > 0xFFFFFFFFu) {
+                    c.RemoveDataNode(QByteArray(d->name));
+                    MarkPastEnd(c, QByteArray(d->name));
+                }
             }
-            if (fuji.HasDataNode("ImageOffset"))
-                RawOffset = fuji.GetDataNode("ImageOffset").GetAttribute("Offset").toUInt();
-            if (fuji.HasDataNode("WhiteBalance")) {
-                const PDataNode wb = fuji.GetDataNode("WhiteBalance");
-                const double a = wb.GetDoubleValue(0), b = wb.GetDoubleValue(1), c = wb.GetDoubleValue(2);
+        // The raw blocks' tags stored with no values are refused.
+        TagsFileStruct::RefuseNoValues(fuji, {F::ImageWidth.name, F::ImageHeight.name, F::BitsPerSample.name,
+                                              F::Packed.name, F::ImageOffset.name, F::WhiteBalance.name,
+                                              F::BlackLevel.name});
+        TagsFileStruct::RefuseNoValues(raw0.GetSubContainer(QByteArray("SubIFD1")), {F::ImageOffset.name});
+        if (!fuji.IsEmpty()) {
+            const CameraTags::DeclaredTags tf(fuji, this);
+            if (tf.has(F::ImageWidth))
+                CameraSensor::Width = tf.u(F::ImageWidth);
+            if (tf.has(F::ImageHeight))
+                CameraSensor::Height = tf.u(F::ImageHeight);
+            if (tf.has(F::BitsPerSample))
+                BitsPerSample = tf.u(F::BitsPerSample);
+            if (tf.has(F::Packed)) {
+                Packed = true;
+                PackedOrder = tf.u(F::Packed) != 0;
+            }
+            // (From the block's start, modulo 2^32 as every offset.)
+            if (tf.has(F::ImageOffset))
+                RawOffset = unsigned(block + tf.u(F::ImageOffset));
+            if (tf.has(F::WhiteBalance)) {
+                const double a = tf.d(F::WhiteBalance, 0), b = tf.d(F::WhiteBalance, 1), c = tf.d(F::WhiteBalance, 2);
                 if (a > 0 && b > 0 && c > 0) {
                     WhiteBalance[0] = float(b / a);
                     WhiteBalance[2] = float(c / a);
-                }
+                } else
+                    NoteUnusableInput(QLatin1String(F::WhiteBalance.name),
+                                      ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
             }
-            if (fuji.HasDataNode("BlackLevel")) {
-                const PDataNode black = fuji.GetDataNode("BlackLevel");
-                BlackLevel.resize(std::size_t(std::max(0, black.ValueCount())));
+            if (tf.has(F::BlackLevel)) {
+                BlackLevel.resize(std::size_t(tf.count(F::BlackLevel)));
                 storedBlacks.resize(BlackLevel.size());
                 for (std::size_t i = 0; i < BlackLevel.size(); ++i) {
-                    storedBlacks[i] = black.GetUIntValue(int(i));
+                    storedBlacks[i] = tf.u(F::BlackLevel, int(i));
                     BlackLevel[i] = static_cast<unsigned short>(std::min<std::uint64_t>(storedBlacks[i], 65535));
                 }
             }
         }
-        const PContainerNode fuji2 = ifd0.GetSubContainer(QByteArray("SubIFD1"));
-        if (!fuji2.IsEmpty() && fuji2.HasDataNode("ImageOffset"))
-            RawOffset2 = fuji2.GetDataNode("ImageOffset").GetAttribute("Offset").toUInt();
+        const PContainerNode fuji2 = raw0.GetSubContainer(QByteArray("SubIFD1"));
+        if (!fuji2.IsEmpty()) {
+            const CameraTags::DeclaredTags tf2(fuji2, this);
+            if (tf2.has(F::ImageOffset))
+                RawOffset2 = unsigned(block2 + tf2.u(F::ImageOffset));
+        }
     }
 
     // 5. Shot parameters.
     const PContainerNode exif = root.GetSubContainer(QByteArray("EXIF"));
     if (!exif.IsEmpty()) {
-        if (exif.HasDataNode("ExposureTime"))
-            ExposureTime = float(exif.GetDataNode("ExposureTime").GetDoubleValue(0));
-        if (exif.HasDataNode("FNumber"))
-            FNumber = float(exif.GetDataNode("FNumber").GetDoubleValue(0));
-        if (exif.HasDataNode("FocalLength"))
-            FocalLength = float(exif.GetDataNode("FocalLength").GetDoubleValue(0));
-        if (exif.HasDataNode("ISOSpeedRatings"))
-            ISO = exif.GetDataNode("ISOSpeedRatings").GetUIntValue(0);
-        if (exif.HasDataNode("MaxApertureValue"))
-            ApertureValue = float(exif.GetDataNode("MaxApertureValue").GetDoubleValue(0));
-        if (exif.HasDataNode("ApertureValue"))
-            ApertureValue = float(exif.GetDataNode("ApertureValue").GetDoubleValue(0));
+        const CameraTags::DeclaredTags te(exif, this);
+        if (te.has(E::ExposureTime))
+            ExposureTime = float(te.d(E::ExposureTime));
+        if (te.has(E::FNumber))
+            FNumber = float(te.d(E::FNumber));
+        if (te.has(E::FocalLength))
+            FocalLength = float(te.d(E::FocalLength));
+        if (te.has(E::ISOSpeedRatings))
+            ISO = te.u(E::ISOSpeedRatings);
+        if (te.has(E::MaxApertureValue))
+            ApertureValue = float(te.d(E::MaxApertureValue));
+        if (te.has(E::ApertureValue))
+            ApertureValue = float(te.d(E::ApertureValue));
     }
 
     // 6. The Fuji directory's records.
@@ -257,18 +374,14 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         const QByteArray first = note.GetAttribute(kPastEnd).toStringList().first().toLatin1();
         TagsFileStruct::RefuseNoValues(note, {first.constData()});
     }
-    TagsFileStruct::RefuseNoValues(note, {"FujiLayout", "CFAPattern", "RawImageFullSize", "RawImageSize",
-                                          "RawImageSize2", "WB_GRGBLevels"});
+    TagsFileStruct::RefuseNoValues(note, {D::FujiLayout.name, D::CFAPattern.name, D::RawImageFullSize.name,
+                                          D::RawImageSize.name, D::RawImageSize2.name, D::WB_GRGBLevels.name});
     if (!note.IsEmpty()) {
-        if (note.HasDataNode("FujiLayout")) {
-            const QByteArray layout = note.GetDataNode("FujiLayout").GetByteArrayValue(0);
-            // A record of no bytes gives no layout: the sensor is taken as
-            // without it (a plain Bayer one), and that is said.
-            if (layout.isEmpty())
-                NoteUnusableInput(QStringLiteral("FujiLayout"), CountUnfit(0, 1));
-            const unsigned b0 = layout.isEmpty() ? 0x08u : unsigned(static_cast<unsigned char>(layout[0]));
+        const CameraTags::DeclaredTags td(note, this);
+        if (td.has(D::FujiLayout)) {
+            const unsigned b0 = unsigned(static_cast<unsigned char>(td.bytes(D::FujiLayout).at(0)));
             Diagonal = (b0 & 0x08) == 0;
-            Pattern6x6 = !layout.isEmpty() && (b0 & 0x0C) == 0x0C;
+            Pattern6x6 = (b0 & 0x0C) == 0x0C;
             if (Diagonal) {
                 RowPairs = (b0 & 0x80) != 0;
                 if (!RowPairs)
@@ -276,29 +389,37 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                 patternWord = 0x46644664u;
             }
         }
-        if (note.HasDataNode("CFAPattern")) {
-            const QByteArray p = note.GetDataNode("CFAPattern").GetByteArrayValue(0);
+        if (td.has(D::CFAPattern)) {
+            const QByteArray p = td.bytes(D::CFAPattern);
             const int n = p.size();
-            if (n >= 1) {
-                const int size = std::max(16, n);
-                CFAPattern = QByteArray(size, '\0');
-                for (int block = 0; block < size / n; ++block)
-                    for (int i = 0; i < n; ++i)
-                        CFAPattern[block * n + i] = char(CfaRgb(static_cast<unsigned char>(p[n - 1 - i])));
-            }
+            const int size = std::max(16, n);
+            CFAPattern = QByteArray(size, '\0');
+            for (int block = 0; block < size / n; ++block)
+                for (int i = 0; i < n; ++i)
+                    CFAPattern[block * n + i] = char(CfaRgb(static_cast<unsigned char>(p[n - 1 - i])));
         }
-        if (note.HasDataNode("RawImageFullSize")) {
-            const PDataNode full = note.GetDataNode("RawImageFullSize");
-            CameraSensor::Height = full.GetUIntValue(0);
-            CameraSensor::Width = full.GetUIntValue(1);
+        if (td.has(D::RawImageFullSize)) {
+            CameraSensor::Height = td.u(D::RawImageFullSize, 0);
+            CameraSensor::Width = td.u(D::RawImageFullSize, 1);
         }
         const auto half = [](long long raw, long long image) -> unsigned {
             return raw - image > 0 ? unsigned((raw - image) / 2) : 0u;
         };
         const long long rawW = RawWidth(), rawH = RawHeight();
-        if (note.HasDataNode("RawImageSize")) {
-            const PDataNode size = note.GetDataNode("RawImageSize");
-            const long long a = size.GetUIntValue(0), b = size.GetUIntValue(1);
+        // An image area of more rows or columns than the raw image, or of
+        // fewer than 2, is not this raw image's (the record as stored: rows,
+        // columns; the turned model's and row pairs' are not judged).
+        const auto refuseArea = [&](const CameraTags::Declaration& d, long long w, long long h, const QString& value) {
+            if (!Rotated && !RowPairs && (w > rawW || h > rawH || ((w < 2 || h < 2) && rawW >= 2 && rawH >= 2)))
+                throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                              "The tag %1 holds %2, which does not lie inside the "
+                                                              "image of %3 x %4.")
+                                      .arg(QLatin1String(d.name), value)
+                                      .arg(rawW)
+                                      .arg(rawH));
+        };
+        if (td.has(D::RawImageSize)) {
+            const long long a = td.u(D::RawImageSize, 0), b = td.u(D::RawImageSize, 1);
             long long h = a, w = b;
             if (Rotated) {
                 h = b / 2;
@@ -308,14 +429,15 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                 h = 2 * a;
                 w = b / 2;
             }
+            refuseArea(D::RawImageSize, b, a, QStringLiteral("%1 x %2").arg(b).arg(a));
             TopMargin = BottomMargin = half(rawH, h);
             LeftMargin = RightMargin = half(rawW, w);
-        } else if (note.HasDataNode("RawImageSize2")) {
-            const PDataNode size = note.GetDataNode("RawImageSize2");
-            const long long a = size.GetUIntValue(0), b = size.GetUIntValue(1), c = size.GetUIntValue(2);
+        } else if (td.has(D::RawImageSize2)) {
+            const long long a = td.u(D::RawImageSize2, 0), b = td.u(D::RawImageSize2, 1),
+                            c = td.u(D::RawImageSize2, 2);
             long long w, h;
             bool rightOnly;
-            if (int(size.GetUIntValue(0)) <= 10000) {
+            if (a <= 10000) {
                 w = a;
                 h = b;
                 rightOnly = Pattern6x6;
@@ -324,27 +446,23 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                 h = c;
                 rightOnly = true;
             }
+            refuseArea(D::RawImageSize2, w, h, QStringLiteral("%1 x %2").arg(w).arg(h));
             TopMargin = BottomMargin = half(rawH, h);
             if (rightOnly)
                 RightMargin = rawW - w > 0 ? unsigned(rawW - w) : 0u;
             else
                 LeftMargin = RightMargin = half(rawW, w);
         }
-        if (note.HasDataNode("WB_GRGBLevels")) {
-            const PDataNode wb = note.GetDataNode("WB_GRGBLevels");
-            const double g1 = wb.GetUIntValue(0), r = wb.GetUIntValue(1), g2 = wb.GetUIntValue(2),
-                         b = wb.GetUIntValue(3);
-            // Four words: a shorter record's levels would be the bytes
-            // after it. Factors of 0 would make the as-shot neutral
-            // infinite. Neither is used, and both are said.
-            const unsigned length = wb.GetAttribute("Length").toUInt();
-            if (length < 8)
-                NoteUnusableInput(QStringLiteral("WB_GRGBLevels"), CountUnfit(length / 2, 4));
-            else if (g1 > 0 && g2 > 0 && r > 0 && b > 0) {
+        if (td.has(D::WB_GRGBLevels)) {
+            const double g1 = td.u(D::WB_GRGBLevels, 0), r = td.u(D::WB_GRGBLevels, 1),
+                         g2 = td.u(D::WB_GRGBLevels, 2), b = td.u(D::WB_GRGBLevels, 3);
+            // Factors of 0 would make the as-shot neutral infinite: not
+            // used, and said.
+            if (g1 > 0 && g2 > 0 && r > 0 && b > 0) {
                 WhiteBalance[0] = float(r / g1);
                 WhiteBalance[2] = float(b / g2);
             } else
-                NoteUnusableInput(QStringLiteral("WB_GRGBLevels"),
+                NoteUnusableInput(QLatin1String(D::WB_GRGBLevels.name),
                                   ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
         }
     }
@@ -356,12 +474,28 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
     WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
+    // (Named by their tag: levels read otherwise than stored, a count
+    // that takes other bytes, say, are met here.)
+    for (std::uint64_t b : storedBlacks)
+        if (b >= WhiteLevel && WhiteLevel > 0)
+            throw damagedWith(
+                QCoreApplication::translate("FileFormat", "The white level %1 is not above the black level %2 (tag %3).")
+                    .arg(WhiteLevel)
+                    .arg(qulonglong(b))
+                    .arg(QLatin1String(RafTags::FujiIfd::BlackLevel.name)));
     RefuseLevels(WhiteLevel, storedBlacks);
     applyModelCorrections(patternWord);
     if (CFAPattern.isEmpty())
         CFAPattern = patternFromWord(patternWord);
-    if (Pattern6x6 && CFAPattern.size() < 36)
-        throw damaged(); // a six-by-six sensor needs its 36-entry pattern
+    // (A six-by-six sensor needs its 36-entry pattern, no more, no less.)
+    if (Pattern6x6 && CFAPattern.size() != 36) {
+        const PContainerNode note = root.FindContainer("/TMP/MakerNote");
+        const CameraTags::DeclaredTags td(note, nullptr);
+        if (td.has(D::CFAPattern))
+            throw FileFormatError(ErrorKind::ReadError,
+                                  CameraTags::RefusalText(D::CFAPattern.name, CountUnfit(td.count(D::CFAPattern), 36)));
+        throw td.missing(D::CFAPattern);
+    }
     Temperature1 = 2850.0;
     Temperature2 = 6500.0;
     AsShotNeutral.assign(ColorPlanes, 1.0);
@@ -553,12 +687,12 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             // A record that runs past the end of its directory (into the
             // data after it) holds bytes that are not its own.
             if (start + 4 + node.GetAttribute("Length").toUInt() > end)
-                throw FileFormatError(ErrorKind::ReadError,
-                                      QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                                          QCoreApplication::translate("FileFormat",
-                                                                      "The record %1 runs past the end of its "
-                                                                      "directory.")
-                                              .arg(QString::fromLatin1(node.GetName())));
+                throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                              "The record %1 runs past the end of its directory of %2 "
+                                                              "bytes (the header field %3).")
+                                      .arg(QString::fromLatin1(node.GetName()))
+                                      .arg(DirectoryLength)
+                                      .arg(QLatin1String(RafTags::Header::DirectoryLength.name)));
             note.AddNode(node);
         }
     }
@@ -567,99 +701,94 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
 
 bool RafFileStruct::GetTag(PDataNode node)
 {
+    namespace D = RafTags::Directory;
     const unsigned tag = ReadWord();
     const unsigned size = ReadWord();
     node.SetAttribute("Id", int(tag));
+    // (A record's bytes are its values, UNDEFINED, the size its count.)
+    node.SetAttribute("Type", 7);
     node.SetAttribute("Length", int(size));
     if (Position() + size > Size()) {
         node.SetAttribute(kPastEnd, true);
         return false;
     }
-    long long read = 0;
-    switch (tag) {
-    case 0x0100: case 0x0110: case 0x0111: case 0x0112: case 0x0113: case 0x0121: case 0x0141:
-        node.AddValue(int(ReadWord()));
-        node.AddValue(int(ReadWord()));
-        read = 4;
-        break;
-    case 0x1005:
-        node.AddValue(int(ReadWord()));
-        read = 2;
-        break;
-    case 0x2FF0:
-        for (int i = 0; i < 4; ++i)
-            node.AddValue(int(ReadWord()));
-        read = 8;
-        break;
-    case 0xC000: {
-        OrderScope order(*this, kII);
-        for (int i = 0; i < 4; ++i)
-            node.AddValue(ReadLong());
-        read = 16;
-        break;
-    }
-    case 0x0130: case 0x0131: {
-        const QByteArray bytes = Read(size);
-        if (bytes.size() != int(size))
-            throw FileFormatError(ErrorKind::BadTag, QCoreApplication::translate("FileFormat", "Bad tag!"));
+    const QByteArray bytes = Read(size);
+    if (bytes.size() != int(size))
+        throw FileFormatError(ErrorKind::BadTag, QCoreApplication::translate("FileFormat", "Bad tag!"));
+    const auto byte = [&bytes](int i) { return unsigned(static_cast<unsigned char>(bytes[i])); };
+    // The sizes and levels: big-endian words; the second size record:
+    // little-endian 32-bit words; the rest as stored. (The next record
+    // starts `size` bytes after this one's size field.)
+    if (tag == D::RawImageFullSize.number || tag == D::RawImageSize.number || tag == D::WB_GRGBLevels.number ||
+        tag == kColorTemperature) {
+        for (int i = 0; i < 4 && 2 * i + 1 < bytes.size(); ++i)
+            node.AddValue(int(byte(2 * i) << 8 | byte(2 * i + 1)));
+    } else if (tag == D::RawImageSize2.number) {
+        for (int i = 0; i < 4 && 4 * i + 3 < bytes.size(); ++i)
+            node.AddValue(byte(4 * i) | byte(4 * i + 1) << 8 | byte(4 * i + 2) << 16 | byte(4 * i + 3) << 24);
+    } else if (tag == D::FujiLayout.number || tag == D::CFAPattern.number)
         node.AddValue(bytes);
-        return true;
-    }
-    default:
-        break;
-    }
-    // The next record starts `size` bytes after this one's size field.
-    Skip(static_cast<long long>(size) - read);
     return true;
 }
 
 void RafFileStruct::SetMakerNoteDescription(PDataNode node)
 {
     const int id = node.GetAttribute("Id").toInt();
-    const char* name = nullptr;
-    switch (id) {
-    case 0x0100: name = "RawImageFullSize"; break;
-    case 0x0121: name = "RawImageSize"; break;
-    case 0x0130: name = "FujiLayout"; break;
-    case 0x0131: name = "CFAPattern"; break;
-    case 0x1005: name = "ColorTemperature"; break;
-    case 0x1034: name = "EXRMode"; break;
-    case 0x2FF0: name = "WB_GRGBLevels"; break;
-    case 0xC000: name = "RawImageSize2"; break;
-    default: break;
-    }
+    for (const CameraTags::Declaration* d : RafTags::Directory::kAll)
+        if (d->number == id) {
+            node.SetName(QByteArray(d->name));
+            return;
+        }
+    // (Records the reader does not take, named for the metadata.)
+    const char* name = id == kColorTemperature ? "ColorTemperature" : id == kExrMode ? "EXRMode" : nullptr;
     node.SetName(name ? QByteArray(name) : "Unknown (" + QByteArray::number(id) + ")");
 }
 
 bool RafFileStruct::PointsToDirectory(unsigned int id) const
 {
-    return id == 0xF000;
+    return id == RafTags::RawIfd0::FujiIFD.number;
+}
+
+void RafFileStruct::checkHeaderOffset(const CameraTags::Declaration& field, unsigned value)
+{
+    namespace H = RafTags::Header;
+    // (The fields read: up to the first raw block's offset, or the second
+    // set when the JPEG begins after it.)
+    const unsigned fields = JpegOffset > H::kSecondFrom ? H::kSecondEnd : H::kFirstEnd;
+    if (value < fields)
+        throw damagedWith(QCoreApplication::translate("FileFormat", "The tag %1 points at %2, inside the file's header.")
+                              .arg(QLatin1String(field.name))
+                              .arg(value));
+    if (value >= Size())
+        throw damagedWith(QCoreApplication::translate("FileFormat", "The header field %1 points at %2, past "
+                                                                    "the end of the file of %3 bytes.")
+                              .arg(QLatin1String(field.name))
+                              .arg(value)
+                              .arg(Size()));
 }
 
 void RafFileStruct::SetDescription(PDataNode node)
 {
     const int id = node.GetAttribute("Id").toInt();
-    const char* name = nullptr;
-    switch (id) {
-    case 0xF000: name = "FujiIFD"; break;
-    case 0xF001: name = "ImageWidth"; break;
-    case 0xF002: name = "ImageHeight"; break;
-    case 0xF003: name = "BitsPerSample"; break;
-    case 0xF006: name = "Packed"; break;
-    case 0xF007: name = "ImageOffset"; break;
-    case 0xF008: name = "ImageLength"; break;
-    case 0xF00A: name = "BlackLevel"; break;
-    case 0xF00E: name = "WhiteBalance"; break;
-    default:
-        TagsFileStruct::SetDescription(node);
+    if (id == RafTags::RawIfd0::FujiIFD.number) {
+        node.SetName(QByteArray(RafTags::RawIfd0::FujiIFD.name));
         return;
     }
-    node.SetName(QByteArray(name));
+    for (const CameraTags::Declaration* d : RafTags::FujiIfd::kAll)
+        if (d->number == id) {
+            node.SetName(QByteArray(d->name));
+            return;
+        }
+    // (The samples' length, which the reader does not take.)
+    if (id == 0xF008)
+        node.SetName(QByteArrayLiteral("ImageLength"));
+    else
+        TagsFileStruct::SetDescription(node);
 }
 
 std::list<Detail::SizeT<int>> RafFileStruct::GetSizesOfImages(PContainerNode root)
 {
-    EmbeddedJpeg jpeg(device, JpegOffset);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
     if (!jpeg.seeked || jpeg.reader.readHeader(false, false) != JPEG_HEADER_OK)
         return {};
     return jpeg.reader.getSizesOfImages(root);
@@ -683,7 +812,7 @@ bool RafFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& 
             }
         }
     }
-    EmbeddedJpeg jpeg(device, JpegOffset);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
     if (!jpeg.seeked || jpeg.reader.readHeader(true, false) != JPEG_HEADER_OK)
         return false;
     const unsigned w = jpeg.reader.m_cinfo.image_width, h = jpeg.reader.m_cinfo.image_height;

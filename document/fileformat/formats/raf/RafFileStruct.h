@@ -30,6 +30,7 @@
 
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
@@ -59,11 +60,15 @@ public:
     // What the loading pipeline calls first (CameraRawFormat): the header.
     void Open() { ReadHeader(); }
 
-    // The metadata tree (raw blocks' IFDs, the JPEG's EXIF, the Fuji
-    // directory in "/TMP/MakerNote") and the sensor state. False when the
-    // embedded JPEG has no complete header or no metadata block. Throws
-    // "Damaged file!" when sizes, offsets, margins or the pattern do not
-    // fit the file.
+    // The metadata tree (raw blocks' IFDs in "/TMP/RawBlock", the JPEG's
+    // EXIF, the Fuji directory in "/TMP/MakerNote") and the sensor state,
+    // every value taken through its declaration (RafTags.h). False when
+    // the embedded JPEG has no metadata block. Throws "Damaged file!" when
+    // sizes, offsets, margins or the pattern do not fit the file, naming
+    // the header field, record or tag (a header offset inside the header
+    // or past the end of the file, a JpegOffset and JpegLength that hold
+    // no JPEG header, a FujiIFD pointer into the block's header or its own
+    // directory, a RawImageSize beyond the raw image).
     bool ReadMetaData(PContainerNode root) override;
     // The Fuji directory at `offset` into "/TMP/MakerNote" (1 to 255
     // records, else nothing; "/TMP/MakerNote" marked cut when the count
@@ -174,8 +179,12 @@ public:
 
 private:
     enum class CodecKind { Plain, Packed12, Packed12R, Fuji };
-    // Reads one raw block's TIFF structure (when it is one) into "TMP".
+    // Reads one raw block's TIFF structure (when it is one) into
+    // "/TMP/RawBlock".
     void readRawBlock(PContainerNode root, unsigned offset);
+    // Refuses a header field's offset inside the header's fields or at or
+    // past the end of the file, naming the field.
+    void checkHeaderOffset(const CameraTags::Declaration& field, unsigned value);
     void applyModelCorrections(unsigned& patternWord);
     void checkGeometry();
     // The bytes of one frame of RowsPerStrip rows for the codec.

@@ -261,7 +261,6 @@ INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::Val
 // list when its declarations and sound files are registered.
 const eFileType kStillByName[] = {
     ftCR2, //
-    ftRAF, //
 };
 
 // Every camera format the manager offers reads its tags through

@@ -358,7 +358,8 @@ std::vector<Case> cases()
                          putWord(f, 4190, 0);
                      });
                  },
-                 rafDevelop, unusable("WB_GRGBLevels", "it holds 0 values where 4 are needed")});
+                 // (A record's values are its bytes: 8 of them, four words.)
+                 rafDevelop, unusable("WB_GRGBLevels", "it holds 0 values where 8 are needed")});
     c.push_back({"RAF WB_GRGBLevels of two words",
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4190, 4); }); },
                  [] {
@@ -367,7 +368,7 @@ std::vector<Case> cases()
                          putWord(f, 4190, 4);
                      });
                  },
-                 rafDevelop, unusable("WB_GRGBLevels", "it holds 2 values where 4 are needed")});
+                 rafDevelop, unusable("WB_GRGBLevels", "it holds 4 values where 8 are needed")});
     c.push_back({"RAF WB_GRGBLevels with a red of 0",
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4194, 0); }); },
                  [] { return raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }); }, rafDevelop,

@@ -173,7 +173,7 @@ TEST(RafContainer, TheFileReadsIntoTheTreeAndTheSensor)
     EXPECT_TRUE(note.HasDataNode("Unknown (4660)"));
     EXPECT_TRUE(note.HasDataNode("RawImageFullSize"));
     EXPECT_TRUE(note.HasDataNode("WB_GRGBLevels"));
-    const PContainerNode fuji = p->root.FindContainer("/TMP/IFD0/SubIFD0");
+    const PContainerNode fuji = p->root.FindContainer("/TMP/RawBlock/IFD0/SubIFD0");
     EXPECT_TRUE(fuji.HasDataNode("ImageOffset"));
     EXPECT_TRUE(fuji.HasDataNode("BitsPerSample"));
     EXPECT_TRUE(p->root.FindContainer("/TMP/IFD1").HasDataNode("JPEGInterchangeFormatArray"));
@@ -289,7 +289,7 @@ TEST(RafContainer, LayoutFlagsPatternsAndScales)
     EXPECT_EQ(p->raf->Width, 2u * 56);
     EXPECT_FLOAT_EQ(p->raf->DefaultScaleH, 0.70710677f);
     // The second block's FujiIFD was read too: its frame starts at its samples.
-    EXPECT_TRUE(p->root.FindContainer("/TMP/IFD0/SubIFD1").HasDataNode("ImageOffset"));
+    EXPECT_TRUE(p->root.FindContainer("/TMP/RawBlock/IFD0/SubIFD1").HasDataNode("ImageOffset"));
     const QByteArray& b = p->bytes;
     const unsigned block2 = unsigned(std::uint8_t(b[128])) << 24 | unsigned(std::uint8_t(b[129])) << 16 |
                             unsigned(std::uint8_t(b[130])) << 8 | unsigned(std::uint8_t(b[131]));
@@ -481,13 +481,15 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         {"raw block beyond the file", plain, [&](QByteArray& b) { put32(b, 100, 0x7FFFFFF0u); },
          damaged + QStringLiteral(" The header field CFAOffset points at 2147483632, past the end of the file of "
                                   "%size bytes.")},
-        {"JPEG beyond the file", plain, [&](QByteArray& b) { put32(b, 84, 0x7FFFFFF0u); }, endsEarly},
+        {"JPEG beyond the file", plain, [&](QByteArray& b) { put32(b, 84, 0x7FFFFFF0u); },
+         damaged + QStringLiteral(" The header field JpegOffset points at 2147483632, past the end of the file of "
+                                  "%size bytes.")},
         {"header cut short", plain, [](QByteArray& b) { b.truncate(90); },
          QCoreApplication::translate("FileFormat", "Read error!")},
         {"margins wider than the raw rows", [](RafOptions& o) { o.sizeRecord = false; o.rawImageSize2 = {0, 40, 0, 0}; },
-         none, damaged},
+         none, damaged + QStringLiteral(" The tag RawImageSize2 holds 0 x 40, which does not lie inside the image of 64 x 48.")},
         {"six by six without its pattern", [](RafOptions& o) { o.layoutBytes = QByteArray("\x0C\x08\0\0", 4); }, none,
-         damaged},
+         damaged + QStringLiteral(" The tag CFAPattern is missing.")},
         {"a raw size of 1 x 1", [](RafOptions& o) { o.rawWidth = 1; o.rawHeight = 1; o.imageHeight = 1; o.imageWidth = 1; },
          none, damaged + QStringLiteral(" The image of 1 x 1 sites is smaller than 2 x 2.")},
         {"bits per sample 0", [](RafOptions& o) { o.bits = 0; }, none, QStringLiteral("Unsupported bit depth: 0")},
@@ -499,16 +501,20 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         // The Fuji directory (sizes, pattern, white balance) past the end,
         // at it, and begun in its last two bytes: refused, where its
         // records used to be dropped in silence.
+        // (Named by the header's field, "%dir" its value.)
         {"Fuji directory past the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size()) + 64); },
-         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+         damaged + QStringLiteral(" The header field DirectoryOffset points at %dir, past the end of the file of "
+                                  "%size bytes.")},
         {"Fuji directory at the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size())); },
-         damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
+         damaged + QStringLiteral(" The header field DirectoryOffset points at %dir, past the end of the file of "
+                                  "%size bytes.")},
         {"Fuji directory 2 bytes before the end", plain, [&](QByteArray& b) { put32(b, 92, std::uint32_t(b.size()) - 2); },
          damaged + QStringLiteral(" The directory MakerNote runs past the end of the file.")},
         // Its length one byte short of its records, exact, one more: the
         // last record (the white balance) runs past its directory.
         {"Fuji directory a byte shorter than its records", plain, [&](QByteArray& b) { put32(b, 96, be32(b, 96) - 1); },
-         damaged + QStringLiteral(" The record WB_GRGBLevels runs past the end of its directory.")},
+         damaged + QStringLiteral(" The record WB_GRGBLevels runs past the end of its directory of %dirLength bytes "
+                                  "(the header field DirectoryLength).")},
         {"Fuji directory of its records' length", plain, none, QString()},
         {"Fuji directory a byte longer than its records", plain, [&](QByteArray& b) { put32(b, 96, be32(b, 96) + 1); },
          QString()},
@@ -527,17 +533,23 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
              b[int(be32(b, 100) + at)] = 5;
              b[int(be32(b, 100) + at + 1)] = 0; },
          damaged + QStringLiteral(" The directory SubIFD0 runs past the end of the file.")},
+        // The FujiIFD's raw width (the first entry of the FujiIFD, at 26 in
+        // the block) beyond 16 bits, at 65535 (the record's size of the
+        // same raw is taken) and one above: refused by name.
+        {"FujiIFD width 65535", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 36, 65535); }, QString()},
+        {"FujiIFD width 65536", plain, [&](QByteArray& b) { putLe32(b, be32(b, 100) + 36, 65536); },
+         damaged + QStringLiteral(" The tag ImageWidth cannot be used (it holds 65536, outside 0 to 65535).")},
         // Black levels wider than 16 bits, quoted as stored (a 14-bit
         // white level of 16383): one below the white, at it, above 16 bits.
         {"black level 16382", [](RafOptions& o) { o.blackLevel = {16382}; }, none, QString()},
         {"black level 16383", [](RafOptions& o) { o.blackLevel = {16383}; }, none,
-         damaged + QStringLiteral(" The white level 16383 is not above the black level 16383.")},
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 16383 (tag BlackLevel).")},
         {"black level 65536", [](RafOptions& o) { o.blackLevel = {65536}; }, none,
-         damaged + QStringLiteral(" The white level 16383 is not above the black level 65536.")},
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 65536 (tag BlackLevel).")},
         {"black level 70000", [](RafOptions& o) { o.blackLevel = {600, 600, 70000, 600}; }, none,
-         damaged + QStringLiteral(" The white level 16383 is not above the black level 70000.")},
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 70000 (tag BlackLevel).")},
         {"black level 2^32 - 1", [](RafOptions& o) { o.blackLevel = {0xFFFFFFFFu}; }, none,
-         damaged + QStringLiteral(" The white level 16383 is not above the black level 4294967295.")},
+         damaged + QStringLiteral(" The white level 16383 is not above the black level 4294967295 (tag BlackLevel).")},
         {"a directory of 300 records (not read)", plain, [&](QByteArray& b) {
              const int dir = int(std::uint8_t(b[92])) << 24 | int(std::uint8_t(b[93])) << 16 |
                              int(std::uint8_t(b[94])) << 8 | int(std::uint8_t(b[95]));
@@ -576,7 +588,10 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
         c.options(o);
         QByteArray bytes = RafWriter::write(rafFlatFrames(o), o);
         c.bytes(bytes);
-        const QString expected = QString(c.error).replace(QStringLiteral("%size"), QString::number(bytes.size()));
+        const QString expected = QString(c.error)
+                                     .replace(QStringLiteral("%size"), QString::number(bytes.size()))
+                                     .replace(QStringLiteral("%dirLength"), QString::number(be32(bytes, 96)))
+                                     .replace(QStringLiteral("%dir"), QString::number(be32(bytes, 92)));
         std::unique_ptr<RafParsed> p(new RafParsed(bytes));
         if (c.error.isEmpty()) {
             ASSERT_TRUE(p->ok) << p->error.toStdString();
@@ -586,7 +601,7 @@ TEST(RafContainer, DamagedFilesAreRefusedClearly)
             EXPECT_EQ(plane.width(), int(p->raf->Width));
         } else {
             EXPECT_FALSE(p->ok);
-            EXPECT_EQ(p->error, expected);
+            EXPECT_EQ(p->error.toStdString(), expected.toStdString());
         }
         // The format fails with the same text and no crash.
         QBuffer buffer(&bytes);
