@@ -18,6 +18,8 @@
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +30,9 @@ namespace FileFormat {
 
 namespace Codecs {
 class RawCodec;
+}
+namespace CameraTags {
+class DeclaredTags;
 }
 
 class Cr2FileStruct : public TiffFileStruct, public CameraSensor, public CanonRawFile {
@@ -132,12 +137,17 @@ public:
     const Codecs::RawCodec* SensorCodec() const override { return m_codec.get(); }
 
 private:
-    // The maker-note margins by the model border table (ReadMetaData and
-    // GetImageInfo alike).
-    void readSensorInfo(PContainerNode makerNote);
-    void readWhiteBalance(PContainerNode makerNote);
+    // The maker-note margins by the model border table, and the black
+    // mask.
+    // Refuses a SensorInfo that is missing or unusable.
+    void readSensorInfo(const CameraTags::DeclaredTags& makerNote);
+    void readWhiteBalance(const CameraTags::DeclaredTags& makerNote);
     void computeActive();
-    void readSlices(PContainerNode raw);
+    void readSlices(const CameraTags::DeclaredTags& raw);
+    // An entry's first value as bytes (a block as stored, numbers as words
+    // of `wordSize` bytes in the file's order), and bytes as such words.
+    QByteArray bytesOf(const PDataNode& node, int wordSize) const;
+    std::vector<unsigned> wordsOf(const QByteArray& bytes, int wordSize) const;
     void fitSmallRaw();
     // Throws "Bad File Format" unless the layout can be decoded.
     void checkLayout() const;

@@ -261,7 +261,6 @@ INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::Val
 // list when its declarations and sound files are registered.
 const eFileType kStillByName[] = {
     ftPEF, //
-    ftCR2, //
     ftCRW, //
     ftRAF, //
     ftRW2, //
