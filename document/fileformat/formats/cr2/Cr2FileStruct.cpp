@@ -351,6 +351,7 @@ void Cr2FileStruct::readSensorInfo(const CameraTags::DeclaredTags& tm)
     Height = word(2);
     const long long b = (long long)Height - word(8) - 1;
     BottomMargin = CanonBorders::Bottom(ModelId, b < 0 ? 0 : int(std::min<long long>(b, 1 << 30)));
+    StoredBorders = {int(short(word(5))), int(short(word(6))), int(word(7)), int(word(8))};
     LeftMargin = CanonBorders::Left(ModelId, int(short(word(5))));
     TopMargin = CanonBorders::Top(ModelId, int(short(word(6))));
     BlackMaskLeft = int(short(word(9)));
@@ -585,6 +586,9 @@ void Cr2FileStruct::readSlices(const CameraTags::DeclaredTags& tr)
 {
     namespace TR = Cr2Tags::Raw;
     SliceWidths.assign(1, Width);
+    SliceTag.clear();
+    for (int i = 0; i < tr.count(TR::RawImageSegmentation); ++i)
+        SliceTag.push_back(tr.u(TR::RawImageSegmentation, i));
     if (tr.has(TR::RawImageSegmentation) && tr.u(TR::RawImageSegmentation, 0) != 0) {
         const unsigned n = tr.u(TR::RawImageSegmentation, 0);
         SliceWidths.clear();
@@ -618,6 +622,8 @@ bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
     PContainerNode root;
     if (!ReadMetaData(root))
         return false;
+    // (Refused with its reason, as before decoding.)
+    checkLayout();
     info.width = Orientation > 4 ? ActiveHeight : ActiveWidth;
     info.height = Orientation > 4 ? ActiveWidth : ActiveHeight;
     info.bitsPerSample = int(BitsPerSample);

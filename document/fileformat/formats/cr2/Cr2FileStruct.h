@@ -56,6 +56,8 @@ public:
     int BlackMaskLeft = 0, BlackMaskTop = 0, BlackMaskRight = 0, BlackMaskBottom = 0;
     std::vector<unsigned char> HuffmanTables; // the last DHT segment's payload
     std::vector<unsigned> SliceWidths;
+    std::vector<unsigned> SliceTag; // RawImageSegmentation as stored (empty: none)
+    std::vector<int> StoredBorders; // SensorInfo's left, top, right and bottom borders as stored
     unsigned JpegHeight = 0;
     unsigned JpegWidth = 0; // samples per line (halved at precision 15)
     unsigned JpegComponents = 0; // frame components plus JpegExtraLuma
@@ -149,8 +151,13 @@ private:
     QByteArray bytesOf(const PDataNode& node, int wordSize) const;
     std::vector<unsigned> wordsOf(const QByteArray& bytes, int wordSize) const;
     void fitSmallRaw();
-    // Throws "Bad File Format" unless the layout can be decoded.
+    // Refuses a layout that cannot be decoded, naming the tag, its value
+    // and why.
     void checkLayout() const;
+    // The slices' values as stored, and the refusal of a sensor whose
+    // margins leave less than 2 x 2 visible sites (naming SensorInfo).
+    QString sliceValues() const;
+    FileFormatError sensorNotInside() const;
     // Refuses a lossless-JPEG precision outside 2 to 16 bits, with its reason.
     void checkPrecision() const;
 

@@ -208,4 +208,79 @@ TEST(CameraTagCellsCr2, ExiftoolReadsTheRetypedValuesAsOtherValues)
     EXPECT_NE(cut, QStringLiteral("1 128 128"));
 }
 
+// A layout the reader cannot decode was "Bad File Format" or "Damaged
+// file!" alone (the user read "its data does not follow its format" or
+// "the image's size cannot be read"): each refusal names the tag, its
+// value and why. Each bound is tried at the value, one below and one
+// above.
+TEST(CameraTagCellsCr2, LayoutsThatCannotBeDecodedNameTheirTag)
+{
+    auto with = [](auto edit) {
+        Cr2Testing::Cr2Options o;
+        o.slices = {2, 96, 64};
+        edit(o);
+        return cr2Sound(o);
+    };
+    const std::vector<unsigned char> sound = with([](Cr2Testing::Cr2Options&) {});
+    std::vector<unsigned char> noTables = sound;
+    for (std::size_t i = 16; i + 1 < noTables.size(); ++i)
+        if (noTables[i] == 0xFF && noTables[i + 1] == 0xC4) {
+            noTables[i + 1] = 0xE1; // (an application segment in its place)
+            break;
+        }
+    const std::string slices = "Damaged file! The tag RawImageSegmentation holds ";
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        std::string error; // empty: developed
+    } cases[] = {
+        {"slices of the sensor's width", sound, ""},
+        {"slices one column short",
+         with([](Cr2Testing::Cr2Options& o) { o.slices = {2, 96, 63}; }),
+         slices + "2, 96, 63: slices of 255 columns, where the sensor rows hold 256."},
+        {"slices one column over",
+         with([](Cr2Testing::Cr2Options& o) { o.slices = {2, 96, 65}; }),
+         slices + "2, 96, 65: slices of 257 columns, where the sensor rows hold 256."},
+        {"a slice of no columns",
+         with([](Cr2Testing::Cr2Options& o) { o.slices = {2, 128, 0}; }),
+         slices + "2, 128, 0: slices of 256 columns, where the sensor rows hold 256."},
+        // (The 40D's left margin is its border less 10 columns: the first
+        // slice must hold more.)
+        {"the first slice one column wider than the left margin",
+         with([](Cr2Testing::Cr2Options& o) { o.leftBorder = 105; }), ""},
+        {"the first slice as wide as the left margin",
+         with([](Cr2Testing::Cr2Options& o) { o.leftBorder = 106; }),
+         slices + "2, 96, 64, whose outer slices do not hold the sensor's margins of 96 and 0 columns."},
+        {"the first slice narrower than the left margin",
+         with([](Cr2Testing::Cr2Options& o) { o.leftBorder = 107; }),
+         slices + "2, 96, 64, whose outer slices do not hold the sensor's margins of 97 and 0 columns."},
+        {"a visible area of 2 columns",
+         with([](Cr2Testing::Cr2Options& o) {
+             o.slices = {};
+             o.leftBorder = 264;
+         }),
+         ""},
+        {"a visible area of 1 column",
+         with([](Cr2Testing::Cr2Options& o) {
+             o.slices = {};
+             o.leftBorder = 265;
+         }),
+         "Damaged file! The tag SensorInfo holds 265, 12, 251, 165, which does not lie inside the image of 256 x 168."},
+        {"no visible column",
+         with([](Cr2Testing::Cr2Options& o) {
+             o.slices = {};
+             o.leftBorder = 266;
+         }),
+         "Damaged file! The tag SensorInfo holds 266, 12, 251, 165, which does not lie inside the image of 256 x 168."},
+        {"no Huffman tables", noTables,
+         "Damaged file! The tag StripOffsets points at 16, to a lossless JPEG stream whose header cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome got = develop<FileFormatCr2>(c.file);
+        EXPECT_EQ(got.error.toStdString(), c.error);
+        EXPECT_EQ(got.picture.empty(), !c.error.empty());
+    }
+}
+
 } // namespace CameraTagCellsCr2Tests
