@@ -422,15 +422,30 @@ void Cr2FileStruct::readWhiteBalance(const CameraTags::DeclaredTags& tm)
     const std::vector<unsigned> cwb = tm.type(TM::CameraWhiteBalance) == 4 || tm.type(TM::CameraWhiteBalance) == 13
                                           ? wordsOf(bytesOf(tm.node(TM::CameraWhiteBalance), 4), 4)
                                           : wordsOf(tm.bytes(TM::CameraWhiteBalance), 4);
-    auto level = [&cwb](int i) { return std::size_t(i) < cwb.size() ? cwb[std::size_t(i)] : 0u; };
     int k = 10;
     if (tm.has(TM::ShotInfo)) {
         const unsigned w = tm.u(TM::ShotInfo, 7);
         static const char digits[] = "012347800000005896";
         k = w < 18 ? 2 + 8 * (digits[w] - '0') : 2;
     }
-    ratio(level(k), level(k + 1), AsShotNeutral[0]);
-    ratio(level(k + 3), level(k + 2), AsShotNeutral[2]);
+    // The four levels of the shot's setting: a table that ends before
+    // them, or a level of 0, is said and not used.
+    const std::size_t at = std::size_t(k);
+    if (cwb.size() < at + 4) {
+        const bool words = tm.type(TM::CameraWhiteBalance) == 4 || tm.type(TM::CameraWhiteBalance) == 13;
+        NoteUnusableInput(QLatin1String(TM::CameraWhiteBalance.name),
+                          CountUnfit(words ? std::uint64_t(tm.count(TM::CameraWhiteBalance))
+                                           : std::uint64_t(tm.bytes(TM::CameraWhiteBalance).size()),
+                                     words ? at + 4 : 4 * (at + 4)));
+        return;
+    }
+    if (cwb[at] == 0 || cwb[at + 1] == 0 || cwb[at + 2] == 0 || cwb[at + 3] == 0) {
+        NoteUnusableInput(QLatin1String(TM::CameraWhiteBalance.name),
+                          ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+        return;
+    }
+    ratio(cwb[at], cwb[at + 1], AsShotNeutral[0]);
+    ratio(cwb[at + 3], cwb[at + 2], AsShotNeutral[2]);
 }
 
 void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
@@ -524,8 +539,15 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         const QByteArray block = tm.type(TM::CameraInfo) == 4 || tm.type(TM::CameraInfo) == 13
                                      ? bytesOf(tm.node(TM::CameraInfo), 4)
                                      : tm.bytes(TM::CameraInfo);
-        if (at >= 0) {
-            const unsigned byte = block.size() > at ? unsigned(int(static_cast<signed char>(block[at]))) : 0u;
+        const bool words = tm.type(TM::CameraInfo) == 4 || tm.type(TM::CameraInfo) == 13;
+        if (at >= 0 && block.size() <= at) {
+            // (A block that ends before the model's byte: said, developed
+            // without it.)
+            NoteUnusableInput(QLatin1String(TM::CameraInfo.name),
+                              CountUnfit(words ? std::uint64_t(tm.count(TM::CameraInfo)) : std::uint64_t(block.size()),
+                                         words ? std::uint64_t(at) / 4 + 1 : std::uint64_t(at) + 1));
+        } else if (at >= 0) {
+            const unsigned byte = unsigned(int(static_cast<signed char>(block[at])));
             if (orientationOfByte(byte) != 0)
                 Orientation = orientationOfByte(byte);
         }

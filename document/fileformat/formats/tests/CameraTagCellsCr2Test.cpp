@@ -283,4 +283,57 @@ TEST(CameraTagCellsCr2, LayoutsThatCannotBeDecodedNameTheirTag)
     }
 }
 
+// A camera-information block that ends before the model's orientation
+// byte, and a camera white balance that ends before the levels of the
+// shot's setting, were read as a level camera and as no balance in
+// silence; now each is said and the picture is the file's without it.
+// (The 40D's byte is at 0x30: a block of 49 bytes holds it. The setting 5
+// takes the 32-bit levels 58 to 61: 248 bytes hold them.)
+TEST(CameraTagCellsCr2, RecordsThatEndBeforeTheirValueAreSaid)
+{
+    Cr2Testing::Cr2Options o;
+    o.slices = {1, 128, 128};
+    o.cameraOrientation = 1;
+    o.colorBalance = false;
+    o.whiteBalance = 5;
+    o.cameraWhiteBalance = cameraWhiteBalance();
+    const std::vector<unsigned char> sound = cr2Sound(o);
+    const Outcome made = develop<FileFormatCr2>(sound);
+    ASSERT_EQ(made.error.toStdString(), "");
+    ASSERT_TRUE(made.warnings.isEmpty());
+    const struct {
+        const Declaration* tag;
+        std::uint32_t count;
+        const char* said; // empty: as the sound file
+    } cases[] = {
+        {&Cr2Tags::MakerNote::CameraInfo, 50, ""},
+        {&Cr2Tags::MakerNote::CameraInfo, 49, ""},
+        {&Cr2Tags::MakerNote::CameraInfo, 48, "The tag CameraInfo cannot be used (it holds 48 values where 49 are needed)"},
+        {&Cr2Tags::MakerNote::CameraInfo, 1, "The tag CameraInfo cannot be used (it holds 1 value where 49 are needed)"},
+        {&Cr2Tags::MakerNote::CameraWhiteBalance, 249, ""},
+        {&Cr2Tags::MakerNote::CameraWhiteBalance, 248, ""},
+        {&Cr2Tags::MakerNote::CameraWhiteBalance, 247,
+         "The tag CameraWhiteBalance cannot be used (it holds 247 values where 248 are needed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag->name) + " " + std::to_string(c.count));
+        std::vector<unsigned char> edited = sound, without = sound;
+        const std::vector<EntryAt> entries = cr2Entries(sound, *c.tag);
+        ASSERT_EQ(entries.size(), 1u);
+        TiffBytes(edited).put(entries[0].at + 4, 4, c.count);
+        TiffBytes(without).put(entries[0].at, 2, 0xFEFE);
+        const Outcome got = develop<FileFormatCr2>(edited);
+        ASSERT_EQ(got.error.toStdString(), "");
+        if (*c.said == 0) {
+            EXPECT_TRUE(got.warnings.isEmpty());
+            EXPECT_EQ(got.picture, made.picture);
+        } else {
+            ASSERT_EQ(got.warnings.size(), 1);
+            EXPECT_TRUE(got.warnings[0].startsWith(QLatin1String(c.said))) << got.warnings[0].toStdString();
+            EXPECT_EQ(got.picture, develop<FileFormatCr2>(without).picture);
+            EXPECT_NE(got.picture, made.picture);
+        }
+    }
+}
+
 } // namespace CameraTagCellsCr2Tests
