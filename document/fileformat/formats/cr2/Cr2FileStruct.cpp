@@ -22,7 +22,7 @@ namespace {
 
 // The raw directory's StripOffsets inside the file at bytes that do not
 // begin a JPEG stream: refused quoting it.
-FileFormatError noStreamAt(std::uint64_t offset) { return CameraRaw::NoStreamAt("StripOffsets", offset); }
+FileFormatError noStreamAt(std::uint64_t offset) { return CameraRaw::NoStreamAt(Cr2Tags::Raw::StripOffsets.name, offset); }
 
 // Restores the stream's byte order when the header parser returns.
 struct OrderScope {
@@ -282,7 +282,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 case TM::CameraWhiteBalance.number: {
                     const std::vector<unsigned> w = wordsOf(bytesOf(entry, 4), 4);
                     PDataNode list("CameraWhiteBalance");
-                    list.SetAttribute("Id", 0x29);
+                    list.SetAttribute("Id", TM::CameraWhiteBalance.number);
                     list.SetAttribute("Type", 4);
                     list.SetAttribute("Length", unsigned(w.size()));
                     for (unsigned v : w)
@@ -305,7 +305,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                     if (entry.ValueCount() == 1) {
                         const std::vector<unsigned> w = wordsOf(bytesOf(entry, 2), 2);
                         PDataNode list("ColorBalance");
-                        list.SetAttribute("Id", 0x4001);
+                        list.SetAttribute("Id", TM::ColorBalance.number);
                         list.SetAttribute("Type", 3);
                         list.SetAttribute("Length", unsigned(w.size()));
                         for (unsigned v : w)
