@@ -455,7 +455,8 @@ void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
     namespace TR = Cr2Tags::Raw;
     // The tags the development takes, stored with no values or with values
     // past the end of the file, are refused: of the raw image, and the
-    // maker note's sensor, model, white balance and orientation. The file
+    // maker note's sensor and model (the maker note's other records are
+    // said and developed without, by their declarations). The file
     // its header names as CR2 whose directories up to the raw one's lie past
     // its end is cut short.
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0", "IFD1", "IFD2", "IFD3"});
@@ -464,8 +465,7 @@ void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
     // (A note cut short is named as the maker note.)
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"), {});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries),
-                                   {TM::ShotInfo.name, TM::CameraInfo.name, TM::ModelID.name,
-                                    TM::CameraWhiteBalance.name, TM::SensorInfo.name, TM::ColorBalance.name});
+                                   {TM::ModelID.name, TM::SensorInfo.name});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD3"),
                                    {TR::Compression.name, TR::StripOffsets.name, TR::RawImageSegmentation.name});
 }
