@@ -497,6 +497,27 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     Orientation = 1;
 
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    {
+        // A maker note read where no maker note can be (the file's header,
+        // IFD0, the EXIF directory that points to it) holds other entries:
+        // refused naming the pointer, not the records it lacks.
+        const PContainerNode exif = root.GetSubContainer("EXIF");
+        const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
+        const std::uint64_t noteAt = stored.GetAttribute("IFD").toULongLong();
+        const std::uint64_t exifAt = exif.GetAttribute("IFD").toULongLong();
+        const std::uint64_t exifEnd = exifAt + 2 + 12 * exif.GetAttribute("Entries").toULongLong() + 4;
+        QString where;
+        if (stored.IsEmpty())
+            ;
+        else if (noteAt < 8)
+            where = QCoreApplication::translate("FileFormat", "to 0");
+        else if (noteAt == ifd0.GetAttribute("IFD").toULongLong())
+            where = QCoreApplication::translate("FileFormat", "to IFD0");
+        else if (!exif.IsEmpty() && noteAt >= exifAt && noteAt < exifEnd)
+            where = QCoreApplication::translate("FileFormat", "back into the directory that holds it");
+        if (!where.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText("MakerNote", PointerUnusable(where)));
+    }
     refuseUnreadTags(root);
     const CameraTags::DeclaredTags t0(ifd0, this);
     judgeEvery(t0, T0::kAll);

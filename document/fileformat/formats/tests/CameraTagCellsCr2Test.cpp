@@ -336,4 +336,42 @@ TEST(CameraTagCellsCr2, RecordsThatEndBeforeTheirValueAreSaid)
     }
 }
 
+// A maker-note pointer into the file's header, IFD0 or the EXIF directory
+// that holds it read other entries as the maker note, refused for the
+// records they lack ("The tag SensorInfo is missing"): now refused naming
+// the pointer and where it points.
+TEST(CameraTagCellsCr2, AMakerNotePointerIntoAnotherDirectoryIsNamed)
+{
+    Cr2Testing::Cr2Options o;
+    const std::vector<unsigned char> sound = cr2Sound(o);
+    std::vector<unsigned char> probe = sound;
+    TiffBytes t(probe);
+    const std::uint32_t ifd0 = t.get(4, 4);
+    const std::vector<EntryAt> exposure = cr2Entries(sound, Cr2Tags::Exif::ExposureTime);
+    ASSERT_EQ(exposure.size(), 1u);
+    const std::uint32_t exif = exposure[0].directory;
+    std::size_t pointer = 0;
+    for (std::uint32_t i = 0; i < t.get(exif, 2); ++i)
+        if (t.get(std::size_t(exif) + 2 + 12 * std::size_t(i), 2) == 37500)
+            pointer = std::size_t(exif) + 2 + 12 * std::size_t(i);
+    ASSERT_NE(pointer, 0u);
+    const std::string refused = "Damaged file! The tag MakerNote cannot be used (it points ";
+    const struct {
+        std::uint32_t at;
+        std::string error;
+    } cases[] = {
+        {0, refused + "to 0)."},
+        {7, refused + "to 0)."},
+        {ifd0, refused + "to IFD0)."},
+        {exif, refused + "back into the directory that holds it)."},
+        {exif + 2 + 12 * t.get(exif, 2) + 3, refused + "back into the directory that holds it)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        std::vector<unsigned char> f = sound;
+        TiffBytes(f).put(pointer + 8, 4, c.at);
+        EXPECT_EQ(develop<FileFormatCr2>(f).error.toStdString(), c.error);
+    }
+}
+
 } // namespace CameraTagCellsCr2Tests
