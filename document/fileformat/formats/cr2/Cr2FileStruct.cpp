@@ -507,13 +507,11 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         const std::uint64_t exifAt = exif.GetAttribute("IFD").toULongLong();
         const std::uint64_t exifEnd = exifAt + 2 + 12 * exif.GetAttribute("Entries").toULongLong() + 4;
         QString where;
-        if (stored.IsEmpty())
-            ;
-        else if (noteAt < 8)
+        if (!stored.IsEmpty() && noteAt < 8)
             where = QCoreApplication::translate("FileFormat", "to 0");
-        else if (noteAt == ifd0.GetAttribute("IFD").toULongLong())
+        else if (!stored.IsEmpty() && noteAt == ifd0.GetAttribute("IFD").toULongLong())
             where = QCoreApplication::translate("FileFormat", "to IFD0");
-        else if (!exif.IsEmpty() && noteAt >= exifAt && noteAt < exifEnd)
+        else if (!stored.IsEmpty() && !exif.IsEmpty() && noteAt >= exifAt && noteAt < exifEnd)
             where = QCoreApplication::translate("FileFormat", "back into the directory that holds it");
         if (!where.isEmpty())
             throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText("MakerNote", PointerUnusable(where)));
@@ -557,10 +555,8 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     if (ModelId != 0 && tm.has(TM::CameraInfo)) {
         const int at = orientationByteAt(ModelId, tm.has(TM::FirmwareVersion), tm.bytes(TM::FirmwareVersion));
         // (A block of 32-bit words: their bytes in the file's order.)
-        const QByteArray block = tm.type(TM::CameraInfo) == 4 || tm.type(TM::CameraInfo) == 13
-                                     ? bytesOf(tm.node(TM::CameraInfo), 4)
-                                     : tm.bytes(TM::CameraInfo);
         const bool words = tm.type(TM::CameraInfo) == 4 || tm.type(TM::CameraInfo) == 13;
+        const QByteArray block = words ? bytesOf(tm.node(TM::CameraInfo), 4) : tm.bytes(TM::CameraInfo);
         if (at >= 0 && block.size() <= at) {
             // (A block that ends before the model's byte: said, developed
             // without it.)
