@@ -344,6 +344,26 @@
         <translation>Das Tag %1 zeigt auf %2, wo kein verlustfreier JPEG-Datenstrom beginnt.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>Das Tag %1 zeigt auf %2, auf einen verlustfreien JPEG-Datenstrom, dessen Kopf sich nicht lesen lässt.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>Das Tag %1 enthält %2: Streifen von %3 Spalten, wo die Sensorzeilen %4 enthalten.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>Das Tag %1 gibt einen Sensor von %2 x %3 Stellen an, mehr als die %4 Werte des verlustfreien JPEG-Datenstroms.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>Das Tag %1 enthält %2, dessen äußere Streifen die Sensorränder von %3 und %4 Spalten nicht fassen.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>Das Tag %1 enthält %2, dessen Streifen keine ganzen Einheiten von %3 Werten enthalten.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Werte zu %5 Bit %6 belegen.</translation>
     </message>

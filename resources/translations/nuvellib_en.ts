@@ -344,6 +344,26 @@
         <translation>The tag %1 points at %2, where no lossless JPEG stream begins.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</translation>
     </message>

@@ -344,6 +344,26 @@
         <translation>La etiqueta %1 apunta a %2, donde no comienza ningún flujo JPEG sin pérdida.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>La etiqueta %1 apunta a %2, a un flujo JPEG sin pérdida cuya cabecera no se puede leer.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>La etiqueta %1 contiene %2: franjas de %3 columnas, donde las filas del sensor contienen %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>La etiqueta %1 indica un sensor de %2 x %3 puntos, más que las %4 muestras del flujo JPEG sin pérdida.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>La etiqueta %1 contiene %2, cuyas franjas exteriores no abarcan los márgenes del sensor de %3 y %4 columnas.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>La etiqueta %1 contiene %2, cuyas franjas no contienen unidades completas de %3 muestras.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits ocupan %6.</translation>
     </message>

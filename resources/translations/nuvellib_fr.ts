@@ -344,6 +344,26 @@
         <translation>La balise %1 pointe vers %2, où ne commence aucun flux JPEG sans perte.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>La balise %1 pointe vers %2, sur un flux JPEG sans perte dont l'en-tête ne peut pas être lu.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>La balise %1 contient %2 : des tranches de %3 colonnes, là où les lignes du capteur en contiennent %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>La balise %1 indique un capteur de %2 x %3 sites, plus que les %4 échantillons du flux JPEG sans perte.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>La balise %1 contient %2, dont les tranches extérieures ne contiennent pas les marges du capteur de %3 et %4 colonnes.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>La balise %1 contient %2, dont les tranches ne contiennent pas d'unités entières de %3 échantillons.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits en occupent %6.</translation>
     </message>

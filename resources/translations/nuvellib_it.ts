@@ -344,6 +344,26 @@
         <translation>Il tag %1 punta a %2, dove non inizia alcun flusso JPEG senza perdita.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>Il tag %1 punta a %2, a un flusso JPEG senza perdita la cui intestazione non si può leggere.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>Il tag %1 contiene %2: fasce di %3 colonne, dove le righe del sensore ne contengono %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>Il tag %1 indica un sensore di %2 x %3 siti, più dei %4 campioni del flusso JPEG senza perdita.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>Il tag %1 contiene %2, le cui fasce esterne non contengono i margini del sensore di %3 e %4 colonne.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>Il tag %1 contiene %2, le cui fasce non contengono unità intere di %3 campioni.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit ne occupano %6.</translation>
     </message>

@@ -344,6 +344,26 @@
         <translation>タグ %1 は %2 を指していますが、そこで可逆 JPEG ストリームは始まっていません。</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>タグ %1 は %2 を指していますが、そこにある可逆 JPEG ストリームのヘッダーを読み取れません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>タグ %1 の値は %2 です。スライスは合わせて %3 列ですが、センサーの行は %4 列です。</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>タグ %1 が示すセンサーは %2 x %3 サイトで、可逆 JPEG ストリームの %4 サンプルより多くなっています。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>タグ %1 の値は %2 ですが、その外側のスライスには %3 列と %4 列のセンサーの余白が収まりません。</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>タグ %1 の値は %2 ですが、そのスライスには %3 サンプルの単位が丸ごと収まりません。</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個には %6 バイト必要です。</translation>
     </message>

@@ -344,6 +344,26 @@
         <translation>A etiqueta %1 aponta para %2, onde não começa nenhum fluxo JPEG sem perdas.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>A etiqueta %1 aponta para %2, para um fluxo JPEG sem perda cujo cabeçalho não pode ser lido.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>A etiqueta %1 contém %2: faixas de %3 colunas, onde as linhas do sensor contêm %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>A etiqueta %1 indica um sensor de %2 x %3 pontos, mais do que as %4 amostras do fluxo JPEG sem perda.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>A etiqueta %1 contém %2, cujas faixas exteriores não abrangem as margens do sensor de %3 e %4 colunas.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>A etiqueta %1 contém %2, cujas faixas não contêm unidades inteiras de %3 amostras.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits ocupam %6.</translation>
     </message>

@@ -344,6 +344,26 @@
         <translation>Тег %1 указывает на %2, где не начинается поток JPEG без потерь.</translation>
     </message>
     <message>
+        <source>The tag %1 points at %2, to a lossless JPEG stream whose header cannot be read.</source>
+        <translation>Тег %1 указывает на %2, на поток JPEG без потерь, заголовок которого не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2: slices of %3 columns, where the sensor rows hold %4.</source>
+        <translation>Тег %1 содержит %2: полосы из %3 столбцов, тогда как строки сенсора содержат %4.</translation>
+    </message>
+    <message>
+        <source>The tag %1 gives a sensor of %2 x %3 sites, more than the %4 samples of the lossless JPEG stream.</source>
+        <translation>Тег %1 задаёт сенсор из %2 x %3 ячеек, больше, чем %4 отсчётов потока JPEG без потерь.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose outer slices do not hold the sensor's margins of %3 and %4 columns.</source>
+        <translation>Тег %1 содержит %2, но его крайние полосы не вмещают поля сенсора в %3 и %4 столбцов.</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2, whose slices do not hold whole units of %3 samples.</source>
+        <translation>Тег %1 содержит %2, но его полосы не содержат целых блоков по %3 отсчётов.</translation>
+    </message>
+    <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</source>
         <translation>Тег %1 содержит %2 байт, тогда как %3 x %4 отсчётов по %5 бит занимают %6.</translation>
     </message>

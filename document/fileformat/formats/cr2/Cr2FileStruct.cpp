@@ -1,8 +1,10 @@
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 #include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/formats/canon/CanonTables.h"
+#include "document/fileformat/formats/cr2/Cr2Tags.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
 
@@ -18,11 +20,9 @@ namespace FileFormat {
 
 namespace {
 
-bool present(const PDataNode& node) { return node.ValueCount() > 0 || !node.Attributes().isEmpty(); }
-
 // The raw directory's StripOffsets inside the file at bytes that do not
 // begin a JPEG stream: refused quoting it.
-FileFormatError noStreamAt(std::uint64_t offset) { return CameraRaw::NoStreamAt("StripOffsets", offset); }
+FileFormatError noStreamAt(std::uint64_t offset) { return CameraRaw::NoStreamAt(Cr2Tags::Raw::StripOffsets.name, offset); }
 
 // Restores the stream's byte order when the header parser returns.
 struct OrderScope {
@@ -137,8 +137,88 @@ void Cr2FileStruct::SetMakerNoteDescription(PDataNode entry)
     entry.SetName(CanonMakerNoteTagName(entry.GetAttribute("Id").toUInt()));
 }
 
+namespace {
+
+// Where the camera-information block of a model holds its orientation byte
+// (-1: nowhere known); the 7D's place depends on its firmware (the
+// FirmwareVersion text, "" when there is none).
+int orientationByteAt(unsigned modelId, bool haveFirmware, QByteArray firmware)
+{
+    switch (modelId) {
+    case 0x80000169: case 0x80000176: case 0x80000190: case 0x80000254: return 0x30;
+    case 0x80000213: return 0x27;
+    case 0x80000218: case 0x80000252: case 0x80000261: return 0x31;
+    case 0x80000270: case 0x80000281: return 0x35;
+    case 0x80000287: return 0x36;
+    case 0x80000286: case 0x80000288: return 0x38;
+    case 0x80000302: return 0x83;
+    case 0x80000250: {
+        if (!haveFirmware)
+            return -1;
+        const int zero = firmware.indexOf('\0');
+        if (zero >= 0)
+            firmware.truncate(zero);
+        firmware.replace(".", "");
+        const int space = firmware.lastIndexOf(' ');
+        if (space >= 0)
+            firmware = firmware.mid(space + 1);
+        bool ok = false;
+        const unsigned number = firmware.toUInt(&ok);
+        return ok && number > 374 ? 0x31 : 0x35;
+    }
+    default: return -1;
+    }
+}
+
+// The camera orientation byte as Canon stores it (0 level, 1 turned right,
+// 2 turned left) as a TIFF orientation; 0 for another value.
+unsigned short orientationOfByte(unsigned byte)
+{
+    return byte == 0 ? 1 : byte == 1 ? 6 : byte == 2 ? 8 : 0;
+}
+
+} // namespace
+
+QByteArray Cr2FileStruct::bytesOf(const PDataNode& node, int wordSize) const
+{
+    // The first value as bytes: a block as it is, numbers one element to a
+    // word of `wordSize` bytes in the file's order.
+    if (node.ValueCount() == 1 && node.GetValue(0).type() == QVariant::ByteArray) {
+        QByteArray b = node.GetByteArrayValue(0);
+        const QVariant length = node.GetAttribute("Length");
+        if (length.isValid() && length.toUInt() < unsigned(b.size()))
+            b.truncate(int(length.toUInt()));
+        return b;
+    }
+    QByteArray b;
+    for (int i = 0; i < node.ValueCount(); ++i) {
+        const unsigned v = node.GetUIntValue(i);
+        for (int k = 0; k < wordSize; ++k) {
+            const int shift = isLittleEndian() ? 8 * k : 8 * (wordSize - 1 - k);
+            b.append(char((v >> shift) & 0xFF));
+        }
+    }
+    return b;
+}
+
+std::vector<unsigned> Cr2FileStruct::wordsOf(const QByteArray& b, int wordSize) const
+{
+    std::vector<unsigned> w(std::size_t(b.size() / wordSize));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(b.constData());
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        unsigned v = 0;
+        for (int k = 0; k < wordSize; ++k) {
+            const unsigned byte = p[i * std::size_t(wordSize) + std::size_t(k)];
+            v |= isLittleEndian() ? byte << (8 * k) : byte << (8 * (wordSize - 1 - k));
+        }
+        w[i] = v;
+    }
+    return w;
+}
+
 void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int)
 {
+    namespace TM = Cr2Tags::MakerNote;
     const unsigned long long remembered = Position();
     try {
         // A maker note that starts past the end is not there: its entry
@@ -149,79 +229,60 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         if (n != 0) {
             // The entries are read one by one: a table cut short keeps the
             // entries before the cut (the read of the first missing one
-            // ends the note).
-            PContainerNode makerNote = root.TakeContainer("TMP").TakeContainer("MakerNote");
+            // ends the note). Each entry is kept as stored (where the
+            // reader judges it by its declaration) and its records in the
+            // tree below.
+            PContainerNode tmp = root.TakeContainer("TMP");
+            PContainerNode makerNote = tmp.TakeContainer("MakerNote");
+            PContainerNode stored = tmp.TakeContainer(Cr2Tags::kMakerNoteEntries);
+            stored.SetAttribute("IFD", offset);
+            stored.SetAttribute("Entries", n);
             PDataNode firmware, cameraInfo;
             bool haveFirmware = false, haveCameraInfo = false;
             unsigned modelId = 0;
             auto value = [](const PDataNode& node, int i) { return node.GetUIntValue(i); };
             auto store = [](PContainerNode c, const char* name, unsigned v) { c.AddNode(PDataNode(name, v)); };
-            // The first value as bytes: a block as it is, numbers one
-            // element to a word of `wordSize` bytes in the file's order.
-            auto bytesOf = [this](const PDataNode& node, int wordSize) {
-                if (node.ValueCount() == 1 && node.GetValue(0).type() == QVariant::ByteArray)
-                    return node.GetByteArrayValue(0);
-                QByteArray b;
-                for (int i = 0; i < node.ValueCount(); ++i) {
-                    const unsigned v = node.GetUIntValue(i);
-                    for (int k = 0; k < wordSize; ++k) {
-                        const int shift = isLittleEndian() ? 8 * k : 8 * (wordSize - 1 - k);
-                        b.append(char((v >> shift) & 0xFF));
-                    }
-                }
-                return b;
-            };
-            auto words = [this](const QByteArray& b, int wordSize) {
-                std::vector<unsigned> w(std::size_t(b.size() / wordSize));
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(b.constData());
-                for (std::size_t i = 0; i < w.size(); ++i) {
-                    unsigned v = 0;
-                    for (int k = 0; k < wordSize; ++k) {
-                        const unsigned byte = p[i * std::size_t(wordSize) + std::size_t(k)];
-                        v |= isLittleEndian() ? byte << (8 * k) : byte << (8 * (wordSize - 1 - k));
-                    }
-                    w[i] = v;
-                }
-                return w;
-            };
-            if (!EntriesFit(offset, n))
+            if (!EntriesFit(offset, n)) {
                 makerNote.SetAttribute(kCut, true);
+                stored.SetAttribute(kCut, true);
+            }
             for (unsigned i = 0; i < n; ++i) {
                 PDataNode entry;
                 GetTiffTag(entry, 0);
                 SetMakerNoteDescription(entry);
-                if (SetAsidePastEnd(makerNote, entry))
+                if (SetAsidePastEnd(stored, entry))
                     continue;
+                stored.AddNode(entry);
                 const unsigned id = entry.GetAttribute("Id").toUInt();
                 switch (id) {
-                case 0x0001: {
+                case TM::CameraSettings.number: {
                     PContainerNode settings = makerNote.TakeContainer("CameraSettings");
                     store(settings, "LensType", value(entry, 22));
                     break;
                 }
-                case 0x0004: {
+                case TM::ShotInfo.number: {
                     PContainerNode shot = makerNote.TakeContainer("ShotInfo");
                     store(shot, "WhiteBalance", value(entry, 7));
                     store(shot, "AutoRotate", value(entry, 27));
                     break;
                 }
-                case 0x0007:
+                case TM::FirmwareVersion.number:
                     firmware = entry;
                     haveFirmware = true;
                     makerNote.AddNode(entry);
                     break;
-                case 0x000D:
+                case TM::CameraInfo.number:
                     cameraInfo = entry;
                     haveCameraInfo = true;
                     break;
-                case 0x0010:
+                case TM::ModelID.number:
                     modelId = value(entry, 0);
                     makerNote.AddNode(entry);
                     break;
-                case 0x0029: {
-                    const std::vector<unsigned> w = words(bytesOf(entry, 4), 4);
+                case TM::CameraWhiteBalance.number: {
+                    const std::vector<unsigned> w = wordsOf(bytesOf(entry, 4), 4);
                     PDataNode list("CameraWhiteBalance");
-                    list.SetAttribute("Id", 0x29);
+                    list.SetAttribute("Id", TM::CameraWhiteBalance.number);
                     list.SetAttribute("Type", 4);
                     list.SetAttribute("Length", unsigned(w.size()));
                     for (unsigned v : w)
@@ -229,7 +290,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                     makerNote.AddNode(list);
                     break;
                 }
-                case 0x00E0: {
+                case TM::SensorInfo.number: {
                     PContainerNode sensor = makerNote.TakeContainer("SensorInfo");
                     static const char* const names[10] = {
                         "SensorWidth",         "SensorHeight",         "SensorLeftBorder",   "SensorTopBorder",
@@ -240,11 +301,11 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                         store(sensor, names[k], value(entry, index[k]));
                     break;
                 }
-                case 0x4001:
+                case TM::ColorBalance.number:
                     if (entry.ValueCount() == 1) {
-                        const std::vector<unsigned> w = words(bytesOf(entry, 2), 2);
+                        const std::vector<unsigned> w = wordsOf(bytesOf(entry, 2), 2);
                         PDataNode list("ColorBalance");
-                        list.SetAttribute("Id", 0x4001);
+                        list.SetAttribute("Id", TM::ColorBalance.number);
                         list.SetAttribute("Type", 3);
                         list.SetAttribute("Length", unsigned(w.size()));
                         for (unsigned v : w)
@@ -262,32 +323,7 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             if (modelId != 0 && haveCameraInfo) {
                 const QByteArray block = bytesOf(cameraInfo, 1);
                 PContainerNode info = makerNote.TakeContainer("CameraInfo");
-                int at = -1;
-                switch (modelId) {
-                case 0x80000169: case 0x80000176: case 0x80000190: case 0x80000254: at = 0x30; break;
-                case 0x80000213: at = 0x27; break;
-                case 0x80000218: case 0x80000252: case 0x80000261: at = 0x31; break;
-                case 0x80000270: case 0x80000281: at = 0x35; break;
-                case 0x80000287: at = 0x36; break;
-                case 0x80000286: case 0x80000288: at = 0x38; break;
-                case 0x80000302: at = 0x83; break;
-                case 0x80000250:
-                    if (haveFirmware) {
-                        QByteArray text = bytesOf(firmware, 1);
-                        const int zero = text.indexOf('\0');
-                        if (zero >= 0)
-                            text.truncate(zero);
-                        text.replace(".", "");
-                        const int space = text.lastIndexOf(' ');
-                        if (space >= 0)
-                            text = text.mid(space + 1);
-                        bool ok = false;
-                        const unsigned number = text.toUInt(&ok);
-                        at = ok && number > 374 ? 0x31 : 0x35;
-                    }
-                    break;
-                default: break;
-                }
+                const int at = orientationByteAt(modelId, haveFirmware, haveFirmware ? bytesOf(firmware, 1) : QByteArray());
                 if (at >= 0) {
                     const unsigned byte =
                         block.size() > at ? unsigned(int(static_cast<signed char>(block[at]))) : 0u;
@@ -301,34 +337,34 @@ void Cr2FileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     Seek(remembered);
 }
 
-void Cr2FileStruct::readSensorInfo(PContainerNode makerNote)
+void Cr2FileStruct::readSensorInfo(const CameraTags::DeclaredTags& tm)
 {
-    const PContainerNode info = makerNote.GetSubContainer("SensorInfo");
-    if (info.IsEmpty())
-        return;
-    const PDataNode width = info.GetDataNode("SensorWidth"), height = info.GetDataNode("SensorHeight");
-    if (present(width)) {
-        Width = width.GetUIntValue(0);
-        const PDataNode border = info.GetDataNode("SensorRightBorder");
-        if (present(border)) {
-            const long long r = (long long)Width - border.GetUIntValue(0) - 1;
-            RightMargin = CanonBorders::Right(ModelId, r < 0 ? 0 : int(std::min<long long>(r, 1 << 30)));
-        }
+    namespace TM = Cr2Tags::MakerNote;
+    // (Refused by its declaration where it cannot be used.)
+    if (!tm.has(TM::SensorInfo))
+        throw tm.missing(TM::SensorInfo);
+    // Words of 16 bits; left and top are signed.
+    auto word = [&tm](int i) { return tm.u(TM::SensorInfo, i) & 0xFFFFu; };
+    Width = word(1);
+    const long long r = (long long)Width - word(7) - 1;
+    RightMargin = CanonBorders::Right(ModelId, r < 0 ? 0 : int(std::min<long long>(r, 1 << 30)));
+    Height = word(2);
+    const long long b = (long long)Height - word(8) - 1;
+    BottomMargin = CanonBorders::Bottom(ModelId, b < 0 ? 0 : int(std::min<long long>(b, 1 << 30)));
+    StoredBorders = {int(short(word(5))), int(short(word(6))), int(word(7)), int(word(8))};
+    LeftMargin = CanonBorders::Left(ModelId, int(short(word(5))));
+    TopMargin = CanonBorders::Top(ModelId, int(short(word(6))));
+    BlackMaskLeft = int(short(word(9)));
+    BlackMaskTop = int(short(word(10)));
+    BlackMaskRight = int(short(word(11)));
+    BlackMaskBottom = int(short(word(12)));
+    if ((BlackMaskLeft == 0 || BlackMaskTop == 0 || BlackMaskRight == 0 || BlackMaskBottom == 0) &&
+        ModelId != 0x80000281) {
+        BlackMaskTop = int(std::min<unsigned>(TopMargin, 1u << 30));
+        BlackMaskBottom = int(std::max<long long>(0, (long long)Height - BottomMargin));
+        BlackMaskLeft = int(std::min<unsigned>(LeftMargin / 2, 1u << 30));
+        BlackMaskRight = BlackMaskLeft + 3;
     }
-    if (present(height)) {
-        Height = height.GetUIntValue(0);
-        const PDataNode border = info.GetDataNode("SensorBottomBorder");
-        if (present(border)) {
-            const long long b = (long long)Height - border.GetUIntValue(0) - 1;
-            BottomMargin = CanonBorders::Bottom(ModelId, b < 0 ? 0 : int(std::min<long long>(b, 1 << 30)));
-        }
-    }
-    // Left and top are signed values of the file (16-bit words).
-    const PDataNode left = info.GetDataNode("SensorLeftBorder"), top = info.GetDataNode("SensorTopBorder");
-    if (present(left))
-        LeftMargin = CanonBorders::Left(ModelId, int(short(left.GetUIntValue(0) & 0xFFFF)));
-    if (present(top))
-        TopMargin = CanonBorders::Top(ModelId, int(short(top.GetUIntValue(0) & 0xFFFF)));
 }
 
 void Cr2FileStruct::computeActive()
@@ -339,186 +375,230 @@ void Cr2FileStruct::computeActive()
     ActiveHeight = h > 0 && h < (1ll << 30) ? int(h) : 0;
 }
 
-void Cr2FileStruct::readWhiteBalance(PContainerNode makerNote)
+void Cr2FileStruct::readWhiteBalance(const CameraTags::DeclaredTags& tm)
 {
+    namespace TM = Cr2Tags::MakerNote;
     // A ratio counts only when both terms are positive (a zero would give
     // an infinite or zero neutral).
     auto ratio = [](unsigned a, unsigned b, double& out) {
         if (a != 0 && b != 0)
             out = double(float(a) / float(b));
     };
-    const PDataNode balance = makerNote.GetDataNode("ColorBalance");
-    if (present(balance)) {
-        // Words of 16 bits (SHORT, or the one UNDEFINED block of them read
-        // as words): a table of another type, one too short for the as-shot
-        // levels, or levels of 0 are not used, and said.
-        const unsigned type = balance.GetAttribute("Type").toUInt();
-        if (type != 3) {
-            NoteUnusableInput(QStringLiteral("ColorBalance"), TypeUnusable(type));
-            return;
-        }
-        const int n = balance.ValueCount();
-        if (n < 132 && n != 582 && n != 653) {
-            NoteUnusableInput(QStringLiteral("ColorBalance"), CountUnfit(unsigned(n), 132));
-            return;
-        }
+    if (tm.has(TM::ColorBalance)) {
+        // Words of 16 bits (SHORT, or one UNDEFINED block of them read as
+        // words): a table too short for the as-shot levels, or levels of
+        // 0, are not used, and said; the camera white balance is taken as
+        // where there is no colour data.
+        std::vector<unsigned> balance;
+        if (tm.type(TM::ColorBalance) == 3)
+            for (double v : tm.all(TM::ColorBalance))
+                balance.push_back(unsigned(v));
+        else
+            balance = wordsOf(tm.bytes(TM::ColorBalance), 2);
+        const std::size_t n = balance.size();
+        // (Reported only: a temperature beyond 16 bits is not taken.)
+        if (n == 582 && balance[29] <= 65535)
+            ColorTempAsShot = static_cast<unsigned short>(balance[29]);
         int k = -1;
-        if (n == 582) {
-            k = 25;
-            // (Reported only: a temperature beyond 16 bits is not taken.)
-            if (balance.GetUIntValue(29) <= 65535)
-                ColorTempAsShot = static_cast<unsigned short>(balance.GetUIntValue(29));
-        } else if (n == 653) {
-            k = 34;
-        } else if (n == 2560) {
-            k = 71;
-        } else if (n >= 132) {
-            k = 63;
-        }
-        if (k >= 0 && balance.GetUIntValue(k) != 0 && balance.GetUIntValue(k + 3) != 0) {
-            AsShotNeutral[0] = double(float(balance.GetUIntValue(k + 1)) / float(balance.GetUIntValue(k)));
-            AsShotNeutral[2] = double(float(balance.GetUIntValue(k + 2)) / float(balance.GetUIntValue(k + 3)));
+        if (n < 132) {
+            NoteUnusableInput(QLatin1String(TM::ColorBalance.name), CountUnfit(n, 132));
         } else {
-            NoteUnusableInput(QStringLiteral("ColorBalance"),
-                              ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+            k = n == 582 ? 25 : n == 653 ? 34 : n == 2560 ? 71 : 63;
+            if (balance[std::size_t(k)] == 0 || balance[std::size_t(k) + 3] == 0) {
+                NoteUnusableInput(QLatin1String(TM::ColorBalance.name),
+                                  ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+                k = -1;
+            }
         }
-        return;
+        if (k >= 0) {
+            const std::size_t at = std::size_t(k);
+            AsShotNeutral[0] = double(float(balance[at + 1]) / float(balance[at]));
+            AsShotNeutral[2] = double(float(balance[at + 2]) / float(balance[at + 3]));
+            return;
+        }
     }
-    const PDataNode cwb = makerNote.GetDataNode("CameraWhiteBalance");
-    if (!present(cwb))
+    if (!tm.has(TM::CameraWhiteBalance))
         return;
+    const std::vector<unsigned> cwb = tm.type(TM::CameraWhiteBalance) == 4 || tm.type(TM::CameraWhiteBalance) == 13
+                                          ? wordsOf(bytesOf(tm.node(TM::CameraWhiteBalance), 4), 4)
+                                          : wordsOf(tm.bytes(TM::CameraWhiteBalance), 4);
     int k = 10;
-    const PContainerNode shot = makerNote.GetSubContainer("ShotInfo");
-    if (!shot.IsEmpty() && present(shot.GetDataNode("WhiteBalance"))) {
-        const unsigned w = shot.GetDataNode("WhiteBalance").GetUIntValue(0);
+    if (tm.has(TM::ShotInfo)) {
+        const unsigned w = tm.u(TM::ShotInfo, 7);
         static const char digits[] = "012347800000005896";
         k = w < 18 ? 2 + 8 * (digits[w] - '0') : 2;
     }
-    ratio(cwb.GetUIntValue(k), cwb.GetUIntValue(k + 1), AsShotNeutral[0]);
-    ratio(cwb.GetUIntValue(k + 3), cwb.GetUIntValue(k + 2), AsShotNeutral[2]);
+    // The four levels of the shot's setting: a table that ends before
+    // them, or a level of 0, is said and not used.
+    const std::size_t at = std::size_t(k);
+    if (cwb.size() < at + 4) {
+        const bool words = tm.type(TM::CameraWhiteBalance) == 4 || tm.type(TM::CameraWhiteBalance) == 13;
+        NoteUnusableInput(QLatin1String(TM::CameraWhiteBalance.name),
+                          CountUnfit(words ? std::uint64_t(tm.count(TM::CameraWhiteBalance))
+                                           : std::uint64_t(tm.bytes(TM::CameraWhiteBalance).size()),
+                                     words ? at + 4 : 4 * (at + 4)));
+        return;
+    }
+    if (cwb[at] == 0 || cwb[at + 1] == 0 || cwb[at + 2] == 0 || cwb[at + 3] == 0) {
+        NoteUnusableInput(QLatin1String(TM::CameraWhiteBalance.name),
+                          ValueUnusable(QCoreApplication::translate("FileFormat", "a level of 0")));
+        return;
+    }
+    ratio(cwb[at], cwb[at + 1], AsShotNeutral[0]);
+    ratio(cwb[at + 3], cwb[at + 2], AsShotNeutral[2]);
 }
 
 void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
 {
+    namespace T0 = Cr2Tags::Ifd0;
+    namespace TM = Cr2Tags::MakerNote;
+    namespace TR = Cr2Tags::Raw;
     // The tags the development takes, stored with no values or with values
     // past the end of the file, are refused: of the raw image, and the
-    // maker note's sensor, model, white balance and orientation. The file
+    // maker note's sensor and model (the maker note's other records are
+    // said and developed without, by their declarations). The file
     // its header names as CR2 whose directories up to the raw one's lie past
     // its end is cut short.
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0", "IFD1", "IFD2", "IFD3"});
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {"Orientation", "Exif IFD Pointer"});
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {T0::Orientation.name, "Exif IFD Pointer"});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
-                                   {"ShotInfo", "CameraInfo", "ModelID", "CameraWhiteBalance", "SensorInfo",
-                                    "ColorBalance"});
+    // (A note cut short is named as the maker note.)
+    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"), {});
+    TagsFileStruct::RefuseNoValues(root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries),
+                                   {TM::ModelID.name, TM::SensorInfo.name});
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD3"),
-                                   {"Compression", "StripOffsets", "RawImageSegmentation"});
+                                   {TR::Compression.name, TR::StripOffsets.name, TR::RawImageSegmentation.name});
 }
+
+namespace {
+
+// Judges every declared tag a directory holds: one the reader cannot use is
+// refused or said by its declaration, taken or not.
+template <class List> void judgeEvery(const CameraTags::DeclaredTags& tags, const List& all)
+{
+    for (const CameraTags::Declaration* d : all)
+        tags.has(*d);
+}
+
+} // namespace
 
 bool Cr2FileStruct::ReadMetaData(PContainerNode root)
 {
+    namespace T0 = Cr2Tags::Ifd0;
+    namespace TE = Cr2Tags::Exif;
+    namespace TM = Cr2Tags::MakerNote;
+    namespace TR = Cr2Tags::Raw;
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
     ColorPlanes = 3;
     MosaicType = 5;
     AsShotNeutral.assign(3, 1.0);
     CFARepeatRows = CFARepeatCols = 2;
+    Orientation = 1;
 
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
+    {
+        // A maker note read where no maker note can be (the file's header,
+        // IFD0, the EXIF directory that points to it) holds other entries:
+        // refused naming the pointer, not the records it lacks.
+        const PContainerNode exif = root.GetSubContainer("EXIF");
+        const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
+        const std::uint64_t noteAt = stored.GetAttribute("IFD").toULongLong();
+        const std::uint64_t exifAt = exif.GetAttribute("IFD").toULongLong();
+        const std::uint64_t exifEnd = exifAt + 2 + 12 * exif.GetAttribute("Entries").toULongLong() + 4;
+        QString where;
+        if (!stored.IsEmpty() && noteAt < 8)
+            where = QCoreApplication::translate("FileFormat", "to 0");
+        else if (!stored.IsEmpty() && noteAt == ifd0.GetAttribute("IFD").toULongLong())
+            where = QCoreApplication::translate("FileFormat", "to IFD0");
+        else if (!stored.IsEmpty() && !exif.IsEmpty() && noteAt >= exifAt && noteAt < exifEnd)
+            where = QCoreApplication::translate("FileFormat", "back into the directory that holds it");
+        if (!where.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText("MakerNote", PointerUnusable(where)));
+    }
     refuseUnreadTags(root);
-    if (!ifd0.IsEmpty()) {
-        if (present(ifd0.GetDataNode("Orientation")))
-            Orientation = static_cast<unsigned short>(ifd0.GetDataNode("Orientation").GetUIntValue(0));
-        if (present(ifd0.GetDataNode("Make")))
-            Make = ifd0.GetDataNode("Make").GetStringValue(0).trimmed();
-        if (present(ifd0.GetDataNode("Model")))
-            Model = ifd0.GetDataNode("Model").GetStringValue(0).trimmed();
-        if (present(ifd0.GetDataNode("ResolutionUnit")))
-            resolutionUnit = static_cast<unsigned short>(ifd0.GetDataNode("ResolutionUnit").GetUIntValue(0));
-        if (present(ifd0.GetDataNode("XResolution")))
-            xResolution = ifd0.GetDataNode("XResolution").GetDoubleValue(0);
-        if (present(ifd0.GetDataNode("YResolution")))
-            yResolution = ifd0.GetDataNode("YResolution").GetDoubleValue(0);
-    }
-    const PContainerNode exif = root.GetSubContainer("EXIF");
-    if (!exif.IsEmpty()) {
-        auto real = [&exif](const char* name, float& field) {
-            const PDataNode node = exif.GetDataNode(name);
-            if (present(node))
-                field = float(node.GetDoubleValue(0));
-        };
-        real("ExposureTime", ExposureTime);
-        real("FNumber", FNumber);
-        real("FocalLength", FocalLength);
-        if (present(exif.GetDataNode("ISOSpeedRatings")))
-            ISO = exif.GetDataNode("ISOSpeedRatings").GetUIntValue(0);
-        real("MaxApertureValue", ApertureValue);
-        real("ApertureValue", ApertureValue);
-    }
+    const CameraTags::DeclaredTags t0(ifd0, this);
+    judgeEvery(t0, T0::kAll);
+    if (t0.has(T0::Orientation))
+        Orientation = static_cast<unsigned short>(t0.u(T0::Orientation));
+    if (t0.has(T0::Make))
+        Make = t0.text(T0::Make);
+    if (t0.has(T0::Model))
+        Model = t0.text(T0::Model);
+    if (t0.has(T0::ResolutionUnit))
+        resolutionUnit = static_cast<unsigned short>(t0.u(T0::ResolutionUnit));
+    if (t0.has(T0::XResolution))
+        xResolution = t0.d(T0::XResolution);
+    if (t0.has(T0::YResolution))
+        yResolution = t0.d(T0::YResolution);
+    const CameraTags::DeclaredTags te(root.GetSubContainer("EXIF"), this);
+    judgeEvery(te, TE::kAll);
+    auto real = [&te](const CameraTags::Declaration& d, float& field) {
+        if (te.has(d))
+            field = float(te.d(d));
+    };
+    real(TE::ExposureTime, ExposureTime);
+    real(TE::FNumber, FNumber);
+    real(TE::FocalLength, FocalLength);
+    if (te.has(TE::ISOSpeedRatings))
+        ISO = te.u(TE::ISOSpeedRatings);
+    real(TE::MaxApertureValue, ApertureValue);
+    real(TE::ApertureValue, ApertureValue);
 
-    const PContainerNode makerNote = root.FindContainer("/TMP/MakerNote");
-    if (makerNote.IsEmpty())
-        return false;
-    if (present(makerNote.GetDataNode("ModelID")))
-        ModelId = makerNote.GetDataNode("ModelID").GetUIntValue(0);
-    const PContainerNode cameraInfo = makerNote.GetSubContainer("CameraInfo");
-    if (present(cameraInfo.GetDataNode("CameraOrientation"))) {
-        const unsigned o = cameraInfo.GetDataNode("CameraOrientation").GetUIntValue(0);
-        if (o == 0)
-            Orientation = 1;
-        else if (o == 1)
-            Orientation = 6;
-        else if (o == 2)
-            Orientation = 8;
-    }
-    if (!makerNote.GetSubContainer("SensorInfo").IsEmpty()) {
-        readSensorInfo(makerNote);
-        const PContainerNode info = makerNote.GetSubContainer("SensorInfo");
-        auto mask = [&info](const char* name, int& field) {
-            const PDataNode node = info.GetDataNode(name);
-            if (present(node))
-                field = int(short(node.GetUIntValue(0) & 0xFFFF));
-        };
-        mask("BlackMaskLeftBorder", BlackMaskLeft);
-        mask("BlackMaskTopBorder", BlackMaskTop);
-        mask("BlackMaskRightBorder", BlackMaskRight);
-        mask("BlackMaskBottomBorder", BlackMaskBottom);
-        if ((BlackMaskLeft == 0 || BlackMaskTop == 0 || BlackMaskRight == 0 || BlackMaskBottom == 0) &&
-            ModelId != 0x80000281) {
-            BlackMaskTop = int(std::min<unsigned>(TopMargin, 1u << 30));
-            BlackMaskBottom = int(std::max<long long>(0, (long long)Height - BottomMargin));
-            BlackMaskLeft = int(std::min<unsigned>(LeftMargin / 2, 1u << 30));
-            BlackMaskRight = BlackMaskLeft + 3;
+    // ---- the maker note
+    const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
+    if (stored.IsEmpty())
+        throw CameraRaw::TagMissing("MakerNote");
+    const CameraTags::DeclaredTags tm(stored, this);
+    judgeEvery(tm, TM::kAll);
+    ModelId = tm.has(TM::ModelID) ? tm.u(TM::ModelID) : 0u;
+    if (ModelId != 0 && tm.has(TM::CameraInfo)) {
+        const int at = orientationByteAt(ModelId, tm.has(TM::FirmwareVersion), tm.bytes(TM::FirmwareVersion));
+        // (A block of 32-bit words: their bytes in the file's order.)
+        const bool words = tm.type(TM::CameraInfo) == 4 || tm.type(TM::CameraInfo) == 13;
+        const QByteArray block = words ? bytesOf(tm.node(TM::CameraInfo), 4) : tm.bytes(TM::CameraInfo);
+        if (at >= 0 && block.size() <= at) {
+            // (A block that ends before the model's byte: said, developed
+            // without it.)
+            NoteUnusableInput(QLatin1String(TM::CameraInfo.name),
+                              CountUnfit(words ? std::uint64_t(tm.count(TM::CameraInfo)) : std::uint64_t(block.size()),
+                                         words ? std::uint64_t(at) / 4 + 1 : std::uint64_t(at) + 1));
+        } else if (at >= 0) {
+            const unsigned byte = unsigned(int(static_cast<signed char>(block[at])));
+            if (orientationOfByte(byte) != 0)
+                Orientation = orientationOfByte(byte);
         }
     }
-    readWhiteBalance(makerNote);
-    const PContainerNode settings = makerNote.GetSubContainer("CameraSettings");
-    if (present(settings.GetDataNode("LensType")))
-        LensInfo = GetLensType(settings.GetDataNode("LensType").GetUIntValue(0));
+    readSensorInfo(tm);
+    readWhiteBalance(tm);
+    if (tm.has(TM::CameraSettings))
+        LensInfo = GetLensType(tm.u(TM::CameraSettings, 22));
 
+    // ---- the raw directory
     const PContainerNode raw = root.FindContainer("/TMP/IFD3");
     if (raw.IsEmpty())
         return false;
-    const PDataNode compression = raw.GetDataNode("Compression");
-    const unsigned c = present(compression) ? compression.GetUIntValue(0) : 1u;
+    const CameraTags::DeclaredTags tr(raw, this);
+    judgeEvery(tr, TR::kAll);
+    const unsigned c = tr.has(TR::Compression) ? tr.u(TR::Compression) : 1u;
     // The sensor data are lossless JPEG (6); another compression (TIFF's
     // default 1 when the tag is absent) is refused quoting it.
     if (c != 6)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
-    const PDataNode offsets = raw.GetDataNode("StripOffsets");
-    if (present(raw.GetDataNode("StripByteCounts")))
-        RawDataBytes = raw.GetDataNode("StripByteCounts").GetUIntValue(0);
-    if (c == 6 && present(offsets)) {
-        RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset >= Size())
-            throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
-        if (!StreamStartsAt(RawDataOffset))
-            throw noStreamAt(RawDataOffset);
-        if (Seek(RawDataOffset) && ReadHeader())
-            BitsPerSample = unsigned(std::max(0, JpegPrecision));
-    }
-    readSlices(raw);
+    if (!tr.has(TR::StripOffsets))
+        throw tr.missing(TR::StripOffsets);
+    if (tr.has(TR::StripByteCounts))
+        RawDataBytes = tr.u(TR::StripByteCounts);
+    RawDataOffset = tr.u(TR::StripOffsets);
+    if (RawDataOffset >= Size())
+        throw CameraRaw::TagPastEnd(TR::StripOffsets.name, RawDataOffset, Size());
+    if (!StreamStartsAt(RawDataOffset))
+        throw noStreamAt(RawDataOffset);
+    if (Seek(RawDataOffset) && ReadHeader())
+        BitsPerSample = unsigned(std::max(0, JpegPrecision));
+    checkPrecision();
+    readSlices(tr);
 
     // Lossless JPEG holds samples of up to 16 bits.
     WhiteLevel = WhiteOfDepth(BitsPerSample, 16);
@@ -541,18 +621,21 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     return true;
 }
 
-void Cr2FileStruct::readSlices(PContainerNode raw)
+void Cr2FileStruct::readSlices(const CameraTags::DeclaredTags& tr)
 {
+    namespace TR = Cr2Tags::Raw;
     SliceWidths.assign(1, Width);
-    const PDataNode slices = raw.GetDataNode("RawImageSegmentation");
-    if (present(slices) && slices.GetUIntValue(0) != 0) {
-        const unsigned n = slices.GetUIntValue(0);
+    SliceTag.clear();
+    for (int i = 0; i < tr.count(TR::RawImageSegmentation); ++i)
+        SliceTag.push_back(tr.u(TR::RawImageSegmentation, i));
+    if (tr.has(TR::RawImageSegmentation) && tr.u(TR::RawImageSegmentation, 0) != 0) {
+        const unsigned n = tr.u(TR::RawImageSegmentation, 0);
         SliceWidths.clear();
         // More slices than a sensor row has samples cannot fit; the layout
         // check refuses them before anything is allocated for them.
         if (n <= 4096) {
-            SliceWidths.assign(n, slices.GetUIntValue(1));
-            SliceWidths.push_back(slices.GetUIntValue(2));
+            SliceWidths.assign(n, tr.u(TR::RawImageSegmentation, 1));
+            SliceWidths.push_back(tr.u(TR::RawImageSegmentation, 2));
         }
     }
 }
@@ -574,61 +657,12 @@ void Cr2FileStruct::fitSmallRaw()
 
 bool Cr2FileStruct::GetImageInfo(ImageInfoStruct& info)
 {
+    // The size as the development reads it, without decoding.
     PContainerNode root;
-    if (!TagsFileStruct::ReadMetaData(root))
+    if (!ReadMetaData(root))
         return false;
-    refuseUnreadTags(root);
-    Orientation = 1;
-    const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
-    if (present(ifd0.GetDataNode("Orientation")))
-        Orientation = static_cast<unsigned short>(ifd0.GetDataNode("Orientation").GetUIntValue(0));
-    const PContainerNode makerNote = root.FindContainer("/TMP/MakerNote");
-    if (makerNote.IsEmpty())
-        return false;
-    const PDataNode o = makerNote.GetSubContainer("CameraInfo").GetDataNode("CameraOrientation");
-    if (present(o)) {
-        const unsigned v = o.GetUIntValue(0);
-        if (v == 0)
-            Orientation = 1;
-        else if (v == 1)
-            Orientation = 6;
-        else if (v == 2)
-            Orientation = 8;
-    }
-    if (present(makerNote.GetDataNode("ModelID")))
-        ModelId = makerNote.GetDataNode("ModelID").GetUIntValue(0);
-    if (!makerNote.GetSubContainer("SensorInfo").IsEmpty()) {
-        readSensorInfo(makerNote);
-        computeActive();
-    }
-    const PContainerNode raw = root.FindContainer("/TMP/IFD3");
-    if (raw.IsEmpty())
-        return false;
-    const PDataNode compression = raw.GetDataNode("Compression");
-    const unsigned c = present(compression) ? compression.GetUIntValue(0) : 1u;
-    // The sensor data are lossless JPEG (6); another compression (TIFF's
-    // default 1 when the tag is absent) is refused quoting it.
-    if (c != 6)
-        throw FileFormatError(ErrorKind::Unsupported,
-                              QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));
-    const PDataNode offsets = raw.GetDataNode("StripOffsets");
-    if (c == 6 && present(offsets)) {
-        RawDataOffset = offsets.GetUIntValue(0);
-        if (RawDataOffset >= Size())
-            throw CameraRaw::TagPastEnd("StripOffsets", RawDataOffset, Size());
-        if (!StreamStartsAt(RawDataOffset))
-            throw noStreamAt(RawDataOffset);
-        if (Seek(RawDataOffset) && ReadHeader())
-            BitsPerSample = unsigned(std::max(0, JpegPrecision));
-        checkPrecision();
-    }
-    readSlices(raw);
-    if (BitsPerSample == 15 && ActiveWidth > 0) {
-        // as ReadMetaData: no bottom margin, the units' size
-        BottomMargin = 0;
-        computeActive();
-        fitSmallRaw();
-    }
+    // (Refused with its reason, as before decoding.)
+    checkLayout();
     info.width = Orientation > 4 ? ActiveHeight : ActiveWidth;
     info.height = Orientation > 4 ? ActiveWidth : ActiveHeight;
     info.bitsPerSample = int(BitsPerSample);
@@ -686,13 +720,12 @@ bool Cr2FileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& 
     if (chosen->offset >= size)
         return true;
     unsigned long long length = size - chosen->offset;
-    const PContainerNode dir = root.FindContainer(chosen->path);
-    const PDataNode counts = dir.GetDataNode("StripByteCounts");
-    const PDataNode jpegLength = dir.GetDataNode("JPEGInterchangeFormatLength");
-    if (present(counts) && counts.GetUIntValue(0) > 0)
-        length = std::min<unsigned long long>(length, counts.GetUIntValue(0));
-    else if (present(jpegLength) && jpegLength.GetUIntValue(0) > 0)
-        length = std::min<unsigned long long>(length, jpegLength.GetUIntValue(0));
+    namespace TP = Cr2Tags::Preview;
+    const CameraTags::DeclaredTags dir(root.FindContainer(chosen->path), nullptr);
+    if (dir.has(TP::StripByteCounts) && dir.u(TP::StripByteCounts) > 0)
+        length = std::min<unsigned long long>(length, dir.u(TP::StripByteCounts));
+    else if (dir.has(TP::JPEGInterchangeFormatLength) && dir.u(TP::JPEGInterchangeFormatLength) > 0)
+        length = std::min<unsigned long long>(length, dir.u(TP::JPEGInterchangeFormatLength));
     ReaderLimits::current().checkAllocation(length, "CR2 preview");
     if (!Seek(chosen->offset))
         throw FileFormatError::seekError();

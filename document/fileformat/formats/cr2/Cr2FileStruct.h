@@ -18,6 +18,8 @@
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,6 +30,9 @@ namespace FileFormat {
 
 namespace Codecs {
 class RawCodec;
+}
+namespace CameraTags {
+class DeclaredTags;
 }
 
 class Cr2FileStruct : public TiffFileStruct, public CameraSensor, public CanonRawFile {
@@ -51,6 +56,8 @@ public:
     int BlackMaskLeft = 0, BlackMaskTop = 0, BlackMaskRight = 0, BlackMaskBottom = 0;
     std::vector<unsigned char> HuffmanTables; // the last DHT segment's payload
     std::vector<unsigned> SliceWidths;
+    std::vector<unsigned> SliceTag; // RawImageSegmentation as stored (empty: none)
+    std::vector<int> StoredBorders; // SensorInfo's left, top, right and bottom borders as stored
     unsigned JpegHeight = 0;
     unsigned JpegWidth = 0; // samples per line (halved at precision 15)
     unsigned JpegComponents = 0; // frame components plus JpegExtraLuma
@@ -132,15 +139,25 @@ public:
     const Codecs::RawCodec* SensorCodec() const override { return m_codec.get(); }
 
 private:
-    // The maker-note margins by the model border table (ReadMetaData and
-    // GetImageInfo alike).
-    void readSensorInfo(PContainerNode makerNote);
-    void readWhiteBalance(PContainerNode makerNote);
+    // The maker-note margins by the model border table, and the black
+    // mask.
+    // Refuses a SensorInfo that is missing or unusable.
+    void readSensorInfo(const CameraTags::DeclaredTags& makerNote);
+    void readWhiteBalance(const CameraTags::DeclaredTags& makerNote);
     void computeActive();
-    void readSlices(PContainerNode raw);
+    void readSlices(const CameraTags::DeclaredTags& raw);
+    // An entry's first value as bytes (a block as stored, numbers as words
+    // of `wordSize` bytes in the file's order), and bytes as such words.
+    QByteArray bytesOf(const PDataNode& node, int wordSize) const;
+    std::vector<unsigned> wordsOf(const QByteArray& bytes, int wordSize) const;
     void fitSmallRaw();
-    // Throws "Bad File Format" unless the layout can be decoded.
+    // Refuses a layout that cannot be decoded, naming the tag, its value
+    // and why.
     void checkLayout() const;
+    // The slices' values as stored, and the refusal of a sensor whose
+    // margins leave less than 2 x 2 visible sites (naming SensorInfo).
+    QString sliceValues() const;
+    FileFormatError sensorNotInside() const;
     // Refuses a lossless-JPEG precision outside 2 to 16 bits, with its reason.
     void checkPrecision() const;
 

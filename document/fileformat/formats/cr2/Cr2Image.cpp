@@ -5,12 +5,14 @@
 
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/camera/RawRows.h"
+#include "document/fileformat/formats/cr2/Cr2Tags.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/raw/Colour.h"
 #include "document/fileformat/raw/RowBands.h"
 #include "document/fileformat/raw/codecs/VendorCodecs.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -86,40 +88,82 @@ void Cr2FileStruct::checkPrecision() const
                                   Codecs::LosslessPrecisionReason(JpegPrecision));
 }
 
+QString Cr2FileStruct::sliceValues() const
+{
+    // As the file stores them: count, width, width of the last.
+    QStringList values;
+    for (unsigned v : SliceTag)
+        values << QString::number(v);
+    return values.join(QStringLiteral(", "));
+}
+
+FileFormatError Cr2FileStruct::sensorNotInside() const
+{
+    namespace TM = Cr2Tags::MakerNote;
+    // (The borders as stored: the first and last visible column and row.)
+    QStringList values;
+    for (int v : StoredBorders)
+        values << QString::number(v);
+    return CameraRaw::TagNotInside(TM::SensorInfo.name, values.join(QStringLiteral(", ")), Width, Height);
+}
+
 void Cr2FileStruct::checkLayout() const
 {
+    namespace TM = Cr2Tags::MakerNote;
+    namespace TR = Cr2Tags::Raw;
     const ReaderLimits& limits = ReaderLimits::current();
+    auto damaged = [](const QString& why) {
+        return FileFormatError(ErrorKind::ReadError,
+                               QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + why);
+    };
     // The lossless-JPEG header's fields, each refused with its reason: the
     // precision, the frame's size and components, the Huffman tables.
     checkPrecision();
-    if (HuffmanTables.empty() || JpegWidth < 1 || JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6)
-        throw FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
-    if (BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0)
-        throw badFormat();
+    if (HuffmanTables.empty() || JpegWidth < 1 || JpegHeight < 1 || JpegComponents < 1 || JpegComponents > 6 ||
+        BitsPerSample < 2 || BitsPerSample > 16 || WhiteLevel == 0)
+        throw damaged(QCoreApplication::translate("FileFormat",
+                                                  "The tag %1 points at %2, to a lossless JPEG stream whose header "
+                                                  "cannot be read.")
+                          .arg(QLatin1String(TR::StripOffsets.name))
+                          .arg(RawDataOffset));
     CameraRaw::CheckImageSize(Width, Height);
     if (ActiveWidth < 2 || ActiveHeight < 2)
-        throw badFormat();
+        throw sensorNotInside();
     limits.checkPixels(Width, Height, "CR2 sensor size");
     limits.checkPixels(unsigned(ActiveWidth), unsigned(ActiveHeight), "CR2 image size");
     const std::size_t n = SliceWidths.size();
-    if (n < 1)
-        throw badFormat();
     std::uint64_t total = 0;
-    for (unsigned w : SliceWidths) {
-        if (w < 1)
-            throw badFormat();
+    for (unsigned w : SliceWidths)
         total += w;
-    }
     const std::uint64_t decoded = std::uint64_t(JpegWidth) * JpegComponents * JpegHeight;
+    if (n < 1 || std::find(SliceWidths.begin(), SliceWidths.end(), 0u) != SliceWidths.end() ||
+        (BitsPerSample != 15 && total != Width))
+        throw damaged(QCoreApplication::translate("FileFormat",
+                                                  "The tag %1 holds %2: slices of %3 columns, where the sensor rows "
+                                                  "hold %4.")
+                          .arg(QLatin1String(TR::RawImageSegmentation.name), sliceValues())
+                          .arg(total)
+                          .arg(Width));
     if (BitsPerSample != 15) {
         // Bayer: the slices make up the sensor rows, the margins lie
         // inside the outer slices.
-        if (total != Width || decoded < std::uint64_t(Width) * Height)
-            throw badFormat();
+        if (decoded < std::uint64_t(Width) * Height)
+            throw damaged(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 gives a sensor of %2 x %3 sites, more than the %4 "
+                                                      "samples of the lossless JPEG stream.")
+                              .arg(QLatin1String(TM::SensorInfo.name))
+                              .arg(Width)
+                              .arg(Height)
+                              .arg(decoded));
         const std::uint64_t first = SliceWidths.front(), last = SliceWidths.back();
         if (n == 1 ? first <= std::uint64_t(LeftMargin) + RightMargin
                    : (first <= LeftMargin || last <= RightMargin))
-            throw badFormat();
+            throw damaged(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 holds %2, whose outer slices do not hold the "
+                                                      "sensor's margins of %3 and %4 columns.")
+                              .arg(QLatin1String(TR::RawImageSegmentation.name), sliceValues())
+                              .arg(LeftMargin)
+                              .arg(RightMargin));
         return;
     }
     // Small raw: units of JpegComponents samples (luma, then Cb and Cr),
@@ -127,20 +171,20 @@ void Cr2FileStruct::checkLayout() const
     // one: a frame of fewer components cannot be one (the file's count is
     // quoted).
     if (JpegComponents < 4)
-        throw FileFormatError(ErrorKind::ReadError,
-                              QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +
-                                  QCoreApplication::translate("FileFormat",
-                                                              "The lossless JPEG precision of 15 bits marks a small "
-                                                              "raw of 4 to 6 components, but the frame has %1.")
-                                      .arg(JpegComponents));
+        throw damaged(QCoreApplication::translate("FileFormat",
+                                                  "The lossless JPEG precision of 15 bits marks a small raw of 4 to 6 "
+                                                  "components, but the frame has %1.")
+                          .arg(JpegComponents));
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t start = i == 0 ? std::int64_t(LeftMargin) : 0;
         const std::int64_t w = std::int64_t(2) * SliceWidths[i] / JpegComponents - start;
-        if (w < 1)
-            throw badFormat();
         const std::int64_t units = (w + 1) / 2;
-        if (start + units * JpegComponents > std::int64_t(SliceWidths[i]))
-            throw badFormat();
+        if (w < 1 || start + units * JpegComponents > std::int64_t(SliceWidths[i]))
+            throw damaged(QCoreApplication::translate("FileFormat",
+                                                      "The tag %1 holds %2, whose slices do not hold whole units of "
+                                                      "%3 samples.")
+                              .arg(QLatin1String(TR::RawImageSegmentation.name), sliceValues())
+                              .arg(JpegComponents));
     }
 }
 

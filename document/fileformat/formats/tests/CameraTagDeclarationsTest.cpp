@@ -257,12 +257,6 @@ TEST_P(EveryDeclaredTag, OfEveryReaderIsRefusedOrSaidWhereItCannotBeUsed)
 INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::ValuesIn(registrations()),
                          [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
 
-// The readers that still look their tags up by name, each to leave this
-// list when its declarations and sound files are registered.
-const eFileType kStillByName[] = {
-    ftCR2, //
-};
-
 // Every camera format the manager offers reads its tags through
 // declarations whose cells are tried: each has its sound files
 // registered, or reads no tag (a format known by name only).
@@ -286,11 +280,7 @@ TEST(CameraTagDeclarations, EveryCameraFormatHasItsSoundFiles)
         const auto& all = registrations();
         const bool registered = std::any_of(all.begin(), all.end(),
                                             [&](const Registration& r) { return r.type == format->FileFormatType(); });
-        const bool byName = std::find(std::begin(kStillByName), std::end(kStillByName), format->FileFormatType()) !=
-                            std::end(kStillByName);
-        EXPECT_NE(registered, byName) << format->Extension()
-                                      << (registered ? " is registered and still listed as read by name"
-                                                     : " has no sound files in the tag cells");
+        EXPECT_TRUE(registered) << format->Extension() << " has no sound files in the tag cells";
     }
     EXPECT_GE(formats, 9);
 }

@@ -248,19 +248,23 @@ std::vector<Case> cases()
     c.push_back({"PEF WhitePoint with a green of 0",
                  [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 0, 8192, 16000}; }); },
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds a level of 0")});
-    // (The directory walk reads a count of 0 as one value.)
+    // (Judged by its declaration as the file stores it: no values.)
     c.push_back({"CR2 ColorBalance of count 0",
                  [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 0, 0); }, cr2Without,
-                 cr2Develop, unusable("ColorBalance", "it holds 1 value where 132 are needed")});
+                 cr2Develop, unusable("ColorBalance", "it holds 0 values where 132 are needed")});
     c.push_back({"CR2 ColorBalance of 100 words",
                  [] { return cr2([](Cr2Testing::Cr2Options& o) { o.colorBalanceWords = 100; }); }, cr2Without,
                  cr2Develop, unusable("ColorBalance", "it holds 100 values where 132 are needed")});
     c.push_back({"CR2 ColorBalance of type 13",
                  [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 13, -1); }, cr2Without,
-                 cr2Develop, unusable("ColorBalance", "it is stored with the field type 13")});
+                 cr2Develop,
+                 unusable("ColorBalance",
+                          "it is stored with the field type 13 (IFD), which it does not have (it is SHORT or UNDEFINED)")});
     c.push_back({"CR2 ColorBalance of type LONG",
                  [] { return edited(cr2([](Cr2Testing::Cr2Options&) {}), 0x4001, 3, 1337, 4, -1); }, cr2Without,
-                 cr2Develop, unusable("ColorBalance", "it is stored with the field type 4")});
+                 cr2Develop,
+                 unusable("ColorBalance",
+                          "it is stored with the field type 4 (LONG), which it does not have (it is SHORT or UNDEFINED)")});
     c.push_back({"ARW SR2SubIFDOffset of type BYTE",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 1, -1); }, arwWithout,
                  arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1")});

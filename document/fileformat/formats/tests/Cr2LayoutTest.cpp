@@ -205,7 +205,10 @@ TEST(Cr2Layout, WhiteBalanceLayoutsOfTheMakerNote)
          double(cwb[61]) / cwb[60], 0},
         {"camera white balance, setting 20", {}, {cwb.begin(), cwb.end()}, 20, double(cwb[2]) / cwb[3],
          double(cwb[5]) / cwb[4], 0},
-        {"both: the colour balance only", balance(131, 63, levels, 0, 0), {cwb.begin(), cwb.end()}, 5, 1, 1, 0},
+        // (A colour balance too short to use is said and developed
+        // without, as a file without it: the camera white balance.)
+        {"both: a short colour balance, the camera white balance", balance(131, 63, levels, 0, 0),
+         {cwb.begin(), cwb.end()}, 5, double(cwb[58]) / cwb[59], double(cwb[61]) / cwb[60], 0},
     };
     for (const Case& c : cases) {
         Cr2Options o;

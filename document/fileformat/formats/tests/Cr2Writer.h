@@ -62,6 +62,7 @@ struct Cr2Options {
     int srawSampling = 0x21;
     std::uint32_t makerNoteAt = 0; // where the EXIF maker-note entry points; 0: at the note
     std::uint32_t exifNext = 0;    // the EXIF directory's next-directory field (damage when not 0)
+    bool apertures = false;        // EXIF ApertureValue and MaxApertureValue too
 };
 
 class Cr2Writer {
@@ -350,6 +351,10 @@ private:
         rational(exif, 0x829D, 56, 10);
         shorts(exif, 0x8827, {400});
         rational(exif, 0x920A, 50, 1);
+        if (m_o.apertures) {
+            rational(exif, 0x9202, 497, 100);
+            rational(exif, 0x9205, 4, 1);
+        }
         undefined(exif, 0x927C, note);
         // The maker note entry points at the copy placed above: its values
         // hold absolute offsets, so the entry is rewritten below.
