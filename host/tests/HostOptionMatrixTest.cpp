@@ -158,27 +158,30 @@ public:
 
   // The first image of each file as ImageMagick reads it, at pixel (5, 5):
   // its colour space, and red, green, blue (grey: its level three times)
-  // and alpha in 8-bit levels; one run for all.
+  // and alpha in 8-bit levels; one run for each file (in one run for many,
+  // ImageMagick's alpha of a palette BMP depends on the pictures read
+  // before it).
   struct Pixel {
     QString space;
     int c[4] = {-1, -1, -1, -1};
   };
   static QMap<QString, Pixel> pixels(const QStringList& files) {
-    QStringList args;
-    for (const QString& f : files) args << f + "[0]";
-    args << "-format"
-         << "%d/%f|%[colorspace]|%[fx:int(255*p{5,5}.r+0.5)]|%[fx:int(255*p{5,5}.g+0.5)]|"
-            "%[fx:int(255*p{5,5}.b+0.5)]|%[fx:int(255*p{5,5}.a+0.5)]\\n"
-         << "info:";
-    const Outcome r = runProgram("convert", args, QProcessEnvironment::systemEnvironment());
     QMap<QString, Pixel> out;
-    for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
-      const QStringList f = line.split('|');
-      if (f.size() != 6) continue;
-      Pixel p;
-      p.space = f[1];
-      for (int i = 0; i < 4; ++i) p.c[i] = f[2 + i].toInt();
-      out[f[0]] = p;
+    for (const QString& file : files) {
+      const Outcome r = runProgram("convert",
+                                   {file + "[0]", "-format",
+                                    "%d/%f|%[colorspace]|%[fx:int(255*p{5,5}.r+0.5)]|%[fx:int(255*p{5,5}.g+0.5)]|"
+                                    "%[fx:int(255*p{5,5}.b+0.5)]|%[fx:int(255*p{5,5}.a+0.5)]\\n",
+                                    "info:"},
+                                   QProcessEnvironment::systemEnvironment());
+      for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('|');
+        if (f.size() != 6) continue;
+        Pixel p;
+        p.space = f[1];
+        for (int i = 0; i < 4; ++i) p.c[i] = f[2 + i].toInt();
+        out[f[0]] = p;
+      }
     }
     return out;
   }
