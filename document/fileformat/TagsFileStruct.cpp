@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -42,6 +43,7 @@ void TagsFileStruct::resetBudget()
     m_readBytes = 0;
     m_offsets = 0;
     m_budgetSpent = false;
+    m_spentIn = -1;
     m_spentWhat = nullptr;
     m_spentValue = 0;
     m_spentLimit = 0;
@@ -78,6 +80,7 @@ std::uint64_t TagsFileStruct::OffsetBudget()
 void TagsFileStruct::spend(const char* what, std::uint64_t value, std::uint64_t limit)
 {
     m_budgetSpent = true;
+    m_spentIn = m_walkingIn;
     m_spentWhat = what;
     m_spentValue = value;
     m_spentLimit = limit;
@@ -657,6 +660,56 @@ bool TagsFileStruct::ReadEmbeddedBlock(const QByteArray& block, PContainerNode r
     }
 }
 
+const std::vector<TagsFileStruct::SetAsideDirectory>& TagsFileStruct::SetAsideDirectories()
+{
+    //: %1 is why, as "File too large: TIFF value bytes read is N, the limit is M".
+    static const std::vector<SetAsideDirectory> list = {
+        {"EXIF", QT_TRANSLATE_NOOP("FileFormat", "The EXIF metadata was left out: %1")},
+        {"GPS", QT_TRANSLATE_NOOP("FileFormat", "The GPS metadata was left out: %1")},
+        {"Interoperability",
+         QT_TRANSLATE_NOOP("FileFormat", "The EXIF Interoperability metadata was left out: %1")},
+    };
+    return list;
+}
+
+TagsFileStruct::SetAsideScope::SetAsideScope(TagsFileStruct& t, const char* name) : owner(t), outer(t.m_walkingIn)
+{
+    const std::vector<SetAsideDirectory>& list = SetAsideDirectories();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::strcmp(list[i].name, name) == 0) {
+            skipped = (t.m_skipped >> i) & 1u;
+            t.m_walkingIn = int(i);
+            return;
+        }
+}
+
+bool TagsFileStruct::ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut)
+{
+    const PContainerNode saved = cloneContainers(root);
+    const std::vector<SetAsideDirectory>& list = SetAsideDirectories();
+    QStringList said;
+    m_skipped = 0;
+    for (;;) {
+        try {
+            const bool read = TagsFileStruct::ReadMetaData(root);
+            m_skipped = 0;
+            if (leftOut)
+                *leftOut += said;
+            return read;
+        } catch (const FileFormatError& e) {
+            const int in = m_spentIn;
+            if (e.kind() != ErrorKind::LimitExceeded || !m_budgetSpent || in < 0 || ((m_skipped >> in) & 1u)) {
+                m_skipped = 0;
+                throw;
+            }
+            // Read again without it, from the tree as it was.
+            m_skipped |= 1u << in;
+            said << QCoreApplication::translate("FileFormat", list[size_t(in)].warning).arg(e.message());
+            restoreContainers(root, saved);
+        }
+    }
+}
+
 bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigned int offset, const QByteArray& name,
                              unsigned int base)
 {
@@ -770,14 +823,22 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
                 checkBudget();
                 break;
-            case 34665:
+            case 34665: {
+                const SetAsideScope exif(*this, "EXIF");
+                if (exif.skipped)
+                    break;
                 pointsPastEnd(e, v);
                 ReadEXIF(root, v);
                 break;
-            case 34853:
+            }
+            case 34853: {
+                const SetAsideScope gps(*this, "GPS");
+                if (gps.skipped)
+                    break;
                 pointsPastEnd(e, v);
                 ReadGPS(root, v);
                 break;
+            }
             case 50740:
                 pointsPastEnd(e, v);
                 ReadDNGPrivateData(c, v);
@@ -856,7 +917,9 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
                 continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
             if (id == 40965) {
-                ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
+                const SetAsideScope interoperability(*this, "Interoperability");
+                if (!interoperability.skipped)
+                    ReadIFD(root, exif, e.GetUIntValue(0), "Interoperability", 0);
             } else if (id == 37500) {
                 // The maker note's bytes (its count) must lie in the file.
                 const std::uint64_t at = e.GetAttribute("Offset").toUInt();

@@ -25,6 +25,8 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagTables.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <initializer_list>
 #include <list>
@@ -62,6 +64,25 @@ public:
     // Other errors as ReadMetaData's.
     static bool ReadEmbeddedBlock(const QByteArray& block, PContainerNode root, QString* leftOut,
                                   unsigned short byteOrder = 0x4949);
+    // ReadMetaData of a file whose own structure this is (a TIFF), where a
+    // metadata directory whose walk spends the walks' budget (one of
+    // SetAsideDirectories: EXIF, GPS, Interoperability) is set aside and
+    // the walk read again without it: the pointer to it is not followed,
+    // nothing of it reaches `root`, and `leftOut` gets the load warning that
+    // names it with the counter that ran out ("The EXIF metadata was left
+    // out: File too large: TIFF value bytes read is N, the limit is M").
+    // Each directory of the list is set aside at most once, so the walk is
+    // read at most once more than the list has rows. A budget spent
+    // anywhere else (the directories of the pictures, a maker note of IFD0)
+    // throws as ReadMetaData does.
+    bool ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut);
+    // The metadata directories a walk may set aside, and the load warning
+    // of each (its %1 the counter that ran out), untranslated.
+    struct SetAsideDirectory {
+        const char* name;    // as the tree names it
+        const char* warning; // QT_TRANSLATE_NOOP("FileFormat", ...)
+    };
+    static const std::vector<SetAsideDirectory>& SetAsideDirectories();
     // Reads the byte-order word at position 0 and makes it the stream's order.
     unsigned short ReadFormat();
     // One 12-byte entry at the current position into `entry`.
@@ -241,6 +262,16 @@ protected:
         ~DepthScope() { --owner.m_depth; }
         TagsFileStruct& owner;
     };
+    // The walk of one directory of SetAsideDirectories (by its name): while
+    // it lasts, a budget spent is spent in it. `skipped` when a walk read
+    // again without it: the caller does not follow the pointer.
+    struct SetAsideScope {
+        SetAsideScope(TagsFileStruct& t, const char* name);
+        ~SetAsideScope() { owner.m_walkingIn = outer; }
+        bool skipped = false;
+        TagsFileStruct& owner;
+        int outer;
+    };
 
 private:
     // The one walk over a chain of directories from `offset` (+ `base`):
@@ -284,6 +315,11 @@ private:
     std::uint64_t m_spentValue = 0;
     std::uint64_t m_spentLimit = 0;
     bool m_budgetSpent = false;
+    // The row of SetAsideDirectories being walked (-1: none), the one the
+    // budget was spent in, and those a walk read again leaves out (bits).
+    int m_walkingIn = -1;
+    int m_spentIn = -1;
+    unsigned m_skipped = 0;
     // Directories read that held no entries (for a pointer to one read
     // before, named without reading it again).
     std::set<std::uint64_t> m_emptyDirectories;

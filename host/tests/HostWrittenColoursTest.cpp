@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -193,6 +194,32 @@ QByteArray blockColours(const DS::PixelPlane& plane, DS::ColorSpace space) {
     lines += words.join(' ').toLatin1() + '\n';
   }
   return lines;
+}
+
+// The samples a Radiance file holds (ImageMagick's decoding of its RGBE
+// pixels, taken as they stand), at the centre pixel of each block, 0..255.
+// Our reader tone-corrects every picture it decodes into 0..1 (black and
+// white points, and the average of the rest at 0.5), so its values are not
+// those of the file.
+std::vector<double> radianceSamples(const QString& path) {
+  const Outcome r = run("/usr/bin/convert", {path, "-set", "colorspace", "sRGB", "-depth", "32", "-define",
+                                             "quantum:format=floating-point", "-endian", "LSB", "rgb:-"});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  constexpr int side = 16 * kBlock;
+  std::vector<double> v;
+  if (r.out.size() != side * side * 3 * 4) {
+    ADD_FAILURE() << "ImageMagick gave " << r.out.size() << " bytes of " << path.toStdString();
+    return v;
+  }
+  for (int i = 0; i < kColours; ++i) {
+    const int x = (i % 16) * kBlock + kBlock / 2, y = (i / 16) * kBlock + kBlock / 2;
+    for (int c = 0; c < 3; ++c) {
+      float f = 0;
+      std::memcpy(&f, r.out.constData() + (size_t(y) * side + size_t(x)) * 12 + size_t(c) * 4, 4);
+      v.push_back(double(f) * 255.0);
+    }
+  }
+  return v;
 }
 
 class WrittenColours : public ::testing::Test {
@@ -359,15 +386,16 @@ void WrittenColours::checkWriters(bool floats, int& cells) {
                                           : QStringLiteral("*sRGB");
           want = transicc(photoProfiles_[k], target, photoColours_[k]);
         }
-        const std::vector<double> have = numbers(blockColours(plane, stored));
+        const bool hdr = format->FileFormatType() == FF::ftHDR;
+        const std::vector<double> have = hdr ? radianceSamples(out) : numbers(blockColours(plane, stored));
         ASSERT_EQ(want.size(), size_t(n * kColours));
         ASSERT_EQ(have.size(), want.size());
         // JPEG at quality 100 moves a block's colour by up to three levels;
-        // Radiance's shared exponent keeps 8 bits of the largest component.
+        // Radiance's shared exponent keeps 8 bits of the largest component
+        // (ImageMagick decodes a mantissa m as m, not m + 0.5: within it).
         // A CMYK profile's tables are evaluated on the engine's grid (up to
         // 7.2 levels from transicc near black, measured); 8-bit samples in
         // the steep dark part of Gray.icc's curve round to 1.3 levels.
-        const bool hdr = format->FileFormatType() == FF::ftHDR;
         const double tolerance = photo.space == DS::csCMYK && stored != DS::csCMYK ? 8.0
                                  : format->FileFormatType() == FF::ftJPEG            ? 3.0
                                                                                      : 1.5;
@@ -402,15 +430,16 @@ TEST_F(WrittenColours, EveryWriterStandsForThePhotosColours) {
   EXPECT_EQ(cells, 4 * 5 * 2 - 5 + 3 * 5);
 }
 
-// Radiance files hold other colours than Little CMS makes of the photo (a
-// grey of 128 in the default grey profile is 0.515 where sRGB has 0.539, a
-// grey of Gray.icc's 128 0.562 where sRGB has 0.737): the engine's float
-// conversion, not what the format stands for. Left for its own mend; run
-// with --gtest_also_run_disabled_tests.
-TEST_F(WrittenColours, DISABLED_RadianceFloatsStandForThePhotosColours) {
+// Radiance files hold the colours Little CMS makes of the photo, as the file
+// stores them (in sRGB, which the file stands for), within the precision of
+// the format's shared exponent. The stand-in host writes no Radiance file:
+// these are the library's saves of the grey, Gray.icc and Adobe RGB photos
+// (CMYK and Lab are refused without --to-srgb, which the library's save does
+// not take).
+TEST_F(WrittenColours, RadianceFloatsStandForThePhotosColours) {
   int cells = 0;
   checkWriters(true, cells);
-  EXPECT_EQ(cells, 5 * 2);
+  EXPECT_EQ(cells, 3);
 }
 
 // The painting's writers Qt brings (PGM here) hold a grey painting in the

@@ -995,6 +995,14 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Die EXIF-Metadaten wurden weggelassen: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>Die GPS-Metadaten wurden weggelassen: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>Die EXIF-Interoperabilitäts-Metadaten wurden weggelassen: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Ohne ihre Ebeneneffekte behaltene Ebenen: %1</translation>
     </message>

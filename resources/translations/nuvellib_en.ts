@@ -995,6 +995,14 @@ Please verify the correct file name was given.</translation>
         <translation>The EXIF metadata was left out: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>The GPS metadata was left out: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>The EXIF Interoperability metadata was left out: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Layers kept without their layer effects: %1</translation>
     </message>

@@ -995,6 +995,14 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Se omitieron los metadatos EXIF: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>Se omitieron los metadatos GPS: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>Se omitieron los metadatos de interoperabilidad EXIF: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Capas conservadas sin sus efectos de capa: %1</translation>
     </message>

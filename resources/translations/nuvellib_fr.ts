@@ -995,6 +995,14 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Les métadonnées EXIF ont été laissées de côté : %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>Les métadonnées GPS ont été laissées de côté : %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>Les métadonnées d’interopérabilité EXIF ont été laissées de côté : %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Calques conservés sans leurs effets de calque : %1</translation>
     </message>

@@ -995,6 +995,14 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>I metadati EXIF sono stati tralasciati: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>I metadati GPS sono stati tralasciati: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>I metadati di interoperabilità EXIF sono stati tralasciati: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Livelli conservati senza i loro effetti livello: %1</translation>
     </message>

@@ -995,6 +995,14 @@ Please verify the correct file name was given.</source>
         <translation>EXIF メタデータは読み込まれませんでした: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>GPS メタデータは読み込まれませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>EXIF 互換性情報のメタデータは読み込まれませんでした: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>レイヤー効果なしで保持されたレイヤー: %1</translation>
     </message>

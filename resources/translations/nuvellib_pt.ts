@@ -995,6 +995,14 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Os metadados EXIF foram deixados de fora: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>Os metadados GPS foram deixados de fora: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>Os metadados de interoperabilidade EXIF foram deixados de fora: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Camadas mantidas sem os seus efeitos de camada: %1</translation>
     </message>

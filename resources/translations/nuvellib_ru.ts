@@ -995,6 +995,14 @@ Please verify the correct file name was given.</source>
         <translation>Метаданные EXIF не прочитаны: %1</translation>
     </message>
     <message>
+        <source>The GPS metadata was left out: %1</source>
+        <translation>Метаданные GPS не прочитаны: %1</translation>
+    </message>
+    <message>
+        <source>The EXIF Interoperability metadata was left out: %1</source>
+        <translation>Метаданные совместимости EXIF не прочитаны: %1</translation>
+    </message>
+    <message>
         <source>Layers kept without their layer effects: %1</source>
         <translation>Слои, сохранённые без эффектов слоя: %1</translation>
     </message>

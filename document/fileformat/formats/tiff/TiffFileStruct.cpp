@@ -462,9 +462,10 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
 
 bool TiffFileStruct::ReadMetaData(PContainerNode root)
 {
+    m_metadataLeftOut.clear();
     if (m_tif && TIFFIsBigTIFF(m_tif))
         return false;
-    return TagsFileStruct::ReadMetaData(root);
+    return ReadMetaDataSettingAside(root, &m_metadataLeftOut);
 }
 
 void TiffFileStruct::open(const char* mode)

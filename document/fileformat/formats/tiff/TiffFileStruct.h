@@ -29,6 +29,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <utility>
@@ -97,8 +98,15 @@ public:
     // The program's own walk of the metadata directories. It reads classic
     // TIFF (4-byte offsets): a BigTIFF's directories are read through
     // libtiff alone (pixels, profile, resolution), its other metadata is not
-    // read (false, the tree left as it was).
+    // read (false, the tree left as it was). A metadata directory (EXIF,
+    // GPS, Interoperability) whose walk spends the walks' budget is set
+    // aside and the rest read (ReadMetaDataSettingAside): the pixels are
+    // read without it, and MetaDataLeftOut says so.
     bool ReadMetaData(PContainerNode root) override;
+    // After ReadMetaData: the load warnings of the metadata directories it
+    // set aside, translated ("The EXIF metadata was left out: File too
+    // large: ..."); else empty.
+    const QStringList& MetaDataLeftOut() const { return m_metadataLeftOut; }
 
     // The plane sample type of a BitsPerSample value: up to 8 bits 8-bit,
     // up to 16 bits 16-bit, up to 64 bits float, more none (0).
@@ -246,6 +254,7 @@ private:
     // the file: the reason, else empty.
     QString m_firstDirectoryCut;
     QString m_directoryValuesCut;
+    QStringList m_metadataLeftOut;
     QString m_resolutionNotTaken;
     bool m_writing = false;
     qint64 m_readSize = -1;

@@ -183,6 +183,8 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         TiffFileStruct tiff(device);
         PContainerNode tree;
         tiff.ReadMetaData(tree);
+        for (const QString& leftOut : tiff.MetaDataLeftOut())
+            AddLoadWarning(leftOut);
         tiff.GetResolution();
         if (!tiff.ResolutionNotTaken().isEmpty())
             AddLoadWarning(tiff.ResolutionNotTaken());
@@ -219,6 +221,8 @@ bool FileFormatTiff::ReadMetaInfo(QIODevice* device, shared_ptr<MetaData>& metad
         TiffFileStruct tiff(device);
         PContainerNode tree;
         tiff.ReadMetaData(tree);
+        for (const QString& leftOut : tiff.MetaDataLeftOut())
+            AddLoadWarning(leftOut);
         tiff.AddStdContainer(tree);
         NodeContainerToMetaData(metadata, tree);
         return true;
