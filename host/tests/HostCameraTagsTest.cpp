@@ -171,7 +171,7 @@ TEST_F(HostCameraTags, DamagedFieldsAreRefusedQuotingTheFile) {
        "black: 70000"},
       {"orf-black-65792.orf",
        "is damaged: The white level 4095 is not above the black level 65792 (tag BlackLevel2).", 0, ""},
-      {"pef-black-65792.pef", "is damaged: The white level 4095 is not above the black level 65792.", 0, ""},
+      {"pef-black-65792.pef", "is damaged: The white level 4095 is not above the black level 65792 (tag BlackLevel).", 0, ""},
       // A compression no decoder of ours takes, a depth outside what the
       // layout holds: quoted. dcraw refuses 2 and 70000 and the wide depth
       // ("Cannot decode file"); it decodes 7 as lossless JPEG, and warns on
