@@ -94,7 +94,7 @@ std::vector<uint16_t> ReadTiff(const std::string& path, int w, int h)
     return px;
 }
 
-struct Pair {
+struct TificcPair {
     const char* name;
     const char* in;
     const char* out;
@@ -102,13 +102,13 @@ struct Pair {
     double meanDE, maxDE;
 };
 
-class TificcImage : public ::testing::TestWithParam<Pair> {};
+class TificcImage : public ::testing::TestWithParam<TificcPair> {};
 
 } // namespace
 
 TEST_P(TificcImage, PlaneConversionMatchesTificc)
 {
-    const Pair& c = GetParam();
+    const TificcPair& c = GetParam();
     const QString tificc = QStandardPaths::findExecutable(QStringLiteral("tificc"));
     ASSERT_FALSE(tificc.isEmpty()) << "tificc (liblcms2-utils) is not installed";
     QTemporaryDir dir;
@@ -184,9 +184,9 @@ TEST_P(TificcImage, PlaneConversionMatchesTificc)
 // 1.22.
 INSTANTIATE_TEST_SUITE_P(Profiles, TificcImage,
     ::testing::Values(
-        Pair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c1", 0.05, 1.8 },
-        Pair { "AdobeRGB_to_LStarRGB", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c1", 0.05, 1.4 },
-        Pair { "sRGB_to_AdobeRGB_exact", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c0", 0.02, 0.7 },
-        Pair { "AdobeRGB_to_LStarRGB_exact", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c0", 0.05,
+        TificcPair { "sRGB_to_AdobeRGB", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c1", 0.05, 1.8 },
+        TificcPair { "AdobeRGB_to_LStarRGB", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c1", 0.05, 1.4 },
+        TificcPair { "sRGB_to_AdobeRGB_exact", "sRGB.icc", "compatibleWithAdobeRGB1998.icc", "-c0", 0.02, 0.7 },
+        TificcPair { "AdobeRGB_to_LStarRGB_exact", "compatibleWithAdobeRGB1998.icc", "LStar-RGB.icc", "-c0", 0.05,
             1.7 }),
-    [](const ::testing::TestParamInfo<Pair>& i) { return std::string(i.param.name); });
+    [](const ::testing::TestParamInfo<TificcPair>& i) { return std::string(i.param.name); });
