@@ -33,7 +33,7 @@ namespace DataStorage {
 
 class BaseDataProcessing : public RefCounted<MultiThreadedLocks> {
 public:
-    using Size = Detail::SizeT<int>;
+    using Size = Nuvel::Detail::SizeT<int>; // (not this namespace's own Detail)
 
     BaseDataProcessing() noexcept : masterCoeff(0.0f), invertFlag(false) {}
     ~BaseDataProcessing() override = default;

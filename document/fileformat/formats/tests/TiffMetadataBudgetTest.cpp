@@ -34,7 +34,7 @@ namespace FormatTests {
 namespace {
 namespace metadata_budget {
 
-const char* const kTiffinfo = "/usr/bin/tiffinfo"; // libtiff-tools
+const char* const kTiffinfoTool = "/usr/bin/tiffinfo"; // libtiff-tools
 
 QString dataFile(const QString& name)
 {
@@ -85,7 +85,7 @@ Loaded load(const QString& path)
 std::vector<std::uint8_t> tiffinfoStrip(const QString& path)
 {
     bool ran = false;
-    const QByteArray text = runTool(kTiffinfo, {QStringLiteral("-d"), path}, &ran);
+    const QByteArray text = runTool(kTiffinfoTool, {QStringLiteral("-d"), path}, &ran);
     std::vector<std::uint8_t> bytes;
     const int at = text.indexOf("Strip 0:");
     if (!ran || at < 0)
@@ -140,7 +140,7 @@ TEST(TiffMetadataBudget, EveryDirectoryTheWalkSetsAsideHasItsFile)
 
 TEST(TiffMetadataBudget, TheDirectoryIsSetAsideAndThePixelsRead)
 {
-    if (!toolsPresent({kTiffinfo}))
+    if (!toolsPresent({kTiffinfoTool}))
         return;
     const std::vector<std::uint8_t> strip = tiffinfoStrip(dataFile(QStringLiteral("exif-within.tif")));
     ASSERT_EQ(strip.size(), 24u * 16u * 3u);
@@ -192,7 +192,7 @@ TEST(TiffMetadataBudget, TheDirectoryIsSetAsideAndThePixelsRead)
 // The program a user runs: the picture written, the word said.
 TEST(TiffMetadataBudget, ConvertWritesThePictureAndSaysWhatWasLeftOut)
 {
-    if (!toolsPresent({kTiffinfo}))
+    if (!toolsPresent({kTiffinfoTool}))
         return;
     QScopedPointer<QTemporaryDir> dir(workDir());
     ASSERT_TRUE(dir->isValid());
