@@ -103,6 +103,13 @@ QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t 
     return QString();
 }
 
+void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags)
+{
+    TagsFileStruct::RefuseNoValues(dir, {});
+    for (const Declaration* d : tags)
+        TagsFileStruct::RefuseNoValues(dir, {d->name});
+}
+
 QString RefusalText(const char* name, const QString& why)
 {
     return QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +

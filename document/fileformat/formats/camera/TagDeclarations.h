@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -130,6 +131,13 @@ QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t 
 // "Damaged file! The tag X cannot be used (why)." — a declaration's
 // refusal.
 QString RefusalText(const char* name, const QString& why);
+
+// A reader's refusal of the tags it takes from `dir` that the file stores
+// with no values, with values past the end of the file, of a type the tag
+// engine does not know or set aside, or of a directory cut short
+// (TagsFileStruct::RefuseNoValues, by the declarations' names; with no
+// tags, the directory's cut alone).
+void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags);
 
 // The values of one directory's declared tags.
 class DeclaredTags {

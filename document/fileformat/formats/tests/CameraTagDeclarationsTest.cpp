@@ -152,6 +152,110 @@ std::vector<Reader> srwReaders()
     return r;
 }
 
+// Where an ARW tag's entries lie: Sony's maker note (after its 12-byte
+// header; offsets from the file's start), the Minolta directory it points
+// to, the DNG private data's directory, or the TIFF walk. (The SR2
+// directory is enciphered: arwSr2Cells; the MRW block is no directory of
+// entries.)
+std::vector<EntryAt> arwEntries(const Reader& reader, const std::vector<unsigned char>& sound, const Declaration& d)
+{
+    const std::string where = d.where;
+    std::vector<unsigned char> probe = sound;
+    TiffBytes t(probe);
+    std::vector<EntryAt> found;
+    // The entries of `number` in the directory at `ifd` (and where it is).
+    auto in = [&](std::uint32_t ifd, unsigned number, const char* name, std::vector<EntryAt>& out) {
+        if (ifd < 8 || std::size_t(ifd) + 2 > probe.size())
+            return;
+        const std::uint32_t n = t.get(ifd, 2);
+        for (std::uint32_t i = 0; i < n && std::size_t(ifd) + 2 + 12 * std::size_t(i + 1) <= probe.size(); ++i)
+            if (t.get(std::size_t(ifd) + 2 + 12 * std::size_t(i), 2) == number)
+                out.push_back({std::size_t(ifd) + 2 + 12 * std::size_t(i), ifd, n, 0, name});
+    };
+    if (where == "MakerNote" || where == "MinoltaTags") {
+        for (const EntryAt& e : t.find(37500)) {
+            std::uint32_t note = t.get(e.at + 8, 4);
+            if (std::size_t(note) + 12 <= probe.size() && std::memcmp(&probe[note], "SONY", 4) == 0)
+                note += 12;
+            if (where == "MakerNote") {
+                in(note, d.number, "MakerNote", found);
+                continue;
+            }
+            std::vector<EntryAt> pointer;
+            in(note, 0xB028, "MakerNote", pointer);
+            for (const EntryAt& p : pointer)
+                in(t.get(p.at + 8, 4), d.number, "MinoltaTags", found);
+        }
+        return found;
+    }
+    if (where == "DNGPrivateData") {
+        for (const EntryAt& e : t.find(50740))
+            in(t.get(e.at + 8, 4), d.number, "DNGPrivateData", found);
+        return found;
+    }
+    if (where == "SR2SubIFD" || where == "MRWInfo" || d.number == 0)
+        return found;
+    return tiffEntries(reader, sound, d);
+}
+
+// The cells of the SR2 directory's tags: the block deciphered in place
+// (always little-endian; its offsets are the file's), the cells of its
+// entries made there, and each edited file enciphered again.
+TagCells arwSr2Cells(const Reader& reader, const std::vector<unsigned char>& sound, const Declaration& d)
+{
+    if (std::string(d.where) != "SR2SubIFD")
+        return tiffCells(reader, sound, d);
+    std::vector<unsigned char> probe = sound;
+    TiffBytes t(probe);
+    std::uint32_t at = 0, length = 0, key = 0;
+    for (const EntryAt& p : t.find(50740)) {
+        const std::uint32_t priv = t.get(p.at + 8, 4);
+        for (std::uint32_t i = 0; i < t.get(priv, 2); ++i) {
+            const std::size_t e = std::size_t(priv) + 2 + 12 * std::size_t(i);
+            const unsigned id = t.get(e, 2);
+            if (id == 0x7200)
+                at = t.get(e + 8, 4);
+            else if (id == 0x7201)
+                length = t.get(e + 8, 4);
+            else if (id == 0x7221)
+                key = t.get(e + 8, 4); // (as the reader takes it: a LONG in the file's order)
+        }
+    }
+    if (at == 0 || length == 0 || std::size_t(at) + length > sound.size())
+        return {};
+    auto cipher = [&](std::vector<unsigned char>& f) {
+        std::vector<unsigned char> block(f.begin() + at, f.begin() + at + length);
+        ArwTesting::SonyCipher(block, key);
+        std::copy(block.begin(), block.end(), f.begin() + at);
+    };
+    // (The file's byte order set to the block's while its cells are made.)
+    std::vector<unsigned char> plain = sound;
+    cipher(plain);
+    plain[0] = plain[1] = 'I';
+    Reader inner = reader;
+    inner.cells = nullptr;
+    inner.entries = [at](const std::vector<unsigned char>& f, const Declaration& decl) {
+        std::vector<unsigned char> copy = f;
+        TiffBytes b(copy);
+        std::vector<EntryAt> found;
+        const std::uint32_t n = b.get(at, 2);
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (b.get(std::size_t(at) + 2 + 12 * std::size_t(i), 2) == decl.number)
+                found.push_back({std::size_t(at) + 2 + 12 * std::size_t(i), at, n, 0, "SR2SubIFD"});
+        return found;
+    };
+    TagCells cells = tiffCells(inner, plain, d);
+    auto back = [&](std::vector<unsigned char>& f) {
+        f[0] = sound[0];
+        f[1] = sound[1];
+        cipher(f);
+    };
+    back(cells.without);
+    for (Edit& e : cells.edits)
+        back(e.file);
+    return cells;
+}
+
 std::vector<Reader> arwReaders()
 {
     std::vector<Reader> r;
@@ -169,10 +273,17 @@ std::vector<Reader> arwReaders()
         o.orientation = 6;
         o.sonyCurve = {8000, 10400, 12900, 14100};
         o.cfa = {0, 1, 1, 2};
+        if (!big)
+            o.minoltaLevels = {2000, 1024, 1600}; // (the SR2 levels after them are the ones taken)
         std::vector<std::uint16_t> coded;
         RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
-        r.push_back({big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
-                     &develop<FileFormatArw>, arw});
+        Reader reader{big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
+                      &develop<FileFormatArw>, arw};
+        reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
+            return arwEntries(reader, sound, d);
+        };
+        reader.cells = &arwSr2Cells;
+        r.push_back(reader);
     }
     {
         // Two-byte samples of 14 bits, uncompressed.
@@ -189,8 +300,13 @@ std::vector<Reader> arwReaders()
             o.rawData.push_back(static_cast<unsigned char>(v));
             o.rawData.push_back(static_cast<unsigned char>(v >> 8));
         }
-        r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
-                     &develop<FileFormatArw>, arw});
+        Reader reader{"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); }, &develop<FileFormatArw>,
+                      arw};
+        reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
+            return arwEntries(reader, sound, d);
+        };
+        reader.cells = &arwSr2Cells;
+        r.push_back(reader);
     }
     return r;
 }

@@ -261,16 +261,16 @@ std::vector<Case> cases()
                  cr2Develop, unusable("ColorBalance", "it is stored with the field type 4")});
     c.push_back({"ARW SR2SubIFDOffset of type BYTE",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 1, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1")});
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1 (BYTE), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDOffset of type SLONG",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 9, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9")});
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9 (SLONG), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDLength of type RATIONAL",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 5, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5 (RATIONAL), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDLength of type FLOAT",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 11, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11 (FLOAT), which it does not have (it is SHORT, LONG or IFD)")});
     // A linearization table of a type other than SHORT or LONG: its entries
     // are not read from the bytes of another type (those after the table).
     const auto dngDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); };
