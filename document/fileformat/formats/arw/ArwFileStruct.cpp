@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <mutex>
 #include <cmath>
@@ -95,7 +96,7 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     const PContainerNode exifDir = root.GetSubContainer("EXIF");
     for (const auto& pointer : {std::make_pair(&T::SubIFDs, ifd0), std::make_pair(&T::ExifIFD, ifd0),
                                 std::make_pair(&T::MakerNote, exifDir)}) {
-        const QString why = pointerUnfit(*pointer.first, pointer.second);
+        const QString why = CameraTags::PointerUnfit(*this, *pointer.first, pointer.second);
         if (!why.isEmpty())
             throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
     }

@@ -50,11 +50,6 @@ public:
     // the tag engine follows (SubIFDs, the EXIF directory's, the maker
     // note's) that their declarations do not take.
     void refuseUnreadTags(const PContainerNode& root);
-    // The entry of a pointer the tag engine follows rather than keeps, read
-    // again from its directory and judged by its declaration, its place
-    // too (not into the file's header, nor into the directory that holds
-    // it): why it is unfit, empty when it is fit or absent.
-    QString pointerUnfit(const CameraTags::Declaration& d, const PContainerNode& dir);
 
     // ---- hooks of the tag engine and the private blocks
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;

@@ -144,43 +144,6 @@ bool arwSaidUnfit(CameraSensor& sensor, const CameraTags::Declaration& d, const 
 
 } // namespace
 
-QString ArwFileStruct::pointerUnfit(const CameraTags::Declaration& d, const PContainerNode& dir)
-{
-    if (dir.IsEmpty() || !dir.GetAttribute("IFD").isValid())
-        return QString();
-    ArwRestorePosition restore(*this);
-    const std::uint64_t at = dir.GetAttribute("IFD").toULongLong();
-    const std::uint64_t entries = dir.GetAttribute("Entries").toULongLong();
-    try {
-        for (std::uint64_t i = 0; i < entries; ++i) {
-            if (!Seek(at + 2 + 12 * i) || ReadWord() != d.number)
-                continue;
-            if (!Seek(at + 2 + 12 * i))
-                return QString();
-            PDataNode e;
-            GetTiffTag(e, 0);
-            if (e.GetAttribute(kUnknownType).toBool())
-                return QString(); // (set aside by the walk, and refused by name)
-            const QString why = CameraTags::UnfitReason(d, e, at, entries);
-            if (!why.isEmpty())
-                return why;
-            if (!Seek(at + 2 + 12 * i + 8))
-                return QString();
-            const std::uint64_t offset = ReadLong();
-            if (offset < 8)
-                return CameraSensor::PointerUnusable(
-                    QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(offset));
-            if (offset >= at && offset < at + 2 + 12 * entries + 4)
-                return CameraSensor::PointerUnusable(
-                    QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(offset));
-            return QString();
-        }
-    } catch (const FileFormatError&) {
-        // (a directory cut short: refused by its own name)
-    }
-    return QString();
-}
-
 // ---------------------------------------------------------------- maker note
 
 void ArwFileStruct::SetMakerNoteDescription(PDataNode entry)

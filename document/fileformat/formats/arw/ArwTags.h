@@ -51,7 +51,7 @@ using namespace CameraTags;
     X(DNGPrivateData, 50740, "IFD0", kLong, 1, 1, Without)                                                            \
     X(SubIFDs, 330, "IFD0", kLong, 1, 1, Refuse)                                                                      \
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)                                                \
-    X(MakerNote, 37500, "EXIF", kNumber | kBytes | kAscii, 1, kAnyCount, Refuse)                                      \
+    X(MakerNote, 37500, "EXIF", kAnyType, 1, kAnyCount, Refuse)                                            \
     X(MinoltaMakerNote, 0xB028, "MakerNote", kLong, 1, 1, Without)                                                    \
     X(JPEGInterchangeFormat, 513, "previews", kLong, 1, 1, Without)                                                   \
     X(JPEGInterchangeFormatLength, 514, "previews", kLong, 1, 1, Without)                                             \
@@ -62,12 +62,8 @@ using namespace CameraTags;
     X(MRWInfo, 0x7250, "DNGPrivateData", kLong | kBytes, 1, kAnyCount, Without)                                       \
     X(WB_RGGBLevels, 0x7313, "SR2SubIFD", kUnsigned | kSShort, 4, 4, Without)
 
-#define CORVANTA_ARW_NAMED_ROW(Name, text, number, where, types, minCount, maxCount, unfit)                         \
-    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
-        number, text, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0,  \
-        0, 0};
 
-CORVANTA_ARW_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_ARW_NAMED_ROW)
+CORVANTA_ARW_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
 inline constexpr const Declaration* kAll[] = {
     CORVANTA_ARW_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 

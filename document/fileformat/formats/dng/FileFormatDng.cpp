@@ -5,6 +5,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/DngTags.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
 
@@ -41,7 +42,7 @@ bool FileFormatDng::CanLoadFile(QIODevice* device) const
                 if (tags.Seek(offset)) {
                     const unsigned n = tags.ReadWord();
                     for (unsigned i = 0; i < n; ++i) {
-                        if (tags.ReadWord() == 50706) {
+                        if (tags.ReadWord() == DngTags::DNGVersion.number) {
                             tags.Seek(0);
                             return true;
                         }

@@ -125,9 +125,9 @@ std::vector<Reader> srwReaders()
             Reader reader{kind == 0 ? "SRW" : kind == 1 ? "SRW row table" : "SRW big-endian",
                           [=] { return CameraRawTesting::WriteSrw(s, o); }, &develop<FileFormatSRW>, srw};
             reader.bareNote = true;
-            reader.signature = {271};
+            reader.signature = {271, 37500};
             // An SRW file is known by its maker's name and its EXIF maker
-            // note. The name develops nothing: the file without it develops
+            // note (without it, or with it elsewhere, a file is not one). The name develops nothing: the file without it develops
             // as the sound one. Without the EXIF pointer: as the file whose
             // EXIF and maker-note values are all renamed.
             reader.without = [](const std::vector<unsigned char>& sound, unsigned tag) {

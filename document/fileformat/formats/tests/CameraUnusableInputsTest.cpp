@@ -474,7 +474,11 @@ std::vector<Case> cases()
             // (The SRW's EXIF pointer to IFD0 and its maker note's to 0 and
             // into the EXIF entries are refused by the tag walk, with their
             // reasons.)
-            if (QByteArray(p.format) == "srw" && (e.makerNote ? e.to == 0 || e.to == p.exif + 2 : e.to == p.ifd0))
+            // (Nor into the EXIF directory itself: refused naming the maker
+            // note, whose place it is not, as a file without one is not an
+            // SRW file; CameraTagDeclarationsTest.cpp tries it.)
+            if (QByteArray(p.format) == "srw" &&
+                (e.makerNote ? e.to == 0 || e.to == p.exif || e.to == p.exif + 2 : e.to == p.ifd0))
                 continue;
             const std::size_t entry = e.makerNote ? p.makerNoteEntry : p.exifEntry;
             const char* format = p.format;
@@ -494,7 +498,7 @@ std::vector<Case> cases()
                                    });
                                },
                          p.develop,
-                         unusable(e.makerNote ? "MakerNote" : "ExifIFD", QStringLiteral("it points %1").arg(QLatin1String(e.where)))});
+                         unusable(e.makerNote ? "MakerNote" : "Exif IFD Pointer", QStringLiteral("it points %1").arg(QLatin1String(e.where)))});
         }
     }
     return c;
