@@ -759,6 +759,63 @@ TEST(CameraTagDeclarations, OrfLevelsOfZeroAndAProcessingDirectoryAtTheEndAreNam
     }
 }
 
+// An ORF BlackLevel2 is four 16-bit words (as the cameras write it, and
+// as dcraw reads it whatever its type). One stored as LONGs is set aside
+// and said: the picture of the file without it (exiftool reads its LONGs,
+// dcraw the words of its first eight bytes: no level both agree on). Those
+// LONGs retyped to SHORT are a SHORT BlackLevel2 of 64 0 66 0, as exiftool
+// and dcraw both read them: developed so.
+TEST(CameraTagDeclarations, AnOrfBlackLevel2IsSixteenBitWordsAndOneOfLongsIsSaid)
+{
+    auto write = [](bool longs, std::vector<unsigned> levels) {
+        OrfTesting::OrfOptions o;
+        o.width = 24;
+        o.height = 16;
+        o.blackLevel2 = std::move(levels);
+        o.blackLevel2Longs = longs;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(100 + (i * 53) % 3900);
+        return OrfTesting::OrfWriter::write(s, o);
+    };
+    auto entry = [](std::vector<unsigned char> f) {
+        const std::vector<EntryAt> e = TiffBytes(f).withMakerNotes().find(0x0600);
+        return e.empty() ? std::size_t(0) : e[0].at;
+    };
+    const std::vector<unsigned char> sound = write(false, {64, 66, 68, 70});
+    const Outcome made = develop<FileFormatOrf>(sound);
+    ASSERT_FALSE(made.picture.empty());
+    EXPECT_EQ(made.warnings, QStringList());
+    const std::vector<unsigned char> longs = write(true, {64, 66, 68, 70});
+    const std::size_t at = entry(longs);
+    ASSERT_NE(at, 0u);
+    std::vector<unsigned char> without = longs;
+    TiffBytes(without).put(at, 2, 0xFEFE);
+    const Outcome bare = develop<FileFormatOrf>(without);
+    ASSERT_FALSE(bare.picture.empty());
+    EXPECT_FALSE(bare.picture == made.picture); // (the levels change the picture)
+    const Outcome asLongs = develop<FileFormatOrf>(longs);
+    EXPECT_EQ(asLongs.error, QString());
+    EXPECT_TRUE(asLongs.picture == bare.picture);
+    EXPECT_EQ(asLongs.warnings,
+              QStringList(QStringLiteral("The tag BlackLevel2 cannot be used (it is stored with the field type 4 "
+                                         "(LONG), which it does not have (it is SHORT)): the picture is developed "
+                                         "without it.")));
+    // Retyped to SHORT: the words of the LONGs' first eight bytes (a
+    // little-endian file).
+    std::vector<unsigned char> retyped = longs;
+    TiffBytes(retyped).put(at + 2, 2, 3);
+    const Outcome asShorts = develop<FileFormatOrf>(retyped);
+    const Outcome words = develop<FileFormatOrf>(write(false, {64, 0, 66, 0}));
+    ASSERT_FALSE(words.picture.empty());
+    EXPECT_TRUE(asShorts.picture == words.picture);
+    EXPECT_EQ(asShorts.warnings, QStringList());
+    // (SHORTs retyped to LONG: the LONGs' rule.)
+    std::vector<unsigned char> wide = sound;
+    TiffBytes(wide).put(entry(sound) + 2, 2, 4);
+    EXPECT_EQ(develop<FileFormatOrf>(wide).warnings, asLongs.warnings);
+}
+
 // Every word the declarations and the readers' rules say, in the eight
 // catalogues.
 TEST(CameraTagDeclarations, TheirWordsAreTranslated)
