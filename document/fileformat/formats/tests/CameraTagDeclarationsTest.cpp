@@ -102,6 +102,35 @@ std::vector<Reader> dngReaders()
         r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
                      dng});
     }
+    {
+        // Tiles of 16 x 16, the EXIF exposure values, opcode lists of no
+        // opcodes, the white point as chromaticity, and the second
+        // illuminant's calibration and reduction matrices.
+        DngTesting::DngOptions o;
+        o.width = 32;
+        o.height = 32;
+        o.bits = 16;
+        o.whiteLevel = 60000;
+        o.blackLevel = {1024};
+        o.tileWidth = 16;
+        o.tileLength = 16;
+        o.colorMatrix2 = {0.7, -0.1, -0.1, -0.4, 1.2, 0.2, -0.1, 0.2, 0.6};
+        o.illuminant2 = 17;
+        o.asShotNeutral.clear();
+        o.mainRationals = {{50729, {0.3457, 0.3585}}};
+        o.mainSRationals = {{50723, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50724, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50725, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50726, {1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+        o.rawShorts = {{339, {1}}};
+        o.opcodeList1 = o.opcodeList2 = o.opcodeList3 = {0, 0, 0, 0};
+        o.exifRationals = {{33434, {1.0 / 125}}, {33437, {5.6}}, {37386, {50}}, {37381, {3}}, {37378, {4.97}}};
+        o.exifShorts = {{34855, {200}}};
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(1500 + (i * 977) % 55000);
+        r.push_back({"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng});
+    }
     return r;
 }
 
