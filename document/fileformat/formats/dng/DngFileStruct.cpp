@@ -388,6 +388,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (A file cut before its first directory's entries ends before its
+    // image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     Seek(0);
     BigEndian = ReadWord() == 0x4D4D;
     ColorPlanes = 0;

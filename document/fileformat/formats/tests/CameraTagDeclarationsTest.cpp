@@ -16,6 +16,7 @@
 #include "document/fileformat/formats/tests/CameraTagCells.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -653,6 +654,97 @@ TEST(CameraTagDeclarations, AnSrwFileCutInsideItsMakeIsRefusedNamingWhatLiesPast
     whole.close();
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     EXPECT_TRUE(FileFormatSRW().CanLoadFile(&whole));
+}
+
+// Whether the format takes the file and refuses it (its error text).
+template <class Format> bool refusedWhole(QFile& file, QString& error)
+{
+    Format format;
+    if (!format.CanLoadFile(&file)) {
+        error = format.ErrorText();
+        return false;
+    }
+    file.seek(0);
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    const bool loaded = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
+    error = format.ErrorText();
+    return !loaded;
+}
+
+// A DNG or SRW file (each sound file of the tag cells) cut at every byte
+// inside IFD0 (from its count to its link): taken by its name, and refused
+// naming what lies past the end of the file, never "not a picture this
+// program reads" (a DNG cut before its DNGVersion entry was not taken).
+// Through the program, a few of those cuts: refused so, status 3, nothing
+// written; with --accept-partial, the note that it does not apply to a
+// camera file.
+TEST(CameraTagDeclarations, ADngOrSrwFileCutInsideIfd0IsRefusedNamingWhatLiesPastTheEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Kind {
+        const char* extension;
+        std::vector<Reader> readers;
+        std::function<bool(QFile&, QString&)> load;
+    };
+    const Kind kinds[] = {{"dng", dngReaders(), &refusedWhole<FileFormatDng>},
+                          {"srw", srwReaders(), &refusedWhole<FileFormatSRW>}};
+    for (const Kind& kind : kinds)
+        for (const Reader& reader : kind.readers) {
+            SCOPED_TRACE(reader.name);
+            std::vector<unsigned char> sound = reader.write();
+            TiffBytes t(sound);
+            const std::uint32_t ifd0 = t.get(4, 4), end = ifd0 + 2 + 12 * t.get(ifd0, 2) + 4;
+            ASSERT_LE(end, sound.size());
+            std::map<std::string, int> said;
+            const QString path = dir.filePath(QStringLiteral("cut.%1").arg(QLatin1String(kind.extension)));
+            for (std::uint32_t cut = ifd0; cut < end; ++cut) {
+                SCOPED_TRACE(cut);
+                {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+                }
+                QFile in(path);
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                QString error;
+                EXPECT_TRUE(kind.load(in, error)) << error.toStdString();
+                const bool named = error.contains(QLatin1String("past the end of the file")) ||
+                                   error == QStringLiteral("Read error!");
+                EXPECT_TRUE(named) << error.toStdString();
+                ++said[error.toStdString()];
+            }
+            for (const auto& k : said)
+                std::printf("[ %s cut inside IFD0 ] %d: %s\n", reader.name, k.second, k.first.c_str());
+            // (The count's first byte, the first entry, the middle, the
+            // link's last byte missing.)
+            for (const std::uint32_t cut : {ifd0 + 1, ifd0 + 2 + 6, (ifd0 + end) / 2, end - 1}) {
+                SCOPED_TRACE(cut);
+                {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+                }
+                const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+                EXPECT_EQ(got.status, 3);
+                EXPECT_TRUE(got.written.isNull());
+                EXPECT_FALSE(got.said.contains(QLatin1String("not a picture"))) << got.said.toStdString();
+                EXPECT_TRUE(got.said.contains(QLatin1String("past the end of the file")) ||
+                            got.said.contains(QLatin1String("the file ends before the image is complete")))
+                    << got.said.toStdString();
+                const HostConvert partial = hostConvert(path, dir.filePath("out.png"), {"--accept-partial"});
+                EXPECT_EQ(partial.status, 3);
+                EXPECT_TRUE(partial.written.isNull());
+                EXPECT_TRUE(partial.said.startsWith(QStringLiteral("corvanta-host: --accept-partial does not apply "
+                                                                   "to the camera file %1")
+                                                        .arg(path)))
+                    << partial.said.toStdString();
+                EXPECT_TRUE(partial.said.endsWith(got.said)) << partial.said.toStdString();
+            }
+            QFile::remove(path);
+        }
 }
 
 // The ARW private data: a pointer to it into the file's header or into
