@@ -72,13 +72,13 @@ CORVANTA_DEFINE_TAGS(CORVANTA_ORF_MAKERNOTE_TAGS)
 } // namespace MakerNote
 
 namespace ImageProcessing {
-// (BlackLevel2: four 16-bit words, as the cameras write them and as dcraw
-// reads them whatever the type; a LONG one is no level both references
-// agree on: exiftool reads its LONGs, dcraw the 16-bit words of its first
-// eight bytes. It is set aside and said.)
+// (BlackLevel2: SHORTs as the cameras write them, or LONGs taken as
+// stored, as exiftool reads them. SHORTs are read as stored whatever
+// bytes they were: LONGs retyped to SHORT are the 16-bit words of their
+// first bytes, as exiftool and dcraw both read them.)
 #define CORVANTA_ORF_IMAGEPROCESSING_TAGS(X, V)                                                                    \
     V(WB_RBLevels, 0x0100, "ImageProcessing", kUnsigned, 2, 4, Without, 0, 0, 65535)                               \
-    X(BlackLevel2, 0x0600, "ImageProcessing", kShort, 3, 4, Without)                                  \
+    X(BlackLevel2, 0x0600, "ImageProcessing", kUnsigned, 3, 4, Without)                               \
     V(ValidBits, 0x0611, "ImageProcessing", kUnsigned, 1, 2, Without, 0, 0, 65535)
 CORVANTA_DEFINE_TAGS(CORVANTA_ORF_IMAGEPROCESSING_TAGS)
 } // namespace ImageProcessing
@@ -86,7 +86,7 @@ CORVANTA_DEFINE_TAGS(CORVANTA_ORF_IMAGEPROCESSING_TAGS)
 namespace RawInfo {
 #define CORVANTA_ORF_RAWINFO_TAGS(X, V)                                                                            \
     V(WB_RBLevelsUsed, 0x0100, "RawInfo", kUnsigned, 2, 4, Without, 0, 0, 65535)                                   \
-    X(BlackLevel2, 0x0600, "RawInfo", kShort, 3, 4, Without)                                          \
+    X(BlackLevel2, 0x0600, "RawInfo", kUnsigned, 3, 4, Without)                                       \
     V(ValidPixelDepth, 0x0611, "RawInfo", kUnsigned, 1, 2, Without, 0, 0, 65535)
 CORVANTA_DEFINE_TAGS(CORVANTA_ORF_RAWINFO_TAGS)
 } // namespace RawInfo

@@ -880,13 +880,14 @@ TEST(CameraTagDeclarations, OrfLevelsOfZeroAndAProcessingDirectoryAtTheEndAreNam
     }
 }
 
-// An ORF BlackLevel2 is four 16-bit words (as the cameras write it, and
-// as dcraw reads it whatever its type). One stored as LONGs is set aside
-// and said: the picture of the file without it (exiftool reads its LONGs,
-// dcraw the words of its first eight bytes: no level both agree on). Those
-// LONGs retyped to SHORT are a SHORT BlackLevel2 of 64 0 66 0, as exiftool
-// and dcraw both read them: developed so.
-TEST(CameraTagDeclarations, AnOrfBlackLevel2IsSixteenBitWordsAndOneOfLongsIsSaid)
+// An ORF BlackLevel2 stored as LONGs is taken as stored (as exiftool reads
+// it): developed as the SHORT file of the same levels, in silence. Those
+// LONGs retyped to SHORT are the 16-bit words of their first eight bytes,
+// 64 0 66 0 in a little-endian file, as exiftool and dcraw both read them
+// (dcraw takes the levels as 16-bit words whatever the type): developed as
+// the SHORT file of those words, in silence. SHORTs retyped to LONG are
+// LONGs of other words, beyond 16 bits: refused quoting the level.
+TEST(CameraTagDeclarations, AnOrfBlackLevel2OfLongsRetypedToShortIsReadAsItsWords)
 {
     auto write = [](bool longs, std::vector<unsigned> levels) {
         OrfTesting::OrfOptions o;
@@ -910,31 +911,22 @@ TEST(CameraTagDeclarations, AnOrfBlackLevel2IsSixteenBitWordsAndOneOfLongsIsSaid
     const std::vector<unsigned char> longs = write(true, {64, 66, 68, 70});
     const std::size_t at = entry(longs);
     ASSERT_NE(at, 0u);
-    std::vector<unsigned char> without = longs;
-    TiffBytes(without).put(at, 2, 0xFEFE);
-    const Outcome bare = develop<FileFormatOrf>(without);
-    ASSERT_FALSE(bare.picture.empty());
-    EXPECT_FALSE(bare.picture == made.picture); // (the levels change the picture)
     const Outcome asLongs = develop<FileFormatOrf>(longs);
-    EXPECT_EQ(asLongs.error, QString());
-    EXPECT_TRUE(asLongs.picture == bare.picture);
-    EXPECT_EQ(asLongs.warnings,
-              QStringList(QStringLiteral("The tag BlackLevel2 cannot be used (it is stored with the field type 4 "
-                                         "(LONG), which it does not have (it is SHORT)): the picture is developed "
-                                         "without it.")));
-    // Retyped to SHORT: the words of the LONGs' first eight bytes (a
-    // little-endian file).
+    EXPECT_TRUE(asLongs.picture == made.picture);
+    EXPECT_EQ(asLongs.warnings, QStringList());
     std::vector<unsigned char> retyped = longs;
     TiffBytes(retyped).put(at + 2, 2, 3);
     const Outcome asShorts = develop<FileFormatOrf>(retyped);
     const Outcome words = develop<FileFormatOrf>(write(false, {64, 0, 66, 0}));
     ASSERT_FALSE(words.picture.empty());
+    EXPECT_FALSE(words.picture == made.picture); // (the levels change the picture)
     EXPECT_TRUE(asShorts.picture == words.picture);
     EXPECT_EQ(asShorts.warnings, QStringList());
-    // (SHORTs retyped to LONG: the LONGs' rule.)
     std::vector<unsigned char> wide = sound;
     TiffBytes(wide).put(entry(sound) + 2, 2, 4);
-    EXPECT_EQ(develop<FileFormatOrf>(wide).warnings, asLongs.warnings);
+    const Outcome asWide = develop<FileFormatOrf>(wide);
+    EXPECT_TRUE(asWide.picture.empty());
+    EXPECT_TRUE(asWide.error.contains(QLatin1String("BlackLevel2"))) << asWide.error.toStdString();
 }
 
 // Every word the declarations and the readers' rules say, in the eight

@@ -13,7 +13,6 @@
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
-#include "document/fileformat/formats/tests/CameraTagCells.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
@@ -157,12 +156,9 @@ TEST(CameraTagTypes, ATakenTagOfAnUnknownTypeIsRefusedByName)
 }
 
 // Maker-note black levels stored as LONGs beyond 16 bits are judged as
-// stored and quoted so (PEF), where they used to be cut to their low 16
-// bits (65792 taken as 256) or held at 65535. The 12-bit files' white
-// level is 4095: a black one below it develops, one at it and above is
-// refused. An ORF BlackLevel2 is four 16-bit words (as dcraw reads it,
-// whatever its type): stored as LONGs, of any value, it is set aside and
-// said, the picture the file's without it.
+// stored and quoted so, where they used to be cut to their low 16 bits
+// (65792 taken as 256) or held at 65535. The 12-bit files' white level is
+// 4095: a black one below it develops, one at it and above is refused.
 TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
 {
     const QString refused = QStringLiteral("Damaged file! The white level 4095 is not above the black level %1.");
@@ -171,11 +167,6 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
         bool develops;
     } cases[] = {{4094, true}, {4095, false}, {65535, false}, {65536, false}, {65792, false}, {70000, false},
                  {0xFFFFFFFFu, false}};
-    OrfOptions bare;
-    bare.blackLevel2.clear();
-    const std::vector<std::uint16_t> samples(std::size_t(bare.width) * std::size_t(bare.height), 4000);
-    const CameraTagCells::Outcome without = CameraTagCells::develop<FileFormatOrf>(OrfWriter::write(samples, bare));
-    ASSERT_FALSE(without.picture.empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.black);
         QString error;
@@ -183,12 +174,14 @@ TEST(CameraTagTypes, BlackLevelsBeyondSixteenBitsAreQuotedAsStored)
             OrfOptions o;
             o.blackLevel2Longs = true;
             o.blackLevel2 = {64, 64, unsigned(c.black), 64};
-            const CameraTagCells::Outcome got = CameraTagCells::develop<FileFormatOrf>(OrfWriter::write(samples, o));
-            EXPECT_TRUE(got.picture == without.picture) << "ORF";
-            EXPECT_EQ(got.error, QString()) << "ORF";
-            EXPECT_EQ(got.warnings, QStringList(QStringLiteral(
-                                    "The tag BlackLevel2 cannot be used (it is stored with the field type 4 (LONG), "
-                                    "which it does not have (it is SHORT)): the picture is developed without it.")))
+            std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height), 4000);
+            const bool developed = !developedBytes<FileFormatOrf>(OrfWriter::write(s, o), &error).empty();
+            EXPECT_EQ(developed, c.develops) << "ORF";
+            // (Named by the tag they come from.)
+            EXPECT_EQ(error, c.develops ? QString()
+                                        : QStringLiteral("Damaged file! The white level 4095 is not above the black "
+                                                         "level %1 (tag BlackLevel2).")
+                                              .arg(c.black))
                 << "ORF";
         }
         {
