@@ -39,6 +39,10 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+namespace CameraTags {
+struct Declaration;
+}
+
 // The longer side in pixels of the preview a full camera RAW load delivers.
 constexpr unsigned RawThumbnailSize = 160;
 
@@ -267,8 +271,11 @@ public:
     // one to IFD0 or one back into the directory that holds it leads to no
     // development input (the white balance and levels of the maker note),
     // and is said by the rule (tags ExifIFD, MakerNote).
+    // The pointers are found and said by their declarations (`exifPointer`
+    // in IFD0, `makerNote` in the EXIF directory: the reader's rows).
     void CheckInputPointers(const std::function<bool(std::uint64_t at, unsigned n, unsigned char* out)>& read,
-                            bool little);
+                            bool little, const CameraTags::Declaration& exifPointer,
+                            const CameraTags::Declaration& makerNote);
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

@@ -3,6 +3,7 @@
 
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/RowBands.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 
 #include <QCoreApplication>
 
@@ -306,7 +307,8 @@ QString CameraSensor::PointerUnusable(const QString& where)
 }
 
 void CameraSensor::CheckInputPointers(const std::function<bool(std::uint64_t, unsigned, unsigned char*)>& read,
-                                      bool little)
+                                      bool little, const CameraTags::Declaration& exifPointer,
+                                      const CameraTags::Declaration& makerNote)
 {
     auto number = [&](std::uint64_t at, unsigned n, std::uint32_t& v) {
         unsigned char b[4];
@@ -335,7 +337,7 @@ void CameraSensor::CheckInputPointers(const std::function<bool(std::uint64_t, un
     };
     std::uint32_t ifd0 = 0, exif = 0, note = 0;
     std::uint64_t ifd0End = 0, exifEnd = 0;
-    if (!number(4, 4, ifd0) || ifd0 == 0 || !entry(ifd0, 34665, exif, ifd0End))
+    if (!number(4, 4, ifd0) || ifd0 == 0 || !entry(ifd0, exifPointer.number, exif, ifd0End))
         return;
     auto where = [&](std::uint32_t at, std::uint64_t holder, std::uint64_t holderEnd) -> QString {
         if (at == 0)
@@ -348,14 +350,14 @@ void CameraSensor::CheckInputPointers(const std::function<bool(std::uint64_t, un
     };
     const QString exifWhere = where(exif, ifd0, ifd0End);
     if (!exifWhere.isEmpty()) {
-        NoteUnusableInput(QStringLiteral("ExifIFD"), PointerUnusable(exifWhere));
+        NoteUnusableInput(QLatin1String(exifPointer.name), PointerUnusable(exifWhere));
         return;
     }
-    if (!entry(exif, 37500, note, exifEnd))
+    if (!entry(exif, makerNote.number, note, exifEnd))
         return;
     const QString noteWhere = where(note, exif, exifEnd);
     if (!noteWhere.isEmpty())
-        NoteUnusableInput(QStringLiteral("MakerNote"), PointerUnusable(noteWhere));
+        NoteUnusableInput(QLatin1String(makerNote.name), PointerUnusable(noteWhere));
 }
 
 } // namespace FileFormat

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 #include <atomic>
 #include <mutex>
 #include <cmath>
@@ -35,34 +36,6 @@ FileFormatError arwDamaged()
 {
     return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
-
-// The values of one directory, by name (an empty node counts as absent).
-class ArwDir {
-public:
-    explicit ArwDir(const PContainerNode& c) : m_c(c) {}
-    bool empty() const { return m_c.IsEmpty(); }
-    bool has(const char* name) const { return !m_c.IsEmpty() && node(name).ValueCount() > 0; }
-    int count(const char* name) const { return m_c.IsEmpty() ? 0 : node(name).ValueCount(); }
-    unsigned u(const char* name, int i = 0) const { return node(name).GetUIntValue(i); }
-    double d(const char* name, int i = 0) const { return node(name).GetDoubleValue(i); }
-    QString text(const char* name) const { return node(name).GetStringValue(0).trimmed(); }
-    // A byte-typed value as many bytes as its count says (the engine keeps
-    // short ones in a field of four).
-    QByteArray bytes(const char* name) const
-    {
-        const PDataNode n = node(name);
-        QByteArray b = n.GetByteArrayValue(0);
-        const QVariant length = n.GetAttribute("Length");
-        if (length.isValid() && length.toUInt() < unsigned(b.size()))
-            b.truncate(int(length.toUInt()));
-        return b;
-    }
-    PDataNode node(const char* name) const { return m_c.GetDataNode(QByteArray(name)); }
-    PContainerNode sub(const char* name) const { return m_c.IsEmpty() ? PContainerNode() : m_c.GetSubContainer(name); }
-
-private:
-    PContainerNode m_c;
-};
 
 // A white-balance factor from the file is taken when it is usable.
 bool arwUsableFactor(float f)
@@ -107,26 +80,41 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     const PContainerNode ifd0 = root.FindContainer("/TMP/IFD0");
     if (ifd0.IsEmpty())
         return;
+    namespace T = ArwTags;
+    // (The maker note and the EXIF directory make the file Sony's: without
+    // them it is no ARW file, so a pointer to them that cannot be used is
+    // refused.)
+    if (!m_unfitKey.isEmpty())
+        throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(T::SR2SubIFDKey.name, m_unfitKey));
     // The tags the development takes, stored with no values or with
     // values past the end of the file, are refused.
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"),
-                                   {"Orientation", "ImageWidth", "ImageLength", "SubIFDs", "DNGPrivateData",
-                                    "Exif IFD Pointer", "Make", "Model"});
+    CameraTags::RefuseNoValues(ifd0, {&T::Orientation, &T::ImageWidth, &T::ImageLength, &T::SubIFDs,
+                                      &T::DNGPrivateData, &T::ExifIFD, &T::Make, &T::Model});
     // The gamma, and the maker note's colour temperature and levels, are
     // taken; so are the private blocks' depth, levels and white balance.
-    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"Gamma", "MakerNote"});
+    CameraTags::RefuseNoValues(root.GetSubContainer("EXIF"), {&T::Gamma, &T::MakerNote});
+    const PContainerNode exifDir = root.GetSubContainer("EXIF");
+    for (const auto& pointer : {std::make_pair(&T::SubIFDs, ifd0), std::make_pair(&T::ExifIFD, ifd0),
+                                std::make_pair(&T::MakerNote, exifDir)}) {
+        const QString why = CameraTags::PointerUnfit(*this, *pointer.first, pointer.second);
+        if (!why.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
+    }
     const PContainerNode arwNote = root.FindContainer("/TMP/MakerNote");
-    TagsFileStruct::RefuseNoValues(arwNote, {"ColorTemperature", "MinoltaMakerNote"});
-    TagsFileStruct::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
-                                   {"WBInfoA100"});
+    CameraTags::RefuseNoValues(arwNote, {&T::ColorTemperature, &T::MinoltaMakerNote});
+    CameraTags::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
+                               {&T::WBInfoA100});
     const PContainerNode arwPrivate = ifd0.GetSubContainer("DNGPrivateData");
-    TagsFileStruct::RefuseNoValues(arwPrivate, {"SR2SubIFD", "MRWInfo"});
-    TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("MRWInfo"), {});
-    TagsFileStruct::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("SR2SubIFD"),
-                                   {"WB_RGGBLevels"});
-    TagsFileStruct::RefuseNoValues(ifd0.GetSubContainer("SubIFD0"),
-                                   {"ImageWidth", "ImageLength", "BitsPerSample", "Compression", "StripOffsets",
-                                    "StripByteCounts", "CFARepeatPatternDIM", "CFAPattern", "SonyCurve"});
+    // (The SR2 block past the end of the file is named by its directory.)
+    TagsFileStruct::RefuseNoValues(arwPrivate, {"SR2SubIFD"});
+    CameraTags::RefuseNoValues(arwPrivate, {&T::MRWInfo});
+    CameraTags::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("MRWInfo"), {});
+    CameraTags::RefuseNoValues(arwPrivate.IsEmpty() ? arwPrivate : arwPrivate.GetSubContainer("SR2SubIFD"),
+                               {&T::WB_RGGBLevels});
+    CameraTags::RefuseNoValues(ifd0.GetSubContainer("SubIFD0"),
+                               {&T::ImageWidth, &T::ImageLength, &T::BitsPerSample, &T::Compression,
+                                &T::StripOffsets, &T::StripByteCounts, &T::CFARepeatPatternDIM, &T::CFAPattern,
+                                &T::SonyCurve});
 }
 
 bool ArwFileStruct::ReadMetaData(PContainerNode root)
@@ -290,9 +278,15 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             ColorTempAsShot = static_cast<unsigned short>(note.u(ArwTags::ColorTemperature));
         const PContainerNode minoltaNode = noteNode.GetSubContainer("MinoltaTags");
         const Tags minolta(minoltaNode, this);
-        if (!minoltaNode.IsEmpty() && minolta.count(ArwTags::WBInfoA100) >= 3 && minolta.u(ArwTags::WBInfoA100, 1) != 0) {
-            const float g = float(minolta.u(ArwTags::WBInfoA100, 1));
-            arwSetFactors(WhiteBalance, float(minolta.u(ArwTags::WBInfoA100, 0)) / g, float(minolta.u(ArwTags::WBInfoA100, 2)) / g);
+        // (The record's three levels, as its walk read them.)
+        if (!minoltaNode.IsEmpty() && minolta.count(ArwTags::WBInfoA100) >= 3) {
+            const unsigned level[3] = {minolta.u(ArwTags::WBInfoA100, 0), minolta.u(ArwTags::WBInfoA100, 1),
+                                       minolta.u(ArwTags::WBInfoA100, 2)};
+            if (level[1] != 0)
+                arwSetFactors(WhiteBalance, float(level[0]) / float(level[1]), float(level[2]) / float(level[1]));
+            else
+                NoteUnusableInput(QLatin1String(ArwTags::WBInfoA100.name),
+                                  ValueUnusable(QStringLiteral("%1 %2 %3").arg(level[0]).arg(level[1]).arg(level[2])));
         }
         if (note.has(ArwTags::LensType))
             LensInfo = GetLensType(note.u(ArwTags::LensType));
@@ -907,26 +901,33 @@ bool ArwFileStruct::LoadThumbnail(PContainerNode meta, PixelPlane& out, unsigned
 {
     const std::list<QByteArray> paths = GetListOfImages(meta, 3);
     unsigned orientation = 1;
-    const ArwDir ifd0(meta.FindContainer("/TMP/IFD0"));
-    if (ifd0.has("Orientation"))
-        orientation = static_cast<unsigned short>(ifd0.u("Orientation"));
+    // (The preview's directories are judged by the declarations; one that
+    // cannot be used is passed over, in silence: a preview is no picture
+    // of the sensor.)
+    namespace T = ArwTags;
+    const Tags ifd0(meta.FindContainer("/TMP/IFD0"), nullptr);
+    try {
+        if (ifd0.has(T::Orientation))
+            orientation = static_cast<unsigned short>(ifd0.u(T::Orientation));
+    } catch (const FileFormatError&) {
+    }
     if (paths.empty())
         return false;
     const ReaderLimits& limits = ReaderLimits::current();
     try {
         for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
             const bool first = std::next(it) == paths.rend();
-            const ArwDir c(meta.FindContainer(*it));
-            if (c.empty())
+            const Tags c(meta.FindContainer(*it), nullptr);
+            if (c.dir().IsEmpty())
                 continue;
-            const bool hasJpeg = c.has("JPEGInterchangeFormat") && c.has("JPEGInterchangeFormatLength");
+            const bool hasJpeg = c.has(T::JPEGInterchangeFormat) && c.has(T::JPEGInterchangeFormatLength);
             // The stream: kept by the tag reader, else read from the file
             // within its length and the file.
             auto jpegBytes = [&]() -> QByteArray {
-                if (c.has("JPEGInterchangeFormatArray"))
-                    return c.node("JPEGInterchangeFormatArray").GetByteArrayValue(0);
-                const std::uint64_t at = c.u("JPEGInterchangeFormat");
-                const std::uint64_t length = c.u("JPEGInterchangeFormatLength");
+                if (c.has(T::JPEGInterchangeFormatArray))
+                    return c.node(T::JPEGInterchangeFormatArray).GetByteArrayValue(0);
+                const std::uint64_t at = c.u(T::JPEGInterchangeFormat);
+                const std::uint64_t length = c.u(T::JPEGInterchangeFormatLength);
                 if (at >= Size() || length == 0)
                     return QByteArray();
                 limits.checkAllocation(length, "ARW preview");
@@ -936,9 +937,9 @@ bool ArwFileStruct::LoadThumbnail(PContainerNode meta, PixelPlane& out, unsigned
             };
             unsigned w = 0, h = 0;
             QByteArray jpeg;
-            if (c.has("ImageWidth") && c.has("ImageLength")) {
-                w = c.u("ImageWidth");
-                h = c.u("ImageLength");
+            if (c.has(T::ImageWidth) && c.has(T::ImageLength)) {
+                w = c.u(T::ImageWidth);
+                h = c.u(T::ImageLength);
             } else if (hasJpeg) {
                 try {
                     jpeg = jpegBytes();
@@ -959,8 +960,8 @@ bool ArwFileStruct::LoadThumbnail(PContainerNode meta, PixelPlane& out, unsigned
                 continue;
             if (!hasJpeg)
                 continue;
-            if (c.has("Orientation"))
-                orientation = static_cast<unsigned short>(c.u("Orientation"));
+            if (c.has(T::Orientation))
+                orientation = static_cast<unsigned short>(c.u(T::Orientation));
             if (jpeg.isEmpty())
                 jpeg = jpegBytes();
             if (jpeg.isEmpty())

@@ -22,9 +22,11 @@
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/formats/camera/CameraRawFormat.h"
+#include "document/fileformat/formats/camera/TagDeclarations.h"
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -44,8 +46,10 @@ public:
     // be read, IFD0 is missing or no raw data start was found.
     bool ReadMetaData(PContainerNode root) override;
     // Refuses the tags ReadMetaData and GetImageInfo take that the file
-    // stores with no values or with values past its end.
-    static void refuseUnreadTags(const PContainerNode& root);
+    // stores with no values or with values past its end, and the pointers
+    // the tag engine follows (SubIFDs, the EXIF directory's, the maker
+    // note's) that their declarations do not take.
+    void refuseUnreadTags(const PContainerNode& root);
 
     // ---- hooks of the tag engine and the private blocks
     void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length) override;
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<Codecs::RawCodec> m_codec;
     std::vector<unsigned char> m_strip;
     std::uint64_t rawByteCount = UINT64_MAX; // the raw IFD's StripByteCounts (UINT64_MAX: none)
+    QString m_unfitKey; // why the private data's SR2 key cannot be used (refused by its name)
 };
 
 } // namespace FileFormat

@@ -131,6 +131,17 @@ void arwSeekOrThrow(BaseReadWrite& s, unsigned long long position)
         throw FileFormatError::seekError();
 }
 
+// An entry a private walk takes itself, judged by its declaration (its
+// type, count and place as stored): unfit, it is said and not taken.
+bool arwSaidUnfit(CameraSensor& sensor, const CameraTags::Declaration& d, const PDataNode& e, std::uint64_t dirAt,
+                  std::uint64_t entries)
+{
+    const QString why = CameraTags::UnfitReason(d, e, dirAt, entries);
+    if (!why.isEmpty())
+        sensor.NoteUnusableInput(QLatin1String(d.name), why);
+    return !why.isEmpty();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- maker note
@@ -149,11 +160,14 @@ void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
         // A block too short for the header has none.
         const bool sony = ReadBuffer(header, 12, at) == 12 && header[0] == 'S' && header[1] == 'O' &&
                           header[2] == 'N' && header[3] == 'Y';
-        arwSeekOrThrow(*this, sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset));
+        const std::uint64_t noteAt = sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset);
+        arwSeekOrThrow(*this, noteAt);
         const unsigned n = ReadWord();
         if (n == 0)
             return;
         PContainerNode note = blockAttach(blockAttach(root, "TMP"), "MakerNote");
+        note.SetAttribute("IFD", QVariant::fromValue<qulonglong>(noteAt));
+        note.SetAttribute("Entries", n);
         if (!EntriesFit(sony ? std::uint64_t(offset) + 12 : std::uint64_t(offset), n))
             note.SetAttribute(kCut, true);
         for (unsigned i = 0; i < n; ++i) {
@@ -162,7 +176,11 @@ void ArwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
             SetMakerNoteDescription(e);
             if (SetAsidePastEnd(note, e))
                 continue;
-            if (e.GetAttribute("Id").toUInt() == 0xB028) {
+            if (e.GetAttribute("Id").toUInt() == ArwTags::MinoltaMakerNote.number) {
+                // (A pointer of another type or count leads nowhere the
+                // note means: the Minolta directory is left unread, said.)
+                if (arwSaidUnfit(*this, ArwTags::MinoltaMakerNote, e, noteAt, n))
+                    continue;
                 const unsigned long long next = Position();
                 ReadMinoltaTags(note, e.GetUIntValue(0));
                 arwSeekOrThrow(*this, next);
@@ -184,47 +202,55 @@ void ArwFileStruct::ReadMinoltaTags(PContainerNode parent, unsigned int offset)
         if (n == 0)
             return;
         PContainerNode minolta = blockAttach(parent, "MinoltaTags");
+        minolta.SetAttribute("IFD", QVariant::fromValue<qulonglong>(offset));
+        minolta.SetAttribute("Entries", n);
         if (!EntriesFit(offset, n))
             minolta.SetAttribute(kCut, true);
-        const unsigned short order = byteOrder;
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             const unsigned id = e.GetAttribute("Id").toUInt();
-            if (id == 0x0020 && e.GetAttribute(kPastEnd).toBool()) {
-                MarkPastEnd(minolta, "WBInfoA100");
+            if (id == ArwTags::WBInfoA100.number && e.GetAttribute(kPastEnd).toBool()) {
+                MarkPastEnd(minolta, ArwTags::WBInfoA100.name);
                 continue;
             }
             // An entry of a type the parser does not know: skipped, and
             // the white balance record so stored named for the refusal.
             if (e.GetAttribute(kUnknownType).toBool()) {
-                if (id == 0x0020)
-                    e.SetName("WBInfoA100");
+                if (id == ArwTags::WBInfoA100.number)
+                    e.SetName(ArwTags::WBInfoA100.name);
                 SetAsidePastEnd(minolta, e);
                 continue;
             }
             if (id == 0) {
                 e.SetName("MakerNoteVersion");
                 minolta.AddNode(e);
-            } else if (id == 0x0020 && e.HasAttribute("Offset")) {
+            } else if (id == ArwTags::WBInfoA100.number && e.HasAttribute("Offset")) {
                 // Three big-endian levels 150 bytes into the record, in any
-                // file. (An entry whose values sit inside it has no record.)
+                // file; kept with the record's type, count and place as
+                // stored, which its declaration judges.
                 if (e.GetAttribute("Offset").toULongLong() + 150 + 6 > Size()) {
-                    MarkPastEnd(minolta, "WBInfoA100");
+                    MarkPastEnd(minolta, ArwTags::WBInfoA100.name);
                     continue;
                 }
                 const unsigned long long next = Position();
+                const unsigned short order = byteOrder;
                 byteOrder = 0x4D4D;
                 arwSeekOrThrow(*this, e.GetAttribute("Offset").toULongLong() + 150);
-                PDataNode wb("WBInfoA100");
-                wb.SetAttribute("Id", 32);
-                wb.SetAttribute("Type", 3);
-                wb.SetAttribute("Length", 3);
+                PDataNode wb(ArwTags::WBInfoA100.name);
+                for (const char* kept : {"Id", "Type", "Length", "ValuesAt", "NoValues"})
+                    if (e.HasAttribute(kept))
+                        wb.SetAttribute(kept, e.GetAttribute(kept));
                 for (int k = 0; k < 3; ++k)
                     wb.AddValue(int(ReadWord()));
                 minolta.AddNode(wb);
                 byteOrder = order;
                 arwSeekOrThrow(*this, next);
+            } else if (id == ArwTags::WBInfoA100.number) {
+                // (Values in the entry itself: no record, judged by its
+                // count.)
+                e.SetName(ArwTags::WBInfoA100.name);
+                minolta.AddNode(e);
             }
         }
     } catch (...) {
@@ -281,38 +307,49 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
         // The block's place and length: one unsigned number (SHORT, LONG
         // or IFD). Another type or count leaves the block (and its white
         // balance) unread, said by the tag's name.
-        auto sr2Word = [&](const PDataNode& e, const char* name, unsigned& out) {
-            const unsigned type = e.GetAttribute("Type").toUInt();
-            if (type != 3 && type != 4 && type != 13)
-                NoteUnusableInput(QString::fromLatin1(name), TypeUnusable(type));
-            else if (e.ValueCount() != 1)
-                NoteUnusableInput(QString::fromLatin1(name), CountUnfit(unsigned(e.ValueCount()), 1));
-            else {
+        auto sr2Word = [&](const PDataNode& e, const CameraTags::Declaration& d, unsigned& out) {
+            if (arwSaidUnfit(*this, d, e, offset, n))
+                sr2Unusable = true;
+            else
                 out = e.GetUIntValue(0);
-                return;
-            }
-            sr2Unusable = true;
         };
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             GetTiffTag(e, 0);
             SetDNGDescription(e);
+            if (e.GetAttribute("Id").toUInt() == ArwTags::SR2SubIFDKey.number && e.GetAttribute(kUnknownType).toBool()) {
+                m_unfitKey = QCoreApplication::translate("FileFormat", "it is stored with the unknown field type %1")
+                                 .arg(e.GetAttribute("Type").toUInt());
+                sr2Unusable = true;
+            }
             if (SetAsidePastEnd(priv, e))
                 continue;
             switch (e.GetAttribute("Id").toUInt()) {
-            case 0x7200: {
+            case ArwTags::SR2SubIFDOffset.number: {
                 unsigned at = 0;
-                sr2Word(e, "SR2SubIFDOffset", at);
+                sr2Word(e, ArwTags::SR2SubIFDOffset, at);
                 sr2Offset = at > 0x7FFFFFFFu ? -1 : int(at);
                 break;
             }
-            case 0x7201:
-                sr2Word(e, "SR2SubIFDLength", sr2Length);
+            case ArwTags::SR2SubIFDLength.number:
+                sr2Word(e, ArwTags::SR2SubIFDLength, sr2Length);
                 break;
-            case 0x7221:
-                sr2Key = e.GetUIntValue(0);
+            case ArwTags::SR2SubIFDKey.number: {
+                // (The key of another type or count is no key: the block
+                // is left unread and the file refused naming it, as the
+                // block deciphered without its key is no directory.)
+                const QString why = CameraTags::UnfitReason(ArwTags::SR2SubIFDKey, e, offset, n);
+                if (!why.isEmpty()) {
+                    m_unfitKey = why;
+                    sr2Unusable = true;
+                } else {
+                    sr2Key = e.GetUIntValue(0);
+                }
                 break;
-            case 0x7250: {
+            }
+            case ArwTags::MRWInfo.number: {
+                if (arwSaidUnfit(*this, ArwTags::MRWInfo, e, offset, n))
+                    break;
                 const unsigned long long next = Position();
                 ReadMRWInfo(priv, e.GetUIntValue(0));
                 arwSeekOrThrow(*this, next);
@@ -380,13 +417,16 @@ void ArwFileStruct::ReadSR2SubIFD(PContainerNode parent, int offset, unsigned in
         if (n == 0)
             return;
         PContainerNode sr2 = blockAttach(parent, "SR2SubIFD");
+        // (Where it lies in the file, for the values placed inside it.)
+        sr2.SetAttribute("IFD", offset);
+        sr2.SetAttribute("Entries", n);
         if (!inner.EntriesFit(0, n))
             sr2.SetAttribute(kCut, true);
         for (unsigned i = 0; i < n; ++i) {
             PDataNode e;
             inner.GetTiffTag(e, -offset);
-            if (e.GetAttribute("Id").toUInt() == 0x7313) {
-                e.SetName("WB_RGGBLevels");
+            if (e.GetAttribute("Id").toUInt() == ArwTags::WB_RGGBLevels.number) {
+                e.SetName(ArwTags::WB_RGGBLevels.name);
                 if (!SetAsidePastEnd(sr2, e))
                     sr2.AddNode(e);
             }
@@ -404,7 +444,7 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
     try {
         // A block list past the end of the file is named on its parent.
         if (std::uint64_t(offset) + 8 > Size()) {
-            MarkPastEnd(parent, "MRWInfo");
+            MarkPastEnd(parent, ArwTags::MRWInfo.name);
             return;
         }
         arwSeekOrThrow(*this, offset);
@@ -439,15 +479,15 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
             }
             if (tag == 0x00505244 && size > 20) { // PRD
                 put("FirmwareID", Read(8));
-                put("SensorHeight", int(ReadWord()));
-                put("SensorWidth", int(ReadWord()));
+                put(ArwTags::SensorHeight.name, int(ReadWord()));
+                put(ArwTags::SensorWidth.name, int(ReadWord()));
                 put("ImageHeight", int(ReadWord()));
                 put("ImageWidth", int(ReadWord()));
                 put("RawDepth", int(GetChar()));
-                put("BitDepth", int(GetChar()));
-                put("StorageMethod", int(GetChar()));
+                put(ArwTags::BitDepth.name, int(GetChar()));
+                put(ArwTags::StorageMethod.name, int(GetChar()));
                 GetChar();
-                put("BayerPattern", int(GetChar()));
+                put(ArwTags::BayerPattern.name, int(GetChar()));
                 if (!Skip(size - 21))
                     throw FileFormatError::seekError();
             } else if (tag == 0x00574247 && size > 11) { // WBG
@@ -455,7 +495,7 @@ void ArwFileStruct::ReadMRWInfo(PContainerNode parent, unsigned int offset)
                 scale.SetValue(int(GetChar()));
                 for (int i = 0; i < 3; ++i)
                     scale.AddValue(int(GetChar()));
-                PDataNode levels("WB_GBRGLevels");
+                PDataNode levels(ArwTags::WB_GBRGLevels.name);
                 levels.SetValue(int(ReadWord()));
                 for (int i = 0; i < 3; ++i)
                     levels.AddValue(int(ReadWord()));

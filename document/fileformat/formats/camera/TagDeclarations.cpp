@@ -103,6 +103,50 @@ QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t 
     return QString();
 }
 
+QString PointerUnfit(TagsFileStruct& file, const Declaration& d, const PContainerNode& dir, bool place)
+{
+    if (dir.IsEmpty() || !dir.GetAttribute("IFD").isValid())
+        return QString();
+    const unsigned long long back = file.Position();
+    const std::uint64_t at = dir.GetAttribute("IFD").toULongLong();
+    const std::uint64_t entries = dir.GetAttribute("Entries").toULongLong();
+    QString why;
+    try {
+        for (std::uint64_t i = 0; i < entries; ++i) {
+            if (!file.Seek(at + 2 + 12 * i) || file.ReadWord() != d.number)
+                continue;
+            if (!file.Seek(at + 2 + 12 * i))
+                break;
+            PDataNode e;
+            file.GetTiffTag(e, 0);
+            if (e.GetAttribute(TagsFileStruct::kUnknownType).toBool())
+                break;
+            why = UnfitReason(d, e, at, entries);
+            if (!why.isEmpty() || !place || !file.Seek(at + 2 + 12 * i + 8))
+                break;
+            const std::uint64_t offset = file.ReadLong();
+            if (offset < 8)
+                why = CameraSensor::PointerUnusable(
+                    QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(offset));
+            else if (offset >= at && offset < at + 2 + 12 * entries + 4)
+                why = CameraSensor::PointerUnusable(
+                    QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(offset));
+            break;
+        }
+    } catch (const FileFormatError&) {
+        // (a directory cut short: refused by its own name)
+    }
+    file.Seek(back);
+    return why;
+}
+
+void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags)
+{
+    TagsFileStruct::RefuseNoValues(dir, {});
+    for (const Declaration* d : tags)
+        TagsFileStruct::RefuseNoValues(dir, {d->name});
+}
+
 QString RefusalText(const char* name, const QString& why)
 {
     return QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') +

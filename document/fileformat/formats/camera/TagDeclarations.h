@@ -31,6 +31,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,7 @@ namespace Document {
 namespace FileFormat {
 
 class CameraSensor;
+class TagsFileStruct;
 
 namespace CameraTags {
 
@@ -105,11 +107,22 @@ constexpr Declaration Declare(unsigned short number, const char* name, const cha
     inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
         number, #Name, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit,    \
         byValue, low, high};
+// A row for a tag whose name in the tag engine is no identifier
+// ("Exif IFD Pointer"): N(Constant, "name", number, where, types,
+// minCount, maxCount, Refuse | Without), in a list of its own expansion.
+#define CORVANTA_TAG_NAMED_ROW(Name, text, number, where, types, minCount, maxCount, unfit)                         \
+    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
+        number, text, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0,  \
+        0, 0};
 #define CORVANTA_TAG_ADDRESS(Name, ...) &Name,
 #define CORVANTA_DEFINE_TAGS(LIST)                                                                                 \
     LIST(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW)                                                              \
     inline constexpr const ::Nuvel::Document::FileFormat::CameraTags::Declaration* kAll[] = {                       \
         LIST(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
+
+// Every field type the tag engine knows (1 to 13): a maker note's value
+// field is its place whatever its type.
+constexpr unsigned kAnyType = kNumber | kBytes | kAscii;
 
 // The EXIF exposure values every camera reader reports (its "EXIF"
 // directory), declared once and listed in each reader's rows.
@@ -130,6 +143,23 @@ QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t 
 // "Damaged file! The tag X cannot be used (why)." — a declaration's
 // refusal.
 QString RefusalText(const char* name, const QString& why);
+
+// The entry of a pointer the tag engine follows rather than keeps (SubIFDs,
+// the EXIF directory's, the maker note's), read again from `dir` through
+// `file` and judged by its declaration, its place too (not into the
+// file's header, nor into the directory that holds it): why it is unfit,
+// empty when it is fit or absent (or of a type the engine does not know:
+// set aside by the walk, and refused by name). The stream's position is
+// kept. `place` false: the type and count alone (a reader that says the
+// places by CameraSensor::CheckInputPointers).
+QString PointerUnfit(TagsFileStruct& file, const Declaration& d, const PContainerNode& dir, bool place = true);
+
+// A reader's refusal of the tags it takes from `dir` that the file stores
+// with no values, with values past the end of the file, of a type the tag
+// engine does not know or set aside, or of a directory cut short
+// (TagsFileStruct::RefuseNoValues, by the declarations' names; with no
+// tags, the directory's cut alone).
+void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags);
 
 // The values of one directory's declared tags.
 class DeclaredTags {

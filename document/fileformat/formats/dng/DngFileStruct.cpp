@@ -241,9 +241,9 @@ bool finite(double v) { return std::isfinite(v); }
 // which the format rules out): the file is refused with the tag's name, as
 // a reader that took the entry's field for the value would develop it
 // from no value the file gives.
-void refuseNoValues(const Tags& t, std::initializer_list<const char*> names)
+void refuseNoValues(const Tags& t, std::initializer_list<const Declaration*> tags)
 {
-    TagsFileStruct::RefuseNoValues(t.dir(), names);
+    CameraTags::RefuseNoValues(t.dir(), tags);
 }
 
 // A tag with fewer values than its layout needs (a colour matrix of fewer
@@ -388,6 +388,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 {
     if (!TagsFileStruct::ReadMetaData(root))
         return false;
+    // (A file cut before its first directory's entries ends before its
+    // image.)
+    TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
     Seek(0);
     BigEndian = ReadWord() == 0x4D4D;
     ColorPlanes = 0;
@@ -419,13 +422,21 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const Tags t0(ifd0, this);
     // The colour and exposure tags the development takes (the make, model,
     // version and lens of no values are only absent).
-    refuseNoValues(t0, {"NewSubfileType", "SubIFDs", "Orientation", "AnalogBalance", "BaselineExposure", "ShadowScale",
-                        "ColorimetricReference",
-                        "ColorMatrix1", "ColorMatrix2", "ForwardMatrix1", "ForwardMatrix2", "CalibrationIlluminant1",
-                        "CalibrationIlluminant2", "CameraCalibration1", "CameraCalibration2", "ReductionMatrix1",
-                        "ReductionMatrix2", "AsShotNeutral", "AsShotWhiteXY", "ProfileHueSatMapDims",
-                        "ProfileHueSatMapData1", "ProfileHueSatMapData2", "ProfileLookTableDims",
-                        "ProfileLookTableData"});
+    {
+        namespace T = DngTags;
+        refuseNoValues(t0, {&T::NewSubfileType, &T::SubIFDs, &T::Orientation, &T::AnalogBalance,
+                            &T::BaselineExposure, &T::ShadowScale, &T::ColorimetricReference, &T::ColorMatrix1,
+                            &T::ColorMatrix2, &T::ForwardMatrix1, &T::ForwardMatrix2, &T::CalibrationIlluminant1,
+                            &T::CalibrationIlluminant2, &T::CameraCalibration1, &T::CameraCalibration2,
+                            &T::ReductionMatrix1, &T::ReductionMatrix2, &T::AsShotNeutral, &T::AsShotWhiteXY,
+                            &T::ProfileHueSatMapDims, &T::ProfileHueSatMapData1, &T::ProfileHueSatMapData2,
+                            &T::ProfileLookTableDims, &T::ProfileLookTableData});
+        // (SubIFDs, which the tag engine follows and keeps no entry of, as
+        // the file stores it.)
+        const QString why = CameraTags::PointerUnfit(*this, T::SubIFDs, ifd0);
+        if (!why.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(T::SubIFDs.name, why));
+    }
     // A colour matrix holds three values per colour plane, and the analog
     // balance one gain per plane of the matrix.
     for (const Declaration* matrix : {&DngTags::ColorMatrix1, &DngTags::ColorMatrix2})
@@ -578,7 +589,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             const PContainerNode sub = ifd0.GetSubContainer(i);
             const Tags ts(sub, this);
             if (sub.GetName().startsWith("SubIFD"))
-                refuseNoValues(ts, {"NewSubfileType"});
+                refuseNoValues(ts, {&DngTags::NewSubfileType});
             if (sub.GetName().startsWith("SubIFD") && ts.has(DngTags::NewSubfileType) && (ts.u(DngTags::NewSubfileType) & 5) == 0) {
                 raw = sub;
                 break;
@@ -609,11 +620,15 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the raw image directory
     const Tags t(raw, this);
-    refuseNoValues(t, {"Orientation", "ImageWidth", "ImageLength", "DefaultScale", "ActiveArea", "DefaultCropOrigin",
-                       "DefaultCropSize", "PhotometricInterpretation", "Compression", "SamplesPerPixel",
-                       "PlanarConfiguration", "SampleFormat", "BitsPerSample", "WhiteLevel", "BlackLevel",
-                       "BlackLevelRepeatDim", "BlackLevelDeltaH", "BlackLevelDeltaV", "CFARepeatPatternDIM",
-                       "TileWidth", "TileLength", "OpcodeList1", "OpcodeList2", "OpcodeList3"});
+    {
+        namespace T = DngTags;
+        refuseNoValues(t, {&T::Orientation, &T::ImageWidth, &T::ImageLength, &T::DefaultScale, &T::ActiveArea,
+                           &T::DefaultCropOrigin, &T::DefaultCropSize, &T::PhotometricInterpretation,
+                           &T::Compression, &T::SamplesPerPixel, &T::PlanarConfiguration, &T::SampleFormat,
+                           &T::BitsPerSample, &T::WhiteLevel, &T::BlackLevel, &T::BlackLevelRepeatDim,
+                           &T::BlackLevelDeltaH, &T::BlackLevelDeltaV, &T::CFARepeatPatternDIM, &T::TileWidth,
+                           &T::TileLength, &T::OpcodeList1, &T::OpcodeList2, &T::OpcodeList3});
+    }
     refuseShort(t, DngTags::ActiveArea, 4);
     for (const Declaration* pair : {&DngTags::DefaultScale, &DngTags::DefaultCropOrigin, &DngTags::DefaultCropSize,
                                     &DngTags::BlackLevelRepeatDim, &DngTags::CFARepeatPatternDIM})
@@ -826,7 +841,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         Pattern6x6 = repeatRows == 6 && repeatCols == 6;
     }
     if (PhotometricInterpretation == 32803)
-        refuseNoValues(t, {"CFAPattern", "CFALayout"});
+        refuseNoValues(t, {&DngTags::CFAPattern, &DngTags::CFALayout});
     if (t.has(DngTags::CFALayout))
         CFALayout = t.u(DngTags::CFALayout);
     // Rectangular or staggered sites; the other layouts of the format
@@ -907,9 +922,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     const Declaration& offsetsDecl = tiled ? DngTags::TileOffsets : DngTags::StripOffsets;
     const Declaration& countsDecl = tiled ? DngTags::TileByteCounts : DngTags::StripByteCounts;
     const char* offsetsTag = offsetsDecl.name;
-    refuseNoValues(t, {offsetsTag, countsDecl.name});
+    refuseNoValues(t, {&offsetsDecl, &countsDecl});
     if (!tiled)
-        refuseNoValues(t, {"RowsPerStrip"});
+        refuseNoValues(t, {&DngTags::RowsPerStrip});
     for (double v : t.all(offsetsDecl))
         DataOffsets.push_back(unsigned(v));
     for (double v : t.all(countsDecl))

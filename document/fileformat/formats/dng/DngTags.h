@@ -11,9 +11,12 @@ namespace DngTags {
 
 using namespace CameraTags;
 
-// (Raw: the directory of the full-resolution image, IFD0 or a SubIFD.)
+// (Raw: the directory of the full-resolution image, IFD0 or a SubIFD.
+// SubIFDs: the tag engine follows it and keeps no entry; the reader judges
+// it read again.)
 #define CORVANTA_DNG_TAGS(X, V)                                                                                    \
     X(NewSubfileType, 254, "IFD0, SubIFDs", kUnsigned, 1, 1, Refuse)                                               \
+    X(SubIFDs, 330, "IFD0", kLong, 1, kAnyCount, Refuse)                                                           \
     V(Orientation, 274, "IFD0, raw", kUnsigned, 1, 1, Without, 0, 0, 65535)                                                        \
     X(Make, 271, "IFD0", kAscii, 1, kAnyCount, Without)                                                            \
     X(Model, 272, "IFD0", kAscii, 1, kAnyCount, Without)                                                           \

@@ -5,6 +5,8 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/dng/DngFileStruct.h"
+#include "document/fileformat/formats/dng/DngTags.h"
+#include "document/fileformat/formats/camera/Signature.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/raw/RawPlaneVariant.h"
 
@@ -41,7 +43,7 @@ bool FileFormatDng::CanLoadFile(QIODevice* device) const
                 if (tags.Seek(offset)) {
                     const unsigned n = tags.ReadWord();
                     for (unsigned i = 0; i < n; ++i) {
-                        if (tags.ReadWord() == 50706) {
+                        if (tags.ReadWord() == DngTags::DNGVersion.number) {
                             tags.Seek(0);
                             return true;
                         }
@@ -54,6 +56,12 @@ bool FileFormatDng::CanLoadFile(QIODevice* device) const
     } catch (...) {
         // a read past the end: not a DNG
     }
+    // A file named as a DNG file whose first directory lies past its end or
+    // runs past it before its DNGVersion entry (cut inside IFD0): the
+    // reader's to refuse naming the directory that lies past the end.
+    device->seek(0);
+    if (CameraRaw::FirstDirectoryPastEnd(*this, device))
+        return true;
     SetBadFileFormat();
     return false;
 }

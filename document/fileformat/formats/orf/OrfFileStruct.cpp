@@ -138,9 +138,9 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
     namespace T0 = OrfTags::Ifd0;
     const CameraTags::DeclaredTags t0(ifd0, this);
     // The raw image's tags stored with no values are refused.
-    TagsFileStruct::RefuseNoValues(ifd0, {"PhotometricInterpretation", "Orientation", "ImageWidth", "ImageLength",
-                                          "RowsPerStrip", "BitsPerSample", "StripOffsets", "StripByteCounts",
-                                          "Exif IFD Pointer", "Model", "Compression"});
+    CameraTags::RefuseNoValues(ifd0, {&T0::PhotometricInterpretation, &T0::Orientation, &T0::ImageWidth,
+                                      &T0::ImageLength, &T0::RowsPerStrip, &T0::BitsPerSample, &T0::StripOffsets,
+                                      &T0::StripByteCounts, &T0::ExifIFD, &T0::Model, &T0::Compression});
     // The sensor rows are stored uncompressed (1) in every layout, the
     // Huffman rows too (the maker note marks them): another compression is
     // refused quoting it, as the other camera readers do.
@@ -210,7 +210,16 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         YResolution = t0.d(T0::YResolution);
 
     // ---- EXIF
-    const PContainerNode exif = root.GetSubContainer("EXIF");
+    // (Its pointer and the maker note's, as the file stores them: one of a
+    // type or count their rows do not take leaves what it points to
+    // unread, said; their places are said below.)
+    const QString exifUnfit = CameraTags::PointerUnfit(*this, T0::ExifIFD, ifd0, false);
+    if (!exifUnfit.isEmpty())
+        NoteUnusableInput(QLatin1String(T0::ExifIFD.name), exifUnfit);
+    const PContainerNode exif = exifUnfit.isEmpty() ? root.GetSubContainer("EXIF") : PContainerNode();
+    const QString noteUnfit = CameraTags::PointerUnfit(*this, OrfTags::Exif::MakerNote, exif, false);
+    if (!noteUnfit.isEmpty())
+        NoteUnusableInput(QLatin1String(OrfTags::Exif::MakerNote.name), noteUnfit);
     if (!exif.IsEmpty()) {
         namespace TE = OrfTags::Exif;
         const CameraTags::DeclaredTags te(exif, this);
@@ -244,12 +253,18 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
             unsigned long long pos = at;
             return ReadBuffer(out, (long long)n, pos) == (long long)n;
         },
-        isLittleEndian());
-    const PContainerNode makerNote = root.FindContainer("TMP/MakerNote");
-    TagsFileStruct::RefuseNoValues(root.GetSubContainer(QByteArray("EXIF")), {"MakerNote", "CFAPattern"});
-    TagsFileStruct::RefuseNoValues(makerNote, {"ValidBits", "BlackLevel", "RedBalance", "BlueBalance",
-                                               "ImageProcessingIFD", "RawInfoIFD", "ImageProcessingTags",
-                                               "RawInfoTags"});
+        isLittleEndian(), T0::ExifIFD, OrfTags::Exif::MakerNote);
+    const PContainerNode makerNote =
+        exif.IsEmpty() || !noteUnfit.isEmpty() ? PContainerNode() : root.FindContainer("TMP/MakerNote");
+    CameraTags::RefuseNoValues(exif, {&OrfTags::Exif::MakerNote, &OrfTags::Exif::CFAPattern});
+    {
+        namespace TM = OrfTags::MakerNote;
+        CameraTags::RefuseNoValues(makerNote, {&TM::ValidBits, &TM::BlackLevel, &TM::RedBalance, &TM::BlueBalance,
+                                               &TM::ImageProcessingIFD, &TM::RawInfoIFD});
+        // (The sub-directories past the end of the file, or of no entries,
+        // are named by their directories.)
+        TagsFileStruct::RefuseNoValues(makerNote, {"ImageProcessingTags", "RawInfoTags"});
+    }
     if (!makerNote.IsEmpty()) {
         namespace TM = OrfTags::MakerNote;
         const CameraTags::DeclaredTags tm(makerNote, this);
@@ -265,8 +280,10 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
         }
         const PContainerNode processing = makerNote.GetSubContainer("ImageProcessingTags");
         const PContainerNode rawInfo = makerNote.GetSubContainer("RawInfoTags");
-        TagsFileStruct::RefuseNoValues(processing, {"WB_RBLevels", "ValidBits", "BlackLevel2"});
-        TagsFileStruct::RefuseNoValues(rawInfo, {"WB_RBLevelsUsed", "ValidPixelDepth", "BlackLevel2"});
+        namespace TP = OrfTags::ImageProcessing;
+        namespace TR = OrfTags::RawInfo;
+        CameraTags::RefuseNoValues(processing, {&TP::WB_RBLevels, &TP::ValidBits, &TP::BlackLevel2});
+        CameraTags::RefuseNoValues(rawInfo, {&TR::WB_RBLevelsUsed, &TR::ValidPixelDepth, &TR::BlackLevel2});
         auto fromSubDirectory = [&](const PContainerNode& c, const CameraTags::Declaration& levels,
                                     const CameraTags::Declaration& bits, const CameraTags::Declaration& black) {
             const CameraTags::DeclaredTags t(c, this);

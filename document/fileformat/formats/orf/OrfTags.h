@@ -6,6 +6,10 @@
 // Offset bases: IFD0 and EXIF values count from the file's start; the
 // maker note's and its sub-directories' from the maker note's start under
 // the "OLYMPUS" header, from the file's start under the older "OLYMP" one.
+// The tag engine follows ExifIFD and MakerNote and keeps no entry: the
+// reader judges them read again (a maker note's value field is its place
+// whatever its type); one they cannot take leaves the EXIF directory, or
+// the maker note, unread, said.
 
 #include "document/fileformat/formats/camera/TagDeclarations.h"
 
@@ -17,7 +21,7 @@ namespace OrfTags {
 using namespace CameraTags;
 
 namespace Ifd0 {
-#define CORVANTA_ORF_IFD0_TAGS(X, V)                                                                               \
+#define CORVANTA_ORF_IFD0_TAGS(X, V, N)                                                                            \
     X(ImageWidth, 256, "IFD0", kUnsigned, 1, 1, Refuse)                                                            \
     X(ImageLength, 257, "IFD0", kUnsigned, 1, 1, Refuse)                                                           \
     V(BitsPerSample, 258, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                            \
@@ -31,14 +35,18 @@ namespace Ifd0 {
     X(StripByteCounts, 279, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Refuse)                                        \
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
-    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)
-CORVANTA_DEFINE_TAGS(CORVANTA_ORF_IFD0_TAGS)
+    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)
+CORVANTA_ORF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
+inline constexpr const Declaration* kAll[] = {
+    CORVANTA_ORF_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 } // namespace Ifd0
 
 namespace Exif {
 // (CFAPattern: two 16-bit repeat sizes and the colours of 2 x 2 sites.)
 #define CORVANTA_ORF_EXIF_TAGS(X, V)                                                                               \
     X(CFAPattern, 41730, "EXIF", kBytes, 8, 8, Without)                                                            \
+    X(MakerNote, 37500, "EXIF", kAnyType, 1, kAnyCount, Without)                                                  \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 CORVANTA_DEFINE_TAGS(CORVANTA_ORF_EXIF_TAGS)
 } // namespace Exif
@@ -64,6 +72,10 @@ CORVANTA_DEFINE_TAGS(CORVANTA_ORF_MAKERNOTE_TAGS)
 } // namespace MakerNote
 
 namespace ImageProcessing {
+// (BlackLevel2: SHORTs as the cameras write them, or LONGs taken as
+// stored, as exiftool reads them. SHORTs are read as stored whatever
+// bytes they were: LONGs retyped to SHORT are the 16-bit words of their
+// first bytes, as exiftool and dcraw both read them.)
 #define CORVANTA_ORF_IMAGEPROCESSING_TAGS(X, V)                                                                    \
     V(WB_RBLevels, 0x0100, "ImageProcessing", kUnsigned, 2, 4, Without, 0, 0, 65535)                               \
     X(BlackLevel2, 0x0600, "ImageProcessing", kUnsigned, 3, 4, Without)                               \

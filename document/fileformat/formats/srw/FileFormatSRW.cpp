@@ -2,6 +2,7 @@
 
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/camera/Signature.h"
+#include "document/fileformat/formats/srw/SrwTags.h"
 
 #include <QIODevice>
 
@@ -28,7 +29,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
     const unsigned n = tags.ReadWord();
     for (unsigned i = 0; i < n; ++i) {
         const unsigned tag = tags.ReadWord();
-        if (tag == 0x010F) {
+        if (tag == SrwTags::Make.number) {
             tags.Skip(2);
             const unsigned count = tags.ReadLong();
             const unsigned offset = tags.ReadLong();
@@ -38,7 +39,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
             if (!nameLost && tags.Seek(offset) && tags.Read(7) == "SAMSUNG")
                 make = true;
             tags.Seek(back);
-        } else if (tag == 0x8769) {
+        } else if (tag == SrwTags::ExifIFD.number) {
             tags.Skip(6);
             const unsigned offset = tags.ReadLong();
             const unsigned long long back = tags.Position();
@@ -52,7 +53,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
                 if (std::uint64_t(offset) + 2 + 12ull * m > tags.Size())
                     exifLost = true;
                 for (unsigned k = 0; k < m && !exifLost; ++k) {
-                    if (tags.ReadWord() == 0x927C) {
+                    if (tags.ReadWord() == SrwTags::MakerNote.number) {
                         makerNote = true;
                         break;
                     }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 namespace Nuvel {
 namespace Document {
@@ -195,17 +196,31 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     PContainerNode raw = ifd0.GetSubContainer("SubIFD1");
     // The raw image's tags stored with no values are refused.
     // (The model chooses the margins and colour tables.)
-    TagsFileStruct::RefuseNoValues(ifd0,
-                                   {SrwTags::Orientation.name, "SubIFDs", SrwTags::ExifIFD.name, SrwTags::Model.name});
-    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
-                                   {SrwTags::WB_RGGBLevelsUncorrected.name, SrwTags::WB_RGGBLevelsBlack.name});
-    TagsFileStruct::RefuseNoValues(raw, {SrwTags::ImageWidth.name, SrwTags::ImageLength.name,
-                                         SrwTags::BitsPerSample.name, SrwTags::StripOffsets.name,
-                                         SrwTags::RowsPerStrip.name, SrwTags::CFAPattern.name,
-                                         SrwTags::Compression.name, "StripByteCounts",
-                                         // the row table, which chooses the codec
-                                         SrwTags::RowTable.name, SrwTags::RowTableLength.name});
+    namespace T = SrwTags;
+    CameraTags::RefuseNoValues(ifd0, {&T::Orientation, &T::SubIFDs, &T::ExifIFD, &T::Model});
+    CameraTags::RefuseNoValues(root.GetSubContainer("EXIF"), {&T::MakerNote});
+    CameraTags::RefuseNoValues(root.FindContainer("/TMP/MakerNote"),
+                               {&T::WB_RGGBLevelsUncorrected, &T::WB_RGGBLevelsBlack});
+    CameraTags::RefuseNoValues(raw, {&T::ImageWidth, &T::ImageLength, &T::BitsPerSample, &T::StripOffsets,
+                                     &T::RowsPerStrip, &T::CFAPattern, &T::Compression, &T::StripByteCounts,
+                                     // the row table, which chooses the codec
+                                     &T::RowTable, &T::RowTableLength});
+    // The pointers the tag engine follows, as the file stores them: the
+    // SubIFDs (the raw image's directory) and the maker note (which makes
+    // the file Samsung's) are refused where their rows cannot take them.
+    // (A maker note placed in the header or inside the EXIF directory is
+    // no Samsung one: refused, as a file without it is not an SRW file.)
+    for (const auto& pointer : {std::make_pair(&T::SubIFDs, ifd0),
+                                std::make_pair(&T::MakerNote, root.GetSubContainer("EXIF"))}) {
+        const QString why = CameraTags::PointerUnfit(*this, *pointer.first, pointer.second);
+        if (!why.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
+    }
+    // (Without the second SubIFD there is no raw image.)
+    if (raw.IsEmpty())
+        throw CameraRaw::TagMissing(T::SubIFDs.name);
+    // (The strips' sizes are not taken, their row is: one it refuses.)
+    Tags(raw, this).has(T::StripByteCounts);
 
     const Tags t0(ifd0, this);
     if (t0.has(SrwTags::Orientation))
@@ -340,7 +355,7 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             unsigned long long pos = at;
             return ReadBuffer(out, (long long)n, pos) == (long long)n;
         },
-        isLittleEndian());
+        isLittleEndian(), SrwTags::ExifIFD, SrwTags::MakerNote);
     PContainerNode note = exifUsable ? root.FindContainer("/TMP/MakerNote") : PContainerNode();
     if (!note.IsEmpty()) {
         const Tags tn(note, this);
@@ -628,10 +643,11 @@ namespace {
 
 QByteArray previewBytes(PContainerNode& root, const char* path)
 {
-    PContainerNode dir = root.FindContainer(path);
-    if (dir.IsEmpty() || !dir.HasDataNode("JPEGInterchangeFormatArray"))
+    const PContainerNode dir = root.FindContainer(path);
+    const CameraTags::DeclaredTags t(dir, nullptr);
+    if (dir.IsEmpty() || !t.has(SrwTags::JPEGInterchangeFormatArray))
         return QByteArray();
-    return dir.GetDataNode(QByteArray("JPEGInterchangeFormatArray")).GetByteArrayValue(0);
+    return t.node(SrwTags::JPEGInterchangeFormatArray).GetByteArrayValue(0);
 }
 
 } // namespace

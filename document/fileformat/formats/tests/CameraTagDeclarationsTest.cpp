@@ -16,6 +16,7 @@
 #include "document/fileformat/formats/tests/CameraTagCells.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
+#include "document/fileformat/formats/tests/HostConvert.h"
 #include "document/fileformat/formats/tests/OrfWriter.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
@@ -102,6 +103,35 @@ std::vector<Reader> dngReaders()
         r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
                      dng});
     }
+    {
+        // Tiles of 16 x 16, the EXIF exposure values, opcode lists of no
+        // opcodes, the white point as chromaticity, and the second
+        // illuminant's calibration and reduction matrices.
+        DngTesting::DngOptions o;
+        o.width = 32;
+        o.height = 32;
+        o.bits = 16;
+        o.whiteLevel = 60000;
+        o.blackLevel = {1024};
+        o.tileWidth = 16;
+        o.tileLength = 16;
+        o.colorMatrix2 = {0.7, -0.1, -0.1, -0.4, 1.2, 0.2, -0.1, 0.2, 0.6};
+        o.illuminant2 = 17;
+        o.asShotNeutral.clear();
+        o.mainRationals = {{50729, {0.3457, 0.3585}}};
+        o.mainSRationals = {{50723, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50724, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50725, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+                            {50726, {1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+        o.rawShorts = {{339, {1}}};
+        o.opcodeList1 = o.opcodeList2 = o.opcodeList3 = {0, 0, 0, 0};
+        o.exifRationals = {{33434, {1.0 / 125}}, {33437, {5.6}}, {37386, {50}}, {37381, {3}}, {37378, {4.97}}};
+        o.exifShorts = {{34855, {200}}};
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(1500 + (i * 977) % 55000);
+        r.push_back({"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng});
+    }
     return r;
 }
 
@@ -125,9 +155,9 @@ std::vector<Reader> srwReaders()
             Reader reader{kind == 0 ? "SRW" : kind == 1 ? "SRW row table" : "SRW big-endian",
                           [=] { return CameraRawTesting::WriteSrw(s, o); }, &develop<FileFormatSRW>, srw};
             reader.bareNote = true;
-            reader.signature = {271};
+            reader.signature = {271, 37500};
             // An SRW file is known by its maker's name and its EXIF maker
-            // note. The name develops nothing: the file without it develops
+            // note (without it, or with it elsewhere, a file is not one). The name develops nothing: the file without it develops
             // as the sound one. Without the EXIF pointer: as the file whose
             // EXIF and maker-note values are all renamed.
             reader.without = [](const std::vector<unsigned char>& sound, unsigned tag) {
@@ -152,6 +182,110 @@ std::vector<Reader> srwReaders()
     return r;
 }
 
+// Where an ARW tag's entries lie: Sony's maker note (after its 12-byte
+// header; offsets from the file's start), the Minolta directory it points
+// to, the DNG private data's directory, or the TIFF walk. (The SR2
+// directory is enciphered: arwSr2Cells; the MRW block is no directory of
+// entries.)
+std::vector<EntryAt> arwEntries(const Reader& reader, const std::vector<unsigned char>& sound, const Declaration& d)
+{
+    const std::string where = d.where;
+    std::vector<unsigned char> probe = sound;
+    TiffBytes t(probe);
+    std::vector<EntryAt> found;
+    // The entries of `number` in the directory at `ifd` (and where it is).
+    auto in = [&](std::uint32_t ifd, unsigned number, const char* name, std::vector<EntryAt>& out) {
+        if (ifd < 8 || std::size_t(ifd) + 2 > probe.size())
+            return;
+        const std::uint32_t n = t.get(ifd, 2);
+        for (std::uint32_t i = 0; i < n && std::size_t(ifd) + 2 + 12 * std::size_t(i + 1) <= probe.size(); ++i)
+            if (t.get(std::size_t(ifd) + 2 + 12 * std::size_t(i), 2) == number)
+                out.push_back({std::size_t(ifd) + 2 + 12 * std::size_t(i), ifd, n, 0, name});
+    };
+    if (where == "MakerNote" || where == "MinoltaTags") {
+        for (const EntryAt& e : t.find(37500)) {
+            std::uint32_t note = t.get(e.at + 8, 4);
+            if (std::size_t(note) + 12 <= probe.size() && std::memcmp(&probe[note], "SONY", 4) == 0)
+                note += 12;
+            if (where == "MakerNote") {
+                in(note, d.number, "MakerNote", found);
+                continue;
+            }
+            std::vector<EntryAt> pointer;
+            in(note, 0xB028, "MakerNote", pointer);
+            for (const EntryAt& p : pointer)
+                in(t.get(p.at + 8, 4), d.number, "MinoltaTags", found);
+        }
+        return found;
+    }
+    if (where == "DNGPrivateData") {
+        for (const EntryAt& e : t.find(50740))
+            in(t.get(e.at + 8, 4), d.number, "DNGPrivateData", found);
+        return found;
+    }
+    if (where == "SR2SubIFD" || where == "MRWInfo" || d.number == 0)
+        return found;
+    return tiffEntries(reader, sound, d);
+}
+
+// The cells of the SR2 directory's tags: the block deciphered in place
+// (always little-endian; its offsets are the file's), the cells of its
+// entries made there, and each edited file enciphered again.
+TagCells arwSr2Cells(const Reader& reader, const std::vector<unsigned char>& sound, const Declaration& d)
+{
+    if (std::string(d.where) != "SR2SubIFD")
+        return tiffCells(reader, sound, d);
+    std::vector<unsigned char> probe = sound;
+    TiffBytes t(probe);
+    std::uint32_t at = 0, length = 0, key = 0;
+    for (const EntryAt& p : t.find(50740)) {
+        const std::uint32_t priv = t.get(p.at + 8, 4);
+        for (std::uint32_t i = 0; i < t.get(priv, 2); ++i) {
+            const std::size_t e = std::size_t(priv) + 2 + 12 * std::size_t(i);
+            const unsigned id = t.get(e, 2);
+            if (id == 0x7200)
+                at = t.get(e + 8, 4);
+            else if (id == 0x7201)
+                length = t.get(e + 8, 4);
+            else if (id == 0x7221)
+                key = t.get(e + 8, 4); // (as the reader takes it: a LONG in the file's order)
+        }
+    }
+    if (at == 0 || length == 0 || std::size_t(at) + length > sound.size())
+        return {};
+    auto cipher = [&](std::vector<unsigned char>& f) {
+        std::vector<unsigned char> block(f.begin() + at, f.begin() + at + length);
+        ArwTesting::SonyCipher(block, key);
+        std::copy(block.begin(), block.end(), f.begin() + at);
+    };
+    // (The file's byte order set to the block's while its cells are made.)
+    std::vector<unsigned char> plain = sound;
+    cipher(plain);
+    plain[0] = plain[1] = 'I';
+    Reader inner = reader;
+    inner.cells = nullptr;
+    inner.entries = [at](const std::vector<unsigned char>& f, const Declaration& decl) {
+        std::vector<unsigned char> copy = f;
+        TiffBytes b(copy);
+        std::vector<EntryAt> found;
+        const std::uint32_t n = b.get(at, 2);
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (b.get(std::size_t(at) + 2 + 12 * std::size_t(i), 2) == decl.number)
+                found.push_back({std::size_t(at) + 2 + 12 * std::size_t(i), at, n, 0, "SR2SubIFD"});
+        return found;
+    };
+    TagCells cells = tiffCells(inner, plain, d);
+    auto back = [&](std::vector<unsigned char>& f) {
+        f[0] = sound[0];
+        f[1] = sound[1];
+        cipher(f);
+    };
+    back(cells.without);
+    for (Edit& e : cells.edits)
+        back(e.file);
+    return cells;
+}
+
 std::vector<Reader> arwReaders()
 {
     std::vector<Reader> r;
@@ -169,10 +303,17 @@ std::vector<Reader> arwReaders()
         o.orientation = 6;
         o.sonyCurve = {8000, 10400, 12900, 14100};
         o.cfa = {0, 1, 1, 2};
+        if (!big)
+            o.minoltaLevels = {2000, 1024, 1600}; // (the SR2 levels after them are the ones taken)
         std::vector<std::uint16_t> coded;
         RawTesting::EncodeSony8(64, 32, 13, o.rawData, coded);
-        r.push_back({big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
-                     &develop<FileFormatArw>, arw});
+        Reader reader{big ? "ARW big-endian" : "ARW", [=] { return ArwTesting::ArwWriter::write(o); },
+                      &develop<FileFormatArw>, arw};
+        reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
+            return arwEntries(reader, sound, d);
+        };
+        reader.cells = &arwSr2Cells;
+        r.push_back(reader);
     }
     {
         // Two-byte samples of 14 bits, uncompressed.
@@ -189,8 +330,13 @@ std::vector<Reader> arwReaders()
             o.rawData.push_back(static_cast<unsigned char>(v));
             o.rawData.push_back(static_cast<unsigned char>(v >> 8));
         }
-        r.push_back({"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); },
-                     &develop<FileFormatArw>, arw});
+        Reader reader{"ARW two-byte samples", [=] { return ArwTesting::ArwWriter::write(o); }, &develop<FileFormatArw>,
+                      arw};
+        reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
+            return arwEntries(reader, sound, d);
+        };
+        reader.cells = &arwSr2Cells;
+        r.push_back(reader);
     }
     return r;
 }
@@ -497,6 +643,97 @@ TEST(CameraTagDeclarations, AnSrwFileCutInsideItsMakeIsRefusedNamingWhatLiesPast
     EXPECT_TRUE(FileFormatSRW().CanLoadFile(&whole));
 }
 
+// Whether the format takes the file and refuses it (its error text).
+template <class Format> bool refusedWhole(QFile& file, QString& error)
+{
+    Format format;
+    if (!format.CanLoadFile(&file)) {
+        error = format.ErrorText();
+        return false;
+    }
+    file.seek(0);
+    Nuvel::DataStorage::PixelPlane plane;
+    Nuvel::DataStorage::PixelPlane::ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    const bool loaded = format.LoadPlane(&file, plane, profile, metadata, nullptr, nullptr);
+    error = format.ErrorText();
+    return !loaded;
+}
+
+// A DNG or SRW file (each sound file of the tag cells) cut at every byte
+// inside IFD0 (from its count to its link): taken by its name, and refused
+// naming what lies past the end of the file, never "not a picture this
+// program reads" (a DNG cut before its DNGVersion entry was not taken).
+// Through the program, a few of those cuts: refused so, status 3, nothing
+// written; with --accept-partial, the note that it does not apply to a
+// camera file.
+TEST(CameraTagDeclarations, ADngOrSrwFileCutInsideIfd0IsRefusedNamingWhatLiesPastTheEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Kind {
+        const char* extension;
+        std::vector<Reader> readers;
+        std::function<bool(QFile&, QString&)> load;
+    };
+    const Kind kinds[] = {{"dng", dngReaders(), &refusedWhole<FileFormatDng>},
+                          {"srw", srwReaders(), &refusedWhole<FileFormatSRW>}};
+    for (const Kind& kind : kinds)
+        for (const Reader& reader : kind.readers) {
+            SCOPED_TRACE(reader.name);
+            std::vector<unsigned char> sound = reader.write();
+            TiffBytes t(sound);
+            const std::uint32_t ifd0 = t.get(4, 4), end = ifd0 + 2 + 12 * t.get(ifd0, 2) + 4;
+            ASSERT_LE(end, sound.size());
+            std::map<std::string, int> said;
+            const QString path = dir.filePath(QStringLiteral("cut.%1").arg(QLatin1String(kind.extension)));
+            for (std::uint32_t cut = ifd0; cut < end; ++cut) {
+                SCOPED_TRACE(cut);
+                {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+                }
+                QFile in(path);
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                QString error;
+                EXPECT_TRUE(kind.load(in, error)) << error.toStdString();
+                const bool named = error.contains(QLatin1String("past the end of the file")) ||
+                                   error == QStringLiteral("Read error!");
+                EXPECT_TRUE(named) << error.toStdString();
+                ++said[error.toStdString()];
+            }
+            for (const auto& k : said)
+                std::printf("[ %s cut inside IFD0 ] %d: %s\n", reader.name, k.second, k.first.c_str());
+            // (The count's first byte, the first entry, the middle, the
+            // link's last byte missing.)
+            for (const std::uint32_t cut : {ifd0 + 1, ifd0 + 2 + 6, (ifd0 + end) / 2, end - 1}) {
+                SCOPED_TRACE(cut);
+                {
+                    QFile out(path);
+                    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                    out.write(reinterpret_cast<const char*>(sound.data()), qint64(cut));
+                }
+                const HostConvert got = hostConvert(path, dir.filePath("out.png"));
+                EXPECT_EQ(got.status, 3);
+                EXPECT_TRUE(got.written.isNull());
+                EXPECT_FALSE(got.said.contains(QLatin1String("not a picture"))) << got.said.toStdString();
+                EXPECT_TRUE(got.said.contains(QLatin1String("past the end of the file")) ||
+                            got.said.contains(QLatin1String("the file ends before the image is complete")))
+                    << got.said.toStdString();
+                const HostConvert partial = hostConvert(path, dir.filePath("out.png"), {"--accept-partial"});
+                EXPECT_EQ(partial.status, 3);
+                EXPECT_TRUE(partial.written.isNull());
+                EXPECT_TRUE(partial.said.startsWith(QStringLiteral("corvanta-host: --accept-partial does not apply "
+                                                                   "to the camera file %1")
+                                                        .arg(path)))
+                    << partial.said.toStdString();
+                EXPECT_TRUE(partial.said.endsWith(got.said)) << partial.said.toStdString();
+            }
+            QFile::remove(path);
+        }
+}
+
 // The ARW private data: a pointer to it into the file's header or into
 // IFD0 itself, and an SR2 place stored with a field type no reader knows,
 // leave the SR2 white balance unread: the picture of the file without
@@ -628,6 +865,55 @@ TEST(CameraTagDeclarations, OrfLevelsOfZeroAndAProcessingDirectoryAtTheEndAreNam
         EXPECT_TRUE(got.picture.empty());
         EXPECT_TRUE(got.error.contains(QLatin1String("ImageProcessingTags"))) << got.error.toStdString();
     }
+}
+
+// An ORF BlackLevel2 stored as LONGs is taken as stored (as exiftool reads
+// it): developed as the SHORT file of the same levels, in silence. Those
+// LONGs retyped to SHORT are the 16-bit words of their first eight bytes,
+// 64 0 66 0 in a little-endian file, as exiftool and dcraw both read them
+// (dcraw takes the levels as 16-bit words whatever the type): developed as
+// the SHORT file of those words, in silence. SHORTs retyped to LONG are
+// LONGs of other words, beyond 16 bits: refused quoting the level.
+TEST(CameraTagDeclarations, AnOrfBlackLevel2OfLongsRetypedToShortIsReadAsItsWords)
+{
+    auto write = [](bool longs, std::vector<unsigned> levels) {
+        OrfTesting::OrfOptions o;
+        o.width = 24;
+        o.height = 16;
+        o.blackLevel2 = std::move(levels);
+        o.blackLevel2Longs = longs;
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(100 + (i * 53) % 3900);
+        return OrfTesting::OrfWriter::write(s, o);
+    };
+    auto entry = [](std::vector<unsigned char> f) {
+        const std::vector<EntryAt> e = TiffBytes(f).withMakerNotes().find(0x0600);
+        return e.empty() ? std::size_t(0) : e[0].at;
+    };
+    const std::vector<unsigned char> sound = write(false, {64, 66, 68, 70});
+    const Outcome made = develop<FileFormatOrf>(sound);
+    ASSERT_FALSE(made.picture.empty());
+    EXPECT_EQ(made.warnings, QStringList());
+    const std::vector<unsigned char> longs = write(true, {64, 66, 68, 70});
+    const std::size_t at = entry(longs);
+    ASSERT_NE(at, 0u);
+    const Outcome asLongs = develop<FileFormatOrf>(longs);
+    EXPECT_TRUE(asLongs.picture == made.picture);
+    EXPECT_EQ(asLongs.warnings, QStringList());
+    std::vector<unsigned char> retyped = longs;
+    TiffBytes(retyped).put(at + 2, 2, 3);
+    const Outcome asShorts = develop<FileFormatOrf>(retyped);
+    const Outcome words = develop<FileFormatOrf>(write(false, {64, 0, 66, 0}));
+    ASSERT_FALSE(words.picture.empty());
+    EXPECT_FALSE(words.picture == made.picture); // (the levels change the picture)
+    EXPECT_TRUE(asShorts.picture == words.picture);
+    EXPECT_EQ(asShorts.warnings, QStringList());
+    std::vector<unsigned char> wide = sound;
+    TiffBytes(wide).put(entry(sound) + 2, 2, 4);
+    const Outcome asWide = develop<FileFormatOrf>(wide);
+    EXPECT_TRUE(asWide.picture.empty());
+    EXPECT_TRUE(asWide.error.contains(QLatin1String("BlackLevel2"))) << asWide.error.toStdString();
 }
 
 // Every word the declarations and the readers' rules say, in the eight

@@ -267,16 +267,16 @@ std::vector<Case> cases()
                           "it is stored with the field type 4 (LONG), which it does not have (it is SHORT or UNDEFINED)")});
     c.push_back({"ARW SR2SubIFDOffset of type BYTE",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 1, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1")});
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 1 (BYTE), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDOffset of type SLONG",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7200, 4, 1, 9, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9")});
+                 arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9 (SLONG), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDLength of type RATIONAL",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 5, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5 (RATIONAL), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDLength of type FLOAT",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 11, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11 (FLOAT), which it does not have (it is SHORT, LONG or IFD)")});
     // A linearization table of a type other than SHORT or LONG: its entries
     // are not read from the bytes of another type (those after the table).
     const auto dngDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); };
@@ -483,7 +483,11 @@ std::vector<Case> cases()
             // (The SRW's EXIF pointer to IFD0 and its maker note's to 0 and
             // into the EXIF entries are refused by the tag walk, with their
             // reasons.)
-            if (QByteArray(p.format) == "srw" && (e.makerNote ? e.to == 0 || e.to == p.exif + 2 : e.to == p.ifd0))
+            // (Nor into the EXIF directory itself: refused naming the maker
+            // note, whose place it is not, as a file without one is not an
+            // SRW file; CameraTagDeclarationsTest.cpp tries it.)
+            if (QByteArray(p.format) == "srw" &&
+                (e.makerNote ? e.to == 0 || e.to == p.exif || e.to == p.exif + 2 : e.to == p.ifd0))
                 continue;
             const std::size_t entry = e.makerNote ? p.makerNoteEntry : p.exifEntry;
             const char* format = p.format;
@@ -503,7 +507,7 @@ std::vector<Case> cases()
                                    });
                                },
                          p.develop,
-                         unusable(e.makerNote ? "MakerNote" : "ExifIFD", QStringLiteral("it points %1").arg(QLatin1String(e.where)))});
+                         unusable(e.makerNote ? "MakerNote" : "Exif IFD Pointer", QStringLiteral("it points %1").arg(QLatin1String(e.where)))});
         }
     }
     return c;

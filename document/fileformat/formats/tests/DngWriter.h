@@ -70,6 +70,10 @@ struct DngOptions {
     // raw directory.
     std::map<int, std::vector<unsigned>> mainShorts, rawShorts;
     std::map<int, std::vector<double>> mainRationals, mainSRationals, rawRationals;
+    // An EXIF directory (IFD0's pointer to it) of RATIONAL and SHORT
+    // values; none when both are empty.
+    std::map<int, std::vector<double>> exifRationals;
+    std::map<int, std::vector<unsigned>> exifShorts;
 };
 
 class DngWriter {
@@ -381,6 +385,15 @@ private:
         for (const auto& e : m_o.mainNoValues) {
             longs(main, e.first, {e.second});
             main[e.first].count = 0;
+        }
+
+        if (!m_o.exifRationals.empty() || !m_o.exifShorts.empty()) {
+            Ifd exif;
+            for (const auto& e : m_o.exifRationals)
+                rationals(exif, e.first, e.second, false);
+            for (const auto& e : m_o.exifShorts)
+                shorts(exif, e.first, e.second);
+            longs(main, 34665, {writeIfd(file, exif)});
         }
 
         std::uint32_t ifd0;
