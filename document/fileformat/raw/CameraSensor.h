@@ -39,9 +39,16 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-namespace CameraTags {
-struct Declaration;
-}
+// A pointer tag the readers declare (its number and name), taken from the
+// reader's declaration row (any type with `number` and `name`).
+struct PointerTag {
+    template <class Declaration>
+    PointerTag(const Declaration& d) : number(d.number), name(d.name) // (implicit: a reader passes its row)
+    {
+    }
+    unsigned number;
+    const char* name;
+};
 
 // The longer side in pixels of the preview a full camera RAW load delivers.
 constexpr unsigned RawThumbnailSize = 160;
@@ -274,8 +281,7 @@ public:
     // The pointers are found and said by their declarations (`exifPointer`
     // in IFD0, `makerNote` in the EXIF directory: the reader's rows).
     void CheckInputPointers(const std::function<bool(std::uint64_t at, unsigned n, unsigned char* out)>& read,
-                            bool little, const CameraTags::Declaration& exifPointer,
-                            const CameraTags::Declaration& makerNote);
+                            bool little, PointerTag exifPointer, PointerTag makerNote);
 
     // ---- linearization, white balance, tone curve (Linearize.cpp)
     void BuildLinearizationTable();

@@ -3,7 +3,6 @@
 
 #include "document/fileformat/raw/CameraSensor.h"
 #include "document/fileformat/raw/RowBands.h"
-#include "document/fileformat/formats/camera/TagDeclarations.h"
 
 #include <QCoreApplication>
 
@@ -307,8 +306,7 @@ QString CameraSensor::PointerUnusable(const QString& where)
 }
 
 void CameraSensor::CheckInputPointers(const std::function<bool(std::uint64_t, unsigned, unsigned char*)>& read,
-                                      bool little, const CameraTags::Declaration& exifPointer,
-                                      const CameraTags::Declaration& makerNote)
+                                      bool little, PointerTag exifPointer, PointerTag makerNote)
 {
     auto number = [&](std::uint64_t at, unsigned n, std::uint32_t& v) {
         unsigned char b[4];
