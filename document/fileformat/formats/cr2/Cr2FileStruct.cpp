@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace Nuvel {
 namespace Document {
@@ -460,8 +461,8 @@ void Cr2FileStruct::refuseUnreadTags(const PContainerNode& root)
     // its header names as CR2 whose directories up to the raw one's lie past
     // its end is cut short.
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0", "IFD1", "IFD2", "IFD3"});
-    TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {T0::Orientation.name, "Exif IFD Pointer"});
-    TagsFileStruct::RefuseNoValues(root.GetSubContainer("EXIF"), {"MakerNote"});
+    CameraTags::RefuseNoValues(root.FindContainer("/TMP/IFD0"), {&T0::Orientation, &T0::ExifIFD});
+    CameraTags::RefuseNoValues(root.GetSubContainer("EXIF"), {&Cr2Tags::Exif::MakerNote});
     // (A note cut short is named as the maker note.)
     TagsFileStruct::RefuseNoValues(root.FindContainer("/TMP/MakerNote"), {});
     TagsFileStruct::RefuseNoValues(root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries),
@@ -514,7 +515,15 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         else if (!stored.IsEmpty() && !exif.IsEmpty() && noteAt >= exifAt && noteAt < exifEnd)
             where = QCoreApplication::translate("FileFormat", "back into the directory that holds it");
         if (!where.isEmpty())
-            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText("MakerNote", PointerUnusable(where)));
+            throw FileFormatError(ErrorKind::ReadError,
+                                  CameraTags::RefusalText(TE::MakerNote.name, PointerUnusable(where)));
+        // The pointers the tag engine follows, as the file stores them: one
+        // their rows cannot take is refused by name.
+        for (const auto& pointer : {std::make_pair(&T0::ExifIFD, ifd0), std::make_pair(&TE::MakerNote, exif)}) {
+            const QString why = CameraTags::PointerUnfit(*this, *pointer.first, pointer.second);
+            if (!why.isEmpty())
+                throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
+        }
     }
     refuseUnreadTags(root);
     const CameraTags::DeclaredTags t0(ifd0, this);
@@ -548,7 +557,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     // ---- the maker note
     const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
     if (stored.IsEmpty())
-        throw CameraRaw::TagMissing("MakerNote");
+        throw CameraRaw::TagMissing(TE::MakerNote.name);
     const CameraTags::DeclaredTags tm(stored, this);
     judgeEvery(tm, TM::kAll);
     ModelId = tm.has(TM::ModelID) ? tm.u(TM::ModelID) : 0u;

@@ -25,18 +25,29 @@ using namespace CameraTags;
 inline constexpr const char kMakerNoteEntries[] = "MakerNoteEntries";
 
 namespace Ifd0 {
-#define CORVANTA_CR2_IFD0_TAGS(X, V)                                                                               \
+// (ExifIFD: where the EXIF directory lies, which holds the maker note; the
+// tag engine follows it and keeps no entry, so the reader judges it read
+// again.)
+#define CORVANTA_CR2_IFD0_TAGS(X, V, N)                                                                            \
     X(Make, 271, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                   \
     X(Model, 272, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                  \
     V(Orientation, 274, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                             \
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
-    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)
-CORVANTA_DEFINE_TAGS(CORVANTA_CR2_IFD0_TAGS)
+    V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)
+CORVANTA_CR2_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
+inline constexpr const Declaration* kAll[] = {
+    CORVANTA_CR2_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 } // namespace Ifd0
 
 namespace Exif {
-#define CORVANTA_CR2_EXIF_TAGS(X, V) CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
+// (MakerNote: where the Canon maker note lies, whatever its type; the
+// development needs its sensor record, so one that cannot be used refuses
+// the file.)
+#define CORVANTA_CR2_EXIF_TAGS(X, V)                                                                               \
+    X(MakerNote, 37500, "EXIF", kAnyType, 1, kAnyCount, Refuse)                                                    \
+    CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 CORVANTA_DEFINE_TAGS(CORVANTA_CR2_EXIF_TAGS)
 } // namespace Exif
 

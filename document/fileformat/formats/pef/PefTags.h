@@ -39,13 +39,8 @@ namespace Ifd0 {
     V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)
 
-// N(Constant, "name", number, ...): a tag whose name in the tag engine is
-// no identifier.
-#define CORVANTA_PEF_NAMED_ROW(Name, text, number, where, types, minCount, maxCount, unfit)                         \
-    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
-        number, text, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0,  \
-        0, 0};
-CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_PEF_NAMED_ROW)
+// (N rows: CORVANTA_TAG_NAMED_ROW, a tag whose engine name is no identifier.)
+CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
 inline constexpr const Declaration* kAll[] = {
     CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 } // namespace Ifd0

@@ -54,12 +54,7 @@ using namespace CameraTags;
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)                                             \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 
-#define CORVANTA_RW2_NAMED_ROW(Name, text, number, where, types, minCount, maxCount, unfit)                         \
-    inline constexpr ::Nuvel::Document::FileFormat::CameraTags::Declaration Name{                                   \
-        number, text, where, types, minCount, maxCount, ::Nuvel::Document::FileFormat::CameraTags::Unfit::unfit, 0,  \
-        0, 0};
-
-CORVANTA_RW2_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_RW2_NAMED_ROW)
+CORVANTA_RW2_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
 inline constexpr const Declaration* kAll[] = {
     CORVANTA_RW2_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
 
