@@ -204,6 +204,42 @@ private:
     mutable std::map<const Declaration*, QString> m_judged;
 };
 
+// The rows of the shared EXIF exposure list (CORVANTA_EXIF_EXPOSURE_TAGS)
+// as one reader's list declares them: CORVANTA_EXPOSURE_ROWS(Namespace).
+struct ExposureRows {
+    const Declaration& exposureTime;
+    const Declaration& fNumber;
+    const Declaration& focalLength;
+    const Declaration& iso;
+    const Declaration& maxAperture;
+    const Declaration& aperture;
+};
+#define CORVANTA_EXPOSURE_ROWS(NS)                                                                                 \
+    ::Nuvel::Document::FileFormat::CameraTags::ExposureRows                                                        \
+    {                                                                                                              \
+        NS::ExposureTime, NS::FNumber, NS::FocalLength, NS::ISOSpeedRatings, NS::MaxApertureValue, NS::ApertureValue \
+    }
+
+// A camera sensor's exposure values from the EXIF directory's rows, each
+// where its row takes it: the exposure time, the f-number, the focal
+// length, the ISO speed (`withIso` false: the reader's own), and the
+// aperture (MaxApertureValue, ApertureValue over it).
+template <class Sensor>
+void ReadExposure(const DeclaredTags& te, const ExposureRows& rows, Sensor& sensor, bool withIso = true)
+{
+    auto real = [&te](const Declaration& d, float& field) {
+        if (te.has(d))
+            field = float(te.d(d));
+    };
+    real(rows.exposureTime, sensor.ExposureTime);
+    real(rows.fNumber, sensor.FNumber);
+    real(rows.focalLength, sensor.FocalLength);
+    if (withIso && te.has(rows.iso))
+        sensor.ISO = te.u(rows.iso);
+    real(rows.maxAperture, sensor.ApertureValue);
+    real(rows.aperture, sensor.ApertureValue);
+}
+
 } // namespace CameraTags
 } // namespace FileFormat
 } // namespace Document

@@ -542,17 +542,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         yResolution = t0.d(T0::YResolution);
     const CameraTags::DeclaredTags te(root.GetSubContainer("EXIF"), this);
     judgeEvery(te, TE::kAll);
-    auto real = [&te](const CameraTags::Declaration& d, float& field) {
-        if (te.has(d))
-            field = float(te.d(d));
-    };
-    real(TE::ExposureTime, ExposureTime);
-    real(TE::FNumber, FNumber);
-    real(TE::FocalLength, FocalLength);
-    if (te.has(TE::ISOSpeedRatings))
-        ISO = te.u(TE::ISOSpeedRatings);
-    real(TE::MaxApertureValue, ApertureValue);
-    real(TE::ApertureValue, ApertureValue);
+    CameraTags::ReadExposure(te, CORVANTA_EXPOSURE_ROWS(TE), *this);
 
     // ---- the maker note
     const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);

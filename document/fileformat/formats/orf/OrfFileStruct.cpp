@@ -233,17 +233,7 @@ bool OrfFileStruct::ReadMetaData(PContainerNode root)
                 pattern[i] = char(CfaRgb(static_cast<unsigned char>(cfa[4 + (i & 3)])));
             CFAPattern = pattern;
         }
-        auto number = [&te](const CameraTags::Declaration& d, float& field) {
-            if (te.has(d))
-                field = float(te.d(d));
-        };
-        number(TE::ExposureTime, ExposureTime);
-        number(TE::FNumber, FNumber);
-        number(TE::FocalLength, FocalLength);
-        if (te.has(TE::ISOSpeedRatings))
-            ISO = te.u(TE::ISOSpeedRatings);
-        number(TE::MaxApertureValue, ApertureValue);
-        number(TE::ApertureValue, ApertureValue);
+        CameraTags::ReadExposure(te, CORVANTA_EXPOSURE_ROWS(TE), *this);
     }
 
     // ---- the maker note

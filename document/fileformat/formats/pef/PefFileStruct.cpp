@@ -167,17 +167,7 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
             throw FileFormatError(ErrorKind::ReadError,
                                   CameraTags::RefusalText(TE::MakerNote.name, PointerUnusable(where)));
         }
-        auto number = [&te](const CameraTags::Declaration& d, float& field) {
-            if (te.has(d))
-                field = float(te.d(d));
-        };
-        number(TE::ExposureTime, ExposureTime);
-        number(TE::FNumber, FNumber);
-        number(TE::FocalLength, FocalLength);
-        if (te.has(TE::ISOSpeedRatings))
-            ISO = te.u(TE::ISOSpeedRatings);
-        number(TE::MaxApertureValue, ApertureValue);
-        number(TE::ApertureValue, ApertureValue);
+        CameraTags::ReadExposure(te, CORVANTA_EXPOSURE_ROWS(TE), *this);
         // (Two 16-bit repeat sizes and the colours of 2 x 2 sites, as
         // bytes: a pattern of another type or count is not used, and
         // said.)

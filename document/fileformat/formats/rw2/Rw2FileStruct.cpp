@@ -254,15 +254,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     PContainerNode exif = exifUsable ? root.GetSubContainer("EXIF") : PContainerNode();
     if (!exif.IsEmpty()) {
         const Tags te(exif, this);
-        auto value = [&te](const Declaration& d, float& field) {
-            if (te.has(d))
-                field = float(te.d(d));
-        };
-        value(Rw2Tags::ExposureTime, ExposureTime);
-        value(Rw2Tags::FNumber, FNumber);
-        value(Rw2Tags::FocalLength, FocalLength);
-        value(Rw2Tags::MaxApertureValue, ApertureValue);
-        value(Rw2Tags::ApertureValue, ApertureValue);
+        CameraTags::ReadExposure(te, CORVANTA_EXPOSURE_ROWS(Rw2Tags), *this, false);
         // (The EXIF speed where the private entry gives none.)
         if (te.has(Rw2Tags::ISOSpeedRatings) && !t0.has(Rw2Tags::ISO))
             ISO = te.u(Rw2Tags::ISOSpeedRatings);

@@ -336,17 +336,7 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
     PContainerNode exif = exifUsable ? root.GetSubContainer("EXIF") : PContainerNode();
     if (!exif.IsEmpty()) {
         const Tags te(exif, this);
-        auto value = [&te](const Declaration& d, float& field) {
-            if (te.has(d))
-                field = float(te.d(d));
-        };
-        value(SrwTags::ExposureTime, ExposureTime);
-        value(SrwTags::FNumber, FNumber);
-        value(SrwTags::FocalLength, FocalLength);
-        if (te.has(SrwTags::ISOSpeedRatings))
-            ISO = te.u(SrwTags::ISOSpeedRatings);
-        value(SrwTags::MaxApertureValue, ApertureValue);
-        value(SrwTags::ApertureValue, ApertureValue);
+        CameraTags::ReadExposure(te, CORVANTA_EXPOSURE_ROWS(SrwTags), *this);
     }
 
     // An EXIF or maker-note pointer that leads nowhere usable: said.
