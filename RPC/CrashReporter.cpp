@@ -3,6 +3,7 @@
 #include "RPC/Bundle.h"
 #include "RPC/RpcLog.h"
 #include "RPC/RpcProcess.h"
+#include "platform/Places.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Nuvel {
@@ -63,15 +65,8 @@ bool fileExists(const std::string& path) {
 }  // namespace
 
 std::string CrashReporter::logsFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data && data[0] == '/') {
-    base = data;
-  } else {
-    const std::string home = RPC::UserHomeFolder();
-    if (home.empty()) return std::string();
-    base = home + "/.local/share";
-  }
+  const std::string base = Places::placePath(Places::PlaceVariable::DataHome);
+  if (base.empty()) return std::string();
   // The value is made in a buffer of 4096 bytes: a longer one is not given.
   char value[4096];
   const int n = std::snprintf(value, sizeof value, "%s/NUVEL/Logs", base.c_str());

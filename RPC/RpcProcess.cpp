@@ -1,9 +1,9 @@
 #include "RPC/RpcProcess.h"
 
 #include "RPC/RpcLog.h"
+#include "platform/Places.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -172,29 +172,11 @@ void bringCurrentProcessToFront() {}
 long createWindow() { return 0; }
 void deleteWindow(long) {}
 
-std::string UserHomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && found->pw_dir[0] == '/')
-    return found->pw_dir;
-  return std::string();
-}
+std::string UserHomeFolder() { return Places::placePath(Places::PlaceVariable::Home); }
 
 std::string GetLogPath() {
-  std::string path;
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') {
-    path = data;
-  } else {
-    const std::string home = UserHomeFolder();
-    if (home.empty()) return std::string();
-    path = home + "/.local/share";
-  }
-  return path + "/NUVEL/Logs";
+  const std::string data = Places::placePath(Places::PlaceVariable::DataHome);
+  return data.empty() ? std::string() : data + "/NUVEL/Logs";
 }
 
 void CreatePath(const char* path) {
@@ -219,8 +201,8 @@ bool privateFolder(const std::string& dir) {
 }  // namespace
 
 std::string privateRuntimeFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/' && privateFolder(runtime)) return runtime;
+  const std::string runtime = Places::placePath(Places::PlaceVariable::RuntimeDir);
+  if (!runtime.empty() && privateFolder(runtime)) return runtime;
   std::string dir = "/tmp/nuvel-" + std::to_string(::geteuid());
   const std::string instead =
       " (XDG_RUNTIME_DIR is unset or not a private folder of this user: set it to one, such as /run/user/" +

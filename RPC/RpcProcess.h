@@ -62,11 +62,12 @@ private:
   void* pool_ = nullptr;
 };
 
-// The user's home folder: $HOME when it is an absolute path, else the user
-// database's entry; empty when neither gives one.
+// The user's home folder, by the place variables' rule (platform/Places.h):
+// $HOME when it names one, else the user database's entry; empty when
+// neither gives one.
 std::string UserHomeFolder();
-// The logs folder: $XDG_DATA_HOME (or the home folder's .local/share) +
-// "/NUVEL/Logs"; empty when there is no home folder to put it in. (A value,
+// The logs folder: $XDG_DATA_HOME (or the home folder's .local/share, by
+// the place variables' rule) + "/NUVEL/Logs"; empty when there is no home folder to put it in. (A value,
 // not thread-local text: the plug-in is loaded into the host with dlopen,
 // and the sanitizer run-time's leak check crashed on that module's dynamic
 // thread-local block.)
@@ -74,8 +75,8 @@ std::string GetLogPath();
 // Creates the folder and its missing parents (errors ignored).
 void CreatePath(const char* path);
 
-// The user's private runtime folder for channel files: $XDG_RUNTIME_DIR when
-// it is an existing folder owned by the user and not accessible to others,
+// The user's private runtime folder for channel files: $XDG_RUNTIME_DIR
+// (by the place variables' rule) when it is an existing folder owned by the user and not accessible to others,
 // otherwise "/tmp/nuvel-<uid>" created with mode 0700 (and checked to be ours).
 // Throws std::runtime_error when no private folder can be had.
 std::string privateRuntimeFolder();

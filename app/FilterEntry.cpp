@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -473,6 +475,10 @@ void start(FilterRecord* fr, std::int16_t* result)
     auto* app = qobject_cast<NuvelApplication*>(QCoreApplication::instance());
     if (app)
         app->useTerminalLanguage();
+    // A place variable whose value was not taken (platform/Places.h), said
+    // once, in the terminal's language.
+    for (QString const& note : StartUp::placeNotesOnce())
+        tellUser(note);
     OptionsBlock* block = nullptr;
     try {
         block = fr->parameters ? reinterpret_cast<OptionsBlock*>(Host::myLockPIHandle(fr->parameters, false)) : nullptr;
@@ -506,16 +512,7 @@ void start(FilterRecord* fr, std::int16_t* result)
                 // A window nobody can see would wait for ever: the call
                 // fails with a message the host shows.
                 qCritical("PUI: no display for the editor window\n");
-                std::string const unopened = StartUp::unopenedDisplay();
-                *result = reportToHost(
-                    fr, unopened.empty()
-                            ? QCoreApplication::translate(
-                                  "QObject",
-                                  "The editor window needs a display: set DISPLAY to an X display and try again")
-                            : QCoreApplication::translate("QObject",
-                                                          "The editor window cannot open the X display %1: start "
-                                                          "an X server there, or set DISPLAY to a display that runs")
-                                  .arg(QString::fromLocal8Bit(unopened.c_str())));
+                *result = reportToHost(fr, StartUp::windowRefusalText());
             }
         } else {
             *result = runWithoutWindow(*block, title);

@@ -2,26 +2,36 @@
 
 #include "RPC/RpcLog.h"
 #include "base/Environment.h"
+#include "platform/Places.h"
 #include "datastorage/TileDataAllocator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPluginLoader>
 #include <QSettings>
+#include <QStringList>
 #include <QThread>
 
 #include <xcb/xcb.h>
 
 #include <malloc.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace Nuvel {
 namespace StartUp {
@@ -34,37 +44,219 @@ void keepLargeBlocksInTheHeap()
 }
 
 namespace {
-std::string g_unopenedDisplay;
+
+WindowRefusal g_refusal;
+std::vector<Places::Place> g_placeNotes;
+bool g_placeNotesSaid = false;
+
+// The platform Qt 5 takes when QT_QPA_PLATFORM names none (this build's
+// QT_QPA_DEFAULT_PLATFORM_NAME; Debian's Qt does not follow
+// XDG_SESSION_TYPE).
+char const* const kQtDefaultPlatform = "xcb";
+
+// The keys of the platform plugins Qt would find (lower case): the
+// "platforms" folder of each library path and QT_QPA_PLATFORM_PLUGIN_PATH,
+// each plugin's keys read from its metadata without loading it.
+QStringList availablePlatforms()
+{
+    QStringList folders;
+    for (QString const& path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    if (char const* extra = environmentValue("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << QString::fromLocal8Bit(extra);
+    QStringList keys;
+    for (QString const& folder : folders) {
+        QDir const dir(folder);
+        for (QString const& name : dir.entryList(QDir::Files)) {
+            QPluginLoader const loader(dir.filePath(name));
+            QJsonObject const meta = loader.metaData().value(QStringLiteral("MetaData")).toObject();
+            for (QJsonValue const key : meta.value(QStringLiteral("Keys")).toArray())
+                keys << key.toString().toLower();
+        }
+    }
+    return keys;
+}
+
+bool xDisplayOpens(char const* display)
+{
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    bool const opened = connection && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return opened;
+}
+
+// Whether a Wayland compositor answers where the client library would look
+// (WAYLAND_DISPLAY, default "wayland-0", in the runtime folder unless it is
+// an absolute path): its socket is there and takes a connection. `where`
+// gets the socket's name or path.
+bool waylandAnswers(std::string* where)
+{
+    if (environmentValue("WAYLAND_SOCKET"))
+        return true;  // a connection handed over by the compositor itself
+    char const* named = environmentValue("WAYLAND_DISPLAY");
+    std::string const name = named ? named : "wayland-0";
+    *where = name;
+    std::string path = name;
+    if (name[0] != '/') {
+        std::string const runtime = Places::placePath(Places::PlaceVariable::RuntimeDir);
+        if (runtime.empty())
+            return false;
+        path = runtime + "/" + name;
+    }
+    *where = path;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int const fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool const answered = ::connect(fd, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+} // namespace
+
+bool settlePlaces()
+{
+    g_placeNotes = Places::settlePlaceVariables();
+    for (Places::Place const& p : g_placeNotes)
+        if (p.variable == Places::PlaceVariable::Home && p.value.empty())
+            return false;
+    return true;
+}
+
+QStringList placeNotes()
+{
+    QStringList lines;
+    for (Places::Place const& p : g_placeNotes) {
+        QString const name = QString::fromLatin1(Places::definition(p.variable).name);
+        QString const given = QString::fromLocal8Bit(p.given.c_str());
+        QString const used = QString::fromLocal8Bit(p.value.c_str());
+        if (p.variable == Places::PlaceVariable::Home && p.value.empty())
+            lines << QCoreApplication::translate("QObject", "HOME names no folder, and the user's account has no home "
+                                                            "folder either: set HOME to an absolute folder");
+        else if (p.value.empty())
+            lines << QCoreApplication::translate("QObject", "%1=\"%2\" is not an absolute folder: it is not used").arg(name, given);
+        else if (p.verdict == Places::PlaceVerdict::Relative)
+            lines << QCoreApplication::translate("QObject", "%1=\"%2\" is not an absolute path: %3 is used instead")
+                         .arg(name, given, used);
+        else if (p.verdict == Places::PlaceVerdict::Dropped)
+            lines << QCoreApplication::translate("QObject",
+                                                 "%1=\"%2\" holds entries that are not absolute paths: %3 is used instead")
+                         .arg(name, given, used);
+        else
+            lines << QCoreApplication::translate("QObject", "%1=\"%2\" names no folder: %3 is used instead")
+                         .arg(name, given, used);
+    }
+    return lines;
+}
+
+QStringList placeNotesOnce()
+{
+    if (g_placeNotesSaid)
+        return QStringList();
+    g_placeNotesSaid = true;
+    return placeNotes();
 }
 
 void chooseOffscreenWithoutDisplay()
 {
-    // An empty value is none (environmentValue): `DISPLAY= program` has no
-    // display, and an empty QT_QPA_PLATFORM leaves Qt its default choice.
-    char const* platform = environmentValue("QT_QPA_PLATFORM");
-    char const* display = environmentValue("DISPLAY");
-    if (!platform && !displayNamed()) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return;
-    }
-    // An X display that cannot be opened would end the program inside Qt's
-    // platform start: the program renders unseen instead, and the editor
-    // window's call says which display it could not open.
-    if (display && (!platform || std::strncmp(platform, "xcb", 3) == 0)) {
-        xcb_connection_t* connection = xcb_connect(display, nullptr);
-        bool const opened = connection && xcb_connection_has_error(connection) == 0;
-        if (connection)
-            xcb_disconnect(connection);
-        if (!opened) {
-            g_unopenedDisplay = display;
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Empty or blank is unset, for Qt too: a platform " " is none chosen, a
+    // display " " none named.
+    for (char const* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (std::getenv(name) && !environmentValue(name))
+            ::unsetenv(name);
+    char const* chosen = environmentValue("QT_QPA_PLATFORM");
+    std::string const list = chosen ? chosen : kQtDefaultPlatform;
+    QStringList const available = availablePlatforms();
+    // Qt takes the first of the list that starts: so does the probe, and
+    // the platform that passes is named alone, so that Qt starts with it.
+    // The first one's reason is the one said.
+    WindowRefusal first;
+    bool firstSet = false;
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        std::size_t end = list.find(';', at);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string const entry = list.substr(at, end - at);
+        at = end + 1;
+        QString const key = QString::fromLocal8Bit(entry.substr(0, entry.find(':')).c_str()).trimmed().toLower();
+        if (key.isEmpty())
+            continue;
+        WindowRefusal why;
+        std::string where;
+        if (!available.contains(key)) {
+            why = {WindowRefusal::NoSuchPlatform, "QT_QPA_PLATFORM", key.toStdString()};
+        } else if (key == QLatin1String("xcb")) {
+            char const* display = environmentValue("DISPLAY");
+            if (!display)
+                why = {WindowRefusal::NoDisplay, "DISPLAY", ""};
+            else if (!xDisplayOpens(display))
+                why = {WindowRefusal::XDisplayUnopened, "DISPLAY", display};
+        } else if (key.startsWith(QLatin1String("wayland"))) {
+            if (!waylandAnswers(&where))
+                why = {WindowRefusal::WaylandUnanswered, "WAYLAND_DISPLAY", where};
+        } else if (key == QLatin1String("offscreen") || key == QLatin1String("minimal")) {
+            why = {WindowRefusal::Unseen, "QT_QPA_PLATFORM", key.toStdString()};
         }
+        if (why.kind == WindowRefusal::None || why.kind == WindowRefusal::Unseen) {
+            if (chosen)
+                ::setenv("QT_QPA_PLATFORM", entry.c_str(), 1);
+            // An unseen platform after one that did not start: the window
+            // is refused for the first one's reason.
+            g_refusal = why.kind == WindowRefusal::Unseen && firstSet ? first : why;
+            return;
+        }
+        if (!firstSet)
+            first = why;
+        firstSet = true;
     }
+    // No platform of the list starts: the program renders unseen, and the
+    // editor window's call says why.
+    g_refusal = firstSet ? first : WindowRefusal{WindowRefusal::NoSuchPlatform, "QT_QPA_PLATFORM", list};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-std::string unopenedDisplay()
+WindowRefusal windowRefusal()
 {
-    return g_unopenedDisplay;
+    return g_refusal;
+}
+
+QString windowRefusalText()
+{
+    WindowRefusal const r = g_refusal;
+    QString const value = QString::fromLocal8Bit(r.value.c_str());
+    switch (r.kind) {
+    case WindowRefusal::XDisplayUnopened:
+        return QCoreApplication::translate("QObject", "The editor window cannot open the X display %1: start an X "
+                                                      "server there, or set DISPLAY to a display that runs")
+            .arg(value);
+    case WindowRefusal::WaylandUnanswered:
+        return QCoreApplication::translate("QObject", "The editor window cannot reach the Wayland display %1 "
+                                                      "(WAYLAND_DISPLAY): start a Wayland compositor there, or set "
+                                                      "WAYLAND_DISPLAY to a display that runs")
+            .arg(value);
+    case WindowRefusal::NoSuchPlatform:
+        return QCoreApplication::translate("QObject", "The editor window needs a display, and QT_QPA_PLATFORM names "
+                                                      "%1, a platform this program does not have: leave "
+                                                      "QT_QPA_PLATFORM unset, or set it to xcb")
+            .arg(value);
+    case WindowRefusal::Unseen:
+        return QCoreApplication::translate("QObject", "The editor window needs a display, and QT_QPA_PLATFORM names "
+                                                      "%1, which draws unseen: leave QT_QPA_PLATFORM unset, or set "
+                                                      "it to xcb")
+            .arg(value);
+    case WindowRefusal::NoDisplay:
+    case WindowRefusal::None:
+        break;
+    }
+    return QCoreApplication::translate("QObject",
+                                       "The editor window needs a display: set DISPLAY to an X display and try again");
 }
 
 unsigned applyTileMemorySetting(QSettings const& settings)

@@ -6,17 +6,48 @@
 #include <string>
 
 class QSettings;
+class QString;
+class QStringList;
 
 namespace Nuvel {
 namespace StartUp {
 
-// Sets QT_QPA_PLATFORM=offscreen when it is unset (or empty) and there is
-// neither an X nor a Wayland display (an empty DISPLAY is none:
-// Nuvel::displayNamed), and also when the X display in DISPLAY cannot be
-// opened (for the X platform), which unopenedDisplay then names.
+// Why the editor window cannot be shown: what chooseOffscreenWithoutDisplay
+// found of the platform Qt would have started.
+struct WindowRefusal {
+    enum Kind {
+        None,               // the platform starts and shows windows
+        NoDisplay,          // the X platform, and DISPLAY names no display
+        XDisplayUnopened,   // the X display in DISPLAY (value) cannot be opened
+        WaylandUnanswered,  // no Wayland compositor answers at the socket (value)
+        NoSuchPlatform,     // QT_QPA_PLATFORM names a platform (value) this Qt has no plugin for
+        Unseen,             // QT_QPA_PLATFORM names a platform (value) that draws unseen
+    } kind = None;
+    std::string variable;  // the environment variable to mend
+    std::string value;
+};
+
+// Probes the platform Qt would start (QT_QPA_PLATFORM, each of its ';'
+// list in turn, else Qt's default, the X platform) before Qt is started:
+// its plugin is there, and an X display opens (a connection through xcb),
+// a Wayland compositor answers at its socket. Empty or blank
+// QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY are unset first (for Qt as
+// well). The first platform that passes is the one Qt gets; when none
+// does, QT_QPA_PLATFORM=offscreen (the painting needs no window), and
+// windowRefusal names why, for the editor window's call to say. Qt's start
+// never ends the program over its display.
 void chooseOffscreenWithoutDisplay();
-// The X display that chooseOffscreenWithoutDisplay could not open, else "".
-std::string unopenedDisplay();
+WindowRefusal windowRefusal();
+// windowRefusal as the text the host is shown, naming the variable.
+QString windowRefusalText();
+// Puts the variables that name places into the environment by their rule
+// (platform/Places.h) before anything reads them; false when there is no
+// home folder at all (the program then says placeNotes and ends).
+bool settlePlaces();
+// One line for each place variable whose value was not taken.
+QStringList placeNotes();
+// placeNotes the first time, then nothing (said once per process).
+QStringList placeNotesOnce();
 // Serves blocks of up to 32 MiB from the C library's heaps from the start:
 // glibc maps each block above its threshold from the system on its own,
 // and that threshold starts at 128 KiB and rises (up to 32 MiB) only as such

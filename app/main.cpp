@@ -43,6 +43,8 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -275,6 +277,13 @@ int scriptHelper(int argc, char** argv, bool* handled)
 
 int main(int argc, char** argv)
 {
+    // Before anything reads a place (the settings, the swap file, the
+    // logs): the variables that name them by their one rule.
+    if (!StartUp::settlePlaces()) {
+        for (QString const& note : StartUp::placeNotes())
+            std::fprintf(stderr, "Corvanta: %s\n", note.toLocal8Bit().constData());
+        return 3;
+    }
     // First of all: the catcher of the next left mouse release goes onto
     // every application object this process makes.
     GUI::install_mouse_grabber();

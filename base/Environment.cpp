@@ -7,7 +7,12 @@ namespace Nuvel {
 char const* environmentValue(char const* name)
 {
     char const* value = std::getenv(name);
-    return value && *value ? value : nullptr;
+    if (!value)
+        return nullptr;
+    for (char const* c = value; *c; ++c)
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r' && *c != '\v' && *c != '\f')
+            return value;
+    return nullptr;
 }
 
 bool displayNamed()

@@ -8,7 +8,7 @@
 
 # ---- below everything
 corvanta_layer(platform FOLDER platform)
-corvanta_layer(base FOLDER base QT Core Gui)
+corvanta_layer(base FOLDER base USES platform QT Core Gui)
 corvanta_layer(params FOLDER params)
 corvanta_layer(resources FOLDER resources TARGETS translations icons skins cursors fonts QT Core)
 

@@ -1,6 +1,7 @@
 #include "filedialog/Trash.h"
 
 #include "filedialog/MountWatcher.h"
+#include "platform/Places.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,10 +131,9 @@ TrashOutcome MoveInto(const QString& absolute, const QString& trash, const QStri
 
 QString TrashFolder()
 {
-    QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/Trash");
+    // By the place variables' rule; with no home folder at all, none.
+    std::string const data = Places::placePath(Places::PlaceVariable::DataHome);
+    return data.empty() ? QString() : QString::fromLocal8Bit(data.c_str()) + QStringLiteral("/Trash");
 }
 
 QString VolumeTopFolder(const QString& path)
@@ -184,14 +185,15 @@ TrashOutcome TrashEntry(const QString& path)
     const QString home = TrashFolder();
     // Never trash a trash or anything in it.
     const QString top = entryTop == QLatin1String("/") ? QString() : entryTop;
-    if (IsInside(absolute, home) || IsInside(absolute, top + QStringLiteral("/.Trash")) ||
+    if ((!home.isEmpty() && IsInside(absolute, home)) || IsInside(absolute, top + QStringLiteral("/.Trash")) ||
         IsInside(absolute, top + QStringLiteral("/.Trash-") + QString::number(::getuid()))) {
         out.error = QCoreApplication::translate("FileFormat", "%1 is in the trash").arg(path);
         return out;
     }
 
     bool crossDevice = false;
-    if (VolumeTopFolder(home) == entryTop) {
+    // Without a home folder there is no home trash: the volume's, if any.
+    if (!home.isEmpty() && VolumeTopFolder(home) == entryTop) {
         QDir().mkpath(QFileInfo(home).absolutePath());
         if (!MakePrivateFolder(home, &out.error))
             return out;

@@ -21,7 +21,8 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
-// The home trash folder (not created).
+// The home trash folder (not created): under $XDG_DATA_HOME by the place
+// variables' rule (platform/Places.h); "" with no home folder at all.
 QString TrashFolder();
 
 // The folder of the mount that holds `path` (a path that need not exist: its

@@ -15,6 +15,7 @@
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
 #include "effect/OptionDef.h"
+#include "platform/Places.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using CorvantaHost::HostDocument;
 
@@ -295,14 +297,48 @@ struct LeakCheckAtReturn {
 };
 #endif
 
+namespace {
+
+// Each place variable whose value was not taken (platform/Places.h), said.
+void sayPlaceNotes(const std::vector<Nuvel::Places::Place>& notes) {
+  for (const Nuvel::Places::Place& p : notes) {
+    const QString name = QString::fromLatin1(Nuvel::Places::definition(p.variable).name);
+    const QString given = QString::fromLocal8Bit(p.given.c_str());
+    const QString used = QString::fromLocal8Bit(p.value.c_str());
+    QString line;
+    if (p.variable == Nuvel::Places::PlaceVariable::Home && p.value.empty())
+      continue;  // refused by the caller
+    else if (p.value.empty())
+      line = tr("%1=\"%2\" is not an absolute folder: it is not used").arg(name, given);
+    else if (p.verdict == Nuvel::Places::PlaceVerdict::Relative)
+      line = tr("%1=\"%2\" is not an absolute path: %3 is used instead").arg(name, given, used);
+    else if (p.verdict == Nuvel::Places::PlaceVerdict::Dropped)
+      line = tr("%1=\"%2\" holds entries that are not absolute paths: %3 is used instead").arg(name, given, used);
+    else
+      line = tr("%1=\"%2\" names no folder: %3 is used instead").arg(name, given, used);
+    std::fprintf(stderr, "corvanta-host: %s\n", line.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
 #if defined(CORVANTA_SANITIZE)
   LeakCheckAtReturn leakCheck;
 #endif
+  // Before anything reads a place (the state folder, the swap file, the
+  // plug-in's logs and channel, the child, which inherits them): the
+  // variables that name them, by their one rule.
+  const std::vector<Nuvel::Places::Place> placeNotes = Nuvel::Places::settlePlaceVariables();
   Nuvel::RPC::SignalCleanupScope signalCleanup;
   // Photos and paintings go through the format manager.
   Nuvel::Document::FileFormat::RegisterImageFormats();
   QCoreApplication app(argc, argv);
+  sayPlaceNotes(placeNotes);
+  for (const Nuvel::Places::Place& p : placeNotes)
+    if (p.variable == Nuvel::Places::PlaceVariable::Home && p.value.empty())
+      return fail(Usage, tr("HOME names no folder, and the user's account has no home folder either: set HOME to an "
+                            "absolute folder"));
   // The photo is read into tiled storage in this process too: its swap file
   // goes with the channel when a signal ends the host.
   Nuvel::RPC::CleanupRegistration swap;

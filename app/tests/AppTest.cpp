@@ -19,6 +19,7 @@
 #include "datastorage/PixelPlane.h"
 #include "effect/CorvantaFilter.h"
 #include "document/fileformat/formats/RegisterFormats.h"
+#include "platform/Places.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -42,6 +44,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Nuvel;
@@ -703,52 +706,224 @@ TEST_F(Chain, TheWindowWithoutADisplayFailsWithItsMessage)
     }
 }
 
-// A display variable set to the empty string (`DISPLAY= corvanta-host ...`)
-// names no display, as an unset one: the child starts on the offscreen
-// platform, paints an action, and says that the window needs a display,
-// where Qt's start would have ended it (signal 6). An empty
-// QT_QPA_PLATFORM is no platform chosen.
-struct NoDisplay {
+// A display setting that is unset, empty, blank or stale (a display no X
+// server serves, a Wayland socket no compositor holds, a platform Qt has
+// no plugin for) never ends the child in Qt's platform start (signal 6,
+// "no Qt platform plugin could be initialized"): the platform Qt would
+// start is probed first. A painting that needs no window is painted
+// unseen; the editor window (--dialog) is refused with a message that
+// names the variable to mend; the child started by hand says where it
+// belongs. Every row runs the real host, plug-in and child.
+struct DisplaySetting {
     char const* name;
-    char const* display;  // nullptr: unset
+    char const* display;  // nullptr: unset; "stale": an X display no server serves
     char const* wayland;
     char const* platform;
+    char const* refusal;  // a part of the window's refusal
+    char const* refusal2;  // another text that may stand for it where the machine has no such plugin, or nullptr
 };
 
-class EmptyDisplay : public Chain, public ::testing::WithParamInterface<NoDisplay> {};
-
-TEST_P(EmptyDisplay, IsNoDisplay)
+// An X display number that no server on this machine serves.
+QString staleXDisplay()
 {
-    NoDisplay const& c = GetParam();
+    int n = 700;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        ++n;
+    return QStringLiteral(":%1").arg(n);
+}
+
+class DisplaySettings : public Chain, public ::testing::WithParamInterface<DisplaySetting> {};
+
+TEST_P(DisplaySettings, PaintUnseenOrRefuseTheWindowByName)
+{
+    DisplaySetting const& c = GetParam();
     QProcessEnvironment env = childEnvironment(dir.path());
-    auto put = [&env](QString const& name, char const* value) {
-        if (value)
-            env.insert(name, QString::fromLatin1(value));
-        else
+    // A runtime folder of its own, where no Wayland socket is.
+    QDir().mkpath(path("run"));
+    QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+    QString const stale = staleXDisplay();
+    auto put = [&env, &stale](QString const& name, char const* value) {
+        if (!value)
             env.remove(name);
+        else if (std::strcmp(value, "stale") == 0)
+            env.insert(name, stale);
+        else
+            env.insert(name, QString::fromLatin1(value));
     };
     put(QStringLiteral("DISPLAY"), c.display);
     put(QStringLiteral("WAYLAND_DISPLAY"), c.wayland);
     put(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
     QString const input = fixture("chelsea-120x80.png");
     HostRun const painted = host({QStringLiteral("--preset"), QStringLiteral("Classic"), QStringLiteral("--quiet")},
                                  input, path("out.png"), &env);
     EXPECT_EQ(painted.exitCode, 0) << painted.errors.toStdString();
     EXPECT_TRUE(QImage(path("out.png")).size() == QImage(input).size());
+    EXPECT_FALSE(painted.errors.contains(QStringLiteral("platform plugin"))) << painted.errors.toStdString();
+
     HostRun const window = host({QStringLiteral("--dialog")}, input, path("window.png"), &env);
     EXPECT_EQ(window.exitCode, 5) << window.errors.toStdString();
-    EXPECT_TRUE(window.errors.contains(QStringLiteral("The filter failed: The editor window needs a display")))
-        << window.errors.toStdString();
+    QString const refusal = QStringLiteral("The filter failed: ") + QString::fromLatin1(c.refusal).replace(
+                                                                         QLatin1String("$STALE"), stale);
+    bool const named = window.errors.contains(refusal) ||
+                       (c.refusal2 && window.errors.contains(QString::fromLatin1(c.refusal2)));
+    EXPECT_TRUE(named) << "wanted: " << refusal.toStdString() << "\ngot: " << window.errors.toStdString();
     EXPECT_FALSE(window.errors.contains(QStringLiteral("platform plugin"))) << window.errors.toStdString();
+    EXPECT_FALSE(window.errors.contains(QStringLiteral("signal"))) << window.errors.toStdString();
     EXPECT_FALSE(QFile::exists(path("window.png")));
+
+    // The child started by hand makes its application object on the same
+    // platform: it says where it belongs, and ends with -1.
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(bin("Corvanta"), QStringList{});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    QString const said = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(child.exitCode(), 255) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Please drag this file"))) << said.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, EmptyDisplay,
-                         ::testing::Values(NoDisplay{"Unset", nullptr, nullptr, nullptr},
-                                           NoDisplay{"EmptyDisplay", "", nullptr, nullptr},
-                                           NoDisplay{"BothEmpty", "", "", nullptr},
-                                           NoDisplay{"EmptyPlatform", "", nullptr, ""}),
-                         [](::testing::TestParamInfo<NoDisplay> const& info) { return info.param.name; });
+char const* const kNeedsDisplay = "The editor window needs a display: set DISPLAY to an X display and try again";
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DisplaySettings,
+    ::testing::Values(
+        DisplaySetting{"Unset", nullptr, nullptr, nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"EmptyDisplay", "", nullptr, nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"BlankDisplay", " ", nullptr, nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"StaleDisplay", "stale", nullptr, nullptr,
+                       "The editor window cannot open the X display $STALE: start an X server there, or set DISPLAY "
+                       "to a display that runs",
+                       nullptr},
+        DisplaySetting{"BothEmpty", "", "", nullptr, kNeedsDisplay, nullptr},
+        // Qt here starts the X platform whatever WAYLAND_DISPLAY says.
+        DisplaySetting{"EmptyWayland", nullptr, "", nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"BlankWayland", nullptr, " ", nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"StaleWayland", nullptr, "wayland-0", nullptr, kNeedsDisplay, nullptr},
+        DisplaySetting{"EmptyPlatform", "", nullptr, "", kNeedsDisplay, nullptr},
+        DisplaySetting{"BlankPlatform", nullptr, nullptr, " ", kNeedsDisplay, nullptr},
+        DisplaySetting{"BlankPlatformStaleDisplay", "stale", nullptr, " \t",
+                       "The editor window cannot open the X display $STALE", nullptr},
+        DisplaySetting{"XcbWithoutDisplay", nullptr, nullptr, "xcb", kNeedsDisplay, nullptr},
+        DisplaySetting{"XcbBlankDisplay", " ", nullptr, "xcb", kNeedsDisplay, nullptr},
+        DisplaySetting{"XcbStaleDisplay", "stale", nullptr, "xcb",
+                       "The editor window cannot open the X display $STALE", nullptr},
+        DisplaySetting{"XcbThenOffscreen", nullptr, nullptr, "xcb;offscreen", kNeedsDisplay, nullptr},
+        // Where this Qt has the Wayland plugin its socket is probed, else
+        // the platform is named as missing: both name the variable.
+        DisplaySetting{"WaylandStaleSocket", nullptr, "wayland-0", "wayland",
+                       "The editor window cannot reach the Wayland display", "QT_QPA_PLATFORM names wayland, a "
+                                                                             "platform this program does not have"},
+        DisplaySetting{"WaylandBlankSocket", nullptr, " ", "wayland",
+                       "The editor window cannot reach the Wayland display", "QT_QPA_PLATFORM names wayland, a "
+                                                                             "platform this program does not have"},
+        DisplaySetting{"NoSuchPlatform", nullptr, nullptr, "nosuch",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names nosuch, a platform this "
+                       "program does not have",
+                       nullptr},
+        DisplaySetting{"Offscreen", "stale", nullptr, "offscreen",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
+                       nullptr}),
+    [](::testing::TestParamInfo<DisplaySetting> const& info) { return info.param.name; });
+
+// Every variable that names a place (the rule's own list, platform/Places.h)
+// set empty, blank and relative, through the real host, plug-in and child
+// started from an empty working folder: the run paints, nothing is made in
+// the working folder (a folder " " or "rel"), each value not taken is said
+// by name, and what the run keeps goes to the default place. The child's
+// own reading is tried too: a wrapper gives the child alone the value.
+struct PlaceValue {
+    char const* kind;
+    char const* value;
+};
+
+class PlaceVariables : public Chain,
+                       public ::testing::WithParamInterface<std::tuple<std::size_t, PlaceValue, bool>> {};
+
+TEST_P(PlaceVariables, EmptyBlankOrRelativeIsNeverAPlaceInTheWorkingFolder)
+{
+    Places::PlaceVariableDef const& d = Places::kPlaceVariables[std::get<0>(GetParam())];
+    PlaceValue const v = std::get<1>(GetParam());
+    bool const childOnly = std::get<2>(GetParam());
+    QString const name = QString::fromLatin1(d.name);
+    QString const home = path("home");
+    QDir().mkpath(home);
+    QDir().mkpath(path("work"));
+    QDir().mkpath(path("tmp"));
+    QDir().mkpath(path("run"));
+    QFile::setPermissions(path("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Every place in the test's folder, so that no row writes into the
+    // user's own (HOME's rows then keep the folders under it here).
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), path("state-home"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+    env.insert(QStringLiteral("TMPDIR"), path("tmp"));
+    if (d.kind != Places::PlaceKind::Home)
+        env.remove(name);  // the folders under HOME: their default, home/...
+    if (childOnly) {
+        QFile wrapper(path("child"));
+        ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+        wrapper.write(QStringLiteral("#!/bin/bash\nexport %1='%2'\nexec '%3' \"$@\"\n")
+                          .arg(name, QString::fromLatin1(v.value), bin("Corvanta"))
+                          .toLocal8Bit());
+        wrapper.close();
+        wrapper.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("CORVANTA_CHILD_EXECUTABLE"), wrapper.fileName());
+    } else {
+        env.insert(name, QString::fromLatin1(v.value));
+    }
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(path("work"));
+    // No --state: the host keeps its state in its configuration folder.
+    p.start(bin("corvanta-host"), QStringList{QStringLiteral("--plugin"), bin("CorvantaPlugin.so"),
+                                              QStringLiteral("--preset"), QStringLiteral("Classic"),
+                                              QStringLiteral("--quiet"), fixture("chelsea-120x80.png"),
+                                              path("out.png")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QString const errors = QString::fromLocal8Bit(p.readAllStandardError());
+    std::string const row = std::string(d.name) + "='" + v.value + "'" + (childOnly ? " (the child)" : "");
+    EXPECT_EQ(p.exitCode(), 0) << row << "\n" << errors.toStdString();
+    EXPECT_EQ(QImage(path("out.png")).size(), QSize(120, 80)) << row;
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList())
+        << row << ": made in the working folder";
+    // A relative value is said by the program that read it; empty or blank
+    // is unset, unsaid.
+    bool const relative = std::strcmp(v.kind, "relative") == 0;
+    QString const note = QStringLiteral("%1: %2=\"%3\"")
+                             .arg(childOnly ? QStringLiteral("Corvanta") : QStringLiteral("corvanta-host"), name,
+                                  QString::fromLatin1(v.value));
+    EXPECT_EQ(errors.contains(note), relative) << row << "\n" << errors.toStdString();
+    // What the run keeps goes to the default place.
+    if (!childOnly && d.id == Places::PlaceVariable::ConfigHome)
+        EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.config/corvanta-host")).isDir()) << row;
+    if (d.id == Places::PlaceVariable::DataHome)
+        EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.local/share/NUVEL/Logs")).isDir()) << row;
+    // HOME's rows: the folders under it are named, and kept there.
+    if (!childOnly && d.kind == Places::PlaceKind::Home)
+        EXPECT_TRUE(QFileInfo(path("config/corvanta-host")).isDir()) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryVariable, PlaceVariables,
+    ::testing::Combine(::testing::Range(std::size_t(0), Places::kPlaceVariableCount),
+                       ::testing::Values(PlaceValue{"empty", ""}, PlaceValue{"blank", " "},
+                                         PlaceValue{"relative", "rel"}),
+                       ::testing::Bool()),
+    [](::testing::TestParamInfo<std::tuple<std::size_t, PlaceValue, bool>> const& info) {
+        std::string name = Places::kPlaceVariables[std::get<0>(info.param)].name;
+        for (char& c : name)
+            if (c == '_')
+                c = 'x';
+        return name + "_" + std::get<1>(info.param).kind + (std::get<2>(info.param) ? "_child" : "_host");
+    });
 
 // A signature picture that cannot be had fails the run with its reason, as
 // a damaged or oversized photo does, before anything is painted: a JPEG cut

@@ -1,4 +1,5 @@
-// Environment variables set to the empty string name nothing, as unset ones.
+// Environment variables set to the empty string or to blanks name nothing,
+// as unset ones.
 #include "base/Environment.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_P(DisplayNamed, TakesAnEmptyValueForNone)
     EXPECT_EQ(Nuvel::displayNamed(), c.named);
     // The X display alone, as the window's start takes it.
     char const* x = Nuvel::environmentValue("DISPLAY");
-    if (c.display && *c.display) {
+    if (c.display && std::string(c.display).find_first_not_of(" \t") != std::string::npos) {
         ASSERT_NE(x, nullptr);
         EXPECT_STREQ(x, c.display);
     } else {
@@ -65,8 +66,10 @@ TEST_P(DisplayNamed, TakesAnEmptyValueForNone)
 INSTANTIATE_TEST_SUITE_P(Environments, DisplayNamed,
                          ::testing::Values(DisplayCase{nullptr, nullptr, false}, DisplayCase{"", nullptr, false},
                                            DisplayCase{"", "", false}, DisplayCase{nullptr, "", false},
-                                           // A blank value is a value: a display that cannot be opened.
-                                           DisplayCase{" ", nullptr, true}, DisplayCase{":99", nullptr, true},
+                                           // Blanks alone are none, as Qt would be told.
+                                           DisplayCase{" ", nullptr, false}, DisplayCase{nullptr, " ", false},
+                                           DisplayCase{"\t ", " ", false}, DisplayCase{" ", "wayland-0", true},
+                                           DisplayCase{":99", nullptr, true},
                                            DisplayCase{"", "wayland-0", true},
                                            DisplayCase{nullptr, "wayland-0", true}, DisplayCase{":0", "", true}));
 
