@@ -315,7 +315,8 @@ nameMax=$(getconf NAME_MAX "$outdir" 2>/dev/null || echo 255)
 [[ "$nameMax" =~ ^[0-9]+$ ]] || nameMax=255
 [ "$nameBytes" -le "$nameMax" ] ||
   fail "cannot write the painting $painting: its name is $nameBytes bytes long, and the file system of the folder $outdir takes names of at most $nameMax (File name too long)"
-[ $window = 0 ] || [ -n "${DISPLAY:-}" ] ||
+# (a DISPLAY of blanks alone names none, as the child takes it)
+[ $window = 0 ] || [[ "${DISPLAY:-}" =~ [^[:space:]] ]] ||
   fail "--window needs an X display, and DISPLAY is not set (run it in a desktop session, over ssh -X, or under xvfb-run)"
 
 # The painting replaces a file only when that is plainly safe, or --force.

@@ -431,6 +431,11 @@ hostArgs | tr '\n' '\v' | grep -qF -- $'--png-level\v4\v' || bad "--png-level: t
 DISPLAY= run "$nobuild" --window photo.png o.png
 expect "--window without a display" 1 "--window needs an X display, and DISPLAY is not set"
 [ ! -e "$nobuild" ] || { bad "--window without a display: the build folder was made"; rm -rf "$nobuild"; }
+for blank in " " $'\t '; do
+  DISPLAY=$blank run "$nobuild" --window photo.png o.png
+  expect "--window with a blank DISPLAY" 1 "--window needs an X display, and DISPLAY is not set"
+  [ ! -e "$nobuild" ] || { bad "--window with a blank DISPLAY: the build folder was made"; rm -rf "$nobuild"; }
+done
 rm -f "$work/o.png" "$FAKE_LOG.outkind"
 DISPLAY=:77 run "$fake" --window photo.png o.png
 expect "--window" 0 ""
@@ -849,6 +854,23 @@ EOF
   DISPLAY=$display run "$real" --window "$photoFixture" o.png
   [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
   expect "the real chain: no X server" 1 "the painting failed: The editor window cannot open the X display $display"
+  # A blank or stale platform setting: the window is refused by the
+  # variable's name, never by Qt's abort.
+  for setting in "QT_QPA_PLATFORM= " "QT_QPA_PLATFORM=xcb" "QT_QPA_PLATFORM=nosuch" "WAYLAND_DISPLAY= "; do
+    name=${setting%%=*}
+    unset QT_QPA_PLATFORM
+    export "$name=${setting#*=}"
+    DISPLAY=$display run "$real" --window "$photoFixture" o.png
+    unset "$name"
+    [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
+    case $setting in
+      *nosuch) want="QT_QPA_PLATFORM names nosuch, a platform this program does not have" ;;
+      *) want="the painting failed: The editor window cannot open the X display $display" ;;
+    esac
+    expect "the real chain: $setting" 1 "$want"
+    ! grep -q "platform plugin" "$tmp/err" || bad "the real chain: $setting: Qt's abort: $err"
+    [ ! -e "$work/o.png" ] || bad "the real chain: $setting: a painting was written"
+  done
   # The photo itself with --force in the window: the host writes the
   # painting and says so, once (not the script as well).
   cp "$photoFixture" "$work/self-window.png"

@@ -419,6 +419,38 @@
         <translation>Das Editorfenster kann den X-Bildschirm %1 nicht öffnen: dort einen X-Server starten oder DISPLAY auf einen laufenden Bildschirm setzen</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME nennt keinen Ordner, und das Benutzerkonto hat auch keinen Home-Ordner: HOME auf einen absoluten Ordner setzen</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; ist kein absoluter Ordner: der Wert wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; ist kein absoluter Pfad: stattdessen wird %3 verwendet</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; enthält Einträge, die keine absoluten Pfade sind: stattdessen wird %3 verwendet</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; nennt keinen Ordner: stattdessen wird %3 verwendet</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>Das Editorfenster erreicht den Wayland-Bildschirm %1 (WAYLAND_DISPLAY) nicht: dort einen Wayland-Compositor starten oder WAYLAND_DISPLAY auf einen laufenden Bildschirm setzen</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>Das Editorfenster braucht einen Bildschirm, und QT_QPA_PLATFORM nennt %1, eine Plattform, die dieses Programm nicht hat: QT_QPA_PLATFORM nicht setzen oder auf xcb setzen</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>Das Editorfenster braucht einen Bildschirm, und QT_QPA_PLATFORM nennt %1, das unsichtbar zeichnet: QT_QPA_PLATFORM nicht setzen oder auf xcb setzen</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Die Leinwandtextur %1 kann nicht gelesen werden: %2</translation>
     </message>

@@ -419,6 +419,38 @@
         <translation>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; is not an absolute folder: it is not used</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; names no folder: %3 is used instead</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>The canvas texture %1 cannot be read: %2</translation>
     </message>

@@ -419,6 +419,38 @@
         <translation>La ventana del editor no puede abrir la pantalla X %1: inicie allí un servidor X o defina DISPLAY con una pantalla en funcionamiento</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME no designa ninguna carpeta y la cuenta del usuario tampoco tiene carpeta personal: establezca HOME en una carpeta absoluta</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; no es una carpeta absoluta: no se utiliza</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; no es una ruta absoluta: se utiliza %3 en su lugar</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; contiene entradas que no son rutas absolutas: se utiliza %3 en su lugar</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; no designa ninguna carpeta: se utiliza %3 en su lugar</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>La ventana del editor no puede alcanzar la pantalla Wayland %1 (WAYLAND_DISPLAY): inicie allí un compositor Wayland o establezca WAYLAND_DISPLAY en una pantalla que funcione</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La ventana del editor necesita una pantalla, y QT_QPA_PLATFORM designa %1, una plataforma que este programa no tiene: deje QT_QPA_PLATFORM sin definir o establézcalo en xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La ventana del editor necesita una pantalla, y QT_QPA_PLATFORM designa %1, que dibuja sin mostrar nada: deje QT_QPA_PLATFORM sin definir o establézcalo en xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>No se puede leer la textura de lienzo %1: %2</translation>
     </message>

@@ -419,6 +419,38 @@
         <translation>La fenêtre de l'éditeur ne peut pas ouvrir l'écran X %1 : démarrez-y un serveur X ou donnez à DISPLAY un écran qui fonctionne</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME ne désigne aucun dossier, et le compte de l'utilisateur n'a pas non plus de dossier personnel : définissez HOME sur un dossier absolu</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; n'est pas un dossier absolu : la valeur n'est pas utilisée</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; n'est pas un chemin absolu : %3 est utilisé à la place</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; contient des entrées qui ne sont pas des chemins absolus : %3 est utilisé à la place</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; ne désigne aucun dossier : %3 est utilisé à la place</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>La fenêtre de l'éditeur ne peut pas joindre l'affichage Wayland %1 (WAYLAND_DISPLAY) : démarrez-y un compositeur Wayland, ou définissez WAYLAND_DISPLAY sur un affichage actif</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La fenêtre de l'éditeur a besoin d'un affichage, et QT_QPA_PLATFORM désigne %1, une plateforme que ce programme n'a pas : laissez QT_QPA_PLATFORM non défini, ou définissez-le sur xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La fenêtre de l'éditeur a besoin d'un affichage, et QT_QPA_PLATFORM désigne %1, qui dessine sans rien montrer : laissez QT_QPA_PLATFORM non défini, ou définissez-le sur xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>La texture de toile %1 ne peut pas être lue : %2</translation>
     </message>

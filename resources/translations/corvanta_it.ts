@@ -419,6 +419,38 @@
         <translation>La finestra dell'editor non può aprire il display X %1: avviare lì un server X o impostare DISPLAY su un display attivo</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME non indica alcuna cartella e nemmeno l'account dell'utente ha una cartella home: impostare HOME su una cartella assoluta</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; non è una cartella assoluta: non viene usato</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; non è un percorso assoluto: viene usato %3</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; contiene voci che non sono percorsi assoluti: viene usato %3</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; non indica alcuna cartella: viene usato %3</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>La finestra dell'editor non raggiunge il display Wayland %1 (WAYLAND_DISPLAY): avviare lì un compositor Wayland oppure impostare WAYLAND_DISPLAY su un display attivo</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La finestra dell'editor ha bisogno di un display, e QT_QPA_PLATFORM indica %1, una piattaforma che questo programma non ha: lasciare QT_QPA_PLATFORM non impostato oppure impostarlo su xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>La finestra dell'editor ha bisogno di un display, e QT_QPA_PLATFORM indica %1, che disegna senza mostrare nulla: lasciare QT_QPA_PLATFORM non impostato oppure impostarlo su xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Impossibile leggere la texture della tela %1: %2</translation>
     </message>

@@ -419,6 +419,38 @@
         <translation>エディタウィンドウは X ディスプレイ %1 を開けません: そこで X サーバーを起動するか、動作中のディスプレイを DISPLAY に設定してください</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME はフォルダーを指しておらず、ユーザーのアカウントにもホームフォルダーがありません。HOME に絶対パスのフォルダーを設定してください</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; は絶対パスのフォルダーではないため、使用されません</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; は絶対パスではありません。代わりに %3 を使用します</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; には絶対パスでない項目が含まれています。代わりに %3 を使用します</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; はフォルダーを指していません。代わりに %3 を使用します</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>エディターウィンドウは Wayland ディスプレイ %1 (WAYLAND_DISPLAY) に接続できません。そこで Wayland コンポジターを起動するか、WAYLAND_DISPLAY に動作中のディスプレイを設定してください</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>エディターウィンドウにはディスプレイが必要ですが、QT_QPA_PLATFORM が指す %1 はこのプログラムにないプラットフォームです。QT_QPA_PLATFORM を未設定にするか、xcb を設定してください</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>エディターウィンドウにはディスプレイが必要ですが、QT_QPA_PLATFORM が指す %1 は画面に表示せずに描画します。QT_QPA_PLATFORM を未設定にするか、xcb を設定してください</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>キャンバステクスチャ %1 を読み込めません: %2</translation>
     </message>

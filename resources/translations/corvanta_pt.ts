@@ -419,6 +419,38 @@
         <translation>A janela do editor não consegue abrir o ecrã X %1: inicie aí um servidor X ou defina DISPLAY para um ecrã em funcionamento</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME não indica nenhuma pasta, e a conta do usuário também não tem pasta pessoal: defina HOME como uma pasta absoluta</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; não é uma pasta absoluta: não é usado</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; não é um caminho absoluto: %3 é usado no lugar</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; contém entradas que não são caminhos absolutos: %3 é usado no lugar</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; não indica nenhuma pasta: %3 é usado no lugar</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>A janela do editor não consegue alcançar a tela Wayland %1 (WAYLAND_DISPLAY): inicie um compositor Wayland nela ou defina WAYLAND_DISPLAY como uma tela em execução</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>A janela do editor precisa de uma tela, e QT_QPA_PLATFORM indica %1, uma plataforma que este programa não tem: deixe QT_QPA_PLATFORM sem definir ou defina-o como xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>A janela do editor precisa de uma tela, e QT_QPA_PLATFORM indica %1, que desenha sem mostrar nada: deixe QT_QPA_PLATFORM sem definir ou defina-o como xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Não é possível ler a textura de tela %1: %2</translation>
     </message>

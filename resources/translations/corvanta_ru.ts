@@ -419,6 +419,38 @@
         <translation>Окно редактора не может открыть X-дисплей %1: запустите там X-сервер или укажите в DISPLAY работающий дисплей</translation>
     </message>
     <message>
+        <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
+        <translation>HOME не указывает на папку, и у учётной записи пользователя тоже нет домашней папки: задайте в HOME абсолютный путь к папке</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute folder: it is not used</source>
+        <translation>%1=&quot;%2&quot; — не абсолютный путь к папке: значение не используется</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not an absolute path: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; — не абсолютный путь: вместо него используется %3</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; holds entries that are not absolute paths: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; содержит элементы, которые не являются абсолютными путями: вместо этого используется %3</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; names no folder: %3 is used instead</source>
+        <translation>%1=&quot;%2&quot; не указывает на папку: вместо этого используется %3</translation>
+    </message>
+    <message>
+        <source>The editor window cannot reach the Wayland display %1 (WAYLAND_DISPLAY): start a Wayland compositor there, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>Окну редактора не удаётся подключиться к дисплею Wayland %1 (WAYLAND_DISPLAY): запустите там композитор Wayland или задайте в WAYLAND_DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, a platform this program does not have: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>Окну редактора нужен дисплей, а QT_QPA_PLATFORM указывает %1 — платформу, которой у этой программы нет: не задавайте QT_QPA_PLATFORM или задайте xcb</translation>
+    </message>
+    <message>
+        <source>The editor window needs a display, and QT_QPA_PLATFORM names %1, which draws unseen: leave QT_QPA_PLATFORM unset, or set it to xcb</source>
+        <translation>Окну редактора нужен дисплей, а QT_QPA_PLATFORM указывает %1, которая рисует без показа на экране: не задавайте QT_QPA_PLATFORM или задайте xcb</translation>
+    </message>
+    <message>
         <source>The canvas texture %1 cannot be read: %2</source>
         <translation>Не удаётся прочитать текстуру холста %1: %2</translation>
     </message>
