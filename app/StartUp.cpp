@@ -279,8 +279,12 @@ unsigned applyTileMemorySetting(QSettings const& settings)
 
 bool unseen()
 {
+    // The platform's name, without its arguments ("offscreen:...").
     char const* platform = std::getenv("QT_QPA_PLATFORM");
-    return platform && (std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0);
+    if (!platform)
+        return false;
+    std::string const name(platform, std::strcspn(platform, ":"));
+    return name == "offscreen" || name == "minimal";
 }
 
 std::string systemInfo()

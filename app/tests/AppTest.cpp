@@ -825,6 +825,11 @@ INSTANTIATE_TEST_SUITE_P(
                        nullptr},
         DisplaySetting{"Offscreen", "stale", nullptr, "offscreen",
                        "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
+                       nullptr},
+        // A platform with its arguments is still that platform (the child
+        // started by hand waited on a box nobody could close).
+        DisplaySetting{"OffscreenWithArguments", nullptr, nullptr, "offscreen:fontengine=freetype",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
                        nullptr}),
     [](::testing::TestParamInfo<DisplaySetting> const& info) { return info.param.name; });
 
