@@ -86,10 +86,8 @@ bool xDisplayOpens(char const* display)
     return opened;
 }
 
-// Whether a Wayland compositor answers where the client library would look
-// (WAYLAND_DISPLAY, default "wayland-0", in the runtime folder unless it is
-// an absolute path): its socket is there and takes a connection. `where`
-// gets the socket's name or path.
+} // namespace
+
 bool waylandAnswers(std::string* where)
 {
     if (environmentValue("WAYLAND_SOCKET"))
@@ -117,8 +115,6 @@ bool waylandAnswers(std::string* where)
     ::close(fd);
     return answered;
 }
-
-} // namespace
 
 bool settlePlaces()
 {

@@ -38,6 +38,12 @@ struct WindowRefusal {
 // never ends the program over its display.
 void chooseOffscreenWithoutDisplay();
 WindowRefusal windowRefusal();
+// Whether a Wayland compositor answers where the client library would look
+// (WAYLAND_SOCKET handed over; else WAYLAND_DISPLAY, default "wayland-0",
+// in the runtime folder by the place rule unless it is an absolute path):
+// its socket is there and takes a connection. `where` gets the socket's
+// path (or its name, without a runtime folder).
+bool waylandAnswers(std::string* where);
 // windowRefusal as the text the host is shown, naming the variable.
 QString windowRefusalText();
 // Puts the variables that name places into the environment by their rule

@@ -118,7 +118,7 @@ Place place(PlaceVariable variable)
         return p;
     }
     // The home folder and the folders under it may still be made (as the
-    // specification asks of the latter); the temporary and the runtime
+    // XDG Base Directory document asks of the latter); the temporary and the runtime
     // folder must be there. A file is no folder.
     bool const mayBeMade = d.kind == PlaceKind::Home || d.kind == PlaceKind::UnderHome;
     bool const taken = isFolder(p.given) || (mayBeMade && isAbsent(p.given));

@@ -13,7 +13,7 @@
 //   made, but nothing else (a file);
 // - a list (XDG_CONFIG_DIRS, XDG_DATA_DIRS) keeps its absolute entries and
 //   drops the others (said); with none left, its default;
-// - the defaults are the XDG base directory specification's: $HOME/.config,
+// - the defaults are freedesktop.org's XDG Base Directory ones: $HOME/.config,
 //   $HOME/.local/share, $HOME/.local/state, $HOME/.cache, /etc/xdg and
 //   /usr/local/share/:/usr/share/; TMPDIR's is /tmp (POSIX); HOME's is the
 //   home folder of the user's account (the passwd entry); XDG_RUNTIME_DIR has

@@ -356,3 +356,73 @@ TEST(StartUp, LargeBlocksComeFromTheHeap)
 }
 
 } // namespace
+
+#include <sys/socket.h>
+#include <cstdio>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The Wayland probe answers only where a socket takes a connection: the
+// runtime folder's socket (by the place rule) or an absolute one, never a
+// socket file nobody listens at, a plain file or a name without a runtime
+// folder.
+TEST(StartUp, TheWaylandProbeConnectsToTheSocket)
+{
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    std::string const folder = run.path().toStdString();
+    auto listening = [](std::string const& path, bool listen) {
+        int const fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+        if (listen)
+            EXPECT_EQ(::listen(fd, 4), 0);
+        return fd;
+    };
+    int const live = listening(folder + "/wayland-live", true);
+    int const dead = listening(folder + "/wayland-dead", false);
+    std::FILE* plain = std::fopen((folder + "/wayland-file").c_str(), "w");
+    ASSERT_NE(plain, nullptr);
+    std::fclose(plain);
+    struct Row {
+        char const* runtime;  // "$": the folder; nullptr: unset
+        char const* display;  // "$/...": in the folder, absolute
+        bool answers;
+    } const rows[] = {
+        {"$", "wayland-live", true},   {"$", "$/wayland-live", true}, {nullptr, "$/wayland-live", true},
+        {"$", "wayland-dead", false},  {"$", "wayland-file", false},  {"$", "wayland-none", false},
+        {"$", nullptr, false},         {"$", " ", false},             {nullptr, "wayland-live", false},
+        {" ", "wayland-live", false},  {"rel", "wayland-live", false},
+    };
+    std::string const savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    bool const hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    ::unsetenv("WAYLAND_SOCKET");
+    for (Row const& r : rows) {
+        auto expand = [&folder](char const* text) {
+            std::string value = text;
+            if (!value.empty() && value[0] == '$')
+                value = folder + value.substr(1);
+            return value;
+        };
+        if (r.runtime)
+            ::setenv("XDG_RUNTIME_DIR", expand(r.runtime).c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        if (r.display)
+            ::setenv("WAYLAND_DISPLAY", expand(r.display).c_str(), 1);
+        else
+            ::unsetenv("WAYLAND_DISPLAY");
+        std::string where;
+        EXPECT_EQ(Nuvel::StartUp::waylandAnswers(&where), r.answers)
+            << (r.runtime ? r.runtime : "(unset)") << " " << (r.display ? r.display : "(unset)") << " at " << where;
+    }
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (hadRuntime)
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    ::close(live);
+    ::close(dead);
+}

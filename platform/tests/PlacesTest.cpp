@@ -180,9 +180,9 @@ TEST_F(PlacesRule, AListKeepsItsAbsoluteEntries)
     }
 }
 
-// The defaults are the XDG base directory specification's, and TMPDIR's
+// The defaults are freedesktop.org's XDG Base Directory ones, and TMPDIR's
 // the POSIX one: each row of the list against that outside text.
-TEST(PlacesList, DefaultsAreTheSpecificationsOwn)
+TEST(PlacesList, DefaultsAreTheXdgDocumentsOwn)
 {
     std::map<std::string, std::string> const documented = {
         {"HOME", ""},
