@@ -5,6 +5,7 @@
 #include "host/HostFile.h"
 #include "host/HostOptions.h"
 #include "host/HostProgress.h"
+#include "host/RunInputs.h"
 #include "host/Watchdog.h"
 
 #include "RPC/Bundle.h"
@@ -14,7 +15,6 @@
 #include "base/ThreadPool.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
-#include "effect/OptionDef.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,18 +67,6 @@ bool writeFile(const QString& path, const std::string& bytes, QString* why = nul
   return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())), why);
 }
 
-// A record code as it is written: its four characters when they are
-// printable, else 0x and eight hex digits.
-QString codeText(std::uint32_t code) {
-  QString text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = static_cast<char>((code >> shift) & 0xFF);
-    if (c < 0x20 || c > 0x7E) return "0x" + QString::number(code, 16).rightJustified(8, QLatin1Char('0')).toUpper();
-    text += QLatin1Char(c);
-  }
-  return text;
-}
-
 // A recorded action from a file: the binary form as it stands (checked),
 // the text form turned into it. Every record must be one of the filter's
 // options: an unknown code (a misspelt "kOLw") is refused with its name as
@@ -115,13 +103,12 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error,
     *error = tr("The recorded action %1 holds no records").arg(path);
     return false;
   }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (Nuvel::Effect::findOption(entries[i].key)) continue;
-    *status = Usage;
-    *error = binary ? tr("The recorded action %1 holds an unknown record %2").arg(path, codeText(entries[i].key))
-                    : tr("The recorded action %1 holds an unknown record %2 (line %3)")
-                          .arg(path, codeText(entries[i].key))
-                          .arg(lines[i]);
+  // Every record is read as the filter reads it (RunInputs.h): an unknown
+  // code or a record of another type than its option's is refused by name.
+  bool usage = false;
+  *error = CorvantaHost::refusedRecord(entries, path, false, true, binary ? nullptr : &lines, &usage);
+  if (!error->isEmpty()) {
+    *status = usage ? Usage : NoAction;
     return false;
   }
   if (!binary) *bytes = CorvantaHost::serializeDescriptor(entries);
@@ -185,6 +172,8 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
     *error = tr("The preset \"%1\" holds no records").arg(name);
     return false;
   }
+  *error = CorvantaHost::refusedRecord(entries, name, true, false, nullptr, nullptr);
+  if (!error->isEmpty()) return false;
   *bytes = CorvantaHost::serializeDescriptor(entries);
   return true;
 }
@@ -535,6 +524,17 @@ int main(int argc, char** argv) {
     return failAfterPhoto(descriptorStatus, error);
   if (!presetName.isEmpty() && !presetDescriptor(filterProgram(pluginPath, false), presetName, &action, &error))
     return failAfterPhoto(NoAction, error);
+  // The kept action a replay or repeat plays is read as the filter reads
+  // it, as a recorded action file is: a record of another type than its
+  // option's (one written by hand) is refused by name.
+  if (replay || repeat) {
+    std::string kept;
+    std::vector<CorvantaHost::DescriptorEntry> entries;
+    if (readFile(descriptorFile, &kept) && CorvantaHost::parseDescriptor(kept, &entries)) {
+      const QString refused = CorvantaHost::refusedRecord(entries, descriptorFile, false, false, nullptr, nullptr);
+      if (!refused.isEmpty()) return failAfterPhoto(NoAction, refused);
+    }
+  }
   if (!headline.empty()) {
     // The headline records go after the action's: the last record of a code wins.
     if (repeat) return failAfterPhoto(Usage, tr("The headline options need an action to replay, not --repeat"));
