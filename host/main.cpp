@@ -451,24 +451,26 @@ int main(int argc, char** argv) {
     // --force, as a painting's OUTPUT is.
     // IN is the one file --convert reads.
     const CorvantaHost::RunInputs inputs = {{CorvantaHost::InputKind::Photo, files[0]}};
-    if (!fileOptions.replaceProtected) {
-      const QString protectedNow = CorvantaHost::protectedOutput(files[1], inputs);
-      if (!protectedNow.isEmpty())
-        return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
-    } else if (CorvantaHost::outputInput(files[1], inputs)) {
-      // OUT's name gets the copy: a hard link of IN leaves IN as it was.
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   (CorvantaHost::replacesEntry(files[1], files[0])
-                        ? tr("replacing the image %1 with its copy (--force)").arg(files[0])
-                        : tr("writing the copy to %1, a hard link of the image %2 (--force): only the name %1 gets "
-                             "the copy, %2 keeps its bytes")
-                              .arg(files[1], files[0]))
-                       .toLocal8Bit()
-                       .constData());
+    const QString protectedNow = CorvantaHost::protectedOutput(files[1], inputs);
+    if (!fileOptions.replaceProtected && !protectedNow.isEmpty())
+      return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
+    // What --force replaces is said once it has happened. OUT's name gets
+    // the copy: a hard link of IN leaves IN as it was.
+    QString forced;
+    if (!protectedNow.isEmpty()) {
+      forced = QFileInfo(files[1]).isSymLink() ? tr("replacing the symbolic link %1 with the copy (--force)").arg(files[1])
+               : !CorvantaHost::outputInput(files[1], inputs) ? tr("replacing the read-only file %1 (--force)").arg(files[1])
+               : CorvantaHost::replacesEntry(files[1], files[0])
+                   ? tr("replacing the image %1 with its copy (--force)").arg(files[0])
+                   : tr("writing the copy to %1, a hard link of the image %2 (--force): only the name %1 gets the "
+                        "copy, %2 keeps its bytes")
+                         .arg(files[1], files[0]);
     }
     if (fileOptions.acceptPartial) sayPartial(files[0], CorvantaHost::PartialStage::Before);
     switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
-      case CorvantaHost::ConvertResult::Converted: return Done;
+      case CorvantaHost::ConvertResult::Converted:
+        if (!forced.isEmpty()) std::fprintf(stderr, "corvanta-host: %s\n", forced.toLocal8Bit().constData());
+        return Done;
       case CorvantaHost::ConvertResult::Unreadable: return failPhoto(why);
       case CorvantaHost::ConvertResult::NoWriter: return fail(Usage, why);
       case CorvantaHost::ConvertResult::NotWritten: return fail(BadOutput, why);
@@ -564,21 +566,29 @@ int main(int argc, char** argv) {
     if (played.empty() && (replay || repeat)) readFile(descriptorFile, &played);
     CorvantaHost::actionInputs(played, &inputs);
   }
-  // What is at OUTPUT as the painting starts: with --force a link or a
-  // read-only file that comes meanwhile is said when it is replaced, as
-  // scripts/paint.sh says one that is there at the start.
+  // What is at OUTPUT as the painting starts: one of the run's files, a
+  // link or a read-only file is replaced only with --force (checked again,
+  // and said, at the final write).
   const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1], inputs);
-  // One of the run's files, a link or a read-only file at OUTPUT is
-  // replaced only with --force.
-  if (!about && !fileOptions.replaceProtected) {
-    if (!protectedAtStart.isEmpty())
-      return failAfterPhoto(BadOutput,
-                            tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedAtStart));
-  } else if (!about) {
-    if (const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], inputs))
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   CorvantaHost::forcedOverInput(files[1], *input).toLocal8Bit().constData());
-  }
+  // With --force what it replaces is said once the painting is in place.
+  if (!about && !fileOptions.replaceProtected && !protectedAtStart.isEmpty())
+    return failAfterPhoto(BadOutput,
+                          tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedAtStart));
+  // What --force replaces (a link, a read-only file, one of the run's
+  // files), in the words scripts/paint.sh uses; empty for nothing.
+  const auto forcedNote = [&](const QString& protectedNow, const CorvantaHost::RunInputs& over) {
+    if (protectedNow.isEmpty()) return QString();
+    if (QFileInfo(files[1]).isSymLink())
+      return tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1]);
+    if (const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], over))
+      return CorvantaHost::forcedOverInput(files[1], *input);
+    return tr("replacing the read-only file %1 (--force)").arg(files[1]);
+  };
+  // OUTPUT a hard link of a kept file stays one of the run's files when the
+  // run keeps that file anew (a new file renamed over the kept name).
+  const QString forcedAtStart = about || !CorvantaHost::outputInput(files[1], inputs)
+                                    ? QString()
+                                    : forcedNote(protectedAtStart, inputs);
 
   // The plug-in starts the filter's program where this host would find it.
   filterProgram(pluginPath, true);
@@ -722,16 +732,11 @@ int main(int argc, char** argv) {
   if (!protectedNow.isEmpty() && !fileOptions.replaceProtected) {
     error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
   } else {
-    const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], finalInputs);
-    if (!protectedNow.isEmpty() && protectedNow != protectedAtStart)
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   (QFileInfo(files[1]).isSymLink()
-                        ? tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1])
-                    : input ? CorvantaHost::forcedOverInput(files[1], *input)
-                            : tr("replacing the read-only file %1 (--force)").arg(files[1]))
-                       .toLocal8Bit()
-                       .constData());
+    // What --force replaces, said once it has happened.
+    QString forced = forcedNote(protectedNow, finalInputs);
+    if (forced.isEmpty()) forced = forcedAtStart;
     saved = document.save(files[1], &error);
+    if (saved && !forced.isEmpty()) std::fprintf(stderr, "corvanta-host: %s\n", forced.toLocal8Bit().constData());
   }
   QString recovered;
   if (!saved && dialog) {

@@ -455,6 +455,10 @@ TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
     const Outcome forced = host({"--force"}, path("rgb8.png"), link);
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_FALSE(QFileInfo(link).isSymLink());
+    // Said as scripts/paint.sh says it, once it has happened.
+    EXPECT_TRUE(forced.err.endsWith("corvanta-host: replacing the symbolic link " + link + " with the " +
+                                    (painted ? "painting" : "copy") + " (--force)\n"))
+        << forced.err.toStdString();
     // The file linked to is left as it was.
     EXPECT_EQ(descriptions({path("plain.png")}).value(path("plain.png")), "-");
   }
@@ -657,8 +661,22 @@ TEST_F(Matrix, ThePhotoItselfIsReplacedOnlyWithForce) {
   const Outcome linkForced =
       paint({"--quiet", "--force", "--descriptor", path("self-action.txt")}, photo, folder + "/link-out.png");
   EXPECT_EQ(linkForced.status, 0) << linkForced.err.toStdString();
+  EXPECT_EQ(linkForced.err,
+            "corvanta-host: replacing the symbolic link " + folder + "/link-out.png with the painting (--force)\n");
   EXPECT_FALSE(QFileInfo(folder + "/link-out.png").isSymLink());
   EXPECT_EQ(bytesOf(photo), original);
+  // What --force replaces is said once it has happened: a run that ends
+  // without a painting (cancelled) replaces nothing and says nothing of it.
+  QFile::remove(folder + "/link-out.png");
+  ASSERT_TRUE(QFile::link(photo, folder + "/link-out.png"));
+  for (const QString& out : {photo, folder + "/link-out.png"}) {
+    const Outcome cancelled =
+        paint({"--quiet", "--force", "--cancel", "--descriptor", path("self-action.txt")}, photo, out);
+    EXPECT_EQ(cancelled.status, 6) << cancelled.err.toStdString();
+    EXPECT_FALSE(cancelled.err.contains("replacing")) << cancelled.err.toStdString();
+    EXPECT_EQ(bytesOf(photo), original);
+  }
+  EXPECT_TRUE(QFileInfo(folder + "/link-out.png").isSymLink());
 }
 
 // The options of a filter run are refused with --convert (which runs no
@@ -929,7 +947,7 @@ TEST_F(Matrix, EveryRecordIsReadAsItsOptionsTypeOrRefusedByName) {
   };
   const QString state = path("typed-state");
   for (const Case& c : cases) {
-    const QString records = QString(c.records).arg(sig);
+    const QString records = QString(c.records).replace("%1", sig);
     SCOPED_TRACE(records.toStdString());
     write(path("d.txt"), records.toUtf8());
     const Outcome r = paint({"--quiet", "--descriptor", path("d.txt")}, path("plain.png"), sig);
@@ -1170,9 +1188,12 @@ TEST_F(Matrix, EveryFileARunReadsIsRefusedAsOutputByWhatItIs) {
           EXPECT_EQ(r.err, "corvanta-host: Cannot write the image " + target + ": " + said + " (--force replaces it)\n");
           EXPECT_EQ(bytesOf(target), original);
         } else if (mode == DialogDescriptor || mode == Window) {
-          // The window opens (and, without a display, fails): past the
-          // check, which said what --force does.
+          // The window opens (the test child's applies at once): what
+          // --force replaced is said once, when it has happened.
           EXPECT_EQ(r.err.count(" (--force)"), 1) << r.err.toStdString();
+          if (r.status != 0) {
+            EXPECT_EQ(bytesOf(target), original);
+          }
         } else {
           EXPECT_EQ(r.status, 0) << r.err.toStdString();
           const QString line =
