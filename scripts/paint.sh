@@ -89,7 +89,10 @@
 #                          painting reads: the photo, the recorded action,
 #                          the signature picture or the canvas texture file
 #                          (a hard link of one gets the painting, and the
-#                          file keeps its bytes under its other name). Without
+#                          file keeps its bytes under its other name; the
+#                          same file in the same folder by any path, a bind
+#                          mount of the folder too, is the file itself), said
+#                          once the painting is in place. Without
 #                          it such a painting is refused, naming which (also
 #                          when it became one while the window was open;
 #                          without --force Apply then keeps the window open
