@@ -255,9 +255,11 @@ QString PresetsUI::normalizeExportPath(QString path)
 
 QString PresetsUI::savePresetsFile(QWidget* parent)
 {
+    // The dialog asks about the file written (photo.png becomes
+    // photo.png.corvanta), not about the name typed.
     QString path = Nuvel::Document::FileFormat::GetSaveFileName(
         parent, QCoreApplication::translate("Corvanta", "Export presets"), presetsFilePath(), {fileFilter()},
-        QStringLiteral("corvanta"));
+        QStringLiteral("corvanta"), [](QString const& chosen) { return normalizeExportPath(chosen); });
     if (path.isEmpty())
         return path;
     path = normalizeExportPath(path);

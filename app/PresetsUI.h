@@ -48,7 +48,8 @@ public:
     // Asks for a file to import; its path, or an empty text.
     static QString openPresetsFile(QWidget* parent);
     // Asks for a file to export to; its path as normalizeExportPath makes
-    // it, or an empty text.
+    // it, or an empty text. The dialog asks before replacing that file
+    // (photo.png chosen: photo.png.corvanta), never about the name typed.
     static QString savePresetsFile(QWidget* parent);
     // An export path as typed: trimmed, trailing full stops removed,
     // ".corvanta" appended unless it ends so (any letter case), backslashes

@@ -3,8 +3,17 @@
 // name, four-character code, value type and option set. Preset files write
 // options in this table's order; the first row of each set decides whether a
 // set is written at all.
+//
+// The table also declares the type of each option's scripting records (a
+// recorded action). The stages read a record by its value whatever its
+// type (EffectParams.h: "kSUI long 1" switches the picture signature on as
+// "kSUI bool 1" does); corvanta-host refuses a record whose type is not its
+// option's, by name, before the filter runs, so that what it reads of an
+// action for itself (the files a run reads, the headline options that
+// apply) is what the filter reads (host/RunInputs.h).
 
 #include <array>
+#include <cstdint>
 
 namespace Nuvel {
 namespace Effect {
@@ -18,6 +27,11 @@ struct OptionDef
     unsigned long code;
     int type;           // OptionType
     OptionSet set;
+    // The type of the option's scripting records (params/ParamTree.h:
+    // typeInteger 'long', typeBoolean 'bool', typeText 'TEXT'), as the
+    // stages write and read them. The same as `type` but for "Text Font
+    // Stretch", a number in records and a text in preset files.
+    std::uint32_t record;
 };
 
 extern std::array<OptionDef, 45> const s_optionDef;

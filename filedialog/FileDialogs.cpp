@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace Nuvel {
@@ -99,19 +101,42 @@ void startOf(const QString& start, QString& folder, QString& name)
 }
 
 QString runOwnDialog(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
-                     bool save, const QString& defaultSuffix)
+                     bool save, const QString& defaultSuffix,
+                     const std::function<QString(const QString&)>& nameOf = std::function<QString(const QString&)>())
 {
     QString folder;
     QString name;
     startOf(start, folder, name);
     if (UseSystemFileDialog()) {
-        const QString at = name.isEmpty() ? folder : QDir(folder).filePath(name);
+        QString at = name.isEmpty() ? folder : QDir(folder).filePath(name);
         const QString filter = filters.join(QStringLiteral(";;"));
-        QString chosen = save ? QFileDialog::getSaveFileName(parent, caption, at, filter)
-                              : QFileDialog::getOpenFileName(parent, caption, at, filter);
-        if (save && !chosen.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-            chosen += QLatin1Char('.') + defaultSuffix;
-        return chosen.isEmpty() ? chosen : QFileInfo(chosen).absoluteFilePath();
+        // With a rule for the name written, the system's dialog asks
+        // nothing: the file the rule makes is asked about here.
+        const bool ruled = save && nameOf;
+        for (;;) {
+            QString chosen = save ? QFileDialog::getSaveFileName(parent, caption, at, filter, nullptr,
+                                                                 ruled ? QFileDialog::DontConfirmOverwrite
+                                                                       : QFileDialog::Options())
+                                  : QFileDialog::getOpenFileName(parent, caption, at, filter);
+            if (save && !chosen.isEmpty() && !defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+                chosen += QLatin1Char('.') + defaultSuffix;
+            if (chosen.isEmpty())
+                return chosen;
+            chosen = QFileInfo(chosen).absoluteFilePath();
+            if (!ruled)
+                return chosen;
+            chosen = nameOf(chosen);
+            const FileDialogSettings& settings = InstalledFileDialogSettings();
+            const bool confirm = settings.confirmOverwrite ? settings.confirmOverwrite() : true;
+            if (!confirm || !QFileInfo::exists(chosen) ||
+                QMessageBox::warning(parent, caption,
+                                     QCoreApplication::translate("FileFormat",
+                                                                 "%1 already exists.\nDo you want to replace it?")
+                                         .arg(QFileInfo(chosen).fileName()),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+                return chosen;
+            at = chosen;
+        }
     }
     NuvelFileDialog* dialog = GetFileDialog(parent);
     GUI::fixWindowIcon(dialog);
@@ -126,6 +151,7 @@ QString runOwnDialog(QWidget* parent, const QString& caption, const QString& sta
         dialog->setConfirmOverwrite(settings.confirmOverwrite ? settings.confirmOverwrite() : true);
     }
     dialog->setDefaultSuffix(save ? defaultSuffix : QString());
+    dialog->setSaveNameRule(save ? nameOf : NuvelFileDialog::SaveNameRule());
     dialog->setNameFilters(filters);
     dialog->setDirectory(folder);
     if (name.isEmpty())
@@ -136,12 +162,14 @@ QString runOwnDialog(QWidget* parent, const QString& caption, const QString& sta
     dialog->IconProvider().SetEnableJobContext(false);
     dialog->setCaption(QString());
     dialog->setDefaultSuffix(QString());
+    dialog->setSaveNameRule(NuvelFileDialog::SaveNameRule());
     if (result != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return QString();
-    return QFileInfo(chosen.first()).absoluteFilePath();
+    const QString path = QFileInfo(chosen.first()).absoluteFilePath();
+    return save && nameOf ? nameOf(path) : path;
 }
 
 } // namespace
@@ -152,9 +180,9 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 }
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
-                        const QString& defaultSuffix)
+                        const QString& defaultSuffix, const std::function<QString(const QString&)>& nameOf)
 {
-    return runOwnDialog(parent, caption, start, filters, true, defaultSuffix);
+    return runOwnDialog(parent, caption, start, filters, true, defaultSuffix, nameOf);
 }
 
 void InstallFileDialogs(const FileDialogSettings& settings)

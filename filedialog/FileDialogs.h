@@ -66,9 +66,12 @@ QString DocumentsFolder();
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters);
 // The same for a file to write: `defaultSuffix` (no dot) is appended to a
 // typed name without one; an existing file is asked about first, as the
-// installed settings say.
+// installed settings say. `nameOf`, when given, makes the name the caller
+// writes of the chosen one (a suffix it adds to any name, say): the
+// question is about that file, and it is the path returned.
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QStringList& filters,
-                        const QString& defaultSuffix);
+                        const QString& defaultSuffix,
+                        const std::function<QString(const QString&)>& nameOf = std::function<QString(const QString&)>());
 
 } // namespace FileFormat
 } // namespace Document

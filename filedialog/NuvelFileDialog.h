@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 // QFileDialog's folders-only mode (value 4, DirectoryOnly, which Qt 5.15
 // deprecates in favour of an option): in this dialog a mode of its own,
@@ -146,6 +147,12 @@ public:
     void setConfirmOverwrite(bool on);
     QString defaultSuffix() const { return defaultSuffix_; }
     void setDefaultSuffix(const QString& suffix) { defaultSuffix_ = suffix; }
+    // In save mode, the name the caller writes for the chosen one (a suffix
+    // it adds, say): the question before replacing a file, and the file
+    // chosen, are of that name. None by default.
+    using SaveNameRule = std::function<QString(const QString&)>;
+    void setSaveNameRule(SaveNameRule rule) { saveNameRule_ = std::move(rule); }
+    const SaveNameRule& saveNameRule() const { return saveNameRule_; }
 
     // ---- views
     ViewMode viewMode() const;
@@ -302,6 +309,7 @@ private:
     QFileDialog::FileMode fileMode_ = QFileDialog::AnyFile;
     QStringList nameFilters_;
     QString defaultSuffix_;
+    SaveNameRule saveNameRule_;
     QString caption_;
     QStringList history_;
     int historyLocation = -1;

@@ -476,7 +476,13 @@ void NuvelFileDialog::accept()
         return;
     }
     case QFileDialog::AnyFile: {
-        const QString fn = files.first();
+        if (QFileInfo(files.first()).isDir()) {
+            setDirectory(QFileInfo(files.first()).absoluteFilePath());
+            return;
+        }
+        // The name the caller writes: what is asked about and chosen.
+        const QString fn = acceptMode_ == QFileDialog::AcceptSave && saveNameRule_ ? saveNameRule_(files.first())
+                                                                                  : files.first();
         const QFileInfo info(fn);
         if (info.isDir()) {
             setDirectory(info.absoluteFilePath());

@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include "host/RunInputs.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -161,14 +163,13 @@ std::vector<DescriptorEntry> HeadlineOptions::records() const {
 std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
   std::vector<DescriptorEntry> entries;
   if (!parseDescriptor(descriptor, &entries)) return std::string();
-  // The last value of a bool record: 0 or 1, -1 when there is none. A
-  // switch the action leaves out has the filter's default, which is off
-  // for all three (no canvas, no signature, a text signature).
+  // The action as the filter reads it (RunInputs.h: lastRecord): the last
+  // value of a switch, 0 or 1, -1 when there is none. A switch the action
+  // leaves out has the filter's default, which is off for all three (no
+  // canvas, no signature, a text signature).
   const auto last = [&](const char(&code)[5]) {
-    int v = -1;
-    for (const DescriptorEntry& e : entries)
-      if (e.key == fourCC(code) && e.type == fourCC("bool") && e.value.size() == 1) v = e.value[0] != 0;
-    return v;
+    const DescriptorEntry* e = lastRecord(entries, fourCC(code));
+    return e ? int(recordNumber(*e) != 0) : -1;
   };
   const int sign = last("kSap"), picture = last("kSUI"), canvas = last("kFap");
   // The signature's text, as the filter draws it: its last kSTB record with
@@ -176,9 +177,8 @@ std::string HeadlineOptions::unusedBy(const std::string& descriptor) const {
   // (QString::simplified); an empty one draws nothing. -1: no record (the
   // filter's default is no text), 0: empty, 1: blank, 2: a text.
   int text = -1;
-  for (const DescriptorEntry& e : entries)
-    if (e.key == fourCC("kSTB") && e.type == fourCC("TEXT"))
-      text = e.value.empty() ? 0 : QString::fromUtf8(e.value.data(), int(e.value.size())).simplified().isEmpty() ? 1 : 2;
+  if (const DescriptorEntry* e = lastRecord(entries, fourCC("kSTB")))
+    text = e->value.empty() ? 0 : recordText(*e).simplified().isEmpty() ? 1 : 2;
   for (const Record& r : records_) {
     const char* name = r.key == kColorCode ? kColorName : nullptr;
     for (const IntegerOption& o : kIntegers)

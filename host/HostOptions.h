@@ -50,7 +50,9 @@ public:
   // and is refused the same way; one without kSUI signs with text. A text
   // signature draws nothing, and is refused the same way, where its last
   // kSTB record is empty or blank (QString::simplified, as the filter
-  // takes it) or missing (the filter's default is no text).
+  // takes it) or missing (the filter's default is no text). The action is
+  // read as the filter reads it (RunInputs.h: lastRecord): a record whose
+  // type is not its option's counts as none.
   std::string unusedBy(const std::string& descriptor) const;
 
 private:

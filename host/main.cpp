@@ -5,6 +5,7 @@
 #include "host/HostFile.h"
 #include "host/HostOptions.h"
 #include "host/HostProgress.h"
+#include "host/RunInputs.h"
 #include "host/Watchdog.h"
 
 #include "RPC/Bundle.h"
@@ -14,7 +15,6 @@
 #include "base/ThreadPool.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "datastorage/SwapFile.h"
-#include "effect/OptionDef.h"
 #include "platform/Places.h"
 
 #include <QCoreApplication>
@@ -69,18 +69,6 @@ bool writeFile(const QString& path, const std::string& bytes, QString* why = nul
   return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())), why);
 }
 
-// A record code as it is written: its four characters when they are
-// printable, else 0x and eight hex digits.
-QString codeText(std::uint32_t code) {
-  QString text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const char c = static_cast<char>((code >> shift) & 0xFF);
-    if (c < 0x20 || c > 0x7E) return "0x" + QString::number(code, 16).rightJustified(8, QLatin1Char('0')).toUpper();
-    text += QLatin1Char(c);
-  }
-  return text;
-}
-
 // A recorded action from a file: the binary form as it stands (checked),
 // the text form turned into it. Every record must be one of the filter's
 // options: an unknown code (a misspelt "kOLw") is refused with its name as
@@ -117,13 +105,12 @@ bool readDescriptorFile(const QString& path, std::string* bytes, QString* error,
     *error = tr("The recorded action %1 holds no records").arg(path);
     return false;
   }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (Nuvel::Effect::findOption(entries[i].key)) continue;
-    *status = Usage;
-    *error = binary ? tr("The recorded action %1 holds an unknown record %2").arg(path, codeText(entries[i].key))
-                    : tr("The recorded action %1 holds an unknown record %2 (line %3)")
-                          .arg(path, codeText(entries[i].key))
-                          .arg(lines[i]);
+  // Every record is read as the filter reads it (RunInputs.h): an unknown
+  // code or a record of another type than its option's is refused by name.
+  bool usage = false;
+  *error = CorvantaHost::refusedRecord(entries, path, false, true, binary ? nullptr : &lines, &usage);
+  if (!error->isEmpty()) {
+    *status = usage ? Usage : NoAction;
     return false;
   }
   if (!binary) *bytes = CorvantaHost::serializeDescriptor(entries);
@@ -187,6 +174,8 @@ bool presetDescriptor(const QString& program, const QString& name, std::string* 
     *error = tr("The preset \"%1\" holds no records").arg(name);
     return false;
   }
+  *error = CorvantaHost::refusedRecord(entries, name, true, false, nullptr, nullptr);
+  if (!error->isEmpty()) return false;
   *bytes = CorvantaHost::serializeDescriptor(entries);
   return true;
 }
@@ -498,24 +487,26 @@ int main(int argc, char** argv) {
     // --force, as a painting's OUTPUT is.
     // IN is the one file --convert reads.
     const CorvantaHost::RunInputs inputs = {{CorvantaHost::InputKind::Photo, files[0]}};
-    if (!fileOptions.replaceProtected) {
-      const QString protectedNow = CorvantaHost::protectedOutput(files[1], inputs);
-      if (!protectedNow.isEmpty())
-        return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
-    } else if (CorvantaHost::outputInput(files[1], inputs)) {
-      // OUT's name gets the copy: a hard link of IN leaves IN as it was.
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   (CorvantaHost::replacesEntry(files[1], files[0])
-                        ? tr("replacing the image %1 with its copy (--force)").arg(files[0])
-                        : tr("writing the copy to %1, a hard link of the image %2 (--force): only the name %1 gets "
-                             "the copy, %2 keeps its bytes")
-                              .arg(files[1], files[0]))
-                       .toLocal8Bit()
-                       .constData());
+    const QString protectedNow = CorvantaHost::protectedOutput(files[1], inputs);
+    if (!fileOptions.replaceProtected && !protectedNow.isEmpty())
+      return fail(BadOutput, tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow));
+    // What --force replaces is said once it has happened. OUT's name gets
+    // the copy: a hard link of IN leaves IN as it was.
+    QString forced;
+    if (!protectedNow.isEmpty()) {
+      forced = QFileInfo(files[1]).isSymLink() ? tr("replacing the symbolic link %1 with the copy (--force)").arg(files[1])
+               : !CorvantaHost::outputInput(files[1], inputs) ? tr("replacing the read-only file %1 (--force)").arg(files[1])
+               : CorvantaHost::replacesEntry(files[1], files[0])
+                   ? tr("replacing the image %1 with its copy (--force)").arg(files[0])
+                   : tr("writing the copy to %1, a hard link of the image %2 (--force): only the name %1 gets the "
+                        "copy, %2 keeps its bytes")
+                         .arg(files[1], files[0]);
     }
     if (fileOptions.acceptPartial) sayPartial(files[0], CorvantaHost::PartialStage::Before);
     switch (CorvantaHost::convertImage(files[0], files[1], fileOptions, &why)) {
-      case CorvantaHost::ConvertResult::Converted: return Done;
+      case CorvantaHost::ConvertResult::Converted:
+        if (!forced.isEmpty()) std::fprintf(stderr, "corvanta-host: %s\n", forced.toLocal8Bit().constData());
+        return Done;
       case CorvantaHost::ConvertResult::Unreadable: return failPhoto(why);
       case CorvantaHost::ConvertResult::NoWriter: return fail(Usage, why);
       case CorvantaHost::ConvertResult::NotWritten: return fail(BadOutput, why);
@@ -571,6 +562,17 @@ int main(int argc, char** argv) {
     return failAfterPhoto(descriptorStatus, error);
   if (!presetName.isEmpty() && !presetDescriptor(filterProgram(pluginPath, false), presetName, &action, &error))
     return failAfterPhoto(NoAction, error);
+  // The kept action a replay or repeat plays is read as the filter reads
+  // it, as a recorded action file is: a record of another type than its
+  // option's (one written by hand) is refused by name.
+  if (replay || repeat) {
+    std::string kept;
+    std::vector<CorvantaHost::DescriptorEntry> entries;
+    if (readFile(descriptorFile, &kept) && CorvantaHost::parseDescriptor(kept, &entries)) {
+      const QString refused = CorvantaHost::refusedRecord(entries, descriptorFile, false, false, nullptr, nullptr);
+      if (!refused.isEmpty()) return failAfterPhoto(NoAction, refused);
+    }
+  }
   if (!headline.empty()) {
     // The headline records go after the action's: the last record of a code wins.
     if (repeat) return failAfterPhoto(Usage, tr("The headline options need an action to replay, not --repeat"));
@@ -600,21 +602,29 @@ int main(int argc, char** argv) {
     if (played.empty() && (replay || repeat)) readFile(descriptorFile, &played);
     CorvantaHost::actionInputs(played, &inputs);
   }
-  // What is at OUTPUT as the painting starts: with --force a link or a
-  // read-only file that comes meanwhile is said when it is replaced, as
-  // scripts/paint.sh says one that is there at the start.
+  // What is at OUTPUT as the painting starts: one of the run's files, a
+  // link or a read-only file is replaced only with --force (checked again,
+  // and said, at the final write).
   const QString protectedAtStart = about ? QString() : CorvantaHost::protectedOutput(files[1], inputs);
-  // One of the run's files, a link or a read-only file at OUTPUT is
-  // replaced only with --force.
-  if (!about && !fileOptions.replaceProtected) {
-    if (!protectedAtStart.isEmpty())
-      return failAfterPhoto(BadOutput,
-                            tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedAtStart));
-  } else if (!about) {
-    if (const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], inputs))
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   CorvantaHost::forcedOverInput(files[1], *input).toLocal8Bit().constData());
-  }
+  // With --force what it replaces is said once the painting is in place.
+  if (!about && !fileOptions.replaceProtected && !protectedAtStart.isEmpty())
+    return failAfterPhoto(BadOutput,
+                          tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedAtStart));
+  // What --force replaces (a link, a read-only file, one of the run's
+  // files), in the words scripts/paint.sh uses; empty for nothing.
+  const auto forcedNote = [&](const QString& protectedNow, const CorvantaHost::RunInputs& over) {
+    if (protectedNow.isEmpty()) return QString();
+    if (QFileInfo(files[1]).isSymLink())
+      return tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1]);
+    if (const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], over))
+      return CorvantaHost::forcedOverInput(files[1], *input);
+    return tr("replacing the read-only file %1 (--force)").arg(files[1]);
+  };
+  // OUTPUT a hard link of a kept file stays one of the run's files when the
+  // run keeps that file anew (a new file renamed over the kept name).
+  const QString forcedAtStart = about || !CorvantaHost::outputInput(files[1], inputs)
+                                    ? QString()
+                                    : forcedNote(protectedAtStart, inputs);
 
   // The plug-in starts the filter's program where this host would find it.
   filterProgram(pluginPath, true);
@@ -758,16 +768,11 @@ int main(int argc, char** argv) {
   if (!protectedNow.isEmpty() && !fileOptions.replaceProtected) {
     error = tr("Cannot write the image %1: %2 (--force replaces it)").arg(files[1], protectedNow);
   } else {
-    const CorvantaHost::RunInput* input = CorvantaHost::outputInput(files[1], finalInputs);
-    if (!protectedNow.isEmpty() && protectedNow != protectedAtStart)
-      std::fprintf(stderr, "corvanta-host: %s\n",
-                   (QFileInfo(files[1]).isSymLink()
-                        ? tr("replacing the symbolic link %1 with the painting (--force)").arg(files[1])
-                    : input ? CorvantaHost::forcedOverInput(files[1], *input)
-                            : tr("replacing the read-only file %1 (--force)").arg(files[1]))
-                       .toLocal8Bit()
-                       .constData());
+    // What --force replaces, said once it has happened.
+    QString forced = forcedNote(protectedNow, finalInputs);
+    if (forced.isEmpty()) forced = forcedAtStart;
     saved = document.save(files[1], &error);
+    if (saved && !forced.isEmpty()) std::fprintf(stderr, "corvanta-host: %s\n", forced.toLocal8Bit().constData());
   }
   QString recovered;
   if (!saved && dialog) {

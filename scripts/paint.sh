@@ -89,7 +89,10 @@
 #                          painting reads: the photo, the recorded action,
 #                          the signature picture or the canvas texture file
 #                          (a hard link of one gets the painting, and the
-#                          file keeps its bytes under its other name). Without
+#                          file keeps its bytes under its other name; the
+#                          same file in the same folder by any path, a bind
+#                          mount of the folder too, is the file itself), said
+#                          once the painting is in place. Without
 #                          it such a painting is refused, naming which (also
 #                          when it became one while the window was open;
 #                          without --force Apply then keeps the window open
@@ -327,11 +330,26 @@ readOnly() { [ ! -w "$1" ] || { [ "$EUID" = 0 ] && [ -z "$(find "$1" -maxdepth 0
 # pictures a recorded action names join them once the action is made
 # (below). One rule for each: the same file (device and inode, links
 # followed at both names, as -ef has it) is refused without --force, naming
-# which input it is; with --force what happens is said. The painting is
-# renamed over its name: a hard link of an input leaves the input's other
-# name as it was. In the window the host writes the painting itself and
-# says it (once: not here as well).
+# which input it is; with --force what happens is said once it has
+# happened. The painting is renamed over its name: a hard link of an input
+# leaves the input's other name as it was. In the window the host writes
+# the painting itself and says it (once: not here as well).
 checkedInputs=()
+# What --force replaces, said once it has happened (after the painting is in
+# place), never before a run that may fail.
+forceNotes=()
+# sameEntry FILE PAINTING: whether the painting's name is FILE's own entry
+# (renaming over it replaces FILE), not another name of the same file (a
+# hard link, which keeps FILE's bytes): FILE's entry, its links followed,
+# has the painting's last name in the painting's folder, the folders the
+# same by the file system (device and inode, as -ef has it: a folder reached
+# by another path, a link or a bind mount of it, is the same folder), as
+# corvanta-host decides it.
+sameEntry() {
+  local real
+  real=$(realpath -- "$1" 2>/dev/null) || return 1
+  [ "$(baseOf "$real")" = "$(baseOf "$2")" ] && [ "$(dirOf "$real")" -ef "$(dirOf "$2")" ]
+}
 notInputs() {
   local entry what file earlier named
   for entry in "$@"; do
@@ -348,20 +366,20 @@ notInputs() {
       # leaves the input as it is (the link's message below says what happens).
       [ $force = 1 ] ||
         fail "the painting $painting is the $what itself$named, through a symbolic link (--force replaces the link, not the $what)"
-    elif [ "$(realpath -- "$file")" = "$(realpath -- "$painting")" ]; then
+    elif sameEntry "$file" "$painting"; then
       [ $force = 1 ] || fail "the painting $painting is the $what itself$named (--force replaces the $what)"
       if [ $window = 0 ]; then
         if [ "$what" = photo ]; then
-          echo "paint.sh: replacing the photo $file with its painting (--force)" >&2
+          forceNotes+=("replacing the photo $file with its painting (--force)")
         else
-          echo "paint.sh: replacing the $what $file with the painting (--force)" >&2
+          forceNotes+=("replacing the $what $file with the painting (--force)")
         fi
       fi
     else
       [ $force = 1 ] ||
         fail "the painting $painting is the $what itself$named, by a hard link (--force writes the painting under the name $painting only, and the $what keeps its bytes)"
       [ $window = 1 ] ||
-        echo "paint.sh: writing the painting to $painting, a hard link of the $what $file (--force): only the name $painting gets the painting, $file keeps its bytes" >&2
+        forceNotes+=("writing the painting to $painting, a hard link of the $what $file (--force): only the name $painting gets the painting, $file keeps its bytes")
     fi
   done
 }
@@ -373,10 +391,10 @@ notInputs "${runInputs[@]}"
 if [ -L "$painting" ]; then
   [ $force = 1 ] ||
     fail "the painting $painting is a symbolic link to $(readlink -- "$painting") (--force replaces the link with the painting)"
-  echo "paint.sh: replacing the symbolic link $painting with the painting (--force)" >&2
+  [ $window = 1 ] || forceNotes+=("replacing the symbolic link $painting with the painting (--force)")
 elif [ -e "$painting" ] && readOnly "$painting"; then
   [ $force = 1 ] || fail "the painting $painting is read-only (--force replaces it)"
-  echo "paint.sh: replacing the read-only file $painting (--force)" >&2
+  [ $window = 1 ] || forceNotes+=("replacing the read-only file $painting (--force)")
 fi
 
 # The build: when it is there, ninja alone decides (quickly) whether
@@ -760,6 +778,9 @@ case $status in
        }
        partial=""
      fi
+     # What --force replaced, now that it has (in the window the host
+     # writes the painting and says it).
+     for line in ${forceNotes[@]+"${forceNotes[@]}"}; do echo "paint.sh: $line" >&2; done
      # What the host warned of (a painting flattened onto white, a damaged
      # photo painted as far as it goes) is the user's to know.
      for line in ${hostLines[@]+"${hostLines[@]}"}; do echo "paint.sh: $line" >&2; done

@@ -3,12 +3,17 @@
 #include "effect/FourCC.h"
 #include "effect/OilstrOption.h"
 #include "effect/OilstrPlugin.h"
+#include "effect/OptionDef.h"
+#include "params/ParamTree.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <climits>
+#include <cstdint>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +81,31 @@ TEST(ParamReaders, RecordsAndPresetsGiveTheSameValues)
         readRecords(tree, collect);
         readPreset(onePreset(fourCC("kOLn"), QString::fromLatin1(c.text)), collect);
         EXPECT_EQ(seen, (std::vector<std::string>{c.text, c.text}));
+    }
+}
+
+// The oil and variation options' record types are the types the oil stage
+// writes (OilstrOption::toRecords), every option of the two sets written.
+TEST(ParamReaders, OilRecordTypesAreTheTypesTheStageWrites)
+{
+    ParamTree tree;
+    OilstrOption all;
+    for (int i = 8; i < 17; ++i)
+        all.value(i) = 1; // a variation: its values are written too
+    all.toRecords(tree);
+    std::set<std::uint32_t> written;
+    for (auto const& record : tree) {
+        std::uint32_t const code = codeFromString(record.second.get<std::string>("n"));
+        OptionDef const* option = findOption(code);
+        ASSERT_NE(option, nullptr) << codeAsString(code);
+        EXPECT_EQ(codeAsString(codeFromString(record.second.get<std::string>("t"))), codeAsString(option->record))
+            << option->name;
+        written.insert(code);
+    }
+    for (OptionDef const& option : s_optionDef) {
+        if (option.set == OilstrSet || option.set == VaryingSet) {
+            EXPECT_EQ(written.count(option.code), 1u) << option.name;
+        }
     }
 }
 

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QSplitter>
 #include <QTimer>
+
+#include <memory>
 #include <QTest>
 #include <QToolButton>
 
@@ -418,6 +420,60 @@ TEST_F(WindowFixture, SaveModeAsksBeforeReplacing)
     d.lineEdit()->setText(QStringLiteral("new"));
     d.accept();
     EXPECT_EQ(selected.last().at(0).toString(), Path("new.png"));
+}
+
+// A save with a rule for the name written (a suffix added to any name):
+// the question before replacing is about the file the rule makes, and that
+// is the file chosen; the name typed is never asked about.
+TEST_F(WindowFixture, SaveModeAsksAboutTheNameItsRuleMakes)
+{
+    MakeFile("photo.png");
+    NuvelFileDialog& d = Dialog();
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("corvanta"));
+    d.setSaveNameRule([](const QString& name) {
+        return name.endsWith(QLatin1String(".corvanta")) ? name : name + QStringLiteral(".corvanta");
+    });
+    Show(root, 1);
+    QSignalSpy selected(&d, &NuvelFileDialog::fileSelected);
+    // photo.png exists, photo.png.corvanta does not: chosen without a question.
+    d.lineEdit()->setText(QStringLiteral("photo.png"));
+    {
+        // A question would hold accept() until answered: one shown is
+        // answered No after a while and kept.
+        auto asked = std::make_shared<QString>();
+        QTimer::singleShot(300, [asked] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) {
+                    *asked = b->text();
+                    b->button(QMessageBox::No)->click();
+                }
+        });
+        d.accept();
+        Settle(500);
+        EXPECT_TRUE(asked->isEmpty()) << asked->toStdString();
+    }
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), Path("photo.png.corvanta"));
+    // With photo.png.corvanta there, the question names it.
+    MakeFile("photo.png.corvanta");
+    d.setResult(0);
+    {
+        MessageBoxAnswer no(QMessageBox::No);
+        d.accept();
+        EXPECT_TRUE(no.seen);
+        EXPECT_TRUE(no.text.startsWith(QStringLiteral("photo.png.corvanta already exists."))) << no.text.toStdString();
+    }
+    EXPECT_EQ(selected.count(), 1);
+    {
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        d.accept();
+        EXPECT_TRUE(yes.seen);
+    }
+    ASSERT_EQ(selected.count(), 2);
+    EXPECT_EQ(selected.at(1).at(0).toString(), Path("photo.png.corvanta"));
+    d.setSaveNameRule(NuvelFileDialog::SaveNameRule());
 }
 
 TEST_F(WindowFixture, OpenModesEnterFoldersAndReportMissingFiles)

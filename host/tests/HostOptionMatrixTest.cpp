@@ -16,6 +16,8 @@
 #include "host/HostDocument.h"
 #include "host/HostFile.h"
 #include "host/RunInputs.h"
+#include "effect/OptionDef.h"
+#include "params/ParamTree.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatManager.h"
 
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -452,6 +455,10 @@ TEST_F(Matrix, AcceptPartialForceAndQuietAreAppliedOrSaid) {
     const Outcome forced = host({"--force"}, path("rgb8.png"), link);
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_FALSE(QFileInfo(link).isSymLink());
+    // Said as scripts/paint.sh says it, once it has happened.
+    EXPECT_TRUE(forced.err.endsWith("corvanta-host: replacing the symbolic link " + link + " with the " +
+                                    (painted ? "painting" : "copy") + " (--force)\n"))
+        << forced.err.toStdString();
     // The file linked to is left as it was.
     EXPECT_EQ(descriptions({path("plain.png")}).value(path("plain.png")), "-");
   }
@@ -654,8 +661,22 @@ TEST_F(Matrix, ThePhotoItselfIsReplacedOnlyWithForce) {
   const Outcome linkForced =
       paint({"--quiet", "--force", "--descriptor", path("self-action.txt")}, photo, folder + "/link-out.png");
   EXPECT_EQ(linkForced.status, 0) << linkForced.err.toStdString();
+  EXPECT_EQ(linkForced.err,
+            "corvanta-host: replacing the symbolic link " + folder + "/link-out.png with the painting (--force)\n");
   EXPECT_FALSE(QFileInfo(folder + "/link-out.png").isSymLink());
   EXPECT_EQ(bytesOf(photo), original);
+  // What --force replaces is said once it has happened: a run that ends
+  // without a painting (cancelled) replaces nothing and says nothing of it.
+  QFile::remove(folder + "/link-out.png");
+  ASSERT_TRUE(QFile::link(photo, folder + "/link-out.png"));
+  for (const QString& out : {photo, folder + "/link-out.png"}) {
+    const Outcome cancelled =
+        paint({"--quiet", "--force", "--cancel", "--descriptor", path("self-action.txt")}, photo, out);
+    EXPECT_EQ(cancelled.status, 6) << cancelled.err.toStdString();
+    EXPECT_FALSE(cancelled.err.contains("replacing")) << cancelled.err.toStdString();
+    EXPECT_EQ(bytesOf(photo), original);
+  }
+  EXPECT_TRUE(QFileInfo(folder + "/link-out.png").isSymLink());
 }
 
 // The options of a filter run are refused with --convert (which runs no
@@ -785,6 +806,214 @@ TEST_F(Matrix, OptionsARunHasNoUseForAreRefusedByName) {
     }
   }
   EXPECT_EQ(cells, 17 + 15 + 2 + 4 + 3 + 5);
+}
+
+// Every record is read as the filter reads it (effect/OptionDef.h): the
+// input list, the headline check and the filter take a record only when its
+// type is its option's, and the host refuses one of another type by name,
+// before anything is painted. Generated from the option declarations: every
+// option with a record of every type, in the host's reading and through the
+// program with descriptors written by hand in the text form
+// (host/README.md).
+TEST_F(Matrix, EveryRecordIsReadAsItsOptionsTypeOrRefusedByName) {
+  using CorvantaHost::DescriptorEntry;
+  using CorvantaHost::RecordFault;
+  const std::uint32_t types[] = {Nuvel::typeBoolean, Nuvel::typeInteger, Nuvel::typeText, Nuvel::typeFloat,
+                                 Nuvel::typeEnumerated};
+  // A value of each type's own size: one byte, four, a text, eight, eight.
+  const auto valueOf = [](std::uint32_t type) {
+    return type == Nuvel::typeBoolean ? std::string(1, '\1')
+           : type == Nuvel::typeInteger ? std::string("\1\0\0\0", 4)
+           : type == Nuvel::typeText ? std::string("1")
+                                     : std::string(8, '\1');
+  };
+  int cells = 0;
+  for (const Nuvel::Effect::OptionDef& option : Nuvel::Effect::s_optionDef) {
+    for (std::uint32_t type : types) {
+      SCOPED_TRACE(std::string(option.name) + " as " + Nuvel::codeAsString(type));
+      const std::uint32_t code = std::uint32_t(option.code);
+      const DescriptorEntry own{code, option.record, valueOf(option.record)};
+      const DescriptorEntry typed{code, type, valueOf(type)};
+      const bool fits = type == option.record;
+      EXPECT_EQ(CorvantaHost::recordFault(typed), fits ? RecordFault::None : RecordFault::OtherType);
+      // The last record the filter reads: a record of another type after
+      // the option's own is passed by, the own one stands.
+      const std::vector<DescriptorEntry> both = {own, typed};
+      EXPECT_EQ(CorvantaHost::lastRecord(both, code), fits ? &both[1] : &both[0]);
+      const std::vector<DescriptorEntry> alone = {typed};
+      EXPECT_EQ(CorvantaHost::lastRecord(alone, code), fits ? &alone[0] : nullptr);
+      const QString refused = CorvantaHost::refusedRecord(alone, "a.txt", false, true, nullptr, nullptr);
+      EXPECT_EQ(refused, fits ? QString()
+                              : QString("The recorded action a.txt holds the record %1 of type %2: its option \"%3\" "
+                                        "takes %4 records")
+                                    .arg(QString::fromStdString(Nuvel::codeAsString(option.code)),
+                                         QString::fromStdString(Nuvel::codeAsString(type)), option.name,
+                                         QString::fromStdString(Nuvel::codeAsString(option.record))));
+      ++cells;
+    }
+    // A value of another size than its type's is damage (the plug-in hands
+    // the filter 0 for it): one byte less and one more.
+    if (option.record != Nuvel::typeText) {
+      const size_t size = option.record == Nuvel::typeBoolean ? 1 : 4;
+      for (size_t n : {size - 1, size + 1}) {
+        const DescriptorEntry odd{std::uint32_t(option.code), option.record, std::string(n, '\1')};
+        EXPECT_EQ(CorvantaHost::recordFault(odd), RecordFault::BadValue) << option.name << " " << n;
+        bool usage = true;
+        EXPECT_EQ(CorvantaHost::refusedRecord({odd}, "a.bin", false, true, nullptr, &usage),
+                  QString("The recorded action a.bin is damaged: its record %1 of type %2 holds %3 bytes, not %4")
+                      .arg(QString::fromStdString(Nuvel::codeAsString(option.code)),
+                           QString::fromStdString(Nuvel::codeAsString(option.record)))
+                      .arg(n)
+                      .arg(size));
+        EXPECT_FALSE(usage);
+        ++cells;
+      }
+    }
+  }
+  // A text holding a 0 byte (the filter reads the name up to it).
+  for (const Nuvel::Effect::OptionDef& option : Nuvel::Effect::s_optionDef) {
+    if (option.record != Nuvel::typeText) continue;
+    const DescriptorEntry nul{std::uint32_t(option.code), option.record, std::string("sig.png\0.x", 10)};
+    EXPECT_EQ(CorvantaHost::recordFault(nul), RecordFault::BadValue) << option.name;
+    EXPECT_EQ(CorvantaHost::refusedRecord({nul}, "a.bin", false, true, nullptr, nullptr),
+              QString("The recorded action a.bin is damaged: its record %1 of type TEXT holds a 0 byte")
+                  .arg(QString::fromStdString(Nuvel::codeAsString(option.code))));
+    ++cells;
+  }
+  const auto numbers = std::count_if(Nuvel::Effect::s_optionDef.begin(), Nuvel::Effect::s_optionDef.end(),
+                                     [](const Nuvel::Effect::OptionDef& o) { return o.record != Nuvel::typeText; });
+  EXPECT_EQ(cells, int(Nuvel::Effect::s_optionDef.size() * (std::size(types) + 1) + numbers));
+
+  // Through the program: every option with a record of each type the text
+  // form writes. A record of its option's type is painted; one of another
+  // type is refused by name and line (status 2), nothing written.
+  const auto write = [](const QString& name, const QByteArray& text) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  };
+  const char* const textTypes[] = {"bool", "long", "TEXT"};
+  int runs = 0;
+  for (const Nuvel::Effect::OptionDef& option : Nuvel::Effect::s_optionDef) {
+    const std::string code = Nuvel::codeAsString(option.code);
+    for (const char* type : textTypes) {
+      SCOPED_TRACE(code + " " + type);
+      write(path("typed.txt"), QByteArray("kOLn long 20\n") + code.c_str() + " " + type + " 1\n");
+      QFile::remove(path("typed.png"));
+      const Outcome r = paint({"--quiet", "--descriptor", path("typed.txt")}, path("plain.png"), path("typed.png"));
+      if (Nuvel::codeAsString(option.record) == type) {
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+      } else {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, QString("corvanta-host: The recorded action %1 holds the record %2 of type %3 (line 2): its "
+                                 "option \"%4\" takes %5 records\n")
+                             .arg(path("typed.txt"), code.c_str(), type, option.name,
+                                  QString::fromStdString(Nuvel::codeAsString(option.record))));
+        EXPECT_FALSE(QFile::exists(path("typed.png")));
+      }
+      ++runs;
+    }
+  }
+  EXPECT_EQ(runs, int(Nuvel::Effect::s_optionDef.size() * std::size(textTypes)));
+
+  // The actions: the signature picture or the canvas texture named
+  // by a switch of another type, OUTPUT that very file. Refused by name,
+  // the file keeps its bytes; with --descriptor (status 2), with --replay
+  // of the kept action (status 8), and with a headline option over either.
+  const QString sig = path("sig.png");
+  ASSERT_TRUE(QFile::exists(path("rgb8.png")));
+  QFile::remove(sig);
+  ASSERT_TRUE(QFile::copy(path("rgb8.png"), sig));
+  const auto bytes = [](const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray sigBytes = bytes(sig);
+  struct Case {
+    const char* records;  // %1: the picture's name
+    int line;
+    const char* record;  // "kSUI of type long"
+    const char* option;
+    const char* takes;
+  };
+  const Case cases[] = {
+      {"kSap bool 1\nkSUI long 1\nkSIF TEXT %1\n", 2, "kSUI of type long", "Use Image As Sign", "bool"},
+      {"kSap long 1\nkSUI bool 1\nkSIF TEXT %1\n", 1, "kSap of type long", "Use Text", "bool"},
+      {"kSap bool 1\nkSUI TEXT 1\nkSIF TEXT %1\n", 2, "kSUI of type TEXT", "Use Image As Sign", "bool"},
+      {"kFap long 1\nkFzp bool 0\nkFfn TEXT %1\n", 1, "kFap of type long", "Use Canvas", "bool"},
+      {"kFap bool 1\nkFzp long 0\nkFfn TEXT %1\n", 2, "kFzp of type long", "Use ZIP-library", "bool"},
+      {"kFap bool 1\nkFzp TEXT 0\nkFfn TEXT %1\n", 2, "kFzp of type TEXT", "Use ZIP-library", "bool"},
+      {"kSap bool 1\nkSUI bool 1\nkSIF long 7\n", 3, "kSIF of type long", "Sign Image File Name", "TEXT"},
+  };
+  const QString state = path("typed-state");
+  for (const Case& c : cases) {
+    const QString records = QString(c.records).replace("%1", sig);
+    SCOPED_TRACE(records.toStdString());
+    write(path("d.txt"), records.toUtf8());
+    const Outcome r = paint({"--quiet", "--descriptor", path("d.txt")}, path("plain.png"), sig);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, QString("corvanta-host: The recorded action %1 holds the record %2 (line %3): its option \"%4\" "
+                             "takes %5 records\n")
+                         .arg(path("d.txt"), c.record)
+                         .arg(c.line)
+                         .arg(c.option, c.takes));
+    EXPECT_EQ(bytes(sig), sigBytes);
+    // The same records kept (as a replay finds them): refused by name.
+    std::vector<DescriptorEntry> entries;
+    std::string why;
+    ASSERT_TRUE(CorvantaHost::parseDescriptorText(records.toStdString(), &entries, &why)) << why;
+    QDir().mkpath(state);
+    const std::string kept = CorvantaHost::serializeDescriptor(entries);
+    write(state + "/descriptor.bin", QByteArray(kept.data(), int(kept.size())));
+    for (const QStringList& options : {QStringList{"--replay"}, QStringList{"--replay", "--stroke-length", "5"}}) {
+      const Outcome again = runProgram(kBin + "/corvanta-host",
+                                       QStringList{"--plugin", kBin + "/CorvantaPlugin.so", "--state", state, "--quiet"}
+                                           << options << path("plain.png") << sig,
+                                       environment());
+      EXPECT_EQ(again.status, 8) << options.join(' ').toStdString();
+      EXPECT_EQ(again.err, QString("corvanta-host: The recorded action %1 holds the record %2: its option \"%3\" "
+                                   "takes %4 records\n")
+                               .arg(state + "/descriptor.bin", c.record, c.option, c.takes));
+      EXPECT_EQ(bytes(sig), sigBytes);
+    }
+  }
+  // The headline check over switches of another type: refused by the
+  // record, not by an untrue reason, nor taken and ignored.
+  struct Headline {
+    const char* records;
+    QStringList options;
+    int line;
+    const char* record;
+    const char* option;
+  };
+  const Headline headlines[] = {
+      {"kSap long 1\nkSTB TEXT C\n", {"--signature-size", "20"}, 1, "kSap of type long", "Use Text"},
+      {"kSap TEXT 1\nkSTB TEXT C\n", {"--signature-color", "1/2/3"}, 1, "kSap of type TEXT", "Use Text"},
+      {"kSap bool 1\nkSUI long 1\nkSTB TEXT C\n", {"--signature-size", "20"}, 2, "kSUI of type long",
+       "Use Image As Sign"},
+      {"kSap bool 1\nkSUI TEXT 0\nkSTB TEXT C\n", {"--signature-color", "1/2/3"}, 2, "kSUI of type TEXT",
+       "Use Image As Sign"},
+      {"kSap bool 1\nkSTB long 5\n", {"--signature-size", "20"}, 2, "kSTB of type long", "Text:"},
+      {"kFap long 1\n", {"--canvas-strength", "40"}, 1, "kFap of type long", "Use Canvas"},
+      {"kFap TEXT 1\n", {"--canvas-strength", "40"}, 1, "kFap of type TEXT", "Use Canvas"},
+      {"kFap bool 1\nkFdf TEXT 40\n", {"--canvas-strength", "40"}, 2, "kFdf of type TEXT", "Canvas Embossment"},
+  };
+  for (const Headline& h : headlines) {
+    SCOPED_TRACE(h.records);
+    write(path("h.txt"), h.records);
+    QFile::remove(path("h.png"));
+    const Outcome r =
+        paint(QStringList{"--quiet", "--descriptor", path("h.txt")} << h.options, path("plain.png"), path("h.png"));
+    EXPECT_EQ(r.status, 2);
+    const char* takes = std::string(h.option) == "Text:" ? "TEXT" : std::string(h.option) == "Canvas Embossment" ? "long" : "bool";
+    EXPECT_EQ(r.err, QString("corvanta-host: The recorded action %1 holds the record %2 (line %3): its option \"%4\" "
+                             "takes %5 records\n")
+                         .arg(path("h.txt"), h.record)
+                         .arg(h.line)
+                         .arg(h.option, takes));
+    EXPECT_FALSE(QFile::exists(path("h.png")));
+  }
+  QFile::remove(sig);
 }
 
 // An empty or blank name (an unset variable in a script) names nothing: the
@@ -959,9 +1188,12 @@ TEST_F(Matrix, EveryFileARunReadsIsRefusedAsOutputByWhatItIs) {
           EXPECT_EQ(r.err, "corvanta-host: Cannot write the image " + target + ": " + said + " (--force replaces it)\n");
           EXPECT_EQ(bytesOf(target), original);
         } else if (mode == DialogDescriptor || mode == Window) {
-          // The window opens (and, without a display, fails): past the
-          // check, which said what --force does.
+          // The window opens (the test child's applies at once): what
+          // --force replaced is said once, when it has happened.
           EXPECT_EQ(r.err.count(" (--force)"), 1) << r.err.toStdString();
+          if (r.status != 0) {
+            EXPECT_EQ(bytesOf(target), original);
+          }
         } else {
           EXPECT_EQ(r.status, 0) << r.err.toStdString();
           const QString line =

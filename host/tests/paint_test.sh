@@ -593,6 +593,79 @@ run "$fake" --force out/self.png out/soft.png
 expect "the photo itself through a link --force" 0 "replacing the symbolic link out/soft.png"
 grep -q "replacing the photo" "$tmp/err" && bad "the photo itself through a link --force: says it replaces the photo: $err"
 
+# The same entry or a hard link, decided by the file system (device and
+# inode of the folder, the same last name), never by the text of the paths:
+# a folder reached through a link is the same folder, a hard link another
+# name. A bind mount of the folder (mount --bind a b) is one realpath cannot
+# tell: a realpath that does not resolve the folder b stands in for it
+# (the test needs no mount), and the painting through b is still the photo
+# itself, replaced, not "a hard link ... keeps its bytes".
+reset
+mkdir -p "$work/out/a"
+ln -s a "$work/out/b"
+bindTools=$tmp/bind-tools
+mkdir -p "$bindTools"
+{
+  echo '#!/bin/bash'
+  echo '# realpath as a bind mount shows it: a name inside out/b stays there.'
+  echo 'for a in "$@"; do last=$a; done'
+  echo 'case "$last" in /*) full=$last ;; *) full=$PWD/$last ;; esac'
+  echo "case \"\$full\" in \"$work/out/b/\"*) printf '%s\\n' \"\$full\" ;; *) exec /usr/bin/realpath \"\$@\" ;; esac"
+} >"$bindTools/realpath"
+chmod +x "$bindTools/realpath"
+[ "$(cd "$work" && PATH="$bindTools:$PATH" realpath -- out/b/x.png)" = "$work/out/b/x.png" ] ||
+  bad "the stand-in realpath resolves the bound folder"
+# runIn TOOLS ARGS...: paint.sh with TOOLS (if any) first on PATH.
+runIn() {
+  local more=$1
+  shift
+  rm -f "$calls" "$FAKE_LOG.args"
+  status=0
+  (cd "$work" && PATH="${more:+$more:}$tools:$PATH" BUILD_DIR=$fake "$paint" "$@") >"$tmp/out" 2>"$tmp/err" ||
+    status=$?
+  err=$(cat "$tmp/err")
+}
+for more in "" "$bindTools"; do
+  for painting in out/b/photo.png out/a/./photo.png out/a/photo.png; do
+    name="the photo through $painting${more:+ (realpath of a bind mount)}"
+    cp "$photoFixture" "$work/out/a/photo.png"
+    ln -f "$work/out/a/photo.png" "$work/out/a/hard.png"
+    runIn "$more" --force out/a/photo.png "$painting"
+    expect "$name" 0 "paint.sh: replacing the photo out/a/photo.png with its painting (--force)"
+    grep -q "keeps its bytes" "$tmp/err" && bad "$name: says the photo keeps its bytes: $err"
+    # The photo's own name got the painting (a new file): its hard link
+    # keeps the old one.
+    [ "$(stat -c %i "$work/out/a/photo.png")" != "$(stat -c %i "$work/out/a/hard.png")" ] ||
+      bad "$name: the photo was not replaced"
+  done
+  # A hard link is another name: only it gets the painting.
+  cp "$photoFixture" "$work/out/a/photo.png"
+  ln -f "$work/out/a/photo.png" "$work/out/a/hard.png"
+  runIn "$more" --force out/b/photo.png out/a/hard.png
+  expect "a hard link of the photo${more:+ (realpath of a bind mount)}" 0 \
+    "paint.sh: writing the painting to out/a/hard.png, a hard link of the photo out/b/photo.png (--force): only the name out/a/hard.png gets the painting, out/b/photo.png keeps its bytes"
+  grep -q "replacing the photo" "$tmp/err" && bad "a hard link of the photo: says it replaces the photo: $err"
+  [ "$(stat -c %i "$work/out/a/photo.png")" != "$(stat -c %i "$work/out/a/hard.png")" ] ||
+    bad "a hard link of the photo: the link did not get the painting"
+done
+rm -rf "$work/out/a" "$work/out/b" "$bindTools"
+
+# What --force replaces is said once it has happened: a run that fails
+# replaces nothing and says nothing of it.
+reset
+cp "$photoFixture" "$work/out/self.png"
+ln -s target.png "$work/out/link.png"
+chmod a-w "$work/out/target.png"
+for painting in out/self.png out/link.png out/target.png; do
+  FAKE_STATUS=5 run "$fake" --force out/self.png "$painting"
+  expect "--force over $painting, the run failing" 1 "fake failure 5"
+  grep -qE "replacing|keeps its bytes" "$tmp/err" && bad "--force over $painting, the run failing: says it replaced: $err"
+done
+[ -L "$work/out/link.png" ] || bad "--force over a link, the run failing: the link was replaced"
+run "$fake" --force out/self.png out/target.png
+expect "--force over a read-only file" 0 "paint.sh: replacing the read-only file out/target.png (--force)"
+chmod u+w "$work/out/target.png"
+
 # Every file the painting reads, by the list in paint.sh (its runInputs and
 # actionInputs entries): the painting may be none of them. Each kind has a
 # row here; a kind added to the script without one fails below.
@@ -872,13 +945,16 @@ EOF
     [ ! -e "$work/o.png" ] || bad "the real chain: $setting: a painting was written"
   done
   # The photo itself with --force in the window: the host writes the
-  # painting and says so, once (not the script as well).
+  # painting and says so once it has (not the script as well); here the
+  # window cannot open, nothing is replaced, and nothing of it is said.
   cp "$photoFixture" "$work/self-window.png"
   unset QT_QPA_PLATFORM
   DISPLAY=$display run "$real" --window --force self-window.png self-window.png
   [ -z "$platform" ] || export QT_QPA_PLATFORM=$platform
-  [ "$(grep -c "replacing the photo self-window.png with its painting (--force)" "$tmp/err")" = 1 ] ||
-    bad "the real chain: --window --force onto the photo: not said once: $err"
+  expect "the real chain: --window --force onto the photo, no X server" 1 "The editor window cannot open the X display"
+  grep -q "replacing the photo" "$tmp/err" &&
+    bad "the real chain: --window --force onto the photo: says it replaced the photo, which the failed run did not: $err"
+  cmp -s "$photoFixture" "$work/self-window.png" || bad "the real chain: --window --force onto the photo: it changed"
   # A CMYK TIFF photo: painted as CMYK TIFF, or with --to-srgb as RGB into
   # any format; without it another format is refused with the way out.
   convert "$photoFixture" -colorspace CMYK "$work/cmyk.tif"

@@ -31,6 +31,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -512,6 +513,80 @@ TEST(PluginUIPictures, EveryFileDialogIsTheProgramsOwnInAFolderTheUserKnows)
     QTest::mouseClick(w->ui.zipviewComponent->form()->btnLibLoad, Qt::LeftButton);
     ASSERT_TRUE(runUntil(user));
     EXPECT_EQ(nameShown, QString());
+}
+
+// Export presets onto a file of another kind (the photo, picked in the
+// dialog): the window writes photo.png.corvanta, and so the dialog asks
+// about that file, never about replacing photo.png, which keeps its bytes.
+TEST(PluginUIPictures, ExportPresetsAsksAboutTheFileItWrites)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QString const photo = files.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(pattern(40, 20).save(photo));
+    auto bytesOf = [](QString const& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QByteArray const original = bytesOf(photo);
+    short code = 0;
+    auto w = shownWindow(&code);
+    QString const written = photo + QStringLiteral(".corvanta");
+    // The question answered by its button, as a user answers it.
+    auto answer = [](QMessageBox::StandardButton which) {
+        return DialogAnswerer::Step([which](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (!box || !box->button(which))
+                return false;
+            QMetaObject::invokeMethod(box->button(which), "click", Qt::QueuedConnection);
+            return true;
+        });
+    };
+    // The photo's name typed in its folder, as a user types it.
+    auto pick = [](QString const& path) {
+        return DialogAnswerer::Step([path](QWidget* shown) {
+            auto* d = qobject_cast<NuvelFileDialog*>(shown);
+            if (!d)
+                return false;
+            if (path.isEmpty()) {
+                d->reject();
+                return true;
+            }
+            d->setDirectory(QFileInfo(path).absolutePath());
+            d->currentView()->selectionModel()->clearSelection();
+            d->form()->fileNameEdit->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+            return true;
+        });
+    };
+    // No such presets file yet: chosen without a question (one asked
+    // about photo.png is answered No and the dialog closed).
+    {
+        DialogAnswerer user({pick(photo), answer(QMessageBox::No), pick(QString())});
+        QString const chosen = PresetsUI::savePresetsFile(w.get());
+        EXPECT_EQ(chosen, written);
+        EXPECT_EQ(user.seen.size(), 1) << user.seen.join(QStringLiteral(", ")).toStdString();
+    }
+    // With one there, the question names it; No keeps the dialog open.
+    ASSERT_TRUE(writeFile(written, QByteArray("old")));
+    {
+        DialogAnswerer user({pick(photo), answer(QMessageBox::No),
+                             pick(QString())});
+        QString const chosen = PresetsUI::savePresetsFile(w.get());
+        ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(chosen, QString());
+        ASSERT_EQ(user.seen.size(), 3) << user.seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(user.seen[1].contains(QStringLiteral("photo.png.corvanta already exists.")))
+            << user.seen[1].toStdString();
+        EXPECT_FALSE(user.seen.join(QStringLiteral(", ")).contains(QStringLiteral("photo.png already")));
+    }
+    {
+        DialogAnswerer user({pick(photo), answer(QMessageBox::Yes)});
+        QString const chosen = PresetsUI::savePresetsFile(w.get());
+        ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(chosen, written);
+    }
+    EXPECT_EQ(bytesOf(photo), original);
 }
 
 // A failed outlines export names the system's reason: a full disk

@@ -4,12 +4,17 @@
 #include "effect/BasePreset.h"
 #include "effect/EffectParams.h"
 #include "effect/FourCC.h"
+#include "effect/OptionDef.h"
+#include "params/ParamTree.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <set>
+#include <string>
 
 using namespace Nuvel::Signature;
 
@@ -124,4 +129,35 @@ TEST(ArtsignClamping, RecordsAndPresetsLeaveTheSameValuesToThePicture)
     ArtsignOption const d;
     EXPECT_EQ(d.clamped().font.size, d.font.size);
     EXPECT_TRUE(d.clamped() == d);
+}
+
+// The signature options' record types (OptionDef.h, which corvanta-host
+// checks an action against) are the types the stage writes (a number for
+// the font stretch, which preset files keep as a text), every option of
+// the set written.
+TEST(Options, ArtsignRecordTypesAreTheTypesTheStageWrites)
+{
+    using namespace Nuvel;
+    using namespace Nuvel::Effect;
+    ArtsignOption all;
+    all.enabled = true;
+    all.useImage = true;
+    all.font.size = 40;
+    all.image.fileName = QStringLiteral("sig.png");
+    boost::property_tree::ptree tree;
+    all.toRecords(tree);
+    std::set<std::uint32_t> written;
+    for (auto const& record : tree) {
+        std::uint32_t const code = codeFromString(record.second.get<std::string>("n"));
+        OptionDef const* option = findOption(code);
+        ASSERT_NE(option, nullptr) << codeAsString(code);
+        EXPECT_EQ(codeAsString(codeFromString(record.second.get<std::string>("t"))), codeAsString(option->record))
+            << option->name;
+        written.insert(code);
+    }
+    for (OptionDef const& option : s_optionDef) {
+        if (option.set == ArtsignSet) {
+            EXPECT_EQ(written.count(option.code), 1u) << option.name;
+        }
+    }
 }

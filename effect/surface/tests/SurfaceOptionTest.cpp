@@ -4,12 +4,17 @@
 #include "effect/BasePreset.h"
 #include "effect/EffectParams.h"
 #include "effect/FourCC.h"
+#include "effect/OptionDef.h"
+#include "params/ParamTree.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <set>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -214,5 +219,33 @@ TEST(SurfaceRecords, IntegersRoundAtTheHalvesInTheirPrecision)
         EXPECT_EQ(recorded("kFds"), c.kFds) << c.distortion;
         EXPECT_EQ(recorded("kFpx"), c.kFpx) << c.lightX;
         EXPECT_EQ(recorded("kFpy"), c.kFpy) << c.lightY;
+    }
+}
+
+// The canvas options' record types (OptionDef.h, which corvanta-host
+// checks an action against) are the types the stage writes, every option
+// of the set written.
+TEST(Options, SurfaceRecordTypesAreTheTypesTheStageWrites)
+{
+    using namespace Nuvel;
+    using namespace Nuvel::Effect;
+    SurfaceOption all;
+    all.canvas = true;
+    all.texture.library = false;
+    boost::property_tree::ptree tree;
+    all.toRecords(tree);
+    std::set<std::uint32_t> written;
+    for (auto const& record : tree) {
+        std::uint32_t const code = codeFromString(record.second.get<std::string>("n"));
+        OptionDef const* option = findOption(code);
+        ASSERT_NE(option, nullptr) << codeAsString(code);
+        EXPECT_EQ(codeAsString(codeFromString(record.second.get<std::string>("t"))), codeAsString(option->record))
+            << option->name;
+        written.insert(code);
+    }
+    for (OptionDef const& option : s_optionDef) {
+        if (option.set == SurfaceSet) {
+            EXPECT_EQ(written.count(option.code), 1u) << option.name;
+        }
     }
 }
