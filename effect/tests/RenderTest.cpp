@@ -256,7 +256,8 @@ TEST(Render, LiveFramesStartWhite)
 // is on the canvas: no frame but the first may be the blank canvas, which
 // the window keeps its picture for. The run is made slow where the strokes
 // begin: the first look at the progress after the first frame waits past
-// the clock's second.
+// the clock's second. The picture is large enough that the placement fills
+// a batch before it ends (the frame between two batches).
 class SlowAfterTheFirstFrame : public Progress, public FrameSink
 {
 public:
@@ -287,10 +288,10 @@ public:
 
 TEST(Render, LiveFramesAfterTheFirstHoldStrokesOnASlowMachine)
 {
-    int const w = 120, h = 90;
+    int const w = 480, h = 360;
     auto frame = testPicture(w, h);
     SlowAfterTheFirstFrame slow;
-    RenderGeometry const g{w, h, 0, 0, 1200, 900};
+    RenderGeometry const g{w, h, 0, 0, 4800, 3600};
     ASSERT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &slow, &slow), RenderOutcome::Done);
     ASSERT_TRUE(slow.slept);
     ASSERT_GE(slow.frames.size(), 2u) << "the slow run showed no frame past the clock's second";
