@@ -408,7 +408,7 @@ const MarginRow kMargins[] = {
     {{0x12C1E, 0x12CFA, 0x12D73, 0x26A562DB, 0x424061AA, 0xA8BDBD37}, -1, -1, 40, 8},
     {{0x12CD2, 0xAAFB036E}, -1, -1, 176, 12},
     {{0x12DB8, 0xAD1BDA31}, 2, -1, 52, 12},
-    {{0x12DFE, 0x12E6C, 0x4B788630, 0xABAD6F2E}, -1, -1, 43, -1}, // K-x, K-r: 4352 stored, 4309 shown
+    {{0x12DFE, 0x12E6C, 0x4B788630, 0xABAD6F2E}, -1, -1, 44, -1}, // K-x, K-r: LibRaw and dcraw 43
     {{0x12E76, 0x4315BB1D}, -1, 10, 32, -1},
 };
 

@@ -65,6 +65,16 @@ const Camera kCameras[] = {
     {"PENTAX K-5", 77430, 4992, 3284},
 };
 
+// The rows that differ from LibRaw on purpose, each with its reason: the
+// K-x and K-r (their ModelIDs and name keys) keep the right margin of 44
+// the reader was built to; LibRaw 0.20 and dcraw crop the 4352 stored
+// columns to 4309 (43).
+struct Deviation {
+    unsigned key;
+    int right;
+};
+const Deviation kDeviations[] = {{77310, 44}, {77420, 44}, {0x4B788630, 44}, {0xABAD6F2E, 44}};
+
 std::vector<unsigned char> cameraFile(const Camera& c, bool withId)
 {
     PefOptions o;
@@ -80,7 +90,7 @@ std::vector<unsigned char> cameraFile(const Camera& c, bool withId)
 // Each key of the table (a ModelID, or the CRC-32 of a model name for files
 // without one) is a camera's; its file, with the ModelID and without, gets
 // from the reader the margins LibRaw gives the camera's file (sides a row
-// leaves as the file gives them: 0 here).
+// leaves as the file gives them: 0 here), but for the listed deviations.
 TEST(PefMarginsLibRaw, EveryRowOfTheModelTableIsLibRawsCrop)
 {
     const std::vector<PefFileStruct::ModelMargin> rows = PefFileStruct::ModelMargins();
@@ -104,7 +114,13 @@ TEST(PefMarginsLibRaw, EveryRowOfTheModelTableIsLibRawsCrop)
         ASSERT_TRUE(ourMargins(cameraFile(*camera, !byName), ours)) << camera->model;
         EXPECT_EQ(ours.top, lr.top) << camera->model;
         EXPECT_EQ(ours.left, lr.left) << camera->model;
-        EXPECT_EQ(ours.right, lr.right) << camera->model;
+        int libRawRight = lr.right;
+        for (const Deviation& d : kDeviations)
+            if (d.key == row.key) {
+                EXPECT_NE(d.right, lr.right) << "LibRaw agrees now: the deviation goes";
+                libRawRight = d.right;
+            }
+        EXPECT_EQ(ours.right, libRawRight) << camera->model;
         EXPECT_EQ(ours.bottom, lr.bottom) << camera->model;
         // The row is what the reader applied.
         EXPECT_EQ(ours.top, std::max(0, row.top));
