@@ -5,11 +5,18 @@
 # what they leave when they die (their swap file, their fixture's folders):
 #   cmake -DSOURCE_DIR=<source root> -P cmake/CheckDeathTests.cmake
 # Every C++ file of the tree's tests/ folders (folders whose name starts
-# with "build" or "." at the top are not the tree's) that sets that style
-# itself (GTEST_FLAG_SET(death_test_style, "threadsafe") or
-# FLAGS_gtest_death_test_style = "threadsafe") fails the check, named with
-# its line; the helper is the one place that sets it. A child of a fork (the default
-# "fast" style) shares its parent's files and makes none of its own.
+# with "build" or "." at the top are not the tree's) that names the style
+# in any other way than reading it (GTEST_FLAG_GET(death_test_style)) or
+# setting it to the literal "fast" fails the check, named with its line:
+# whatever the spelling (GTEST_FLAG_SET(death_test_style, ...),
+# GTEST_FLAG(death_test_style) = ..., FLAGS_gtest_death_test_style = ...,
+# with or without testing::, spaces or line breaks anywhere, in upper or
+# lower case: the variable GTEST_DEATH_TEST_STYLE, the option
+# --gtest_death_test_style=...) and whatever the value (a variable may hold
+# "threadsafe"). The helper is the one place that sets it. A child of a fork
+# (the default "fast" style) shares its parent's files and makes none of its
+# own. The text is read a statement at a time (up to its ";"), with the
+# comments after "//" left out.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckDeathTests.cmake: SOURCE_DIR is not set")
@@ -28,7 +35,12 @@ endforeach()
 list(FILTER _files INCLUDE REGEX "(^|/)tests/")
 list(SORT _files)
 
-set(_pattern "(GTEST_FLAG_SET\\(death_test_style,|FLAGS_gtest_death_test_style[ ]*=)[ ]*\"threadsafe\"")
+# Within one statement, lower case and without blanks: the reads and the
+# sets to "fast" are taken out; any name of the style left is a setting of
+# another value, or one the check cannot tell from it.
+set(_name "death_test_style")
+set(_read "gtest_flag_get\\(death_test_style\\)")
+set(_fast "(gtest_flag_set\\(death_test_style,\"fast\"\\)|(flags_gtest_death_test_style|gtest_flag\\(death_test_style\\))=\"fast\"([^=]|$))")
 set(_wrong)
 set(_checked 0)
 foreach(_f IN LISTS _files)
@@ -37,7 +49,8 @@ foreach(_f IN LISTS _files)
   endif()
   math(EXPR _checked "${_checked} + 1")
   file(READ ${SOURCE_DIR}/${_f} _content)
-  if(NOT _content MATCHES "${_pattern}")
+  string(TOLOWER "${_content}" _lower)
+  if(NOT _lower MATCHES "${_name}")
     continue()
   endif()
   # One element a line (a ";" of the code kept out of the list), for the
@@ -45,20 +58,50 @@ foreach(_f IN LISTS _files)
   string(REPLACE ";" "<semicolon>" _content "${_content}")
   string(REPLACE "\n" ";" _all "${_content}")
   set(_n 0)
+  set(_statement "")
+  set(_first 0)
+  set(_firstText "")
   foreach(_line IN LISTS _all)
     math(EXPR _n "${_n} + 1")
-    if(_line MATCHES "${_pattern}")
-      string(STRIP "${_line}" _text)
-      list(APPEND _wrong "  ${_f}:${_n}: ${_text}")
-    endif()
+    string(REGEX REPLACE "//.*$" "" _code "${_line}")
+    string(TOLOWER "${_code}" _code)
+    string(REGEX REPLACE "[ \t\r]" "" _code "${_code}")
+    # The statements this line ends, and the start of the one it leaves open.
+    string(REPLACE "<semicolon>" ";" _pieces "${_code}<semicolon>")
+    list(LENGTH _pieces _count)
+    set(_i 0)
+    foreach(_piece IN LISTS _pieces)
+      math(EXPR _i "${_i} + 1")
+      if(_first EQUAL 0 AND _piece MATCHES "${_name}")
+        set(_first ${_n})
+        string(STRIP "${_line}" _firstText)
+      endif()
+      string(APPEND _statement "${_piece}")
+      if(_i LESS _count)
+        string(REGEX REPLACE "${_read}" "" _left "${_statement}")
+        string(REGEX REPLACE "${_fast}" "" _left "${_left}")
+        if(_left MATCHES "${_name}")
+          list(APPEND _wrong "  ${_f}:${_first}: ${_firstText}")
+        endif()
+        set(_statement "")
+        set(_first 0)
+      endif()
+    endforeach()
   endforeach()
+  if(_statement MATCHES "${_name}")
+    string(REGEX REPLACE "${_read}" "" _left "${_statement}")
+    string(REGEX REPLACE "${_fast}" "" _left "${_left}")
+    if(_left MATCHES "${_name}")
+      list(APPEND _wrong "  ${_f}:${_first}: ${_firstText}")
+    endif()
+  endif()
 endforeach()
 
 if(_wrong)
   list(JOIN _wrong "\n" _text)
   string(REPLACE "<semicolon>" ";" _text "${_text}")
   message(FATAL_ERROR
-    "Death tests that set the threadsafe style themselves; hold a CorvantaTest::DeathTestChildren "
+    "Death tests that set their style themselves (other than to \"fast\"); hold a CorvantaTest::DeathTestChildren "
     "(${_helper}) instead, so that what their children leave goes:\n${_text}")
 endif()
-message(STATUS "CheckDeathTests: ${_checked} test files, none sets the threadsafe death test style itself")
+message(STATUS "CheckDeathTests: ${_checked} test files, none sets the death test style itself but to \"fast\"")

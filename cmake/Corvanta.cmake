@@ -90,7 +90,10 @@ endfunction()
 function(_corvanta_guard_temp)
   _corvanta_test_programs(${PROJECT_SOURCE_DIR} _programs)
   foreach(_t IN LISTS _programs)
-    target_sources(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestTempGuard.cpp)
+    # The programs its tests start get the default signal dispositions,
+    # also under nohup or as a background job (cmake/TestChildSignals.cpp).
+    target_sources(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestTempGuard.cpp
+                                 ${PROJECT_SOURCE_DIR}/cmake/TestChildSignals.cpp)
   endforeach()
   set_property(GLOBAL PROPERTY CORVANTA_TEMP_GUARDED ${_programs})
 endfunction()

@@ -339,9 +339,15 @@ MultiViewport::DPt MultiViewport::LocalPivot2Unit(eSplitIndex index, const DPt& 
 MultiViewport::DPt MultiViewport::UnitPivot2Local(const ISize& own, const IRect& area, const DPt& unit,
                                                   const DPt& scale) const
 {
+    return UnitPivot2Local(own, area, m_viewports[0] ? m_viewports[0]->View().BaseImageSize() : ISize(0, 0), unit,
+                           scale);
+}
+
+MultiViewport::DPt MultiViewport::UnitPivot2Local(const ISize& own, const IRect& area, const ISize& img,
+                                                  const DPt& unit, const DPt& scale)
+{
     const double ox = (area.left + area.right) / 2.0 - own.width / 2.0;
     const double oy = (area.top + area.bottom) / 2.0 - own.height / 2.0;
-    const ISize img = m_viewports[0] ? m_viewports[0]->View().BaseImageSize() : ISize(0, 0);
     DPt low(0, 0), high(img.width, img.height);
     if (!GPU::ViewTransform::UseOuterBounds) {
         const double ex = area.width() / scale.x, ey = area.height() / scale.y;

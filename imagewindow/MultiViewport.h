@@ -102,6 +102,10 @@ public:
     static DPt LocalPivot2Unit(const ISize& own, const IRect& area, const DPt& local, const DPt& scale);
     DPt LocalPivot2Unit(eSplitIndex index, const DPt& local, const DPt& scale) const;
     DPt UnitPivot2Local(const ISize& own, const IRect& area, const DPt& unit, const DPt& scale) const;
+    // The same for a base image of `image`, the pivot held inside it (by
+    // half the area's view of it, without outer bounds).
+    static DPt UnitPivot2Local(const ISize& own, const IRect& area, const ISize& image, const DPt& unit,
+                               const DPt& scale);
     DPt UnitPivot2Local(eSplitIndex index, const DPt& unit, const DPt& scale) const;
 
     // Commands.

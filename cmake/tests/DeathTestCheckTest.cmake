@@ -14,6 +14,24 @@ set(_good_text "TEST(A, B) {\n    const CorvantaTest::DeathTestChildren children
 set(_set_text "TEST(A, B) {\n    int a = 1; int b = 2;\n    GTEST_FLAG_SET(death_test_style, \"threadsafe\");\n}")
 set(_flag_text "// one\n::testing::FLAGS_gtest_death_test_style = \"threadsafe\";")
 set(_fast_text "::testing::FLAGS_gtest_death_test_style = \"fast\";")
+# The other spellings of a setting: the older macro, a value held in a
+# variable, blanks and line breaks inside the call, no blanks at all, the
+# variable and the option GoogleTest reads at its start, two statements on
+# a line.
+set(_old_macro_text "GTEST_FLAG(death_test_style) = \"threadsafe\";")
+set(_old_macro_variable_text "int x = 0;\n::testing::GTEST_FLAG(death_test_style) = style;")
+set(_set_variable_text "const char* style = \"threadsafe\";\nGTEST_FLAG_SET(death_test_style, style);")
+set(_spaced_text "GTEST_FLAG_SET( death_test_style , \"threadsafe\" );")
+set(_broken_text "void f() {\n  GTEST_FLAG_SET(\n      death_test_style,\n      \"threadsafe\");\n}")
+set(_tight_text "testing::FLAGS_gtest_death_test_style=\"threadsafe\";")
+set(_environment_text "::setenv(\"GTEST_DEATH_TEST_STYLE\", \"threadsafe\", 1);")
+set(_option_text "const char* argv[] = {\"x\", \"--gtest_death_test_style=threadsafe\"};")
+set(_two_text "int a = 1; GTEST_FLAG(death_test_style) = \"threadsafe\";")
+# What is no setting of the threadsafe style: a read, "fast" in each
+# spelling, a comment.
+set(_read_text "const std::string s = GTEST_FLAG_GET(death_test_style);\nEXPECT_EQ(GTEST_FLAG_GET( death_test_style ), s);")
+set(_fast_spellings_text "GTEST_FLAG_SET(death_test_style, \"fast\");\n::testing::GTEST_FLAG(death_test_style) = \"fast\";\nFLAGS_gtest_death_test_style=\"fast\";")
+set(_comment_text "// GTEST_FLAG_SET(death_test_style, \"threadsafe\") is the helper's alone\nint a = 1;")
 
 # check_case(<name> PASS|FAIL [MATCH <regexes the output must match>]
 #            [NOT <regexes it must not match>] FILES <path> <variable> ...)
@@ -68,6 +86,43 @@ check_case(set-by-the-test FAIL
         b/c/tests/Flag.h _flag_text
         a/tests/Fast.cpp _fast_text
         build-x/a/tests/Ignored.cpp _set_text)
+# Every other spelling and value, each named with the line of the style's
+# name; a read, "fast" in each spelling and a comment are not named.
+check_case(every-spelling FAIL
+  MATCH "a/tests/OldMacro\\.cpp:1: GTEST_FLAG\\(death_test_style\\) = \"threadsafe\""
+        "a/tests/OldMacroVariable\\.cpp:2: ::testing::GTEST_FLAG\\(death_test_style\\) = style"
+        "a/tests/SetVariable\\.cpp:2: GTEST_FLAG_SET\\(death_test_style, style\\)"
+        "a/tests/Spaced\\.cpp:1: GTEST_FLAG_SET\\( death_test_style , \"threadsafe\" \\)"
+        "a/tests/Broken\\.cpp:3: death_test_style,"
+        "a/tests/Tight\\.h:1: testing::FLAGS_gtest_death_test_style=\"threadsafe\""
+        "a/tests/Environment\\.cpp:1: ::setenv\\(\"GTEST_DEATH_TEST_STYLE\""
+        "a/tests/Option\\.cpp:1: const char\\* argv"
+        "a/tests/Two\\.cpp:1: int a = 1"
+  NOT "Read\\.cpp" "FastSpellings\\.cpp" "Comment\\.cpp" "DeathTestChildren\\.h:"
+  FILES a/tests/OldMacro.cpp _old_macro_text
+        a/tests/OldMacroVariable.cpp _old_macro_variable_text
+        a/tests/SetVariable.cpp _set_variable_text
+        a/tests/Spaced.cpp _spaced_text
+        a/tests/Broken.cpp _broken_text
+        a/tests/Tight.h _tight_text
+        a/tests/Environment.cpp _environment_text
+        a/tests/Option.cpp _option_text
+        a/tests/Two.cpp _two_text
+        a/tests/Read.cpp _read_text
+        a/tests/FastSpellings.cpp _fast_spellings_text
+        a/tests/Comment.cpp _comment_text)
+# Each spelling alone fails the check (no other file carries it through).
+foreach(_spelling old_macro old_macro_variable set_variable spaced broken tight environment option two)
+  check_case(alone-${_spelling} FAIL
+    MATCH "a/tests/Alone\\.cpp:[0-9]+: "
+    FILES a/tests/Alone.cpp _${_spelling}_text)
+endforeach()
+# A read, "fast" in each spelling and a comment pass.
+check_case(no-setting PASS
+  MATCH "3 test files, none sets"
+  FILES a/tests/Read.cpp _read_text
+        a/tests/FastSpellings.cpp _fast_spellings_text
+        a/tests/Comment.cpp _comment_text)
 # Outside a tests/ folder the tree's code is not a test.
 check_case(not-a-test PASS
   FILES a/Library.cpp _set_text)
@@ -75,4 +130,4 @@ check_case(not-a-test PASS
 if(_failed)
   message(FATAL_ERROR "DeathTestCheckTest:${_failed}")
 endif()
-message(STATUS "DeathTestCheckTest: 3 cases as expected")
+message(STATUS "DeathTestCheckTest: 14 cases as expected")

@@ -136,6 +136,26 @@ TEST_F(OpacityBounds, SidePassesReachEveryColumnUpToTheArea)
                     << "columns at " << edge << ", middle sample at " << x << ", area " << R.left << ".." << R.right;
         }
     }
+    // The side passes go on from each edge they moved: a sample in the
+    // second tile row moves it to a column beside a tile's edge, one below
+    // and one above, and a sample in the third tile row lies at every
+    // column, also inside the tile that moved edge lies in.
+    for (int edge : {30, 229}) {
+        for (int first : {62, 63, 64, 65, 100, 126, 127, 128, 129, 191, 192, 193}) {
+            for (int x = 0; x < w; ++x) {
+                std::vector<unsigned char> px(size_t(w) * h, 0);
+                px[size_t(edge)] = 1;
+                px[size_t(h - 1) * w + size_t(edge)] = 1;
+                px[size_t(70) * w + size_t(first)] = 2;
+                px[size_t(140) * w + size_t(x)] = 3;
+                auto c = makeChannel(w, h, px);
+                for (const IRect& R : areas)
+                    ASSERT_EQ(opacityBounds(*c, R), scanBounds(px, w, R))
+                        << "columns at " << edge << ", second tile row's sample at " << first
+                        << ", third's at " << x << ", area " << R.left << ".." << R.right;
+            }
+        }
+    }
     // A whole uniform tile beside the columns, in each tile column.
     for (int tx = 0; tx * 64 < w; ++tx) {
         for (int edge : {0, 100, 200}) {

@@ -119,6 +119,48 @@ TEST_F(TransferCopy, RectanglePointAndRegionOffsetConventions)
     EXPECT_EQ(readChannel<unsigned char>(*d->channelReadOnly(chRed)), std::vector<unsigned char>(1600, 0));
 }
 
+// A rectangle copy takes its width from the rectangle's width and its
+// height from its height: rectangles wide and tall, at points whose x and y
+// differ, into a destination of another width and height than the source,
+// one of them cut by the destination's right and bottom edges; every pixel
+// of every channel of the destination against a plain copy.
+TEST_F(TransferCopy, RectangleCopyTakesEachSideFromItsOwnAxis)
+{
+    auto src = copyRgbPlane(60, 50);
+    paintCopySource(*src);
+    struct Case {
+        IRect rect;
+        IPoint point;
+    };
+    const Case cases[] = {
+        {IRect(3, 5, 40, 14), IPoint(10, 20)},  // 37 x 9
+        {IRect(4, 2, 12, 33), IPoint(25, 7)},   // 8 x 31
+        {IRect(1, 0, 51, 30), IPoint(30, 25)},  // 50 x 30, cut to 40 x 20
+        {IRect(20, 3, 59, 49), IPoint(-5, -2)}, // cut at the left and top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rect.left << ", " << c.rect.top << ", " << c.rect.right << ", "
+                                        << c.rect.bottom << " at " << c.point.x << ", " << c.point.y);
+        auto dst = copyRgbPlane(70, 45);
+        copy(*dst, *src, rgbSet(), c.rect, c.point);
+        for (Channel ch : rgbSet()) {
+            const std::vector<unsigned char> from = readChannel<unsigned char>(*src->channelReadOnly(ch));
+            const std::vector<unsigned char> got = readChannel<unsigned char>(*dst->channelReadOnly(ch));
+            int wrong = 0;
+            for (int y = 0; y < 45; ++y)
+                for (int x = 0; x < 70; ++x) {
+                    const int sx = x - c.point.x + c.rect.left, sy = y - c.point.y + c.rect.top;
+                    const bool inside = sx >= c.rect.left && sx < c.rect.right && sy >= c.rect.top && sy < c.rect.bottom;
+                    const unsigned char want = inside ? from[std::size_t(sy) * 60 + std::size_t(sx)] : 0;
+                    if (got[std::size_t(y) * 70 + std::size_t(x)] != want && wrong++ < 3)
+                        ADD_FAILURE() << "channel " << ch << " at " << x << ", " << y << ": "
+                                      << int(got[std::size_t(y) * 70 + std::size_t(x)]) << " for " << int(want);
+                }
+            EXPECT_EQ(wrong, 0) << "channel " << ch;
+        }
+    }
+}
+
 TEST_F(TransferCopy, DirtyAreasCopyOnlyTheDirtySetOverTheColourRegion)
 {
     auto src = copyRgbPlane(64, 64);

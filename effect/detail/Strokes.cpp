@@ -775,6 +775,10 @@ public:
 
     // Whether no batch is being painted (a batch in flight that has ended
     // is retired here); the canvas may be read then.
+    // Whether the strokes of a batch are on the canvas: before, the canvas
+    // is as blank as at the start.
+    bool painted() const { return m_painted; }
+
     bool settled()
     {
         if (m_flight && m_flight->run->done.load(std::memory_order_acquire) == m_flight->parts)
@@ -817,6 +821,7 @@ public:
             Nuvel::parallelFor(b.parts, [&](int p) { paintClip(b, b.partClip(p, m_in.w, m_in.h)); });
         }
         clear(b);
+        m_painted = true;
     }
 
     // Hands the pending strokes to the workers, waits for the batch in
@@ -883,6 +888,7 @@ public:
         m_job.wait();
         clear(*m_flight);
         m_flight = nullptr;
+        m_painted = true;
     }
 
 private:
@@ -1835,6 +1841,7 @@ private:
     Batch m_batches[2];
     Batch* m_cur = &m_batches[0];
     Batch* m_flight = nullptr;
+    bool m_painted = false; // a batch was painted onto the canvas
     long long m_launched = 0; // batches launched so far
     // The coverage of the pixels a batch in flight touches, as it found
     // them (allocated when the first batch that copies goes, never
@@ -2135,7 +2142,10 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
                           o.varying.strokeLuminance != 0;
     int const candidates = std::max(1, o.randomLimit);
 
-    // The frame is shown only while no batch is being painted.
+    // The frame is shown only while no batch is being painted, and only
+    // once strokes are on the canvas: the render's first frame is its blank
+    // canvas, the window keeps its picture for that one, and a machine slow
+    // to decide the first batch must not show the blank canvas again.
     auto check = [&]() -> StrokeOutcome {
         if (progress) {
             if (progress->cancelled())
@@ -2143,7 +2153,7 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             if (progress->stopped())
                 return StrokeOutcome::Stopped;
         }
-        if (frame && pending.settled())
+        if (frame && pending.settled() && pending.painted())
             frame();
         return StrokeOutcome::Done;
     };
@@ -2158,7 +2168,8 @@ StrokeOutcome strokeStage(StrokeInput const& in, OilstrOption const& o, StrokePa
             // one in flight are painted.
             if (frame) {
                 pending.retire();
-                frame();
+                if (pending.painted())
+                    frame();
             }
             pending.launch(bands);
         }

@@ -4,6 +4,7 @@
 #include "effect/CorvantaFilter.h"
 #include "effect/CorvantaFilterThread.h"
 #include "effect/DataUtils.h"
+#include "effect/RGBCallback.h"
 #include "effect/detail/OilRender.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include <sys/resource.h>
 #include <vector>
@@ -450,6 +453,67 @@ TEST(EffectThread, LiveViewBlocksUntilTheWindowTookTheFrame)
     CorvantaFilter filter;
     ASSERT_TRUE(filter.FilterCore(&f.doc, OilstrOption(), plane.rect(), plane, plane, nullptr, nullptr, &same));
     EXPECT_GE(same.shown, 1);
+}
+
+// Each live frame lands in the document's effect plane cut by the plane's
+// own width and by its own height: a plane narrower and taller than the
+// frame, and one wider and shorter. When the window takes a frame, the
+// plane holds the frame's pixels where both overlap, its own (7) elsewhere.
+class FrameInThePlane : public QObject
+{
+    Q_OBJECT
+public:
+    DataUtils* doc = nullptr;
+    int frames = 0, wrong = 0;
+    std::string firstWrong;
+public slots:
+    void OnShow()
+    {
+        auto const* frame = qobject_cast<RGBCallback const*>(sender());
+        if (!frame || !frame->frame) {
+            ++wrong;
+            return;
+        }
+        ++frames;
+        PixelPlane const& plane = doc->effectPlane();
+        std::vector<std::uint8_t> const held = readPlane(plane, plane.rect());
+        int const cutW = std::min(frame->width, plane.width()), cutH = std::min(frame->height, plane.height());
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    bool const inside = x < cutW && y < cutH;
+                    std::uint8_t const want =
+                        inside ? frame->frame[(std::size_t(y) * std::size_t(frame->width) + std::size_t(x)) * 4 + c] : 7;
+                    std::uint8_t const got = held[(std::size_t(y) * std::size_t(plane.width()) + std::size_t(x)) * 4 + c];
+                    if (got != want && wrong++ == 0)
+                        firstWrong = "frame " + std::to_string(frames) + " at " + std::to_string(x) + ", " +
+                                     std::to_string(y) + " component " + std::to_string(c) + ": " +
+                                     std::to_string(got) + " for " + std::to_string(want);
+                }
+    }
+};
+
+TEST(Filter, LiveFramesAreCutByEachSideOfTheEffectPlane)
+{
+    int const w = 60, h = 40;
+    PixelPlane const source = makePlane(picture(w, h), w, h, ChannelType_u8);
+    for (ISize const planeSize : {ISize(30, 90), ISize(90, 30)}) {
+        SCOPED_TRACE(testing::Message() << "plane " << planeSize.width << " x " << planeSize.height);
+        DataUtils doc;
+        doc.effectPlane() = PixelPlane(ChannelSet::standardChannels(csRGB, false), ChannelType_u8, planeSize,
+                                       PixelPlane::ProfilePtr());
+        std::uint8_t const seven = 7;
+        for (Channel c : {chRed, chGreen, chBlue})
+            doc.effectPlane().channelWriteOnly(c)->fillRect(doc.effectPlane().rect(), &seven);
+        FrameInThePlane window;
+        window.doc = &doc;
+        PixelPlane destination;
+        CorvantaFilter filter;
+        ASSERT_TRUE(filter.FilterCore(&doc, OilstrOption(), IRect(0, 0, w, h), source, destination, nullptr, nullptr,
+                                      &window));
+        EXPECT_GE(window.frames, 1);
+        EXPECT_EQ(window.wrong, 0) << window.firstWrong;
+    }
 }
 
 TEST(Filter, PyramidSourcePaintsTheSameBytesAsItsPlane)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -248,6 +249,56 @@ TEST(Render, LiveFramesStartWhite)
     EXPECT_GE(sink.frames, 1);
     EXPECT_LE(sink.frames, 2); // a render this small takes well under a second per frame
     EXPECT_EQ(frame, render(testPicture(w, h), g, o)); // frames do not change the painting
+}
+
+// A machine slow to decide the first batch of strokes (a loaded or a
+// sanitized build's run) reaches the frame clock's second before any stroke
+// is on the canvas: no frame but the first may be the blank canvas, which
+// the window keeps its picture for. The run is made slow where the strokes
+// begin: the first look at the progress after the first frame waits past
+// the clock's second. The picture is large enough that the placement fills
+// a batch before it ends (the frame between two batches).
+class SlowAfterTheFirstFrame : public Progress, public FrameSink
+{
+public:
+    void setComplexity(double) override {}
+    void startIsolation() override {}
+    void endIsolation() override {}
+    void setEstimate(int) override {}
+    void addStep(int) override {}
+    bool cancelled() const override
+    {
+        if (shown.load() == 1 && !slept.exchange(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        return false;
+    }
+    bool stopped() const override { return false; }
+    void show(std::uint8_t const* frame, int w, int h) override
+    {
+        bool white = true;
+        for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i)
+            white = white && frame[4 * i] == 255 && frame[4 * i + 1] == 255 && frame[4 * i + 2] == 255;
+        frames.push_back(white);
+        ++shown;
+    }
+    std::vector<bool> frames; // each frame: all white
+    std::atomic<int> shown{0};
+    mutable std::atomic<bool> slept{false};
+};
+
+TEST(Render, LiveFramesAfterTheFirstHoldStrokesOnASlowMachine)
+{
+    int const w = 480, h = 360;
+    auto frame = testPicture(w, h);
+    SlowAfterTheFirstFrame slow;
+    RenderGeometry const g{w, h, 0, 0, 4800, 3600};
+    ASSERT_EQ(renderOil(frame.data(), g, OilstrOption(), nullptr, &slow, &slow), RenderOutcome::Done);
+    ASSERT_TRUE(slow.slept);
+    ASSERT_GE(slow.frames.size(), 2u) << "the slow run showed no frame past the clock's second";
+    EXPECT_TRUE(slow.frames[0]);
+    for (std::size_t i = 1; i < slow.frames.size(); ++i)
+        EXPECT_FALSE(slow.frames[i]) << "frame " << i << " of " << slow.frames.size() << " is the blank canvas";
+    EXPECT_EQ(frame, render(testPicture(w, h), g, OilstrOption())); // frames do not change the painting
 }
 
 TEST(Render, CancelWritesNothingAndClosesScopes)

@@ -4,6 +4,9 @@
 #include "gpu/DecoShapes.h"
 #include "gpu/Decoration.h"
 
+#include "datastorage/DataChannel.h"
+#include "datastorage/PixelPlane.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -308,6 +311,64 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"pieInsideChordFar", DPt(90, 55), kIn, {}},
                       HitCase{"degenerateLine", DPt(300, 250), kIn, {}}),
     [](const ::testing::TestParamInfo<HitCase>& i) { return std::string(i.param.name); });
+
+// Every edge of what a point hits, each at the value, a hundredth inside
+// and outside, on shapes wider than tall so that no edge stands in for the
+// other axis's: an area and an image, inside a decoration whose bounds (a
+// positive id's area, never hit itself) lie well beyond them, and the
+// decoration's own bounds around two dots whose reach passes them.
+TEST(DecorationHitBounds, EveryEdgeAtTheValueAndBesideOnEachAxis)
+{
+    struct EdgeCase {
+        const char* edge;
+        DPt point;
+        bool hit;
+    };
+    // Covers [20, 120) x [10, 40).
+    const EdgeCase shapeEdges[] = {
+        {"left", DPt(20, 25), true},      {"left outside", DPt(19.99, 25), false},
+        {"right inside", DPt(119.99, 25), true}, {"right", DPt(120, 25), false},
+        {"top", DPt(70, 10), true},       {"top outside", DPt(70, 9.99), false},
+        {"bottom inside", DPt(70, 39.99), true}, {"bottom", DPt(70, 40), false},
+        {"bottom outside", DPt(70, 40.01), false}, {"right outside", DPt(120.01, 25), false},
+    };
+    DataStorage::PixelPlane plane(DataStorage::ChannelSet(3, DataStorage::chRed, DataStorage::chGreen,
+                                                          DataStorage::chBlue),
+                                  DataStorage::ChannelType_u8, ISize(100, 30), DataStorage::PixelPlane::ProfilePtr());
+    for (const bool image : {false, true}) {
+        Decoration d;
+        d.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+        d.DrawArea(0, 0, 399, 299, false, true, 3); // the bounds: a positive id, never hit
+        if (image)
+            d.DrawImage(plane, IRect(0, 0, 100, 30), DPt(-20, -10), true, -7);
+        else
+            d.DrawArea(20, 10, 119, 39, false, true, -7);
+        d.EndConstruct();
+        for (const EdgeCase& c : shapeEdges)
+            EXPECT_EQ(d.HitTest(c.point, Decoration::HitInside), c.hit ? std::vector<int>{-7} : std::vector<int>{})
+                << (image ? "image, " : "area, ") << c.edge;
+    }
+
+    // Two dots of width 3 bound the decoration to [98.5, 162.5) x [98.5,
+    // 102.5); each reaches 4 from its centre, past those bounds.
+    Decoration dots;
+    dots.BeginConstruct(DataView::DrawEffectOverlay, 1.0f, true, Decoration::PriorityGuides);
+    dots.SetLineWidth(3);
+    const DPt centres[2] = {{100, 100}, {160, 100}};
+    dots.DrawDots(centres, 2, true, -1);
+    dots.EndConstruct();
+    ASSERT_EQ(dots.ScreenBounds(), DRect(98.5, 98.5, 162.5, 102.5));
+    const EdgeCase boundsEdges[] = {
+        {"left", DPt(98.5, 100), true},         {"left outside", DPt(98.49, 100), false},
+        {"right inside", DPt(162.49, 100), true}, {"right", DPt(162.5, 100), false},
+        {"top", DPt(100, 98.5), true},          {"top outside", DPt(100, 98.49), false},
+        {"bottom inside", DPt(100, 102.49), true}, {"bottom", DPt(100, 102.5), false},
+        {"bottom outside", DPt(100, 102.51), false}, {"right outside", DPt(162.51, 100), false},
+    };
+    for (const EdgeCase& c : boundsEdges)
+        EXPECT_EQ(dots.HitTest(c.point, Decoration::HitInside), c.hit ? std::vector<int>{-1} : std::vector<int>{})
+            << "bounds, " << c.edge;
+}
 
 TEST(DecorationHitBounds, HalfOpenScreenBoundsAndTransform)
 {

@@ -1,6 +1,7 @@
 // The arithmetic of the image window without a display: scroll-bar units,
 // splitter placement and drag, fit zooms, unit pivots and the navigator's
 // zoom texts.
+#include "gpu/ViewTransform.h"
 #include "imagewindow/ImageWindowLayout.h"
 #include "imagewindow/ImageWindowWidget.h"
 #include "imagewindow/MultiViewport.h"
@@ -218,6 +219,56 @@ TEST(UnitPivot, EachAxisByItsOwnOffsetAndScale)
         EXPECT_DOUBLE_EQ(u.x, c.unit.x);
         EXPECT_DOUBLE_EQ(u.y, c.unit.y);
     }
+}
+
+// The way there: each axis of the local pivot takes its own offset, its own
+// scale and its own bounds of the image (not square), with and without
+// outer bounds; a unit inside the bounds, at each bound, beyond each bound
+// on one axis while the other lies inside or beyond the other bound, and
+// back again through LocalPivot2Unit where nothing was held.
+TEST(UnitPivot, TheWayThereHoldsEachAxisByItsOwnBounds)
+{
+    const ISize own(300, 200);
+    const IRect area(-200, 0, 300, 260); // centre offsets (-100, +30)
+    const ISize image(1000, 600);
+    const DPoint scale(2, 5);            // the area sees 250 x 52 units
+    const bool outerBefore = GPU::ViewTransform::UseOuterBounds;
+    struct Case {
+        bool outer;
+        DPoint unit, local;
+        bool held; // the unit lies within its bounds on both axes
+    };
+    const Case cases[] = {
+        // held to [125, 875] x [26, 574]: half the area's view inside the image
+        {false, DPoint(400, 300), DPoint(450, 294), true},
+        {false, DPoint(125, 26), DPoint(175, 20), true},
+        {false, DPoint(875, 574), DPoint(925, 568), true},
+        {false, DPoint(124, 300), DPoint(175, 294), false},
+        {false, DPoint(400, 25), DPoint(450, 20), false},
+        {false, DPoint(876, 300), DPoint(925, 294), false},
+        {false, DPoint(400, 575), DPoint(450, 568), false},
+        {false, DPoint(100, 590), DPoint(175, 568), false},
+        {false, DPoint(900, 10), DPoint(925, 20), false},
+        // outer bounds: the whole image
+        {true, DPoint(400, 300), DPoint(450, 294), true},
+        {true, DPoint(0, 600), DPoint(50, 594), true},
+        {true, DPoint(-5, 610), DPoint(50, 594), false},
+        {true, DPoint(1005, -3), DPoint(1050, -6), false},
+        {true, DPoint(30, 590), DPoint(80, 584), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.outer ? "outer " : "") << c.unit.x << ", " << c.unit.y);
+        GPU::ViewTransform::UseOuterBounds = c.outer;
+        const DPoint local = MultiViewport::UnitPivot2Local(own, area, image, c.unit, scale);
+        EXPECT_DOUBLE_EQ(local.x, c.local.x);
+        EXPECT_DOUBLE_EQ(local.y, c.local.y);
+        if (c.held) {
+            const DPoint back = MultiViewport::LocalPivot2Unit(own, area, local, scale);
+            EXPECT_DOUBLE_EQ(back.x, c.unit.x);
+            EXPECT_DOUBLE_EQ(back.y, c.unit.y);
+        }
+    }
+    GPU::ViewTransform::UseOuterBounds = outerBefore;
 }
 
 // The splitter drag reads the pointer, the grab point and the area's size

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include <stdexcept>
 
 using namespace TestFormats;
@@ -132,6 +135,36 @@ TEST_F(SaveRefusal, SeveralHoldersAreNamedInOrderAndNoneIsSaidWhenNoneHoldsIt)
     EXPECT_EQ("The image is 11 x 2 pixels: TNY holds at most 10 pixels on a side",
               m.SideRefusal(*tiny, 11, 2).toStdString());
     EXPECT_TRUE(m.SideRefusal(*tiny, 10, 10).isEmpty());
+    EXPECT_EQ(QStringList(), entries());
+}
+
+// The largest side is held inclusively, on each axis, by the format and by
+// the formats named as holders: a side at a format's largest, one below and
+// one above, wide and tall; a holder whose largest is the side holds it,
+// one a pixel short does not.
+TEST_F(SaveRefusal, TheLargestSideIsHeldAtTheValueOnEachAxisAndByEachHolder)
+{
+    auto* tiny = new FakeFormat("TNY!", "tny", "Tiny (*.tny)", eFileType(252), 0x7f, 10);
+    m.AddFormat(tiny);
+    const struct {
+        int width, height;
+        bool refused;
+    } sides[] = {{10, 3, false}, {3, 10, false}, {9, 9, false}, {10, 10, false},
+                 {11, 3, true},  {3, 11, true},  {11, 10, true}, {10, 11, true}};
+    for (const auto& c : sides)
+        EXPECT_EQ(m.SideRefusal(*tiny, c.width, c.height).isEmpty(), !c.refused) << c.width << " x " << c.height;
+
+    // Holders of the small format's features (alpha, profile) with a largest
+    // side one short of the image's, at it and one over: the last two hold it.
+    auto* small = new FakeFormat("SML!", "sml", "Small (*.sml)", eFileType(251), 7, 100);
+    m.AddFormat(small);
+    m.AddFormat(new FakeFormat("HLA!", "hla", "Short (*.hla)", eFileType(253), 7, 100));
+    m.AddFormat(new FakeFormat("HLB!", "hlb", "At (*.hlb)", eFileType(254), 7, 101));
+    m.AddFormat(new FakeFormat("HLC!", "hlc", "Over (*.hlc)", eFileType(249), 7, 102));
+    for (const auto& size : {std::pair<int, int>(101, 2), std::pair<int, int>(2, 101)})
+        EXPECT_EQ("The image is " + std::to_string(size.first) + " x " + std::to_string(size.second) +
+                      " pixels: SML holds at most 100 pixels on a side (HLB, HLC, PNG, TIFF hold it)",
+                  m.SideRefusal(*small, size.first, size.second).toStdString());
     EXPECT_EQ(QStringList(), entries());
 }
 

@@ -46,12 +46,15 @@ void FileSaveOptionsJpeg::LoadOptions(QSettings* settings)
 
 void FileSaveOptionsJpeg::SaveOptions() const
 {
-    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-    if (!settings)
-        return;
-    settings->setValue(QStringLiteral("FileOptions/Jpeg/UsedProfile"), bool(usedFeatures & bcProfile));
-    settings->setValue(QStringLiteral("FileOptions/Jpeg/UsedExif"), bool(usedFeatures & bcExif));
-    settings->setValue(QStringLiteral("FileOptions/Jpeg/Quality"), quality);
+    if (const std::unique_ptr<QSettings> settings = SaveOptionsSettings())
+        SaveOptions(*settings);
+}
+
+void FileSaveOptionsJpeg::SaveOptions(QSettings& settings) const
+{
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/UsedExif"), bool(usedFeatures & bcExif));
+    settings.setValue(QStringLiteral("FileOptions/Jpeg/Quality"), quality);
 }
 
 } // namespace FileFormat

@@ -24,6 +24,7 @@ public:
     // From a given store (the keys "FileOptions/Jpeg/..."; null: the
     // defaults); a stored quality above 100 is taken as 100.
     void LoadOptions(QSettings* settings);
+    void SaveOptions(QSettings& settings) const;
 
     unsigned quality = 90;  // 0 to 100
     int jpegColorSpace = 2; // 1 grey, 2 RGB, 4 CMYK

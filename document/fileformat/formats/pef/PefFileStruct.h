@@ -104,6 +104,13 @@ public:
     static QList<float> GetLensType(unsigned int id);
     // The maker-note name of a tag, or null when the table has none.
     static const char* MakerNoteTagName(unsigned int tag);
+    // The model margin table, a row per model key (-1: a margin the model
+    // leaves as the file gives it), for the test against LibRaw's.
+    struct ModelMargin {
+        unsigned key;
+        int top, left, right, bottom;
+    };
+    static std::vector<ModelMargin> ModelMargins();
 
     // Builds the Huffman lists from the value of the maker-note entry
     // 0x0220 in the byte order given; throws "Read error!" for a table that

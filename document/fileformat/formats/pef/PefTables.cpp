@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -407,7 +408,7 @@ const MarginRow kMargins[] = {
     {{0x12C1E, 0x12CFA, 0x12D73, 0x26A562DB, 0x424061AA, 0xA8BDBD37}, -1, -1, 40, 8},
     {{0x12CD2, 0xAAFB036E}, -1, -1, 176, 12},
     {{0x12DB8, 0xAD1BDA31}, 2, -1, 52, 12},
-    {{0x12DFE, 0x12E6C, 0x4B788630, 0xABAD6F2E}, -1, -1, 44, -1},
+    {{0x12DFE, 0x12E6C, 0x4B788630, 0xABAD6F2E}, -1, -1, 44, -1}, // K-x, K-r: LibRaw and dcraw 43
     {{0x12E76, 0x4315BB1D}, -1, 10, 32, -1},
 };
 
@@ -449,6 +450,16 @@ void PefFileStruct::SetMatrix()
         }
     if (!row)
         ColorMatrix2 = ColorMatrix1;
+}
+
+std::vector<PefFileStruct::ModelMargin> PefFileStruct::ModelMargins()
+{
+    std::vector<ModelMargin> rows;
+    for (const MarginRow& row : kMargins)
+        for (const unsigned key : row.keys)
+            if (key != 0)
+                rows.push_back({key, row.top, row.left, row.right, row.bottom});
+    return rows;
 }
 
 void PefFileStruct::applyModelMargins()

@@ -29,6 +29,11 @@ FileSaveOptionsPNG::~FileSaveOptionsPNG() { SaveOptions(); }
 void FileSaveOptionsPNG::LoadOptions()
 {
     const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    LoadOptions(settings.get());
+}
+
+void FileSaveOptionsPNG::LoadOptions(QSettings* settings)
+{
     if (!settings) {
         SetUsedAlpha(true);
         SetUsedProfile(true);
@@ -43,14 +48,17 @@ void FileSaveOptionsPNG::LoadOptions()
 
 void FileSaveOptionsPNG::SaveOptions() const
 {
-    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-    if (!settings)
-        return;
-    settings->setValue(QStringLiteral("FileOptions/PNG/UsedAlpha"), bool(usedFeatures & bcAlpha));
-    settings->setValue(QStringLiteral("FileOptions/PNG/UsedProfile"), bool(usedFeatures & bcProfile));
-    settings->setValue(QStringLiteral("FileOptions/PNG/Interlaced"), interlaced);
-    settings->setValue(QStringLiteral("FileOptions/PNG/Resolution"), resolution);
-    settings->setValue(QStringLiteral("FileOptions/PNG/Compression"), int(compressionLevel));
+    if (const std::unique_ptr<QSettings> settings = SaveOptionsSettings())
+        SaveOptions(*settings);
+}
+
+void FileSaveOptionsPNG::SaveOptions(QSettings& settings) const
+{
+    settings.setValue(QStringLiteral("FileOptions/PNG/UsedAlpha"), bool(usedFeatures & bcAlpha));
+    settings.setValue(QStringLiteral("FileOptions/PNG/UsedProfile"), bool(usedFeatures & bcProfile));
+    settings.setValue(QStringLiteral("FileOptions/PNG/Interlaced"), interlaced);
+    settings.setValue(QStringLiteral("FileOptions/PNG/Resolution"), resolution);
+    settings.setValue(QStringLiteral("FileOptions/PNG/Compression"), int(compressionLevel));
 }
 
 void FileSaveOptionsPNG::UpdateColorType()

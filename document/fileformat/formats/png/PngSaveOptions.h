@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+class QSettings;
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -22,6 +24,9 @@ public:
 
     void LoadOptions();
     void SaveOptions() const;
+    // The same through a given store (null: none, the defaults).
+    void LoadOptions(QSettings* settings);
+    void SaveOptions(QSettings& settings) const;
     // Colour type from the colour space and the alpha bits: 3 for indexed,
     // 0 or 4 for grey, 2 or 6 otherwise (4 and 6 when alpha is present and
     // written).

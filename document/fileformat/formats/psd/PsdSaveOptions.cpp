@@ -45,6 +45,11 @@ FileSaveOptionsPSD::~FileSaveOptionsPSD()
 void FileSaveOptionsPSD::LoadOptions()
 {
     const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
+    LoadOptions(settings.get());
+}
+
+void FileSaveOptionsPSD::LoadOptions(QSettings* settings)
+{
     if (!settings) {
         // Without the program's settings (a tool on the library) every
         // feature the document holds is written.
@@ -62,13 +67,16 @@ void FileSaveOptionsPSD::LoadOptions()
 
 void FileSaveOptionsPSD::SaveOptions() const
 {
-    const std::unique_ptr<QSettings> settings = SaveOptionsSettings();
-    if (!settings)
-        return;
-    settings->setValue(QLatin1String(kUsedAlpha), bool(usedFeatures & bcAlpha));
-    settings->setValue(QLatin1String(kUsedProfile), bool(usedFeatures & bcProfile));
-    settings->setValue(QLatin1String(kUsedExif), bool(usedFeatures & bcExif));
-    settings->setValue(QLatin1String(kUsedLayers), bool(usedFeatures & bcLayers));
+    if (const std::unique_ptr<QSettings> settings = SaveOptionsSettings())
+        SaveOptions(*settings);
+}
+
+void FileSaveOptionsPSD::SaveOptions(QSettings& settings) const
+{
+    settings.setValue(QLatin1String(kUsedAlpha), bool(usedFeatures & bcAlpha));
+    settings.setValue(QLatin1String(kUsedProfile), bool(usedFeatures & bcProfile));
+    settings.setValue(QLatin1String(kUsedExif), bool(usedFeatures & bcExif));
+    settings.setValue(QLatin1String(kUsedLayers), bool(usedFeatures & bcLayers));
 }
 
 } // namespace FileFormat

@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+class QSettings;
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -23,6 +25,9 @@ public:
 
     void LoadOptions();
     void SaveOptions() const;
+    // The same through a given store (null: none, the defaults).
+    void LoadOptions(QSettings* settings);
+    void SaveOptions(QSettings& settings) const;
 
     ColorSpace colorSpace;
     unsigned short bitDepth = 8; // 8, 16 or 32

@@ -206,6 +206,33 @@ TEST(HdrWrite, PixelsHeaderAndScanlines)
     EXPECT_EQ(error, QStringLiteral("Unsupported color space!"));
 }
 
+// The save's largest side is 32767, held inclusively on each axis: a side
+// one below, at it and one above, wide and tall; what is saved reads back
+// at its size through the reader (which holds the same bound).
+TEST(HdrWrite, TheLargestSideIsSavedOnEachAxisAndOneMoreIsRefused)
+{
+    const struct {
+        int w, h;
+        bool saved;
+    } sizes[] = {{32766, 1, true}, {32767, 1, true}, {32768, 1, false},
+                 {1, 32766, true}, {1, 32767, true}, {1, 32768, false},
+                 {32767, 2, true}, {2, 32768, false}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        QString error;
+        const QByteArray file =
+            saveHdr(floatPlane(c.w, c.h, std::vector<float>(std::size_t(c.w) * std::size_t(c.h) * 3, 0.25f)), &error);
+        EXPECT_EQ(!file.isEmpty(), c.saved) << error.toStdString();
+        if (!c.saved) {
+            EXPECT_EQ(error, QStringLiteral("Unsupported image size!"));
+            continue;
+        }
+        PixelPlane back;
+        ASSERT_TRUE(decode(file, back, false, &error)) << error.toStdString();
+        EXPECT_EQ(back.size(), ISize(c.w, c.h));
+    }
+}
+
 TEST(HdrWrite, OurFilesReadBackWithinTheRgbeStep)
 {
     std::mt19937 random(11);

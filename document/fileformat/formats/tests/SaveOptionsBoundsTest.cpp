@@ -12,6 +12,9 @@
 #include "document/fileformat/formats/panels/SaveOptionsPNG.h"
 #include "document/fileformat/formats/panels/SaveOptionsTiff.h"
 #include "document/fileformat/formats/png/FileFormatPNG.h"
+#include "document/fileformat/formats/png/PngSaveOptions.h"
+#include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/formats/psd/PsdSaveOptions.h"
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 #include "document/fileformat/formats/tiff/TiffSaveOptions.h"
 
@@ -25,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Nuvel;
 using namespace Nuvel::Document::FileFormat;
@@ -270,6 +276,100 @@ TEST(SaveOptionsBounds, StoredJpegQualityHeldTo100)
     jo->quality = 7;
     jo->LoadOptions(nullptr);
     EXPECT_EQ(jo->quality, 7u) << "no store: the quality is left";
+}
+
+// Each flag a save stores is stored under its own key and read back as
+// itself, in every format whose options keep flags: each one alone on and
+// each one alone off, so that no key holds another flag's value (the PSD
+// save stores its layers flag, the TIFF one stores it for the dialogs of
+// the other formats and starts without it).
+TEST(SaveOptionsBounds, EachStoredFlagIsItsOwnInEveryFormat)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("flags.ini")), QSettings::IniFormat);
+    using Options = FileSaveOptionsBase;
+    struct Flag {
+        const char* key;
+        std::function<void(Options&, bool)> set;
+        std::function<bool(const Options&)> get; // null: stored, not read back
+    };
+    auto feature = [](eBaseCaps f) {
+        return std::make_pair(std::function<void(Options&, bool)>([f](Options& o, bool on) {
+                                  o.usedFeatures = on ? (o.usedFeatures | f) : (o.usedFeatures & ~BaseCapsFlags(f));
+                              }),
+                              std::function<bool(const Options&)>([f](const Options& o) { return bool(o.usedFeatures & f); }));
+    };
+    struct Format {
+        const char* name;
+        std::unique_ptr<FileFormatBase> format;
+        std::function<void(Options&, QSettings&)> save;
+        std::function<void(Options&, QSettings*)> load;
+        std::vector<Flag> flags;
+    };
+    std::vector<Format> formats;
+    {
+        const auto profile = feature(bcProfile), exif = feature(bcExif);
+        formats.push_back({"JPEG", std::make_unique<FileFormatJpeg>(),
+                           [](Options& o, QSettings& s) { dynamic_cast<FileSaveOptionsJpeg&>(o).SaveOptions(s); },
+                           [](Options& o, QSettings* s) { dynamic_cast<FileSaveOptionsJpeg&>(o).LoadOptions(s); },
+                           {{"FileOptions/Jpeg/UsedProfile", profile.first, profile.second},
+                            {"FileOptions/Jpeg/UsedExif", exif.first, exif.second}}});
+    }
+    {
+        const auto alpha = feature(bcAlpha), profile = feature(bcProfile);
+        auto png = [](Options& o) -> FileSaveOptionsPNG& { return dynamic_cast<FileSaveOptionsPNG&>(o); };
+        formats.push_back({"PNG", std::make_unique<FileFormatPNG>(),
+                           [png](Options& o, QSettings& s) { png(o).SaveOptions(s); },
+                           [png](Options& o, QSettings* s) { png(o).LoadOptions(s); },
+                           {{"FileOptions/PNG/UsedAlpha", alpha.first, alpha.second},
+                            {"FileOptions/PNG/UsedProfile", profile.first, profile.second},
+                            {"FileOptions/PNG/Interlaced", [png](Options& o, bool on) { png(o).interlaced = on; },
+                             [png](const Options& o) { return png(const_cast<Options&>(o)).interlaced; }},
+                            {"FileOptions/PNG/Resolution", [png](Options& o, bool on) { png(o).resolution = on; },
+                             [png](const Options& o) { return png(const_cast<Options&>(o)).resolution; }}}});
+    }
+    {
+        const auto alpha = feature(bcAlpha), profile = feature(bcProfile), exif = feature(bcExif),
+                   layers = feature(bcLayers);
+        formats.push_back({"PSD", std::make_unique<FileFormatPSD>(),
+                           [](Options& o, QSettings& s) { dynamic_cast<FileSaveOptionsPSD&>(o).SaveOptions(s); },
+                           [](Options& o, QSettings* s) { dynamic_cast<FileSaveOptionsPSD&>(o).LoadOptions(s); },
+                           {{"FileOptions/PSD/UsedAlpha", alpha.first, alpha.second},
+                            {"FileOptions/PSD/UsedProfile", profile.first, profile.second},
+                            {"FileOptions/PSD/UsedExif", exif.first, exif.second},
+                            {"FileOptions/PSD/UsedLayers", layers.first, layers.second}}});
+        formats.push_back({"TIFF", std::make_unique<FileFormatTiff>(),
+                           [](Options& o, QSettings& s) { dynamic_cast<FileSaveOptionsTiff&>(o).SaveOptions(s); },
+                           [](Options& o, QSettings* s) { dynamic_cast<FileSaveOptionsTiff&>(o).LoadOptions(s); },
+                           {{"FileOptions/Tiff/UsedAlpha", alpha.first, alpha.second},
+                            {"FileOptions/Tiff/UsedProfile", profile.first, profile.second},
+                            {"FileOptions/Tiff/UsedExif", exif.first, exif.second},
+                            {"FileOptions/Tiff/UsedLayers", layers.first, nullptr}}});
+    }
+    const BaseCapsFlags present(bcAlpha | bcProfile | bcExif | bcLayers);
+    for (const Format& f : formats)
+        for (std::size_t alone = 0; alone < f.flags.size(); ++alone)
+            for (const bool on : {true, false}) {
+                SCOPED_TRACE(std::string(f.name) + ", " + f.flags[alone].key + (on ? " alone on" : " alone off"));
+                settings.clear();
+                SaveOptionsPtr first = f.format->CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                                         Detail::SizeT<int>(40, 30), present, {});
+                ASSERT_TRUE(first);
+                for (std::size_t i = 0; i < f.flags.size(); ++i)
+                    f.flags[i].set(*first, (i == alone) == on);
+                f.save(*first, settings);
+                for (std::size_t i = 0; i < f.flags.size(); ++i)
+                    EXPECT_EQ(settings.value(QLatin1String(f.flags[i].key)).toBool(), (i == alone) == on)
+                        << f.flags[i].key;
+                SaveOptionsPtr second = f.format->CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                                          Detail::SizeT<int>(40, 30), present, {});
+                ASSERT_TRUE(second);
+                f.load(*second, &settings);
+                for (std::size_t i = 0; i < f.flags.size(); ++i)
+                    if (f.flags[i].get)
+                        EXPECT_EQ(f.flags[i].get(*second), (i == alone) == on) << f.flags[i].key << " read back";
+            }
 }
 
 } // namespace

@@ -931,6 +931,49 @@ TEST(TiffWriterSamples, StoredSamplesAndTiles)
     }
 }
 
+// The resolution a save writes, read by libtiff: the document's pair in its
+// unit when the unit is one of the file's (2 inches, 3 centimetres, the
+// last), each axis its own value; any other unit, below the first or past
+// the last, the screen's per inch.
+TEST(TiffWriterMetadata, ResolutionUnitAtEachEndOfItsValues)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    const double screen = QSettings().value(QStringLiteral("Units/ScreenResolution"), 72).toInt();
+    const struct {
+        unsigned unit;
+        double wantX, wantY;
+        std::uint16_t wantUnit;
+    } cases[] = {{0, screen, screen, RESUNIT_INCH},  {1, screen, screen, RESUNIT_INCH},
+                 {2, 300, 150, RESUNIT_INCH},        {3, 300, 150, RESUNIT_CENTIMETER},
+                 {4, screen, screen, RESUNIT_INCH},  {65535, screen, screen, RESUNIT_INCH}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const QString path = dir->filePath(QStringLiteral("unit%1.tif").arg(c.unit));
+        PixelPlane plane = makePlane(DataStorage::csRGB, DataStorage::ChannelType_u8, 8, 6, 3);
+        shared_ptr<MetaData> metadata(new MetaData);
+        metadata->rwGetSection("/STD").reset(new MetaDataSection);
+        metadata->rwGetSection("/STD")->SetValue("XResolution", 300.0);
+        metadata->rwGetSection("/STD")->SetValue("YResolution", 150.0);
+        metadata->rwGetSection("/STD")->SetValue("ResolutionUnit", c.unit);
+        QString error;
+        ASSERT_TRUE(saveTiff(plane, path, {"", DataStorage::csRGB, DataStorage::ChannelType_u8, 1, idStrips, 1, 0x4949,
+                                           false},
+                             &error, metadata))
+            << error.toStdString();
+        TIFF* tif = TIFFOpen(path.toLocal8Bit().constData(), "r");
+        ASSERT_NE(tif, nullptr);
+        float x = 0, y = 0;
+        std::uint16_t unit = 0;
+        EXPECT_EQ(TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x), 1);
+        EXPECT_EQ(TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y), 1);
+        EXPECT_EQ(TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit), 1);
+        TIFFClose(tif);
+        EXPECT_FLOAT_EQ(x, float(c.wantX));
+        EXPECT_FLOAT_EQ(y, float(c.wantY));
+        EXPECT_EQ(unit, c.wantUnit);
+    }
+}
+
 TEST(TiffWriterMetadata, ExifProfileAndTextsSurvive)
 {
     QScopedPointer<QTemporaryDir> dir(workDir());
@@ -1440,6 +1483,56 @@ TEST(TiffSaveOptions, SettingsRoundTripAndRepairs)
     EXPECT_EQ(b->rowsPerStrip, 20u);
     EXPECT_EQ(b->division, idWhole);
     EXPECT_FALSE(settings.value("FileOptions/Tiff/UsedLayers").toBool());
+}
+
+// Each flag of a save is stored under its own key and read back as itself:
+// each one alone on and each one alone off, so that no key holds another
+// flag's value (transparency, profile, EXIF and layers; the last is stored
+// for the program's other formats' dialogs, the TIFF save starts without it).
+TEST(TiffSaveOptions, EachFlagIsStoredUnderItsOwnKey)
+{
+    QScopedPointer<QTemporaryDir> dir(workDir());
+    QSettings settings(dir->filePath("flags.ini"), QSettings::IniFormat);
+    FileFormatTiff format;
+    const BaseCapsFlags present(bcAlpha | bcProfile | bcExif | bcLayers);
+    const struct {
+        eBaseCaps flag;
+        const char* key;
+    } flags[] = {{bcAlpha, "FileOptions/Tiff/UsedAlpha"},
+                 {bcProfile, "FileOptions/Tiff/UsedProfile"},
+                 {bcExif, "FileOptions/Tiff/UsedExif"},
+                 {bcLayers, "FileOptions/Tiff/UsedLayers"}};
+    for (const auto& alone : flags)
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(std::string(alone.key) + (on ? " alone on" : " alone off"));
+            settings.clear();
+            SaveOptionsPtr first = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                                  ISize(100, 100), present, {});
+            auto* a = dynamic_cast<FileSaveOptionsTiff*>(first.get());
+            ASSERT_TRUE(a);
+            for (const auto& f : flags) {
+                const bool want = (f.flag == alone.flag) == on;
+                if (f.flag == bcAlpha)
+                    a->SetUsedAlpha(want);
+                else if (f.flag == bcProfile)
+                    a->SetUsedProfile(want);
+                else if (f.flag == bcExif)
+                    a->SetUsedExif(want);
+                else
+                    a->SetUsedLayers(want);
+            }
+            a->SaveOptions(settings);
+            for (const auto& f : flags)
+                EXPECT_EQ(settings.value(f.key).toBool(), (f.flag == alone.flag) == on) << f.key;
+            SaveOptionsPtr second = format.CreateNativeSaveOptions(DataStorage::csRGB, DataStorage::ChannelType_u8,
+                                                                   ISize(100, 100), present, {});
+            auto* b = dynamic_cast<FileSaveOptionsTiff*>(second.get());
+            ASSERT_TRUE(b);
+            b->LoadOptions(&settings);
+            for (const auto& f : flags)
+                if (f.flag != bcLayers)
+                    EXPECT_EQ(bool(b->usedFeatures & f.flag), (f.flag == alone.flag) == on) << f.key;
+        }
 }
 
 } // namespace
