@@ -277,6 +277,35 @@ PContainerNode PContainerNode::TakeContainer(const QByteArray& name)
     return c;
 }
 
+// ---------------------------------------------------------------- value types
+
+MetaValueType MetaValueTypeOf(const QVariant& value)
+{
+    switch (value.userType()) {
+#define NUVEL_METADATA_VALUE_TYPE_CASE(name, id)                                                                  \
+    case id:                                                                                                       \
+        return MetaValueType::name;
+        NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_CASE)
+#undef NUVEL_METADATA_VALUE_TYPE_CASE
+    default:
+        return MetaValueType::Other;
+    }
+}
+
+const char* MetaValueTypeName(MetaValueType type)
+{
+    switch (type) {
+#define NUVEL_METADATA_VALUE_TYPE_NAME(name, id)                                                                  \
+    case MetaValueType::name:                                                                                      \
+        return #name;
+        NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_NAME)
+#undef NUVEL_METADATA_VALUE_TYPE_NAME
+    case MetaValueType::Other:
+        break;
+    }
+    return "Other";
+}
+
 // ---------------------------------------------------------------- conversions
 
 void NodeContainerToMetaData(shared_ptr<MetaData>& metadata, PContainerNode root)

@@ -37,6 +37,48 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+// The value types of the metadata: every type a reader stores in the tree
+// (and so in the document's metadata, MetaDataSection's values), one
+// QVariant type each. A value is one of these or a list (QVariantList) of
+// them; rationals are doubles (0/0 the document's NaN, n/0 an infinity),
+// text values of TIFF-structured files byte arrays with their terminating 0.
+// This list is the one definition that every metadata writer's table and
+// the tests of what a save keeps read: a type added here has no row in them
+// until one is written, and the tests fail until then.
+#define NUVEL_METADATA_VALUE_TYPES(X)                                                                             \
+    X(Bool, QMetaType::Bool)                                                                                       \
+    X(Int8, QMetaType::SChar)                                                                                      \
+    X(UInt8, QMetaType::UChar)                                                                                     \
+    X(Int16, QMetaType::Short)                                                                                     \
+    X(UInt16, QMetaType::UShort)                                                                                   \
+    X(Int32, QMetaType::Int)                                                                                       \
+    X(UInt32, QMetaType::UInt)                                                                                     \
+    X(Int64, QMetaType::LongLong)                                                                                  \
+    X(UInt64, QMetaType::ULongLong)                                                                                \
+    X(Float, QMetaType::Float)                                                                                     \
+    X(Double, QMetaType::Double)                                                                                   \
+    X(Bytes, QMetaType::QByteArray)                                                                                \
+    X(Text, QMetaType::QString)                                                                                    \
+    X(Character, QMetaType::QChar)                                                                                 \
+    X(DateTime, QMetaType::QDateTime)                                                                              \
+    X(Colour, QMetaType::QColor)                                                                                   \
+    X(List, QMetaType::QVariantList)
+
+enum class MetaValueType : int {
+#define NUVEL_METADATA_VALUE_TYPE_ENUM(name, id) name,
+    NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_ENUM)
+#undef NUVEL_METADATA_VALUE_TYPE_ENUM
+    Other, // a type outside the list (a program's own, a string list, a point)
+};
+
+constexpr int kMetaValueTypeCount = int(MetaValueType::Other);
+
+// The list's type of a value; Other for a type the list lacks (and for an
+// invalid QVariant).
+MetaValueType MetaValueTypeOf(const QVariant& value);
+// The name of a row of the list ("Int16"); "Other" for Other.
+const char* MetaValueTypeName(MetaValueType type);
+
 struct TreeNode {
     QMap<QByteArray, QVariant> attributes;
     QByteArray name;
