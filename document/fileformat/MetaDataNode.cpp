@@ -292,6 +292,16 @@ MetaValueType MetaValueTypeOf(const QVariant& value)
     }
 }
 
+const std::vector<MetaSectionPlace>& MetaSectionPlaces()
+{
+    static const std::vector<MetaSectionPlace> places = {
+#define NUVEL_METADATA_SECTION_ROW(name, path, value) {MetaSection::name, #name, path, value},
+        NUVEL_METADATA_SECTIONS(NUVEL_METADATA_SECTION_ROW)
+#undef NUVEL_METADATA_SECTION_ROW
+    };
+    return places;
+}
+
 const char* MetaValueTypeName(MetaValueType type)
 {
     switch (type) {

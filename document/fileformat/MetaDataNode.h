@@ -61,8 +61,41 @@ namespace FileFormat {
     X(Text, QMetaType::QString)                                                                                    \
     X(Character, QMetaType::QChar)                                                                                 \
     X(DateTime, QMetaType::QDateTime)                                                                              \
+    X(Date, QMetaType::QDate)                                                                                      \
+    X(Time, QMetaType::QTime)                                                                                      \
     X(Colour, QMetaType::QColor)                                                                                   \
     X(List, QMetaType::QVariantList)
+
+// The sections of the metadata that files of other programs carry, by
+// where they stand in the document's metadata: a section path and, for a
+// section that is one value of another, that value's name (empty: every
+// value of the section). Icc is the picture's colour profile, which the
+// document keeps with its pixels (no path). The metadata writers' checks of
+// what a save keeps walk this list, and so do their tests.
+#define NUVEL_METADATA_SECTIONS(X)                                                                                \
+    X(Exif, "/EXIF", "")                                                                                           \
+    X(Gps, "/GPS", "")                                                                                             \
+    X(Interoperability, "/EXIF/Interoperability", "")                                                              \
+    X(MakerNote, "/EXIF", "MakerNote")                                                                             \
+    X(Xmp, "/XMP", "XMP")                                                                                          \
+    X(Iptc, "/IPTC", "")                                                                                           \
+    X(Icc, "", "")
+
+enum class MetaSection : int {
+#define NUVEL_METADATA_SECTION_ENUM(name, path, value) name,
+    NUVEL_METADATA_SECTIONS(NUVEL_METADATA_SECTION_ENUM)
+#undef NUVEL_METADATA_SECTION_ENUM
+};
+
+struct MetaSectionPlace {
+    MetaSection section;
+    const char* name;  // "Exif"
+    const char* path;  // "/EXIF"; empty for Icc
+    const char* value; // "MakerNote"; empty: the whole section
+};
+
+// The rows of NUVEL_METADATA_SECTIONS in order.
+const std::vector<MetaSectionPlace>& MetaSectionPlaces();
 
 enum class MetaValueType : int {
 #define NUVEL_METADATA_VALUE_TYPE_ENUM(name, id) name,

@@ -23,6 +23,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -593,6 +594,8 @@ int elementCode(const QVariant& v, int depth = 0)
     case MetaValueType::Text: return v.toString().contains(QChar(0)) ? kMetaText : kMetaTextToZero;
     case MetaValueType::Character: return kMetaCharacter;
     case MetaValueType::DateTime: return kMetaDateTime;
+    case MetaValueType::Date: return kMetaDate;
+    case MetaValueType::Time: return kMetaTime;
     case MetaValueType::Colour: return kMetaColour;
     case MetaValueType::List: {
         const QVariantList items = v.toList();
@@ -658,6 +661,15 @@ long long NuvelFileStruct::WriteMetaDataElement(int code, const QVariant& e, int
         PutChar(stored);
         bytes += 1 + WriteLong(static_cast<unsigned>(stored == 2 ? when.offsetFromUtc() : 0));
         return bytes;
+    }
+    case kMetaDate: {
+        const QDate date = e.toDate();
+        return WriteLongLong(static_cast<unsigned long long>(date.isValid() ? date.toJulianDay()
+                                                                              : std::numeric_limits<qint64>::min()));
+    }
+    case kMetaTime: {
+        const QTime time = e.toTime();
+        return WriteLong(time.isValid() ? static_cast<unsigned>(time.msecsSinceStartOfDay()) : 0xFFFFFFFFu);
     }
     case kMetaColour: return WriteColor(ColorExchange(e.value<QColor>()));
     case kMetaChannel: return WriteDataChannel(*e.value<DataChannel::shared_ptr_t>());

@@ -49,6 +49,8 @@ enum MetaValueCode : int {
     kMetaUInt16 = 23,
     kMetaCharacter = 24, // u16 UTF-16 unit
     kMetaMixedList = 25, // u32 count, then each element as u16 code and its value (lists nest)
+    kMetaDate = 26,      // i64 Julian day (an invalid date: the smallest i64)
+    kMetaTime = 27,      // u32 ms of the day (an invalid time: 0xFFFFFFFF)
 };
 
 } // namespace FileFormat

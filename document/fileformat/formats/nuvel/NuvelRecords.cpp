@@ -171,7 +171,8 @@ unsigned minimumValueBytes(int code)
     case kMetaInt16: case kMetaUInt16: case kMetaCharacter: return 2;
     case kMetaInt32: case kMetaUInt32: case kMetaFloat:
     case kMetaBytes: case kMetaText: case kMetaMixedList: return 4;
-    case kMetaInt64: case kMetaUInt64: case kMetaDouble: return 8;
+    case kMetaInt64: case kMetaUInt64: case kMetaDouble: case kMetaDate: return 8;
+    case kMetaTime: return 4;
     case kMetaChannelOld: return 10;
     case kMetaColour: return 6;
     case kMetaChannel: return 11;
@@ -248,6 +249,23 @@ QVariant BlockFileStruct::ReadMetaDataElement(TilesDump& dump, int code, int dep
         if (spec == 2)
             return QVariant(QDateTime(date, time, Qt::OffsetFromUTC, offset));
         return QVariant(QDateTime(date, time, Qt::LocalTime));
+    }
+    case kMetaDate: {
+        const qint64 day = static_cast<qint64>(ReadLongLong());
+        if (day == std::numeric_limits<qint64>::min())
+            return QVariant(QDate());
+        const QDate date = QDate::fromJulianDay(day);
+        if (!date.isValid())
+            throw NuvelDamagedFile();
+        return QVariant(date);
+    }
+    case kMetaTime: {
+        const unsigned ms = ReadLong();
+        if (ms == 0xFFFFFFFFu)
+            return QVariant(QTime());
+        if (ms >= 86400000u)
+            throw NuvelDamagedFile();
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(ms)));
     }
     case kMetaInt8: return QVariant::fromValue(static_cast<signed char>(GetChar()));
     case kMetaUInt8: return QVariant::fromValue(static_cast<unsigned char>(GetChar()));

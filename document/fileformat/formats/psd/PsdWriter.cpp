@@ -16,6 +16,7 @@
 #include "document/VectorLayer.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
@@ -418,6 +419,13 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         psd.WriteImage(plane, withAlpha, psd.depth == 32 ? psdRaw : psdRLE, progress);
         return true;
     });
+}
+
+QStringList FileFormatPSD::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
+{
+    // (The EXIF resource holds the JPEG writer's directories; the file
+    // keeps no XMP packet.)
+    return TagsFileStruct::ExifWriterLeftOut(metadata, false, ExifRewrittenNames());
 }
 
 } // namespace FileFormat
