@@ -414,6 +414,7 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             psd.alphaIds.insert(0);
             psd.mergedAlpha = true;
         }
+        psd.writeXmp = options->metadata && written.testFlag(bcExif);
         psd.WriteImageResources(options->metadata, exif, withAlpha || withLayers);
         psd.WriteLayerAndMaskInfo();
         psd.WriteImage(plane, withAlpha, psd.depth == 32 ? psdRaw : psdRLE, progress);
@@ -423,9 +424,9 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
 
 QStringList FileFormatPSD::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
 {
-    // (The EXIF resource holds the JPEG writer's directories; the file
-    // keeps no XMP packet.)
-    return TagsFileStruct::ExifWriterLeftOut(metadata, false, ExifRewrittenNames());
+    // (The EXIF resource holds the JPEG writer's directories; the XMP
+    // packet is resource 1060.)
+    return TagsFileStruct::ExifWriterLeftOut(metadata, true, ExifRewrittenNames());
 }
 
 } // namespace FileFormat
