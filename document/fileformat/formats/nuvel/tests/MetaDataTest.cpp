@@ -214,7 +214,7 @@ TEST(NuvelMetaData, HandMadeValueBlocksReadAsTheirTypes)
         ValueBlockForMeta("I16", 4, QByteArray::fromHex("feff")),
         ValueBlockForMeta("U16", 5, QByteArray::fromHex("feff")),
         ValueBlockForMeta("F", 10, QByteArray::fromHex("0000c03f")),
-        ValueBlockForMeta("Unknown", 26, QByteArray::fromHex("01020304")),
+        ValueBlockForMeta("Unknown", 28, QByteArray::fromHex("01020304")),
         ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")),
     });
     const MetaPtr back = ReadMetaDocument(bytes);
@@ -352,6 +352,17 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
         { 13, QByteArray::fromHex("00") },
         { 14, QByteArray::fromHex("0000") },
         { 15, QByteArray::fromHex("0601") + QByteArray::fromHex("0000803f") },
+        { 17, QByteArray::fromHex("00000000") },
+        { 18, QByteArray::fromHex("00000000") },
+        { 19, QByteArray::fromHex("00" "0000000000000000" "00000000" "00" "00000000") },
+        { 20, QByteArray::fromHex("e9") },
+        { 21, QByteArray::fromHex("e9") },
+        { 22, QByteArray::fromHex("feff") },
+        { 23, QByteArray::fromHex("feff") },
+        { 24, QByteArray::fromHex("e900") },
+        { 25, QByteArray::fromHex("00000000") },
+        { 26, QByteArray::fromHex("0000000000000080") },
+        { 27, QByteArray::fromHex("00000000") },
     };
     for (const auto& r : rows) {
         const unsigned n = unsigned(r.smallest.size());
@@ -377,8 +388,8 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
             }
         }
     }
-    // The codes beside the table: 0, 26 and the largest are left out.
-    for (const unsigned code : { 0u, 26u, 0x7FFFu }) {
+    // The codes beside the table: 0, 28 and the largest are left out.
+    for (const unsigned code : { 0u, 28u, 0x7FFFu }) {
         SCOPED_TRACE(code);
         const QByteArray bytes = SectionDocumentForMeta(
             { ValueBlockForMeta("X", code, QByteArray::fromHex("01020304")), ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")) });
