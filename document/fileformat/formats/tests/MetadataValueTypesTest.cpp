@@ -316,3 +316,36 @@ TEST(MetadataValueTypes, EveryTypeInEverySectionComesBackOrIsSaidByEveryWriter)
     for (const auto& c : counts)
         std::printf("%s: %d\n", c.first.c_str(), c.second);
 }
+
+// The words of the lost feature, in the eight catalogues: the save
+// dialog's line and the file dialog's short name.
+TEST(MetadataValueTypes, TheLostFeatureWordsAreInEveryCatalogue)
+{
+    expectInEveryCatalogue({QStringLiteral("Metadata Parts")});
+    const QString line = QStringLiteral("Part of the metadata (values the format does not hold)");
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString context, source, translated;
+        bool found = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && source == line &&
+                     context == QLatin1String("Nuvel::Document::FileFormat::PlainSaveFileDialog")) {
+                translated = xml.readElementText();
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(translated.isEmpty());
+        EXPECT_EQ(translated == line, QLatin1String(language) == QLatin1String("en"));
+    }
+}
