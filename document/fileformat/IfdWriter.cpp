@@ -78,7 +78,7 @@ bool valueHeld(int wt, const QVariant& v)
         QString given = v.toString();
         while (given.endsWith(QChar(0)))
             given.chop(1);
-        return t == MetaValueType::Bytes || QString::fromLocal8Bit(text) == given;
+        return t == MetaValueType::Bytes || QString::fromLocal8Bit(text.constData(), text.size()) == given;
     }
     case TIFF_BYTE:
     case TIFF_SBYTE:
