@@ -648,16 +648,16 @@ long long NuvelFileStruct::WriteMetaDataElement(int code, const QVariant& e, int
         return bytes;
     }
     case kMetaDateTime: {
-        // The date and time as given (its own time spec and offset), not
+        // The date and time as given (its own kind of time: local, UTC or an offset), not
         // as an instant: a local time of the camera stays that time.
         const QDateTime when = e.toDateTime();
         const bool valid = when.isValid();
         PutChar(valid ? 1 : 0);
         bytes = 1 + WriteLongLong(static_cast<unsigned long long>(valid ? when.date().toJulianDay() : 0));
         bytes += WriteLong(valid ? static_cast<unsigned>(when.time().msecsSinceStartOfDay()) : 0u);
-        const Qt::TimeSpec spec = valid ? when.timeSpec() : Qt::LocalTime;
+        const Qt::TimeSpec kind = valid ? when.timeSpec() : Qt::LocalTime;
         // (A time zone is kept as its offset then.)
-        const unsigned char stored = spec == Qt::UTC ? 1 : (spec == Qt::LocalTime ? 0 : 2);
+        const unsigned char stored = kind == Qt::UTC ? 1 : (kind == Qt::LocalTime ? 0 : 2);
         PutChar(stored);
         bytes += 1 + WriteLong(static_cast<unsigned>(stored == 2 ? when.offsetFromUtc() : 0));
         return bytes;

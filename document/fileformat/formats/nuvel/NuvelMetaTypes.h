@@ -42,7 +42,7 @@ enum MetaValueCode : int {
     kMetaChannel = 16,
     kMetaBytes = 17,    // u32 length, the bytes
     kMetaText = 18,     // u32 count of UTF-16 units, the units
-    kMetaDateTime = 19, // u8 valid, i64 Julian day, u32 ms of the day, u8 time spec, i32 offset seconds
+    kMetaDateTime = 19, // u8 valid, i64 Julian day, u32 ms of the day, u8 kind of time (0 local, 1 UTC, 2 offset), i32 offset seconds
     kMetaInt8 = 20,
     kMetaUInt8 = 21,
     kMetaInt16 = 22,

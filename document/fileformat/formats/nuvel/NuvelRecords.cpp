@@ -234,19 +234,19 @@ QVariant BlockFileStruct::ReadMetaDataElement(TilesDump& dump, int code, int dep
         const bool valid = GetChar() != 0;
         const qint64 day = static_cast<qint64>(ReadLongLong());
         const unsigned ms = ReadLong();
-        const unsigned spec = GetChar();
+        const unsigned kind = GetChar();
         const int offset = int(ReadLong());
         if (!valid)
             return QVariant(QDateTime());
         const QDate date = QDate::fromJulianDay(day);
-        // (A day or time no date-time holds, a spec or an offset beyond a
+        // (A day or time no date-time holds, a kind of time or an offset beyond a
         // day's, is damage.)
-        if (!date.isValid() || ms >= 86400000u || spec > 2 || offset <= -86400 || offset >= 86400)
+        if (!date.isValid() || ms >= 86400000u || kind > 2 || offset <= -86400 || offset >= 86400)
             throw NuvelDamagedFile();
         const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
-        if (spec == 1)
+        if (kind == 1)
             return QVariant(QDateTime(date, time, Qt::UTC));
-        if (spec == 2)
+        if (kind == 2)
             return QVariant(QDateTime(date, time, Qt::OffsetFromUTC, offset));
         return QVariant(QDateTime(date, time, Qt::LocalTime));
     }

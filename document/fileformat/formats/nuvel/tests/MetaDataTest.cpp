@@ -482,17 +482,17 @@ TEST(NuvelMetaData, ByteArraysHoldingAZeroReadBackWhole)
 
 // The new codes' lengths and fields against their block: a length past the
 // block, a day no date holds, a time of the day past its end, an unknown
-// time spec and an unknown code inside a mixed list are damage.
+// kind of time and an unknown code inside a mixed list are damage.
 TEST(NuvelMetaData, NewValueFormsAreCheckedAgainstTheirBlocks)
 {
-    auto dateBlock = [](quint8 valid, qint64 day, quint32 ms, quint8 spec, qint32 offset) {
+    auto dateBlock = [](quint8 valid, qint64 day, quint32 ms, quint8 kind, qint32 offset) {
         QByteArray v;
         v.append(char(valid));
         for (int i = 0; i < 8; ++i)
             v.append(char((quint64(day) >> (8 * i)) & 0xFF));
         for (int i = 0; i < 4; ++i)
             v.append(char((ms >> (8 * i)) & 0xFF));
-        v.append(char(spec));
+        v.append(char(kind));
         for (int i = 0; i < 4; ++i)
             v.append(char((quint32(offset) >> (8 * i)) & 0xFF));
         return ValueBlockForMeta("D", 19, v);
@@ -510,7 +510,7 @@ TEST(NuvelMetaData, NewValueFormsAreCheckedAgainstTheirBlocks)
         { "text one past", ValueBlockForMeta("T", 18, QByteArray::fromHex("03000000" "41000000")), true },
         { "a date", dateBlock(1, day, 86399999u, 0, 0), false },
         { "the time at the day's end", dateBlock(1, day, 86400000u, 0, 0), true },
-        { "a time spec beyond 2", dateBlock(1, day, 0, 3, 0), true },
+        { "a kind of time beyond 2", dateBlock(1, day, 0, 3, 0), true },
         { "an offset of a day", dateBlock(1, day, 0, 2, 86400), true },
         { "an offset below a day", dateBlock(1, day, 0, 2, 86399), false },
         { "no date", dateBlock(0, 0, 0, 0, 0), false },
