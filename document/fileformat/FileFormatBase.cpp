@@ -428,10 +428,11 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
     for (int i = 0; i < int(root->Subsections().size()); ++i)
         names.append(root->Subsections()[size_t(i)]->Name());
     bool marked = false;
-    for (const char* standard : {"EXIF", "IPTC", "XMP"})
+    // (GPS is metadata of the photo as EXIF is: a save that leaves it out
+    // says so.)
+    for (const char* standard : {"EXIF", "IPTC", "XMP", "GPS"})
         if (names.removeAll(standard) > 0)
             marked = true;
-    names.removeAll("GPS");
     names.removeAll("TEXT");
     if (names.removeAll("STD") > 0 && !marked) {
         const shared_ptr<MetaDataSection> std = metadata->GetSection("/STD");
@@ -448,7 +449,14 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
         features |= bcExif;
         if (!caps.testFlag(bcExif))
             lost |= lfExif;
+        else if (!MetadataLeftOut(metadata).isEmpty())
+            lost |= lfMetadataParts;
     }
+}
+
+QStringList FileFormatBase::MetadataLeftOut(const shared_ptr<MetaData>&) const
+{
+    return QStringList();
 }
 
 void FileFormatBase::FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr&,

@@ -91,6 +91,10 @@ enum eLostFeatures {
     // spacing, a text resolution other than the document's), and texts
     // without characters (kept as their pixels).
     lfTextFormatting = 8192,
+    // Part of the metadata: values the format does not hold (a section it
+    // has no place for, a tag it does not write, a value of a type its
+    // field does not keep), while the rest of the metadata is written.
+    lfMetadataParts = 16384,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 
@@ -297,6 +301,11 @@ public:
                                  LostFeaturesFlags& lost) const;
     virtual void CollectFeatures(const snapshots_t& snapshots, const PixelPlane& plane, BaseCapsFlags& features,
                                  LostFeaturesFlags& lost) const;
+    // The values of the metadata ("/GPS/GPSAltitude", "/XMP/XMP") a save
+    // of this format with its metadata leaves out or does not give back
+    // the same: CollectFeatures lists them as lfMetadataParts. None by
+    // default (a format without bcExif loses them all, lfExif).
+    virtual QStringList MetadataLeftOut(const shared_ptr<MetaData>& metadata) const;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const PixelPlane& plane, const ProfilePtr& profile,
                                      const shared_ptr<MetaData>& metadata) const;
     virtual void FinalizeSaveOptions(SaveOptionsPtr& options, const snapshots_t& snapshots,

@@ -3,11 +3,15 @@
 #include "document/fileformat/TagsFileStruct.h"
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/TagTables.h"
 
 #include <QBuffer>
 #include <QDateTime>
 
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace Nuvel {
 namespace Document {
@@ -18,6 +22,96 @@ namespace {
 const char* const kDateTimePattern = "yyyy:MM:dd HH:mm:ss";
 
 bool isList(const QVariant& v) { return qstrcmp(v.typeName(), "QVariantList") == 0; }
+
+struct DirectoryTable {
+    const TAG* table;
+    unsigned int rows;
+};
+
+// The tables whose rows a directory of that name writes, in the order they
+// are tried: the GPS and Interoperability directories number their tags on
+// their own (1 is GPSLatitudeRef in one, InteroperabilityIndex in the
+// other), every other directory takes the image, Exif and Interoperability
+// rows as before.
+std::array<DirectoryTable, 3> directoryTables(const QByteArray& directory)
+{
+    if (directory == "GPS")
+        return {{{GPStags, GPStagsCount}, {nullptr, 0}, {nullptr, 0}}};
+    if (directory == "Interoperability")
+        return {{{InteroperabilityIFDtags, InteroperabilityIFDtagsCount}, {nullptr, 0}, {nullptr, 0}}};
+    return {{{IFDtags, IFDtagsCount}, {EXIFtags, EXIFtagsCount},
+             {InteroperabilityIFDtags, InteroperabilityIFDtagsCount}}};
+}
+
+bool integerType(MetaValueType t)
+{
+    switch (t) {
+    case MetaValueType::Bool:
+    case MetaValueType::Int8:
+    case MetaValueType::UInt8:
+    case MetaValueType::Int16:
+    case MetaValueType::UInt16:
+    case MetaValueType::Int32:
+    case MetaValueType::UInt32:
+    case MetaValueType::Int64:
+    case MetaValueType::UInt64: return true;
+    default: return false;
+    }
+}
+
+// Whether one value is written in the field type `wt` so that it reads
+// back as the same value (a number as the same number, a text as the same
+// text up to its 0, bytes as the same bytes).
+bool valueHeld(int wt, const QVariant& v)
+{
+    const MetaValueType t = MetaValueTypeOf(v);
+    switch (wt) {
+    case TIFF_DATETIME: return t == MetaValueType::DateTime;
+    case TIFF_ASCII: {
+        if (t != MetaValueType::Bytes && t != MetaValueType::Text)
+            return false;
+        QByteArray text = t == MetaValueType::Bytes ? v.toByteArray() : v.toString().toLocal8Bit();
+        while (text.endsWith('\0'))
+            text.chop(1);
+        // (TIFF's ASCII holds several texts, each ending at its 0: one
+        // holding a 0 comes back whole.)
+        QString given = v.toString();
+        while (given.endsWith(QChar(0)))
+            given.chop(1);
+        return t == MetaValueType::Bytes || QString::fromLocal8Bit(text.constData(), text.size()) == given;
+    }
+    case TIFF_BYTE:
+    case TIFF_SBYTE:
+    case TIFF_UNDEFINED: return t == MetaValueType::Bytes;
+    case TIFF_SHORT:
+        // (A SHORT field's value beyond 16 bits goes as a LONG, one below 0
+        // as an SLONG: WriteTag.)
+        return integerType(t) && t != MetaValueType::UInt64 ? v.toLongLong() >= std::numeric_limits<int>::min() &&
+                                                                  v.toLongLong() <= 0xFFFFFFFFll
+                                                            : integerType(t) && v.toULongLong() <= 0xFFFFFFFFull;
+    case TIFF_LONG:
+    case TIFF_IFD:
+        return integerType(t) && v.toLongLong() >= 0 && v.toULongLong() <= 0xFFFFFFFFull;
+    case TIFF_SSHORT:
+    case TIFF_SLONG:
+        return integerType(t) && v.toLongLong() >= std::numeric_limits<int>::min() &&
+               v.toLongLong() <= std::numeric_limits<int>::max() && t != MetaValueType::UInt64;
+    case TIFF_RATIONAL:
+    case TIFF_SRATIONAL: {
+        if (!integerType(t) && t != MetaValueType::Float && t != MetaValueType::Double)
+            return false;
+        const double d = v.toDouble();
+        if (std::isnan(d) || std::isinf(d))
+            return wt == TIFF_SRATIONAL || !(d < 0); // 0/0, 1/0 and (signed) -1/0
+        if (wt == TIFF_RATIONAL)
+            return d >= 0 && d <= 4294967295.0;
+        return d >= -2147483648.0 && d <= 2147483647.0;
+    }
+    case TIFF_FLOAT:
+    case TIFF_DOUBLE: return integerType(t) || t == MetaValueType::Float || t == MetaValueType::Double;
+    default: return false;
+    }
+}
 
 // Sets "Type", "Length" and the values of `target` for the written type `wt`,
 // from the values of a node (several) or of a metadata entry (one value or a
@@ -33,7 +127,16 @@ void fillTarget(PDataNode& target, int wt, const QVariantList& values, unsigned 
         return;
     }
     case TIFF_ASCII: {
-        const QByteArray text = first.toString().toLocal8Bit();
+        // A byte array as it is (a reader's text keeps its 0, and its bytes
+        // in whatever encoding the file had), a string in the local one.
+        QByteArray text = first.userType() == QMetaType::QByteArray ? first.toByteArray()
+                                                                      : first.toString().toLocal8Bit();
+        // A short value read from its 4-byte field ("N" and its 0 of
+        // GPSLatitudeRef, count 2) keeps the count of its row: the rest is
+        // the field's zeros.
+        if (rowCount > 0 && unsigned(text.size()) > rowCount &&
+            text.mid(int(rowCount)).count('\0') == text.size() - int(rowCount))
+            text.truncate(int(rowCount));
         target.SetAttribute("Type", int(TIFF_ASCII));
         target.SetAttribute("Length", unsigned(text.size()));
         target.SetValue(text);
@@ -42,7 +145,11 @@ void fillTarget(PDataNode& target, int wt, const QVariantList& values, unsigned 
     case TIFF_BYTE:
     case TIFF_SBYTE:
     case TIFF_UNDEFINED: {
-        const QByteArray bytes = first.toByteArray();
+        QByteArray bytes = first.toByteArray();
+        // A short value read from its 4-byte field (GPSAltitudeRef, one
+        // byte) keeps the count of its row: the rest is the field's zeros.
+        if (rowCount > 0 && unsigned(bytes.size()) > rowCount && bytes.mid(int(rowCount)).count('\0') == bytes.size() - int(rowCount))
+            bytes.truncate(int(rowCount));
         target.SetAttribute("Type", wt);
         target.SetAttribute("Length", unsigned(bytes.size()));
         target.SetValue(bytes);
@@ -127,6 +234,114 @@ struct WorkBuffer {
 };
 
 } // namespace
+
+bool TagsFileStruct::IfdWriterHolds(const QByteArray& directory, const QByteArray& name, const QVariant& value)
+{
+    for (const DirectoryTable& table : directoryTables(directory)) {
+        if (!table.rows)
+            continue;
+        const TAG* row = FindTag(table.table, table.rows, name);
+        if (!row)
+            continue;
+        const int wt = WrittenType(row->types);
+        if (!wt)
+            return false;
+        // A list is its values (a byte, text or date type takes one).
+        QVariantList values;
+        if (isList(value))
+            values = value.toList();
+        else
+            values.append(value);
+        if (values.isEmpty())
+            return false;
+        const bool single = wt == TIFF_DATETIME || wt == TIFF_ASCII || wt == TIFF_BYTE || wt == TIFF_SBYTE ||
+                            wt == TIFF_UNDEFINED;
+        if (single && values.size() != 1)
+            return false;
+        for (const QVariant& v : values)
+            if (!valueHeld(wt, v))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+QStringList TagsFileStruct::ExifWriterLeftOut(const shared_ptr<MetaData>& metadata, bool withXmp,
+                                              const QList<QByteArray>& rewritten)
+{
+    QStringList out;
+    if (!metadata)
+        return out;
+    auto place = [](const QByteArray& path, const QByteArray& name) {
+        return QString::fromLatin1(path + "/" + name);
+    };
+    // Every value of a section the IFD writer writes as the directory of
+    // that name; a sub-section other than those it writes is left out.
+    auto directory = [&](const char* path, const QByteArray& name, const QList<QByteArray>& subs) {
+        const shared_ptr<MetaDataSection>& section = metadata->GetSection(path);
+        if (!section)
+            return;
+        for (const MetaDataSection::Entry& e : section->Entries())
+            if (!rewritten.contains(e.name) && !IfdWriterHolds(name, e.name, e.value))
+                out << place(path, e.name);
+        for (const auto& sub : section->Subsections())
+            if (sub && !subs.contains(sub->Name()))
+                out << place(path, sub->Name());
+    };
+    for (const MetaSectionPlace& p : MetaSectionPlaces()) {
+        switch (p.section) {
+        case MetaSection::Exif: directory(p.path, "EXIF", {"Interoperability"}); break;
+        case MetaSection::Gps: directory(p.path, "GPS", {}); break;
+        case MetaSection::Interoperability: directory(p.path, "Interoperability", {}); break;
+        case MetaSection::MakerNote: break; // a value of the EXIF section, its row of EXIFtags
+        case MetaSection::Xmp:
+            if (const shared_ptr<MetaDataSection>& xmp = metadata->GetSection(p.path)) {
+                for (const MetaDataSection::Entry& e : xmp->Entries())
+                    if (!withXmp || e.name != p.value || MetaValueTypeOf(e.value) != MetaValueType::Bytes)
+                        out << place(p.path, e.name);
+                for (const auto& sub : xmp->Subsections())
+                    if (sub)
+                        out << place(p.path, sub->Name());
+            }
+            break;
+        case MetaSection::Iptc:
+            if (const shared_ptr<MetaDataSection>& iptc = metadata->GetSection(p.path)) {
+                // Datasets of the IPTC writer's names, as text (the reader
+                // gives every text dataset back as a string).
+                for (const MetaDataSection::Entry& e : iptc->Entries()) {
+                    unsigned int id = 0;
+                    // (A dataset's text ends at a 0.)
+                    auto isText = [](const QVariant& v) {
+                        return MetaValueTypeOf(v) == MetaValueType::Text && !v.toString().contains(QChar(0));
+                    };
+                    bool text = isText(e.value);
+                    if (MetaValueTypeOf(e.value) == MetaValueType::List) {
+                        text = !e.value.toList().isEmpty();
+                        for (const QVariant& v : e.value.toList())
+                            text = text && isText(v);
+                    }
+                    if (!rewritten.contains(e.name) && (!GetIPTCId(e, id) || !text))
+                        out << place(p.path, e.name);
+                }
+                for (const auto& sub : iptc->Subsections())
+                    if (sub)
+                        out << place(p.path, sub->Name());
+            }
+            break;
+        case MetaSection::Icc: break; // the picture's profile: lfProfile
+        }
+    }
+    return out;
+}
+
+unsigned int TagsFileStruct::WrittenTagOf(const QByteArray& directory, const QByteArray& name)
+{
+    for (const DirectoryTable& table : directoryTables(directory))
+        if (table.rows)
+            if (const TAG* row = FindTag(table.table, table.rows, name))
+                return row->tag;
+    return 0x10000u;
+}
 
 bool TagsFileStruct::ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows)
 {
@@ -281,6 +496,8 @@ unsigned int TagsFileStruct::WriteIfdTag(const QByteArray& name, BaseReadWrite& 
         tag = 0x8769;
     else if (name == "GPS")
         tag = 0x8825;
+    else if (name == "Interoperability")
+        tag = 0xA005;
     else if (name.startsWith("SubIFD"))
         tag = 0x014A;
     else
@@ -307,15 +524,18 @@ unsigned int TagsFileStruct::WriteIfdTag(const QByteArray& name, BaseReadWrite& 
 // The walk shared by both forms; `Source` is a node container or a section.
 namespace {
 
+
+
 struct ContainerSource {
     const PContainerNode& c;
     int entryCount() const { return c.DataNodeCount(); }
     bool toTag(int i, PDataNode& t) const
     {
         const PDataNode n = c.GetDataNode(i);
-        return TagsFileStruct::ValueToTag(n, t, IFDtags, IFDtagsCount) ||
-               TagsFileStruct::ValueToTag(n, t, EXIFtags, EXIFtagsCount) ||
-               TagsFileStruct::ValueToTag(n, t, InteroperabilityIFDtags, InteroperabilityIFDtagsCount);
+        for (const DirectoryTable& table : directoryTables(c.GetName()))
+            if (table.rows && TagsFileStruct::ValueToTag(n, t, table.table, table.rows))
+                return true;
+        return false;
     }
     bool thumbnail(int i, QByteArray& bytes) const
     {
@@ -335,9 +555,10 @@ struct SectionSource {
     bool toTag(int i, PDataNode& t) const
     {
         const MetaDataSection::Entry& e = s->Entries()[size_t(i)];
-        return TagsFileStruct::ValueToTag(e, t, IFDtags, IFDtagsCount) ||
-               TagsFileStruct::ValueToTag(e, t, EXIFtags, EXIFtagsCount) ||
-               TagsFileStruct::ValueToTag(e, t, InteroperabilityIFDtags, InteroperabilityIFDtagsCount);
+        for (const DirectoryTable& table : directoryTables(s->Name()))
+            if (table.rows && TagsFileStruct::ValueToTag(e, t, table.table, table.rows))
+                return true;
+        return false;
     }
     bool thumbnail(int, QByteArray&) const { return false; }
     int subCount() const { return s ? int(s->Subsections().size()) : 0; }

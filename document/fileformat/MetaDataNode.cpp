@@ -277,6 +277,45 @@ PContainerNode PContainerNode::TakeContainer(const QByteArray& name)
     return c;
 }
 
+// ---------------------------------------------------------------- value types
+
+MetaValueType MetaValueTypeOf(const QVariant& value)
+{
+    switch (value.userType()) {
+#define NUVEL_METADATA_VALUE_TYPE_CASE(name, id)                                                                  \
+    case id:                                                                                                       \
+        return MetaValueType::name;
+        NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_CASE)
+#undef NUVEL_METADATA_VALUE_TYPE_CASE
+    default:
+        return MetaValueType::Other;
+    }
+}
+
+const std::vector<MetaSectionPlace>& MetaSectionPlaces()
+{
+    static const std::vector<MetaSectionPlace> places = {
+#define NUVEL_METADATA_SECTION_ROW(name, path, value) {MetaSection::name, #name, path, value},
+        NUVEL_METADATA_SECTIONS(NUVEL_METADATA_SECTION_ROW)
+#undef NUVEL_METADATA_SECTION_ROW
+    };
+    return places;
+}
+
+const char* MetaValueTypeName(MetaValueType type)
+{
+    switch (type) {
+#define NUVEL_METADATA_VALUE_TYPE_NAME(name, id)                                                                  \
+    case MetaValueType::name:                                                                                      \
+        return #name;
+        NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_NAME)
+#undef NUVEL_METADATA_VALUE_TYPE_NAME
+    case MetaValueType::Other:
+        break;
+    }
+    return "Other";
+}
+
 // ---------------------------------------------------------------- conversions
 
 void NodeContainerToMetaData(shared_ptr<MetaData>& metadata, PContainerNode root)

@@ -37,6 +37,81 @@ namespace Nuvel {
 namespace Document {
 namespace FileFormat {
 
+// The value types of the metadata: every type a reader stores in the tree
+// (and so in the document's metadata, MetaDataSection's values), one
+// QVariant type each. A value is one of these or a list (QVariantList) of
+// them; rationals are doubles (0/0 the document's NaN, n/0 an infinity),
+// text values of TIFF-structured files byte arrays with their terminating 0.
+// This list is the one definition that every metadata writer's table and
+// the tests of what a save keeps read: a type added here has no row in them
+// until one is written, and the tests fail until then.
+#define NUVEL_METADATA_VALUE_TYPES(X)                                                                             \
+    X(Bool, QMetaType::Bool)                                                                                       \
+    X(Int8, QMetaType::SChar)                                                                                      \
+    X(UInt8, QMetaType::UChar)                                                                                     \
+    X(Int16, QMetaType::Short)                                                                                     \
+    X(UInt16, QMetaType::UShort)                                                                                   \
+    X(Int32, QMetaType::Int)                                                                                       \
+    X(UInt32, QMetaType::UInt)                                                                                     \
+    X(Int64, QMetaType::LongLong)                                                                                  \
+    X(UInt64, QMetaType::ULongLong)                                                                                \
+    X(Float, QMetaType::Float)                                                                                     \
+    X(Double, QMetaType::Double)                                                                                   \
+    X(Bytes, QMetaType::QByteArray)                                                                                \
+    X(Text, QMetaType::QString)                                                                                    \
+    X(Character, QMetaType::QChar)                                                                                 \
+    X(DateTime, QMetaType::QDateTime)                                                                              \
+    X(Date, QMetaType::QDate)                                                                                      \
+    X(Time, QMetaType::QTime)                                                                                      \
+    X(Colour, QMetaType::QColor)                                                                                   \
+    X(List, QMetaType::QVariantList)
+
+// The sections of the metadata that files of other programs carry, by
+// where they stand in the document's metadata: a section path and, for a
+// section that is one value of another, that value's name (empty: every
+// value of the section). Icc is the picture's colour profile, which the
+// document keeps with its pixels (no path). The metadata writers' checks of
+// what a save keeps walk this list, and so do their tests.
+#define NUVEL_METADATA_SECTIONS(X)                                                                                \
+    X(Exif, "/EXIF", "")                                                                                           \
+    X(Gps, "/GPS", "")                                                                                             \
+    X(Interoperability, "/EXIF/Interoperability", "")                                                              \
+    X(MakerNote, "/EXIF", "MakerNote")                                                                             \
+    X(Xmp, "/XMP", "XMP")                                                                                          \
+    X(Iptc, "/IPTC", "")                                                                                           \
+    X(Icc, "", "")
+
+enum class MetaSection : int {
+#define NUVEL_METADATA_SECTION_ENUM(name, path, value) name,
+    NUVEL_METADATA_SECTIONS(NUVEL_METADATA_SECTION_ENUM)
+#undef NUVEL_METADATA_SECTION_ENUM
+};
+
+struct MetaSectionPlace {
+    MetaSection section;
+    const char* name;  // "Exif"
+    const char* path;  // "/EXIF"; empty for Icc
+    const char* value; // "MakerNote"; empty: the whole section
+};
+
+// The rows of NUVEL_METADATA_SECTIONS in order.
+const std::vector<MetaSectionPlace>& MetaSectionPlaces();
+
+enum class MetaValueType : int {
+#define NUVEL_METADATA_VALUE_TYPE_ENUM(name, id) name,
+    NUVEL_METADATA_VALUE_TYPES(NUVEL_METADATA_VALUE_TYPE_ENUM)
+#undef NUVEL_METADATA_VALUE_TYPE_ENUM
+    Other, // a type outside the list (a program's own, a string list, a point)
+};
+
+constexpr int kMetaValueTypeCount = int(MetaValueType::Other);
+
+// The list's type of a value; Other for a type the list lacks (and for an
+// invalid QVariant).
+MetaValueType MetaValueTypeOf(const QVariant& value);
+// The name of a row of the list ("Int16"); "Other" for Other.
+const char* MetaValueTypeName(MetaValueType type);
+
 struct TreeNode {
     QMap<QByteArray, QVariant> attributes;
     QByteArray name;

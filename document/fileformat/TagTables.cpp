@@ -59,6 +59,7 @@ const TAG EXIFtags[] = {
     {0x9101, 0x80, 4, "ComponentsConfiguration"},
     {0x9003, 0x4000, 20, "DateTimeOriginal"},
     {0x9004, 0x4000, 20, "DateTimeDigitized"},
+    {0x9102, 0x20, 1, "CompressedBitsPerPixel"},
     {0x9201, 0x400, 1, "ShutterSpeedValue"},
     {0x9202, 0x20, 1, "ApertureValue"},
     {0x9203, 0x400, 1, "BrightnessValue"},
@@ -70,6 +71,7 @@ const TAG EXIFtags[] = {
     {0x9209, 0x8, 1, "Flash"},
     {0x920A, 0x20, 1, "FocalLength"},
     {0x9214, 0x8, 0, "SubjectArea"},
+    {0x927C, 0x80, 0, "MakerNote"},
     {0x9286, 0x80, 0, "UserComment"},
     {0x9290, 0x4, 0, "SubSecTime"},
     {0x9291, 0x4, 0, "SubSecTimeOriginal"},
@@ -99,6 +101,13 @@ const TAG EXIFtags[] = {
     {0xA40B, 0x80, 0, "DeviceSettingDescription"},
     {0xA40C, 0x8, 1, "SubjectDistanceRange"},
     {0xA420, 0x4, 33, "ImageUniqueID"},
+    {0xA430, 0x4, 0, "CameraOwnerName"},
+    {0xA431, 0x4, 0, "BodySerialNumber"},
+    {0xA432, 0x20, 4, "LensSpecification"},
+    {0xA433, 0x4, 0, "LensMake"},
+    {0xA434, 0x4, 0, "LensModel"},
+    {0xA435, 0x4, 0, "LensSerialNumber"},
+    {0xA500, 0x20, 1, "Gamma"},
 };
 const unsigned int EXIFtagsCount = sizeof(EXIFtags) / sizeof(EXIFtags[0]);
 
@@ -107,6 +116,44 @@ const TAG InteroperabilityIFDtags[] = {
     {0x0002, 0x80, 4, "InteroperabilityVersion"},
 };
 const unsigned int InteroperabilityIFDtagsCount = 2;
+
+// The GPS directory of Exif 2.32 (its tag numbers are its own: 1 is
+// GPSLatitudeRef here, InteroperabilityIndex in its directory).
+const TAG GPStags[] = {
+    {0x0000, 0x2, 4, "GPSVersionID"},
+    {0x0001, 0x4, 2, "GPSLatitudeRef"},
+    {0x0002, 0x20, 3, "GPSLatitude"},
+    {0x0003, 0x4, 2, "GPSLongitudeRef"},
+    {0x0004, 0x20, 3, "GPSLongitude"},
+    {0x0005, 0x2, 1, "GPSAltitudeRef"},
+    {0x0006, 0x20, 1, "GPSAltitude"},
+    {0x0007, 0x20, 3, "GPSTimeStamp"},
+    {0x0008, 0x4, 0, "GPSSatellites"},
+    {0x0009, 0x4, 2, "GPSStatus"},
+    {0x000A, 0x4, 2, "GPSMeasureMode"},
+    {0x000B, 0x20, 1, "GPSDOP"},
+    {0x000C, 0x4, 2, "GPSSpeedRef"},
+    {0x000D, 0x20, 1, "GPSSpeed"},
+    {0x000E, 0x4, 2, "GPSTrackRef"},
+    {0x000F, 0x20, 1, "GPSTrack"},
+    {0x0010, 0x4, 2, "GPSImgDirectionRef"},
+    {0x0011, 0x20, 1, "GPSImgDirection"},
+    {0x0012, 0x4, 0, "GPSMapDatum"},
+    {0x0013, 0x4, 2, "GPSDestLatitudeRef"},
+    {0x0014, 0x20, 3, "GPSDestLatitude"},
+    {0x0015, 0x4, 2, "GPSDestLongitudeRef"},
+    {0x0016, 0x20, 3, "GPSDestLongitude"},
+    {0x0017, 0x4, 2, "GPSDestBearingRef"},
+    {0x0018, 0x20, 1, "GPSDestBearing"},
+    {0x0019, 0x4, 2, "GPSDestDistanceRef"},
+    {0x001A, 0x20, 1, "GPSDestDistance"},
+    {0x001B, 0x80, 0, "GPSProcessingMethod"},
+    {0x001C, 0x80, 0, "GPSAreaInformation"},
+    {0x001D, 0x4, 11, "GPSDateStamp"},
+    {0x001E, 0x8, 1, "GPSDifferential"},
+    {0x001F, 0x20, 1, "GPSHPositioningError"},
+};
+const unsigned int GPStagsCount = sizeof(GPStags) / sizeof(GPStags[0]);
 
 const TAG PrivateIFDtags[] = {
     {0xF001, 0x4, 0, "Description"},

@@ -30,9 +30,11 @@ enum TiffFieldType : int {
 extern const TAG IFDtags[];
 extern const unsigned int IFDtagsCount; // 35
 extern const TAG EXIFtags[];
-extern const unsigned int EXIFtagsCount; // 49
+extern const unsigned int EXIFtagsCount; // 59
 extern const TAG InteroperabilityIFDtags[];
 extern const unsigned int InteroperabilityIFDtagsCount; // 2
+extern const TAG GPStags[];
+extern const unsigned int GPStagsCount; // 32
 extern const TAG PrivateIFDtags[];
 extern const unsigned int PrivateIFDtagsCount; // 24
 

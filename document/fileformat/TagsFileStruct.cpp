@@ -927,6 +927,35 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
                     MarkPastEnd(exif, e.GetName());
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
                 checkBudget();
+                // The maker note's bytes stay in the EXIF as they are (the
+                // camera's own structure, which a save writes back whole;
+                // offsets inside it that count from this file's header
+                // are not moved with it). Of a byte type only: 4 bytes or
+                // fewer stand in the value field.
+                const int type = e.GetAttribute("Type").toInt();
+                const std::uint64_t length = e.GetAttribute("Length").toUInt();
+                if (type == TIFF_UNDEFINED || type == TIFF_BYTE || type == TIFF_SBYTE || type == TIFF_ASCII) {
+                    QByteArray bytes;
+                    if (length <= 4) {
+                        const unsigned v = e.GetUIntValue(0);
+                        for (int k = 0; k < 4; ++k)
+                            bytes.append(char(byteOrder == 0x4949 ? (v >> (8 * k)) & 0xFF : (v >> (24 - 8 * k)) & 0xFF));
+                        bytes.truncate(int(length));
+                    } else {
+                        try {
+                            bytes = readBytesAt(at, length);
+                        } catch (const ValuesPastEnd&) {
+                            bytes.clear();
+                        }
+                    }
+                    if (length == 0 || !bytes.isEmpty()) {
+                        PDataNode note(e.GetName(), bytes);
+                        note.SetAttribute("Id", e.GetAttribute("Id"));
+                        note.SetAttribute("Type", type);
+                        note.SetAttribute("Length", e.GetAttribute("Length"));
+                        exif.AddNode(note);
+                    }
+                }
             } else if (id == 330) {
                 const int values = e.ValueCount();
                 for (int j = 0; j < values; ++j)

@@ -196,6 +196,23 @@ public:
     unsigned int SaveTiffIfd(const shared_ptr<MetaDataSection>& section, BaseReadWrite& out,
                              std::vector<unsigned int>& offsets, unsigned int nextIfd);
     static bool ValueToTag(const PDataNode& source, PDataNode target, const TAG* table, unsigned int rows);
+    // Whether the IFD writer writes the value `name` of a directory of that
+    // name ("IFD0", "EXIF", "GPS", "Interoperability") so that the tag
+    // engine reads it back as the same value: its name stands in a table
+    // the directory writes, and its type and range are held by the row's
+    // field type. What it does not hold a save leaves out, and says.
+    static bool IfdWriterHolds(const QByteArray& directory, const QByteArray& name, const QVariant& value);
+    // The tag number the IFD writer writes that value with (0x10000 for
+    // none), which orders a directory's entries.
+    static unsigned int WrittenTagOf(const QByteArray& directory, const QByteArray& name);
+    // The values of the metadata's EXIF, GPS, Interoperability, XMP and
+    // IPTC sections (MetaSectionPlaces) that a writer of EXIF directories
+    // (JPEG, TIFF, PSD) leaves out: what IfdWriterHolds refuses, the XMP
+    // packet when `withXmp` is false, IPTC values other than text of the
+    // IPTC writer's names. The names in `rewritten` are the save's own
+    // facts (ExifVersion, the picture's size) and are not counted.
+    static QStringList ExifWriterLeftOut(const shared_ptr<MetaData>& metadata, bool withXmp,
+                                         const QList<QByteArray>& rewritten);
     static bool ValueToTag(const MetaDataSection::Entry& source, PDataNode target, const TAG* table,
                            unsigned int rows);
     static unsigned int WriteTag(PDataNode entry, BaseReadWrite& entries, BaseReadWrite& data);

@@ -736,6 +736,11 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Gesperrte Transparenz</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Teile der Metadaten</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Auswahlen</translation>
@@ -2993,6 +2998,10 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Gesperrte Transparenz von Ebenen</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Teile der Metadaten (Werte, die das Format nicht aufnimmt)</translation>
     </message>
     <message>
         <source>Selections</source>

@@ -736,6 +736,11 @@ Please verify the correct file name was given.</translation>
         <translation>Blocked Transparency</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Metadata Parts</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Selections</translation>
@@ -2993,6 +2998,10 @@ Delete it for good? This cannot be undone.</translation>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Blocked transparency of layers</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Part of the metadata (values the format does not hold)</translation>
     </message>
     <message>
         <source>Selections</source>

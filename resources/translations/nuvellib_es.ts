@@ -736,6 +736,11 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Transparencia bloqueada</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte de los metadatos</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Selecciones</translation>
@@ -2993,6 +2998,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Transparencia bloqueada de las capas</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte de los metadatos (valores que el formato no admite)</translation>
     </message>
     <message>
         <source>Selections</source>

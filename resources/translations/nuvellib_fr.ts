@@ -736,6 +736,11 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Transparence verrouillée</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Partie des métadonnées</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Sélections</translation>
@@ -2993,6 +2998,10 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Transparence verrouillée des calques</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Une partie des métadonnées (valeurs que le format ne contient pas)</translation>
     </message>
     <message>
         <source>Selections</source>

@@ -736,6 +736,11 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Trasparenza bloccata</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte dei metadati</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Selezioni</translation>
@@ -2993,6 +2998,10 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Trasparenza bloccata dei livelli</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte dei metadati (valori che il formato non contiene)</translation>
     </message>
     <message>
         <source>Selections</source>

@@ -736,6 +736,11 @@ Please verify the correct file name was given.</source>
         <translation>ロックされた透明度</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>メタデータの一部</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>選択範囲</translation>
@@ -2992,6 +2997,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>レイヤーのロックされた透明度</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>メタデータの一部（この形式が保持できない値）</translation>
     </message>
     <message>
         <source>Selections</source>

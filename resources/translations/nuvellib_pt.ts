@@ -736,6 +736,11 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Transparência bloqueada</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte dos metadados</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Seleções</translation>
@@ -2993,6 +2998,10 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Transparência bloqueada das camadas</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte dos metadados (valores que o formato não comporta)</translation>
     </message>
     <message>
         <source>Selections</source>

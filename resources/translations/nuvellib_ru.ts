@@ -736,6 +736,11 @@ Please verify the correct file name was given.</source>
         <translation>Заблокированная прозрачность</translation>
     </message>
     <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Часть метаданных</translation>
+    </message>
+    <message>
         <source>Selections</source>
         <comment>Attention</comment>
         <translation>Выделения</translation>
@@ -2994,6 +2999,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Blocked transparency of layers</source>
         <translation>Заблокированная прозрачность слоёв</translation>
+    </message>
+    <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Часть метаданных (значения, которые формат не хранит)</translation>
     </message>
     <message>
         <source>Selections</source>

@@ -68,7 +68,10 @@ TEST(IfdWriter, NothingWritableWritesNothing)
     PContainerNode root;
     root.AddNode(PDataNode("NotATag", 1));
     PContainerNode gps("GPS");
-    gps.AddNode(PDataNode("GPSLatitudeRef", QByteArray("N")));
+    // (A name of the image directory is no GPS tag: the GPS directory
+    // writes the rows of its own table.)
+    gps.AddNode(PDataNode("Orientation", 1));
+    gps.AddNode(PDataNode("InteroperabilityIndex", QByteArray("R98")));
     root.AddNode(gps);
     unsigned int count = 99;
     EXPECT_EQ(writeTiff(root, 0x4949, nullptr, &count).size(), 8);

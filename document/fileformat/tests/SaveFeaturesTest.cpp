@@ -114,11 +114,21 @@ TEST(CollectFeatures, TransparencyProfileAndMetadata)
 
     auto metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/TMP/IFD0")->SetValue("Make", "x");
-    metadata->rwGetSection("/GPS")->SetValue("GPSLatitude", 1.0);
     PixelPlane opaque = rgba(DataStorage::ChannelType_u8);
     fill<std::uint8_t>(opaque, DataStorage::chAlpha, 255);
     jpeg.CollectFeatures(opaque, ProfilePtr(), metadata, features, lost);
     EXPECT_EQ(int(features), 0);
+    // GPS is the photo's metadata as EXIF is (it was taken off what a save
+    // could lose): BMP, which holds none, says it lost.
+    {
+        auto gps = shared_ptr<MetaData>(new MetaData);
+        gps->rwGetSection("/GPS")->SetValue("GPSLatitude", QVariantList{48.0, 51.0, 29.88});
+        jpeg.CollectFeatures(opaque, ProfilePtr(), gps, features, lost);
+        EXPECT_EQ(int(features), int(bcExif));
+        EXPECT_EQ(int(lost), 0);
+        bmp.CollectFeatures(opaque, ProfilePtr(), gps, features, lost);
+        EXPECT_TRUE(lost.testFlag(lfExif));
+    }
     metadata->rwGetSection("/STD")->SetValue("Copyright", "me");
     jpeg.CollectFeatures(opaque, ProfilePtr(), metadata, features, lost);
     EXPECT_EQ(int(features), int(bcExif));

@@ -402,7 +402,9 @@ TEST(ExifGps, ExifDirectoryAndItsNeighbours)
     const PContainerNode e = r.root.GetSubContainer("EXIF");
     EXPECT_EQ(e.GetDataNode("ISOSpeedRatings").GetIntValue(0), 200);
     EXPECT_EQ(e.GetDataNode("Unknown (39321)").GetIntValue(0), 1);
-    EXPECT_FALSE(e.HasDataNode("MakerNote"));
+    // (The maker note's bytes are kept in the EXIF, for a save to write.)
+    EXPECT_TRUE(e.HasDataNode("MakerNote"));
+    EXPECT_EQ(e.GetDataNode("MakerNote").GetByteArrayValue(0).size(), 10);
     EXPECT_FALSE(e.HasDataNode("SubIFDs"));
     EXPECT_FALSE(e.HasDataNode("ExposureTime")); // the linked directory is not read
     EXPECT_EQ(e.GetSubContainer("Interoperability").GetDataNode("InteroperabilityIndex").GetByteArrayValue(0),

@@ -1,3 +1,7 @@
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <map>
 #include "document/fileformat/TagTables.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +110,9 @@ TEST(Rationals, UnsignedFormsAndConversions)
 TEST(TagTables, SizesAndLookups)
 {
     EXPECT_EQ(IFDtagsCount, 35u);
-    EXPECT_EQ(EXIFtagsCount, 50u);
+    EXPECT_EQ(EXIFtagsCount, 59u);
     EXPECT_EQ(InteroperabilityIFDtagsCount, 2u);
+    EXPECT_EQ(GPStagsCount, 32u);
     EXPECT_EQ(PrivateIFDtagsCount, 24u);
     const TAG* dt = FindTag(IFDtags, IFDtagsCount, "DateTime");
     ASSERT_TRUE(dt);
@@ -165,6 +170,7 @@ const StandardTag kExifDirectory[] = {
     {0x8822, "ExposureProgram", kShort, 1}, {0x8824, "SpectralSensitivity", kAscii, 0},
     {0x8827, "ISOSpeedRatings", kShort, 0}, {0x8828, "OECF", kUndefined, 0}, {0x9000, "ExifVersion", kUndefined, 4}, {0x9101, "ComponentsConfiguration", kUndefined, 4},
     {0x9003, "DateTimeOriginal", kDateTime, 20}, {0x9004, "DateTimeDigitized", kDateTime, 20},
+    {0x9102, "CompressedBitsPerPixel", kRational, 1}, {0x927C, "MakerNote", kUndefined, 0},
     {0x9201, "ShutterSpeedValue", kSRational, 1}, {0x9202, "ApertureValue", kRational, 1},
     {0x9203, "BrightnessValue", kSRational, 1}, {0x9204, "ExposureBiasValue", kSRational, 1},
     {0x9205, "MaxApertureValue", kRational, 1}, {0x9206, "SubjectDistance", kRational, 1},
@@ -184,6 +190,26 @@ const StandardTag kExifDirectory[] = {
     {0xA407, "GainControl", kShort, 1}, {0xA408, "Contrast", kShort, 1}, {0xA409, "Saturation", kShort, 1},
     {0xA40A, "Sharpness", kShort, 1}, {0xA40B, "DeviceSettingDescription", kUndefined, 0},
     {0xA40C, "SubjectDistanceRange", kShort, 1}, {0xA420, "ImageUniqueID", kAscii, 33},
+    {0xA430, "CameraOwnerName", kAscii, 0}, {0xA431, "BodySerialNumber", kAscii, 0},
+    {0xA432, "LensSpecification", kRational, 4}, {0xA433, "LensMake", kAscii, 0},
+    {0xA434, "LensModel", kAscii, 0}, {0xA435, "LensSerialNumber", kAscii, 0}, {0xA500, "Gamma", kRational, 1},
+};
+
+const StandardTag kGpsDirectory[] = {
+    {0x0000, "GPSVersionID", kByte, 4}, {0x0001, "GPSLatitudeRef", kAscii, 2}, {0x0002, "GPSLatitude", kRational, 3},
+    {0x0003, "GPSLongitudeRef", kAscii, 2}, {0x0004, "GPSLongitude", kRational, 3},
+    {0x0005, "GPSAltitudeRef", kByte, 1}, {0x0006, "GPSAltitude", kRational, 1},
+    {0x0007, "GPSTimeStamp", kRational, 3}, {0x0008, "GPSSatellites", kAscii, 0}, {0x0009, "GPSStatus", kAscii, 2},
+    {0x000A, "GPSMeasureMode", kAscii, 2}, {0x000B, "GPSDOP", kRational, 1}, {0x000C, "GPSSpeedRef", kAscii, 2},
+    {0x000D, "GPSSpeed", kRational, 1}, {0x000E, "GPSTrackRef", kAscii, 2}, {0x000F, "GPSTrack", kRational, 1},
+    {0x0010, "GPSImgDirectionRef", kAscii, 2}, {0x0011, "GPSImgDirection", kRational, 1},
+    {0x0012, "GPSMapDatum", kAscii, 0}, {0x0013, "GPSDestLatitudeRef", kAscii, 2},
+    {0x0014, "GPSDestLatitude", kRational, 3}, {0x0015, "GPSDestLongitudeRef", kAscii, 2},
+    {0x0016, "GPSDestLongitude", kRational, 3}, {0x0017, "GPSDestBearingRef", kAscii, 2},
+    {0x0018, "GPSDestBearing", kRational, 1}, {0x0019, "GPSDestDistanceRef", kAscii, 2},
+    {0x001A, "GPSDestDistance", kRational, 1}, {0x001B, "GPSProcessingMethod", kUndefined, 0},
+    {0x001C, "GPSAreaInformation", kUndefined, 0}, {0x001D, "GPSDateStamp", kAscii, 11},
+    {0x001E, "GPSDifferential", kShort, 1}, {0x001F, "GPSHPositioningError", kRational, 1},
 };
 
 const StandardTag kInteroperabilityDirectory[] = {
@@ -212,4 +238,80 @@ TEST(TagTables, EveryRowHasTheTypeOfTheStandards)
     expectRowsOfTheStandard(IFDtags, IFDtagsCount, kTiffDirectory);
     expectRowsOfTheStandard(EXIFtags, EXIFtagsCount, kExifDirectory);
     expectRowsOfTheStandard(InteroperabilityIFDtags, InteroperabilityIFDtagsCount, kInteroperabilityDirectory);
+    expectRowsOfTheStandard(GPStags, GPStagsCount, kGpsDirectory);
+}
+
+// The written GPS and Exif rows against exiftool's own tag tables
+// (`exiftool -listx`): each row's number names exiftool's tag of that
+// directory, and the row's written type is exiftool's type (int8u BYTE,
+// string ASCII, int16u SHORT, int32u LONG, rational64u RATIONAL,
+// rational64s SRATIONAL, undef UNDEFINED), and its count exiftool's where
+// exiftool fixes one. Deviations, each with its reason: the date-times are
+// the program's own date type, written as ASCII of 20 (exiftool: string);
+// the pointers are written as the IFD writer's own (LONG, exiftool int32u);
+// tags exiftool writes of several types list them all in the row.
+TEST(TagTables, WrittenRowsHaveExiftoolsTypes)
+{
+    const struct {
+        const char* group;
+        const char* table;
+        const TAG* rows;
+        unsigned count;
+    } directories[] = {
+        {"-gps:all", "GPS::Main", GPStags, GPStagsCount},
+        {"-exif:all", "Exif::Main", EXIFtags, EXIFtagsCount},
+    };
+    for (const auto& d : directories) {
+        SCOPED_TRACE(d.group);
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/exiftool"), {QStringLiteral("-listx"), QString::fromLatin1(d.group)});
+        ASSERT_TRUE(p.waitForFinished(60000)) << "exiftool (libimage-exiftool-perl) is missing: run scripts/install-deps.sh";
+        ASSERT_EQ(p.exitCode(), 0);
+        QXmlStreamReader xml(p.readAllStandardOutput());
+        struct Listed { QString type; int count; };
+        std::map<unsigned, Listed> listed;
+        bool inTable = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("table"))
+                inTable = xml.attributes().value(QLatin1String("name")) == QLatin1String(d.table);
+            if (inTable && xml.isStartElement() && xml.name() == QLatin1String("tag")) {
+                const auto a = xml.attributes();
+                const unsigned id = a.value(QLatin1String("id")).toUInt();
+                if (!listed.count(id))
+                    listed[id] = {a.value(QLatin1String("type")).toString(),
+                                  a.hasAttribute(QLatin1String("count")) ? a.value(QLatin1String("count")).toInt() : 0};
+            }
+        }
+        ASSERT_FALSE(listed.empty());
+        int deviations = 0;
+        for (unsigned i = 0; i < d.count; ++i) {
+            const TAG& row = d.rows[i];
+            SCOPED_TRACE(row.name.constData());
+            const int wt = WrittenType(row.types);
+            if (row.types == 0x2000u) {
+                ++deviations; // the Interoperability pointer, which exiftool lists as a directory of its own
+                continue;
+            }
+            const auto it = listed.find(row.tag);
+            ASSERT_TRUE(it != listed.end()) << "exiftool has no tag " << row.tag;
+            const QString type = it->second.type;
+            // (Date-times and pointers: above; a tag exiftool gives no
+            // type, "?", as OECF: the row's Exif 2.32 type, checked above.)
+            if (wt == TIFF_DATETIME || row.types == 0x10u || type == QLatin1String("?")) {
+                ++deviations;
+                continue;
+            }
+            const std::map<QString, int> exiftoolTypes = {
+                {QStringLiteral("int8u"), TIFF_BYTE}, {QStringLiteral("string"), TIFF_ASCII},
+                {QStringLiteral("int16u"), TIFF_SHORT}, {QStringLiteral("int32u"), TIFF_LONG},
+                {QStringLiteral("rational64u"), TIFF_RATIONAL}, {QStringLiteral("rational64s"), TIFF_SRATIONAL},
+                {QStringLiteral("undef"), TIFF_UNDEFINED}};
+            ASSERT_TRUE(exiftoolTypes.count(type)) << type.toStdString();
+            EXPECT_TRUE(row.types & (1u << exiftoolTypes.at(type))) << "exiftool: " << type.toStdString();
+            if (it->second.count > 0 && row.count > 0)
+                EXPECT_EQ(int(row.count), it->second.count);
+        }
+        RecordProperty(std::string("deviations ") + d.group, deviations);
+    }
 }

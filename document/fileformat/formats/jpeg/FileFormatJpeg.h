@@ -28,6 +28,7 @@ public:
     // The colours of TrueColorSpace, without alpha: a Lab plane is
     // converted into RGB before it is written.
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
+    QStringList MetadataLeftOut(const shared_ptr<MetaData>& metadata) const override;
 
     bool ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& profile, shared_ptr<MetaData>& metadata,
                    QImage* preview, ProgressData* progress) const override;

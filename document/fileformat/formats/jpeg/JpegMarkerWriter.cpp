@@ -34,16 +34,11 @@ void removePointers(PContainerNode& c)
 
 // The tag number a node will be written with (the thumbnail array becomes
 // 0x0201/0x0202); nodes of no table go last and are not written.
-unsigned tagOf(const PDataNode& node)
+unsigned tagOf(const QByteArray& directory, const PDataNode& node)
 {
     if (node.GetName() == "JPEGInterchangeFormatArray")
         return 0x0201;
-    const TAG* row = FindTag(IFDtags, IFDtagsCount, node.GetName());
-    if (!row)
-        row = FindTag(EXIFtags, EXIFtagsCount, node.GetName());
-    if (!row)
-        row = FindTag(InteroperabilityIFDtags, InteroperabilityIFDtagsCount, node.GetName());
-    return row ? row->tag : 0x10000u;
+    return TagsFileStruct::WrittenTagOf(directory, node.GetName());
 }
 
 // A copy whose data nodes stand in ascending tag order, as TIFF requires of
@@ -55,7 +50,7 @@ PContainerNode sortedByTag(const PContainerNode& c)
         out.SetAttribute(it.key(), it.value());
     std::vector<std::pair<unsigned, PDataNode>> nodes;
     for (int i = 0; i < c.DataNodeCount(); ++i)
-        nodes.emplace_back(tagOf(c.GetDataNode(i)), c.GetDataNode(i));
+        nodes.emplace_back(tagOf(c.GetName(), c.GetDataNode(i)), c.GetDataNode(i));
     std::stable_sort(nodes.begin(), nodes.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& n : nodes)
@@ -73,6 +68,14 @@ unsigned ExifColorSpace(const SmartPtr<CMM::cProfile>& planeProfile, int jpegCol
         return jpegColorSpace == 2 ? 1u : 65535u;
     const QString* desc = planeProfile->Tag<QString>(CMM::icSigProfileDescriptionTag);
     return desc && desc->left(4) == QLatin1String("sRGB") ? 1u : 65535u;
+}
+
+const QList<QByteArray>& ExifRewrittenNames()
+{
+    static const QList<QByteArray> names = {"Exif IFD Pointer", "GPSIFD", "InteroperabilityIFD", "ExifVersion",
+        "ComponentsConfiguration", "PixelXDimension", "PixelYDimension", "ColorSpace", "DateTimeOriginal",
+        "RecordVersion"};
+    return names;
 }
 
 PContainerNode MakeExifIfd0(const JpegExifInput& in)
@@ -109,7 +112,7 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
         if (in.metadata)
             MetaDataSectionToNodeContainer(exif, in.metadata->GetSection("/EXIF"));
         removePointers(exif);
-        exif.AddNode(PDataNode("ExifVersion", QByteArray("0220")));
+        exif.AddNode(PDataNode("ExifVersion", QByteArray("0232")));
         // Required in a JPEG's EXIF: the components of the pixels as this
         // writer stores them (Y, Cb, Cr; Y alone for grey), not of the file
         // that was read. (CMYK has none in EXIF's list: none is written.)
@@ -124,6 +127,11 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
         if (in.creationDate.isValid())
             exif.AddNode(PDataNode("DateTimeOriginal", in.creationDate));
         ifd0.AddNode(exif);
+        PContainerNode gps(QByteArray("GPS"));
+        if (in.metadata)
+            MetaDataSectionToNodeContainer(gps, in.metadata->GetSection("/GPS"));
+        if (gps.DataNodeCount() > 0)
+            ifd0.AddNode(gps);
     }
     return ifd0;
 }

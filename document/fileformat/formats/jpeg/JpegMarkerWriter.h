@@ -51,6 +51,11 @@ struct JpegExifInput {
 // "/TMP/IFD0" and stale directory pointers of the file that was read are
 // dropped; the writer's own entries replace those of the same name.
 PContainerNode MakeExifIfd0(const JpegExifInput& input);
+// The EXIF values MakeExifIfd0 writes as facts of the save, in place of
+// those of the metadata (the pointers, ExifVersion, the components, the
+// picture's size and colour space, DateTimeOriginal from the document's
+// creation date), and the IPTC writer's record version.
+const QList<QByteArray>& ExifRewrittenNames();
 // The save's warning when the resolution of `input` is one the EXIF
 // RATIONAL fields do not hold (below 1 / (2^32 - 1) or from 2^32 on, written
 // as the nearest they hold); empty when they hold it.

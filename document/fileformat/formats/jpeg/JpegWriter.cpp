@@ -8,6 +8,7 @@
 #include "colorstorage/QImageExchange.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ProgressHelper.h"
+#include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
@@ -208,6 +209,11 @@ QByteArray FileFormatJpeg::MakeThumbnail(const PixelPlane& plane)
     WriteRgbThumbnail(&buffer, small.width(), small.height(), 90, [&](int y) { return rows.row(y); });
     buffer.close();
     return bytes;
+}
+
+QStringList FileFormatJpeg::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
+{
+    return TagsFileStruct::ExifWriterLeftOut(metadata, true, ExifRewrittenNames());
 }
 
 } // namespace FileFormat

@@ -162,6 +162,10 @@ public:
     bool ReadMetaData(TilesDump& dump, shared_ptr<MetaData>& metadata);
     bool ReadMetaDataSection(TilesDump& dump, PContainerNode parent, int depth = 1);
     bool ReadMetaDataValue(TilesDump& dump, PContainerNode parent);
+    // One value of a value block in the form of `code` (MetaValueCode);
+    // throws NuvelDamagedFile for an unknown code inside a list of
+    // kMetaMixedList and for values no value holds.
+    QVariant ReadMetaDataElement(TilesDump& dump, int code, int depth);
 
     // Layer blocks. Each reader is called on a window holding exactly one
     // layer block, inserts the layer under parentId (0: the root group) in

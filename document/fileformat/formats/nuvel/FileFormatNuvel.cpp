@@ -27,6 +27,7 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace Nuvel {
@@ -491,6 +492,29 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         file.WriteTagsTable(written);
         return true;
     });
+}
+
+QStringList FileFormatNuvel::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
+{
+    QStringList out;
+    if (!metadata || !metadata->Root())
+        return out;
+    // Every section but "TMP" and "STD", which the loaders make again.
+    std::function<void(const shared_ptr<MetaDataSection>&, const QByteArray&)> walk =
+        [&](const shared_ptr<MetaDataSection>& section, const QByteArray& path) {
+            if (!section)
+                return;
+            for (const MetaDataSection::Entry& e : section->Entries())
+                if (!NuvelFileStruct::MetaDataValueStored(e.value))
+                    out << QString::fromLatin1(path + "/" + e.name);
+            for (const auto& sub : section->Subsections())
+                if (sub)
+                    walk(sub, path + "/" + sub->Name());
+        };
+    for (const auto& section : metadata->Root()->Subsections())
+        if (section && section->Name() != "TMP" && section->Name() != "STD")
+            walk(section, "/" + section->Name());
+    return out;
 }
 
 } // namespace FileFormat

@@ -45,6 +45,8 @@ public:
     // The side its stored channels take (BlockFileStruct::MaxSide).
     unsigned int MaxImageDimension() const override;
     eFileType FileFormatType() const override { return ftNuvel; }
+    // The values no value block holds (NuvelFileStruct::MetaDataValueStored).
+    QStringList MetadataLeftOut(const shared_ptr<MetaData>& metadata) const override;
 
     using FileFormatWithOptions<FileSaveOptionsNuvel>::CollectFeatures;
     // The framework's collection, and vector layers, which the file keeps

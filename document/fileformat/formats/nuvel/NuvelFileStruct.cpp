@@ -1,6 +1,7 @@
 #include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 
 #include "document/fileformat/FileFormatError.h"
+#include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/formats/nuvel/NuvelMetaTypes.h"
 #include "document/fileformat/formats/jpeg/FileFormatJpeg.h"
@@ -14,6 +15,7 @@
 #include "document/Selection.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QBuffer>
 #include <QIODevice>
@@ -21,6 +23,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -560,81 +563,185 @@ long long NuvelFileStruct::WriteMetaDataSection(const shared_ptr<MetaDataSection
 
 namespace {
 
-int valueCode(const QVariant& v)
-{
-    const int t = v.userType();
-    if (t == DataChannelMetaType())
-        return 16;
-    switch (t) {
-    case QMetaType::Bool: return 1;
-    case QMetaType::QChar: return 2;
-    case QMetaType::Int: return 6;
-    case QMetaType::UInt: return 7;
-    case QMetaType::LongLong: return 8;
-    case QMetaType::ULongLong: return 9;
-    case QMetaType::Double: return 11;
-    case QMetaType::QByteArray: return 13;
-    case QMetaType::QString: return 14;
-    case QMetaType::QColor: return 15;
-    default: return 0;
-    }
-}
-
 bool writableChannel(const QVariant& v)
 {
     const DataChannel::shared_ptr_t channel = v.value<DataChannel::shared_ptr_t>();
     return channel && channel->tileCount() > 0;
 }
 
+// The code one value is written with (a list's: kMetaMixedList), or 0 for
+// a value without a stored form (a type outside the metadata's list, a
+// channel without tiles, an invalid value inside a list).
+int elementCode(const QVariant& v, int depth = 0)
+{
+    if (v.userType() == DataChannelMetaType())
+        return writableChannel(v) ? kMetaChannel : 0;
+    switch (MetaValueTypeOf(v)) {
+    case MetaValueType::Bool: return kMetaBool;
+    case MetaValueType::Int8: return kMetaInt8;
+    case MetaValueType::UInt8: return kMetaUInt8;
+    case MetaValueType::Int16: return kMetaInt16;
+    case MetaValueType::UInt16: return kMetaUInt16;
+    case MetaValueType::Int32: return kMetaInt32;
+    case MetaValueType::UInt32: return kMetaUInt32;
+    case MetaValueType::Int64: return kMetaInt64;
+    case MetaValueType::UInt64: return kMetaUInt64;
+    case MetaValueType::Float: return kMetaFloat;
+    case MetaValueType::Double: return kMetaDouble;
+    // (The first writer's codes where they hold the value: its readers
+    // read those.)
+    case MetaValueType::Bytes: return v.toByteArray().contains('\0') ? kMetaBytes : kMetaBytesToZero;
+    case MetaValueType::Text: return v.toString().contains(QChar(0)) ? kMetaText : kMetaTextToZero;
+    case MetaValueType::Character: return kMetaCharacter;
+    case MetaValueType::DateTime: return kMetaDateTime;
+    case MetaValueType::Date: return kMetaDate;
+    case MetaValueType::Time: return kMetaTime;
+    case MetaValueType::Colour: return kMetaColour;
+    case MetaValueType::List: {
+        const QVariantList items = v.toList();
+        if (items.size() > 0xFFFF || depth >= NuvelFileStruct::MaxListDepth)
+            return 0;
+        for (const QVariant& item : items)
+            if (elementCode(item, depth + 1) == 0)
+                return 0;
+        return kMetaMixedList;
+    }
+    case MetaValueType::Other: break;
+    }
+    return 0;
+}
+
 } // namespace
+
+long long NuvelFileStruct::WriteMetaDataElement(int code, const QVariant& e, int depth)
+{
+    long long bytes = 0;
+    switch (code) {
+    case kMetaBool:
+    case kMetaInt8:
+    case kMetaUInt8:
+        PutChar(static_cast<unsigned char>(code == kMetaBool ? (e.toBool() ? 1u : 0u) : e.toUInt()));
+        return 1;
+    case kMetaInt16:
+    case kMetaUInt16: return WriteWord(static_cast<unsigned short>(e.toUInt()));
+    case kMetaCharacter: return WriteWord(e.toChar().unicode());
+    case kMetaInt32:
+    case kMetaUInt32: return WriteLong(e.toUInt());
+    case kMetaInt64:
+    case kMetaUInt64: return WriteLongLong(e.toULongLong());
+    case kMetaFloat: return WriteFloat(e.toFloat());
+    case kMetaDouble: return WriteDouble(e.toDouble());
+    case kMetaBytesToZero: return WriteByteArray(e.toByteArray());
+    case kMetaBytes: {
+        const QByteArray b = e.toByteArray();
+        bytes = WriteLong(static_cast<unsigned>(b.size()));
+        if (!b.isEmpty())
+            bytes += WriteBuffer(reinterpret_cast<const unsigned char*>(b.constData()), b.size());
+        return bytes;
+    }
+    case kMetaTextToZero: return WriteText(e.toString());
+    case kMetaText: {
+        const QString t = e.toString();
+        bytes = WriteLong(static_cast<unsigned>(t.size()));
+        if (!t.isEmpty())
+            bytes += WriteBuffer(reinterpret_cast<const unsigned short*>(t.utf16()), t.size());
+        return bytes;
+    }
+    case kMetaDateTime: {
+        // The date and time as given (its own kind of time: local, UTC or an offset), not
+        // as an instant: a local time of the camera stays that time.
+        const QDateTime when = e.toDateTime();
+        const bool valid = when.isValid();
+        PutChar(valid ? 1 : 0);
+        bytes = 1 + WriteLongLong(static_cast<unsigned long long>(valid ? when.date().toJulianDay() : 0));
+        bytes += WriteLong(valid ? static_cast<unsigned>(when.time().msecsSinceStartOfDay()) : 0u);
+        const Qt::TimeSpec kind = valid ? when.timeSpec() : Qt::LocalTime;
+        // (A time zone is kept as its offset then.)
+        const unsigned char stored = kind == Qt::UTC ? 1 : (kind == Qt::LocalTime ? 0 : 2);
+        PutChar(stored);
+        bytes += 1 + WriteLong(static_cast<unsigned>(stored == 2 ? when.offsetFromUtc() : 0));
+        return bytes;
+    }
+    case kMetaDate: {
+        const QDate date = e.toDate();
+        return WriteLongLong(static_cast<unsigned long long>(date.isValid() ? date.toJulianDay()
+                                                                              : std::numeric_limits<qint64>::min()));
+    }
+    case kMetaTime: {
+        const QTime time = e.toTime();
+        return WriteLong(time.isValid() ? static_cast<unsigned>(time.msecsSinceStartOfDay()) : 0xFFFFFFFFu);
+    }
+    case kMetaColour: return WriteColor(ColorExchange(e.value<QColor>()));
+    case kMetaChannel: return WriteDataChannel(*e.value<DataChannel::shared_ptr_t>());
+    case kMetaMixedList: {
+        if (depth >= MaxListDepth)
+            throw FileFormatError::writeError();
+        const QVariantList items = e.toList();
+        bytes = WriteLong(static_cast<unsigned>(items.size()));
+        for (const QVariant& item : items) {
+            const int c = elementCode(item);
+            bytes += WriteWord(static_cast<unsigned short>(c));
+            bytes += WriteMetaDataElement(c, item, depth + 1);
+        }
+        return bytes;
+    }
+    default: return 0;
+    }
+}
+
+bool NuvelFileStruct::MetaDataValueStored(const QVariant& value)
+{
+    return !value.isValid() || elementCode(value) != 0;
+}
 
 long long NuvelFileStruct::WriteMetaDataValue(const MetaDataSection::Entry& entry)
 {
     const QVariant& value = entry.value;
-    QVariantList elements;
-    bool list = false;
-    if (value.userType() == QMetaType::QVariantList) {
-        elements = value.toList();
-        list = true;
-        if (elements.isEmpty())
-            return 0;
-    } else {
-        elements.append(value);
+    if (!value.isValid()) {
+        // An entry without a value (a tag of no values): an empty list.
+        long long bytes = WriteByteArray(entry.name);
+        bytes += WriteWord(static_cast<unsigned short>(kMetaDouble | 0x8000));
+        return bytes + WriteWord(0);
     }
-    const int code = valueCode(elements.first());
+    int code = elementCode(value);
     if (code == 0)
         return 0;
-    if (list && elements.size() > 0xFFFF)
-        throw FileFormatError::writeError();
-    if (code == 16) {
-        // A channel value without tiles has no stored form.
-        for (const QVariant& e : elements)
-            if (!writableChannel(e))
-                return 0;
+    QVariantList elements;
+    bool list = false;
+    if (code == kMetaMixedList) {
+        // A list of two or more values of one code is written in the first
+        // writer's list form (its readers read it); any other list (empty,
+        // of one value, of values of several types, of lists) whole as one
+        // value, so that it reads back as the same list.
+        const QVariantList items = value.toList();
+        int common = items.size() >= 2 ? elementCode(items.first()) : 0;
+        for (const QVariant& item : items) {
+            int c = elementCode(item);
+            // (Byte arrays and texts with and without a 0 go as the form
+            // that holds the 0.)
+            if ((c == kMetaBytesToZero && common == kMetaBytes) || (c == kMetaTextToZero && common == kMetaText))
+                c = common;
+            if ((common == kMetaBytesToZero && c == kMetaBytes) || (common == kMetaTextToZero && c == kMetaText))
+                common = c;
+            if (c != common || c == kMetaMixedList)
+                common = 0;
+        }
+        if (common != 0) {
+            code = common;
+            elements = items;
+            list = true;
+        } else {
+            elements.append(value);
+        }
+    } else {
+        elements.append(value);
     }
     long long bytes = WriteByteArray(entry.name);
     bytes += WriteWord(static_cast<unsigned short>(code | (list ? 0x8000 : 0)));
     if (list)
         bytes += WriteWord(static_cast<unsigned short>(elements.size()));
-    for (const QVariant& e : elements) {
-        switch (code) {
-        case 1:
-        case 2:
-            PutChar(static_cast<unsigned char>(e.toUInt()));
-            bytes += 1;
-            break;
-        case 6:
-        case 7: bytes += WriteLong(e.toUInt()); break;
-        case 8:
-        case 9: bytes += WriteLongLong(e.toULongLong()); break;
-        case 11: bytes += WriteDouble(e.toDouble()); break;
-        case 13: bytes += WriteByteArray(e.toByteArray()); break;
-        case 14: bytes += WriteText(e.toString()); break;
-        case 15: bytes += WriteColor(ColorExchange(e.value<QColor>())); break;
-        case 16: bytes += WriteDataChannel(*e.value<DataChannel::shared_ptr_t>()); break;
-        default: break;
-        }
-    }
+    for (const QVariant& e : elements)
+        bytes += WriteMetaDataElement(code, e, 0);
     return bytes;
 }
 

@@ -86,7 +86,16 @@ public:
     // Metadata blocks.
     long long WriteMetaData(const shared_ptr<MetaData>& metadata, bool withExternal);
     long long WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
+    // A value block; 0 (nothing written) for a value without a stored form.
     long long WriteMetaDataValue(const MetaDataSection::Entry& entry);
+    // One value of a value block in the form of `code` (MetaValueCode);
+    // lists of kMetaMixedList nest at most MaxListDepth deep.
+    long long WriteMetaDataElement(int code, const QVariant& value, int depth);
+    // Whether WriteMetaDataValue writes a value so that it reads back the
+    // same: every type of the metadata's list (MetaValueType), lists of
+    // them at any depth up to MaxListDepth, channels with tiles.
+    static bool MetaDataValueStored(const QVariant& value);
+    static constexpr int MaxListDepth = 32;
 
     // Layer blocks: the whole block of one record with its children.
     long long WriteLayer(PNuvelLayerStruct layer);

@@ -2,6 +2,7 @@
 // readers (BlockFileStruct). The writers are in NuvelFileStruct.cpp.
 
 #include "document/fileformat/formats/nuvel/BlockFileStruct.h"
+#include "document/fileformat/formats/nuvel/NuvelFileStruct.h"
 #include "document/fileformat/formats/nuvel/NuvelMetaTypes.h"
 
 #include "colorstorage/ColorExchange.h"
@@ -9,9 +10,11 @@
 
 #include <QGuiApplication>
 #include <QColor>
+#include <QDateTime>
 #include <QFontInfo>
 
 #include <cmath>
+#include <limits>
 
 namespace Nuvel {
 namespace Document {
@@ -162,18 +165,132 @@ namespace {
 unsigned minimumValueBytes(int code)
 {
     switch (code) {
-    case 1: case 2: case 3: case 13: return 1;
-    case 4: case 5: case 14: return 2;
-    case 6: case 7: case 10: return 4;
-    case 8: case 9: case 11: return 8;
-    case 12: return 10;
-    case 15: return 6;
-    case 16: return 11;
+    case kMetaBool: case kMetaCharLowByte: case kMetaUInt8AsInt: case kMetaBytesToZero:
+    case kMetaInt8: case kMetaUInt8: return 1;
+    case kMetaInt16AsInt: case kMetaUInt16AsInt: case kMetaTextToZero:
+    case kMetaInt16: case kMetaUInt16: case kMetaCharacter: return 2;
+    case kMetaInt32: case kMetaUInt32: case kMetaFloat:
+    case kMetaBytes: case kMetaText: case kMetaMixedList: return 4;
+    case kMetaInt64: case kMetaUInt64: case kMetaDouble: case kMetaDate: return 8;
+    case kMetaTime: return 4;
+    case kMetaChannelOld: return 10;
+    case kMetaColour: return 6;
+    case kMetaChannel: return 11;
+    case kMetaDateTime: return 18;
     default: return 0;
     }
 }
 
 } // namespace
+
+QVariant BlockFileStruct::ReadMetaDataElement(TilesDump& dump, int code, int depth)
+{
+    switch (code) {
+    case kMetaBool: return QVariant(GetChar() != 0);
+    case kMetaCharLowByte: return QVariant(int(static_cast<signed char>(GetChar())));
+    case kMetaUInt8AsInt: return QVariant(int(GetChar()));
+    case kMetaInt16AsInt: return QVariant(int(static_cast<short>(ReadWord())));
+    case kMetaUInt16AsInt: return QVariant(int(ReadWord()));
+    case kMetaInt32: return QVariant(int(ReadLong()));
+    case kMetaUInt32: return QVariant(ReadLong());
+    case kMetaInt64: return QVariant(static_cast<qlonglong>(ReadLongLong()));
+    case kMetaUInt64: return QVariant(static_cast<qulonglong>(ReadLongLong()));
+    case kMetaFloat: return QVariant(ReadFloat());
+    case kMetaDouble: return QVariant(ReadDouble());
+    case kMetaChannelOld:
+    case kMetaChannel: {
+        DataChannel::shared_ptr_t channel(new DataChannel());
+        DataChannel read;
+        readChannelBody(dump, read, nullptr, code == kMetaChannelOld);
+        channel.data()->swap(read);
+        return QVariant::fromValue(channel);
+    }
+    case kMetaBytesToZero: return QVariant(ReadByteArray());
+    case kMetaTextToZero: return QVariant(ReadText());
+    case kMetaColour: {
+        ColorExchange colour;
+        ReadColor(colour);
+        return QVariant(colour.GetQColor(CMM::cProfile::ptr_t()));
+    }
+    case kMetaBytes: {
+        const unsigned n = ReadLong();
+        if (n > remaining() || n > unsigned(std::numeric_limits<int>::max()))
+            throw NuvelDamagedFile();
+        QByteArray bytes(int(n), Qt::Uninitialized);
+        if (n > 0 && ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), n) != (long long)n)
+            throw NuvelDamagedFile();
+        return QVariant(bytes);
+    }
+    case kMetaText: {
+        const unsigned n = ReadLong();
+        if (n > remaining() / 2)
+            throw NuvelDamagedFile();
+        QString text(int(n), QChar(0));
+        for (unsigned i = 0; i < n; ++i)
+            text[int(i)] = QChar(ReadWord());
+        return QVariant(text);
+    }
+    case kMetaDateTime: {
+        const bool valid = GetChar() != 0;
+        const qint64 day = static_cast<qint64>(ReadLongLong());
+        const unsigned ms = ReadLong();
+        const unsigned kind = GetChar();
+        const int offset = int(ReadLong());
+        if (!valid)
+            return QVariant(QDateTime());
+        const QDate date = QDate::fromJulianDay(day);
+        // (A day or time no date-time holds, a kind of time or an offset beyond a
+        // day's, is damage.)
+        if (!date.isValid() || ms >= 86400000u || kind > 2 || offset <= -86400 || offset >= 86400)
+            throw NuvelDamagedFile();
+        const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
+        if (kind == 1)
+            return QVariant(QDateTime(date, time, Qt::UTC));
+        if (kind == 2)
+            return QVariant(QDateTime(date, time, Qt::OffsetFromUTC, offset));
+        return QVariant(QDateTime(date, time, Qt::LocalTime));
+    }
+    case kMetaDate: {
+        const qint64 day = static_cast<qint64>(ReadLongLong());
+        if (day == std::numeric_limits<qint64>::min())
+            return QVariant(QDate());
+        const QDate date = QDate::fromJulianDay(day);
+        if (!date.isValid())
+            throw NuvelDamagedFile();
+        return QVariant(date);
+    }
+    case kMetaTime: {
+        const unsigned ms = ReadLong();
+        if (ms == 0xFFFFFFFFu)
+            return QVariant(QTime());
+        if (ms >= 86400000u)
+            throw NuvelDamagedFile();
+        return QVariant(QTime::fromMSecsSinceStartOfDay(int(ms)));
+    }
+    case kMetaInt8: return QVariant::fromValue(static_cast<signed char>(GetChar()));
+    case kMetaUInt8: return QVariant::fromValue(static_cast<unsigned char>(GetChar()));
+    case kMetaInt16: return QVariant::fromValue(static_cast<short>(ReadWord()));
+    case kMetaUInt16: return QVariant::fromValue(static_cast<unsigned short>(ReadWord()));
+    case kMetaCharacter: return QVariant(QChar(ReadWord()));
+    case kMetaMixedList: {
+        if (depth >= NuvelFileStruct::MaxListDepth)
+            throw NuvelDamagedFile();
+        const unsigned n = ReadLong();
+        // (Each element takes its code's two bytes and one at least.)
+        if (n > remaining() / 3)
+            throw NuvelDamagedFile();
+        QVariantList items;
+        for (unsigned i = 0; i < n; ++i) {
+            const int c = ReadWord();
+            if (minimumValueBytes(c) == 0)
+                throw NuvelDamagedFile();
+            items.append(ReadMetaDataElement(dump, c, depth + 1));
+        }
+        return QVariant(items);
+    }
+    default: throw NuvelDamagedFile();
+    }
+}
 
 bool BlockFileStruct::ReadMetaDataValue(TilesDump& dump, PContainerNode parent)
 {
@@ -187,40 +304,33 @@ bool BlockFileStruct::ReadMetaDataValue(TilesDump& dump, PContainerNode parent)
         return false;
     if (static_cast<unsigned long long>(count) * minimum > remaining())
         throw NuvelDamagedFile();
-    for (unsigned i = 0; i < count; ++i) {
-        QVariant value;
-        switch (code) {
-        case 1: value = QVariant(GetChar() != 0); break;
-        case 2: value = QVariant(int(static_cast<signed char>(GetChar()))); break;
-        case 3: value = QVariant(int(GetChar())); break;
-        case 4: value = QVariant(int(static_cast<short>(ReadWord()))); break;
-        case 5: value = QVariant(int(ReadWord())); break;
-        case 6: value = QVariant(int(ReadLong())); break;
-        case 7: value = QVariant(ReadLong()); break;
-        case 8: value = QVariant(static_cast<qlonglong>(ReadLongLong())); break;
-        case 9: value = QVariant(static_cast<qulonglong>(ReadLongLong())); break;
-        case 10: value = QVariant(ReadFloat()); break;
-        case 11: value = QVariant(ReadDouble()); break;
-        case 12:
-        case 16: {
-            DataChannel::shared_ptr_t channel(new DataChannel());
-            DataChannel read;
-            readChannelBody(dump, read, nullptr, code == 12);
-            channel.data()->swap(read);
-            value = QVariant::fromValue(channel);
-            break;
+    if ((code == kMetaBytesToZero || code == kMetaTextToZero) && count == 1) {
+        // One byte array or text of the first writer, which wrote a value
+        // holding a 0 whole and then its 0: the value is the rest of the
+        // block up to its last 0, whatever it holds.
+        const unsigned long long unit = code == kMetaTextToZero ? 2 : 1;
+        const unsigned long long rest = remaining();
+        if (rest % unit)
+            throw NuvelDamagedFile();
+        if (code == kMetaBytesToZero) {
+            QByteArray bytes(int(rest), Qt::Uninitialized);
+            if (ReadBuffer(reinterpret_cast<unsigned char*>(bytes.data()), (long long)rest) != (long long)rest ||
+                bytes.isEmpty() || bytes.back() != '\0')
+                throw NuvelDamagedFile();
+            bytes.chop(1);
+            node.AddValue(bytes);
+        } else {
+            QString text;
+            for (unsigned long long i = 0; i < rest / 2; ++i)
+                text.append(QChar(ReadWord()));
+            if (text.isEmpty() || text.back() != QChar(0))
+                throw NuvelDamagedFile();
+            text.chop(1);
+            node.AddValue(text);
         }
-        case 13: value = QVariant(ReadByteArray()); break;
-        case 14: value = QVariant(ReadText()); break;
-        case 15: {
-            ColorExchange colour;
-            ReadColor(colour);
-            value = QVariant(colour.GetQColor(CMM::cProfile::ptr_t()));
-            break;
-        }
-        default: return false;
-        }
-        node.AddValue(value);
+    } else {
+        for (unsigned i = 0; i < count; ++i)
+            node.AddValue(ReadMetaDataElement(dump, code, 0));
     }
     // A value block holds its name, its code, its count and the values:
     // a count below the values that follow would drop them.

@@ -28,6 +28,7 @@ public:
     ColorSpace TrueColorSpace(ColorSpace space) const override;
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
+    QStringList MetadataLeftOut(const shared_ptr<MetaData>& metadata) const override;
 
     SaveOptionsPtr CreateNativeSaveOptions(ColorSpace space, ChannelType type, const Detail::SizeT<int>& size,
                                            BaseCapsFlags features, LostFeaturesFlags lost) const override;

@@ -128,6 +128,10 @@ public:
     long long WriteResolutionInfo();
     long long WriteLayerState();
     long long WriteIPTC(const shared_ptr<MetaData>& metadata);
+    // The XMP packet ("/XMP" "XMP", bytes) as resource 1060, when
+    // `writeXmp` (the save's metadata feature) is on.
+    long long WriteXMP(const shared_ptr<MetaData>& metadata);
+    bool writeXmp = false;
     long long WriteGuideLines(const shared_ptr<MetaData>& metadata);
     long long WriteURL();
     long long WriteThumbnail();

@@ -46,6 +46,7 @@ enum ResourceId : unsigned short {
     resAlphaIds = 1053,
     resEXIF = 1058,
     resEXIF3 = 1059,
+    resXMP = 1060,
     resSelectedLayers = 1069,
 };
 
@@ -106,7 +107,7 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
                 iccProfileLeftOut = ProfileCutShortText(end - std::min(end, start), size);
             throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
         }
-        const bool metadataBlock = id == resIPTC || id == resEXIF || id == resEXIF3;
+        const bool metadataBlock = id == resIPTC || id == resEXIF || id == resEXIF3 || id == resXMP;
         if (metadataBlock) {
             metadataBytes += padded;
             if (metadataBytes > limits.maxMetadataBytes)
@@ -149,6 +150,13 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             case resIPTC:
                 if (root)
                     TagsFileStruct::ParseIPTC(*root, Read(padded));
+                break;
+            case resXMP:
+                if (root) {
+                    // The packet's bytes, without the resource's pad byte.
+                    const QByteArray packet = Read(padded).left(int(size));
+                    TagsFileStruct::ParseXMP(*root, packet.constData(), unsigned(packet.size()));
+                }
                 break;
             case resGuides:
                 if (root && !tooShort(16))
@@ -342,6 +350,7 @@ void PsdFileStruct::WriteImageResources(const shared_ptr<MetaData>& metadata, co
     if (layered)
         total += WriteLayerState();
     total += WriteIPTC(metadata);
+    total += WriteXMP(metadata);
     total += WriteGuideLines(metadata);
     total += WriteURL();
     total += WriteThumbnail();
@@ -399,6 +408,20 @@ long long PsdFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
         return 0;
     long long n = writeResourceHeader(resIPTC, std::uint64_t(data.size()));
     n += WriteBuffer(reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+    return n + writePad(std::uint64_t(data.size()));
+}
+
+long long PsdFileStruct::WriteXMP(const shared_ptr<MetaData>& metadata)
+{
+    if (!metadata || !writeXmp)
+        return 0;
+    const shared_ptr<MetaDataSection>& xmp = metadata->GetSection("/XMP");
+    if (!xmp || MetaValueTypeOf(xmp->GetValue("XMP")) != MetaValueType::Bytes)
+        return 0;
+    const QByteArray data = xmp->GetValue("XMP").toByteArray();
+    long long n = writeResourceHeader(resXMP, std::uint64_t(data.size()));
+    if (!data.isEmpty())
+        n += WriteBuffer(reinterpret_cast<const unsigned char*>(data.constData()), data.size());
     return n + writePad(std::uint64_t(data.size()));
 }
 

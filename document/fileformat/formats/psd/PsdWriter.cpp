@@ -16,6 +16,7 @@
 #include "document/VectorLayer.h"
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/SaveOptionsSettings.h"
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
@@ -413,11 +414,19 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             psd.alphaIds.insert(0);
             psd.mergedAlpha = true;
         }
+        psd.writeXmp = options->metadata && written.testFlag(bcExif);
         psd.WriteImageResources(options->metadata, exif, withAlpha || withLayers);
         psd.WriteLayerAndMaskInfo();
         psd.WriteImage(plane, withAlpha, psd.depth == 32 ? psdRaw : psdRLE, progress);
         return true;
     });
+}
+
+QStringList FileFormatPSD::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
+{
+    // (The EXIF resource holds the JPEG writer's directories; the XMP
+    // packet is resource 1060.)
+    return TagsFileStruct::ExifWriterLeftOut(metadata, true, ExifRewrittenNames());
 }
 
 } // namespace FileFormat

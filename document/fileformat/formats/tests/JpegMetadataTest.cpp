@@ -184,9 +184,13 @@ TEST_F(JpegMetadata, TagsOfOurTablesSurviveReadAndWrite)
     EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ExifImageHeight")).toInt(), 120);
     EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ColorSpace")).toString(), QStringLiteral("Uncalibrated"));
     EXPECT_TRUE(after.contains(QStringLiteral("IFD1:ThumbnailImage")));
-    // Location data is not passed on by the JPEG writer.
-    EXPECT_TRUE(before.contains(QStringLiteral("GPS:GPSLatitude")));
-    EXPECT_TRUE(groupTags(after, QStringLiteral("GPS")).isEmpty());
+    // The location is passed on as it was read (it was left out before).
+    for (const char* tag : {"GPS:GPSVersionID", "GPS:GPSLatitude", "GPS:GPSLatitudeRef", "GPS:GPSLongitude",
+                            "GPS:GPSLongitudeRef"}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(before.contains(QLatin1String(tag)));
+        EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
+    }
 
     // exiftool finds nothing wrong with the structure: at most value
     // alignment and tags that no table of ours holds.
@@ -399,7 +403,7 @@ TEST_P(JpegIfd0, HoldsTheWritersEntriesAndOnlyItsOwnDirectories)
         EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:FNumber")).toDouble(), 4.0);
         EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:DateTimeOriginal")).toString(),
                   QStringLiteral("2021:02:03 04:05:06"));
-        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:ExifVersion")).toString(), QStringLiteral("0220"));
+        EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:ExifVersion")).toString(), QStringLiteral("0232"));
         EXPECT_EQ(tags.value(QStringLiteral("ExifIFD:ColorSpace")).toString(), QStringLiteral("sRGB"));
     } else {
         EXPECT_TRUE(groupTags(tags, QStringLiteral("ExifIFD")).isEmpty());

@@ -29,6 +29,7 @@ public:
     ColorSpace TrueColorSpace(ColorSpace space) const override;
     ChannelType TrueChannelType(ChannelType type) const override;
     ChannelSet TrueChannelSet(const ChannelSet& channels) const override;
+    QStringList MetadataLeftOut(const shared_ptr<MetaData>& metadata) const override;
 
     bool ReadMask(QIODevice* device, SharedPtr<DataStorage::DataChannel>& mask) const override;
 

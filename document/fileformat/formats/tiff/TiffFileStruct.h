@@ -228,7 +228,7 @@ private:
     template <class Save>
     void SaveProcessing(const PixelPlane& plane, bool alpha, int division, std::uint16_t planar,
                         std::uint32_t rowsPerStrip, unsigned tileWidth, unsigned tileHeight, ProgressData* progress);
-    unsigned exifBlock(const shared_ptr<MetaData>& metadata);
+    unsigned exifBlock(const shared_ptr<MetaData>& metadata, const char* section);
     void open(const char* mode);
     static int onError(tiff*, void* user, const char* module, const char* fmt, va_list ap);
     static int onWarning(tiff*, void* user, const char* module, const char* fmt, va_list ap);

@@ -14,6 +14,7 @@
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/TagTables.h"
+#include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/Software.h"
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/formats/tiff/TiffResolutions.h"
@@ -69,13 +70,6 @@ void removePointers(PContainerNode& c)
             c.RemoveDataNode(name);
 }
 
-unsigned exifTagOf(const PDataNode& node)
-{
-    const TAG* row = FindTag(EXIFtags, EXIFtagsCount, node.GetName());
-    if (!row)
-        row = FindTag(InteroperabilityIFDtags, InteroperabilityIFDtagsCount, node.GetName());
-    return row ? row->tag : 0x10000u;
-}
 
 // A copy whose entries stand in ascending tag order, as TIFF requires.
 PContainerNode sortedByTag(const PContainerNode& c)
@@ -83,7 +77,7 @@ PContainerNode sortedByTag(const PContainerNode& c)
     PContainerNode out(c.GetName());
     std::vector<std::pair<unsigned, PDataNode>> nodes;
     for (int i = 0; i < c.DataNodeCount(); ++i)
-        nodes.emplace_back(exifTagOf(c.GetDataNode(i)), c.GetDataNode(i));
+        nodes.emplace_back(TagsFileStruct::WrittenTagOf(c.GetName(), c.GetDataNode(i).GetName()), c.GetDataNode(i));
     std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& n : nodes)
         out.AddNode(n.second);
@@ -292,8 +286,18 @@ void TiffFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
         return;
     while (block.size() % 4)
         block.append('\0');
-    // The block is stored as LONG values: libtiff swaps them for the file's
-    // byte order, so hand it values whose bytes are the block's in memory.
+    // libtiff declares the tag as bytes (UNDEFINED, 4.x) or as LONG values:
+    // its count is of the type it declares. (Given the count of LONG values
+    // where it takes bytes, it wrote a quarter of the block, cut inside the
+    // first dataset.)
+    const TIFFField* field = TIFFFieldWithTag(m_tif, TIFFTAG_RICHTIFFIPTC);
+    if (field && TIFFFieldDataType(field) != TIFF_LONG) {
+        Require(TIFFSetField(m_tif, TIFFTAG_RICHTIFFIPTC, std::uint32_t(block.size()), block.constData()) == 1,
+                ErrorKind::WriteError, writeErrorText());
+        return;
+    }
+    // As LONG values libtiff swaps them for the file's byte order, so hand
+    // it values whose bytes are the block's in memory.
     std::vector<std::uint32_t> longs(std::size_t(block.size()) / 4);
     std::memcpy(longs.data(), block.constData(), std::size_t(block.size()));
     if (TIFFIsByteSwapped(m_tif))
@@ -302,18 +306,19 @@ void TiffFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
             ErrorKind::WriteError, writeErrorText());
 }
 
-// The EXIF directory appended at the end of the file (an even position);
-// returns its position, 0 when there is nothing to write.
-unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata)
+// The EXIF (or GPS) directory appended at the end of the file (an even
+// position); returns its position, 0 when there is nothing to write.
+unsigned TiffFileStruct::exifBlock(const shared_ptr<MetaData>& metadata, const char* section)
 {
     if (!metadata)
         return 0;
-    PContainerNode exif(QByteArray("EXIF"));
-    MetaDataSectionToNodeContainer(exif, metadata->GetSection("/EXIF"));
+    PContainerNode exif{QByteArray(section)};
+    MetaDataSectionToNodeContainer(exif, metadata->GetSection((QByteArray("/") + section).constData()));
     removePointers(exif);
     // The components of a compressed picture (a JPEG's YCbCr) say nothing
     // of this file's samples.
-    exif.RemoveDataNode("ComponentsConfiguration");
+    if (exif.GetName() == "EXIF")
+        exif.RemoveDataNode("ComponentsConfiguration");
     if (exif.DataNodeCount() == 0 && exif.SubContainerCount() == 0)
         return 0;
     QByteArray bytes;
@@ -431,9 +436,12 @@ void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelP
     // its place, is stored wrong in a big-endian file: libtiff 4.5 swaps
     // arrays such as ExtraSamples in place as it writes them, so the second
     // write stores them swapped back, 512 for 2.)
-    if (exif)
-        if (const unsigned at = exifBlock(exif))
+    if (exif) {
+        if (const unsigned at = exifBlock(exif, "EXIF"))
             set(TIFFTAG_EXIFIFD, std::uint64_t(at));
+        if (const unsigned at = exifBlock(exif, "GPS"))
+            set(TIFFTAG_GPSIFD, std::uint64_t(at));
+    }
     ClearError();
     Require(TIFFWriteDirectory(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
 }
@@ -528,7 +536,7 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
                     auto& exif = metadata->rwGetSection("/EXIF");
                     if (!exif)
                         exif.reset(new MetaDataSection);
-                    exif->SetValue("ExifVersion", QByteArray("0220"));
+                    exif->SetValue("ExifVersion", QByteArray("0232"));
                     // EXIF requires FlashpixVersion (a file without it
                     // does not validate), so it is added when absent.
                     if (!exif->IsExistValue("FlashpixVersion"))
@@ -580,6 +588,16 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
             throw FileFormatError::writeError();
         return true;
     });
+}
+
+QStringList FileFormatTiff::MetadataLeftOut(const shared_ptr<MetaData>& metadata) const
+{
+    // The save's own EXIF facts (Save), the components of the picture that
+    // was read (exifBlock) and the pointers; the file keeps no XMP packet.
+    static const QList<QByteArray> rewritten = {"Exif IFD Pointer", "GPSIFD", "InteroperabilityIFD", "ExifVersion",
+        "FlashpixVersion", "ComponentsConfiguration", "PixelXDimension", "PixelYDimension", "ColorSpace",
+        "DateTimeOriginal", "RecordVersion"};
+    return TagsFileStruct::ExifWriterLeftOut(metadata, false, rewritten);
 }
 
 } // namespace FileFormat

@@ -148,26 +148,61 @@ TEST(NuvelMetaData, SectionsAreChosenByName)
 
 TEST(NuvelMetaData, ValuesWithoutAStoredFormAreLeftOut)
 {
+    // A type outside the metadata's value types (a string list) has no
+    // stored form and is left out (the save says it: MetaDataValueStored);
+    // a float and an empty list, which the first writer left out, are kept.
     MetaPtr meta(new MetaData());
     auto& s = meta->rwGetSection("/NUVEL");
     s->SetValue("Names", QStringList { "a", "b" });
     s->SetValue("Single", QVariant(1.5f));
     s->SetValue("Empty", QVariantList());
     s->SetValue("Kept", 3);
+    EXPECT_FALSE(NuvelFileStruct::MetaDataValueStored(QStringList { "a", "b" }));
+    EXPECT_FALSE(NuvelFileStruct::MetaDataValueStored(QVariantList { 1, QStringList { "a" } }));
+    EXPECT_TRUE(NuvelFileStruct::MetaDataValueStored(QVariantList()));
     const MetaPtr back = ReadMetaDocument(WriteMetaDocument(meta, false));
     EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Names"));
-    EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Single"));
-    EXPECT_FALSE(back->GetSection("/NUVEL")->IsExistValue("Empty"));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Single"), QVariant(1.5f));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Single").userType(), int(QMetaType::Float));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Empty").userType(), int(QMetaType::QVariantList));
+    EXPECT_TRUE(ValueAt(back, "/NUVEL", "Empty").toList().isEmpty());
     EXPECT_EQ(ValueAt(back, "/NUVEL", "Kept"), QVariant(3));
 }
 
-TEST(NuvelMetaData, ListElementsTakeTheFirstElementsType)
+TEST(NuvelMetaData, ListsOfOneTypeKeepTheFirstFormAndOthersAreWrittenWhole)
 {
-    Writer w;
-    const long long n = w.file->WriteMetaDataValue(MetaDataSection::Entry("L", QVariantList { 1, QStringLiteral("7") }));
-    const QByteArray bytes = w.take();
-    EXPECT_EQ(n, bytes.size());
-    EXPECT_EQ(bytes.toHex(), QByteArray("4c00" "0680" "0200" "01000000" "07000000"));
+    // Two values of one type: the first writer's list form, which its
+    // readers read.
+    {
+        Writer w;
+        const long long n = w.file->WriteMetaDataValue(MetaDataSection::Entry("L", QVariantList { 1, 7 }));
+        const QByteArray bytes = w.take();
+        EXPECT_EQ(n, bytes.size());
+        EXPECT_EQ(bytes.toHex(), QByteArray("4c00" "0680" "0200" "01000000" "07000000"));
+    }
+    // Values of two types: each with its own code (the first writer wrote
+    // the string "7" as the int 7).
+    {
+        Writer w;
+        const long long n = w.file->WriteMetaDataValue(MetaDataSection::Entry("L", QVariantList { 1, QStringLiteral("7") }));
+        const QByteArray bytes = w.take();
+        EXPECT_EQ(n, bytes.size());
+        EXPECT_EQ(bytes.toHex(), QByteArray("4c00" "1900" "02000000" "0600" "01000000" "0e00" "37000000"));
+    }
+    MetaPtr meta(new MetaData());
+    auto& s = meta->rwGetSection("/NUVEL");
+    const QVariantList mixed { 1, QStringLiteral("7") };
+    const QVariantList one { 2.5 };
+    const QVariantList nested { QVariantList { 1, 2 }, QByteArray("a\0b", 3) };
+    s->SetValue("Mixed", mixed);
+    s->SetValue("One", one);
+    s->SetValue("Nested", nested);
+    const MetaPtr back = ReadMetaDocument(WriteMetaDocument(meta, false));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Mixed").toList(), mixed);
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Mixed").toList().at(1).userType(), int(QMetaType::QString));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "One").userType(), int(QMetaType::QVariantList));
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "One").toList(), one);
+    EXPECT_EQ(ValueAt(back, "/NUVEL", "Nested").toList(), nested);
 }
 
 TEST(NuvelMetaData, HandMadeValueBlocksReadAsTheirTypes)
@@ -179,7 +214,7 @@ TEST(NuvelMetaData, HandMadeValueBlocksReadAsTheirTypes)
         ValueBlockForMeta("I16", 4, QByteArray::fromHex("feff")),
         ValueBlockForMeta("U16", 5, QByteArray::fromHex("feff")),
         ValueBlockForMeta("F", 10, QByteArray::fromHex("0000c03f")),
-        ValueBlockForMeta("Unknown", 17, QByteArray::fromHex("01020304")),
+        ValueBlockForMeta("Unknown", 28, QByteArray::fromHex("01020304")),
         ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")),
     });
     const MetaPtr back = ReadMetaDocument(bytes);
@@ -317,6 +352,17 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
         { 13, QByteArray::fromHex("00") },
         { 14, QByteArray::fromHex("0000") },
         { 15, QByteArray::fromHex("0601") + QByteArray::fromHex("0000803f") },
+        { 17, QByteArray::fromHex("00000000") },
+        { 18, QByteArray::fromHex("00000000") },
+        { 19, QByteArray::fromHex("00" "0000000000000000" "00000000" "00" "00000000") },
+        { 20, QByteArray::fromHex("e9") },
+        { 21, QByteArray::fromHex("e9") },
+        { 22, QByteArray::fromHex("feff") },
+        { 23, QByteArray::fromHex("feff") },
+        { 24, QByteArray::fromHex("e900") },
+        { 25, QByteArray::fromHex("00000000") },
+        { 26, QByteArray::fromHex("0000000000000080") },
+        { 27, QByteArray::fromHex("00000000") },
     };
     for (const auto& r : rows) {
         const unsigned n = unsigned(r.smallest.size());
@@ -329,15 +375,21 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
             const QByteArray bytes = SectionDocumentForMeta({ ValueBlockForMeta("L", 0x8000 | r.code, values) });
             MetaPtr back;
             const QString error = ErrorOf([&] { back = ReadMetaDocument(bytes); });
-            EXPECT_EQ(error, count == n ? QString() : QStringLiteral("Damaged file!"));
+            // (One text of the first writer is the rest of its block up to
+            // its last 0, as that writer wrote a text holding a 0: a count
+            // of 1 over two 0 units is the text of one 0.)
+            const bool oneWholeText = r.code == 14 && count == 1;
+            EXPECT_EQ(error, count == n || oneWholeText ? QString() : QStringLiteral("Damaged file!"));
+            if (oneWholeText)
+                EXPECT_EQ(ValueAt(back, "/S", "L"), QVariant(QString(QChar(0))));
             if (count == n) {
                 ASSERT_TRUE(bool(back->GetSection("/S")));
                 EXPECT_TRUE(back->GetSection("/S")->IsExistValue("L"));
             }
         }
     }
-    // The codes beside the table: 0, 17 and the largest are left out.
-    for (const unsigned code : { 0u, 17u, 0x7FFFu }) {
+    // The codes beside the table: 0, 28 and the largest are left out.
+    for (const unsigned code : { 0u, 28u, 0x7FFFu }) {
         SCOPED_TRACE(code);
         const QByteArray bytes = SectionDocumentForMeta(
             { ValueBlockForMeta("X", code, QByteArray::fromHex("01020304")), ValueBlockForMeta("After", 6, QByteArray::fromHex("05000000")) });
@@ -385,5 +437,94 @@ TEST(NuvelMetaData, SectionsNestAtMost32Deep)
                 path += "/D";
             EXPECT_EQ(ValueAt(back, path.constData(), "V"), QVariant(7));
         }
+    }
+}
+
+// A camera's byte arrays hold a 0 (ComponentsConfiguration 01 02 03 00,
+// GPSVersionID 02 03 00 00): the first writer wrote them whole and then its
+// 0, and its reader stopped at the first 0 and refused the rest of the
+// block ("Damaged file!"). Such a block reads as the bytes it was written
+// from; a block of the new form holds them with their length, and lists of
+// them too.
+TEST(NuvelMetaData, ByteArraysHoldingAZeroReadBackWhole)
+{
+    const QByteArray components = QByteArray::fromHex("01020300");
+    const QByteArray version = QByteArray::fromHex("02030000");
+    const QByteArray written = SectionDocumentForMeta({
+        ValueBlockForMeta("ComponentsConfiguration", 13, components + QByteArray(1, '\0')),
+        ValueBlockForMeta("Text", 14, QByteArray::fromHex("41000000420000000000")),
+    });
+    MetaPtr back;
+    ASSERT_EQ(ErrorOf([&] { back = ReadMetaDocument(written); }), QString());
+    EXPECT_EQ(ValueAt(back, "/S", "ComponentsConfiguration"), QVariant(components));
+    EXPECT_EQ(ValueAt(back, "/S", "Text"), QVariant(QString::fromUtf16(u"A\0B\0", 4)));
+    // (A block of the first writer that is not one value ending in its 0
+    // is damage, as before: a list can not be told apart.)
+    for (const QByteArray& block : { ValueBlockForMeta("C", 13, QByteArray::fromHex("01020304")),
+                                     ValueBlockForMeta("C", 0x8000 | 13, QByteArray::fromHex("0200" "010002000300")) }) {
+        SCOPED_TRACE(block.toHex().constData());
+        EXPECT_EQ(ErrorOf([&] { ReadMetaDocument(SectionDocumentForMeta({ block })); }), QStringLiteral("Damaged file!"));
+    }
+
+    MetaPtr meta(new MetaData());
+    auto& exif = meta->rwGetSection("/EXIF");
+    exif->SetValue("ComponentsConfiguration", components);
+    exif->SetValue("Make", QByteArray("Canon\0", 6));
+    exif->SetValue("Versions", QVariantList { version, QByteArray("ab") });
+    meta->rwGetSection("/GPS")->SetValue("GPSVersionID", version);
+    const QByteArray bytes = WriteMetaDocument(meta, true);
+    ASSERT_EQ(ErrorOf([&] { back = ReadMetaDocument(bytes); }), QString());
+    EXPECT_EQ(ValueAt(back, "/EXIF", "ComponentsConfiguration"), QVariant(components));
+    EXPECT_EQ(ValueAt(back, "/EXIF", "Make"), QVariant(QByteArray("Canon\0", 6)));
+    EXPECT_EQ(ValueAt(back, "/EXIF", "Versions").toList(), (QVariantList { version, QByteArray("ab") }));
+    EXPECT_EQ(ValueAt(back, "/GPS", "GPSVersionID"), QVariant(version));
+}
+
+// The new codes' lengths and fields against their block: a length past the
+// block, a day no date holds, a time of the day past its end, an unknown
+// kind of time and an unknown code inside a mixed list are damage.
+TEST(NuvelMetaData, NewValueFormsAreCheckedAgainstTheirBlocks)
+{
+    auto dateBlock = [](quint8 valid, qint64 day, quint32 ms, quint8 kind, qint32 offset) {
+        QByteArray v;
+        v.append(char(valid));
+        for (int i = 0; i < 8; ++i)
+            v.append(char((quint64(day) >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            v.append(char((ms >> (8 * i)) & 0xFF));
+        v.append(char(kind));
+        for (int i = 0; i < 4; ++i)
+            v.append(char((quint32(offset) >> (8 * i)) & 0xFF));
+        return ValueBlockForMeta("D", 19, v);
+    };
+    const qint64 day = QDate(2024, 5, 6).toJulianDay();
+    const struct {
+        const char* what;
+        QByteArray block;
+        bool damaged;
+    } rows[] = {
+        { "bytes of their length", ValueBlockForMeta("B", 17, QByteArray::fromHex("03000000" "010002")), false },
+        { "bytes one past", ValueBlockForMeta("B", 17, QByteArray::fromHex("04000000" "010002")), true },
+        { "bytes one short", ValueBlockForMeta("B", 17, QByteArray::fromHex("02000000" "010002")), true },
+        { "text of its length", ValueBlockForMeta("T", 18, QByteArray::fromHex("02000000" "41000000")), false },
+        { "text one past", ValueBlockForMeta("T", 18, QByteArray::fromHex("03000000" "41000000")), true },
+        { "a date", dateBlock(1, day, 86399999u, 0, 0), false },
+        { "the time at the day's end", dateBlock(1, day, 86400000u, 0, 0), true },
+        { "a kind of time beyond 2", dateBlock(1, day, 0, 3, 0), true },
+        { "an offset of a day", dateBlock(1, day, 0, 2, 86400), true },
+        { "an offset below a day", dateBlock(1, day, 0, 2, 86399), false },
+        { "no date", dateBlock(0, 0, 0, 0, 0), false },
+        { "a mixed list", ValueBlockForMeta("M", 25, QByteArray::fromHex("01000000" "0600" "05000000")), false },
+        { "a mixed list of an unknown code", ValueBlockForMeta("M", 25, QByteArray::fromHex("01000000" "1a00" "05000000")), true },
+        { "a mixed list longer than its block", ValueBlockForMeta("M", 25, QByteArray::fromHex("02000000" "0600" "05000000")), true },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        MetaPtr back;
+        const QString error = ErrorOf([&] { back = ReadMetaDocument(SectionDocumentForMeta({ r.block })); });
+        if (r.damaged)
+            EXPECT_TRUE(error == QStringLiteral("Damaged file!") || error == QStringLiteral("Read beyond of file!")) << error.toStdString();
+        else
+            EXPECT_EQ(error, QString());
     }
 }

@@ -1,0 +1,181 @@
+// A camera's photo with ordinary EXIF, made outside our writers (ImageMagick
+// draws it, exiftool writes the camera's metadata: ComponentsConfiguration
+// 01 02 03 00, GPSVersionID 02 03 00 00, the date-times, the lens, a maker
+// note, Interoperability, XMP, IPTC), opened with the library's open, saved
+// with its save in every format that saves metadata and opened again. The
+// reopened metadata equals the photo's, or the save says what it left out;
+// where exiftool reads the saved file, exiftool's reading of it equals its
+// reading of the photo tag by tag. (A .nuvel save of such a photo was
+// refused at its reopening, "Damaged file!".)
+
+#include "Tools.h"
+
+#include "document/fileformat/FileFormatManager.h"
+#include "document/fileformat/MetaDataNode.h"
+#include "document/fileformat/formats/RegisterFormats.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <memory>
+
+using namespace FormatTests;
+
+namespace {
+
+// The photo's values (as our reader stores them) and where they stand.
+struct Kept {
+    const char* section;
+    const char* name;
+};
+
+const Kept kKept[] = {
+    {"/EXIF", "DateTimeOriginal"}, {"/EXIF", "DateTimeDigitized"}, {"/EXIF", "ComponentsConfiguration"},
+    {"/EXIF", "ExposureTime"}, {"/EXIF", "FNumber"}, {"/EXIF", "ISOSpeedRatings"},
+    {"/EXIF", "ExposureBiasValue"}, {"/EXIF", "UserComment"}, {"/EXIF", "LensSpecification"},
+    {"/EXIF", "LensMake"}, {"/EXIF", "LensModel"}, {"/EXIF", "Gamma"}, {"/EXIF", "CompressedBitsPerPixel"},
+    {"/EXIF", "MakerNote"}, {"/EXIF/Interoperability", "InteroperabilityIndex"},
+    {"/GPS", "GPSVersionID"}, {"/GPS", "GPSLatitudeRef"}, {"/GPS", "GPSLatitude"}, {"/GPS", "GPSLongitudeRef"},
+    {"/GPS", "GPSLongitude"}, {"/GPS", "GPSAltitudeRef"}, {"/GPS", "GPSAltitude"}, {"/GPS", "GPSTimeStamp"},
+    {"/GPS", "GPSDateStamp"}, {"/XMP", "XMP"}, {"/IPTC", "Keywords"},
+};
+
+// exiftool's names of the same values (family 1 groups), as it reads a
+// file of any of the formats.
+const char* const kExiftoolKept[] = {
+    "ExifIFD:DateTimeOriginal", "ExifIFD:CreateDate", "ExifIFD:ExposureTime", "ExifIFD:FNumber", "ExifIFD:ISO",
+    "ExifIFD:ExposureCompensation", "ExifIFD:UserComment", "ExifIFD:LensInfo", "ExifIFD:LensMake",
+    "ExifIFD:LensModel", "ExifIFD:Gamma", "ExifIFD:CompressedBitsPerPixel", "ExifIFD:MakerNoteUnknown",
+    "InteropIFD:InteropIndex", "GPS:GPSVersionID", "GPS:GPSLatitudeRef", "GPS:GPSLatitude", "GPS:GPSLongitudeRef",
+    "GPS:GPSLongitude", "GPS:GPSAltitudeRef", "GPS:GPSAltitude", "GPS:GPSTimeStamp", "GPS:GPSDateStamp",
+    "XMP-dc:Creator", "IPTC:Keywords",
+};
+
+// exiftool's reading of those tags of a file (asked by name: a maker note
+// of no maker's structure is listed only when asked for).
+QJsonObject exiftoolTags(const QString& path)
+{
+    QStringList args = {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-n"), QStringLiteral("-b")};
+    for (const char* tag : kExiftoolKept)
+        args << QStringLiteral("-") + QLatin1String(tag);
+    args << QStringLiteral("-ExifIFD:ComponentsConfiguration") << path;
+    const QByteArray json = runTool(QString::fromLatin1(kExiftool), args);
+    return QJsonDocument::fromJson(json).array().at(0).toObject();
+}
+
+} // namespace
+
+TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSame)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString photo = dir->filePath(QStringLiteral("camera.jpg"));
+    const QString note = dir->filePath(QStringLiteral("note.bin"));
+    {
+        QFile f(note);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("ACME\0\1\2\3note", 12));
+    }
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("64x48"),
+                                            QStringLiteral("gradient:red-blue"), photo});
+    runTool(QString::fromLatin1(kExiftool),
+            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-DateTimeOriginal=2024:05:06 07:08:09"),
+             QStringLiteral("-CreateDate=2024:05:06 07:08:10"), QStringLiteral("-ComponentsConfiguration#=1 2 3 0"),
+             QStringLiteral("-ExposureTime=1/125"), QStringLiteral("-FNumber=2.8"), QStringLiteral("-ISO=200"),
+             QStringLiteral("-ExposureCompensation=-0.33"), QStringLiteral("-UserComment=hello"),
+             QStringLiteral("-LensInfo=24 70 2.8 2.8"), QStringLiteral("-LensMake=Acme Optics"),
+             QStringLiteral("-LensModel=EF24-70mm f/2.8L"), QStringLiteral("-Gamma=2.2"),
+             QStringLiteral("-CompressedBitsPerPixel=3"), QStringLiteral("-InteropIndex=R98"),
+             QStringLiteral("-MakerNotes<=") + note, QStringLiteral("-GPSVersionID#=2 3 0 0"),
+             QStringLiteral("-GPSLatitude=48.8583"), QStringLiteral("-GPSLatitudeRef=N"),
+             QStringLiteral("-GPSLongitude=2.2945"), QStringLiteral("-GPSLongitudeRef=E"),
+             QStringLiteral("-GPSAltitudeRef#=0"), QStringLiteral("-GPSAltitude=35"),
+             QStringLiteral("-GPSTimeStamp=12:34:56"), QStringLiteral("-GPSDateStamp=2024:05:06"),
+             QStringLiteral("-XMP-dc:Creator=Ada"), QStringLiteral("-IPTC:Keywords=bridge"), photo});
+    const QJsonObject before = exiftoolTags(photo);
+    for (const char* tag : kExiftoolKept)
+        ASSERT_TRUE(before.contains(QLatin1String(tag))) << tag << " was not written by exiftool";
+
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    for (const Kept& k : kKept) {
+        const auto& s = metadata->GetSection(k.section);
+        ASSERT_TRUE(s && s->IsExistValue(k.name)) << k.section << "/" << k.name << " was not read";
+    }
+    EXPECT_EQ(metadata->GetSection("/EXIF")->GetValue("ComponentsConfiguration"),
+              QVariant(QByteArray::fromHex("01020300")));
+    EXPECT_EQ(metadata->GetSection("/GPS")->GetValue("GPSVersionID"), QVariant(QByteArray::fromHex("02030000")));
+    EXPECT_EQ(metadata->GetSection("/EXIF")->GetValue("MakerNote"), QVariant(QByteArray("ACME\0\1\2\3note", 12)));
+    EXPECT_EQ(metadata->GetSection("/EXIF")->GetValue("DateTimeOriginal").userType(), int(QMetaType::QDateTime));
+
+    std::vector<const FileFormatBase*> writers;
+    for (const FileFormatBase* f : manager.Formats())
+        if (f->BaseCaps().testFlag(bcCanSave) && f->BaseCaps().testFlag(bcExif))
+            writers.push_back(f);
+    ASSERT_GE(writers.size(), 5u);
+    for (const FileFormatBase* writer : writers) {
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        ASSERT_TRUE(options);
+        const FileFormatBase* format = options->codec;
+        const QStringList leftOut = format->MetadataLeftOut(metadata);
+        EXPECT_EQ(options->lostFeatures.testFlag(lfMetadataParts), !leftOut.isEmpty());
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfExif));
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+
+        PixelPlane back;
+        shared_ptr<MetaData> again(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        for (const Kept& k : kKept) {
+            SCOPED_TRACE(std::string(k.section) + "/" + k.name);
+            const QString place = QString::fromLatin1(k.section) + QLatin1Char('/') + QLatin1String(k.name);
+            const QVariant was = metadata->GetSection(k.section)->GetValue(k.name);
+            const auto& s = again->GetSection(k.section);
+            const QVariant now = s ? s->GetValue(k.name) : QVariant();
+            if (leftOut.contains(place)) {
+                EXPECT_TRUE(options->lostFeatures.testFlag(lfMetadataParts));
+                continue;
+            }
+            // (TIFF leaves the components of the JPEG's pixels out: they
+            // say nothing of its own samples.)
+            if (writer->FileFormatType() == ftTIFF && QByteArray(k.name) == "ComponentsConfiguration")
+                continue;
+            if (writer->FileFormatType() == ftNuvel) {
+                EXPECT_EQ(now.userType(), was.userType()) << now.typeName();
+                EXPECT_EQ(now, was);
+            } else {
+                EXPECT_TRUE(now.isValid());
+                if (MetaValueTypeOf(was) == MetaValueType::List) {
+                    EXPECT_EQ(now.toList().size(), was.toList().size());
+                    for (int i = 0; i < std::min(now.toList().size(), was.toList().size()); ++i)
+                        EXPECT_NEAR(now.toList()[i].toDouble(), was.toList()[i].toDouble(), 1e-6);
+                } else if (MetaValueTypeOf(was) == MetaValueType::Double) {
+                    EXPECT_NEAR(now.toDouble(), was.toDouble(), 1e-6);
+                } else {
+                    EXPECT_EQ(now, was);
+                }
+            }
+        }
+        if (writer->FileFormatType() == ftNuvel)
+            continue; // (exiftool does not read the layered document)
+        const QJsonObject after = exiftoolTags(saved);
+        for (const char* tag : kExiftoolKept) {
+            SCOPED_TRACE(tag);
+            if (writer->FileFormatType() == ftTIFF && QByteArray(tag) == "XMP-dc:Creator") {
+                EXPECT_TRUE(leftOut.contains(QStringLiteral("/XMP/XMP"))); // said at the save
+                continue;
+            }
+            EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
+        }
+        if (writer->FileFormatType() != ftTIFF)
+            EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ComponentsConfiguration")).toString(), QStringLiteral("1 2 3 0"));
+    }
+}
