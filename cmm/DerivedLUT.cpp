@@ -77,9 +77,15 @@ void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSig
     if (!grayOrRGB(entry) || !grayOrRGB(exit) || m_inputs <= 0 || m_inputs > MaxChannels)
         return;
     // The grey ramp through the chain; an input channel takes the output
-    // channel of its own index, or the only one of a grey output (RGB into
-    // grey: the three inputs take the grey's response).
+    // channel of its own index. With fewer outputs than inputs (RGB into
+    // grey) the three inputs take the grey's response when the ramp is the
+    // double-precision chain's; the 16-bit chain's ramp steps near black,
+    // and behind curves made of it the grid is farther off than without
+    // (through a LUT profile into a grey: 7 levels of 8 bits where the plain
+    // grid is 2.5), so it gets none.
     const int outputs = int(ChannelsOf(exit));
+    if (outputs < m_inputs && slopeLimit)
+        return;
     std::vector<uint16_t> tables[MaxChannels];
     for (int t = 0; t < m_inputs; ++t)
         tables[t].resize(4096);

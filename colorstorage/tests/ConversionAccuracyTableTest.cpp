@@ -250,6 +250,14 @@ std::vector<std::pair<double, double>> InvertibleRanges(const C::cProfile& p)
 // The cells that stay farther than Little CMS, by class, each with its
 // reason ("*" any profile of the corpus). A class none of whose cells is
 // farther any more fails the test: it is to be struck.
+// A profile of tone curves and a colorant matrix (an RGB matrix-shaper, a
+// grey), the kind the engine samples in double precision.
+bool CurvesAndMatrix(const C::cProfile& p)
+{
+    return p.ColorSpace() == C::icSigGrayData ? p.HasTag(C::icSigGrayTRCTag)
+                                              : p.IsMatrixShaper() && p.PCS() == C::icSigXYZData;
+}
+
 struct OpenClass {
     const char* in;
     const char* out;
@@ -291,6 +299,8 @@ struct Cell {
     double ours = 0, theirs = 0;
     int outsidePcs = 0; // samples whose XYZ the 16-bit encoding cannot hold
     int onFlatRun = 0;  // samples whose exact result lies on a flat run of an output curve
+    double neutral = 0; // ours on the neutral axis (every input channel alike)
+    std::string neutralAt;
     std::string oursAt, theirsAt;
 };
 
@@ -327,7 +337,8 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
     EXPECT_TRUE(lut && matrix);
 
     struct PathRow {
-        int cells = 0, open = 0, flatRun = 0, outsidePcs = 0;
+        int cells = 0, open = 0, flatRun = 0, outsidePcs = 0, neutralCells = 0;
+        double neutral = 0; // ours on the neutral axis of the cells between two curve-and-matrix profiles
         double ours = 0, theirs = 0;       // over the cells held to the bound
         double oursAll = 0, theirsAll = 0; // over every cell
     };
@@ -425,6 +436,16 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
                         dOurs = std::max(dOurs, std::fabs((sixteen ? o16[c] : o8[c]) - ref));
                         dTheirs = std::max(dTheirs, std::fabs((sixteen ? l16[c] : l8[c]) - ref));
                     }
+                    const bool neutralSample = a.space == csLab
+                        ? px[1] == px[2] && px[1] == (sixteen ? 32896 : 128)
+                        : std::all_of(px.begin(), px.end(), [&px](int v) { return v == px[0]; });
+                    // (16-bit inputs below one 8-bit level are left to the
+                    // bound: the prelinearisation's table steps by 16 input
+                    // values there, where a gamma of 2.0 is steepest)
+                    if (neutralSample && (!sixteen || px[0] >= 257) && dOurs > cell.neutral) {
+                        cell.neutral = dOurs;
+                        cell.neutralAt = Where(px);
+                    }
                     if (dOurs > cell.ours) {
                         cell.ours = dOurs;
                         cell.oursAt = Where(px);
@@ -459,6 +480,22 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
                     row.theirs = std::max(row.theirs, cell.theirs);
                 }
                 row.oursAll = std::max(row.oursAll, cell.ours);
+                // Through a grid between two curve-and-matrix profiles (a grey
+                // on one side at least: RGB into RGB is the joined
+                // matrix-shaper, no grid) the neutral axis is the float
+                // result to the output's rounding: half a level at 8 bits,
+                // and at 16 bits the sixteenth of an 8-bit level the bound
+                // allows beside it.
+                bool inFlatRuns = false;
+                for (const auto& r : InvertibleRanges(*a.ours))
+                    inFlatRuns |= r.first > 0.0 || r.second < 1.0;
+                if (CurvesAndMatrix(*a.ours) && CurvesAndMatrix(*b.ours) && (a.space == csGray || b.space == csGray)
+                    && !flatRuns && !inFlatRuns && !x->CompensatesBlack()) {
+                    ++row.neutralCells;
+                    row.neutral = std::max(row.neutral, cell.neutral);
+                    EXPECT_LE(cell.neutral, sixteen ? 16.5 : 0.55)
+                        << cellName << ": ours " << cell.neutral << " on the neutral axis at (" << cell.neutralAt << ")";
+                }
                 row.theirsAll = std::max(row.theirsAll, cell.theirs);
                 cmsDeleteTransform(exact);
                 cmsDeleteTransform(same);
@@ -470,12 +507,12 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
     // the table of paths: the largest distance of ours and of Little CMS's own
     // transform from the exact value, in levels of the output's depth, over
     // the cells held to the bound and over every cell
-    std::printf("%-18s %5s %5s %11s %11s %11s %11s %9s %9s\n", "path", "cells", "open", "ours", "LittleCMS",
-        "ours(all)", "LCMS(all)", "flat-run", "past-PCS");
+    std::printf("%-18s %5s %5s %11s %11s %11s %11s %9s %9s %6s %9s\n", "path", "cells", "open", "ours", "LittleCMS",
+        "ours(all)", "LCMS(all)", "flat-run", "past-PCS", "shaper", "neutral");
     for (const auto& p : paths)
-        std::printf("%-18s %5d %5d %11.2f %11.2f %11.2f %11.2f %9d %9d\n", p.first.c_str(), p.second.cells,
+        std::printf("%-18s %5d %5d %11.2f %11.2f %11.2f %11.2f %9d %9d %6d %9.2f\n", p.first.c_str(), p.second.cells,
             p.second.open, p.second.ours, p.second.theirs, p.second.oursAll, p.second.theirsAll, p.second.flatRun,
-            p.second.outsidePcs);
+            p.second.outsidePcs, p.second.neutralCells, p.second.neutral);
     std::printf("%d cells over %zu profiles\n", cells, corpus.size());
     for (const OpenClass& c : kOpen) {
         std::printf("open class %s -> %s: %d cells (%s)\n", c.in, c.out, openFailing[&c], c.reason);
