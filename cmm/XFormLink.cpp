@@ -143,7 +143,10 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
     const bool exact = m_exactChain.IsValid();
-    if (!(flags & NoGridCurves)) {
+    // One input of 8 bits on 255 nodes needs no curves in front (a node per
+    // level; the curves would cost a lookup per pixel); one of 16 bits does,
+    // between the nodes of the steep start.
+    if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
         if (exact) {
             grid.ComputePrelinearizationTables(m_exactChain, m_inSpace, m_outSpace);
         } else {
