@@ -19,7 +19,15 @@
 //   class an image can carry.
 // Samples: every level of the neutral axis (and, at 16 bits, every one of
 // the first 2048 values), a dense cube near black, a coarse grid over the
-// whole range.
+// whole range. Both Little CMS transforms compensate the black points where
+// ours does (a version 4 profile in a perceptual transform; Little CMS
+// itself does not). Left out of a cell, and counted in the table: samples
+// whose connection-space XYZ the 16-bit encoding cannot hold (below 0 or
+// above 1.99997: saturated Lab, colours below the black point after its
+// compensation), and samples on a flat run of an output curve.
+// Besides the bound, the neutral axis of a grid between curve-and-matrix
+// profiles is held to the float result's rounding. Cells still farther than
+// Little CMS are listed by class (kOpen), each with its reason.
 
 #include "cmm/PixelFormat.h"
 #include "cmm/cProfile.h"
@@ -323,6 +331,12 @@ double Bound(double theirs, bool sixteen) { return theirs + (sixteen ? 16.0 : 0.
 
 TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
 {
+    // icc-profiles-free (scripts/install-deps.sh) is installed: its folder
+    // holds profiles
+    EXPECT_FALSE(QDir(QString::fromLatin1(kFolders[0]))
+                     .entryInfoList({ "*.icc", "*.icm", "*.ICC", "*.ICM" }, QDir::Files)
+                     .isEmpty())
+        << kFolders[0];
     const std::vector<Profile> corpus = Corpus();
     // the corpus holds every kind the item names
     std::set<ColorSpace> kinds;
