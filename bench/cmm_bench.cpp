@@ -18,6 +18,14 @@
 //                         matrix-shaper's run; Little CMS its 16-bit
 //                         optimisation, a grid)
 //   7  RGB_16 -> RGB_16   path 6 through our grid forced with ForceGrid
+//   8  RGB_8 -> Gray_8    sRGB -> the default grey (gamma 2.0, D50): both a
+//                         precalculated grid (ours sampled in double
+//                         precision, behind prelinearisation curves)
+//   9  RGB_16 -> Gray_16  path 8 in 16 bits
+//  10  RGB_8 -> RGB_8     an RGB LUT profile made by Little CMS (version 4,
+//                         lutAtoB/lutBtoA) -> sRGB, what `--to-srgb` does
+//                         with a scanner's or camera's profile
+//  11  Gray_8 -> RGB_8    the default grey -> sRGB (ours a grid of 255 nodes)
 // Each runs on one thread (CPU time) and on every core of the process's
 // CPU affinity (`taskset -c 0-3` runs four Google Benchmark threads, one
 // buffer of 1 Mpx each, wall time; items_per_second is the sum over the
@@ -31,11 +39,14 @@
 // The profiles are the engine's built-ins, saved and handed to Little CMS as
 // bytes, so both engines see the very same data.
 
+#include "cmm/cGammaTable.h"
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
 #include "colorstorage/GetProcessingCMM.h"
+#include "colorstorage/tests/LittleCmsLutProfile.h"
 
 #include <QBuffer>
+#include <QByteArray>
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -50,6 +61,8 @@ using namespace Nuvel::CMM;
 namespace {
 
 const int kPixels = 1 << 20;
+// The paths of the header, 0 .. kPaths - 1.
+const int kPaths = 12;
 
 cProfile::ptr_t WideRGB()
 {
@@ -60,6 +73,24 @@ cProfile::ptr_t WideRGB()
     c[0].Build(1024, 1, &g);
     c[1] = c[2] = c[0];
     return cProfile::CreateRGB(&white, &prim, c);
+}
+
+cProfile::ptr_t DefaultGrey()
+{
+    sCIExyY d50;
+    d50.Set(D50XYZ());
+    const float two = 2.0f;
+    cGammaTable g;
+    g.Build(256, 1, &two);
+    return cProfile::CreateGray(&d50, &g);
+}
+
+cProfile::ptr_t LutRGB()
+{
+    const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(4.3);
+    cProfile::ptr_t p(new cProfile);
+    p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    return p;
 }
 
 cmsHPROFILE ToLcms(const cProfile& p)
@@ -86,6 +117,10 @@ Case MakeCase(int which)
     case 5: return { cProfile::Create_sRGB(), WideRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 6:
     case 7: return { cProfile::Create_sRGB(), WideRGB(), RGB_16, RGB_16, TYPE_RGB_16, TYPE_RGB_16, 6, 6 };
+    case 8: return { cProfile::Create_sRGB(), DefaultGrey(), RGB_8, Gray_8, TYPE_RGB_8, TYPE_GRAY_8, 3, 1 };
+    case 9: return { cProfile::Create_sRGB(), DefaultGrey(), RGB_16, Gray_16, TYPE_RGB_16, TYPE_GRAY_16, 6, 2 };
+    case 10: return { LutRGB(), cProfile::Create_sRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 11: return { DefaultGrey(), cProfile::Create_sRGB(), Gray_8, RGB_8, TYPE_GRAY_8, TYPE_RGB_8, 1, 3 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
@@ -170,7 +205,7 @@ void BM_BuildTransform(benchmark::State& state)
 // not count) and on every core (wall time, the sum of the threads' pixels).
 void OneThread(benchmark::internal::Benchmark* b)
 {
-    b->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+    b->DenseRange(0, kPaths - 1)->Unit(benchmark::kMillisecond);
 }
 
 // The cores of the process's CPU affinity (taskset), so that pinning to N
@@ -187,7 +222,7 @@ int AffinityCores()
 void AllCores(benchmark::internal::Benchmark* b)
 {
     const int cores = AffinityCores();
-    b->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
+    b->DenseRange(0, kPaths - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(cores);
 }
 
 } // namespace
@@ -198,6 +233,6 @@ BENCHMARK(BM_LittleCMS)->Apply(OneThread);
 BENCHMARK(BM_Ours)->Apply(AllCores);
 BENCHMARK(BM_OursStorage)->Apply(AllCores);
 BENCHMARK(BM_LittleCMS)->Apply(AllCores);
-BENCHMARK(BM_BuildTransform)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTransform)->DenseRange(0, kPaths - 1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,9 +4,11 @@
 #include "cmm/Round.h"
 #include "cmm/cLUT.h"
 #include "cmm/cProcessing.h"
+#include "cmm/cShaperChain.h"
 #include "cmm/cXForm.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace Nuvel {
@@ -44,23 +46,57 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
         SetLinearTable(1, curves);
         return;
     }
+    auto run = [chain, count](const uint16_t* in, uint16_t* out) {
+        uint16_t v[MaxChannels], w[MaxChannels] = {};
+        std::copy(in, in + MaxChannels, v);
+        for (int k = 0; k < count; ++k) {
+            chain[k]->Do(v, w, 1);
+            std::copy(w, w + MaxChannels, v);
+        }
+        std::copy(v, v + MaxChannels, out);
+    };
+    PrelinearizationFromRamp(entry, exit, run, true);
+}
+
+void cLUT::ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
+    icColorSpaceSignature exit)
+{
+    if (!chain.IsValid())
+        return;
+    // The ramp of the double-precision chain is the transform's own
+    // response, without the 16-bit stages' staircase near black: no slope
+    // limit, which would put the steep start back on the grid.
+    PrelinearizationFromRamp(entry, exit,
+        [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, false);
+}
+
+void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
+    const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit)
+{
     auto grayOrRGB = [](icColorSpaceSignature s) { return s == icSigGrayData || s == icSigRgbData; };
     if (!grayOrRGB(entry) || !grayOrRGB(exit) || m_inputs <= 0 || m_inputs > MaxChannels)
+        return;
+    // The grey ramp through the chain; an input channel takes the output
+    // channel of its own index. With fewer outputs than inputs (RGB into
+    // grey) the three inputs take the grey's response when the ramp is the
+    // double-precision chain's; the 16-bit chain's ramp steps near black,
+    // and behind curves made of it the grid is farther off than without
+    // (through a LUT profile into a grey: 7 levels of 8 bits where the plain
+    // grid is 2.5), so it gets none.
+    const int outputs = int(ChannelsOf(exit));
+    if (outputs < m_inputs && slopeLimit)
         return;
     std::vector<uint16_t> tables[MaxChannels];
     for (int t = 0; t < m_inputs; ++t)
         tables[t].resize(4096);
     for (int i = 0; i < 4096; ++i) {
-        uint16_t v[MaxChannels], w[MaxChannels];
+        uint16_t v[MaxChannels] = {}, w[MaxChannels] = {};
         uint16_t node = RoundToWord(float(i) * 65535.f / 4095.f);
         for (int t = 0; t < MaxChannels; ++t)
             v[t] = node;
-        for (int k = 0; k < count; ++k) {
-            chain[k]->Do(v, w, 1);
-            std::copy(w, w + MaxChannels, v);
-        }
+        run(v, w);
         for (int t = 0; t < m_inputs; ++t)
-            tables[t][size_t(i)] = v[t];
+            tables[t][size_t(i)] = w[t < outputs ? t : 0];
     }
     cGammaTable curves[MaxChannels];
     for (int t = 0; t < m_inputs; ++t) {
@@ -83,8 +119,9 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
         if (nearlyLinear || !curves[t].IsMonotonic() || !curves[t].HasProperEndpoints())
             return;
     }
-    for (int t = 0; t < m_inputs; ++t)
-        curves[t].SlopeLimiting();
+    if (slopeLimit)
+        for (int t = 0; t < m_inputs; ++t)
+            curves[t].SlopeLimiting();
     SetLinearTable(1, curves);
 }
 

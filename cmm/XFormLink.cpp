@@ -5,6 +5,7 @@
 #include "cmm/Adaptation.h"
 #include "cmm/Round.h"
 #include "cmm/cProcessing.h"
+#include "cmm/cShaperChain.h"
 #include "cmm/cXForm.h"
 
 #include <cmath>
@@ -104,6 +105,16 @@ int ProcessingSampler(const uint16_t* in, uint16_t* out, void* cargo)
     return 1;
 }
 
+int ExactSampler(const uint16_t* in, uint16_t* out, void* cargo)
+{
+    static_cast<const cShaperChain*>(cargo)->Eval(in, out);
+    return 1;
+}
+
+// The nodes of a precalculated grid of one input: the most a LUT tag's
+// grid holds per axis.
+constexpr int kOneInputGridPoints = 255;
+
 SamplerFlags CurveFlagsOf(const cLUT& l)
 {
     SamplerFlags f;
@@ -124,14 +135,29 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     cLUT gamut;
     self->m_gamutLUT.swap(gamut);
     const unsigned ci = ChannelsOf(m_inSpace), co = ChannelsOf(m_outSpace);
-    const int points = ReasonableGridpointsByColorspace(m_inSpace, flags);
+    // One input: a grid as fine as a LUT tag holds (255 nodes, a node per
+    // 8-bit level), at the cost of a few hundred pixels; a curve steep near
+    // black (a grey of gamma 2.0 or more) is then followed to within one
+    // level.
+    const int points = ci == 1 ? kOneInputGridPoints : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
-    if (!(flags & NoGridCurves)) {
-        const cProcessing* chain[1] = { &proc };
-        grid.ComputePrelinearizationTables(chain, 1);
+    const bool exact = m_exactChain.IsValid();
+    // One input of 8 bits on 255 nodes needs no curves in front (a node per
+    // level; the curves would cost a lookup per pixel); one of 16 bits does,
+    // between the nodes of the steep start.
+    if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
+        if (exact) {
+            grid.ComputePrelinearizationTables(m_exactChain, m_inSpace, m_outSpace);
+        } else {
+            const cProcessing* chain[1] = { &proc };
+            grid.ComputePrelinearizationTables(chain, 1);
+        }
     }
-    if (!grid.Sample3DGrid(ProcessingSampler, &proc, CurveFlagsOf(grid)))
+    const bool sampled = exact
+        ? grid.Sample3DGrid(ExactSampler, const_cast<cShaperChain*>(&m_exactChain), CurveFlagsOf(grid))
+        : grid.Sample3DGrid(ProcessingSampler, &proc, CurveFlagsOf(grid));
+    if (!sampled)
         grid = cLUT();
     self->m_gamutLUT.swap(gamut);
 }

@@ -18,6 +18,7 @@
 #include <QFlags>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Nuvel {
@@ -26,6 +27,7 @@ namespace CMM {
 struct sTagIO;
 class cProcessing;
 class cProfile;
+class cShaperChain;
 
 enum eLUT_Flags : uint32_t {
     HasMatrix = 0x0001,
@@ -104,6 +106,10 @@ public:
     // Derived tables: input curves from a chain of processing objects, the
     // gamut-check table and the soft-proof table.
     void ComputePrelinearizationTables(const cProcessing** chain, int count);
+    // The same from a transform's double-precision chain (both sides curves
+    // and a matrix), entering and leaving the spaces given.
+    void ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
+        icColorSpaceSignature exit);
     void ComputeGamutWithInput(const cProfile* input, const cProfile* proof, icRenderingIntent intent,
         const cProfile* lab);
     void ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* lab);
@@ -143,6 +149,8 @@ public:
     static const char* ClassName() { return "cLUT"; }
 
 private:
+    void PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
+        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit);
     friend struct sLUTTagCodec;
 
     void ApplyStages(uint16_t* v, int inputs, int outputs) const;

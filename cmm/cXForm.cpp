@@ -180,11 +180,13 @@ cXForm::cXForm(const cXForm& o)
     , m_outShaper(o.m_outShaper)
     , m_joinedShaper(o.m_joinedShaper)
     , m_labShaper(o.m_labShaper)
+    , m_exactChain(o.m_exactChain)
     , m_labWhiteFix(o.m_labWhiteFix)
     , m_inPCS(o.m_inPCS)
     , m_proofPCS(o.m_proofPCS)
     , m_outPCS(o.m_outPCS)
     , m_adaptationState(o.m_adaptationState)
+    , m_compensatesBlack(o.m_compensatesBlack)
 {
 }
 
@@ -222,11 +224,13 @@ void cXForm::swap(cXForm& o)
     m_outShaper.swap(o.m_outShaper);
     m_joinedShaper.swap(o.m_joinedShaper);
     swap(m_labShaper, o.m_labShaper);
+    swap(m_exactChain, o.m_exactChain);
     swap(m_labWhiteFix, o.m_labWhiteFix);
     swap(m_inPCS, o.m_inPCS);
     swap(m_proofPCS, o.m_proofPCS);
     swap(m_outPCS, o.m_outPCS);
     swap(m_adaptationState, o.m_adaptationState);
+    swap(m_compensatesBlack, o.m_compensatesBlack);
 }
 
 void cXForm::Set(const cProfile* input, CMM_PF inCode, const cProfile* output, CMM_PF outCode,
@@ -325,6 +329,14 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
     if (m_flags & NoDeviceLink)
         return;
 
+    // Curves and a matrix on both sides and nothing between them: the grid
+    // is sampled in double precision.
+    const bool shapers = m_eval == &cXForm::DoMatrixShaper
+        || (m_toPCS == &cXForm::ShaperMatrixToPCS && m_fromPCS == &cXForm::PCStoShaperMatrix);
+    if (shapers && !proof && !m_stage1.HasEvaluator() && !m_stage2.HasEvaluator() && !m_previewLUT.IsUsable()
+        && !m_gamutLUT.IsUsable())
+        m_exactChain.Build(*input, *output);
+
     cLUT local;
     if (m_inSpace == icSigCmykData && m_outSpace == icSigCmykData && (m_flags & KeepBlackInk))
         PrecalculateBlackPreservingDeviceLink(local, input, output, lab.get(), m_flags);
@@ -401,6 +413,8 @@ bool cXForm::PickTransformRoutine(const cProfile* input, icTagSignature toPCS, c
         m_toPCS = &cXForm::LUTtoPCS;
         if (const cLUT* l = UsableLUT(input, toPCS))
             m_inLUT = *l;
+        if (m_inSpace == icSigRgbData || m_inSpace == icSigCmyData)
+            m_inLUT.SetTetrahedralCLUT(true);
         if (!m_inLUT.IsUsable() || m_inLUT.OutputChannels() < 3) {
             qCritical("Profile is unsuitable for input");
             return false;
@@ -453,6 +467,7 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
             if (inBlack == prBlack)
                 bpc = false;
         }
+        m_compensatesBlack = bpc;
         m_stage1.CalcEvaluator(absolute, cConversion::eMode(m_inPCS), inBlack, input->MediaWhitePoint(),
             input->Illuminant(), inChad, cConversion::eMode(m_proofPCS), prBlack, proof->MediaWhitePoint(),
             proof->Illuminant(), prChad, bpc, m_adaptationState);
@@ -471,6 +486,7 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
         if (inBlack == outBlack)
             bpc = false;
     }
+    m_compensatesBlack = bpc;
     m_stage1.CalcEvaluator(absolute, cConversion::eMode(m_inPCS), inBlack, input->MediaWhitePoint(),
         input->Illuminant(), inChad, cConversion::eMode(m_outPCS), outBlack, output->MediaWhitePoint(),
         output->Illuminant(), outChad, bpc, m_adaptationState);

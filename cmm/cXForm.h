@@ -22,6 +22,7 @@
 #include "cmm/cLinkRun.h"
 #include "cmm/cMatrixShaper.h"
 #include "cmm/cProfile.h"
+#include "cmm/cShaperChain.h"
 #include "cmm/cShaperRun.h"
 #include "base/RefCounted.h"
 
@@ -84,6 +85,10 @@ public:
     void Eval(const uint16_t* in, uint16_t* out) const { (this->*m_eval)(in, out); }
 
     XFormFlags Flags() const { return m_flags; }
+    // Whether the PCS stage compensates the black points: asked with
+    // CompensateBlack, or by a version 4 profile in a perceptual or
+    // saturation transform, and the two black points not equal.
+    bool CompensatesBlack() const { return m_compensatesBlack; }
     CMM_PF InputFormat() const { return m_inCode; }
     CMM_PF OutputFormat() const { return m_outCode; }
     icRenderingIntent Intent() const { return m_intent; }
@@ -170,11 +175,15 @@ private:
     cMatrixShaper m_outShaper;
     cMatrixShaper m_joinedShaper;
     cLabShaper m_labShaper;
+    // Both sides curves and a matrix with nothing between them: the grid's
+    // sampler in double precision (cmm/cShaperChain.h); invalid otherwise.
+    cShaperChain m_exactChain;
     bool m_labWhiteFix = false;
     int m_inPCS = -1;
     int m_proofPCS = -1;
     int m_outPCS = -1;
     float m_adaptationState = 0.f;
+    bool m_compensatesBlack = false;
 
     static uint16_t s_alarm[3];
     static float s_adaptationState;

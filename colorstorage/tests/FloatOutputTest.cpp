@@ -162,11 +162,13 @@ TEST_P(FloatOutput, SamplesAreLittleCmsFloats)
             EXPECT_EQ(ours[c], float(ours16[c]) * (1.0f / 65535.0f)) << "source " << where << "channel " << c;
             // ...within eight 16-bit levels of Little CMS's exact value
             // (the transform's precalculated grid of 33 nodes: 5.5 measured
-            // here); one level above black the grid interpolates the steep
-            // end of a curve, 0.0126 off at worst here (sRGB 1, 1, 1 into
-            // the grey of gamma 2.0; the 16-bit output alike: the
-            // transform's precision, not its float side).
-            const double bound = dark ? 0.013 : 8.0 / 65535;
+            // here); one level above black too, where the curve is steep
+            // (sRGB 1, 1, 1 into the grey of gamma 2.0 was 0.0126 off while
+            // the grid's nodes came through the 16-bit connection space):
+            // the grid is sampled in double precision behind its
+            // prelinearisation curves; one 16-bit level above black lies in
+            // the curves' first table step (0.00046 measured).
+            const double bound = dark ? 0.0006 : 8.0 / 65535;
             EXPECT_NEAR(ours[c], theirs[c], bound) << "source " << where << "channel " << c;
         }
         ++checked;
