@@ -380,8 +380,9 @@ TEST(NuvelMetaData, ListCountsAgainstTheBytesOfEveryTypeCode)
             // of 1 over two 0 units is the text of one 0.)
             const bool oneWholeText = r.code == 14 && count == 1;
             EXPECT_EQ(error, count == n || oneWholeText ? QString() : QStringLiteral("Damaged file!"));
-            if (oneWholeText)
+            if (oneWholeText) {
                 EXPECT_EQ(ValueAt(back, "/S", "L"), QVariant(QString(QChar(0))));
+            }
             if (count == n) {
                 ASSERT_TRUE(bool(back->GetSection("/S")));
                 EXPECT_TRUE(back->GetSection("/S")->IsExistValue("L"));
