@@ -601,7 +601,8 @@ void NuvelFileDialog::OnAttention(int lost)
                           {lfLayerEffects, "Layer Effects"},
                           {lfBlendChannels, "Blocked Transparency"},
                           {lfSelections, "Selections"},
-                          {lfTextFormatting, "Text Formatting"}};
+                          {lfTextFormatting, "Text Formatting"},
+                          {lfEditingState, "Editing State"}};
     QStringList parts;
     for (const Name& n : names)
         if (lost & n.bit)

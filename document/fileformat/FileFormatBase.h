@@ -91,6 +91,9 @@ enum eLostFeatures {
     // spacing, a text resolution other than the document's), and texts
     // without characters (kept as their pixels).
     lfTextFormatting = 8192,
+    // What the user was editing: the active layer's mask (rather than its
+    // pixels) and the selected layer effects. No layered format stores it.
+    lfEditingState = 16384,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 

@@ -150,6 +150,10 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
                       hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut) ||
                       hints->IsExistValue(kMaskParametersLeftOut)))
             lost |= lfLayerContent;
+    // No format keeps which mask or effects were being edited.
+    for (const SnapshotInfo& s : snapshots.snapshots)
+        if (s.document && (s.document->GetActiveLayers().maskActive != 0 || s.document->GetActiveLayers().effects))
+            lost |= lfEditingState;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;
     LayersCountVisitor counter;

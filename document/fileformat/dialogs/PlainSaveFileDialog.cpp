@@ -48,6 +48,7 @@ QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
         {lfBlendChannels, QT_TR_NOOP("Blocked transparency of layers")},
         {lfSelections, QT_TR_NOOP("Selections")},
         {lfTextFormatting, QT_TR_NOOP("Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)")},
+        {lfEditingState, QT_TR_NOOP("The edited mask and the selected layer effects")},
     };
     QStringList texts;
     for (const auto& entry : table)

@@ -29,6 +29,7 @@ const LostText kTexts[] = {
     {lfBlendChannels, "Blocked transparency of layers"},
     {lfSelections, "Selections"},
     {lfTextFormatting, "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"},
+    {lfEditingState, "The edited mask and the selected layer effects"},
 };
 
 TEST(SaveDialogLostTexts, EachEntryAloneGivesItsOwnWords)
@@ -49,9 +50,9 @@ TEST(SaveDialogLostTexts, AllEntriesInTheTablesOrder)
     }
     EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(all), want);
     // the first and the last entry with one between
-    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfTextFormatting | lfExif | lfAlpha)),
+    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfEditingState | lfExif | lfAlpha)),
               (QStringList{"Transparency", "EXIF, IPTC and XMP metadata",
-                           "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"}));
+                           "The edited mask and the selected layer effects"}));
 }
 
 } // namespace
