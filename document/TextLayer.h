@@ -70,6 +70,8 @@ public:
     X(FontPointSize) \
     X(FontWeight) \
     X(FontItalic) \
+    X(FontFamilies) \
+    X(FontUnderline) \
     X(TextUnderlineStyle) \
     X(FontStrikeOut) \
     X(FontOverline) \
@@ -81,7 +83,9 @@ public:
     X(BlockAlignment) \
     X(TextIndent) \
     X(BlockLeftMargin) \
-    X(BlockRightMargin)
+    X(BlockRightMargin) \
+    X(BlockIndent) \
+    X(LayoutDirection)
     // The properties of text's formats that CORVANTA_TEXT_RUN_PROPERTIES
     // does not name (QTextFormat::Property ids, ascending, each once).
     static std::vector<int> UndeclaredRunProperties(const QTextDocument& text);

@@ -88,11 +88,14 @@ enum eLostFeatures {
     // The document's selections.
     lfSelections = 4096,
     // Text formatting the format's text layers lack (overline, word
-    // spacing, a text resolution other than the document's), and texts
+    // spacing, indent levels, right-to-left paragraphs, a text resolution
+    // other than the document's), and texts
     // without characters (kept as their pixels).
     lfTextFormatting = 8192,
     // What the user was editing: the active layer's mask (rather than its
-    // pixels) and the selected layer effects. No layered format stores it.
+    // pixels), the selected layer effects, the order in which several
+    // layers were made active (files keep them from the bottom up). No
+    // layered format stores it.
     lfEditingState = 16384,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;

@@ -372,6 +372,14 @@ bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& 
         styles.push_back(characterFormat(data, fonts, yResolution));
     }
 
+    // The document's font is the first run's font at the first run's size
+    // (a PSD text holds no font of its own beside its runs').
+    if (styles.front().fontPointSize() > 0) {
+        QFont first = doc.defaultFont();
+        first.setPointSizeF(styles.front().fontPointSize());
+        doc.setDefaultFont(first);
+    }
+
     // insertion
     const bool box = holder.boxWidth > 0 && holder.boxHeight > 0;
     QTextCursor cursor(&doc);

@@ -659,8 +659,11 @@ PixelPlane planeOf(const Canvas& c, const DocumentData& d)
 
 // The largest difference of two canvases in 8-bit levels, colours weighted
 // by their alpha (a colour nothing covers is no difference); -1 for
-// canvases of different sizes.
-int largestDifference(const Canvas& a, const Canvas& b)
+// canvases of different sizes. With opaqueColours the colours count only
+// where a is opaque: psd-tools takes the colours of a merged image's
+// translucent pixels as laid over white, which our writer's are not (the
+// alpha counts everywhere).
+int largestDifference(const Canvas& a, const Canvas& b, bool opaqueColours = false)
 {
     if (a.width != b.width || a.height != b.height)
         return -1;
@@ -670,6 +673,8 @@ int largestDifference(const Canvas& a, const Canvas& b)
             const double *p = a.at(x, y), *q = b.at(x, y);
             const auto level = [](double v) { return std::lround(255 * v); };
             worst = std::max(worst, std::abs(level(p[3]) - level(q[3])));
+            if (opaqueColours && level(p[3]) != 255)
+                continue;
             for (int k = 0; k < 3; ++k)
                 worst = std::max(worst, std::abs(level(p[k] * p[3]) - level(q[k] * q[3])));
         }
@@ -1385,6 +1390,22 @@ std::vector<Row> tableRows()
          [](const QTextCharFormat& f) { return std::to_string(f.fontItalic()); }, kEqual, nullptr},
         {"TextUnderlineStyle", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontUnderline(true); },
          [](const QTextCharFormat& f) { return std::to_string(f.fontUnderline()); }, kEqual, nullptr},
+        {"FontUnderline",
+         [](QTextCharFormat& f, QTextBlockFormat&) { f.setUnderlineStyle(QTextCharFormat::SingleUnderline); },
+         [](const QTextCharFormat& f) {
+             return std::to_string(f.boolProperty(QTextFormat::FontUnderline)) + " " +
+                    std::to_string(f.fontUnderline());
+         },
+         kEqual, nullptr},
+        // The families the font is looked up by (Qt's HTML reading sets
+        // them): the bundled family, as a list.
+        {"FontFamilies",
+         [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontFamilies(QStringList{f.fontFamily()}); },
+         [](const QTextCharFormat& f) {
+             const QStringList families = f.fontFamilies().toStringList();
+             return (families.isEmpty() ? f.fontFamily() : families.join(QLatin1Char(','))).toStdString();
+         },
+         kEqual, nullptr},
         {"FontStrikeOut", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontStrikeOut(true); },
          [](const QTextCharFormat& f) { return std::to_string(f.fontStrikeOut()); }, kEqual, nullptr},
         {"FontOverline", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontOverline(true); },
@@ -1438,9 +1459,14 @@ std::vector<Row> tableRows()
                                  h.text->setTextWidth(30);
                                  b.setAlignment(align.second);
                              }),
+                        // The side it is drawn to (AlignAbsolute is no
+                        // other side in a left-to-right paragraph).
                         holderValue([](const TextLayer::sDataHolder& h) {
-                            return std::to_string(
-                                int(h.text->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask));
+                            const QTextBlockFormat b = h.text->begin().blockFormat();
+                            Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
+                            if (b.layoutDirection() != Qt::RightToLeft)
+                                a &= ~Qt::AlignAbsolute;
+                            return std::to_string(int(a));
                         }),
                         all(kEqual), nullptr});
     // The paragraph's indents: of the first line, on the left, on the right.
@@ -1467,6 +1493,22 @@ std::vector<Row> tableRows()
                         }),
                         all(kEqual), nullptr});
     }
+    rows.push_back({"TextRun::BlockIndent", "text paragraph indented by one level",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder&, QTextCharFormat&, QTextBlockFormat& b) { b.setIndent(1); }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        return std::to_string(h.text->begin().blockFormat().indent());
+                    }),
+                    nuvelOnly(saidAs(lfTextFormatting)), nullptr});
+    rows.push_back({"TextRun::LayoutDirection", "text paragraph written right to left",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder&, QTextCharFormat&, QTextBlockFormat& b) {
+                             b.setLayoutDirection(Qt::RightToLeft);
+                         }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        return std::to_string(int(h.text->begin().blockFormat().layoutDirection()));
+                    }),
+                    nuvelOnly(saidAs(lfTextFormatting)), nullptr});
     rows.push_back({"TextRun::FontStyleStrategy", "text runs drawn without anti-aliasing",
                     text(QStringLiteral("Oil on"),
                          [](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat&) { h.antialias = false; }),
@@ -1640,14 +1682,20 @@ std::vector<Row> tableRows()
         s << "]";
         return s.str();
     };
-    rows.push_back({"ActiveLayers::layers", "two active layers",
-                    [](DocumentData& d) {
-                        add(d, rasterLayer(d, QStringLiteral("Top"), IRect(0, 0, 5, 5)));
-                        ActiveLayers a;
-                        a.layers = {named(d, QStringLiteral("Top"))->Id(), named(d, QStringLiteral("Base"))->Id()};
-                        d.rwActiveLayers() = a;
-                    },
-                    activeValue, all(kEqual), nullptr});
+    // Several active layers, made active from the bottom up (the order the
+    // files keep) and the other way.
+    for (const bool bottomFirst : {true, false})
+        rows.push_back({bottomFirst ? "ActiveLayers::layers" : "ActiveLayers::layers.order",
+                        bottomFirst ? "two active layers, the lower first" : "two active layers, the upper first",
+                        [bottomFirst](DocumentData& d) {
+                            add(d, rasterLayer(d, QStringLiteral("Top"), IRect(0, 0, 5, 5)));
+                            const unsigned top = named(d, QStringLiteral("Top"))->Id();
+                            const unsigned base = named(d, QStringLiteral("Base"))->Id();
+                            ActiveLayers a;
+                            a.layers = bottomFirst ? std::vector<unsigned>{base, top} : std::vector<unsigned>{top, base};
+                            d.rwActiveLayers() = a;
+                        },
+                        activeValue, all(bottomFirst ? kEqual : saidAs(lfEditingState)), nullptr});
     rows.push_back({"ActiveLayers::maskActive", "the active layer's mask being edited",
                     [withMask](DocumentData& d) {
                         withMask("Base", 0.0, IRect(0, 0, 20, 30))(d);
@@ -1827,15 +1875,19 @@ TEST(DocumentPropertyTable, EachPropertyKeptOrSaidInEveryFormat)
             }
             if (text && !want.said) {
                 // Drawn as saved, and as the file's own merged image.
+                // Exactly, but where the PSD reader composes the text's matrix
+                // anew as turn, scale and horizontal shear: the turn is held
+                // as a float, which moves the glyphs' edges by up to 2 levels.
+                const int tolerance = f != kNuvel && row.field == "TextLayer::sDataHolder::shearY" ? 2 : 0;
                 const Canvas again = compositeOf(*back);
                 const int reopened = largestDifference(drawn, again);
-                EXPECT_EQ(reopened, 0) << "the reopened text draws other pixels";
+                EXPECT_LE(reopened, tolerance) << "the reopened text draws other pixels";
                 int file = -2;
                 if (f != kNuvel) {
                     Canvas image;
                     ASSERT_TRUE(psdToolsMerged(path, image, error)) << error;
-                    file = largestDifference(image, again);
-                    EXPECT_EQ(file, 0) << "the reopened text draws other pixels than the file's merged image";
+                    file = largestDifference(image, again, true);
+                    EXPECT_LE(file, tolerance) << "the reopened text draws other pixels than the file's merged image";
                 }
                 std::printf("text pixels: %s [%s] %s: reopened %d, merged image %d\n", row.what.c_str(),
                             row.field.c_str(), kFormatNames[f], reopened, file);
