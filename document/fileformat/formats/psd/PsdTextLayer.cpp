@@ -217,8 +217,8 @@ bool PsdFileStruct::GetTextLayer(DocumentData& doc, const PSDLayerStruct& record
     PsdTextPlacement runs;
     if (!ConvertPsdTextRuns(textData, h, yResolution, runs))
         return false;
-    // The runs draw with the layer's anti-aliasing, on or off.
-    h.UpdateAntialias();
+    if (!h.antialias)
+        h.UpdateAntialias();
 
     const PDataNode transform = textData.GetDataNode("Transform");
     if (transform.ValueCount() > 0) {
