@@ -2,6 +2,8 @@
 // Which layers of a document state are active, in the order they were made
 // active, and, for a single active layer, which of its effects are selected.
 
+#include "document/ModelMembers.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -9,11 +11,15 @@ namespace Nuvel {
 namespace Document {
 
 struct ActiveLayers {
-    std::vector<unsigned> layers;
-    // The mask of the single active layer is edited instead of its pixels.
-    int maskActive = 0;
-    bool effects = false;
-    std::vector<int> effectIndices;
+    // layers: the active layers; maskActive: the mask of the single active
+    // layer is edited instead of its pixels; effects: some of its effects
+    // are selected, effectIndices which (ModelMembers.h).
+#define CORVANTA_ACTIVE_LAYERS_MEMBERS(X) \
+    X(std::vector<unsigned>, layers, ) \
+    X(int, maskActive, = 0) \
+    X(bool, effects, = false) \
+    X(std::vector<int>, effectIndices, )
+    CORVANTA_ACTIVE_LAYERS_MEMBERS(CORVANTA_DECLARE_MEMBER)
 
     bool operator==(const ActiveLayers& o) const
     {

@@ -4,6 +4,7 @@
 
 #include "document/Adjustment.h"
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 
 namespace Nuvel {
 namespace Document {
@@ -29,7 +30,8 @@ public:
     shared_ptr<Adjustment>& rwAdjustment() { return m_adjustment; }
 
 private:
-    shared_ptr<Adjustment> m_adjustment;
+#define CORVANTA_ADJUST_LAYER_MEMBERS(X) X(shared_ptr<Adjustment>, m_adjustment, )
+    CORVANTA_ADJUST_LAYER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

@@ -11,6 +11,7 @@
 // on it before changing anything.
 
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 
 #include "colorstorage/ColorExchange.h"
 #include "datastorage/resample/AffineTransform.h"
@@ -21,7 +22,8 @@ namespace Document {
 class ArtisticLayer : public Layer {
     Q_OBJECT
 public:
-    enum eFlags : uint32_t { TextureOn = 0x1, BackgroundOn = 0x2 };
+#define CORVANTA_ARTISTIC_FLAG_BITS(X) X(TextureOn, 0x1) X(BackgroundOn, 0x2)
+    enum eFlags : uint32_t { CORVANTA_ARTISTIC_FLAG_BITS(CORVANTA_DECLARE_ENUMERATOR) };
 
     class sDataHolder : public RefCounted<MultiThreadedLocks> {
     public:
@@ -51,18 +53,20 @@ public:
         // Whether rect touches a paint tile that is not uniformly clear.
         bool HoldsPaint(const IRect& rect) const;
 
-        PixelPlane raster;
-        uint32_t flags = 0;
-        float textureScale = 1.f;
-        float textureRelief = 0.f;
-        SmartPtr<DataChannel> texture;
-        float backgroundOpacity = 1.f;
-        DataStorage::ColorExchange color1;
-        DataStorage::ColorExchange color2;
-        float transition = 0.5f;
-        PlanePtr paintPlane;
-        ChannelPtr paintHeight;
-        ChannelPtr paintAux;
+#define CORVANTA_ARTISTIC_HOLDER_MEMBERS(X) \
+    X(PixelPlane, raster, ) \
+    X(uint32_t, flags, = 0) \
+    X(float, textureScale, = 1.f) \
+    X(float, textureRelief, = 0.f) \
+    X(SmartPtr<DataChannel>, texture, ) \
+    X(float, backgroundOpacity, = 1.f) \
+    X(DataStorage::ColorExchange, color1, ) \
+    X(DataStorage::ColorExchange, color2, ) \
+    X(float, transition, = 0.5f) \
+    X(PlanePtr, paintPlane, ) \
+    X(ChannelPtr, paintHeight, ) \
+    X(ChannelPtr, paintAux, )
+        CORVANTA_ARTISTIC_HOLDER_MEMBERS(CORVANTA_DECLARE_MEMBER)
     };
     using HolderPtr = SharedPtr<sDataHolder, CloneViaCopyConstructor>;
 
@@ -96,7 +100,8 @@ protected:
     PixelPlane* exclusiveRasterPlane() const override;
 
 private:
-    HolderPtr m_holder;
+#define CORVANTA_ARTISTIC_LAYER_MEMBERS(X) X(HolderPtr, m_holder, )
+    CORVANTA_ARTISTIC_LAYER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

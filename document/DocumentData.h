@@ -9,6 +9,7 @@
 // snapshot and hand the list over as snapshots_t.
 
 #include "document/ActiveLayers.h"
+#include "document/ModelMembers.h"
 #include "document/LayerGroup.h"
 #include "document/LayerQueries.h"
 #include "document/LayerVisitor.h"
@@ -112,15 +113,17 @@ public:
     Detail::PointT<double> MetaData_GetDPI() const;
 
 private:
-    DataStorage::ChannelSet m_channels;
-    DataStorage::ChannelType m_type = -1;
-    SmartPtr<CMM::cProfile> m_profile;
-    ISize m_size;
-    shared_ptr<MetaData> m_metadata;
-    shared_ptr<LayerGroup> m_root;
-    ActiveLayers m_activeLayers;
-    std::vector<shared_ptr<Selection>> m_selections;
-    unsigned m_activeSelection = 0;
+#define CORVANTA_DOCUMENT_DATA_MEMBERS(X) \
+    X(DataStorage::ChannelSet, m_channels, ) \
+    X(DataStorage::ChannelType, m_type, = -1) \
+    X(SmartPtr<CMM::cProfile>, m_profile, ) \
+    X(ISize, m_size, ) \
+    X(shared_ptr<MetaData>, m_metadata, ) \
+    X(shared_ptr<LayerGroup>, m_root, ) \
+    X(ActiveLayers, m_activeLayers, ) \
+    X(std::vector<shared_ptr<Selection>>, m_selections, ) \
+    X(unsigned, m_activeSelection, = 0)
+    CORVANTA_DOCUMENT_DATA_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 struct SnapshotInfo {

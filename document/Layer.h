@@ -14,6 +14,7 @@
 // so one layer is used by one thread at a time.
 
 #include "document/LayerCombiner.h"
+#include "document/ModelMembers.h"
 #include "document/LayerEffect.h"
 #include "document/Scriptable.h"
 #include "document/ThumbnailList.h"
@@ -39,26 +40,36 @@ namespace Document {
 class DocumentData;
 class LayerVisitor;
 
-enum eLayerState : uint32_t {
-    lsVisible = 0x1,
-    lsMaskLinked = 0x2,
-    lsEffectsDisabled = 0x4,
-    lsMaskBoundsNotComputed = 0x8,
-    lsMaskBoundsStale = 0x10,
-    lsBoundsNotComputed = 0x20,
-    lsBoundsStale = 0x40,
-};
+// The state bits of a layer (ModelMembers.h: one list that the enum and the
+// property table both read).
+#define CORVANTA_LAYER_STATE_BITS(X) \
+    X(lsVisible, 0x1) \
+    X(lsMaskLinked, 0x2) \
+    X(lsEffectsDisabled, 0x4) \
+    X(lsMaskBoundsNotComputed, 0x8) \
+    X(lsMaskBoundsStale, 0x10) \
+    X(lsBoundsNotComputed, 0x20) \
+    X(lsBoundsStale, 0x40)
+enum eLayerState : uint32_t { CORVANTA_LAYER_STATE_BITS(CORVANTA_DECLARE_ENUMERATOR) };
 Q_DECLARE_FLAGS(LayerState, eLayerState)
 
-enum eLayerLocks : uint32_t {
-    llPosition = 0x1,
-    llPixels = 0x2,
-    llTransparency = 0x4,
-    llAll = 0x10,
-};
+#define CORVANTA_LAYER_LOCK_BITS(X) \
+    X(llPosition, 0x1) \
+    X(llPixels, 0x2) \
+    X(llTransparency, 0x4) \
+    X(llAll, 0x10)
+enum eLayerLocks : uint32_t { CORVANTA_LAYER_LOCK_BITS(CORVANTA_DECLARE_ENUMERATOR) };
 Q_DECLARE_FLAGS(LayerLocks, eLayerLocks)
 
-enum eLayerType { ltGroup = 0, ltRaster = 1, ltText = 3, ltAdjust = 4, ltVector = 5, ltArtistic = 6 };
+// The layer kinds, one per class of layer (LayerType()).
+#define CORVANTA_LAYER_KINDS(X) \
+    X(ltGroup, 0) \
+    X(ltRaster, 1) \
+    X(ltText, 3) \
+    X(ltAdjust, 4) \
+    X(ltVector, 5) \
+    X(ltArtistic, 6)
+enum eLayerType { CORVANTA_LAYER_KINDS(CORVANTA_DECLARE_ENUMERATOR) };
 
 enum eLayerCaps : uint32_t {
     lcNone = 0,
@@ -199,21 +210,24 @@ protected:
     virtual PixelPlane* exclusiveRasterPlane() const { return nullptr; }
 
 private:
-    unsigned m_id = 0;
-    QString m_name;
-    mutable uint32_t m_state = InitialState;
-    LayerLocks m_locks;
-    IPoint m_offset;
-    mutable IRect m_bounds = IRect(0, 0, 0, 0);
-    IPoint m_maskOffset;
-    mutable IRect m_maskBounds = IRect(0, 0, 0, 0);
-    ChannelPtr m_mask;
-    shared_ptr<LayerCombiner> m_combiner;
-    ChannelSet m_blendChannels;
-    FilterPtr m_combinerFilter;
-    std::vector<shared_ptr<LayerEffect>> m_effects;
-    mutable ThumbnailList m_thumbnails;
-    mutable ThumbnailList m_maskThumbnails;
+    // The members, in this order (ModelMembers.h).
+#define CORVANTA_LAYER_MEMBERS(X) \
+    X(unsigned, m_id, = 0) \
+    X(QString, m_name, ) \
+    X(mutable uint32_t, m_state, = InitialState) \
+    X(LayerLocks, m_locks, ) \
+    X(IPoint, m_offset, ) \
+    X(mutable IRect, m_bounds, = IRect(0, 0, 0, 0)) \
+    X(IPoint, m_maskOffset, ) \
+    X(mutable IRect, m_maskBounds, = IRect(0, 0, 0, 0)) \
+    X(ChannelPtr, m_mask, ) \
+    X(shared_ptr<LayerCombiner>, m_combiner, ) \
+    X(ChannelSet, m_blendChannels, ) \
+    X(FilterPtr, m_combinerFilter, ) \
+    X(std::vector<shared_ptr<LayerEffect>>, m_effects, ) \
+    X(mutable ThumbnailList, m_thumbnails, ) \
+    X(mutable ThumbnailList, m_maskThumbnails, )
+    CORVANTA_LAYER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

@@ -20,6 +20,7 @@
 // inverted values, and the other modes run unchanged.
 
 #include "document/LayerCombinerFilter.h"
+#include "document/ModelMembers.h"
 #include "document/Scriptable.h"
 
 #include "base/Point.h"
@@ -118,9 +119,11 @@ public:
     static void Retranslate(QComboBox* combo);
 
 protected:
-    float opacityCoeff;
-    eMode mode;
-    BlendRoutine blendRoutine;
+#define CORVANTA_LAYER_COMBINER_MEMBERS(X) \
+    X(float, opacityCoeff, ) \
+    X(eMode, mode, ) \
+    X(BlendRoutine, blendRoutine, )
+    CORVANTA_LAYER_COMBINER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

@@ -16,6 +16,8 @@
 // Layers hold a filter through SharedPtr<..., CloneViaCopyConstructor>; a
 // writer calls exclusiveData() first so that undo states keep theirs.
 
+#include "document/ModelMembers.h"
+
 #include "base/Point.h"
 #include "base/RefCounted.h"
 #include "base/Region.h"
@@ -36,10 +38,12 @@ class LayerCombinerFilter : public QObject, public RefCounted<MultiThreadedLocks
     Q_OBJECT
 public:
     struct sParam {
-        uint8_t minLow = 0;
-        uint8_t minHigh = 0;
-        uint8_t maxLow = 255;
-        uint8_t maxHigh = 255;
+#define CORVANTA_BLEND_IF_RANGE_MEMBERS(X) \
+    X(uint8_t, minLow, = 0) \
+    X(uint8_t, minHigh, = 0) \
+    X(uint8_t, maxLow, = 255) \
+    X(uint8_t, maxHigh, = 255)
+        CORVANTA_BLEND_IF_RANGE_MEMBERS(CORVANTA_DECLARE_MEMBER)
 
         bool isIdentity() const { return minLow == 0 && minHigh == 0 && maxLow == 255 && maxHigh == 255; }
         bool operator==(const sParam& o) const
@@ -75,8 +79,10 @@ public:
                const DataStorage::PixelPlane& layerPlane, const IPoint& layerOffset,
                const DataStorage::PixelPlane& underPlane, const IPoint& underOffset) const;
 
-    sParam thisLayer;
-    sParam underLayer;
+#define CORVANTA_BLEND_IF_MEMBERS(X) \
+    X(sParam, thisLayer, ) \
+    X(sParam, underLayer, )
+    CORVANTA_BLEND_IF_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

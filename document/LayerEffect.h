@@ -38,6 +38,7 @@
 // parameters; everything else runs on the GUI thread.
 
 #include "document/LayerCombiner.h"
+#include "document/ModelMembers.h"
 #include "document/Scriptable.h"
 
 #include "base/Rect.h"
@@ -67,20 +68,23 @@ public:
     // counts every effect in Layer::EffectsCount.
     enum ePriority { eUnder = 0, eOver = 1, eTop = 2, eAll = 3 };
 
-    enum eType {
-        tEmboss = 0,
-        tColorOverlay = 1,
-        tDropShadow = 2,
-        tInnerShadow = 3,
-        tSatin = 4,
-        tOuterGlow = 5,
-        tInnerGlow = 6,
-        tColorStroke = 7,
-        tBevel = 8,
-        tScarf = 9,
-        tPerspectiveShadow = 10,
-    };
-    static constexpr int TypeCount = 11;
+    // The kinds, in the order of their ids (ModelMembers.h).
+#define CORVANTA_LAYER_EFFECT_KINDS(X) \
+    X(tEmboss, 0) \
+    X(tColorOverlay, 1) \
+    X(tDropShadow, 2) \
+    X(tInnerShadow, 3) \
+    X(tSatin, 4) \
+    X(tOuterGlow, 5) \
+    X(tInnerGlow, 6) \
+    X(tColorStroke, 7) \
+    X(tBevel, 8) \
+    X(tScarf, 9) \
+    X(tPerspectiveShadow, 10)
+    enum eType { CORVANTA_LAYER_EFFECT_KINDS(CORVANTA_DECLARE_ENUMERATOR) };
+#define CORVANTA_LAYER_EFFECT_COUNT(name, value) +1
+    static constexpr int TypeCount = 0 CORVANTA_LAYER_EFFECT_KINDS(CORVANTA_LAYER_EFFECT_COUNT);
+#undef CORVANTA_LAYER_EFFECT_COUNT
 
     // What an option panel needs to find the effect it edits.
     struct DataPointers {
@@ -152,7 +156,9 @@ protected:
     bool isSameKind(const LayerEffect* other) const;
 
 private:
-    bool disabled = false;
+    // The members of the base, which every kind has (ModelMembers.h).
+#define CORVANTA_LAYER_EFFECT_MEMBERS(X) X(bool, disabled, = false)
+    CORVANTA_LAYER_EFFECT_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

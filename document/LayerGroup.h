@@ -5,6 +5,7 @@
 // document coordinates, independent of the group's.
 
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 
 namespace Nuvel {
 namespace Document {
@@ -42,7 +43,8 @@ public:
     int SubtreeDepth() const;
 
 private:
-    std::vector<shared_ptr<Layer>> m_children;
+#define CORVANTA_LAYER_GROUP_MEMBERS(X) X(std::vector<shared_ptr<Layer>>, m_children, )
+    CORVANTA_LAYER_GROUP_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

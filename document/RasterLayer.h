@@ -3,6 +3,7 @@
 // tile by tile below that); its alpha channel gives its opacity bounds.
 
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 
 namespace Nuvel {
 namespace Document {
@@ -36,7 +37,8 @@ protected:
     PixelPlane* exclusiveRasterPlane() const override;
 
 private:
-    PlanePtr m_plane;
+#define CORVANTA_RASTER_LAYER_MEMBERS(X) X(PlanePtr, m_plane, )
+    CORVANTA_RASTER_LAYER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

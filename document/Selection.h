@@ -6,6 +6,7 @@
 // selection is used by one thread at a time.
 
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 #include "document/Scriptable.h"
 #include "document/ThumbnailList.h"
 #include "document/sDocXForm.h"
@@ -18,7 +19,8 @@ class DocumentData;
 class Selection : public Scriptable {
     Q_OBJECT
 public:
-    enum eFlags : uint32_t { sfLocked = 0x1, sfBoundsNotComputed = 0x2, sfBoundsStale = 0x4 };
+#define CORVANTA_SELECTION_FLAG_BITS(X) X(sfLocked, 0x1) X(sfBoundsNotComputed, 0x2) X(sfBoundsStale, 0x4)
+    enum eFlags : uint32_t { CORVANTA_SELECTION_FLAG_BITS(CORVANTA_DECLARE_ENUMERATOR) };
 
     Selection();
     Selection(const Selection& other);
@@ -61,13 +63,15 @@ public:
     QString GetThumbnailTag() const { return m_thumbnails.Tag(); }
 
 private:
-    unsigned m_id = 0;
-    QString m_name;
-    mutable uint32_t m_flags = sfBoundsNotComputed;
-    IPoint m_offset;
-    mutable IRect m_bounds = IRect(0, 0, 0, 0);
-    ChannelPtr m_raster;
-    mutable ThumbnailList m_thumbnails;
+#define CORVANTA_SELECTION_MEMBERS(X) \
+    X(unsigned, m_id, = 0) \
+    X(QString, m_name, ) \
+    X(mutable uint32_t, m_flags, = sfBoundsNotComputed) \
+    X(IPoint, m_offset, ) \
+    X(mutable IRect, m_bounds, = IRect(0, 0, 0, 0)) \
+    X(ChannelPtr, m_raster, ) \
+    X(mutable ThumbnailList, m_thumbnails, )
+    CORVANTA_SELECTION_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 } // namespace Document

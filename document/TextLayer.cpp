@@ -10,10 +10,13 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QMap>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFormat>
 #include <QThreadStorage>
+#include <QVariant>
 #include <QTransform>
 
 #include <QtGui/private/qfontengine_p.h>
@@ -21,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 static void initBundledFontResource() { Q_INIT_RESOURCE(fonts); }
 
@@ -516,6 +521,28 @@ void TextLayer::sDataHolder::UpdateRasterPlane(const Region& region, const ISize
 }
 
 // ---- the layer
+
+std::vector<int> TextLayer::UndeclaredRunProperties(const QTextDocument& text)
+{
+#define CORVANTA_TEXT_RUN_PROPERTY_ID(name) int(QTextFormat::name),
+    static const std::set<int> declared = {CORVANTA_TEXT_RUN_PROPERTIES(CORVANTA_TEXT_RUN_PROPERTY_ID)};
+#undef CORVANTA_TEXT_RUN_PROPERTY_ID
+    std::set<int> found;
+    const auto collect = [&](const QTextFormat& format) {
+        const QMap<int, QVariant> properties = format.properties();
+        for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
+            if (!declared.count(it.key()))
+                found.insert(it.key());
+    };
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        collect(block.blockFormat());
+        collect(block.charFormat());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            collect(it.fragment().charFormat());
+    }
+    return std::vector<int>(found.begin(), found.end());
+}
+
 
 TextLayer::TextLayer() { setObjectName(QStringLiteral("TextLayer")); }
 

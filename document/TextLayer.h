@@ -14,6 +14,7 @@
 // a text renders the same pixels whatever fonts the system has.
 
 #include "document/Layer.h"
+#include "document/ModelMembers.h"
 
 #include "base/Region.h"
 
@@ -24,6 +25,7 @@
 #include <QTransform>
 
 #include <memory>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -58,6 +60,35 @@ public:
     // painter's (its translation does not count).
     static constexpr double BitmapGlyphSide = 64.0;
     static bool DrawsGlyphsFromBitmap(double pixelSize, int stretch, const QTransform& matrix);
+
+    // The formats a text's characters and paragraphs hold: the
+    // QTextFormat properties the text tools and the readers set, each kept
+    // or said by every layered format (ModelMembers.h; the property table
+    // has a row for each). UndeclaredRunProperties names any other.
+#define CORVANTA_TEXT_RUN_PROPERTIES(X) \
+    X(FontFamily) \
+    X(FontPointSize) \
+    X(FontWeight) \
+    X(FontItalic) \
+    X(FontFamilies) \
+    X(FontUnderline) \
+    X(TextUnderlineStyle) \
+    X(FontStrikeOut) \
+    X(FontOverline) \
+    X(FontCapitalization) \
+    X(FontWordSpacing) \
+    X(FontStyleStrategy) \
+    X(ForegroundBrush) \
+    X(TextVerticalAlignment) \
+    X(BlockAlignment) \
+    X(TextIndent) \
+    X(BlockLeftMargin) \
+    X(BlockRightMargin) \
+    X(BlockIndent) \
+    X(LayoutDirection)
+    // The properties of text's formats that CORVANTA_TEXT_RUN_PROPERTIES
+    // does not name (QTextFormat::Property ids, ascending, each once).
+    static std::vector<int> UndeclaredRunProperties(const QTextDocument& text);
 
     class sDataHolder : public RefCounted<MultiThreadedLocks> {
     public:
@@ -102,20 +133,26 @@ public:
                                const QAbstractTextDocumentLayout::PaintContext& context,
                                ::Nuvel::Detail::tRegion<int>* changed = nullptr);
 
-        bool antialias = true;
-        int boxWidth = 0;
-        int boxHeight = 0;
-        float angle = 0;
-        double scaleX = 1.0, scaleY = 1.0;
-        double shearX = 0.0, shearY = 0.0;
-        double resolutionX = 0.0, resolutionY = 0.0;
-        QImage layoutDevice;
-        // The parent of text, owned with it: it answers images named by a
-        // path or URL with a blank one, so a text reads no file of the
-        // machine; images embedded in the text as data: URLs are drawn.
-        QObject* textOwner = nullptr;
-        QTextDocument* text = nullptr;
-        PixelPlane raster;
+        // textOwner is the parent of text, owned with it: it answers images
+        // named by a path or URL with a blank one, so a text reads no file
+        // of the machine; images embedded in the text as data: URLs are
+        // drawn.
+#define CORVANTA_TEXT_HOLDER_MEMBERS(X) \
+    X(bool, antialias, = true) \
+    X(int, boxWidth, = 0) \
+    X(int, boxHeight, = 0) \
+    X(float, angle, = 0) \
+    X(double, scaleX, = 1.0) \
+    X(double, scaleY, = 1.0) \
+    X(double, shearX, = 0.0) \
+    X(double, shearY, = 0.0) \
+    X(double, resolutionX, = 0.0) \
+    X(double, resolutionY, = 0.0) \
+    X(QImage, layoutDevice, ) \
+    X(QObject*, textOwner, = nullptr) \
+    X(QTextDocument*, text, = nullptr) \
+    X(PixelPlane, raster, )
+        CORVANTA_TEXT_HOLDER_MEMBERS(CORVANTA_DECLARE_MEMBER)
     };
     using HolderPtr = SharedPtr<sDataHolder, CloneViaCopyConstructor>;
 
@@ -146,7 +183,8 @@ protected:
     PixelPlane* exclusiveRasterPlane() const override;
 
 private:
-    HolderPtr m_holder;
+#define CORVANTA_TEXT_LAYER_MEMBERS(X) X(HolderPtr, m_holder, )
+    CORVANTA_TEXT_LAYER_MEMBERS(CORVANTA_DECLARE_MEMBER)
 };
 
 namespace Private {

@@ -602,7 +602,8 @@ void NuvelFileDialog::OnAttention(int lost)
                           {lfBlendChannels, "Blocked Transparency"},
                           {lfSelections, "Selections"},
                           {lfTextFormatting, "Text Formatting"},
-                          {lfMetadataParts, "Metadata Parts"}};
+                          {lfMetadataParts, "Metadata Parts"},
+                          {lfEditingState, "Editing State"}};
     QStringList parts;
     for (const Name& n : names)
         if (lost & n.bit)

@@ -88,13 +88,19 @@ enum eLostFeatures {
     // The document's selections.
     lfSelections = 4096,
     // Text formatting the format's text layers lack (overline, word
-    // spacing, a text resolution other than the document's), and texts
+    // spacing, indent levels, right-to-left paragraphs, a text resolution
+    // other than the document's), and texts
     // without characters (kept as their pixels).
     lfTextFormatting = 8192,
     // Part of the metadata: values the format does not hold (a section it
     // has no place for, a tag it does not write, a value of a type its
     // field does not keep), while the rest of the metadata is written.
     lfMetadataParts = 16384,
+    // What the user was editing: the active layer's mask (rather than its
+    // pixels), the selected layer effects, the order in which several
+    // layers were made active (files keep them from the bottom up). No
+    // layered format stores it.
+    lfEditingState = 32768,
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
 

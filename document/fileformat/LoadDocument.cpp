@@ -3,6 +3,8 @@
 
 #include "document/fileformat/FileFormatBase.h"
 
+#include "document/ActiveLayers.h"
+#include "document/DocumentData.h"
 #include "document/LayerCombiner.h"
 #include "document/LayerGroup.h"
 #include "document/RasterLayer.h"
@@ -11,6 +13,9 @@
 #include "colorstorage/QImageBridge.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -45,6 +50,37 @@ bool alphaUniformFull(const PixelPlane& plane)
     default:
         return false;
     }
+}
+
+// The layers below group in the order the layered formats store and read
+// them: from the bottom up, a group before its own layers.
+void appendFromTheBottom(const LayerGroup& group, std::vector<unsigned>& ids)
+{
+    const std::vector<shared_ptr<Layer>>& children = group.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        ids.push_back((*it)->Id());
+        if (const auto* inner = qobject_cast<const LayerGroup*>(it->get()))
+            appendFromTheBottom(*inner, ids);
+    }
+}
+
+// Whether a save loses what the user was editing: a layer's mask rather
+// than its pixels, selected effects, or several active layers in an order
+// other than the one the files keep (from the bottom up).
+bool editingStateLost(const DocumentData& document)
+{
+    const ActiveLayers& active = document.GetActiveLayers();
+    if (active.maskActive != 0 || active.effects)
+        return true;
+    if (active.layers.size() < 2 || !document.Root())
+        return false;
+    std::vector<unsigned> order;
+    appendFromTheBottom(*document.Root(), order);
+    std::vector<unsigned> kept;
+    for (unsigned id : order)
+        if (std::find(active.layers.begin(), active.layers.end(), id) != active.layers.end())
+            kept.push_back(id);
+    return kept != active.layers;
 }
 
 } // namespace
@@ -150,6 +186,9 @@ void FileFormatBase::CollectFeatures(const snapshots_t& snapshots, const PixelPl
                       hints->IsExistValue(kEffectsLeftOut) || hints->IsExistValue(kBlendModesLeftOut) ||
                       hints->IsExistValue(kMaskParametersLeftOut)))
             lost |= lfLayerContent;
+    for (const SnapshotInfo& s : snapshots.snapshots)
+        if (s.document && editingStateLost(*s.document))
+            lost |= lfEditingState;
     if (LoadingCapabilities().testFlag(lcNoLayerCount))
         return;
     LayersCountVisitor counter;

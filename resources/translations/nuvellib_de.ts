@@ -751,6 +751,11 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Textformatierung</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Bearbeitungszustand</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warnung</translation>
     </message>
@@ -3010,6 +3015,10 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Textformatierung (Überstrich, Wortabstand, leere Texte, eine andere Textauflösung als die des Dokuments)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>Die bearbeitete Maske und die ausgewählten Ebeneneffekte</translation>
     </message>
 </context>
 <context>

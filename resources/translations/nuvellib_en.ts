@@ -751,6 +751,11 @@ Please verify the correct file name was given.</translation>
         <translation>Text Formatting</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Editing State</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Warning</translation>
     </message>
@@ -3010,6 +3015,10 @@ Delete it for good? This cannot be undone.</translation>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>The edited mask and the selected layer effects</translation>
     </message>
 </context>
 <context>

@@ -751,6 +751,11 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Formato de texto</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Estado de edición</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Advertencia</translation>
     </message>
@@ -3010,6 +3015,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Formato de texto (sobrerrayado, espaciado entre palabras, textos vacíos, una resolución de texto distinta de la del documento)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>La máscara en edición y los efectos de capa seleccionados</translation>
     </message>
 </context>
 <context>

@@ -751,6 +751,11 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Mise en forme du texte</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>État d&apos;édition</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avertissement</translation>
     </message>
@@ -3010,6 +3015,10 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Mise en forme du texte (surlignement, espacement des mots, textes vides, une résolution de texte autre que celle du document)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>Le masque en cours d&apos;édition et les effets de calque sélectionnés</translation>
     </message>
 </context>
 <context>

@@ -751,6 +751,11 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Formattazione del testo</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Stato di modifica</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Avviso</translation>
     </message>
@@ -3010,6 +3015,10 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Formattazione del testo (sopralineato, spaziatura tra le parole, testi vuoti, una risoluzione del testo diversa da quella del documento)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>La maschera in modifica e gli effetti di livello selezionati</translation>
     </message>
 </context>
 <context>

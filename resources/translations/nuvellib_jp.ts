@@ -751,6 +751,11 @@ Please verify the correct file name was given.</source>
         <translation>テキストの書式</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>編集状態</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>警告</translation>
     </message>
@@ -3009,6 +3014,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>テキストの書式（上線、単語間隔、空のテキスト、ドキュメントと異なるテキスト解像度）</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>編集中のマスクと選択中のレイヤー効果</translation>
     </message>
 </context>
 <context>

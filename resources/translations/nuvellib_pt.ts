@@ -751,6 +751,11 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Formatação de texto</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Estado de edição</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Aviso</translation>
     </message>
@@ -3010,6 +3015,10 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Formatação de texto (sobrelinhado, espaçamento entre palavras, textos vazios, uma resolução de texto diferente da do documento)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>A máscara em edição e os efeitos de camada selecionados</translation>
     </message>
 </context>
 <context>

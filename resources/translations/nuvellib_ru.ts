@@ -751,6 +751,11 @@ Please verify the correct file name was given.</source>
         <translation>Форматирование текста</translation>
     </message>
     <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Состояние редактирования</translation>
+    </message>
+    <message>
         <source>Warning</source>
         <translation>Предупреждение</translation>
     </message>
@@ -3011,6 +3016,10 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</source>
         <translation>Форматирование текста (надчёркивание, межсловный интервал, пустые тексты, разрешение текста, отличное от разрешения документа)</translation>
+    </message>
+    <message>
+        <source>The edited mask and the selected layer effects</source>
+        <translation>Редактируемая маска и выбранные эффекты слоя</translation>
     </message>
 </context>
 <context>

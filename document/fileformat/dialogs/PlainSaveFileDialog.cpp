@@ -49,6 +49,7 @@ QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
         {lfSelections, QT_TR_NOOP("Selections")},
         {lfTextFormatting, QT_TR_NOOP("Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)")},
         {lfMetadataParts, QT_TR_NOOP("Part of the metadata (values the format does not hold)")},
+        {lfEditingState, QT_TR_NOOP("The edited mask and the selected layer effects")},
     };
     QStringList texts;
     for (const auto& entry : table)

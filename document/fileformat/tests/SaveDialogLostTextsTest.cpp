@@ -30,6 +30,7 @@ const LostText kTexts[] = {
     {lfSelections, "Selections"},
     {lfTextFormatting, "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"},
     {lfMetadataParts, "Part of the metadata (values the format does not hold)"},
+    {lfEditingState, "The edited mask and the selected layer effects"},
 };
 
 TEST(SaveDialogLostTexts, EachEntryAloneGivesItsOwnWords)
@@ -50,9 +51,9 @@ TEST(SaveDialogLostTexts, AllEntriesInTheTablesOrder)
     }
     EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(all), want);
     // the first and the last entry with one between
-    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfMetadataParts | lfExif | lfAlpha)),
+    EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(lfEditingState | lfExif | lfAlpha)),
               (QStringList{"Transparency", "EXIF, IPTC and XMP metadata",
-                           "Part of the metadata (values the format does not hold)"}));
+                           "The edited mask and the selected layer effects"}));
 }
 
 } // namespace

@@ -950,9 +950,10 @@ void BlockFileStruct::readTextLayer(TilesDump& dump, DocumentData& document, Act
         if (stored.isNull() || block->Position() != block->Size())
             throw NuvelDamagedFile();
         text.setHtml(stored);
-        if (data.antialias)
-            data.UpdateAntialias();
     }
+    // The runs draw with the holder's anti-aliasing, on or off (the stored
+    // text holds no strategy, and Qt's default draws anti-aliased).
+    data.UpdateAntialias();
     readMask(dump, table, base, true, *layer);
     readEffectsOf(dump, table, base, *layer);
     text.setUndoRedoEnabled(true);

@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
-#include <QPen>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -117,8 +116,17 @@ QTextCharFormat characterFormat(const PContainerNode& data, const std::vector<QF
     const PDataNode font = data.GetDataNode("Font");
     if (!absent(font)) {
         const unsigned index = font.GetUIntValue(0);
-        if (index < fonts.size())
-            format.setFont(fonts[index]);
+        // The family, size, weight and slant of the run's font: what the
+        // font table gives (the other properties of a QFont are the
+        // defaults the document's font gives too).
+        if (index < fonts.size()) {
+            const QFont& f = fonts[index];
+            format.setFontFamily(f.family());
+            if (f.pointSizeF() > 0)
+                format.setFontPointSize(f.pointSizeF());
+            format.setFontWeight(f.weight());
+            format.setFontItalic(f.italic());
+        }
     }
     const PDataNode size = data.GetDataNode("FontSize");
     if (!absent(size)) {
@@ -157,7 +165,6 @@ QTextCharFormat characterFormat(const PContainerNode& data, const std::vector<QF
         QColor c;
         c.setRgbF(unit(1), unit(2), unit(3), unit(0));
         format.setForeground(QBrush(c));
-        format.setTextOutline(QPen(QColor(0, 0, 0, 0)));
     }
     return format;
 }
@@ -299,7 +306,11 @@ bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& 
     if (fonts.empty())
         return false;
     QTextDocument& doc = *holder.text;
-    doc.setDefaultFont(fonts.front());
+    // The first font of the table, with the holder's hinting (a text draws
+    // the same pixels here as from any other file).
+    QFont defaultFont = fonts.front();
+    defaultFont.setHintingPreference(doc.defaultFont().hintingPreference());
+    doc.setDefaultFont(defaultFont);
 
     // text
     QString text = engine.FindContainer("EngineDict/Editor").GetDataNode("Text").GetStringValue(0);
@@ -361,6 +372,14 @@ bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& 
         styles.push_back(characterFormat(data, fonts, yResolution));
     }
 
+    // The document's font is the first run's font at the first run's size
+    // (a PSD text holds no font of its own beside its runs').
+    if (styles.front().fontPointSize() > 0) {
+        QFont first = doc.defaultFont();
+        first.setPointSizeF(styles.front().fontPointSize());
+        doc.setDefaultFont(first);
+    }
+
     // insertion
     const bool box = holder.boxWidth > 0 && holder.boxHeight > 0;
     QTextCursor cursor(&doc);
@@ -380,7 +399,10 @@ bool ConvertPsdTextRuns(const PContainerNode& textData, TextLayer::sDataHolder& 
             // paragraph, the one of its closing line break (dropped from
             // the text) included.
             if (p == 0) {
-                const QFontMetricsF metrics(styles[s].font(), &holder.layoutDevice);
+                // The run's font as the text draws it: what the run does
+                // not set comes from the document's font (as the writer
+                // measures it).
+                const QFontMetricsF metrics(styles[s].font().resolve(doc.defaultFont()), &holder.layoutDevice);
                 double value = metrics.ascent() + metrics.leading();
                 if (box)
                     value -= metrics.tightBoundingRect(QStringLiteral("^")).height();

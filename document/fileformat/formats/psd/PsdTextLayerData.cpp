@@ -418,7 +418,12 @@ bool PsdTextFormattingLost(const TextLayer::HolderPtr& holder)
     const QTextDocument& document = *holder->text;
     if (document.toPlainText().isEmpty())
         return true;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A paragraph sheet holds indents in points, no indent levels and
+        // no writing direction.
+        const QTextBlockFormat paragraph = block.blockFormat();
+        if (paragraph.indent() != 0 || paragraph.layoutDirection() == Qt::RightToLeft)
+            return true;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.length() == 0)
@@ -427,6 +432,7 @@ bool PsdTextFormattingLost(const TextLayer::HolderPtr& holder)
             if (format.fontOverline() || format.fontWordSpacing() != 0.0)
                 return true;
         }
+    }
     return false;
 }
 

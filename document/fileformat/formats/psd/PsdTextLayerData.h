@@ -71,9 +71,10 @@ struct PsdTextRuns {
 PsdTextRuns GatherTextRuns(const QTextDocument& document, const PsdFontFaceLookup& lookup = FindPsdFontFace);
 
 // Whether the text holds what the type-tool data cannot: no characters at
-// all (the record reads back as its pixels), an overline, or word spacing
+// all (the record reads back as its pixels), an overline, word spacing
 // (the file's word spacing is a paragraph's share of a space, not the
-// run's added width). The save reports it as lfTextFormatting.
+// run's added width), a paragraph's indent levels or right-to-left
+// direction. The save reports it as lfTextFormatting.
 bool PsdTextFormattingLost(const TextLayer::HolderPtr& holder);
 
 // Fills record.descriptor (empty on entry) from the holder; the layer

@@ -4,17 +4,15 @@
 // the file loses it (a lost-feature bit, which the save dialog shows).
 //
 // The table below has one row per property, each naming the model field it
-// stands for ("Layer::m_name", "DropShadow::EffectParams::distance", ...).
-// The model's fields are declared once in kModelFields, beside the checks
-// that tie the declaration to the classes: each effect's parameters through
-// a structured binding (which compiles only while the struct has exactly
-// those members), the classes with private members through the size of a
-// mirror with the same members in the same order (a field that changes the
-// layout changes the size). ModelFields.EveryFieldHasItsRow fails for a
-// declared field without a row, so a field added to the model fails first
-// its declaration and then this test until the table gives it a row.
-// docs/document-properties.md explains the table and what each check
-// catches.
+// stands for ("Layer::m_name", "LayerEffect::DropShadow.distance", ...).
+// The fields are the model's own lists (document/ModelMembers.h): the
+// members, flag bits and kinds each class declares itself from, expanded
+// here too, and the effects' parameters through a structured binding
+// (which compiles only while the struct has exactly those members).
+// EveryModelFieldHasItsRow fails for a field without a row, so a member,
+// bit or kind added to the model fails until the table gives it a row.
+// Text rows compare the drawn pixels as well. docs/document-properties.md
+// explains the table and what each check catches.
 
 #include "Tools.h"
 
@@ -50,18 +48,23 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -212,206 +215,125 @@ const std::vector<EffectKind>& effectKinds()
     return kinds;
 }
 
-// Mirrors of the classes with private members: the same members in the
-// same order, so that their size is the class's while no member is added.
-struct LayerMirror : Scriptable {
-    unsigned id;
-    QString name;
-    uint32_t state;
-    LayerLocks locks;
-    IPoint offset;
-    IRect bounds;
-    IPoint maskOffset;
-    IRect maskBounds;
-    ChannelPtr mask;
-    shared_ptr<LayerCombiner> combiner;
-    ChannelSet blendChannels;
-    FilterPtr combinerFilter;
-    std::vector<shared_ptr<LayerEffect>> effects;
-    ThumbnailList thumbnails;
-    ThumbnailList maskThumbnails;
-};
-struct DocumentMirror : Scriptable {
-    DataStorage::ChannelSet channels;
-    DataStorage::ChannelType type;
-    SmartPtr<CMM::cProfile> profile;
-    ISize size;
-    shared_ptr<MetaData> metadata;
-    shared_ptr<LayerGroup> root;
-    ActiveLayers activeLayers;
-    std::vector<shared_ptr<Selection>> selections;
-    unsigned activeSelection;
-};
-struct SelectionMirror : Scriptable {
-    unsigned id;
-    QString name;
-    uint32_t flags;
-    IPoint offset;
-    IRect bounds;
-    ChannelPtr raster;
-    ThumbnailList thumbnails;
-};
-struct TextHolderMirror : RefCounted<MultiThreadedLocks> {
-    bool antialias;
-    int boxWidth, boxHeight;
-    float angle;
-    double scaleX, scaleY, shearX, shearY, resolutionX, resolutionY;
-    QImage layoutDevice;
-    QObject* textOwner;
-    QTextDocument* text;
-    PixelPlane raster;
-};
-struct ArtisticHolderMirror : RefCounted<MultiThreadedLocks> {
-    PixelPlane raster;
-    uint32_t flags;
-    float textureScale, textureRelief;
-    SmartPtr<DataChannel> texture;
-    float backgroundOpacity;
-    ColorExchange color1, color2;
-    float transition;
-    PlanePtr paintPlane;
-    ChannelPtr paintHeight, paintAux;
-};
-struct CombinerMirror : Scriptable {
-    float opacityCoeff;
-    LayerCombiner::eMode mode;
-    LayerCombiner::BlendRoutine blendRoutine;
-};
-struct RasterMirror : LayerMirror {
-    PlanePtr plane;
-};
-struct AdjustMirror : LayerMirror {
-    shared_ptr<Adjustment> adjustment;
-};
-struct TextMirror : LayerMirror {
-    TextLayer::HolderPtr holder;
-};
-struct ArtisticMirror : LayerMirror {
-    ArtisticLayer::HolderPtr holder;
-};
-struct GroupMirror : LayerMirror {
-    std::vector<shared_ptr<Layer>> children;
+// The model's own lists (ModelMembers.h): the members of each class, its
+// flag bits and its kinds, as the classes declare them.
+#define NAME_OF_MEMBER CORVANTA_MEMBER_NAME
+#define NAME_OF_ENUMERATOR CORVANTA_ENUMERATOR_NAME
+#define TEXT_RUN_PROPERTY_NAME(name) #name,
+const std::vector<std::string> kLayerMembers = {CORVANTA_LAYER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kLayerStateBits = {CORVANTA_LAYER_STATE_BITS(NAME_OF_ENUMERATOR)};
+const std::vector<std::string> kLayerLockBits = {CORVANTA_LAYER_LOCK_BITS(NAME_OF_ENUMERATOR)};
+const std::vector<std::string> kLayerKinds = {CORVANTA_LAYER_KINDS(NAME_OF_ENUMERATOR)};
+const std::vector<std::string> kRasterMembers = {CORVANTA_RASTER_LAYER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kAdjustMembers = {CORVANTA_ADJUST_LAYER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kTextMembers = {CORVANTA_TEXT_LAYER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kArtisticMembers = {CORVANTA_ARTISTIC_LAYER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kGroupMembers = {CORVANTA_LAYER_GROUP_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kCombinerMembers = {CORVANTA_LAYER_COMBINER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kBlendIfMembers = {CORVANTA_BLEND_IF_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kBlendIfRangeMembers = {CORVANTA_BLEND_IF_RANGE_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kTextHolderMembers = {CORVANTA_TEXT_HOLDER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kTextRunProperties = {CORVANTA_TEXT_RUN_PROPERTIES(TEXT_RUN_PROPERTY_NAME)};
+const std::vector<std::string> kArtisticHolderMembers = {CORVANTA_ARTISTIC_HOLDER_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kArtisticFlagBits = {CORVANTA_ARTISTIC_FLAG_BITS(NAME_OF_ENUMERATOR)};
+const std::vector<std::string> kSelectionMembers = {CORVANTA_SELECTION_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kSelectionFlagBits = {CORVANTA_SELECTION_FLAG_BITS(NAME_OF_ENUMERATOR)};
+const std::vector<std::string> kDocumentMembers = {CORVANTA_DOCUMENT_DATA_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kActiveLayersMembers = {CORVANTA_ACTIVE_LAYERS_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kEffectBaseMembers = {CORVANTA_LAYER_EFFECT_MEMBERS(NAME_OF_MEMBER)};
+const std::vector<std::string> kEffectKinds = {CORVANTA_LAYER_EFFECT_KINDS(NAME_OF_ENUMERATOR)};
+#undef NAME_OF_MEMBER
+#undef NAME_OF_ENUMERATOR
+#undef TEXT_RUN_PROPERTY_NAME
+
+// The fields that have no row, and why: values the document derives
+// (caches, bookkeeping, what is drawn), each a field of the lists above.
+const std::map<std::string, const char*>& noRowBecause()
+{
+    static const std::map<std::string, const char*> reasons = {
+        {"Layer::m_id", "the document numbers its layers on loading"},
+        {"Layer::m_state.lsMaskBoundsNotComputed", "bookkeeping of the cached mask bounds"},
+        {"Layer::m_state.lsMaskBoundsStale", "bookkeeping of the cached mask bounds"},
+        {"Layer::m_state.lsBoundsNotComputed", "bookkeeping of the cached bounds"},
+        {"Layer::m_state.lsBoundsStale", "bookkeeping of the cached bounds"},
+        {"Layer::m_bounds", "a cache of the pixels' bounds"},
+        {"Layer::m_maskBounds", "a cache of the mask's bounds"},
+        {"Layer::m_thumbnails", "drawn from the pixels"},
+        {"Layer::m_maskThumbnails", "drawn from the mask"},
+        {"LayerCombiner::blendRoutine", "follows from the mode"},
+        {"TextLayer::sDataHolder::layoutDevice", "the text's layout device, made anew"},
+        {"TextLayer::sDataHolder::textOwner", "the owner of text"},
+        {"TextLayer::sDataHolder::raster", "drawn from the text (every text row compares it)"},
+        {"ArtisticLayer::sDataHolder::raster", "drawn from the paint"},
+        {"Selection::m_id", "the document numbers its selections on loading"},
+        {"Selection::m_flags.sfBoundsNotComputed", "bookkeeping of the cached bounds"},
+        {"Selection::m_flags.sfBoundsStale", "bookkeeping of the cached bounds"},
+        {"Selection::m_bounds", "a cache of the selection's bounds"},
+        {"Selection::m_thumbnails", "drawn from the raster"},
+    };
+    return reasons;
+}
+
+// A class of the model and its fields: each member of its list, a member
+// made of flag bits as one field per bit.
+struct ModelClass {
+    std::string name;
+    std::vector<std::string> fields;
 };
 
-// A class of the model, the size its mirror gives, and its fields: each
-// either has rows in the table or says why it has none (a value the
-// document derives, a cache).
-struct ModelClass {
-    const char* name;
-    std::size_t size, mirrored;
-    std::vector<std::pair<std::string, const char*>> fields; // field, why it has no row (nullptr: it has rows)
-};
+ModelClass modelClass(const std::string& name, const std::vector<std::string>& members,
+                      const std::map<std::string, std::vector<std::string>>& bits = {})
+{
+    ModelClass c{name, {}};
+    for (const std::string& m : members) {
+        const auto b = bits.find(m);
+        if (b == bits.end())
+            c.fields.push_back(m);
+        else
+            for (const std::string& bit : b->second)
+                c.fields.push_back(m + "." + bit);
+    }
+    return c;
+}
 
 std::vector<ModelClass> modelClasses()
 {
+    // The metadata tree is a tree of sections: its rows are the sections a
+    // document's metadata holds (the metadata round trips have their own
+    // generated table).
+    const std::vector<std::string> metadataSections = {"resolution", "guides", "author", "exif", "private"};
     std::vector<ModelClass> out = {
-        {"Layer", sizeof(Layer), sizeof(LayerMirror),
-         {{"m_id", "the document numbers its layers on loading"},
-          {"m_name", nullptr},
-          {"m_state.visible", nullptr},
-          {"m_state.maskLinked", nullptr},
-          {"m_state.effectsDisabled", nullptr},
-          {"m_state.bounds", "bookkeeping of the cached bounds"},
-          {"m_locks", nullptr},
-          {"m_offset", nullptr},
-          {"m_bounds", "a cache of the pixels' bounds"},
-          {"m_maskOffset", nullptr},
-          {"m_maskBounds", "a cache of the mask's bounds"},
-          {"m_mask", nullptr},
-          {"m_combiner", nullptr},
-          {"m_blendChannels", nullptr},
-          {"m_combinerFilter", nullptr},
-          {"m_effects", nullptr},
-          {"m_thumbnails", "drawn from the pixels"},
-          {"m_maskThumbnails", "drawn from the mask"}}},
-        {"LayerKind", 0, 0,
-         {{"ltGroup", nullptr},
-          {"ltRaster", nullptr},
-          {"ltText", nullptr},
-          {"ltAdjust.Invert", nullptr},
-          {"ltAdjust.other", nullptr},
-          {"ltVector", nullptr},
-          {"ltArtistic", nullptr}}},
-        {"RasterLayer", sizeof(RasterLayer), sizeof(RasterMirror), {{"m_plane", nullptr}}},
-        {"AdjustLayer", sizeof(AdjustLayer), sizeof(AdjustMirror), {{"m_adjustment", nullptr}}},
-        {"TextLayer", sizeof(TextLayer), sizeof(TextMirror), {{"m_holder", nullptr}}},
-        {"ArtisticLayer", sizeof(ArtisticLayer), sizeof(ArtisticMirror), {{"m_holder", nullptr}}},
-        {"VectorLayer", sizeof(VectorLayer), sizeof(LayerMirror), {}},
-        {"LayerGroup", sizeof(LayerGroup), sizeof(GroupMirror), {{"m_children", nullptr}}},
-        {"LayerCombiner", sizeof(LayerCombiner), sizeof(CombinerMirror),
-         {{"opacityCoeff", nullptr}, {"mode", nullptr}, {"blendRoutine", "follows from the mode"}}},
-        {"LayerCombinerFilter::sParam", sizeof(LayerCombinerFilter::sParam), 4,
-         {{"minLow", nullptr}, {"minHigh", nullptr}, {"maxLow", nullptr}, {"maxHigh", nullptr}}},
-        {"LayerCombinerFilter", 0, 0, {{"thisLayer", nullptr}, {"underLayer", nullptr}}},
-        {"TextLayer::sDataHolder", sizeof(TextLayer::sDataHolder), sizeof(TextHolderMirror),
-         {{"antialias", nullptr},
-          {"boxWidth", nullptr},
-          {"boxHeight", nullptr},
-          {"angle", nullptr},
-          {"scaleX", nullptr},
-          {"scaleY", nullptr},
-          {"shearX", nullptr},
-          {"shearY", nullptr},
-          {"resolutionX", nullptr},
-          {"resolutionY", nullptr},
-          {"layoutDevice", "the text's layout device, made anew"},
-          {"textOwner", "the owner of text"},
-          {"text", nullptr},
-          {"raster", "drawn from the text"}}},
-        {"TextRun", 0, 0, {}},
-        {"ArtisticLayer::sDataHolder", sizeof(ArtisticLayer::sDataHolder), sizeof(ArtisticHolderMirror),
-         {{"raster", "drawn from the paint"},
-          {"flags", nullptr},
-          {"textureScale", nullptr},
-          {"textureRelief", nullptr},
-          {"texture", nullptr},
-          {"backgroundOpacity", nullptr},
-          {"color1", nullptr},
-          {"color2", nullptr},
-          {"transition", nullptr},
-          {"paintPlane", nullptr},
-          {"paintHeight", nullptr},
-          {"paintAux", nullptr}}},
-        {"Selection", sizeof(Selection), sizeof(SelectionMirror),
-         {{"m_id", "the document numbers its selections on loading"},
-          {"m_name", nullptr},
-          {"m_flags.locked", nullptr},
-          {"m_flags.bounds", "bookkeeping of the cached bounds"},
-          {"m_offset", nullptr},
-          {"m_bounds", "a cache of the selection's bounds"},
-          {"m_raster", nullptr},
-          {"m_thumbnails", "drawn from the raster"}}},
-        {"DocumentData", sizeof(DocumentData), sizeof(DocumentMirror),
-         {{"m_channels", nullptr},
-          {"m_type", nullptr},
-          {"m_profile", nullptr},
-          {"m_size", nullptr},
-          {"m_metadata.resolution", nullptr},
-          {"m_metadata.guides", nullptr},
-          {"m_metadata.author", nullptr},
-          {"m_metadata.exif", nullptr},
-          {"m_metadata.private", nullptr},
-          {"m_root", nullptr},
-          {"m_activeLayers", nullptr},
-          {"m_selections", nullptr},
-          {"m_activeSelection", nullptr}}},
+        modelClass("Layer", kLayerMembers, {{"m_state", kLayerStateBits}, {"m_locks", kLayerLockBits}}),
+        modelClass("LayerKind", kLayerKinds),
+        modelClass("RasterLayer", kRasterMembers),
+        modelClass("AdjustLayer", kAdjustMembers),
+        modelClass("TextLayer", kTextMembers),
+        modelClass("ArtisticLayer", kArtisticMembers),
+        modelClass("LayerGroup", kGroupMembers),
+        modelClass("LayerCombiner", kCombinerMembers),
+        modelClass("LayerCombinerFilter", kBlendIfMembers),
+        modelClass("LayerCombinerFilter::sParam", kBlendIfRangeMembers),
+        modelClass("TextLayer::sDataHolder", kTextHolderMembers),
+        modelClass("TextRun", kTextRunProperties),
+        modelClass("ArtisticLayer::sDataHolder", kArtisticHolderMembers, {{"flags", kArtisticFlagBits}}),
+        modelClass("Selection", kSelectionMembers, {{"m_flags", kSelectionFlagBits}}),
+        modelClass("DocumentData", kDocumentMembers, {{"m_metadata", metadataSections}}),
+        modelClass("ActiveLayers", kActiveLayersMembers),
     };
-    // The text runs: the character and paragraph formats the text tools set
-    // (QTextFormat properties; Qt's, so their list is ours).
-    for (const char* p : {"FontFamily", "FontPointSize", "FontWeight", "FontItalic", "FontUnderline",
-                          "FontStrikeOut", "FontOverline", "FontCapitalization.SmallCaps",
-                          "FontCapitalization.AllUppercase", "FontWordSpacing", "ForegroundBrush",
-                          "TextVerticalAlignment", "BlockAlignment", "empty"})
-        for (ModelClass& c : out)
-            if (std::string(c.name) == "TextRun")
-                c.fields.emplace_back(p, nullptr);
-    // The effects: every field of every kind.
-    ModelClass effects{"LayerEffect", std::size_t(LayerEffect::TypeCount), effectKinds().size(), {}};
+    // A text holds, beside its runs, a default font and may hold no
+    // characters at all.
+    for (ModelClass& c : out)
+        if (c.name == "TextRun")
+            c.fields.insert(c.fields.end(), {"defaultFont", "empty"});
+    // The effects: every field of every kind, and the base's members in
+    // each kind.
+    ModelClass effects{"LayerEffect", {}};
     for (const EffectKind& kind : effectKinds()) {
         shared_ptr<LayerEffect> e = kind.make();
         for (const EffectField& f : kind.fields(*e))
-            effects.fields.emplace_back(std::string(kind.name) + "." + f.name, nullptr);
-        effects.fields.emplace_back(std::string(kind.name) + ".disabled", nullptr);
+            effects.fields.push_back(std::string(kind.name) + "." + f.name);
+        for (const std::string& m : kEffectBaseMembers)
+            effects.fields.push_back(std::string(kind.name) + "." + m);
     }
     out.push_back(effects);
     return out;
@@ -490,6 +412,11 @@ shared_ptr<TextLayer> textLayer(const DocumentData& doc, const QString& text,
 {
     TextLayer::HolderPtr holder(new TextLayer::sDataHolder());
     TextLayer::sDataHolder& h = *holder.data();
+    // As every creator of a text prepares it: left aligned, wrapped at
+    // words, indents of 40, no margin.
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    h.text->setDefaultTextOption(option);
     h.text->setDocumentMargin(0);
     h.text->setIndentWidth(40);
     h.SetDPI(::Nuvel::Detail::PointT<double>(72, 72));
@@ -655,6 +582,148 @@ std::string metaValue(const DocumentData& d, const char* section, const char* na
         return "none";
     const QVariant v = s->GetValue(name);
     return v.isValid() ? v.toString().toStdString() : "none";
+}
+
+// ------------------------------------------------------------ drawn pixels
+
+bool saveDocument(const shared_ptr<DocumentData>& doc, const QString& path, LostFeaturesFlags& lost,
+                  std::string& error, const PixelPlane* merged = nullptr);
+shared_ptr<DocumentData> reopen(const QString& path, std::string& error);
+shared_ptr<DocumentData> baseDocument();
+
+// A picture of the canvas: 8-bit RGBA, not premultiplied, row by row.
+struct Canvas {
+    int width = 0, height = 0;
+    std::vector<double> rgba; // 0..1
+    double* at(int x, int y) { return &rgba[4 * (std::size_t(y) * std::size_t(width) + std::size_t(x))]; }
+    const double* at(int x, int y) const
+    {
+        return &rgba[4 * (std::size_t(y) * std::size_t(width) + std::size_t(x))];
+    }
+};
+
+// The document drawn as our compositing draws the rows' documents: the
+// visible top-level raster and text layers, Normal, opaque, unmasked, the
+// last child at the bottom; a layer of any other kind or setting is not
+// drawn (the rows that compare pixels have none).
+Canvas compositeOf(const DocumentData& d)
+{
+    Canvas c;
+    c.width = d.Size().width;
+    c.height = d.Size().height;
+    c.rgba.assign(std::size_t(c.width) * std::size_t(c.height) * 4, 0.0);
+    if (!d.Root())
+        return c;
+    const std::vector<shared_ptr<Layer>>& children = d.Root()->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const Layer& l = **it;
+        if (!l.IsCommonVisible() || (l.LayerType() != ltRaster && l.LayerType() != ltText))
+            continue;
+        const PixelPlane& plane = l.RasterPlane();
+        const DataChannel* alpha = plane.channelReadOnly(DataStorage::chAlpha);
+        const DataStorage::Channel colours[3] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const int px = x - l.Offset().x, py = y - l.Offset().y;
+                const double a = alpha ? std::max(0.0, sampleAt(*alpha, px, py)) : 1.0;
+                if (a <= 0)
+                    continue;
+                double* out = c.at(x, y);
+                const double under = out[3] * (1 - a), na = a + under;
+                for (int k = 0; k < 3; ++k) {
+                    const DataChannel* ch = plane.channelReadOnly(colours[k]);
+                    const double v = ch ? sampleAt(*ch, px, py) : 0.0;
+                    out[k] = (v * a + out[k] * under) / na;
+                }
+                out[3] = na;
+            }
+    }
+    return c;
+}
+
+// The canvas as a plane of the document (the merged image a save stores).
+PixelPlane planeOf(const Canvas& c, const DocumentData& d)
+{
+    PixelPlane plane(ChannelSet::standardChannels(DataStorage::csRGB, true), DataStorage::ChannelType_u8,
+                     ISize(c.width, c.height), d.Profile());
+    const DataStorage::Channel channels[4] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue,
+                                              DataStorage::chAlpha};
+    for (int k = 0; k < 4; ++k) {
+        DataChannel* ch = plane.channelReadWrite(channels[k]);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const unsigned char v = (unsigned char)std::lround(255 * c.at(x, y)[k]);
+                ch->fillRect(IRect(x, y, x + 1, y + 1), &v);
+            }
+    }
+    return plane;
+}
+
+// The largest difference of two canvases in 8-bit levels, colours weighted
+// by their alpha (a colour nothing covers is no difference); -1 for
+// canvases of different sizes. With opaqueColours the colours count only
+// where a is opaque: psd-tools takes the colours of a merged image's
+// translucent pixels as laid over white, which our writer's are not (the
+// alpha counts everywhere).
+int largestDifference(const Canvas& a, const Canvas& b, bool opaqueColours = false)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    long worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const double *p = a.at(x, y), *q = b.at(x, y);
+            const auto level = [](double v) { return std::lround(255 * v); };
+            worst = std::max(worst, std::abs(level(p[3]) - level(q[3])));
+            if (opaqueColours && level(p[3]) != 255)
+                continue;
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(level(p[k] * p[3]) - level(q[k] * q[3])));
+        }
+    return int(worst);
+}
+
+// The merged image of a PSD or PSB file as psd-tools reads it.
+bool psdToolsMerged(const QString& path, Canvas& c, std::string& error)
+{
+    bool ok = false;
+    const QByteArray json = runTool(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral(CORVANTA_TEST_DATA "/psd-merged.py"), path}, &ok);
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (!ok || o.contains("error")) {
+        error = "psd-tools reads no merged image: " + json.toStdString();
+        return false;
+    }
+    const QByteArray bytes = QByteArray::fromBase64(o.value("rgba").toString().toLatin1());
+    c.width = o.value("width").toInt();
+    c.height = o.value("height").toInt();
+    if (bytes.size() != 4 * c.width * c.height) {
+        error = "psd-tools' merged image has " + std::to_string(bytes.size()) + " bytes";
+        return false;
+    }
+    c.rgba.resize(std::size_t(bytes.size()));
+    for (int i = 0; i < bytes.size(); ++i)
+        c.rgba[std::size_t(i)] = (unsigned char)bytes[i] / 255.0;
+    return true;
+}
+
+// The rows whose pixels are drawn from a text.
+bool drawsText(const std::string& field)
+{
+    return field.rfind("TextLayer::", 0) == 0 || field.rfind("TextRun::", 0) == 0 ||
+           field.rfind("LayerKind::ltText", 0) == 0;
+}
+
+// The names of a text's properties that the run properties' list does not
+// declare.
+std::string undeclaredProperties(const DocumentData& d)
+{
+    const TextLayer* t = qobject_cast<const TextLayer*>(named(d, QStringLiteral("Text")));
+    std::string s;
+    if (t && t->DataHolder())
+        for (int p : TextLayer::UndeclaredRunProperties(*t->DataHolder()->text))
+            s += "0x" + QByteArray::number(p, 16).toStdString() + " ";
+    return s;
 }
 
 // ------------------------------------------------------------ the table
@@ -872,7 +941,9 @@ std::vector<Row> tableRows()
                  : std::string("none");
     };
     const std::vector<PaintField> paintFields = {
-        {"flags", [](ArtisticLayer::sDataHolder& h) { h.flags = ArtisticLayer::TextureOn | ArtisticLayer::BackgroundOn; },
+        {"flags.TextureOn", [](ArtisticLayer::sDataHolder& h) { h.flags = ArtisticLayer::TextureOn; },
+         [](const ArtisticLayer::sDataHolder& h) { return std::to_string(h.flags); }},
+        {"flags.BackgroundOn", [](ArtisticLayer::sDataHolder& h) { h.flags = ArtisticLayer::BackgroundOn; },
          [](const ArtisticLayer::sDataHolder& h) { return std::to_string(h.flags); }},
         {"textureScale", [](ArtisticLayer::sDataHolder& h) { h.textureScale = 2.5f; },
          [](const ArtisticLayer::sDataHolder& h) { return std::to_string(h.textureScale); }},
@@ -923,7 +994,7 @@ std::vector<Row> tableRows()
                         return psdLayer(f, "Öl – 油彩").isEmpty() ? std::string("psd-tools finds no such name")
                                                                   : std::string();
                     }});
-    rows.push_back({"Layer::m_state.visible", "a hidden layer",
+    rows.push_back({"Layer::m_state.lsVisible", "a hidden layer",
                     [](DocumentData& d) { baseOf(d)->SetCommonVisible(false); },
                     [base](const DocumentData& d) { return std::to_string(base(d).IsCommonVisible()); }, all(kEqual),
                     [](const QJsonObject& f) {
@@ -983,20 +1054,26 @@ std::vector<Row> tableRows()
     rows.push_back({"Layer::m_maskOffset", "a mask moved off the origin",
                     withMask("Base", 0.0, IRect(0, 0, 20, 30), IPoint(-3, 4)),
                     [base](const DocumentData& d) { return maskAtPoints(base(d)); }, all(kEqual), nullptr});
-    rows.push_back({"Layer::m_state.maskLinked", "a mask not linked to its layer",
+    rows.push_back({"Layer::m_state.lsMaskLinked", "a mask not linked to its layer",
                     withMask("Base", 0.0, IRect(0, 0, 20, 30), IPoint(0, 0), false),
                     [base](const DocumentData& d) { return std::to_string(base(d).IsMaskLinked()); }, all(kEqual),
                     nullptr});
     rows.push_back({"Layer::m_blendChannels", "a disabled mask (Mask not among the blend channels)",
                     withMask("Base", 0.0, IRect(0, 0, 20, 30), IPoint(0, 0), true, false),
                     [base](const DocumentData& d) { return blendChannelsText(base(d)); }, all(kEqual), nullptr});
-    rows.push_back({"Layer::m_locks", "locks of position and transparency",
+    rows.push_back({"Layer::m_locks.llPosition.withTransparency", "locks of position and transparency",
                     [](DocumentData& d) {
                         baseOf(d)->SetLayerLocks(LayerLocks(llPosition | llTransparency));
                     },
                     [base](const DocumentData& d) { return std::to_string(unsigned(base(d).Locks())); }, all(kEqual),
                     nullptr});
-    rows.push_back({"Layer::m_locks", "the lock of everything",
+    for (const auto& lock : {std::make_pair("llPosition", llPosition), std::make_pair("llPixels", llPixels),
+                             std::make_pair("llTransparency", llTransparency)})
+        rows.push_back({std::string("Layer::m_locks.") + lock.first, std::string("the lock ") + lock.first + " alone",
+                        [lock](DocumentData& d) { baseOf(d)->SetLayerLocks(LayerLocks(lock.second)); },
+                        [base](const DocumentData& d) { return std::to_string(unsigned(base(d).Locks())); },
+                        all(kEqual), nullptr});
+    rows.push_back({"Layer::m_locks.llAll", "the lock of everything",
                     [](DocumentData& d) { baseOf(d)->SetLayerLocks(LayerLocks(llAll)); },
                     [base](const DocumentData& d) { return std::to_string(unsigned(base(d).Locks())); }, all(kEqual),
                     nullptr});
@@ -1173,7 +1250,7 @@ std::vector<Row> tableRows()
                     },
                     [](const DocumentData& d) { return effectsText(layerNamed(d, "Group")); },
                     nuvelOnly(saidAs(lfLayerEffects)), nullptr});
-    rows.push_back({"Layer::m_state.effectsDisabled", "all effects of a layer turned off",
+    rows.push_back({"Layer::m_state.lsEffectsDisabled", "all effects of a layer turned off",
                     [](DocumentData& d) {
                         Layer& l = *baseOf(d);
                         l.SetEffects({shared_ptr<LayerEffect>(new OuterGlow)});
@@ -1271,6 +1348,32 @@ std::vector<Row> tableRows()
                     text(QStringLiteral("Oil"), nullptr),
                     holderValue([](const TextLayer::sDataHolder& h) { return h.text->toPlainText().toStdString(); }),
                     all(kEqual), nullptr});
+    // Texts as the PSD reader makes them: saved as PSD and read back, then
+    // put through the table's formats.
+    const auto readFromPsd = [](bool antialias) {
+        return [antialias]() -> shared_ptr<DocumentData> {
+            shared_ptr<DocumentData> doc = baseDocument();
+            add(*doc, textLayer(*doc, QStringLiteral("Oil on"),
+                                [antialias](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat&) {
+                                    h.antialias = antialias;
+                                }));
+            std::unique_ptr<QTemporaryDir> dir(workDir());
+            LostFeaturesFlags lost;
+            std::string error;
+            const QString path = dir->filePath(QStringLiteral("read.psd"));
+            EXPECT_TRUE(saveDocument(doc, path, lost, error)) << error;
+            shared_ptr<DocumentData> back = reopen(path, error);
+            EXPECT_TRUE(back) << error;
+            return back ? back : doc;
+        };
+    };
+    rows.push_back({"LayerKind::ltText.fromPsd", "a text read from a PSD file", [](DocumentData&) {},
+                    [](const DocumentData& d) { return kindText(layerNamed(d, "Text")); }, all(kEqual), nullptr,
+                    readFromPsd(true)});
+    rows.push_back({"TextLayer::sDataHolder::antialias.fromPsd", "a text without anti-aliasing read from a PSD file",
+                    [](DocumentData&) {},
+                    holderValue([](const TextLayer::sDataHolder& h) { return std::to_string(h.antialias); }),
+                    all(kEqual), nullptr, readFromPsd(false)});
     struct RunField {
         const char* field;
         std::function<void(QTextCharFormat&, QTextBlockFormat&)> change;
@@ -1287,8 +1390,24 @@ std::vector<Row> tableRows()
          [](const QTextCharFormat& f) { return std::to_string(f.fontWeight() >= QFont::Bold); }, kEqual, nullptr},
         {"FontItalic", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontItalic(true); },
          [](const QTextCharFormat& f) { return std::to_string(f.fontItalic()); }, kEqual, nullptr},
-        {"FontUnderline", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontUnderline(true); },
+        {"TextUnderlineStyle", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontUnderline(true); },
          [](const QTextCharFormat& f) { return std::to_string(f.fontUnderline()); }, kEqual, nullptr},
+        {"FontUnderline",
+         [](QTextCharFormat& f, QTextBlockFormat&) { f.setUnderlineStyle(QTextCharFormat::SingleUnderline); },
+         [](const QTextCharFormat& f) {
+             return std::to_string(f.boolProperty(QTextFormat::FontUnderline)) + " " +
+                    std::to_string(f.fontUnderline());
+         },
+         kEqual, nullptr},
+        // The families the font is looked up by (Qt's HTML reading sets
+        // them): the bundled family, as a list.
+        {"FontFamilies",
+         [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontFamilies(QStringList{f.fontFamily()}); },
+         [](const QTextCharFormat& f) {
+             const QStringList families = f.fontFamilies().toStringList();
+             return (families.isEmpty() ? f.fontFamily() : families.join(QLatin1Char(','))).toStdString();
+         },
+         kEqual, nullptr},
         {"FontStrikeOut", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontStrikeOut(true); },
          [](const QTextCharFormat& f) { return std::to_string(f.fontStrikeOut()); }, kEqual, nullptr},
         {"FontOverline", [](QTextCharFormat& f, QTextBlockFormat&) { f.setFontOverline(true); },
@@ -1332,6 +1451,89 @@ std::vector<Row> tableRows()
                         return std::to_string(int(h.text->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask));
                     }),
                     all(kEqual), nullptr});
+    for (const auto& align : {std::make_pair("Right", Qt::AlignRight), std::make_pair("Justify", Qt::AlignJustify)})
+        rows.push_back({std::string("TextRun::BlockAlignment.") + align.first,
+                        std::string("text paragraph aligned ") + align.first,
+                        text(QStringLiteral("Oil on canvas, oil on wood"),
+                             [align](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat& b) {
+                                 h.boxWidth = 30;
+                                 h.boxHeight = 40;
+                                 h.text->setTextWidth(30);
+                                 b.setAlignment(align.second);
+                             }),
+                        // The side it is drawn to (AlignAbsolute is no
+                        // other side in a left-to-right paragraph).
+                        holderValue([](const TextLayer::sDataHolder& h) {
+                            const QTextBlockFormat b = h.text->begin().blockFormat();
+                            Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
+                            if (b.layoutDirection() != Qt::RightToLeft)
+                                a &= ~Qt::AlignAbsolute;
+                            return std::to_string(int(a));
+                        }),
+                        all(kEqual), nullptr});
+    // The paragraph's indents: of the first line, on the left, on the right.
+    struct ParagraphField {
+        const char* field;
+        QTextFormat::Property property;
+        double value;
+    };
+    for (const ParagraphField& p : {ParagraphField{"TextIndent", QTextFormat::TextIndent, 6},
+                                    ParagraphField{"BlockLeftMargin", QTextFormat::BlockLeftMargin, 4},
+                                    ParagraphField{"BlockRightMargin", QTextFormat::BlockRightMargin, 5}}) {
+        const QTextFormat::Property property = p.property;
+        const double value = p.value;
+        rows.push_back({std::string("TextRun::") + p.field, std::string("text paragraph indented (") + p.field + ")",
+                        text(QStringLiteral("Oil on canvas, oil on wood"),
+                             [property, value](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat& b) {
+                                 h.boxWidth = 40;
+                                 h.boxHeight = 40;
+                                 h.text->setTextWidth(40);
+                                 b.setProperty(property, value);
+                             }),
+                        holderValue([property](const TextLayer::sDataHolder& h) {
+                            return std::to_string(h.text->begin().blockFormat().doubleProperty(property));
+                        }),
+                        all(kEqual), nullptr});
+    }
+    rows.push_back({"TextRun::BlockIndent", "text paragraph indented by one level",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder&, QTextCharFormat&, QTextBlockFormat& b) { b.setIndent(1); }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        return std::to_string(h.text->begin().blockFormat().indent());
+                    }),
+                    nuvelOnly(saidAs(lfTextFormatting)), nullptr});
+    rows.push_back({"TextRun::LayoutDirection", "text paragraph written right to left",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder&, QTextCharFormat&, QTextBlockFormat& b) {
+                             b.setLayoutDirection(Qt::RightToLeft);
+                         }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        return std::to_string(int(h.text->begin().blockFormat().layoutDirection()));
+                    }),
+                    nuvelOnly(saidAs(lfTextFormatting)), nullptr});
+    rows.push_back({"TextRun::FontStyleStrategy", "text runs drawn without anti-aliasing",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat&) { h.antialias = false; }),
+                    charValue([](const QTextCharFormat& f) {
+                        return std::to_string((f.intProperty(QTextFormat::FontStyleStrategy) & QFont::NoAntialias) != 0);
+                    }),
+                    all(kEqual), nullptr});
+    rows.push_back({"TextRun::defaultFont", "the text's default font (bold, 20 points)",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder& h, QTextCharFormat& f, QTextBlockFormat&) {
+                             QFont font = h.text->defaultFont();
+                             font.setPointSize(20);
+                             font.setWeight(QFont::Bold);
+                             h.text->setDefaultFont(font);
+                             // The characters take the default's size and weight.
+                             f.clearProperty(QTextFormat::FontPointSize);
+                         }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        const QFont f = h.text->defaultFont();
+                        return f.family().toStdString() + " " + std::to_string(f.pointSizeF()) + " " +
+                               std::to_string(f.weight()) + " " + std::to_string(f.italic());
+                    }),
+                    all(kEqual), nullptr});
     rows.push_back({"TextRun::empty", "a text of no characters", text(QString(), nullptr),
                     [](const DocumentData& d) { return kindText(layerNamed(d, "Text")); },
                     nuvelOnly(saidAs(lfTextFormatting)), nullptr});
@@ -1363,7 +1565,7 @@ std::vector<Row> tableRows()
                               "DocumentData::m_selections", "DocumentData::m_activeSelection"})
         rows.push_back({field, std::string("a selection (") + field + ")", selection(false), selectionValue,
                         nuvelOnly(saidAs(lfSelections)), nullptr});
-    rows.push_back({"Selection::m_flags.locked", "a locked selection", selection(true), selectionValue,
+    rows.push_back({"Selection::m_flags.sfLocked", "a locked selection", selection(true), selectionValue,
                     nuvelOnly(saidAs(lfSelections)), nullptr});
 
     // ---- the document
@@ -1469,6 +1671,52 @@ std::vector<Row> tableRows()
                         return s;
                     },
                     all(kEqual), nullptr});
+    const auto activeValue = [](const DocumentData& d) {
+        const ActiveLayers& a = d.GetActiveLayers();
+        std::ostringstream s;
+        for (unsigned id : a.layers)
+            for (const auto& c : d.Root()->Children())
+                if (c->Id() == id)
+                    s << c->Name().toStdString() << " ";
+        s << "mask " << a.maskActive << " effects " << a.effects << " [";
+        for (int i : a.effectIndices)
+            s << i << " ";
+        s << "]";
+        return s.str();
+    };
+    // Several active layers, made active from the bottom up (the order the
+    // files keep) and the other way.
+    for (const bool bottomFirst : {true, false})
+        rows.push_back({bottomFirst ? "ActiveLayers::layers" : "ActiveLayers::layers.order",
+                        bottomFirst ? "two active layers, the lower first" : "two active layers, the upper first",
+                        [bottomFirst](DocumentData& d) {
+                            add(d, rasterLayer(d, QStringLiteral("Top"), IRect(0, 0, 5, 5)));
+                            const unsigned top = named(d, QStringLiteral("Top"))->Id();
+                            const unsigned base = named(d, QStringLiteral("Base"))->Id();
+                            ActiveLayers a;
+                            a.layers = bottomFirst ? std::vector<unsigned>{base, top} : std::vector<unsigned>{top, base};
+                            d.rwActiveLayers() = a;
+                        },
+                        activeValue, all(bottomFirst ? kEqual : saidAs(lfEditingState)), nullptr});
+    rows.push_back({"ActiveLayers::maskActive", "the active layer's mask being edited",
+                    [withMask](DocumentData& d) {
+                        withMask("Base", 0.0, IRect(0, 0, 20, 30))(d);
+                        ActiveLayers a;
+                        a.SetSingleActiveLayer(named(d, QStringLiteral("Base"))->Id());
+                        a.maskActive = 1;
+                        d.rwActiveLayers() = a;
+                    },
+                    activeValue, all(saidAs(lfEditingState)), nullptr});
+    for (const char* field : {"ActiveLayers::effects", "ActiveLayers::effectIndices"})
+        rows.push_back({field, std::string("the active layer's second effect selected (") + field + ")",
+                        [](DocumentData& d) {
+                            baseOf(d)->SetEffects(
+                                {shared_ptr<LayerEffect>(new DropShadow), shared_ptr<LayerEffect>(new OuterGlow)});
+                            ActiveLayers a;
+                            a.SetActiveEffect(named(d, QStringLiteral("Base"))->Id(), 1);
+                            d.rwActiveLayers() = a;
+                        },
+                        activeValue, all(saidAs(lfEditingState)), nullptr});
     return rows;
 }
 
@@ -1484,14 +1732,14 @@ FileFormatManager* propertyManager()
 }
 
 bool saveDocument(const shared_ptr<DocumentData>& doc, const QString& path, LostFeaturesFlags& lost,
-                  std::string& error)
+                  std::string& error, const PixelPlane* merged)
 {
     std::unique_ptr<FileFormatManager> manager(propertyManager());
     snapshots_t list;
     list.snapshots.push_back(SnapshotInfo{doc, QString()});
     list.current = 0;
-    const PixelPlane composite(doc->ChannelSet(), doc->ChannelType(), doc->Size(), doc->Profile());
-    SaveOptionsPtr options = manager->GetNativeSaveOptions(path, list, composite);
+    const PixelPlane blank(doc->ChannelSet(), doc->ChannelType(), doc->Size(), doc->Profile());
+    SaveOptionsPtr options = manager->GetNativeSaveOptions(path, list, merged ? *merged : blank);
     if (!options) {
         error = manager->LastErrorText().toStdString();
         return false;
@@ -1529,36 +1777,44 @@ std::string lostText(LostFeaturesFlags lost)
 
 } // namespace
 
-// Every field the model declares has a row, every row names a declared
-// field, and every declaration holds its class: a field added to a class
-// changes its size (or stops the structured binding of its parameters)
-// and fails here until it is declared and given its row.
+// Every field of the model's own lists has a row or a reason for none,
+// every row names a field of the lists (or a case of one: "field.case"),
+// and every effect kind has its fields: a member, bit or kind added to a
+// class's list fails here until the table gives it its row.
 TEST(DocumentPropertyTable, EveryModelFieldHasItsRow)
 {
     const std::vector<Row> rows = tableRows();
-    std::set<std::string> covered;
-    for (const Row& r : rows)
-        covered.insert(r.field);
     std::set<std::string> declared;
-    for (const ModelClass& c : modelClasses()) {
-        EXPECT_EQ(c.size, c.mirrored) << c.name
-                                      << ": its members are not the ones declared here; declare the new one and "
-                                         "give it its row in the property table";
-        for (const auto& f : c.fields) {
-            const std::string name = std::string(c.name) + "::" + f.first;
-            declared.insert(name);
-            if (f.second == nullptr)
-                EXPECT_TRUE(covered.count(name)) << name << " has no row in the property table";
-            else
-                EXPECT_FALSE(covered.count(name)) << name << " is declared without rows (" << f.second << ")";
-        }
+    for (const ModelClass& c : modelClasses())
+        for (const std::string& f : c.fields)
+            declared.insert(c.name + "::" + f);
+    // A row stands for its field, or for a case of it.
+    std::set<std::string> covered;
+    for (const Row& r : rows) {
+        std::string field = r.field;
+        if (!declared.count(field) && field.rfind('.') != std::string::npos &&
+            declared.count(field.substr(0, field.rfind('.'))))
+            field = field.substr(0, field.rfind('.'));
+        EXPECT_TRUE(declared.count(field)) << "a row names " << r.field << ", which the model does not declare";
+        covered.insert(field);
     }
-    for (const std::string& field : covered)
-        EXPECT_TRUE(declared.count(field)) << "a row names " << field << ", which the model does not declare";
-    // Every effect kind is in the table.
-    EXPECT_EQ(effectKinds().size(), std::size_t(LayerEffect::TypeCount));
-    for (std::size_t i = 0; i < effectKinds().size(); ++i)
+    const std::map<std::string, const char*>& reasons = noRowBecause();
+    for (const std::string& name : declared) {
+        const auto reason = reasons.find(name);
+        if (reason == reasons.end())
+            EXPECT_TRUE(covered.count(name)) << name << " has no row in the property table";
+        else
+            EXPECT_FALSE(covered.count(name)) << name << " is declared without rows (" << reason->second << ")";
+    }
+    for (const auto& reason : reasons)
+        EXPECT_TRUE(declared.count(reason.first)) << "a reason names " << reason.first << ", which the model does not declare";
+    // Every effect kind is in the table, in the order of the kinds' list.
+    ASSERT_EQ(effectKinds().size(), kEffectKinds.size());
+    EXPECT_EQ(kEffectKinds.size(), std::size_t(LayerEffect::TypeCount));
+    for (std::size_t i = 0; i < effectKinds().size(); ++i) {
         EXPECT_EQ(effectKinds()[i].type, int(i)) << effectKinds()[i].name;
+        EXPECT_EQ("t" + std::string(effectKinds()[i].name), kEffectKinds[i]);
+    }
 }
 
 // The table: each row saved as .nuvel, PSD and PSB and reopened. A row
@@ -1591,12 +1847,20 @@ TEST(DocumentPropertyTable, EachPropertyKeptOrSaidInEveryFormat)
         shared_ptr<DocumentData> doc = row.document ? row.document() : baseDocument();
         row.put(*doc);
         const std::string saved = row.value(*doc);
+        // A text row draws its text: the saved document's drawing is the
+        // merged image the save stores, and the reopened one must draw it.
+        const bool text = drawsText(row.field);
+        const Canvas drawn = text ? compositeOf(*doc) : Canvas();
+        const PixelPlane merged = text ? planeOf(drawn, *doc) : PixelPlane();
+        if (text) {
+            EXPECT_EQ(undeclaredProperties(*doc), std::string()) << "the text holds properties without rows";
+        }
         for (int f = 0; f < 3; ++f) {
             SCOPED_TRACE(kFormatNames[f]);
             const QString path = dir->filePath(QStringLiteral("row%1.").arg(index) + extension[f]);
             LostFeaturesFlags lost;
             std::string error;
-            ASSERT_TRUE(saveDocument(doc, path, lost, error)) << error;
+            ASSERT_TRUE(saveDocument(doc, path, lost, error, text ? &merged : nullptr)) << error;
             const LostFeaturesFlags added = lost & ~baseline[f];
             const shared_ptr<DocumentData> back = reopen(path, error);
             ASSERT_TRUE(back) << error;
@@ -1611,6 +1875,37 @@ TEST(DocumentPropertyTable, EachPropertyKeptOrSaidInEveryFormat)
                 EXPECT_EQ(read, saved);
                 EXPECT_EQ(added, LostFeaturesFlags()) << "the save says " << lostText(added) << " of a kept property";
             }
+            if (text && !want.said) {
+                // Drawn as saved, and as the file's own merged image.
+                // Exactly, but where the PSD reader composes the text's matrix
+                // anew as turn, scale and horizontal shear: the turn is held
+                // as a float, which moves the glyphs' edges by up to 2 levels.
+                const int tolerance = f != kNuvel && row.field == "TextLayer::sDataHolder::shearY" ? 2 : 0;
+                const Canvas again = compositeOf(*back);
+                const int reopened = largestDifference(drawn, again);
+                EXPECT_LE(reopened, tolerance) << "the reopened text draws other pixels";
+                int file = -2;
+                if (f != kNuvel) {
+                    Canvas image;
+                    ASSERT_TRUE(psdToolsMerged(path, image, error)) << error;
+                    file = largestDifference(image, again, true);
+                    EXPECT_LE(file, tolerance) << "the reopened text draws other pixels than the file's merged image";
+                }
+                std::printf("text pixels: %s [%s] %s: reopened %d, merged image %d\n", row.what.c_str(),
+                            row.field.c_str(), kFormatNames[f], reopened, file);
+                if (qEnvironmentVariableIsSet("PROPERTY_DEBUG"))
+                    for (const DocumentData* d : {doc.get(), back.get()}) {
+                        const TextLayer* t = asText(&layerNamed(*d, "Text"));
+                        if (!t)
+                            continue;
+                        const TextLayer::sDataHolder& h = *t->DataHolder();
+                        std::printf("  offset %d,%d raster %dx%d box %dx%d width %f size %fx%f margin %f\n%s\n",
+                                    t->Offset().x, t->Offset().y, h.raster.width(), h.raster.height(), h.boxWidth,
+                                    h.boxHeight, h.text->textWidth(), h.text->size().width(), h.text->size().height(),
+                                    h.text->documentMargin(), h.text->toHtml().toStdString().c_str());
+                    }
+                EXPECT_EQ(undeclaredProperties(*back), std::string()) << "the reader sets properties without rows";
+            }
             if (f != kNuvel && row.psdTools && !want.said) {
                 bool ok = false;
                 const QByteArray json = runTool(QStringLiteral("/usr/bin/python3"),
@@ -1623,6 +1918,87 @@ TEST(DocumentPropertyTable, EachPropertyKeptOrSaidInEveryFormat)
                 QFile::remove(path);
             else
                 QFile::copy(path, qEnvironmentVariable("PROPERTY_KEEP") + "/" + QFileInfo(path).fileName());
+        }
+    }
+}
+
+namespace {
+
+// A text layer drawn alone on the canvas.
+Canvas textCanvas(const DocumentData& d, const Layer& text)
+{
+    shared_ptr<DocumentData> alone = emptyDocument(d.ChannelSet().colorSpace(), d.ChannelType());
+    alone->SetSize(d.Size());
+    shared_ptr<Layer> copy(static_cast<Layer*>(text.Clone()));
+    copy->SetCommonVisible(true);
+    add(*alone, copy);
+    return compositeOf(*alone);
+}
+
+std::vector<const TextLayer*> textLayersOf(const DocumentData& d)
+{
+    std::vector<const TextLayer*> out;
+    std::function<void(const LayerGroup&)> walk = [&](const LayerGroup& g) {
+        for (const shared_ptr<Layer>& c : g.Children()) {
+            if (const auto* t = qobject_cast<const TextLayer*>(c.get()))
+                out.push_back(t);
+            if (const auto* inner = qobject_cast<const LayerGroup*>(c.get()))
+                walk(*inner);
+        }
+    };
+    if (d.Root())
+        walk(*d.Root());
+    return out;
+}
+
+} // namespace
+
+// Text layers of PSD files made outside our writers (the PSD fuzz corpus'
+// seeds with type layers), with anti-aliasing as stored and turned off:
+// saved as .nuvel, PSD and PSB and reopened, each text draws the pixels it
+// drew when it was read.
+TEST(DocumentPropertyTable, OutsideTextsDrawTheSameInEveryFormat)
+{
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString extension[] = {QStringLiteral("nuvel"), QStringLiteral("psd"), QStringLiteral("psb")};
+    for (const char* name : {"seed-pt-text-layer.psd", "seed-pt-text-style.psd"}) {
+        for (const bool antialias : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (antialias ? " as stored" : " without anti-aliasing"));
+            std::string error;
+            shared_ptr<DocumentData> doc =
+                reopen(QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/psd/fuzz/corpus/") + name, error);
+            ASSERT_TRUE(doc) << error;
+            std::vector<const TextLayer*> texts = textLayersOf(*doc);
+            ASSERT_FALSE(texts.empty());
+            if (!antialias)
+                for (const TextLayer* t : texts) {
+                    TextLayer* w = const_cast<TextLayer*>(t);
+                    TextLayer::HolderPtr& holder = w->rwDataHolder();
+                    holder.exclusiveData();
+                    TextLayer::sDataHolder& h = *holder.data();
+                    h.antialias = false;
+                    h.UpdateAntialias();
+                    h.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), doc->Size(),
+                                        QAbstractTextDocumentLayout::PaintContext());
+                }
+            for (int f = 0; f < 3; ++f) {
+                SCOPED_TRACE(kFormatNames[f]);
+                const QString path = dir->filePath(QStringLiteral("outside.") + extension[f]);
+                LostFeaturesFlags lost;
+                ASSERT_TRUE(saveDocument(doc, path, lost, error)) << error;
+                const shared_ptr<DocumentData> back = reopen(path, error);
+                ASSERT_TRUE(back) << error;
+                const std::vector<const TextLayer*> again = textLayersOf(*back);
+                ASSERT_EQ(again.size(), texts.size());
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    const int difference = largestDifference(textCanvas(*doc, *texts[i]), textCanvas(*back, *again[i]));
+                    std::printf("outside text pixels: %s %s %s: %d\n", name, antialias ? "aa" : "no-aa",
+                                kFormatNames[f], difference);
+                    EXPECT_EQ(difference, 0) << texts[i]->Name().toStdString();
+                    EXPECT_EQ(again[i]->DataHolder()->antialias, antialias);
+                }
+                QFile::remove(path);
+            }
         }
     }
 }

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace FormatTests;
 using namespace PsdBytes;
@@ -291,6 +292,9 @@ TEST(PsdTextLayer, PointTextLoadsWithRunsFontsSizesAndColours)
     EXPECT_DOUBLE_EQ(first.leftMargin(), 2.0);
     EXPECT_DOUBLE_EQ(first.rightMargin(), 3.0);
     EXPECT_EQ(doc.begin().next().blockFormat().alignment(), Qt::AlignJustify);
+    // Every property the reader sets is one the property table declares
+    // (and so has its row there).
+    EXPECT_EQ(TextLayer::UndeclaredRunProperties(doc), std::vector<int>());
 
     const auto parts = fragmentsOf(doc);
     ASSERT_EQ(parts.size(), 3u);
@@ -300,7 +304,8 @@ TEST(PsdTextLayer, PointTextLoadsWithRunsFontsSizesAndColours)
     EXPECT_DOUBLE_EQ(a.fontPointSize(), 24.0);
     EXPECT_EQ(a.fontWeight(), 75);
     EXPECT_EQ(a.foreground().color(), QColor(255, 0, 0));
-    EXPECT_EQ(a.textOutline().color().alpha(), 0);
+    // No outline pen: Qt would fill the glyphs as paths, anti-aliased.
+    EXPECT_FALSE(a.hasProperty(QTextFormat::TextOutline));
     EXPECT_EQ(a.fontCapitalization(), QFont::MixedCase);
     EXPECT_EQ(parts[1].first, QStringLiteral("paint"));
     EXPECT_EQ(parts[2].first, QStringLiteral("Second"));

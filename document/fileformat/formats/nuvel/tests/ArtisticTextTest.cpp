@@ -699,11 +699,12 @@ TEST(NuvelArtisticText, AntialiasDecidesTheStyleStrategyOfTheCharacters)
         shared_ptr<DocumentData> back = LoadKindsDoc(SaveKindsDoc(*DocWithLayer(TextLayerOf(c))));
         const auto& read = static_cast<const TextLayer&>(*back->Root()->Children()[0]);
         const QTextFragment first = read.DataHolder()->text->begin().begin().fragment();
-        // Only antialiased text has its characters' strategy set on reading.
-        EXPECT_EQ(first.charFormat().hasProperty(QTextFormat::FontStyleStrategy), antialias);
-        if (antialias) {
-            EXPECT_TRUE(first.charFormat().intProperty(QTextFormat::FontStyleStrategy) & QFont::PreferAntialias);
-        }
+        // The characters draw with the layer's anti-aliasing, on or off
+        // (without a strategy Qt draws anti-aliased).
+        ASSERT_TRUE(first.charFormat().hasProperty(QTextFormat::FontStyleStrategy));
+        const int strategy = first.charFormat().intProperty(QTextFormat::FontStyleStrategy);
+        EXPECT_EQ((strategy & QFont::PreferAntialias) != 0, antialias);
+        EXPECT_EQ((strategy & QFont::NoAntialias) != 0, !antialias);
     }
 }
 
