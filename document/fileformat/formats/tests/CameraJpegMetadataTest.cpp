@@ -175,7 +175,8 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
             }
             EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
         }
-        if (writer->FileFormatType() != ftTIFF)
+        if (writer->FileFormatType() != ftTIFF) {
             EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ComponentsConfiguration")).toString(), QStringLiteral("1 2 3 0"));
+        }
     }
 }

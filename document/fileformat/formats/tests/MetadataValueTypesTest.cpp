@@ -300,9 +300,10 @@ TEST(MetadataValueTypes, EveryTypeInEverySectionComesBackOrIsSaidByEveryWriter)
                     const QVariant got = s ? s->GetValue(name.constData()) : QVariant();
                     const bool exact = writer->FileFormatType() == ftNuvel;
                     equal = got.isValid() && (exact ? sameExactly(row.value, got) : sameAsRead(row.value, got));
-                    if (exact)
+                    if (exact) {
                         EXPECT_TRUE(equal) << "the layered document keeps every value type: "
                                            << got.typeName() << " " << got.toString().toStdString();
+                    }
                 }
                 EXPECT_TRUE(equal || said) << "neither equal nor said";
                 const char* cell = equal ? (said ? "equal (said)" : "equal") : (said ? "said at save" : "LOST UNSAID");

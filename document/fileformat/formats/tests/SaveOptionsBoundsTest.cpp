@@ -367,8 +367,9 @@ TEST(SaveOptionsBounds, EachStoredFlagIsItsOwnInEveryFormat)
                 ASSERT_TRUE(second);
                 f.load(*second, &settings);
                 for (std::size_t i = 0; i < f.flags.size(); ++i)
-                    if (f.flags[i].get)
+                    if (f.flags[i].get) {
                         EXPECT_EQ(f.flags[i].get(*second), (i == alone) == on) << f.flags[i].key << " read back";
+                    }
             }
 }
 

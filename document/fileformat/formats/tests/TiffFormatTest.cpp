@@ -1530,8 +1530,9 @@ TEST(TiffSaveOptions, EachFlagIsStoredUnderItsOwnKey)
             ASSERT_TRUE(b);
             b->LoadOptions(&settings);
             for (const auto& f : flags)
-                if (f.flag != bcLayers)
+                if (f.flag != bcLayers) {
                     EXPECT_EQ(bool(b->usedFeatures & f.flag), (f.flag == alone.flag) == on) << f.key;
+                }
         }
 }
 

@@ -291,7 +291,7 @@ void TiffFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
     // where it takes bytes, it wrote a quarter of the block, cut inside the
     // first dataset.)
     const TIFFField* field = TIFFFieldWithTag(m_tif, TIFFTAG_RICHTIFFIPTC);
-    if (field && TIFFFieldDataType(field) != TIFF_LONG) {
+    if (field && TIFFFieldDataType(field) != ::TIFF_LONG) {
         Require(TIFFSetField(m_tif, TIFFTAG_RICHTIFFIPTC, std::uint32_t(block.size()), block.constData()) == 1,
                 ErrorKind::WriteError, writeErrorText());
         return;
