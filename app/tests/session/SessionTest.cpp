@@ -462,9 +462,10 @@ TEST_F(Session, ForcedOverAnOutputMadeALinkOrReadOnlyMeanwhileItSaysItReplacesIt
         {"link", "link", false, "corvanta-host: replacing the symbolic link %1 with the painting (--force)"},
         {"read-only", "read-only", false, "corvanta-host: replacing the read-only file %1 (--force)"},
         {"none", "none", false, nullptr},
-        // Read-only from the start and as it was: what the start said
-        // (scripts/paint.sh) is not said again.
-        {"read-only-first", "none", true, nullptr},
+        // Read-only from the start and as it was: said once, by the host,
+        // when the painting has replaced it (scripts/paint.sh leaves the
+        // word of a window's run to the host).
+        {"read-only-first", "none", true, "corvanta-host: replacing the read-only file %1 (--force)"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,7 +486,7 @@ TEST_F(Session, ForcedOverAnOutputMadeALinkOrReadOnlyMeanwhileItSaysItReplacesIt
         EXPECT_EQ(seen.value(QStringLiteral("run")), QStringLiteral("1"));
         EXPECT_EQ(seen.value(QStringLiteral("closed")), QStringLiteral("1"));
         if (c.said)
-            EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.said).arg(output))) << r.errors.toStdString();
+            EXPECT_EQ(r.errors.count(QString::fromLatin1(c.said).arg(output)), 1) << r.errors.toStdString();
         else
             EXPECT_FALSE(r.errors.contains(QStringLiteral("replacing"))) << r.errors.toStdString();
         EXPECT_FALSE(QFileInfo(output).isSymLink());
