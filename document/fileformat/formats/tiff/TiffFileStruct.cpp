@@ -795,14 +795,18 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
             RequireStoredBytes(strip, std::uint64_t(TIFFVStripSize64(m_tif, rows)), false);
         }
         ReaderLimits::current().checkAllocation(std::uint64_t(size), "TIFF strip");
-        m_strip.resize(std::size_t(size));
+        // zeroed: a codec that stops early leaves the rest of the strip 0
+        m_strip.assign(std::size_t(size), 0);
         m_stripValid = false;
         m_error.clear();
+        const int warnedBefore = m_dataWarnings;
         tmsize_t got = -1;
         {
             const DataRead marked(m_readingData);
             got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
         }
+        if (got < 0 && DecodedAsFarAsItWent(strip, warnedBefore))
+            got = size;
         if (got < 0)
             RefuseFailedRead(strip, false);
         m_strip.resize(std::size_t(got));
@@ -840,13 +844,27 @@ void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, st
     if (compression == COMPRESSION_NONE)
         RequireStoredBytes(TIFFComputeTile(m_tif, x, y, 0, sample), std::uint64_t(TIFFTileSize64(m_tif)), true);
     m_error.clear();
+    const int warnedBefore = m_dataWarnings;
+    const tmsize_t tileBytes = TIFFTileSize(m_tif);
+    if (tileBytes > 0)
+        std::memset(buffer, 0, std::size_t(tileBytes));
     bool read = false;
     {
         const DataRead marked(m_readingData);
         read = TIFFReadTile(m_tif, buffer, x, y, 0, sample) >= 0;
     }
-    if (!read)
-        RefuseFailedRead(TIFFComputeTile(m_tif, x, y, 0, sample), true);
+    const std::uint32_t index = TIFFComputeTile(m_tif, x, y, 0, sample);
+    if (!read && !DecodedAsFarAsItWent(index, warnedBefore))
+        RefuseFailedRead(index, true);
+}
+
+bool TiffFileStruct::DecodedAsFarAsItWent(std::uint32_t index, int warnedBefore) const
+{
+    const std::uint64_t offset = TIFFGetStrileOffset(m_tif, index);
+    const std::uint64_t bytes = TIFFGetStrileByteCount(m_tif, index);
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(DeviceSize(), 0));
+    const bool whole = offset <= size && bytes <= size - offset;
+    return whole && m_error.isEmpty() && m_dataWarnings > warnedBefore;
 }
 
 void TiffFileStruct::RefuseFailedRead(std::uint32_t index, bool tile) const
