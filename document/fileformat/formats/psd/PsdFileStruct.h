@@ -190,6 +190,8 @@ public:
     // even length); nothing and 0 for an empty tree.
     unsigned int WriteLayerTextData(const PSDLayerStruct& record);
     static std::uint32_t SetBlendMode(LayerCombiner::eMode mode);
+    // The opacity byte of a record for an opacity of 0..1: the nearest step.
+    static std::uint8_t OpacityByte(float opacity);
 
     // ---- action descriptors (the typed key/value records of text layers)
     // ReadDescriptor adds the descriptor at the current position to parent
