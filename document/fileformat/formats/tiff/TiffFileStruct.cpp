@@ -184,8 +184,10 @@ bool changesPixels(const char* text)
     // got 1"
     const bool dropped = std::strstr(text, "; tag ignored") || std::strstr(text, "; tag trimmed") ||
                          std::strncmp(text, "incorrect count for field", 25) == 0;
+    // (The ICC profile is no part of the pixels: a profile dropped is said
+    // as a profile that cannot be used, see ICCProfileBytes.)
     if (dropped)
-        return namesPixelTag(text);
+        return namesPixelTag(text) && !std::strstr(text, "\"ICC Profile\"");
     // the strips' byte counts taken from the image size ("TIFF directory is
     // missing required \"StripByteCounts\" field, calculating from
     // imagelength", "Bogus ...", "Wrong ..."), samples taken for extra ones,
@@ -647,6 +649,34 @@ unsigned short TiffFileStruct::GetResolution()
     if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)
         y = 0;
     m_resolutionNotTaken.clear();
+    if (device) {
+        // What libtiff drops or misreads in silence: a ResolutionUnit other
+        // than 1 to 3 ("Bad value 4 for \"ResolutionUnit\" tag"), and an
+        // SRATIONAL resolution below 0 (-300/1 dropped, 300/-1 taken as
+        // 300/4294967295): the screen resolution, said.
+        const qint64 at = device->pos();
+        const std::uint64_t ifd = TIFFCurrentDirOffset(m_tif);
+        std::uint32_t storedUnit = 0;
+        StoredResolution sx, sy;
+        ReadStoredResolutionTerms(*device, ifd, sx, sy);
+        if (ReadStoredUnsigned(*device, ifd, TIFFTAG_RESOLUTIONUNIT, storedUnit) &&
+            (storedUnit < RESUNIT_NONE || storedUnit > RESUNIT_CENTIMETER)) {
+            m_resolutionNotTaken = ResolutionUnitNotTakenWarning(storedUnit, xResolution);
+        } else if (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) {
+            if (sx.present && sx.negative())
+                m_resolutionNotTaken = NegativeResolutionWarning("XResolution", sx.numerator, sx.denominator, xResolution);
+            else if (sy.present && sy.negative())
+                m_resolutionNotTaken = NegativeResolutionWarning("YResolution", sy.numerator, sy.denominator, xResolution);
+            else if (sx.present && sy.present && (sx.isSigned || sy.isSigned))
+                // a term of 0 in a signed rational, as in an unsigned one below
+                m_resolutionNotTaken = ResolutionNotTakenWarning(
+                    std::uint32_t(sx.numerator), std::uint32_t(sx.denominator), std::uint32_t(sy.numerator),
+                    std::uint32_t(sy.denominator), xResolution);
+        }
+        device->seek(at);
+        if (!m_resolutionNotTaken.isEmpty())
+            return unit;
+    }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && !(x > 0 && y > 0) && device) {
         // a rational of denominator 0 (libtiff reads 5/0 as 0) or of
         // numerator 0: the screen resolution is taken, and said
@@ -723,8 +753,18 @@ QByteArray TiffFileStruct::ICCProfileBytes(QString* leftOut) const
 {
     std::uint32_t count = 0;
     void* data = nullptr;
-    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0)
+    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0) {
+        // a profile whose bytes lie (wholly or in part) past the end of the
+        // file, which libtiff drops
+        if (!m_headerOnly && leftOut && device) {
+            const qint64 at = device->pos();
+            if (StoredValuePastEnd(*device, TIFFCurrentDirOffset(m_tif), TIFFTAG_ICCPROFILE))
+                *leftOut = QCoreApplication::translate("FileFormat",
+                                                       "the value of its tag ICCProfile lies past the end of the file");
+            device->seek(at);
+        }
         return QByteArray();
+    }
     const std::uint64_t limit = ReaderLimits::current().maxProfileBytes;
     if (count > limit) {
         if (leftOut)

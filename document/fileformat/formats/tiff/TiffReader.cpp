@@ -101,6 +101,24 @@ void addStoredSamples(std::uint16_t bits, std::uint16_t format, shared_ptr<MetaD
     hints->SetValue("StoredSampleFormat", int(format));
 }
 
+// The tags of the metadata directories whose values (or the directory they
+// point to) lie past the end of the file, which the walk set aside
+// (TagsFileStruct::kPastEnd on their directory): one load warning each,
+// naming the tag and its directory. (Tags of the pixel data, read by
+// libtiff, are said by it.)
+void valuesPastEnd(const PContainerNode& dir, QStringList& out)
+{
+    if (dir.IsEmpty())
+        return;
+    for (const QString& name : dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList())
+        // (the profile is said as a profile that cannot be used)
+        if (name != QLatin1String("InterColorProfile"))
+            out << tr("The value of the tag %1 (directory %2) lies past the end of the file: it was left out")
+                   .arg(name, QString::fromLatin1(dir.GetName()));
+    for (int i = 0; i < dir.SubContainerCount(); ++i)
+        valuesPastEnd(dir.GetSubContainer(i), out);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- identity
@@ -184,6 +202,10 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         tiff.ReadMetaData(tree);
         for (const QString& leftOut : tiff.MetaDataLeftOut())
+            AddLoadWarning(leftOut);
+        QStringList pastEnd;
+        valuesPastEnd(tree.FindContainer("/TMP"), pastEnd);
+        for (const QString& leftOut : pastEnd)
             AddLoadWarning(leftOut);
         tiff.GetResolution();
         if (!tiff.ResolutionNotTaken().isEmpty())
