@@ -220,4 +220,256 @@ TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
   }
 }
 
+
+// ---------------------------------------------------------------- values past the end
+
+// An 8 x 6 RGB picture of ImageMagick's at 300 pixels per inch with an
+// ICC profile, and exiftool's Artist, ImageDescription, XMP, IPTC, EXIF and
+// GPS.
+bool writeTaggedTiff(const QString& path) {
+  return tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                        "-profile", QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/sRGB.icc"), path}) &&
+         tool(QStringLiteral("/usr/bin/exiftool"),
+              {"-q", "-overwrite_original", "-Artist=Ann Painter", "-ImageDescription=A gradient",
+               "-XMP:Title=Title", "-IPTC:Keywords=kw", "-EXIF:DateTimeOriginal=2020:01:02 03:04:05",
+               "-GPSLatitude=10", "-GPSLatitudeRef=N", path});
+}
+
+int typeSize(std::uint32_t type) {
+  static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  return type < sizeof sizes / sizeof sizes[0] ? sizes[type] : 0;
+}
+
+enum class Place {
+  AtTheEnd,    // the value moved to the end of the file, its last byte the file's
+  OneBytePast, // the same, its last byte cut off
+  AtTheSize,   // its offset the file's size
+  FarPast,     // its offset 100000 bytes past the end
+};
+
+// The value of `tag` (out of line, or the directory a pointer tag points
+// to) moved or pointed as `place` says.
+void placeValue(Tiff& t, int tag, bool pointer, Place place) {
+  const int e = t.entry(tag);
+  ASSERT_GT(e, 0) << "tag " << tag;
+  const std::uint32_t at = t.get(e + 8, 4);
+  int bytes = int(t.get(e + 4, 4)) * typeSize(t.get(e + 2, 2));
+  if (pointer) bytes = 2 + 12 * int(t.get(int(at), 2)) + 4;
+  ASSERT_GT(bytes, 4) << "a value out of line";
+  QByteArray value = t.bytes.mid(int(at), bytes);
+  switch (place) {
+  case Place::AtTheEnd:
+  case Place::OneBytePast:
+    // (a directory's last entry one byte short: its link to a next
+    // directory, which EXIF and GPS directories do not use, is not there)
+    if (place == Place::OneBytePast) value.chop(pointer ? 5 : 1);
+    if (t.bytes.size() % 2) t.bytes += '\0';  // word boundary
+    t.put(e + 8, 4, std::uint32_t(t.bytes.size()));
+    t.bytes += value;
+    break;
+  case Place::AtTheSize: t.put(e + 8, 4, std::uint32_t(t.bytes.size())); break;
+  case Place::FarPast: t.put(e + 8, 4, std::uint32_t(t.bytes.size() + 100000)); break;
+  }
+}
+
+struct PastEndTag {
+  int tag;
+  const char* name;       // as our words name it
+  const char* directory;  // the directory it points to, or null
+  bool profile;           // the ICC profile
+};
+
+const PastEndTag kPastEndTags[] = {
+    {270, "ImageDescription", nullptr, false}, {315, "Artist", nullptr, false},
+    {700, "XMLPacket", nullptr, false},        {33723, "IPTCNAA", nullptr, false},
+    {34665, "Exif IFD Pointer", "EXIF", false}, {34853, "GPSIFD", "GPS", false},
+    {34675, "ICCProfile", nullptr, true},
+};
+
+struct PlaceRow {
+  const char* name;
+  Place place;
+  bool said;  // the tag is named as left out (the profile as not used)
+};
+
+const PlaceRow kPlaces[] = {
+    {"ending at the end", Place::AtTheEnd, false},
+    {"one byte past the end", Place::OneBytePast, true},
+    {"at the file's size", Place::AtTheSize, true},
+    {"far past the end", Place::FarPast, true},
+};
+
+TEST(HostTiffWords, ValuesPastTheEndAreNamedAndThePixelsKept) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString tagged = dir.filePath("tagged.tif"), wantPng = dir.filePath("want.png");
+  ASSERT_TRUE(writeTaggedTiff(tagged));
+  {
+    const ToolRun r = convert(tagged, wantPng);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+  }
+  const QImage want(wantPng);
+  const QByteArray bytes = readAll(tagged);
+  for (const PastEndTag& tag : kPastEndTags) {
+    for (const PlaceRow& place : kPlaces) {
+      SCOPED_TRACE(std::string(tag.name) + ", " + place.name);
+      Tiff t(bytes);
+      placeValue(t, tag.tag, tag.directory != nullptr, place.place);
+      const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      QFile::remove(out);
+      const ToolRun r = convert(in, out);
+      EXPECT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_FALSE(r.err.contains(QLatin1String("corrupt"))) << r.err.toStdString();
+      // (a directory cut inside its entries is named itself)
+      const QString named =
+          tag.profile ? QStringLiteral("The embedded colour profile cannot be read (the value of its tag ICCProfile")
+          : tag.directory && place.place == Place::OneBytePast
+              ? QStringLiteral("The directory %1 runs past the end of the file.").arg(QLatin1String(tag.directory))
+              : QStringLiteral("The value of the tag %1 (directory IFD0) lies past the end of the file")
+                    .arg(QLatin1String(tag.name));
+      EXPECT_EQ(r.err.contains(named), place.said) << r.err.toStdString();
+      if (!place.said) EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      // exiftool's word on the same file: a value of the tag past the end
+      const ToolRun theirs = run(QStringLiteral("/usr/bin/exiftool"), {"-warning", "-error", in});
+      if (place.said) EXPECT_FALSE(theirs.out.trimmed().isEmpty()) << "exiftool says nothing";
+      // the pixels whole (the profile's colours aside)
+      const QImage got(out);
+      ASSERT_EQ(got.size(), want.size());
+      if (!tag.profile) EXPECT_TRUE(got == want);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- resolutions
+
+struct ResolutionRow {
+  const char* name;
+  int tag;             // 296 ResolutionUnit (SHORT), 282 XResolution (as SRATIONAL)
+  std::int32_t value;  // the unit, or the numerator
+  std::int32_t denominator;
+  double dpi;          // the resolution the painting carries, pixels per inch
+  const char* words;   // our word (a part of it); empty: none
+  bool libtiffBad;     // libtiff's tiffinfo says "Bad value"
+};
+
+const ResolutionRow kResolutionRows[] = {
+    {"unit 0", 296, 0, 0, 72, "ResolutionUnit 0 is not a unit of resolution", true},
+    {"unit 1 (none)", 296, 1, 0, 72, "", false},
+    {"unit 2 (inch)", 296, 2, 0, 300, "", false},
+    {"unit 3 (centimetre)", 296, 3, 0, 300 * 2.54, "", false},
+    {"unit 4", 296, 4, 0, 72, "ResolutionUnit 4 is not a unit of resolution", true},
+    {"unit 65535", 296, 65535, 0, 72, "ResolutionUnit 65535 is not a unit of resolution", true},
+    {"signed -300/1", 282, -300, 1, 72, "XResolution -300/1 is not a resolution (a value below 0)", true},
+    {"signed 300/-1", 282, 300, -1, 72, "XResolution 300/-1 is not a resolution (a value below 0)", false},
+    {"signed -1/1", 282, -1, 1, 72, "XResolution -1/1 is not a resolution (a value below 0)", true},
+    {"signed 0/1", 282, 0, 1, 72, "XResolution 0/1 and YResolution 300/1 are not resolutions", false},
+    {"signed 1/1", 282, 1, 1, 1, "", false},
+    {"signed 300/1", 282, 300, 1, 300, "", false},
+};
+
+TEST(HostTiffWords, ResolutionsTheFormatRulesOutAreSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                             plain}));
+  const QByteArray bytes = readAll(plain);
+  for (const ResolutionRow& row : kResolutionRows) {
+    SCOPED_TRACE(row.name);
+    Tiff t(bytes);
+    const int e = t.entry(row.tag);
+    ASSERT_GT(e, 0);
+    if (row.tag == 296) {
+      t.put(e + 8, 2, std::uint32_t(row.value));
+    } else {
+      t.put(e + 2, 2, 10);  // SRATIONAL
+      const int at = int(t.get(e + 8, 4));
+      t.put(at, 4, std::uint32_t(row.value));
+      t.put(at + 4, 4, std::uint32_t(row.denominator));
+    }
+    const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, t.bytes));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    } else {
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+    }
+    const QImage got(out);
+    ASSERT_FALSE(got.isNull());
+    EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, row.dpi, 0.02 * row.dpi);
+    const ToolRun theirs = run(QStringLiteral("/usr/bin/tiffinfo"), {in});
+    EXPECT_EQ((theirs.out + theirs.err).contains(QLatin1String("Bad value")), row.libtiffBad)
+        << (theirs.out + theirs.err).toStdString();
+  }
+}
+
+// A JPEG's EXIF XResolution whose value lies past the end of its EXIF block
+// (exiftool: "Bad offset for IFD0 XResolution"): said, the JFIF density
+// (150, the EXIF one being 600) taken. The value's last place inside the block, one byte past, at the
+// block's end and far past.
+TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.jpg");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "150", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(QStringLiteral("/usr/bin/exiftool"),
+                   {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
+                    "-EXIF:ResolutionUnit=inches", plain}));
+  const QByteArray bytes = readAll(plain);
+  // the EXIF block: the TIFF structure inside the APP1 segment
+  int at = 2, block = -1, length = 0;
+  while (at + 4 < bytes.size()) {
+    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
+      block = at + 10;
+      length = n - 8;
+      break;
+    }
+    at += 2 + n;
+  }
+  ASSERT_GT(block, 0);
+  struct Row {
+    const char* name;
+    int offset;  // of the value, in the block
+    bool said;
+  };
+  const Row rows[] = {
+      {"its last place inside the block", length - 8, false},
+      {"one byte past", length - 7, true},
+      {"at the block's end", length, true},
+      {"far past", length + 100000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tiff exif(bytes.mid(block, length));
+    const int e = exif.entry(282);
+    ASSERT_GT(e, 0);
+    exif.put(e + 8, 4, std::uint32_t(row.offset));
+    QByteArray edited = bytes;
+    edited.replace(block, length, exif.bytes);
+    const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, edited));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains(QLatin1String("The value of XResolution lies past the end of the EXIF block: 150 "
+                                           "pixels per inch were taken")),
+              row.said)
+        << r.err.toStdString();
+    const ToolRun theirs = run(QStringLiteral("/usr/bin/exiftool"), {"-warning", in});
+    EXPECT_EQ(theirs.out.contains(QLatin1String("Bad offset for IFD0 XResolution")), row.said)
+        << theirs.out.toStdString();
+    if (row.said) {
+      const QImage got(out);
+      EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, 150, 1);
+    }
+  }
+}
+
 } // namespace HostTiffWordsTests

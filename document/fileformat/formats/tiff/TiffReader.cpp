@@ -21,6 +21,7 @@
 
 #include <tiffio.h>
 
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -110,6 +111,9 @@ void valuesPastEnd(const PContainerNode& dir, QStringList& out)
 {
     if (dir.IsEmpty())
         return;
+    // a directory whose entries run past the end: those from there are lost
+    if (dir.GetAttribute(TagsFileStruct::kCut).toBool())
+        out << tr("The directory %1 runs past the end of the file.").arg(QString::fromLatin1(dir.GetName()));
     for (const QString& name : dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList())
         // (the profile is said as a profile that cannot be used)
         if (name != QLatin1String("InterColorProfile"))
@@ -205,6 +209,17 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             AddLoadWarning(leftOut);
         QStringList pastEnd;
         valuesPastEnd(tree.FindContainer("/TMP"), pastEnd);
+        // an EXIF or GPS directory whose entries run past the end, which the
+        // walk drops whole
+        for (const auto& pointer : {std::make_pair(34665u, "EXIF"), std::make_pair(34853u, "GPS")}) {
+            QIODevice* d = tiff.Device();
+            const qint64 at = d->pos();
+            const QString said = tr("The directory %1 runs past the end of the file.").arg(QLatin1String(pointer.second));
+            if (StoredPointedDirectoryCut(*d, TIFFCurrentDirOffset(tiff.Handle()), pointer.first) &&
+                !pastEnd.contains(said))
+                pastEnd << said;
+            d->seek(at);
+        }
         for (const QString& leftOut : pastEnd)
             AddLoadWarning(leftOut);
         tiff.GetResolution();

@@ -224,6 +224,36 @@ bool ReadStoredUnsigned(QIODevice& device, std::uint64_t ifd, unsigned tag, std:
     return true;
 }
 
+bool StoredPointedDirectoryCut(QIODevice& device, std::uint64_t ifd, unsigned tag)
+{
+    std::uint32_t at = 0;
+    StoredLayout l;
+    if (!storedLayoutOf(device, l) || l.big)
+        return false;
+    bool found = false;
+    qint64 where = -1;
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t t, std::uint64_t type, std::uint64_t n, qint64 w) {
+        if (t == tag && n == 1 && (type == TIFF_LONG || type == TIFF_IFD) && !found) {
+            found = true;
+            where = w;
+        }
+    });
+    if (!found || !device.seek(where))
+        return false;
+    const QByteArray b = device.read(4);
+    if (b.size() != 4)
+        return false;
+    at = std::uint32_t(l.number(b, 0, 4));
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(device.size(), 0));
+    // (one that begins past the end is named as a value past the end)
+    if (at < 8 || std::uint64_t(at) + 2 > size || !device.seek(qint64(at)))
+        return false;
+    const QByteArray c = device.read(2);
+    if (c.size() != 2)
+        return false;
+    return std::uint64_t(at) + 2 + 12 * l.number(c, 0, 2) > size;
+}
+
 bool StoredValuePastEnd(QIODevice& device, std::uint64_t ifd, unsigned tag)
 {
     StoredLayout l;

@@ -44,6 +44,11 @@ void ReadStoredResolutionTerms(QIODevice& device, std::uint64_t ifd, StoredResol
 // none.
 bool ReadStoredUnsigned(QIODevice& device, std::uint64_t ifd, unsigned tag, std::uint32_t& value);
 
+// Whether the directory at `ifd` has a one-value entry of `tag` (LONG or
+// IFD) pointing inside the file to a directory whose entries run past its
+// end (classic TIFF).
+bool StoredPointedDirectoryCut(QIODevice& device, std::uint64_t ifd, unsigned tag);
+
 // Whether the directory at `ifd` has an entry of `tag` whose values, held
 // outside the entry, run past the end of the file (classic TIFF).
 bool StoredValuePastEnd(QIODevice& device, std::uint64_t ifd, unsigned tag);
