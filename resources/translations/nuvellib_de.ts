@@ -1329,6 +1329,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Der Weißpegel %1 liegt nicht über dem Schwarzpegel %2 (Tag %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>Der Wert des Tags %1 (Verzeichnis %2) liegt hinter dem Ende der Datei: er wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>der Wert seines Tags ICCProfile liegt hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 ist keine Einheit der Auflösung (1 keine, 2 Zoll, 3 Zentimeter): %2 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 ist keine Auflösung (ein Wert unter 0): %4 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>Der Wert von %1 liegt hinter dem Ende des EXIF-Blocks: %2 Pixel pro Zoll wurden genommen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

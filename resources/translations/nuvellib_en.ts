@@ -1329,6 +1329,26 @@ Please verify the correct file name was given.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>The white level %1 is not above the black level %2 (tag %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>the value of its tag ICCProfile lies past the end of the file</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

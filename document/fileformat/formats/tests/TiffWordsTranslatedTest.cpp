@@ -1,0 +1,20 @@
+// The words the TIFF and JPEG readers give for values past the end and for
+// resolutions the format rules out (said through corvanta-host in
+// host/tests/HostTiffWordsTest.cpp) are in every catalogue.
+
+#include "Tools.h"
+
+using namespace FormatTests;
+
+TEST(TiffWordsTranslated, ValuesPastTheEndAndResolutionsRuledOut)
+{
+    expectInEveryCatalogue({
+        QStringLiteral("The value of the tag %1 (directory %2) lies past the end of the file: it was left out"),
+        QStringLiteral("the value of its tag ICCProfile lies past the end of the file"),
+        QStringLiteral("The directory %1 runs past the end of the file."),
+        QStringLiteral("ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per "
+                       "inch were taken"),
+        QStringLiteral("%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken"),
+        QStringLiteral("The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken"),
+    });
+}
