@@ -1349,6 +1349,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>Der Wert von %1 liegt hinter dem Ende des EXIF-Blocks: %2 Pixel pro Zoll wurden genommen</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>Der Ebenen- und Maskenabschnitt gibt seine Länge mit %1 Byte an, wo sein Inhalt %2 einnimmt: er wurde nach seinem Inhalt gelesen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1349,6 +1349,10 @@ Please verify the correct file name was given.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

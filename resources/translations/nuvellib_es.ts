@@ -1349,6 +1349,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>El valor de %1 está más allá del final del bloque EXIF: se tomaron %2 píxeles por pulgada</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La sección de capas y máscaras indica una longitud de %1 bytes donde su contenido ocupa %2: se leyó según su contenido</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1349,6 +1349,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>La valeur de %1 se trouve au-delà de la fin du bloc EXIF : %2 pixels par pouce ont été pris</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La section des calques et des masques indique une longueur de %1 octets là où son contenu en occupe %2 : elle a été lue d'après son contenu</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1349,6 +1349,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>Il valore di %1 si trova oltre la fine del blocco EXIF: sono stati presi %2 pixel per pollice</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La sezione dei livelli e delle maschere indica una lunghezza di %1 byte dove il suo contenuto ne occupa %2: è stata letta secondo il suo contenuto</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1349,6 +1349,10 @@ Please verify the correct file name was given.</source>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>%1 の値が EXIF ブロックの終わりより後ろにあります: 1 インチあたり %2 ピクセルを使用しました</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>レイヤーとマスクのセクションは長さを %1 バイトとしていますが、その内容は %2 バイトです: 内容に従って読み込みました</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1349,6 +1349,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>O valor de %1 fica além do fim do bloco EXIF: foram usados %2 pixels por polegada</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>A seção de camadas e máscaras indica um comprimento de %1 bytes onde seu conteúdo ocupa %2: foi lida pelo seu conteúdo</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

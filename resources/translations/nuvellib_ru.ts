@@ -1349,6 +1349,10 @@ Please verify the correct file name was given.</source>
         <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
         <translation>Значение %1 находится за концом блока EXIF: взято %2 пикселей на дюйм</translation>
     </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>Раздел слоёв и масок указывает длину %1 байт, тогда как его содержимое занимает %2: он прочитан по содержимому</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1,7 +1,8 @@
 // Our PSD saves read by psd-tools and by our reader: the opacity byte of
 // layers and groups at each rounding bound, and masks whose white part lies
-// off the canvas (at its edge, one pixel on, two million pixels off).
-// Without psd-tools (python3-psd-tools) these tests fail.
+// off the canvas (at its edge, one pixel on, two million pixels off). And
+// psd-tools' and ImageMagick's files whose layer and mask section length is
+// one byte off. Without psd-tools (python3-psd-tools) these tests fail.
 
 #include "document/DocumentData.h"
 #include "document/LayerGroup.h"
@@ -13,6 +14,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QTextStream>
 
 #include <cmath>
 #include <memory>
@@ -277,4 +279,136 @@ TEST(PsdOpacityMask, AMaskOffTheCanvasHidesItsLayerAfterTheRoundTrip)
             EXPECT_EQ(int(v), x == c.shownColumn ? 255 : 0) << "our mask, column " << x;
         }
     }
+}
+
+namespace {
+
+struct SectionLoad {
+    bool ok = false;
+    QString error;
+    QStringList warnings;
+    std::vector<std::uint8_t> merged;
+    int layers = -1;
+};
+
+SectionLoad loadSection(QByteArray bytes, bool layered, bool psb)
+{
+    SectionLoad r;
+    QBuffer buffer(&bytes);
+    FileFormatPSD psd;
+    FileFormatPSB big;
+    FileFormatBase& format = psb ? static_cast<FileFormatBase&>(big) : psd;
+    if (layered) {
+        snapshots_t snapshots;
+        r.ok = format.LoadData(&buffer, snapshots, nullptr) && !snapshots.snapshots.empty();
+        if (r.ok)
+            r.layers = int(snapshots.snapshots.front().document->Root()->Children().size());
+    } else {
+        PixelPlane plane;
+        ProfilePtr profile;
+        shared_ptr<MetaData> metadata(new MetaData);
+        r.ok = format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr);
+        if (r.ok)
+            r.merged = samples(plane, colourOrderInterop(plane.channelSet(DataStorage::cfColor).colorSpace()),
+                               sampleBytesInterop(plane.colorChannelType()));
+    }
+    r.error = format.ErrorText();
+    r.warnings = format.LoadWarnings();
+    return r;
+}
+
+} // namespace
+
+// Every file of make-psd-cases.py (psd-tools' records and ImageMagick's
+// files) with the length of its layer and mask section as written, one byte
+// less and one byte more: psd-tools says the section is broken (one less:
+// "LayerAndMaskInformation is broken: current fp=..., expected=...") or
+// refuses the file (one more); we say so and read the section by its
+// contents, to the same merged image and layers as the file as written.
+TEST(PsdOpacityMask, ASectionLengthOneByteOffIsSaidAndReadByItsContents)
+{
+    QString why;
+    if (!psdToolsPresent(&why))
+        FAIL() << why.toStdString();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    bool ok = false;
+    runTool(kPythonInterop, {QStringLiteral(CORVANTA_TEST_DATA "/make-psd-cases.py"), dir->path()}, &ok);
+    ASSERT_TRUE(ok);
+    QFile list(dir->path() + "/cases.txt");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QTextStream in(&list);
+    int cases = 0, said1 = 0;
+    QStringList unsaid;
+    const QString said = QStringLiteral("The layer and mask section gives its length as");
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(' ', Qt::SkipEmptyParts);
+        if (parts.size() != 2)
+            continue;
+        ++cases;
+        const QString path = dir->path() + "/" + parts[1];
+        const bool psb = parts[1].endsWith(QLatin1String(".psb"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        // the section's length field: after the header (26), the colour
+        // mode data and the image resources, each with its 4-byte length
+        auto be = [&](int at, int n) {
+            std::uint64_t v = 0;
+            for (int i = 0; i < n; ++i)
+                v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        int at = 26;
+        at += 4 + int(be(at, 4));
+        at += 4 + int(be(at, 4));
+        const int width = psb ? 8 : 4;
+        const std::uint64_t length = be(at, width);
+        const SectionLoad plain = loadSection(bytes, false, psb), layered = loadSection(bytes, true, psb);
+        ASSERT_TRUE(plain.ok && layered.ok) << parts[0].toStdString();
+        for (int delta : {-1, 0, 1}) {
+            SCOPED_TRACE(parts[0].toStdString() + " " + std::to_string(delta));
+            if (length == 0 && delta < 0)
+                continue;
+            QByteArray edited = bytes;
+            const std::uint64_t v = length + std::uint64_t(std::int64_t(delta));
+            for (int i = 0; i < width; ++i)
+                edited[at + i] = char((v >> (8 * (width - 1 - i))) & 0xFF);
+            const SectionLoad p = loadSection(edited, false, psb), l = loadSection(edited, true, psb);
+            // psd-tools' word on the same file
+            const QString copy = dir->path() + "/edited" + (psb ? ".psb" : ".psd");
+            QFile out(copy);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(edited);
+            out.close();
+            QProcess py;
+            py.start(QString::fromLatin1(kPythonInterop),
+                     {"-c", "import sys, logging\nlogging.basicConfig(level=logging.WARNING)\n"
+                            "from psd_tools import PSDImage\nPSDImage.open(sys.argv[1]).topil()\n",
+                      copy});
+            ASSERT_TRUE(py.waitForFinished(60000));
+            const bool theySay = py.exitCode() != 0 || !py.readAllStandardError().trimmed().isEmpty();
+            // Where psd-tools says the section is broken we say it, and read
+            // the file as written; where it says nothing (the length as
+            // written) neither do we.
+            EXPECT_EQ(p.warnings.join('\n').contains(said), theySay) << p.warnings.join('\n').toStdString();
+            EXPECT_EQ(l.warnings.join('\n').contains(said), theySay) << l.warnings.join('\n').toStdString();
+            if (delta == 0)
+                EXPECT_FALSE(theySay) << "psd-tools, the file as written";
+            else if (theySay)
+                ++said1;
+            else
+                unsaid << parts[0] + QStringLiteral(" %1").arg(delta);
+            if (delta == 0 || theySay) {
+                ASSERT_TRUE(p.ok) << p.error.toStdString();
+                ASSERT_TRUE(l.ok) << l.error.toStdString();
+                EXPECT_EQ(p.merged, plain.merged);
+                EXPECT_EQ(l.layers, layered.layers);
+            }
+        }
+    }
+    EXPECT_GE(cases, 20);
+    // every file one byte less and one byte more
+    EXPECT_EQ(said1, 2 * cases);
+    EXPECT_EQ(unsaid, QStringList());
 }

@@ -1,6 +1,8 @@
 // The words the TIFF and JPEG readers give for values past the end and for
 // resolutions the format rules out (said through corvanta-host in
-// host/tests/HostTiffWordsTest.cpp) are in every catalogue.
+// host/tests/HostTiffWordsTest.cpp), and the PSD reader's for a layer and
+// mask section length that is not its contents' (PsdOpacityMaskTest.cpp),
+// are in every catalogue.
 
 #include "Tools.h"
 
@@ -16,5 +18,7 @@ TEST(TiffWordsTranslated, ValuesPastTheEndAndResolutionsRuledOut)
                        "inch were taken"),
         QStringLiteral("%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken"),
         QStringLiteral("The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken"),
+        QStringLiteral("The layer and mask section gives its length as %1 bytes where its contents take %2: it was "
+                       "read by its contents"),
     });
 }
