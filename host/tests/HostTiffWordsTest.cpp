@@ -25,7 +25,7 @@ const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
 const QString kMagick = QStringLiteral("/usr/bin/convert");  // imagemagick (scripts/install-deps.sh)
 const QString kTiffcp = QStringLiteral("/usr/bin/tiffcp");   // libtiff-tools
 const QString kTiffset = QStringLiteral("/usr/bin/tiffset"); // libtiff-tools
-const QString kPython = QStringLiteral("/usr/bin/python3");  // python3-pil, python3-opencv
+const QString kPython = QStringLiteral("/usr/bin/python3");  // python3-pil, python3-opencv, python3-tifffile
 
 struct ToolRun {
   int status = -1;
@@ -469,6 +469,61 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
       const QImage got(out);
       EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, 150, 1);
     }
+  }
+}
+
+// ---------------------------------------------------------------- SGILog
+
+// Float pictures in SGILog (LogLuv, the float TIFF OpenCV writes; LogL for
+// one channel), which ImageMagick reads: refused by name, never as a bare
+// "Unsupported color space!". The same floats uncompressed are read.
+TEST(HostTiffWords, SgiLogPicturesAreNamed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString rgb = dir.filePath("float-rgb.tif"), grey = dir.filePath("float-grey.tif");
+  // (tifffile's float TIFFs: ImageMagick's float writer fails on its own
+  // Predictor tag)
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np, tifffile\n"
+                                   "a = np.zeros((6, 8, 3), np.float32)\n"
+                                   "a[:, :, 0] = np.linspace(0, 1, 8)\na[:, :, 2] = 0.5\n"
+                                   "tifffile.imwrite(sys.argv[1], a, photometric='rgb')\n"
+                                   "tifffile.imwrite(sys.argv[2], a[:, :, 0], photometric='minisblack')\n",
+                             rgb, grey}));
+  const QString opencv = dir.filePath("opencv.tif"), logluv = dir.filePath("logluv.tif"),
+                logl = dir.filePath("logl.tif");
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, cv2, numpy as np\n"
+                                   "a = np.zeros((6, 8, 3), np.float32)\n"
+                                   "a[:, :, 2] = np.linspace(0, 1, 8)\na[:, :, 1] = 0.25\n"
+                                   "assert cv2.imwrite(sys.argv[1], a)\n",
+                             opencv}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", rgb, logluv}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", grey, logl}));
+  struct Row {
+    const char* name;
+    QString file;
+    int status;
+    const char* words;
+  };
+  const Row rows[] = {
+      {"float RGB", rgb, 0, ""},
+      {"float grey", grey, 0, ""},
+      {"OpenCV's float RGB", opencv, 3, "LogLuv (photometric 32845, compression SGILog)"},
+      {"tiffcp's SGILog RGB", logluv, 3, "LogLuv (photometric 32845, compression SGILog)"},
+      {"tiffcp's SGILog grey", logl, 3, "LogL (photometric 32844, compression SGILog)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString out = dir.filePath("out.png");
+    QFile::remove(out);
+    const ToolRun r = convert(row.file, out);
+    EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+      EXPECT_FALSE(r.err.contains(QLatin1String("Unsupported color space!"))) << r.err.toStdString();
+    }
+    EXPECT_EQ(QFile::exists(out), row.status == 0);
+    // ImageMagick reads every one of them
+    EXPECT_TRUE(tool(kMagick, {row.file, dir.filePath("magick.png")}));
   }
 }
 

@@ -1353,6 +1353,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>Der Ebenen- und Maskenabschnitt gibt seine Länge mit %1 Byte an, wo sein Inhalt %2 einnimmt: er wurde nach seinem Inhalt gelesen</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Nicht unterstützter Farbraum: %1 (Photometrie %2, Kompression %3), CIE-XYZ-Gleitkommafarben, die dieses Programm nicht liest</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

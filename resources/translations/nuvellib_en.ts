@@ -1353,6 +1353,10 @@ Please verify the correct file name was given.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1353,6 +1353,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>La sección de capas y máscaras indica una longitud de %1 bytes donde su contenido ocupa %2: se leyó según su contenido</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espacio de color no admitido: %1 (fotometría %2, compresión %3), colores CIE XYZ de coma flotante que este programa no lee</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

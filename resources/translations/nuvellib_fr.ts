@@ -1353,6 +1353,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>La section des calques et des masques indique une longueur de %1 octets là où son contenu en occupe %2 : elle a été lue d'après son contenu</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espace colorimétrique non pris en charge : %1 (photométrie %2, compression %3), des couleurs CIE XYZ en virgule flottante que ce programme ne lit pas</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

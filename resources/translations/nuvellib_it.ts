@@ -1353,6 +1353,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>La sezione dei livelli e delle maschere indica una lunghezza di %1 byte dove il suo contenuto ne occupa %2: è stata letta secondo il suo contenuto</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Spazio colore non supportato: %1 (fotometria %2, compressione %3), colori CIE XYZ in virgola mobile che questo programma non legge</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

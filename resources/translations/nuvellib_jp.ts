@@ -1353,6 +1353,10 @@ Please verify the correct file name was given.</source>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>レイヤーとマスクのセクションは長さを %1 バイトとしていますが、その内容は %2 バイトです: 内容に従って読み込みました</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>サポートされていない色空間: %1 (測光 %2、圧縮 %3)。このプログラムが読み込まない CIE XYZ 浮動小数点の色です</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1353,6 +1353,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>A seção de camadas e máscaras indica um comprimento de %1 bytes onde seu conteúdo ocupa %2: foi lida pelo seu conteúdo</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espaço de cor não suportado: %1 (fotometria %2, compressão %3), cores CIE XYZ de ponto flutuante que este programa não lê</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1353,6 +1353,10 @@ Please verify the correct file name was given.</source>
         <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
         <translation>Раздел слоёв и масок указывает длину %1 байт, тогда как его содержимое занимает %2: он прочитан по содержимому</translation>
     </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Неподдерживаемое цветовое пространство: %1 (фотометрия %2, сжатие %3) — цвета CIE XYZ с плавающей точкой, которые эта программа не читает</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -18,6 +18,8 @@ TEST(TiffWordsTranslated, ValuesPastTheEndAndResolutionsRuledOut)
                        "inch were taken"),
         QStringLiteral("%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken"),
         QStringLiteral("The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken"),
+        QStringLiteral("Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours "
+                       "this program does not read"),
         QStringLiteral("The layer and mask section gives its length as %1 bytes where its contents take %2: it was "
                        "read by its contents"),
     });

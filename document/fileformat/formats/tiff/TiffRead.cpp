@@ -576,6 +576,21 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
     // that ends.
     if (compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(compression))
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
+    // SGILog's logarithmic luminance (LogL) and luminance with chromaticity
+    // (LogLuv, the float TIFF OpenCV writes) hold CIE XYZ floats that no
+    // colour space of the planes takes: refused by name.
+    std::uint16_t photometric = 0;
+    if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 &&
+        (photometric == PHOTOMETRIC_LOGLUV || photometric == PHOTOMETRIC_LOGL))
+        throw FileFormatError(
+            ErrorKind::Unsupported,
+            tr("Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this "
+               "program does not read")
+                .arg(photometric == PHOTOMETRIC_LOGLUV ? QStringLiteral("LogLuv") : QStringLiteral("LogL"))
+                .arg(photometric)
+                .arg(compression == COMPRESSION_SGILOG     ? QStringLiteral("SGILog")
+                     : compression == COMPRESSION_SGILOG24 ? QStringLiteral("SGILog24")
+                                                           : QString::number(compression)));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();
