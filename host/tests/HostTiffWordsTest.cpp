@@ -14,7 +14,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -474,10 +476,11 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
 
 // ---------------------------------------------------------------- SGILog
 
-// Float pictures in SGILog (LogLuv, the float TIFF OpenCV writes; LogL for
-// one channel), which ImageMagick reads: refused by name, never as a bare
-// "Unsupported color space!". The same floats uncompressed are read.
-TEST(HostTiffWords, SgiLogPicturesAreNamed) {
+// Float pictures in SGILog: LogLuv (the float TIFF OpenCV writes, CIE XYZ
+// that libtiff decodes into floats) read as sRGB, to OpenCV's own reading
+// of its file within a level; LogL (a luminance alone) refused by name,
+// never as a bare "Unsupported color space!". ImageMagick reads every one.
+TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString rgb = dir.filePath("float-rgb.tif"), grey = dir.filePath("float-grey.tif");
@@ -489,27 +492,34 @@ TEST(HostTiffWords, SgiLogPicturesAreNamed) {
                                    "tifffile.imwrite(sys.argv[1], a, photometric='rgb')\n"
                                    "tifffile.imwrite(sys.argv[2], a[:, :, 0], photometric='minisblack')\n",
                              rgb, grey}));
-  const QString opencv = dir.filePath("opencv.tif"), logluv = dir.filePath("logluv.tif"),
-                logl = dir.filePath("logl.tif");
+  const QString opencv = dir.filePath("opencv.tif"), opencvRead = dir.filePath("opencv-read.png"),
+                logluv = dir.filePath("logluv.tif"), logl = dir.filePath("logl.tif");
+  // OpenCV's file of a ramp of red over a green of 0.25 and blue rising by
+  // rows, and OpenCV's own reading of it (linear floats) on the sRGB curve
   ASSERT_TRUE(tool(kPython, {"-c", "import sys, cv2, numpy as np\n"
                                    "a = np.zeros((6, 8, 3), np.float32)\n"
                                    "a[:, :, 2] = np.linspace(0, 1, 8)\na[:, :, 1] = 0.25\n"
-                                   "assert cv2.imwrite(sys.argv[1], a)\n",
-                             opencv}));
+                                   "a[:, :, 0] = np.linspace(0, 0.8, 6)[:, None]\n"
+                                   "assert cv2.imwrite(sys.argv[1], a)\n"
+                                   "b = np.clip(cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED), 0, 1)\n"
+                                   "s = np.where(b <= 0.0031308, 12.92 * b, 1.055 * b ** (1 / 2.4) - 0.055)\n"
+                                   "assert cv2.imwrite(sys.argv[2], np.round(s * 255).astype(np.uint8))\n",
+                             opencv, opencvRead}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", rgb, logluv}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", grey, logl}));
   struct Row {
     const char* name;
     QString file;
     int status;
-    const char* words;
+    const char* words;  // a part of what is said; empty: no refusal
+    QString theirs;     // the outside reading the picture is equal to, within a level
   };
   const Row rows[] = {
-      {"float RGB", rgb, 0, ""},
-      {"float grey", grey, 0, ""},
-      {"OpenCV's float RGB", opencv, 3, "LogLuv (photometric 32845, compression SGILog)"},
-      {"tiffcp's SGILog RGB", logluv, 3, "LogLuv (photometric 32845, compression SGILog)"},
-      {"tiffcp's SGILog grey", logl, 3, "LogL (photometric 32844, compression SGILog)"},
+      {"float RGB", rgb, 0, "", QString()},
+      {"float grey", grey, 0, "", QString()},
+      {"OpenCV's float RGB (LogLuv)", opencv, 0, "", opencvRead},
+      {"tiffcp's SGILog RGB (LogLuv)", logluv, 0, "", QString()},
+      {"tiffcp's SGILog grey (LogL)", logl, 3, "LogL (photometric 32844, compression SGILog)", QString()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -517,12 +527,26 @@ TEST(HostTiffWords, SgiLogPicturesAreNamed) {
     QFile::remove(out);
     const ToolRun r = convert(row.file, out);
     EXPECT_EQ(r.status, row.status) << r.err.toStdString();
-    if (*row.words) {
-      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
-      EXPECT_FALSE(r.err.contains(QLatin1String("Unsupported color space!"))) << r.err.toStdString();
-    }
+    EXPECT_FALSE(r.err.contains(QLatin1String("Unsupported color space!"))) << r.err.toStdString();
+    if (*row.words) EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
     EXPECT_EQ(QFile::exists(out), row.status == 0);
-    // ImageMagick reads every one of them
+    if (!row.theirs.isEmpty()) {
+      const QImage got = QImage(out).convertToFormat(QImage::Format_RGB32);
+      const QImage want = QImage(row.theirs).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(got.size(), want.size());
+      int worst = 0;
+      for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+          const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+          const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+          if (d > 1 && worst <= 1)
+            ADD_FAILURE() << "at " << x << "," << y << ": " << qRed(a) << " " << qGreen(a) << " " << qBlue(a)
+                          << " where OpenCV reads " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
+          worst = std::max(worst, d);
+        }
+      EXPECT_LE(worst, 1);
+    }
     EXPECT_TRUE(tool(kMagick, {row.file, dir.filePath("magick.png")}));
   }
 }

@@ -628,6 +628,15 @@ ColorSpace TiffFileStruct::GetColorSpace()
         return DataStorage::csNone;
     case PHOTOMETRIC_CIELAB:
         return DataStorage::csLab;
+    case PHOTOMETRIC_LOGLUV:
+        // SGILog's codec decodes into CIE XYZ floats (three 32-bit samples,
+        // the directory's BitsPerSample and SampleFormat set so), which the
+        // reader makes sRGB
+        if (compression == COMPRESSION_SGILOG || compression == COMPRESSION_SGILOG24) {
+            TIFFSetField(m_tif, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_FLOAT);
+            return DataStorage::csRGB;
+        }
+        return DataStorage::csNone;
     default:
         return DataStorage::csNone;
     }
