@@ -27,7 +27,7 @@ PACKAGES=(
   # references that tests compare against (never linked into the product)
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck
-  libtiff-tools python3-tifffile python3-scipy python3-psd-tools
+  libtiff-tools python3-tifffile python3-scipy python3-psd-tools python3-pil
   # GIMP's legacy layer modes beside our blend modes (gimp-console, batch mode)
   gimp
   # camera RAW references: sensor data and developed pictures (never linked into the product)

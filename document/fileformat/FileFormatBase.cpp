@@ -190,6 +190,32 @@ QString ResolutionNotTakenWarning(std::uint32_t xNumerator, std::uint32_t xDenom
         .arg(taken);
 }
 
+QString ResolutionUnitNotTakenWarning(std::uint32_t unit, double taken)
+{
+    return QCoreApplication::translate("FileFormat", "ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, "
+                                                     "3 centimetre): %2 pixels per inch were taken")
+        .arg(unit)
+        .arg(taken);
+}
+
+QString NegativeResolutionWarning(const char* tag, std::int64_t numerator, std::int64_t denominator, double taken)
+{
+    return QCoreApplication::translate("FileFormat", "%1 %2/%3 is not a resolution (a value below 0): %4 pixels per "
+                                                     "inch were taken")
+        .arg(QLatin1String(tag))
+        .arg(static_cast<long long>(numerator))
+        .arg(static_cast<long long>(denominator))
+        .arg(taken);
+}
+
+QString ResolutionPastBlockWarning(const char* tag, double taken)
+{
+    return QCoreApplication::translate("FileFormat", "The value of %1 lies past the end of the EXIF block: %2 pixels "
+                                                     "per inch were taken")
+        .arg(QLatin1String(tag))
+        .arg(taken);
+}
+
 QString PictureDamage(const shared_ptr<MetaData>& metadata)
 {
     if (!metadata || !metadata->IsExistSection("/TMP/FileHints"))

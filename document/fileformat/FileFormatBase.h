@@ -236,6 +236,15 @@ QString ResolutionNotHeldWarning(const char* field, double x, double y, double w
 // Empty when all four terms are not 0 (nothing to say).
 QString ResolutionNotTakenWarning(std::uint32_t xNumerator, std::uint32_t xDenominator, std::uint32_t yNumerator,
                                   std::uint32_t yDenominator, double taken);
+// The same readers' words for the other resolutions the format rules out,
+// for which the screen resolution `taken` is used: a ResolutionUnit other
+// than 1 (none), 2 (inch) and 3 (centimetre), as stored; a resolution
+// stored as a signed rational below 0 (`tag` XResolution or YResolution,
+// with its terms); a resolution whose value lies past the end of its block
+// (a JPEG's EXIF block).
+QString ResolutionUnitNotTakenWarning(std::uint32_t unit, double taken);
+QString NegativeResolutionWarning(const char* tag, std::int64_t numerator, std::int64_t denominator, double taken);
+QString ResolutionPastBlockWarning(const char* tag, double taken);
 
 // Whether a document of one layer says more than its flat image: a kind
 // other than pixels, a mask, a name of its own (not "Background" or

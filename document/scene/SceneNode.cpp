@@ -151,10 +151,11 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& local)
     }
     const IRect old = maskBounds;
     const IRect fresh = l->MaskOpacityBounds().translated(l->MaskOffset());
-    if (!fresh.isEmpty())
-        maskBounds = fresh & IRect(size);
-    else
-        maskBounds = IRect(0, 0, 1, 1);
+    // Outside its samples above 0 a mask is 0, its default colour: a mask
+    // whose samples above 0 all lie off the canvas (or that has none) hides
+    // the layer on the whole canvas. Such a mask is kept as one sample of 0.
+    const IRect onCanvas = fresh & IRect(size);
+    maskBounds = onCanvas.isEmpty() ? IRect(0, 0, 1, 1) : onCanvas;
     Region r = pendingDirty[chMask];
     DataChannel* cacheMask = maskCache.levels[0].plane.channelReadWrite(chMask);
     if (!old.isEmpty()) {
@@ -169,7 +170,7 @@ void cBaseNodeSG::SyncSourceMask(ChannelsDirty& local)
     }
     local.Include(chAlpha, r);
     pendingDirty.ClipTo(chMask, maskBounds);
-    if (!fresh.isEmpty() && pendingDirty.channels().has(chMask)) {
+    if (!onCanvas.isEmpty() && pendingDirty.channels().has(chMask)) {
         Region m = pendingDirty[chMask];
         const IPoint off = l->MaskOffset();
         if (off.x % 64 == 0 && off.y % 64 == 0)

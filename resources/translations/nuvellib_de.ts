@@ -1339,6 +1339,34 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Der Weißpegel %1 liegt nicht über dem Schwarzpegel %2 (Tag %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>Der Wert des Tags %1 (Verzeichnis %2) liegt hinter dem Ende der Datei: er wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>der Wert seines Tags ICCProfile liegt hinter dem Ende der Datei</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 ist keine Einheit der Auflösung (1 keine, 2 Zoll, 3 Zentimeter): %2 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 ist keine Auflösung (ein Wert unter 0): %4 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>Der Wert von %1 liegt hinter dem Ende des EXIF-Blocks: %2 Pixel pro Zoll wurden genommen</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>Der Ebenen- und Maskenabschnitt gibt seine Länge mit %1 Byte an, wo sein Inhalt %2 einnimmt: er wurde nach seinem Inhalt gelesen</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Nicht unterstützter Farbraum: %1 (Photometrie %2, Kompression %3), CIE-XYZ-Gleitkommafarben, die dieses Programm nicht liest</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

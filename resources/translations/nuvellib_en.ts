@@ -1339,6 +1339,34 @@ Please verify the correct file name was given.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>The white level %1 is not above the black level %2 (tag %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>the value of its tag ICCProfile lies past the end of the file</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

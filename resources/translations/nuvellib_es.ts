@@ -1339,6 +1339,34 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>El nivel de blanco %1 no está por encima del nivel de negro %2 (etiqueta %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>El valor de la etiqueta %1 (directorio %2) está más allá del final del archivo: se omitió</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>el valor de su etiqueta ICCProfile está más allá del final del archivo</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 no es una unidad de resolución (1 ninguna, 2 pulgada, 3 centímetro): se tomaron %2 píxeles por pulgada</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 no es una resolución (un valor menor que 0): se tomaron %4 píxeles por pulgada</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>El valor de %1 está más allá del final del bloque EXIF: se tomaron %2 píxeles por pulgada</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La sección de capas y máscaras indica una longitud de %1 bytes donde su contenido ocupa %2: se leyó según su contenido</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espacio de color no admitido: %1 (fotometría %2, compresión %3), colores CIE XYZ de coma flotante que este programa no lee</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

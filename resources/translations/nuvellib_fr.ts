@@ -1339,6 +1339,34 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Le niveau de blanc %1 n’est pas au-dessus du niveau de noir %2 (balise %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>La valeur de la balise %1 (répertoire %2) se trouve au-delà de la fin du fichier : elle a été laissée de côté</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>la valeur de sa balise ICCProfile se trouve au-delà de la fin du fichier</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 n'est pas une unité de résolution (1 aucune, 2 pouce, 3 centimètre) : %2 pixels par pouce ont été pris</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 n'est pas une résolution (une valeur inférieure à 0) : %4 pixels par pouce ont été pris</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>La valeur de %1 se trouve au-delà de la fin du bloc EXIF : %2 pixels par pouce ont été pris</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La section des calques et des masques indique une longueur de %1 octets là où son contenu en occupe %2 : elle a été lue d'après son contenu</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espace colorimétrique non pris en charge : %1 (photométrie %2, compression %3), des couleurs CIE XYZ en virgule flottante que ce programme ne lit pas</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

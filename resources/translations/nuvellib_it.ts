@@ -1339,6 +1339,34 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Il livello del bianco %1 non è sopra il livello del nero %2 (tag %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>Il valore del tag %1 (directory %2) si trova oltre la fine del file: è stato tralasciato</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>il valore del suo tag ICCProfile si trova oltre la fine del file</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 non è un'unità di risoluzione (1 nessuna, 2 pollice, 3 centimetro): sono stati presi %2 pixel per pollice</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 non è una risoluzione (un valore minore di 0): sono stati presi %4 pixel per pollice</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>Il valore di %1 si trova oltre la fine del blocco EXIF: sono stati presi %2 pixel per pollice</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>La sezione dei livelli e delle maschere indica una lunghezza di %1 byte dove il suo contenuto ne occupa %2: è stata letta secondo il suo contenuto</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Spazio colore non supportato: %1 (fotometria %2, compressione %3), colori CIE XYZ in virgola mobile che questo programma non legge</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1339,6 +1339,34 @@ Please verify the correct file name was given.</source>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>白レベル %1 が黒レベル %2（タグ %3）より大きくありません。</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>タグ %1 (ディレクトリ %2) の値がファイルの終わりより後ろにあります: 読み込まれませんでした</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>そのタグ ICCProfile の値がファイルの終わりより後ろにあります</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 は解像度の単位ではありません (1 なし、2 インチ、3 センチメートル): 1 インチあたり %2 ピクセルを使用しました</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 は解像度ではありません (0 未満の値): 1 インチあたり %4 ピクセルを使用しました</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>%1 の値が EXIF ブロックの終わりより後ろにあります: 1 インチあたり %2 ピクセルを使用しました</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>レイヤーとマスクのセクションは長さを %1 バイトとしていますが、その内容は %2 バイトです: 内容に従って読み込みました</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>サポートされていない色空間: %1 (測光 %2、圧縮 %3)。このプログラムが読み込まない CIE XYZ 浮動小数点の色です</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

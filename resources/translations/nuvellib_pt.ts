@@ -1339,6 +1339,34 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>O nível de branco %1 não está acima do nível de preto %2 (etiqueta %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>O valor da etiqueta %1 (diretório %2) fica além do fim do arquivo: foi deixado de fora</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>o valor da sua etiqueta ICCProfile fica além do fim do arquivo</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 não é uma unidade de resolução (1 nenhuma, 2 polegada, 3 centímetro): foram usados %2 pixels por polegada</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 não é uma resolução (um valor abaixo de 0): foram usados %4 pixels por polegada</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>O valor de %1 fica além do fim do bloco EXIF: foram usados %2 pixels por polegada</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>A seção de camadas e máscaras indica um comprimento de %1 bytes onde seu conteúdo ocupa %2: foi lida pelo seu conteúdo</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Espaço de cor não suportado: %1 (fotometria %2, compressão %3), cores CIE XYZ de ponto flutuante que este programa não lê</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

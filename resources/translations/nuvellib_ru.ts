@@ -1339,6 +1339,34 @@ Please verify the correct file name was given.</source>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Уровень белого %1 не выше уровня чёрного %2 (тег %3).</translation>
     </message>
+    <message>
+        <source>The value of the tag %1 (directory %2) lies past the end of the file: it was left out</source>
+        <translation>Значение тега %1 (каталог %2) находится за концом файла: оно не прочитано</translation>
+    </message>
+    <message>
+        <source>the value of its tag ICCProfile lies past the end of the file</source>
+        <translation>значение его тега ICCProfile находится за концом файла</translation>
+    </message>
+    <message>
+        <source>ResolutionUnit %1 is not a unit of resolution (1 none, 2 inch, 3 centimetre): %2 pixels per inch were taken</source>
+        <translation>ResolutionUnit %1 не является единицей разрешения (1 нет, 2 дюйм, 3 сантиметр): взято %2 пикселей на дюйм</translation>
+    </message>
+    <message>
+        <source>%1 %2/%3 is not a resolution (a value below 0): %4 pixels per inch were taken</source>
+        <translation>%1 %2/%3 не является разрешением (значение меньше 0): взято %4 пикселей на дюйм</translation>
+    </message>
+    <message>
+        <source>The value of %1 lies past the end of the EXIF block: %2 pixels per inch were taken</source>
+        <translation>Значение %1 находится за концом блока EXIF: взято %2 пикселей на дюйм</translation>
+    </message>
+    <message>
+        <source>The layer and mask section gives its length as %1 bytes where its contents take %2: it was read by its contents</source>
+        <translation>Раздел слоёв и масок указывает длину %1 байт, тогда как его содержимое занимает %2: он прочитан по содержимому</translation>
+    </message>
+    <message>
+        <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
+        <translation>Неподдерживаемое цветовое пространство: %1 (фотометрия %2, сжатие %3) — цвета CIE XYZ с плавающей точкой, которые эта программа не читает</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

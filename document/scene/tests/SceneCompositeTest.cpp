@@ -75,6 +75,65 @@ TEST(SceneComposite, MaskCutsTheLayer)
     expectPixel(p, 100, 10, kCompositeWhite, 0, "outside the mask");
 }
 
+// A mask is 0 outside its samples above 0: a mask whose white part lies
+// wholly off the canvas hides the layer on all of it, and one column or row
+// of it on the canvas shows the layer there alone. Each side of the canvas,
+// the white part one pixel off (its edge at the canvas's edge), one pixel
+// on, and two million pixels off.
+TEST(SceneComposite, MaskOffTheCanvasHidesTheLayerOutsideItsWhitePart)
+{
+    const int W = kCompositeDoc.width, H = kCompositeDoc.height;
+    const ISize maskSize(10, 12);
+    struct Case {
+        const char* name;
+        IPoint maskOffset;
+        IRect shown; // the canvas pixels the layer shows at (empty: none)
+    };
+    const Case cases[] = {
+        {"left, its edge at 0", IPoint(-10, 20), IRect()},
+        {"left, one column on", IPoint(-9, 20), IRect(0, 20, 1, 32)},
+        {"left, far off", IPoint(-2000000, 20), IRect()},
+        {"right, its edge at the width", IPoint(W, 30), IRect()},
+        {"right, one column on", IPoint(W - 1, 30), IRect(W - 1, 30, W, 42)},
+        {"right, far off", IPoint(2000000, 30), IRect()},
+        {"top, its edge at 0", IPoint(40, -12), IRect()},
+        {"top, one row on", IPoint(40, -11), IRect(40, 0, 50, 1)},
+        {"top, far off", IPoint(40, -2000000), IRect()},
+        {"bottom, its edge at the height", IPoint(50, H), IRect()},
+        {"bottom, one row on", IPoint(50, H - 1), IRect(50, H - 1, 60, H)},
+        {"bottom, far off", IPoint(50, 2000000), IRect()},
+        {"far off on both axes", IPoint(2000000, -2000000), IRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = makeDocument(kCompositeDoc);
+        addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), kCompositeWhite));
+        shared_ptr<Layer> red = makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 0, 0, 255});
+        red->SetMask(makeMask(maskSize, IRect(maskSize)));
+        red->SetMaskOffset(c.maskOffset);
+        ChannelSet blend = rgba();
+        blend.add(DataStorage::chMask);
+        red->SetBlendChannels(blend);
+        addOnTop(*doc, red);
+        TestGraph g;
+        g.build(doc);
+        const PixelPlane& p = g.composeLevel(0);
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool shown = c.shown.contains(IPoint(x, y));
+                const Rgba want = shown ? Rgba{255, 0, 0, 255} : kCompositeWhite;
+                const Rgba got = pixel(p, x, y);
+                if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) {
+                    if (wrong++ < 3)
+                        ADD_FAILURE() << "at " << x << "," << y << " " << (shown ? "red" : "white") << " wanted, "
+                                      << int(got.r) << "," << int(got.g) << "," << int(got.b) << " got";
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(SceneComposite, MaskIgnoredWithoutMaskInTheBlendChannels)
 {
     auto doc = makeDocument(kCompositeDoc);

@@ -490,7 +490,17 @@ bool JpegReader::readMetaData(PContainerNode tree)
             }
             PDataNode xr = ifd0.GetDataNode("XResolution"), yr = ifd0.GetDataNode("YResolution"),
                       ru = ifd0.GetDataNode("ResolutionUnit");
-            if (xr.ValueCount() > 0 && yr.ValueCount() > 0 && ru.ValueCount() > 0) {
+            // A resolution whose value lies past the end of the EXIF block
+            // (set aside by the walk) is none: the JFIF density stays, said.
+            const QStringList pastEnd = ifd0.GetAttribute(TagsFileStruct::kPastEnd).toStringList();
+            for (const char* tag : {"XResolution", "YResolution"})
+                if (exifResolutionNotTaken.isEmpty() && pastEnd.contains(QLatin1String(tag)))
+                    exifResolutionNotTaken = ResolutionPastBlockWarning(tag, xResolution);
+            if (exifResolutionNotTaken.isEmpty() && ru.ValueCount() > 0 &&
+                (ru.GetUIntValue(0) < 1 || ru.GetUIntValue(0) > 3))
+                exifResolutionNotTaken = ResolutionUnitNotTakenWarning(ru.GetUIntValue(0), xResolution);
+            if (exifResolutionNotTaken.isEmpty() && xr.ValueCount() > 0 && yr.ValueCount() > 0 &&
+                ru.ValueCount() > 0) {
                 const unsigned unit = ru.GetUIntValue(0);
                 const double x = xr.GetDoubleValue(0), y = yr.GetDoubleValue(0);
                 // (A term of 0, 5/0 read as an infinity among them, is no

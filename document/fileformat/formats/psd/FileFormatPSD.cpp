@@ -228,6 +228,8 @@ bool FileFormatPSD::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr& 
         // The merged image follows the layer and mask information, whose
         // records are not needed for it.
         psd.SkipLayerAndMaskInfo(psd.imageResourcesEnd);
+        if (!psd.sectionLengthWarning.isEmpty())
+            AddLoadWarning(psd.sectionLengthWarning);
         // Damaged resources (a profile cut by their end among them) are said
         // here as the layered load says them.
         if (!psd.dataDamage.isEmpty())
@@ -269,6 +271,8 @@ bool FileFormatPSD::ReadData(QIODevice* device, snapshots_t& snapshots, Progress
         readFront(psd, &root);
         // A damaged layer section leaves the records read before the damage.
         psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+        if (!psd.sectionLengthWarning.isEmpty())
+            AddLoadWarning(psd.sectionLengthWarning);
         if (!psd.dataDamage.isEmpty())
             AddLoadWarning(damageText(psd));
         for (const QString& warning : psd.warnings)

@@ -194,6 +194,8 @@ public:
     // even length); nothing and 0 for an empty tree.
     unsigned int WriteLayerTextData(const PSDLayerStruct& record);
     static std::uint32_t SetBlendMode(LayerCombiner::eMode mode);
+    // The opacity byte of a record for an opacity of 0..1: the nearest step.
+    static std::uint8_t OpacityByte(float opacity);
 
     // ---- action descriptors (the typed key/value records of text layers)
     // ReadDescriptor adds the descriptor at the current position to parent
@@ -250,6 +252,16 @@ public:
     unsigned long long colorModeDataEnd = 0;
     unsigned long long imageResourcesEnd = 0;
     unsigned long long layerMaskInfoEnd = 0; // 0: not known yet
+    // The layer and mask section whose length (at `position`, `length`)
+    // is not where its contents end (its layer info, global mask and
+    // tagged blocks, each by its own length, as psd-tools reads them: "the
+    // section is broken"): where they end when the merged image begins
+    // there (its compression word 0 to 3) and the contents run past the
+    // end the length gives or no merged image begins there, with
+    // sectionLengthWarning set; else the end its length gives (bytes after
+    // the contents are padding).
+    unsigned long long SectionEnd(unsigned long long position, unsigned long long length);
+    QString sectionLengthWarning;
     // ---- colour mode data
     std::vector<unsigned char> paletteRed, paletteGreen, paletteBlue;
     // ---- resources

@@ -8,6 +8,8 @@
 #include "document/Layer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace Nuvel {
 namespace Document {
@@ -22,6 +24,18 @@ void seekTo(PsdFileStruct& psd, unsigned long long position)
 }
 
 } // namespace
+
+std::uint8_t PsdFileStruct::OpacityByte(float opacity)
+{
+    // To the nearest of the 256 steps, halves up (0.5 is 128, 0.98 is 250),
+    // so that the step read back is the nearest to the layer's opacity; a
+    // value outside 0..1 (or no number) is held to the range.
+    if (!(opacity > 0.0f))
+        return 0;
+    if (opacity >= 1.0f)
+        return 255;
+    return static_cast<std::uint8_t>(std::floor(double(opacity) * 255.0 + 0.5));
+}
 
 std::uint32_t PsdFileStruct::SetBlendMode(LayerCombiner::eMode mode)
 {
@@ -119,7 +133,7 @@ unsigned long long PsdFileStruct::WriteLayerStruct()
         WriteLong(fourCC("8BIM"));
         const std::uint32_t key = SetBlendMode(LayerCombiner::eMode(record.blendMode));
         WriteLong(key == fourCC("pass") ? fourCC("norm") : key);
-        PutChar(static_cast<unsigned char>(std::min(1.0f, std::max(0.0f, record.opacity)) * 255));
+        PutChar(OpacityByte(record.opacity));
         PutChar(record.clipping);
         PutChar(record.flags);
         PutChar(0);

@@ -142,13 +142,133 @@ bool PsdFileStruct::BlendModeBuilt(std::uint32_t key)
     return key != fourCC("lbrn") && (key == fourCC("norm") || GetBlendMode(key) != LayerCombiner::Normal);
 }
 
+unsigned long long PsdFileStruct::SectionEnd(unsigned long long position, unsigned long long length)
+{
+    const unsigned long long size = Size();
+    const unsigned long long declared = position + lengthWidth() + length;
+    if (length == 0 || declared > size)
+        return declared;
+    const unsigned long long back = Position();
+    // Whether the merged image can begin at `at`: its compression word (0
+    // raw, 1 RLE, 2 and 3 ZIP) lies there; and whether it then ends at the
+    // end of the file (1), does not (0) or cannot be told (-1, ZIP).
+    auto mergedAt = [&](unsigned long long at) {
+        if (at + 2 > size || !Seek(at))
+            return false;
+        return ReadWord() <= 3;
+    };
+    auto mergedFits = [&](unsigned long long at) -> int {
+        if (!mergedAt(at) || !Seek(at))
+            return 0;
+        const unsigned compression = ReadWord();
+        const unsigned long long rows = std::uint64_t(height) * channelCount;
+        if (compression == 0) {
+            const unsigned long long row =
+                depth == 1 ? (std::uint64_t(width) + 7) / 8 : std::uint64_t(width) * std::max(1u, depth / 8u);
+            return at + 2 + row * rows == size ? 1 : 0;
+        }
+        if (compression != 1)
+            return -1;
+        const unsigned countBytes = version == 2 ? 4 : 2;
+        if (rows > (size - at - 2) / countBytes)
+            return 0;
+        unsigned long long total = at + 2 + rows * countBytes;
+        for (unsigned long long i = 0; i < rows && total <= size; ++i)
+            total += version == 2 ? ReadLong() : ReadWord();
+        return total == size ? 1 : 0;
+    };
+    // The contents by their own lengths: each part whose length field
+    // begins before the given end.
+    unsigned long long at = position + lengthWidth();
+    bool known = false;
+    try {
+        if (Seek(at) && at + lengthWidth() <= size) {
+            at += lengthWidth() + readLength();
+            known = at <= size;
+            // (a global mask length that runs past the given end, where the
+            // merged image fits right after the layer info: the contents end
+            // there, what follows is the image's data)
+            const bool imageNext = at + 4 > declared && mergedFits(at) == 1;
+            if (known && at < declared && at + 4 <= size && !imageNext && Seek(at)) {
+                at += 4 + ReadLong();
+                known = at <= size;
+                while (known && at < declared && at + 12 <= size && Seek(at)) {
+                    const std::uint32_t signature = ReadLong();
+                    if (signature != fourCC("8BIM") && signature != fourCC("8B64"))
+                        break;
+                    const std::uint32_t key = ReadLong();
+                    const bool wide = version == 2 && longLengthKey(key);
+                    if (at + 8 + (wide ? 8 : 4) > size)
+                        break;
+                    const unsigned long long blockLength = wide ? ReadLongLong() : ReadLong();
+                    const unsigned long long start = Position();
+                    if (blockLength > size - start) {
+                        known = false;
+                        break;
+                    }
+                    // padded to 4, but the last block may stop short of it
+                    const unsigned long long exact = start + blockLength;
+                    const unsigned long long rounded = start + ((blockLength + 3) & ~3ull);
+                    at = (exact == declared || rounded > size || (rounded > declared && mergedFits(exact) == 1))
+                             ? exact
+                             : rounded;
+                }
+            }
+        }
+    } catch (const FileFormatError& e) {
+        if (e.kind() == ErrorKind::Canceled)
+            throw;
+        known = false;
+    }
+    // Read by the contents where the merged image fits after them (past up
+    // to 3 zero bytes of padding) and not at the given end.
+    unsigned long long end = declared;
+    const int given = mergedFits(declared);
+    if (known && given != 1) {
+        unsigned long long found = 0;
+        int fit = 0;
+        for (unsigned long long c = at; c <= at + 3 && c + 2 <= size; ++c) {
+            if (c > at) {
+                // the byte before c is padding only when 0
+                if (!Seek(c - 1) || GetChar() != 0)
+                    break;
+            }
+            const int f = mergedFits(c);
+            if (f == 1 || (f == -1 && fit == 0)) {
+                found = c;
+                fit = f;
+                if (f == 1)
+                    break;
+            }
+        }
+        // (contents that end elsewhere than the given end, as psd-tools
+        // finds them, are the section's also where the merged image does
+        // not end the file, some writers putting more after it: when it
+        // does not fit from the given end either)
+        if (fit == 0 && at != declared && given == 0 && mergedAt(at))
+            found = at, fit = -1;
+        const bool byContents = fit != 0 && found != declared &&
+                                (given == 0 || fit == 1 || found > declared || !mergedAt(declared));
+        if (byContents) {
+            end = found;
+            sectionLengthWarning =
+                QCoreApplication::translate("FileFormat", "The layer and mask section gives its length as %1 bytes "
+                                                          "where its contents take %2: it was read by its contents")
+                    .arg(length)
+                    .arg(found - position - lengthWidth());
+        }
+    }
+    Seek(back);
+    return end;
+}
+
 bool PsdFileStruct::SkipLayerAndMaskInfo(unsigned long long position)
 {
     seekOrFail(position);
     const unsigned long long length = readLength();
     if (length > Size())
         throw FileFormatError::readError();
-    layerMaskInfoEnd = position + lengthWidth() + length;
+    layerMaskInfoEnd = SectionEnd(position, length);
     // The layer count's sign says whether the merged image has its
     // transparency (an unreadable count leaves it opaque).
     if (length >= 2ull * lengthWidth() + 2 && Position() + lengthWidth() + 2 <= Size()) {
@@ -167,7 +287,7 @@ bool PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long offset)
         const unsigned long long length = readLength();
         if (length > Size() - std::min(Size(), Position()))
             throw damagedLayers();
-        layerMaskInfoEnd = offset + lengthWidth() + length;
+        layerMaskInfoEnd = SectionEnd(offset, length);
         if (length == 0)
             return false;
         const unsigned long long end = layerMaskInfoEnd;

@@ -261,7 +261,9 @@ TEST(ProfilePlaces, ATiffProfileEntryOfNoBytesIsSaid)
         {"count_0", 4, 0,
          "warning for the image %1: The embedded colour profile cannot be read (it holds no data): it was not used, "
          "and the colours may be wrong."},
-        {"offset_past_end", 8, 0x7FFFFFF0u, "is damaged: The image data is corrupt (libtiff: \"IO error during reading of \"ICC Profile\""},
+        {"offset_past_end", 8, 0x7FFFFFF0u,
+         "warning for the image %1: The embedded colour profile cannot be read (the value of its tag ICCProfile lies "
+         "past the end of the file): it was not used, and the colours may be wrong."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

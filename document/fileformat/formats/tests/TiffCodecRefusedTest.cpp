@@ -255,7 +255,10 @@ TEST(TiffSampleFormat, TheHostNamesTheValue)
     }
 }
 
-TEST(TiffProfilePastTheEnd, IsSaidOnceInLibtiffsWords)
+// A profile past the end is a profile that cannot be used, said once and
+// naming its tag; the pixels, whole, are not said corrupt (libtiff's words
+// are of the profile alone).
+TEST(TiffProfilePastTheEnd, IsSaidOnceAsAProfileNotUsed)
 {
     if (!toolsPresent({kTiffinfo}))
         return;
@@ -267,12 +270,17 @@ TEST(TiffProfilePastTheEnd, IsSaidOnceInLibtiffsWords)
         EXPECT_TRUE(tiffinfoSays(path).contains(libtiff));
         const Loaded r = load(path);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        // no word of a directory the file ends inside: the directory is whole
-        EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join('\n').toStdString();
-        EXPECT_TRUE(r.corrupt.contains(libtiff)) << r.corrupt.toStdString();
+        // the profile's word alone, no word of a directory the file ends
+        // inside: the directory is whole
+        const QString said = QStringLiteral("The embedded colour profile cannot be read (the value of its tag "
+                                            "ICCProfile lies past the end of the file)");
+        ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join('\n').toStdString();
+        EXPECT_TRUE(r.warnings.first().startsWith(said)) << r.warnings.first().toStdString();
+        EXPECT_TRUE(r.corrupt.isEmpty()) << r.corrupt.toStdString();
         const HostConvert h = hostConvert(path, dir->filePath("out.png"));
         EXPECT_EQ(h.status, 0);
-        EXPECT_EQ(h.said.count(libtiff), 1) << h.said.toStdString();
+        EXPECT_EQ(h.said.count(said), 1) << h.said.toStdString();
+        EXPECT_FALSE(h.said.contains("corrupt")) << h.said.toStdString();
         EXPECT_FALSE(h.said.contains("ends inside its directory")) << h.said.toStdString();
     }
 }

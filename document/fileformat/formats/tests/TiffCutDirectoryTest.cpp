@@ -15,6 +15,8 @@
 #include "HostConvert.h"
 #include "Tools.h"
 
+#include <QRegularExpression>
+
 #include "document/fileformat/formats/tiff/FileFormatTiff.h"
 
 #include <QBuffer>
@@ -109,11 +111,19 @@ TEST(TiffCutDirectory, EveryCutSaysTheFileEndsOrReadsTheWholePicture)
                 // said
                 EXPECT_GT(n, directory);
                 EXPECT_EQ(r.bytes, full.bytes);
-                EXPECT_EQ(r.warnings,
-                          QStringList{QStringLiteral("The file ends inside its directory at byte %1 (of its %2 bytes): "
-                                                     "the tags whose values lie past the end were left out")
-                                          .arg(directory)
-                                          .arg(n)});
+                // (and each tag left out named)
+                ASSERT_FALSE(r.warnings.isEmpty());
+                EXPECT_EQ(r.warnings.last(),
+                          QStringLiteral("The file ends inside its directory at byte %1 (of its %2 bytes): "
+                                         "the tags whose values lie past the end were left out")
+                              .arg(directory)
+                              .arg(n));
+                for (int i = 0; i + 1 < r.warnings.size(); ++i)
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^The value of the tag \\w+ \\(directory IFD0\\) lies "
+                                                                  "past the end of the file: it was left out$"))
+                                    .match(r.warnings[i])
+                                    .hasMatch())
+                        << r.warnings[i].toStdString();
                 ++read;
                 continue;
             }

@@ -184,8 +184,10 @@ bool changesPixels(const char* text)
     // got 1"
     const bool dropped = std::strstr(text, "; tag ignored") || std::strstr(text, "; tag trimmed") ||
                          std::strncmp(text, "incorrect count for field", 25) == 0;
+    // (The ICC profile is no part of the pixels: a profile dropped is said
+    // as a profile that cannot be used, see ICCProfileBytes.)
     if (dropped)
-        return namesPixelTag(text);
+        return namesPixelTag(text) && !std::strstr(text, "\"ICC Profile\"");
     // the strips' byte counts taken from the image size ("TIFF directory is
     // missing required \"StripByteCounts\" field, calculating from
     // imagelength", "Bogus ...", "Wrong ..."), samples taken for extra ones,
@@ -626,6 +628,15 @@ ColorSpace TiffFileStruct::GetColorSpace()
         return DataStorage::csNone;
     case PHOTOMETRIC_CIELAB:
         return DataStorage::csLab;
+    case PHOTOMETRIC_LOGLUV:
+        // SGILog's codec decodes into CIE XYZ floats (three 32-bit samples,
+        // the directory's BitsPerSample and SampleFormat set so), which the
+        // reader makes sRGB
+        if (compression == COMPRESSION_SGILOG || compression == COMPRESSION_SGILOG24) {
+            TIFFSetField(m_tif, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_FLOAT);
+            return DataStorage::csRGB;
+        }
+        return DataStorage::csNone;
     default:
         return DataStorage::csNone;
     }
@@ -647,6 +658,34 @@ unsigned short TiffFileStruct::GetResolution()
     if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)
         y = 0;
     m_resolutionNotTaken.clear();
+    if (device) {
+        // What libtiff drops or misreads in silence: a ResolutionUnit other
+        // than 1 to 3 ("Bad value 4 for \"ResolutionUnit\" tag"), and an
+        // SRATIONAL resolution below 0 (-300/1 dropped, 300/-1 taken as
+        // 300/4294967295): the screen resolution, said.
+        const qint64 at = device->pos();
+        const std::uint64_t ifd = TIFFCurrentDirOffset(m_tif);
+        std::uint32_t storedUnit = 0;
+        StoredResolution sx, sy;
+        ReadStoredResolutionTerms(*device, ifd, sx, sy);
+        if (ReadStoredUnsigned(*device, ifd, TIFFTAG_RESOLUTIONUNIT, storedUnit) &&
+            (storedUnit < RESUNIT_NONE || storedUnit > RESUNIT_CENTIMETER)) {
+            m_resolutionNotTaken = ResolutionUnitNotTakenWarning(storedUnit, xResolution);
+        } else if (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) {
+            if (sx.present && sx.negative())
+                m_resolutionNotTaken = NegativeResolutionWarning("XResolution", sx.numerator, sx.denominator, xResolution);
+            else if (sy.present && sy.negative())
+                m_resolutionNotTaken = NegativeResolutionWarning("YResolution", sy.numerator, sy.denominator, xResolution);
+            else if (sx.present && sy.present && (sx.isSigned || sy.isSigned))
+                // a term of 0 in a signed rational, as in an unsigned one below
+                m_resolutionNotTaken = ResolutionNotTakenWarning(
+                    std::uint32_t(sx.numerator), std::uint32_t(sx.denominator), std::uint32_t(sy.numerator),
+                    std::uint32_t(sy.denominator), xResolution);
+        }
+        device->seek(at);
+        if (!m_resolutionNotTaken.isEmpty())
+            return unit;
+    }
     if ((unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) && !(x > 0 && y > 0) && device) {
         // a rational of denominator 0 (libtiff reads 5/0 as 0) or of
         // numerator 0: the screen resolution is taken, and said
@@ -723,8 +762,18 @@ QByteArray TiffFileStruct::ICCProfileBytes(QString* leftOut) const
 {
     std::uint32_t count = 0;
     void* data = nullptr;
-    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0)
+    if (m_headerOnly || TIFFGetField(m_tif, TIFFTAG_ICCPROFILE, &count, &data) != 1 || !data || count == 0) {
+        // a profile whose bytes lie (wholly or in part) past the end of the
+        // file, which libtiff drops
+        if (!m_headerOnly && leftOut && device) {
+            const qint64 at = device->pos();
+            if (StoredValuePastEnd(*device, TIFFCurrentDirOffset(m_tif), TIFFTAG_ICCPROFILE))
+                *leftOut = QCoreApplication::translate("FileFormat",
+                                                       "the value of its tag ICCProfile lies past the end of the file");
+            device->seek(at);
+        }
         return QByteArray();
+    }
     const std::uint64_t limit = ReaderLimits::current().maxProfileBytes;
     if (count > limit) {
         if (leftOut)
@@ -795,14 +844,18 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
             RequireStoredBytes(strip, std::uint64_t(TIFFVStripSize64(m_tif, rows)), false);
         }
         ReaderLimits::current().checkAllocation(std::uint64_t(size), "TIFF strip");
-        m_strip.resize(std::size_t(size));
+        // zeroed: a codec that stops early leaves the rest of the strip 0
+        m_strip.assign(std::size_t(size), 0);
         m_stripValid = false;
         m_error.clear();
+        const int warnedBefore = m_dataWarnings;
         tmsize_t got = -1;
         {
             const DataRead marked(m_readingData);
             got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
         }
+        if (got < 0 && DecodedAsFarAsItWent(strip, warnedBefore))
+            got = size;
         if (got < 0)
             RefuseFailedRead(strip, false);
         m_strip.resize(std::size_t(got));
@@ -840,13 +893,27 @@ void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, st
     if (compression == COMPRESSION_NONE)
         RequireStoredBytes(TIFFComputeTile(m_tif, x, y, 0, sample), std::uint64_t(TIFFTileSize64(m_tif)), true);
     m_error.clear();
+    const int warnedBefore = m_dataWarnings;
+    const tmsize_t tileBytes = TIFFTileSize(m_tif);
+    if (tileBytes > 0)
+        std::memset(buffer, 0, std::size_t(tileBytes));
     bool read = false;
     {
         const DataRead marked(m_readingData);
         read = TIFFReadTile(m_tif, buffer, x, y, 0, sample) >= 0;
     }
-    if (!read)
-        RefuseFailedRead(TIFFComputeTile(m_tif, x, y, 0, sample), true);
+    const std::uint32_t index = TIFFComputeTile(m_tif, x, y, 0, sample);
+    if (!read && !DecodedAsFarAsItWent(index, warnedBefore))
+        RefuseFailedRead(index, true);
+}
+
+bool TiffFileStruct::DecodedAsFarAsItWent(std::uint32_t index, int warnedBefore) const
+{
+    const std::uint64_t offset = TIFFGetStrileOffset(m_tif, index);
+    const std::uint64_t bytes = TIFFGetStrileByteCount(m_tif, index);
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(DeviceSize(), 0));
+    const bool whole = offset <= size && bytes <= size - offset;
+    return whole && m_error.isEmpty() && m_dataWarnings > warnedBefore;
 }
 
 void TiffFileStruct::RefuseFailedRead(std::uint32_t index, bool tile) const

@@ -245,6 +245,14 @@ private:
     // compression and libtiff's words (a whole chunk its codec cannot
     // decode).
     [[noreturn]] void RefuseFailedRead(std::uint32_t index, bool tile) const;
+    // After libtiff failed to read the strip or tile `index`: whether its
+    // codec stopped inside data that the file holds whole, having said why in
+    // warnings of its own since `warnedBefore` and no error (the fax codecs
+    // at a code that is none of theirs: "Premature EOL at line 40 of strip
+    // 0"). The rows it decoded are kept and the rest left 0, and the warnings
+    // say the data is corrupt, as the other codecs' words for data they read
+    // on past do.
+    bool DecodedAsFarAsItWent(std::uint32_t index, int warnedBefore) const;
     // Opened header-only: the refusal of a query on the first directory,
     // "Bad TIFF tag!" with libtiff's reason when it gave one.
     FileFormatError firstDirectoryRefused() const;

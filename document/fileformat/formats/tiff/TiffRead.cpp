@@ -17,6 +17,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -140,6 +141,47 @@ void straightenRows(PixelPlane& plane, unsigned nc)
         }
         DataStorage::setData(plane, rect, rows.data(), stride, pf);
     }
+}
+
+// CIE XYZ floats (SGILog's LogLuv as libtiff decodes it, Y 1 the white of
+// the picture's range) made sRGB: the linear sRGB of the D65 matrix
+// (OpenCV's, which writes such files from its colours), then the sRGB
+// curve, held to 0..1 as the planes' floats are (a luminance above the
+// white is kept as white). Alpha is left alone.
+void xyzToSrgb(PixelPlane& plane)
+{
+    if (plane.width() <= 0 || plane.channelType(DataStorage::chRed) != DataStorage::ChannelType_float)
+        return;
+    const DataStorage::PixelFormat pf = plane.pixelFormat(DataStorage::cfColor);
+    const int band = 64;
+    std::vector<float> rows(std::size_t(plane.width()) * band * 3);
+    auto curve = [](double v) {
+        if (!(v > 0))
+            return 0.0f;
+        if (v >= 1)
+            return 1.0f;
+        return float(v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055);
+    };
+    for (int y = 0; y < plane.height(); y += band) {
+        const IRect rect(0, y, plane.width(), std::min(plane.height(), y + band));
+        const unsigned stride = unsigned(std::size_t(plane.width()) * 3 * sizeof(float));
+        DataStorage::getData(plane, rect, rows.data(), stride, pf);
+        const std::size_t pixels = std::size_t(plane.width()) * std::size_t(rect.bottom - rect.top);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            float* px = &rows[i * 3];
+            const double X = px[0], Y = px[1], Z = px[2];
+            px[0] = curve(3.2404542 * X - 1.5371385 * Y - 0.4985314 * Z);
+            px[1] = curve(-0.9692660 * X + 1.8760108 * Y + 0.0415560 * Z);
+            px[2] = curve(0.0556434 * X - 0.2040259 * Y + 1.0572252 * Z);
+        }
+        DataStorage::setData(plane, rect, rows.data(), stride, pf);
+    }
+}
+
+bool logLuv(TIFF* tif)
+{
+    std::uint16_t photometric = 0;
+    return TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGLUV;
 }
 
 } // namespace
@@ -576,6 +618,21 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
     // that ends.
     if (compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(compression))
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
+    // SGILog's logarithmic luminance with chromaticity (LogLuv, the float
+    // TIFF OpenCV writes) is decoded by libtiff into CIE XYZ floats, which
+    // are read as sRGB (see GetColorSpace and xyzToSrgb). Its luminance
+    // alone (LogL) holds a Y no grey of the planes takes: refused by name.
+    std::uint16_t photometric = 0;
+    if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGL)
+        throw FileFormatError(
+            ErrorKind::Unsupported,
+            tr("Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this "
+               "program does not read")
+                .arg(QStringLiteral("LogL"))
+                .arg(photometric)
+                .arg(compression == COMPRESSION_SGILOG     ? QStringLiteral("SGILog")
+                     : compression == COMPRESSION_SGILOG24 ? QStringLiteral("SGILog24")
+                                                           : QString::number(compression)));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();
@@ -599,6 +656,10 @@ void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned 
     });
     StraightenAssociatedAlpha(cs, image);
     StraightenAssociatedAlpha(cs, preview);
+    if (logLuv(m_tif)) {
+        xyzToSrgb(image);
+        xyzToSrgb(preview);
+    }
     CameraSensor::Rotate(image, orientation);
     CameraSensor::Rotate(preview, orientation);
 }
@@ -619,6 +680,8 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
         Processing<typename decltype(tag)::type>(cs, plane, nullptr, factor, progress);
     });
     StraightenAssociatedAlpha(cs, plane);
+    if (logLuv(m_tif))
+        xyzToSrgb(plane);
     CameraSensor::Rotate(plane, orientation);
 }
 

@@ -21,6 +21,7 @@
 
 #include <tiffio.h>
 
+#include <utility>
 #include <vector>
 
 namespace Nuvel {
@@ -99,6 +100,27 @@ void addStoredSamples(std::uint16_t bits, std::uint16_t format, shared_ptr<MetaD
         hints.reset(new MetaDataSection);
     hints->SetValue("StoredBitsPerSample", int(bits));
     hints->SetValue("StoredSampleFormat", int(format));
+}
+
+// The tags of the metadata directories whose values (or the directory they
+// point to) lie past the end of the file, which the walk set aside
+// (TagsFileStruct::kPastEnd on their directory): one load warning each,
+// naming the tag and its directory. (Tags of the pixel data, read by
+// libtiff, are said by it.)
+void valuesPastEnd(const PContainerNode& dir, QStringList& out)
+{
+    if (dir.IsEmpty())
+        return;
+    // a directory whose entries run past the end: those from there are lost
+    if (dir.GetAttribute(TagsFileStruct::kCut).toBool())
+        out << tr("The directory %1 runs past the end of the file.").arg(QString::fromLatin1(dir.GetName()));
+    for (const QString& name : dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList())
+        // (the profile is said as a profile that cannot be used)
+        if (name != QLatin1String("InterColorProfile"))
+            out << tr("The value of the tag %1 (directory %2) lies past the end of the file: it was left out")
+                   .arg(name, QString::fromLatin1(dir.GetName()));
+    for (int i = 0; i < dir.SubContainerCount(); ++i)
+        valuesPastEnd(dir.GetSubContainer(i), out);
 }
 
 } // namespace
@@ -184,6 +206,21 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         PContainerNode tree;
         tiff.ReadMetaData(tree);
         for (const QString& leftOut : tiff.MetaDataLeftOut())
+            AddLoadWarning(leftOut);
+        QStringList pastEnd;
+        valuesPastEnd(tree.FindContainer("/TMP"), pastEnd);
+        // an EXIF or GPS directory whose entries run past the end, which the
+        // walk drops whole
+        for (const auto& pointer : {std::make_pair(34665u, "EXIF"), std::make_pair(34853u, "GPS")}) {
+            QIODevice* d = tiff.Device();
+            const qint64 at = d->pos();
+            const QString said = tr("The directory %1 runs past the end of the file.").arg(QLatin1String(pointer.second));
+            if (StoredPointedDirectoryCut(*d, TIFFCurrentDirOffset(tiff.Handle()), pointer.first) &&
+                !pastEnd.contains(said))
+                pastEnd << said;
+            d->seek(at);
+        }
+        for (const QString& leftOut : pastEnd)
             AddLoadWarning(leftOut);
         tiff.GetResolution();
         if (!tiff.ResolutionNotTaken().isEmpty())

@@ -4,6 +4,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,131 @@ bool StoredEntryOfNoValues(QIODevice& device, std::uint64_t ifd, unsigned tag)
         found |= t == tag && n == 0;
     });
     return found;
+}
+
+void ReadStoredResolutionTerms(QIODevice& device, std::uint64_t ifd, StoredResolution& x, StoredResolution& y)
+{
+    x = StoredResolution();
+    y = StoredResolution();
+    StoredLayout l;
+    if (!storedLayoutOf(device, l))
+        return;
+    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, qint64>> places; // (tag, type), where
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t tag, std::uint64_t type, std::uint64_t n, qint64 where) {
+        if ((tag == TIFFTAG_XRESOLUTION || tag == TIFFTAG_YRESOLUTION) && n == 1 &&
+            (type == TIFF_RATIONAL || type == TIFF_SRATIONAL)) {
+            // an SRATIONAL lies out of line as a RATIONAL does
+            const qint64 at = (type == TIFF_SRATIONAL && !l.big) ? -1 : where;
+            places.push_back({{tag, type}, at < 0 ? where : at});
+        }
+    });
+    for (const auto& place : places) {
+        qint64 at = place.second;
+        if (place.first.second == TIFF_SRATIONAL && !l.big) {
+            // the entry's value field holds the offset
+            if (!device.seek(at))
+                continue;
+            const QByteArray o = device.read(4);
+            if (o.size() != 4)
+                continue;
+            at = qint64(l.number(o, 0, 4));
+        }
+        if (!device.seek(at))
+            continue;
+        const QByteArray b = device.read(8);
+        if (b.size() != 8)
+            continue;
+        StoredResolution r;
+        r.present = true;
+        r.isSigned = place.first.second == TIFF_SRATIONAL;
+        const std::uint64_t n = l.number(b, 0, 4), d = l.number(b, 4, 4);
+        r.numerator = r.isSigned ? std::int64_t(std::int32_t(std::uint32_t(n))) : std::int64_t(n);
+        r.denominator = r.isSigned ? std::int64_t(std::int32_t(std::uint32_t(d))) : std::int64_t(d);
+        (place.first.first == TIFFTAG_XRESOLUTION ? x : y) = r;
+    }
+}
+
+bool ReadStoredUnsigned(QIODevice& device, std::uint64_t ifd, unsigned tag, std::uint32_t& value)
+{
+    StoredLayout l;
+    if (!storedLayoutOf(device, l))
+        return false;
+    bool found = false;
+    qint64 where = -1;
+    std::uint64_t type = 0;
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t t, std::uint64_t ty, std::uint64_t n, qint64 w) {
+        if (t == tag && n == 1 && (ty == TIFF_SHORT || ty == TIFF_LONG) && !found) {
+            found = true;
+            where = w;
+            type = ty;
+        }
+    });
+    if (!found || !device.seek(where))
+        return false;
+    const int bytes = type == TIFF_SHORT ? 2 : 4;
+    const QByteArray b = device.read(bytes);
+    if (b.size() != bytes)
+        return false;
+    value = std::uint32_t(l.number(b, 0, bytes));
+    return true;
+}
+
+bool StoredPointedDirectoryCut(QIODevice& device, std::uint64_t ifd, unsigned tag)
+{
+    std::uint32_t at = 0;
+    StoredLayout l;
+    if (!storedLayoutOf(device, l) || l.big)
+        return false;
+    bool found = false;
+    qint64 where = -1;
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t t, std::uint64_t type, std::uint64_t n, qint64 w) {
+        if (t == tag && n == 1 && (type == TIFF_LONG || type == TIFF_IFD) && !found) {
+            found = true;
+            where = w;
+        }
+    });
+    if (!found || !device.seek(where))
+        return false;
+    const QByteArray b = device.read(4);
+    if (b.size() != 4)
+        return false;
+    at = std::uint32_t(l.number(b, 0, 4));
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(device.size(), 0));
+    // (one that begins past the end is named as a value past the end)
+    if (at < 8 || std::uint64_t(at) + 2 > size || !device.seek(qint64(at)))
+        return false;
+    const QByteArray c = device.read(2);
+    if (c.size() != 2)
+        return false;
+    return std::uint64_t(at) + 2 + 12 * l.number(c, 0, 2) > size;
+}
+
+bool StoredValuePastEnd(QIODevice& device, std::uint64_t ifd, unsigned tag)
+{
+    StoredLayout l;
+    if (!storedLayoutOf(device, l) || l.big)
+        return false;
+    const std::uint64_t size = std::uint64_t(std::max<qint64>(device.size(), 0));
+    static const unsigned char typeSizes[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    bool past = false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> found; // count and type
+    walkStoredDirectory(device, l, ifd, [&](std::uint64_t t, std::uint64_t type, std::uint64_t n, qint64 where) {
+        if (t == tag && type < sizeof typeSizes && typeSizes[type] != 0)
+            found.emplace_back(n * typeSizes[type], std::uint64_t(where));
+    });
+    for (const auto& entry : found) {
+        if (entry.first <= 4)
+            continue;
+        // the value's offset, in the entry's value field
+        if (!device.seek(qint64(entry.second)))
+            continue;
+        const QByteArray b = device.read(4);
+        if (b.size() != 4)
+            continue;
+        const std::uint64_t at = l.number(b, 0, 4);
+        past |= at > size || entry.first > size - at;
+    }
+    return past;
 }
 
 } // namespace FileFormat

@@ -29,6 +29,30 @@ void WriteStoredResolutions(QIODevice& device, const URational& x, const URation
 // values (libtiff drops such an entry: "Null count").
 bool StoredEntryOfNoValues(QIODevice& device, std::uint64_t ifd, unsigned tag);
 
+// A resolution's terms as stored, RATIONAL or SRATIONAL (signed), one value.
+struct StoredResolution {
+    bool present = false;
+    bool isSigned = false;
+    std::int64_t numerator = 0;
+    std::int64_t denominator = 0;
+    bool negative() const { return numerator < 0 || denominator < 0; }
+};
+// XResolution and YResolution of the directory at `ifd` as stored (either
+// rational type); what is not there, or of another type, is not present.
+void ReadStoredResolutionTerms(QIODevice& device, std::uint64_t ifd, StoredResolution& x, StoredResolution& y);
+// The value of a one-value SHORT or LONG entry of `tag`; false when there is
+// none.
+bool ReadStoredUnsigned(QIODevice& device, std::uint64_t ifd, unsigned tag, std::uint32_t& value);
+
+// Whether the directory at `ifd` has a one-value entry of `tag` (LONG or
+// IFD) pointing inside the file to a directory whose entries run past its
+// end (classic TIFF).
+bool StoredPointedDirectoryCut(QIODevice& device, std::uint64_t ifd, unsigned tag);
+
+// Whether the directory at `ifd` has an entry of `tag` whose values, held
+// outside the entry, run past the end of the file (classic TIFF).
+bool StoredValuePastEnd(QIODevice& device, std::uint64_t ifd, unsigned tag);
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -1,0 +1,554 @@
+// What `corvanta-host --convert` says of TIFF files made by outside tools
+// (ImageMagick, tiffcp, tiffset, exiftool, Pillow's libtiff encoder) with
+// one field or some bytes edited: fax pictures whole, with damaged data and
+// cut short; tags whose values lie past the end of the file; resolutions the
+// format rules out; float pictures in SGILog. The exit status, the words on
+// the command line and the pixels written, beside the outside reader's
+// reading of the same file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+// A named namespace: the CI build compiles test files in batches.
+namespace HostTiffWordsTests {
+
+const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
+const QString kMagick = QStringLiteral("/usr/bin/convert");  // imagemagick (scripts/install-deps.sh)
+const QString kTiffcp = QStringLiteral("/usr/bin/tiffcp");   // libtiff-tools
+const QString kTiffset = QStringLiteral("/usr/bin/tiffset"); // libtiff-tools
+const QString kPython = QStringLiteral("/usr/bin/python3");  // python3-pil, python3-opencv, python3-tifffile
+
+struct ToolRun {
+  int status = -1;
+  QString out, err;
+};
+
+ToolRun run(const QString& program, const QStringList& args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+  env.insert("LANG", "C.UTF-8");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForStarted()) << program.toStdString() << " is missing: run scripts/install-deps.sh";
+  EXPECT_TRUE(p.waitForFinished(120000));
+  ToolRun r;
+  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+  r.err = QString::fromLocal8Bit(p.readAllStandardError());
+  return r;
+}
+
+bool tool(const QString& program, const QStringList& args) {
+  const ToolRun r = run(program, args);
+  if (r.status != 0)
+    ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString() << ": " << r.err.toStdString();
+  return r.status == 0;
+}
+
+ToolRun convert(const QString& in, const QString& out, const QStringList& options = {}) {
+  return run(kBin + "/corvanta-host", QStringList{"--convert"} << options << in << out);
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The entries of the first directory of a classic TIFF (either byte order).
+struct Tiff {
+  QByteArray bytes;
+  bool big = false;
+  std::uint32_t get(int at, int n) const {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint32_t b = static_cast<unsigned char>(bytes[at + i]);
+      v |= big ? b << (8 * (n - 1 - i)) : b << (8 * i);
+    }
+    return v;
+  }
+  void put(int at, int n, std::uint32_t v) {
+    for (int i = 0; i < n; ++i) bytes[at + i] = char(big ? v >> (8 * (n - 1 - i)) : v >> (8 * i));
+  }
+  explicit Tiff(QByteArray b) : bytes(std::move(b)) { big = bytes.startsWith("MM"); }
+  // The position of the entry of `tag` in IFD0, or -1.
+  int entry(int tag) const {
+    const int ifd = int(get(4, 4));
+    const int count = int(get(ifd, 2));
+    for (int i = 0; i < count; ++i)
+      if (int(get(ifd + 2 + 12 * i, 2)) == tag) return ifd + 2 + 12 * i;
+    return -1;
+  }
+};
+
+// ---------------------------------------------------------------- fax
+
+// A 1-bit picture with text and shapes, as ImageMagick writes it.
+const QStringList kFaxPicture{"-size", "1728x300", "xc:white", "-fill", "black", "-draw", "circle 800,150 900,200",
+                              "-draw", "rectangle 40,20 600,60", "-draw", "text 700,40 'fax page'", "-monochrome",
+                              "-depth", "1"};
+
+struct FaxCoding {
+  const char* name;
+  // tiffcp's -c value; empty: Pillow's libtiff encoder with `pillow`
+  const char* tiffcp;
+  const char* pillow;
+};
+
+// Every fax coding libtiff writes (RLEW's encoder of libtiff 4.5 writes rows
+// its own decoder reads as too long, so no outside file of it is sound).
+const FaxCoding kFaxCodings[] = {
+    {"Group 3", "g3", nullptr},        {"Group 3 with fill", "g3:fill", nullptr},
+    {"Group 3 2-D", "g3:2d", nullptr}, {"Group 3 2-D with fill", "g3:2d:fill", nullptr},
+    {"Group 4", "g4", nullptr},        {"CCITT RLE", nullptr, "tiff_ccitt"},
+};
+
+enum class FaxDamage {
+  None,           // as written
+  Data,           // eight bytes of 0xFF in the middle of the strip
+  StripAtEnd,     // the strip moved to the end of the file, its last byte the file's
+  ByteAfterStrip, // the same and one byte more after it
+  StripOneShort,  // the same with the strip's last byte cut off
+};
+
+struct FaxDamageRow {
+  const char* name;
+  FaxDamage damage;
+  int status;        // corvanta-host's exit status
+  const char* words; // what it says (a part of it); empty: nothing
+  bool written;      // the picture is written
+  bool whole;        // ... equal to the file as written
+};
+
+const FaxDamageRow kFaxDamages[] = {
+    {"whole", FaxDamage::None, 0, "", true, true},
+    {"strip at the end", FaxDamage::StripAtEnd, 0, "", true, true},
+    {"a byte after the strip", FaxDamage::ByteAfterStrip, 0, "", true, true},
+    {"strip one byte short", FaxDamage::StripOneShort, 3, "the file ends before the image is complete", false,
+     false},
+    {"damaged data", FaxDamage::Data, 0, "The image data is corrupt", true, false},
+};
+
+// The strip of a one-strip file moved to the end of the file, with `extra`
+// bytes after it (below 0: that many of its own cut off).
+void moveStripToEnd(Tiff& t, int extra) {
+  const int offsets = t.entry(273), counts = t.entry(279);
+  ASSERT_GT(offsets, 0);
+  ASSERT_GT(counts, 0);
+  ASSERT_EQ(t.get(offsets + 4, 4), 1u) << "one strip";
+  const int at = int(t.get(offsets + 8, 4)), n = int(t.get(counts + 8, 4));
+  QByteArray strip = t.bytes.mid(at, n);
+  t.put(offsets + 8, 4, std::uint32_t(t.bytes.size()));
+  if (extra < 0) strip.chop(-extra);
+  t.bytes += strip;
+  if (extra > 0) t.bytes += QByteArray(extra, '\0');
+}
+
+TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif"), plainPng = dir.filePath("plain.png");
+  ASSERT_TRUE(tool(kMagick, QStringList(kFaxPicture) << "-compress" << "none" << plain));
+  ASSERT_TRUE(tool(kMagick, {plain, plainPng}));
+  const QImage want = QImage(plainPng).convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(want.isNull());
+  for (const FaxCoding& coding : kFaxCodings) {
+    const QString written = dir.filePath("written.tif");
+    if (coding.tiffcp) {
+      ASSERT_TRUE(tool(kTiffcp, {"-c", coding.tiffcp, "-r", "300", plain, written}));
+    } else {
+      ASSERT_TRUE(tool(kPython, {"-c", QStringLiteral("import sys; from PIL import Image; "
+                                                      "Image.open(sys.argv[1]).convert('1').save(sys.argv[2], "
+                                                      "compression='%1')")
+                                           .arg(coding.pillow),
+                                 plain, written}));
+    }
+    for (const FaxDamageRow& row : kFaxDamages) {
+      SCOPED_TRACE(std::string(coding.name) + ", " + row.name);
+      Tiff t(readAll(written));
+      ASSERT_GT(t.bytes.size(), 0);
+      switch (row.damage) {
+      case FaxDamage::None: break;
+      case FaxDamage::StripAtEnd: moveStripToEnd(t, 0); break;
+      case FaxDamage::ByteAfterStrip: moveStripToEnd(t, 1); break;
+      case FaxDamage::StripOneShort: moveStripToEnd(t, -1); break;
+      case FaxDamage::Data: {
+        const int at = int(t.get(t.entry(273) + 8, 4)), n = int(t.get(t.entry(279) + 8, 4));
+        for (int i = 0; i < 8; ++i) t.bytes[at + n / 2 + i] = char(0xFF);
+        break;
+      }
+      }
+      const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+      QFile::remove(out);
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      for (const QStringList& options : {QStringList(), QStringList{"--accept-partial"}}) {
+        SCOPED_TRACE(options.join(' ').toStdString());
+        const ToolRun r = convert(in, out, options);
+        EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+        if (*row.words) {
+          EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+        } else if (options.isEmpty()) {
+          EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+        }
+        if (row.damage == FaxDamage::Data) {
+          EXPECT_TRUE(r.err.contains(QLatin1String("converting it as read"))) << r.err.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(out), row.written);
+        if (row.written) {
+          const QImage got = QImage(out).convertToFormat(QImage::Format_Grayscale8);
+          ASSERT_EQ(got.size(), want.size());
+          EXPECT_EQ(got == want, row.whole);
+        }
+        QFile::remove(out);
+      }
+    }
+  }
+}
+
+
+// ---------------------------------------------------------------- values past the end
+
+// An 8 x 6 RGB picture of ImageMagick's at 300 pixels per inch with an
+// ICC profile, and exiftool's Artist, ImageDescription, XMP, IPTC, EXIF and
+// GPS.
+bool writeTaggedTiff(const QString& path) {
+  return tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                        "-profile", QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/sRGB.icc"), path}) &&
+         tool(QStringLiteral("/usr/bin/exiftool"),
+              {"-q", "-overwrite_original", "-Artist=Ann Painter", "-ImageDescription=A gradient",
+               "-XMP:Title=Title", "-IPTC:Keywords=kw", "-EXIF:DateTimeOriginal=2020:01:02 03:04:05",
+               "-GPSLatitude=10", "-GPSLatitudeRef=N", path});
+}
+
+int typeSize(std::uint32_t type) {
+  static const int sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+  return type < sizeof sizes / sizeof sizes[0] ? sizes[type] : 0;
+}
+
+enum class Place {
+  AtTheEnd,    // the value moved to the end of the file, its last byte the file's
+  OneBytePast, // the same, its last byte cut off
+  AtTheSize,   // its offset the file's size
+  FarPast,     // its offset 100000 bytes past the end
+};
+
+// The value of `tag` (out of line, or the directory a pointer tag points
+// to) moved or pointed as `place` says.
+void placeValue(Tiff& t, int tag, bool pointer, Place place) {
+  const int e = t.entry(tag);
+  ASSERT_GT(e, 0) << "tag " << tag;
+  const std::uint32_t at = t.get(e + 8, 4);
+  int bytes = int(t.get(e + 4, 4)) * typeSize(t.get(e + 2, 2));
+  if (pointer) bytes = 2 + 12 * int(t.get(int(at), 2)) + 4;
+  ASSERT_GT(bytes, 4) << "a value out of line";
+  QByteArray value = t.bytes.mid(int(at), bytes);
+  switch (place) {
+  case Place::AtTheEnd:
+  case Place::OneBytePast:
+    // (a directory's last entry one byte short: its link to a next
+    // directory, which EXIF and GPS directories do not use, is not there)
+    if (place == Place::OneBytePast) value.chop(pointer ? 5 : 1);
+    if (t.bytes.size() % 2) t.bytes += '\0';  // word boundary
+    t.put(e + 8, 4, std::uint32_t(t.bytes.size()));
+    t.bytes += value;
+    break;
+  case Place::AtTheSize: t.put(e + 8, 4, std::uint32_t(t.bytes.size())); break;
+  case Place::FarPast: t.put(e + 8, 4, std::uint32_t(t.bytes.size() + 100000)); break;
+  }
+}
+
+struct PastEndTag {
+  int tag;
+  const char* name;       // as our words name it
+  const char* directory;  // the directory it points to, or null
+  bool profile;           // the ICC profile
+};
+
+const PastEndTag kPastEndTags[] = {
+    {270, "ImageDescription", nullptr, false}, {315, "Artist", nullptr, false},
+    {700, "XMLPacket", nullptr, false},        {33723, "IPTCNAA", nullptr, false},
+    {34665, "Exif IFD Pointer", "EXIF", false}, {34853, "GPSIFD", "GPS", false},
+    {34675, "ICCProfile", nullptr, true},
+};
+
+struct PlaceRow {
+  const char* name;
+  Place place;
+  bool said;  // the tag is named as left out (the profile as not used)
+};
+
+const PlaceRow kPlaces[] = {
+    {"ending at the end", Place::AtTheEnd, false},
+    {"one byte past the end", Place::OneBytePast, true},
+    {"at the file's size", Place::AtTheSize, true},
+    {"far past the end", Place::FarPast, true},
+};
+
+TEST(HostTiffWords, ValuesPastTheEndAreNamedAndThePixelsKept) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString tagged = dir.filePath("tagged.tif"), wantPng = dir.filePath("want.png");
+  ASSERT_TRUE(writeTaggedTiff(tagged));
+  {
+    const ToolRun r = convert(tagged, wantPng);
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+  }
+  const QImage want(wantPng);
+  const QByteArray bytes = readAll(tagged);
+  for (const PastEndTag& tag : kPastEndTags) {
+    for (const PlaceRow& place : kPlaces) {
+      SCOPED_TRACE(std::string(tag.name) + ", " + place.name);
+      Tiff t(bytes);
+      placeValue(t, tag.tag, tag.directory != nullptr, place.place);
+      const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      QFile::remove(out);
+      const ToolRun r = convert(in, out);
+      EXPECT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_FALSE(r.err.contains(QLatin1String("corrupt"))) << r.err.toStdString();
+      // (a directory cut inside its entries is named itself)
+      const QString named =
+          tag.profile ? QStringLiteral("The embedded colour profile cannot be read (the value of its tag ICCProfile")
+          : tag.directory && place.place == Place::OneBytePast
+              ? QStringLiteral("The directory %1 runs past the end of the file.").arg(QLatin1String(tag.directory))
+              : QStringLiteral("The value of the tag %1 (directory IFD0) lies past the end of the file")
+                    .arg(QLatin1String(tag.name));
+      EXPECT_EQ(r.err.contains(named), place.said) << r.err.toStdString();
+      if (!place.said) EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      // exiftool's word on the same file: a value of the tag past the end
+      const ToolRun theirs = run(QStringLiteral("/usr/bin/exiftool"), {"-warning", "-error", in});
+      if (place.said) EXPECT_FALSE(theirs.out.trimmed().isEmpty()) << "exiftool says nothing";
+      // the pixels whole (the profile's colours aside)
+      const QImage got(out);
+      ASSERT_EQ(got.size(), want.size());
+      if (!tag.profile) EXPECT_TRUE(got == want);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- resolutions
+
+struct ResolutionRow {
+  const char* name;
+  int tag;             // 296 ResolutionUnit (SHORT), 282 XResolution (as SRATIONAL)
+  std::int32_t value;  // the unit, or the numerator
+  std::int32_t denominator;
+  double dpi;          // the resolution the painting carries, pixels per inch
+  const char* words;   // our word (a part of it); empty: none
+  bool libtiffBad;     // libtiff's tiffinfo says "Bad value"
+};
+
+const ResolutionRow kResolutionRows[] = {
+    {"unit 0", 296, 0, 0, 72, "ResolutionUnit 0 is not a unit of resolution", true},
+    {"unit 1 (none)", 296, 1, 0, 72, "", false},
+    {"unit 2 (inch)", 296, 2, 0, 300, "", false},
+    {"unit 3 (centimetre)", 296, 3, 0, 300 * 2.54, "", false},
+    {"unit 4", 296, 4, 0, 72, "ResolutionUnit 4 is not a unit of resolution", true},
+    {"unit 65535", 296, 65535, 0, 72, "ResolutionUnit 65535 is not a unit of resolution", true},
+    {"signed -300/1", 282, -300, 1, 72, "XResolution -300/1 is not a resolution (a value below 0)", true},
+    {"signed 300/-1", 282, 300, -1, 72, "XResolution 300/-1 is not a resolution (a value below 0)", false},
+    {"signed -1/1", 282, -1, 1, 72, "XResolution -1/1 is not a resolution (a value below 0)", true},
+    {"signed 0/1", 282, 0, 1, 72, "XResolution 0/1 and YResolution 300/1 are not resolutions", false},
+    {"signed 1/1", 282, 1, 1, 1, "", false},
+    {"signed 300/1", 282, 300, 1, 300, "", false},
+};
+
+TEST(HostTiffWords, ResolutionsTheFormatRulesOutAreSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                             plain}));
+  const QByteArray bytes = readAll(plain);
+  for (const ResolutionRow& row : kResolutionRows) {
+    SCOPED_TRACE(row.name);
+    Tiff t(bytes);
+    const int e = t.entry(row.tag);
+    ASSERT_GT(e, 0);
+    if (row.tag == 296) {
+      t.put(e + 8, 2, std::uint32_t(row.value));
+    } else {
+      t.put(e + 2, 2, 10);  // SRATIONAL
+      const int at = int(t.get(e + 8, 4));
+      t.put(at, 4, std::uint32_t(row.value));
+      t.put(at + 4, 4, std::uint32_t(row.denominator));
+    }
+    const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, t.bytes));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    } else {
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+    }
+    const QImage got(out);
+    ASSERT_FALSE(got.isNull());
+    EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, row.dpi, 0.02 * row.dpi);
+    const ToolRun theirs = run(QStringLiteral("/usr/bin/tiffinfo"), {in});
+    EXPECT_EQ((theirs.out + theirs.err).contains(QLatin1String("Bad value")), row.libtiffBad)
+        << (theirs.out + theirs.err).toStdString();
+  }
+}
+
+// A JPEG's EXIF XResolution whose value lies past the end of its EXIF block
+// (exiftool: "Bad offset for IFD0 XResolution"): said, the JFIF density
+// (150, the EXIF one being 600) taken. The value's last place inside the block, one byte past, at the
+// block's end and far past.
+TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.jpg");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "150", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(QStringLiteral("/usr/bin/exiftool"),
+                   {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
+                    "-EXIF:ResolutionUnit=inches", plain}));
+  const QByteArray bytes = readAll(plain);
+  // the EXIF block: the TIFF structure inside the APP1 segment
+  int at = 2, block = -1, length = 0;
+  while (at + 4 < bytes.size()) {
+    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
+      block = at + 10;
+      length = n - 8;
+      break;
+    }
+    at += 2 + n;
+  }
+  ASSERT_GT(block, 0);
+  struct Row {
+    const char* name;
+    int offset;  // of the value, in the block
+    bool said;
+  };
+  const Row rows[] = {
+      {"its last place inside the block", length - 8, false},
+      {"one byte past", length - 7, true},
+      {"at the block's end", length, true},
+      {"far past", length + 100000, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tiff exif(bytes.mid(block, length));
+    const int e = exif.entry(282);
+    ASSERT_GT(e, 0);
+    exif.put(e + 8, 4, std::uint32_t(row.offset));
+    QByteArray edited = bytes;
+    edited.replace(block, length, exif.bytes);
+    const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, edited));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains(QLatin1String("The value of XResolution lies past the end of the EXIF block: 150 "
+                                           "pixels per inch were taken")),
+              row.said)
+        << r.err.toStdString();
+    const ToolRun theirs = run(QStringLiteral("/usr/bin/exiftool"), {"-warning", in});
+    EXPECT_EQ(theirs.out.contains(QLatin1String("Bad offset for IFD0 XResolution")), row.said)
+        << theirs.out.toStdString();
+    if (row.said) {
+      const QImage got(out);
+      EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, 150, 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- SGILog
+
+// Float pictures in SGILog: LogLuv (the float TIFF OpenCV writes, CIE XYZ
+// that libtiff decodes into floats) read as sRGB, to OpenCV's own reading
+// of its file within a level; LogL (a luminance alone) refused by name,
+// never as a bare "Unsupported color space!". ImageMagick reads every one.
+TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString rgb = dir.filePath("float-rgb.tif"), grey = dir.filePath("float-grey.tif");
+  // (tifffile's float TIFFs: ImageMagick's float writer fails on its own
+  // Predictor tag)
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np, tifffile\n"
+                                   "a = np.zeros((6, 8, 3), np.float32)\n"
+                                   "a[:, :, 0] = np.linspace(0, 1, 8)\na[:, :, 2] = 0.5\n"
+                                   "tifffile.imwrite(sys.argv[1], a, photometric='rgb')\n"
+                                   "tifffile.imwrite(sys.argv[2], a[:, :, 0], photometric='minisblack')\n",
+                             rgb, grey}));
+  const QString opencv = dir.filePath("opencv.tif"), opencvRead = dir.filePath("opencv-read.png"),
+                logluv = dir.filePath("logluv.tif"), logl = dir.filePath("logl.tif");
+  // OpenCV's file of a ramp of red over a green of 0.25 and blue rising by
+  // rows, and OpenCV's own reading of it (linear floats) on the sRGB curve
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, cv2, numpy as np\n"
+                                   "a = np.zeros((6, 8, 3), np.float32)\n"
+                                   "a[:, :, 2] = np.linspace(0, 1, 8)\na[:, :, 1] = 0.25\n"
+                                   "a[:, :, 0] = np.linspace(0, 0.8, 6)[:, None]\n"
+                                   "assert cv2.imwrite(sys.argv[1], a)\n"
+                                   "b = np.clip(cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED), 0, 1)\n"
+                                   "s = np.where(b <= 0.0031308, 12.92 * b, 1.055 * b ** (1 / 2.4) - 0.055)\n"
+                                   "assert cv2.imwrite(sys.argv[2], np.round(s * 255).astype(np.uint8))\n",
+                             opencv, opencvRead}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", rgb, logluv}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", grey, logl}));
+  struct Row {
+    const char* name;
+    QString file;
+    int status;
+    const char* words;  // a part of what is said; empty: no refusal
+    QString theirs;     // the outside reading the picture is equal to, within a level
+  };
+  const Row rows[] = {
+      {"float RGB", rgb, 0, "", QString()},
+      {"float grey", grey, 0, "", QString()},
+      {"OpenCV's float RGB (LogLuv)", opencv, 0, "", opencvRead},
+      {"tiffcp's SGILog RGB (LogLuv)", logluv, 0, "", QString()},
+      {"tiffcp's SGILog grey (LogL)", logl, 3, "LogL (photometric 32844, compression SGILog)", QString()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString out = dir.filePath("out.png");
+    QFile::remove(out);
+    const ToolRun r = convert(row.file, out);
+    EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("Unsupported color space!"))) << r.err.toStdString();
+    if (*row.words) EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    EXPECT_EQ(QFile::exists(out), row.status == 0);
+    if (!row.theirs.isEmpty()) {
+      const QImage got = QImage(out).convertToFormat(QImage::Format_RGB32);
+      const QImage want = QImage(row.theirs).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(got.size(), want.size());
+      int worst = 0;
+      for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+          const QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+          const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+          if (d > 1 && worst <= 1)
+            ADD_FAILURE() << "at " << x << "," << y << ": " << qRed(a) << " " << qGreen(a) << " " << qBlue(a)
+                          << " where OpenCV reads " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
+          worst = std::max(worst, d);
+        }
+      EXPECT_LE(worst, 1);
+    }
+    EXPECT_TRUE(tool(kMagick, {row.file, dir.filePath("magick.png")}));
+  }
+}
+
+} // namespace HostTiffWordsTests
