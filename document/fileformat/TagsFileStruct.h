@@ -159,6 +159,15 @@ public:
     // 32-bit words) one of which is 0, for a reader that says them
     // (ResolutionNotTakenWarning).
     static constexpr const char* kTerms = "Terms";
+    // The tag number of each entry name of a directory the walks read
+    // ({name: number}, the set-aside entries' too). Two tags of one
+    // directory that their tables name alike (Panasonic's private
+    // CFAPattern, 0x0009, and TIFF/EP's, 0x828E) are kept apart: the later
+    // one is named with its number ("CFAPattern#33422", NameApart), so
+    // that no entry replaces another and a reader finds each by its
+    // number and directory.
+    static constexpr const char* kNumbers = "Numbers";
+    static void NameApart(PContainerNode dir, PDataNode entry);
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -1329,6 +1329,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Der Weißpegel %1 liegt nicht über dem Schwarzpegel %2 (Tag %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>sein Wert %1 ist als %2/0 gespeichert, was keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>sein Wert %1 ist die Farbe %2, keine von 0 bis 2 (Rot, Grün, Blau)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Das Tag %1 kann nicht verwendet werden (%2): Der Weißabgleich der Kamera kann nicht verwendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1329,6 +1329,18 @@ Please verify the correct file name was given.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>The white level %1 is not above the black level %2 (tag %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>its value %1 is stored as %2/0, which is no number</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>The tag %1 cannot be used (%2): the camera white balance cannot be used.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

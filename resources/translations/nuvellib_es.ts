@@ -1329,6 +1329,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>El nivel de blanco %1 no está por encima del nivel de negro %2 (etiqueta %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>su valor %1 está guardado como %2/0, que no es un número</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>su valor %1 es el color %2, que no es uno de 0 a 2 (rojo, verde, azul)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>La etiqueta %1 no se puede usar (%2): no se puede usar el balance de blancos de la cámara.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1329,6 +1329,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Le niveau de blanc %1 n’est pas au-dessus du niveau de noir %2 (balise %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>sa valeur %1 est enregistrée comme %2/0, ce qui n'est pas un nombre</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>sa valeur %1 est la couleur %2, qui n'est pas l'une de 0 à 2 (rouge, vert, bleu)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>La balise %1 ne peut pas être utilisée (%2) : la balance des blancs de l'appareil ne peut pas être utilisée.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

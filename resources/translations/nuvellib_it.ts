@@ -1329,6 +1329,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Il livello del bianco %1 non è sopra il livello del nero %2 (tag %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>il suo valore %1 è memorizzato come %2/0, che non è un numero</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>il suo valore %1 è il colore %2, non uno da 0 a 2 (rosso, verde, blu)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Il tag %1 non può essere usato (%2): il bilanciamento del bianco della fotocamera non può essere usato.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1329,6 +1329,18 @@ Please verify the correct file name was given.</source>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>白レベル %1 が黒レベル %2（タグ %3）より大きくありません。</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>値 %1 は %2/0 として保存されており、数値ではありません</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>値 %1 は色 %2 で、0 から 2 (赤、緑、青) のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>タグ %1 は使用できません (%2): カメラのホワイトバランスは使用できません。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

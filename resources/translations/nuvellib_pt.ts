@@ -1329,6 +1329,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>O nível de branco %1 não está acima do nível de preto %2 (etiqueta %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>o seu valor %1 está guardado como %2/0, que não é um número</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>o seu valor %1 é a cor %2, que não é uma de 0 a 2 (vermelho, verde, azul)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>A etiqueta %1 não pode ser usada (%2): o equilíbrio de brancos da câmara não pode ser usado.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1329,6 +1329,18 @@ Please verify the correct file name was given.</source>
         <source>The white level %1 is not above the black level %2 (tag %3).</source>
         <translation>Уровень белого %1 не выше уровня чёрного %2 (тег %3).</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>его значение %1 записано как %2/0, а это не число</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>его значение %1 — цвет %2, а не один из 0–2 (красный, зелёный, синий)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Тег %1 нельзя использовать (%2): баланс белого камеры использовать нельзя.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

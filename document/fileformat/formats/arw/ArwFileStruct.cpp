@@ -232,7 +232,14 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             CFARepeatRows = raw.u(ArwTags::CFARepeatPatternDIM, 0);
             CFARepeatCols = raw.u(ArwTags::CFARepeatPatternDIM, 1);
         }
-        if (raw.has(ArwTags::CFAPattern)) {
+        const QString colours = raw.has(ArwTags::CFAPattern)
+                                    ? CameraTags::PatternColoursUnfit(raw.bytes(ArwTags::CFAPattern))
+                                    : QString();
+        // (A colour that is none of red, green and blue: the pattern is
+        // said, and the model's used.)
+        if (!colours.isEmpty())
+            NoteUnusableInput(QLatin1String(ArwTags::CFAPattern.name), colours);
+        if (raw.has(ArwTags::CFAPattern) && colours.isEmpty()) {
             const QByteArray p = raw.bytes(ArwTags::CFAPattern);
             const int n = p.size();
             if (n > 0) { // a pattern of no bytes counts as absent

@@ -457,6 +457,20 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 }
                 const unsigned at2 = node.GetAttribute("Offset").toUInt();
                 namespace TM = OrfTags::MakerNote;
+                // A sub-directory placed in the file's header or inside
+                // the maker note's own directory is not one: not followed,
+                // and said (the image-processing one holds the camera's
+                // white balance, as dcraw says).
+                if (pointer && (at2 < 8 || (at2 >= countAt && std::uint64_t(at2) < countAt + 2 + 12ull * entries + 4))) {
+                    const QString where =
+                        CameraSensor::PointerUnusable(at2 < 8 ? QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(at2)
+                                                              : QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(at2));
+                    if (id == TM::ImageProcessingIFD.number)
+                        NoteWhiteBalanceLost(QLatin1String(pointer->name), where);
+                    else
+                        NoteUnusableInput(QLatin1String(pointer->name), where);
+                    continue;
+                }
                 if (id == TM::EquipmentIFD.number)
                     ReadEquipmentTags(makerNote, at2, int(base));
                 else if (id == TM::CameraSettingsIFD.number)

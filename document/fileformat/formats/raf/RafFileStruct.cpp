@@ -293,19 +293,19 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                                 std::make_pair(raw0.GetSubContainer(QByteArray("SubIFD1")), block2)})
             for (const CameraTags::Declaration* d : F::kAll) {
                 PContainerNode c = dir.first;
-                if (c.IsEmpty() || !c.HasDataNode(QByteArray(d->name)))
+                const QByteArray name = CameraTags::EntryName(c, *d);
+                if (c.IsEmpty() || !c.HasDataNode(name))
                     continue;
-                const QVariant at = c.GetDataNode(QByteArray(d->name)).GetAttribute("ValuesAt");
+                const QVariant at = c.GetDataNode(name).GetAttribute("ValuesAt");
                 if (at.isValid() && std::uint64_t(at.toUInt()) + dir.second > 0xFFFFFFFFu) {
-                    c.RemoveDataNode(QByteArray(d->name));
-                    MarkPastEnd(c, QByteArray(d->name));
+                    c.RemoveDataNode(name);
+                    MarkPastEnd(c, name);
                 }
             }
         // The raw blocks' tags stored with no values are refused.
-        TagsFileStruct::RefuseNoValues(fuji, {F::ImageWidth.name, F::ImageHeight.name, F::BitsPerSample.name,
-                                              F::Packed.name, F::ImageOffset.name, F::WhiteBalance.name,
-                                              F::BlackLevel.name});
-        TagsFileStruct::RefuseNoValues(raw0.GetSubContainer(QByteArray("SubIFD1")), {F::ImageOffset.name});
+        CameraTags::RefuseNoValues(fuji, {&F::ImageWidth, &F::ImageHeight, &F::BitsPerSample, &F::Packed,
+                                          &F::ImageOffset, &F::WhiteBalance, &F::BlackLevel});
+        CameraTags::RefuseNoValues(raw0.GetSubContainer(QByteArray("SubIFD1")), {&F::ImageOffset});
         if (!fuji.IsEmpty()) {
             const CameraTags::DeclaredTags tf(fuji, this);
             if (tf.has(F::ImageWidth))

@@ -128,7 +128,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     for (const Declaration* d : Rw2Tags::kAll)
         if (std::strcmp(d->where, "IFD0") == 0 && d != &Rw2Tags::JpgFromRaw && d != &Rw2Tags::Make &&
             d != &Rw2Tags::ExifIFD)
-            TagsFileStruct::RefuseNoValues(ifd0, {d->name});
+            CameraTags::RefuseNoValues(ifd0, {d});
     const Tags t0(ifd0, this);
 
     if (t0.has(Rw2Tags::Orientation))

@@ -258,6 +258,10 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             RowsPerStrip = tr.u(SrwTags::RowsPerStrip);
         if (tr.has(SrwTags::CFAPattern)) {
             const QByteArray bytes = tr.bytes(SrwTags::CFAPattern);
+            const QString colours = CameraTags::PatternColoursUnfit(bytes);
+            if (!colours.isEmpty())
+                throw FileFormatError(ErrorKind::ReadError,
+                                      CameraTags::RefusalText(SrwTags::CFAPattern.name, colours));
             if (!bytes.isEmpty()) { // an empty pattern counts as none
                 CFAPattern = QByteArray(std::max(16, bytes.size()), '\0');
                 for (int start = 0; start + bytes.size() <= CFAPattern.size(); start += bytes.size())

@@ -383,7 +383,7 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
         // dcraw takes the bytes as LONGs whatever the type.)
         {"the FujiIFD BlackLevel as FLOAT", [&](std::vector<unsigned char>& f) { TiffBytes(f).put(black.at + 2, 2, 11); },
          {}, "The tag BlackLevel cannot be used (it is stored with the field type 11 (FLOAT), which it does not have "
-             "(it is SHORT, LONG or IFD)): the picture is developed without it.",
+             "(it is SHORT or LONG)): the picture is developed without it.",
          "BlackLevel                      : 3.58732406867153e-43", true},
         // (Its offset from the raw block wrapping past 2^32 to the zeros of
         // the header: past the end of any file, not levels of 0.)

@@ -403,6 +403,27 @@ TEST_P(EveryDeclaredTag, OfEveryReaderIsRefusedOrSaidWhereItCannotBeUsed)
 INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::ValuesIn(registrations()),
                          [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
 
+// A tag a reader does not declare is not its own: every standard TIFF,
+// TIFF/EP and EXIF tag of exiftool's table added to each sound file leaves
+// the picture and its words as they were (a TIFF/EP CFAPattern, 0x828E, in
+// an RW2 file's IFD0 is not Panasonic's own 0x0009 of the same name).
+class EveryUndeclaredTag : public ::testing::TestWithParam<Registration> {};
+
+TEST_P(EveryUndeclaredTag, AddedToASoundFileLeavesThePictureAsItWas)
+{
+    ASSERT_TRUE(FormatTests::toolsPresent({FormatTests::kExiftool}));
+    int cells = 0;
+    for (const Reader& reader : GetParam().readers())
+        cells += expectUndeclaredTagsChangeNothing(reader);
+    // (The CIFF and Fujifilm structures hold no TIFF directory at their
+    // start.)
+    if (GetParam().type != ftCRW && GetParam().type != ftRAF)
+        EXPECT_GT(cells, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryUndeclaredTag, ::testing::ValuesIn(registrations()),
+                         [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
+
 // Every camera format the manager offers reads its tags through
 // declarations whose cells are tried: each has its sound files
 // registered, or reads no tag (a format known by name only).
@@ -535,8 +556,7 @@ TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrR
         {"offset 0", 8, 0u, QString(),
          said.arg(QStringLiteral("it points at %1, inside its own directory").arg(wb[0].directory))},
         {"as SHORT", 2, 3u, QString(),
-         said.arg(QStringLiteral("it is stored with the field type 3 (SHORT), which it does not have (it is LONG or "
-                                 "IFD)"))},
+         said.arg(QStringLiteral("it is stored with the field type 3 (SHORT), which it does not have (it is LONG)"))},
     };
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.what);
@@ -578,9 +598,11 @@ TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrR
         TiffBytes(f).put(at[0].at + 2, 2, 11);
         const Outcome got = develop<FileFormatSRW>(f);
         EXPECT_TRUE(got.picture.empty());
+        // (The row table's place, LONG or IFD; its length, LONG.)
         EXPECT_EQ(got.error, QStringLiteral("Damaged file! The tag Unknown (%1) cannot be used (it is stored with the "
-                                            "field type 11 (FLOAT), which it does not have (it is LONG or IFD)).")
-                                 .arg(tag));
+                                            "field type 11 (FLOAT), which it does not have (it is %2)).")
+                                 .arg(tag)
+                                 .arg(tag == 40976u ? QStringLiteral("LONG or IFD") : QStringLiteral("LONG")));
     }
 }
 
