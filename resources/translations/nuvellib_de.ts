@@ -1341,6 +1341,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>Das Tag %1 kann nicht verwendet werden (%2): Der Weißabgleich der Kamera kann nicht verwendet werden.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>sein x %1 und y %2 ergeben keine Farbe (jedes über 0, ihre Summe unter 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

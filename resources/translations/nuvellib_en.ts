@@ -1341,6 +1341,10 @@ Please verify the correct file name was given.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>The tag %1 cannot be used (%2): the camera white balance cannot be used.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>La etiqueta %1 no se puede usar (%2): no se puede usar el balance de blancos de la cámara.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>su x %1 y su y %2 no son de ningún color (cada uno mayor que 0, su suma menor que 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>La balise %1 ne peut pas être utilisée (%2) : la balance des blancs de l'appareil ne peut pas être utilisée.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>son x %1 et son y %2 ne sont ceux d'aucune couleur (chacun au-dessus de 0, leur somme sous 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>Il tag %1 non può essere usato (%2): il bilanciamento del bianco della fotocamera non può essere usato.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>la sua x %1 e la sua y %2 non sono di alcun colore (ciascuna sopra 0, la loro somma sotto 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Please verify the correct file name was given.</source>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>タグ %1 は使用できません (%2): カメラのホワイトバランスは使用できません。</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>x %1 と y %2 はどの色でもありません (それぞれ 0 より大きく、和は 1 未満)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>A etiqueta %1 não pode ser usada (%2): o equilíbrio de brancos da câmara não pode ser usado.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>o seu x %1 e o seu y %2 não são de nenhuma cor (cada um acima de 0, a sua soma abaixo de 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1341,6 +1341,10 @@ Please verify the correct file name was given.</source>
         <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
         <translation>Тег %1 нельзя использовать (%2): баланс белого камеры использовать нельзя.</translation>
     </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>его x %1 и y %2 не задают цвета (каждое больше 0, их сумма меньше 1)</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -100,6 +100,10 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
         if (!why.isEmpty())
             throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
     }
+    // (No EXIF directory at all: its pointer is missing. A file named as
+    // Sony's is taken without it, CameraRaw::TiffWithMakerNote.)
+    if (exifDir.IsEmpty() && !ifd0.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(T::ExifIFD.name)))
+        throw CameraRaw::TagMissing(T::ExifIFD.name);
     const PContainerNode arwNote = root.FindContainer("/TMP/MakerNote");
     CameraTags::RefuseNoValues(arwNote, {&T::ColorTemperature, &T::MinoltaMakerNote});
     CameraTags::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
@@ -167,6 +171,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode rawNode = ifd0Node.GetSubContainer("SubIFD0");
     if (!rawNode.IsEmpty()) {
         const Tags raw(rawNode, this);
+        // The raw image's sizes, place, codec and depth: without one the
+        // rows cannot be told apart (another layout would be taken).
+        for (const CameraTags::Declaration* needed :
+             {&ArwTags::ImageWidth, &ArwTags::ImageLength, &ArwTags::StripOffsets, &ArwTags::Compression,
+              &ArwTags::BitsPerSample})
+            if (!raw.has(*needed))
+                throw raw.missing(*needed);
         rawStart = rawNode.GetAttribute("IFD").toUInt();
         if (raw.has(ArwTags::StripOffsets))
             rawStart = raw.u(ArwTags::StripOffsets);
@@ -339,6 +350,9 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         }
     }
 
+    // (No raw directory: the pointer to it is missing.)
+    if (rawStart == 0 && rawNode.IsEmpty())
+        throw CameraRaw::TagMissing(ArwTags::SubIFDs.name);
     if (rawStart == 0)
         return false;
 

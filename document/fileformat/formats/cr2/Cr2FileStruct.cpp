@@ -546,6 +546,9 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the maker note
     const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
+    // (No EXIF directory: its pointer is missing, not the note in it.)
+    if (stored.IsEmpty() && root.GetSubContainer("EXIF").IsEmpty())
+        throw CameraRaw::TagMissing(Cr2Tags::Ifd0::ExifIFD.name);
     if (stored.IsEmpty())
         throw CameraRaw::TagMissing(TE::MakerNote.name);
     const CameraTags::DeclaredTags tm(stored, this);
@@ -579,9 +582,12 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         return false;
     const CameraTags::DeclaredTags tr(raw, this);
     judgeEvery(tr, TR::kAll);
-    const unsigned c = tr.has(TR::Compression) ? tr.u(TR::Compression) : 1u;
-    // The sensor data are lossless JPEG (6); another compression (TIFF's
-    // default 1 when the tag is absent) is refused quoting it.
+    // The sensor data are lossless JPEG (6); another compression is
+    // refused quoting it, and none named the tag (TIFF's default, 1, is
+    // not the raw image's).
+    if (!tr.has(TR::Compression))
+        throw tr.missing(TR::Compression);
+    const unsigned c = tr.u(TR::Compression);
     if (c != 6)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));

@@ -599,7 +599,7 @@ void OrfFileStruct::checkDevelopable()
     // ends before the image is complete, said before the work of the
     // whole picture is spent on a few bytes.
     if (StripOffsets.empty())
-        throw damaged();
+        throw CameraRaw::TagMissing(OrfTags::Ifd0::StripOffsets.name);
     CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, Size());
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);

@@ -102,6 +102,14 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     // follows it and keeps no entry): one the declaration cannot use
     // refuses the file.
     CameraTags::DeclaredTags(entryAgain(ifd0, T0::ExifIFD), this).has(T0::ExifIFD);
+    // (Its place too: at 0 or in the header it is no directory, and the
+    // values the development takes from it, the Huffman table among them,
+    // are not there.)
+    {
+        const QString why = CameraTags::PointerUnfit(*this, T0::ExifIFD, ifd0);
+        if (!why.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(T0::ExifIFD.name, why));
+    }
     if (t0.has(T0::Orientation))
         Orientation = static_cast<unsigned short>(t0.u(T0::Orientation));
     if (t0.has(T0::Make))
@@ -133,6 +141,17 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
     if (t0.has(T0::Compression))
         Compression = t0.u(T0::Compression);
+    if (!t0.has(T0::StripOffsets))
+        throw t0.missing(T0::StripOffsets);
+    // Without the compression the strips must hold the uncompressed rows
+    // (TIFF's default); fewer bytes are of a compression not named.
+    if (!t0.has(T0::Compression)) {
+        std::uint64_t bytes = 0;
+        for (unsigned c : StripByteCounts)
+            bytes += c;
+        if (!StripByteCounts.empty() && bytes < std::uint64_t(Width) * Height * std::max(1u, unsigned(BitsPerSample)) / 8)
+            throw t0.missing(T0::Compression);
+    }
     // Uncompressed (no tag: TIFF's default), packed or Pentax's Huffman
     // rows; any other compression is refused quoting it.
     if (Compression != 0 && Compression != 1 && Compression != 32773 && Compression != 65535)

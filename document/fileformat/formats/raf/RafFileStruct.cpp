@@ -130,6 +130,20 @@ bool RafFileStruct::ReadHeader()
     return true;
 }
 
+unsigned RafFileStruct::JpegBytes()
+{
+    if (JpegLength != 0)
+        return JpegLength;
+    const std::uint64_t size = Size();
+    if (JpegOffset >= size)
+        return 0;
+    std::uint64_t end = size;
+    for (unsigned next : {DirectoryOffset, RawOffset, DirectoryOffset2, RawOffset2})
+        if (next > JpegOffset && next < end)
+            end = next;
+    return unsigned(std::min<std::uint64_t>(end - JpegOffset, 0xFFFFFFFFu));
+}
+
 void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
 {
     // A raw block that begins at or past the end of the file is named by
@@ -224,7 +238,7 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
 
     // 2. The embedded JPEG's metadata (within its JpegLength bytes).
     {
-        EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+        EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
         bool header = false;
         try {
             header = jpeg.seeked && jpeg.reader.readHeader(true, true) == JPEG_HEADER_OK;
@@ -788,7 +802,7 @@ void RafFileStruct::SetDescription(PDataNode node)
 
 std::list<Detail::SizeT<int>> RafFileStruct::GetSizesOfImages(PContainerNode root)
 {
-    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
     if (!jpeg.seeked || jpeg.reader.readHeader(false, false) != JPEG_HEADER_OK)
         return {};
     return jpeg.reader.getSizesOfImages(root);
@@ -812,7 +826,7 @@ bool RafFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& 
             }
         }
     }
-    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
     if (!jpeg.seeked || jpeg.reader.readHeader(true, false) != JPEG_HEADER_OK)
         return false;
     const unsigned w = jpeg.reader.m_cinfo.image_width, h = jpeg.reader.m_cinfo.image_height;

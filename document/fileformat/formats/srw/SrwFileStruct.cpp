@@ -248,6 +248,11 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
         CameraSensor::Height = tr.u(SrwTags::ImageLength);
         if (tr.has(SrwTags::BitsPerSample))
             BitsPerSample = tr.u(SrwTags::BitsPerSample);
+        // (The strips and the codec are needed: without them another
+        // codec, or none, would read other bytes.)
+        for (const Declaration* needed : {&SrwTags::StripOffsets, &SrwTags::Compression})
+            if (!tr.has(*needed))
+                throw tr.missing(*needed);
         if (tr.has(SrwTags::StripOffsets)) {
             StripOffsets.resize(std::size_t(tr.count(SrwTags::StripOffsets)));
             for (int i = 0; i < tr.count(SrwTags::StripOffsets); ++i)

@@ -366,7 +366,36 @@ inline bool names(const QStringList& texts, const char* tag)
     return false;
 }
 
-constexpr bool kJudgeRemovals = false;
+// The removals of a tag a reader takes the format's default for, whose
+// file the default does not fit and which is refused as one that ends
+// before its image (it cannot be told from a file cut short there): each
+// with its reason. Every other removal is developed or named.
+struct OpenRemoval {
+    const char* reader;
+    const char* tag;
+    const char* error; // the refusal
+    const char* reason;
+};
+inline const OpenRemoval kOpenRemovals[] = {
+    {"RAF six by six, packed", "BitsPerSample", "Read error!",
+     "without it the Fuji directory's depth is 14 bits, whose packed frame is larger than the file's: read as a "
+     "frame cut short"},
+    {"RAF six by six, packed", "Packed", "Read error!",
+     "without it the frame is read unpacked (16-bit words), larger than the file's: read as a frame cut short"},
+    {"RW2 packed rows", "CompressionParam", "Read error!",
+     "without it the samples are taken as Panasonic's blocks, the codec of most files, whose data the packed rows "
+     "do not hold: read as data that end early"},
+    // (A file of no key entry deciphers its SR2 block with the key 0, as
+    // dcraw reads it; the sound file's block deciphered so is no directory.)
+    {"ARW", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "without it the key is 0, as dcraw takes it (files of no key entry exist, a100-mrw-le-nokey): the block "
+     "deciphered so is no directory, refused naming the block"},
+    {"ARW big-endian", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "as for ARW"},
+    {"ARW two-byte samples", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "as for ARW"},
+};
+
 
 // Develops every cell of every declared tag a sound file of the reader
 // holds and judges it; a cell judged no kind fails. Returns the number of
@@ -399,11 +428,17 @@ inline int expectEveryCell(const Reader& reader)
                 kind = "removed: developed";
             else if (bare.error.contains(QLatin1String(d->name)))
                 kind = "removed: refused naming the tag";
+            else if (std::any_of(std::begin(kOpenRemovals), std::end(kOpenRemovals),
+                                 [&](const OpenRemoval& o) {
+                                     return std::string(o.reader) == reader.name && std::string(o.tag) == d->name &&
+                                            bare.error == QLatin1String(o.error);
+                                 }))
+                kind = "removed: refused in other words (listed)";
             else if (bare.error == QStringLiteral("Bad File Format") &&
                      std::find(reader.signature.begin(), reader.signature.end(), d->number) != reader.signature.end())
                 kind = "removed: not a file of the format";
             ++kinds[kind.empty() ? "removed: FAILED" : kind];
-            EXPECT_TRUE(!kJudgeRemovals || !kind.empty()) << "REMOVED " << reader.name << " | " << d->name
+            EXPECT_FALSE(kind.empty()) << "REMOVED " << reader.name << " | " << d->name
                                        << " | refused: " << bare.error.toStdString();
         }
         for (const Edit& cell : tagCells.edits) {

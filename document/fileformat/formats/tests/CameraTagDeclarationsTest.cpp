@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace CameraTagDeclarationsTests {
@@ -63,8 +65,11 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
-        r.push_back({big ? "DNG big-endian" : "DNG", [=] { return DngTesting::DngWriter::write(s, o); },
-                     &develop<FileFormatDng>, dng});
+        Reader reader{big ? "DNG big-endian" : "DNG", [=] { return DngTesting::DngWriter::write(s, o); },
+                      &develop<FileFormatDng>, dng};
+        // (A DNG file is known by its DNGVersion.)
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     {
         // The raw image in a SubIFD behind a preview, black levels per
@@ -100,8 +105,10 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(600 + (i * 131) % 15000);
-        r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
-                     dng});
+        Reader reader{"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
+                      dng};
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     {
         // Tiles of 16 x 16, the EXIF exposure values, opcode lists of no
@@ -130,7 +137,9 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(1500 + (i * 977) % 55000);
-        r.push_back({"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng});
+        Reader reader{"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng};
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     return r;
 }
@@ -313,6 +322,10 @@ std::vector<Reader> arwReaders()
             return arwEntries(reader, sound, d);
         };
         reader.cells = &arwSr2Cells;
+        // (A file is Sony's by its maker's name and the maker note its EXIF
+        // directory holds; from bytes of no name, without them it is none.
+        // A file named .arw without the EXIF pointer is refused naming it.)
+        reader.signature = {271, 34665, 37500};
         r.push_back(reader);
     }
     {
@@ -336,6 +349,10 @@ std::vector<Reader> arwReaders()
             return arwEntries(reader, sound, d);
         };
         reader.cells = &arwSr2Cells;
+        // (A file is Sony's by its maker's name and the maker note its EXIF
+        // directory holds; from bytes of no name, without them it is none.
+        // A file named .arw without the EXIF pointer is refused naming it.)
+        reader.signature = {271, 34665, 37500};
         r.push_back(reader);
     }
     return r;
@@ -961,7 +978,105 @@ TEST(CameraTagDeclarations, TheirWordsAreTranslated)
         QStringLiteral("a grid of %1 x %2 x %3 divisions"),
         QStringLiteral("it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits"),
         QStringLiteral("The white level %1 is not above the black level %2 (tag %3)."),
+        QStringLiteral("its value %1 is stored as %2/0, which is no number"),
+        QStringLiteral("its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)"),
+        QStringLiteral("The tag %1 cannot be used (%2): the camera white balance cannot be used."),
+        QStringLiteral("its x %1 and y %2 are no colour's (each above 0, their sum below 1)"),
     });
+}
+
+// The cells of rationals of denominator 0 and of a white point
+// that is no colour, in the DNG of two matrices: ColorMatrix1 with a value
+// 0/0 or 12424/0 (once all green, or "The tag ColorMatrix1 is missing."),
+// ColorMatrix2 with one x/0 (once dropped in silence), and AsShotWhiteXY
+// (0.9, 0.5), (0.5, 0.5), one above and below: each matrix is refused or
+// developed without it naming the tag and the value; the white point is
+// developed as the file without it, said.
+TEST(CameraTagDeclarations, ARationalOfDenominatorZeroAndAWhitePointOfNoColourAreNamed)
+{
+    const Reader reader = dngReaders()[0];
+    const std::vector<unsigned char> sound = reader.write();
+    const Outcome made = reader.develop(sound);
+    ASSERT_EQ(made.error, QString());
+    std::vector<unsigned char> probe = sound;
+    for (const auto& cell : {std::make_tuple(50721u, 0u, "0/0"), std::make_tuple(50721u, 12424u, "12424/0"),
+                             std::make_tuple(50722u, 7000u, "7000/0"), std::make_tuple(50722u, 0u, "0/0")}) {
+        const unsigned tag = std::get<0>(cell);
+        SCOPED_TRACE(std::get<2>(cell));
+        const std::vector<EntryAt> at = TiffBytes(probe).find(tag);
+        ASSERT_EQ(at.size(), 1u) << tag;
+        std::vector<unsigned char> f = sound;
+        TiffBytes t(f);
+        const std::uint32_t values = t.get(at[0].at + 8, 4);
+        t.put(values, 4, std::get<1>(cell));
+        t.put(values + 4, 4, 0);
+        const Outcome got = reader.develop(f);
+        const QString name = QLatin1String(tag == 50721u ? "ColorMatrix1" : "ColorMatrix2");
+        const QString why = QStringLiteral("its value 1 is stored as %1, which is no number").arg(QLatin1String(std::get<2>(cell)));
+        if (got.picture.empty()) {
+            EXPECT_EQ(got.error, QStringLiteral("Damaged file! The tag %1 cannot be used (%2).").arg(name, why));
+        } else {
+            std::vector<unsigned char> without = sound;
+            TiffBytes(without).put(at[0].at, 2, 0xFEFE);
+            EXPECT_TRUE(got.picture == reader.develop(without).picture);
+            EXPECT_TRUE(got.warnings.contains(
+                QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it.").arg(name, why)))
+                << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    // The white point: the DNG of one matrix with an AsShotWhiteXY in place
+    // of its AsShotNeutral.
+    DngTesting::DngOptions o;
+    o.width = 24;
+    o.height = 16;
+    o.bits = 12;
+    o.whiteLevel = 4095;
+    o.blackLevel = {256};
+    o.activeArea = {0, 0, 16, 24};
+    o.asShotNeutral.clear();
+    std::vector<std::uint16_t> samples(24 * 16);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint16_t(300 + (i * 37) % 3500);
+    const std::vector<unsigned char> plain = DngTesting::DngWriter::write(samples, o);
+    const Outcome withoutWhite = develop<FileFormatDng>(plain);
+    ASSERT_EQ(withoutWhite.error, QString());
+    std::vector<unsigned char> plainProbe = plain;
+    const std::uint32_t ifd0 = TiffBytes(plainProbe).get(4, 4);
+    const struct {
+        double x, y;
+        bool colour;
+    } points[] = {{0.9, 0.5, false}, {0.5, 0.5, false}, {0.5, 0.499, true}, {0.3127, 0.329, true}, {0.0, 0.3, false}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.x);
+        std::vector<unsigned char> f = withEntry(plain, ifd0, 4, 50729, 5, 2);
+        std::vector<unsigned char> fp = f;
+        const std::vector<EntryAt> at = TiffBytes(fp).find(50729);
+        ASSERT_EQ(at.size(), 1u);
+        TiffBytes t(f);
+        const std::uint32_t values = t.get(at[0].at + 8, 4);
+        t.put(values, 4, std::uint32_t(std::lround(p.x * 10000)));
+        t.put(values + 4, 4, 10000);
+        t.put(values + 8, 4, std::uint32_t(std::lround(p.y * 10000)));
+        t.put(values + 12, 4, 10000);
+        const Outcome got = develop<FileFormatDng>(f);
+        ASSERT_EQ(got.error, QString());
+        if (p.colour) {
+            EXPECT_FALSE(got.picture == withoutWhite.picture);
+            EXPECT_EQ(got.warnings, QStringList());
+        } else {
+            EXPECT_TRUE(got.picture == withoutWhite.picture);
+            // (And the words of the file without it.)
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
+                      (QStringList(QStringLiteral("The tag AsShotWhiteXY cannot be used (its x %1 and y %2 are no "
+                                                  "colour's (each above 0, their sum below 1)): the picture is "
+                                                  "developed without it.")
+                                       .arg(p.x, 0, 'g', 6)
+                                       .arg(p.y, 0, 'g', 6)) +
+                       withoutWhite.warnings)
+                          .join(QStringLiteral(" | "))
+                          .toStdString());
+        }
+    }
 }
 
 } // namespace CameraTagDeclarationsTests
