@@ -703,13 +703,19 @@ TagsFileStruct::SetAsideScope::SetAsideScope(TagsFileStruct& t, const char* name
 
 bool TagsFileStruct::ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut)
 {
+    return ReadMetaDataSettingAside(root, leftOut, [this, root] { return TagsFileStruct::ReadMetaData(root); });
+}
+
+bool TagsFileStruct::ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut,
+                                              const std::function<bool()>& walk)
+{
     const PContainerNode saved = cloneContainers(root);
     const std::vector<SetAsideDirectory>& list = SetAsideDirectories();
     QStringList said;
     m_skipped = 0;
     for (;;) {
         try {
-            const bool read = TagsFileStruct::ReadMetaData(root);
+            const bool read = walk();
             m_skipped = 0;
             if (leftOut)
                 *leftOut += said;

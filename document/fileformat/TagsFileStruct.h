@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <list>
 #include <memory>
@@ -76,6 +77,9 @@ public:
     // anywhere else (the directories of the pictures, a maker note of IFD0)
     // throws as ReadMetaData does.
     bool ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut);
+    // The same rule for a structure that walks its own chain (a camera
+    // reader's ReadMetaData): `walk` reads `root` again each time.
+    bool ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut, const std::function<bool()>& walk);
     // The metadata directories a walk may set aside, and the load warning
     // of each (its %1 the counter that ran out), untranslated.
     struct SetAsideDirectory {

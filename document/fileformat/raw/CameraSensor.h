@@ -261,6 +261,12 @@ public:
     // tag SR2SubIFDOffset cannot be used (it points at 0, inside the file's
     // header): the camera white balance cannot be used.").
     void NoteWhiteBalanceLost(const QString& tag, const QString& why);
+    // Metadata the walk set aside (its directory spent the walks' budget,
+    // TagsFileStruct::ReadMetaDataSettingAside), said as its words give it,
+    // once each.
+    void NoteLeftOut(const QStringList& words);
+    // Whether the walk set a metadata directory aside (NoteLeftOut).
+    bool MetadataLeftOut = false;
     // A development input stored with a field type it does not have whose
     // values are all the whole numbers it takes: taken, and said ("The tag
     // LinearizationTable is stored with the field type 11 (FLOAT): its

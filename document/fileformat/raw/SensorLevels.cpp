@@ -272,6 +272,14 @@ void CameraSensor::NoteWhiteBalanceLost(const QString& tag, const QString& why)
         UnusableInputs.append(text);
 }
 
+void CameraSensor::NoteLeftOut(const QStringList& words)
+{
+    MetadataLeftOut = MetadataLeftOut || !words.isEmpty();
+    for (const QString& text : words)
+        if (!UnusableInputs.contains(text))
+            UnusableInputs.append(text);
+}
+
 void CameraSensor::NoteValuesTaken(const QString& tag, const QString& type)
 {
     const QString text = QCoreApplication::translate("FileFormat",

@@ -102,7 +102,7 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
     }
     // (No EXIF directory at all: its pointer is missing. A file named as
     // Sony's is taken without it, CameraRaw::TiffWithMakerNote.)
-    if (exifDir.IsEmpty() && !ifd0.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(T::ExifIFD.name)))
+    if (exifDir.IsEmpty() && !MetadataLeftOut && !ifd0.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(T::ExifIFD.name)))
         throw CameraRaw::TagMissing(T::ExifIFD.name);
     const PContainerNode arwNote = root.FindContainer("/TMP/MakerNote");
     CameraTags::RefuseNoValues(arwNote, {&T::ColorTemperature, &T::MinoltaMakerNote});
@@ -123,8 +123,14 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
 
 bool ArwFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
@@ -850,8 +856,14 @@ QList<float> ArwFileStruct::GetLensType(unsigned int lensType)
 bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     PContainerNode root;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     refuseUnreadTags(root);
     Width = 3872;
     Height = 2608;

@@ -489,8 +489,14 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     namespace TE = Cr2Tags::Exif;
     namespace TM = Cr2Tags::MakerNote;
     namespace TR = Cr2Tags::Raw;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     ColorPlanes = 3;
     MosaicType = 5;
     AsShotNeutral.assign(3, 1.0);
@@ -547,7 +553,7 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     // ---- the maker note
     const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
     // (No EXIF directory: its pointer is missing, not the note in it.)
-    if (stored.IsEmpty() && root.GetSubContainer("EXIF").IsEmpty())
+    if (stored.IsEmpty() && root.GetSubContainer("EXIF").IsEmpty() && !MetadataLeftOut)
         throw CameraRaw::TagMissing(Cr2Tags::Ifd0::ExifIFD.name);
     if (stored.IsEmpty())
         throw CameraRaw::TagMissing(TE::MakerNote.name);

@@ -386,8 +386,14 @@ int DngFileStruct::PlaneColours() const
 
 bool DngFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (A file cut before its first directory's entries ends before its
     // image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});

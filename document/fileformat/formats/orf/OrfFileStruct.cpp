@@ -107,13 +107,23 @@ OrfFileStruct::~OrfFileStruct() = default;
 
 bool OrfFileStruct::ReadMetaData(PContainerNode root)
 {
-    ReadFormat();
-    const unsigned short magic = ReadWord();
-    PContainerNode tmp = root.TakeContainer("TMP");
-    readOffsets.clear();
-    resetBudget();
-    const unsigned first = ReadLong();
-    const bool read = ReadIFD(root, tmp, first, "IFD", 0);
+    unsigned short magic = 0;
+    bool read = false;
+    PContainerNode tmp;
+    // (A metadata directory that spends the walks' budget is set aside and
+    // said, as for every TIFF file: the walk is read again without it.)
+    QStringList leftOut;
+    ReadMetaDataSettingAside(root, &leftOut, [&] {
+        ReadFormat();
+        magic = ReadWord();
+        tmp = root.TakeContainer("TMP");
+        readOffsets.clear();
+        resetBudget();
+        const unsigned first = ReadLong();
+        read = ReadIFD(root, tmp, first, "IFD", 0);
+        return read;
+    });
+    NoteLeftOut(leftOut);
     // (A file its magic names whose first directory lies past its end is
     // cut short.)
     TagsFileStruct::RefuseDirectoriesPastEnd(tmp, {"IFD0"});

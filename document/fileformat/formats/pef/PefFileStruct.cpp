@@ -73,8 +73,14 @@ PefFileStruct::~PefFileStruct() = default;
 bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
     m_noteRead = false;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});

@@ -113,8 +113,14 @@ void Rw2FileStruct::SetDescription(PDataNode node)
 
 bool Rw2FileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     ColorPlanes = 3;
     Orientation = 1;
     MosaicType = 5;

@@ -179,8 +179,14 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
 
 bool SrwFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});

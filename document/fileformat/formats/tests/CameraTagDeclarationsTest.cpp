@@ -1080,3 +1080,78 @@ TEST(CameraTagDeclarations, ARationalOfDenominatorZeroAndAWhitePointOfNoColourAr
 }
 
 } // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// A camera file whose EXIF directory spends the walks' budget (entries
+// whose values, each most of the file, are read more times over than the
+// file's size allows): the EXIF directory is set aside and said, as for
+// every TIFF file, and the picture developed without it (dcraw develops
+// such files); a reader that needs what only the EXIF directory holds (the
+// maker note of the Pentax Huffman table, Canon's sensor geometry) refuses
+// the file naming it, the left-out EXIF said with it. Never the file
+// refused whole for the walk's budget.
+TEST(CameraTagDeclarations, AnExifDirectorySpendingTheBudgetIsSetAsideAndSaid)
+{
+    int developed = 0;
+    for (const Registration& registration : registrations()) {
+        if (registration.type == ftCRW || registration.type == ftRAF)
+            continue;
+        for (const Reader& reader : registration.readers()) {
+            SCOPED_TRACE(reader.name);
+            const std::vector<unsigned char> sound = reader.write();
+            std::vector<unsigned char> probe = sound;
+            TiffBytes s(probe);
+            const std::uint32_t ifd0 = s.get(4, 4);
+            std::size_t pointer = 0;
+            for (const EntryAt& e : s.find(34665))
+                if (e.directory == ifd0)
+                    pointer = e.at + 8;
+            if (pointer == 0)
+                continue;
+            // Entries of UNDEFINED values of all but the file's first 16
+            // bytes, enough of them to read nine times the file.
+            // (The EXIF directory written again at the end with them after
+            // its own entries.)
+            std::vector<unsigned char> f = sound;
+            const std::uint32_t size = std::uint32_t(sound.size());
+            const std::uint32_t exif = s.get(pointer, 4);
+            const std::uint32_t own = s.get(exif, 2);
+            int entries = 8;
+            while (std::uint64_t(entries) * (size - 16) <= 8ull * (size + 12ull * (own + entries) + 8) + (1u << 20))
+                ++entries;
+            if (f.size() % 2)
+                f.push_back(0);
+            const std::uint32_t at = std::uint32_t(f.size());
+            f.resize(f.size() + 2 + 12 * std::size_t(own + unsigned(entries)) + 4, 0);
+            TiffBytes w(f);
+            w.put(at, 2, own + unsigned(entries));
+            std::copy(sound.begin() + std::ptrdiff_t(exif + 2), sound.begin() + std::ptrdiff_t(exif + 2 + 12 * own),
+                      f.begin() + std::ptrdiff_t(at + 2));
+            for (int i = 0; i < entries; ++i) {
+                const std::size_t e = at + 2 + 12 * std::size_t(own + unsigned(i));
+                w.put(e, 2, 0xC100 + unsigned(i));
+                w.put(e + 2, 2, 7);
+                w.put(e + 4, 4, size - 16);
+                w.put(e + 8, 4, 16);
+            }
+            w.put(pointer, 4, at);
+            const Outcome got = reader.develop(f);
+            const QString said = QStringLiteral("The EXIF metadata was left out: File too large: TIFF value bytes read");
+            EXPECT_FALSE(got.error.contains(QLatin1String("File too large"))) << got.error.toStdString();
+            if (!got.picture.empty()) {
+                ++developed;
+                EXPECT_TRUE(got.warnings.join(QLatin1Char('\n')).contains(said))
+                    << got.warnings.join(QStringLiteral(" | ")).toStdString();
+            } else {
+                EXPECT_TRUE(got.error.contains(QLatin1String("The tag "))) << got.error.toStdString();
+            }
+            std::printf("  [ %s ] EXIF of %d more entries: %s\n", reader.name, entries,
+                        got.picture.empty() ? ("refused: " + got.error.toStdString()).c_str()
+                                            : ("developed: " + got.warnings.join(QStringLiteral(" | ")).toStdString()).c_str());
+        }
+    }
+    EXPECT_GE(developed, 6);
+}
+
+} // namespace CameraTagDeclarationsTests
