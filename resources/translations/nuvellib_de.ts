@@ -1345,6 +1345,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>sein x %1 und y %2 ergeben keine Farbe (jedes über 0, ihre Summe unter 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Abtastwerte zu %5 Bit, jeder in einem Wort zu %6 Bit, %7 belegen.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

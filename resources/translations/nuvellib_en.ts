@@ -1345,6 +1345,10 @@ Please verify the correct file name was given.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

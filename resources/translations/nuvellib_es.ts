@@ -1345,6 +1345,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>su x %1 y su y %2 no son de ningún color (cada uno mayor que 0, su suma menor que 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits, cada una en una palabra de %6 bits, ocupan %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

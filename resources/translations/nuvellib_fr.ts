@@ -1345,6 +1345,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>son x %1 et son y %2 ne sont ceux d'aucune couleur (chacun au-dessus de 0, leur somme sous 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits, chacun dans un mot de %6 bits, en occupent %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

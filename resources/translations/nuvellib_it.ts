@@ -1345,6 +1345,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>la sua x %1 e la sua y %2 non sono di alcun colore (ciascuna sopra 0, la loro somma sotto 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit, ciascuno in una parola di %6 bit, ne occupano %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

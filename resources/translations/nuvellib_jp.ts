@@ -1345,6 +1345,10 @@ Please verify the correct file name was given.</source>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>x %1 と y %2 はどの色でもありません (それぞれ 0 より大きく、和は 1 未満)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個は、それぞれ %6 ビットのワードに入り、%7 バイトを占めます。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1345,6 +1345,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
         <translation>o seu x %1 e o seu y %2 não são de nenhuma cor (cada um acima de 0, a sua soma abaixo de 1)</translation>
     </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits, cada uma numa palavra de %6 bits, ocupam %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

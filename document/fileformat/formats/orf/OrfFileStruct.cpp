@@ -619,7 +619,8 @@ void OrfFileStruct::checkDevelopable()
     // disagree (a depth of 10 on 12-bit rows read as 16-bit words).
     if (StripOffsets.size() == 1 && StripBytes > 0 && first < Size() && StripBytes <= Size() - first &&
         StripBytes * 8 < rows * Width * bits)
-        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8);
+        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8,
+                                        unsigned(bits));
     if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
         throw FileFormatError::readError();
     if (PhotometricInterpretation == 2) {
