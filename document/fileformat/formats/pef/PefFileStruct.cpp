@@ -252,6 +252,11 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         const QString why = huffmanTableUnfit(tm.bytes(TM::HuffmanTable));
         if (!why.isEmpty())
             m_tableUnusable = CameraTags::RefusalText(TM::HuffmanTable.name, why);
+    } else if (root.GetSubContainer(QByteArray("EXIF")).IsEmpty() && !MetadataLeftOut &&
+               entryAgain(root.FindContainer("/TMP/IFD0"), PefTags::Ifd0::ExifIFD).DataNodeCount() == 0) {
+        // (No EXIF directory, whose maker note holds the table: its
+        // pointer is missing.)
+        m_tableUnusable = CameraRaw::TagMissing(PefTags::Ifd0::ExifIFD.name).message();
     } else {
         m_tableUnusable = tm.missing(TM::HuffmanTable).message();
     }

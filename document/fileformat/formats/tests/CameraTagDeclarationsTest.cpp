@@ -1155,3 +1155,51 @@ TEST(CameraTagDeclarations, AnExifDirectorySpendingTheBudgetIsSetAsideAndSaid)
 }
 
 } // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// A file named as an ARW, PEF or SRW file, of its maker's name, whose IFD0
+// holds no EXIF pointer: the format's own (it was "not a picture this
+// program reads"), through the program: the ARW file refused naming the
+// pointer (its reader takes the Sony maker note there), as is a PEF of
+// Huffman rows (whose table the maker note holds); the other PEF and SRW
+// files developed without the EXIF directory.
+TEST(CameraTagDeclarations, ANamedFileWithoutItsExifPointerIsTheFormatsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Registration& registration : registrations()) {
+        const char* suffix = registration.type == ftARW   ? "arw"
+                             : registration.type == ftPEF ? "pef"
+                             : registration.type == ftSRW ? "srw"
+                                                          : nullptr;
+        if (!suffix)
+            continue;
+        const Reader reader = registration.readers().front();
+        SCOPED_TRACE(reader.name);
+        std::vector<unsigned char> f = reader.write();
+        std::vector<unsigned char> probe = f;
+        const std::uint32_t ifd0 = TiffBytes(probe).get(4, 4);
+        int renamed = 0;
+        for (const EntryAt& e : TiffBytes(probe).find(34665))
+            if (e.directory == ifd0) {
+                TiffBytes(f).put(e.at, 2, 0xFEFE);
+                ++renamed;
+            }
+        ASSERT_EQ(renamed, 1);
+        QFile out(dir.filePath(QStringLiteral("noexif.%1").arg(QLatin1String(suffix))));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(f.data()), qint64(f.size()));
+        out.close();
+        const HostConvert got = hostConvert(out.fileName(), dir.filePath(QStringLiteral("noexif.png")));
+        // (The Pentax Huffman rows need the maker note's table.)
+        if (registration.type == ftARW || std::string(reader.name) == "PEF Huffman AOC") {
+            EXPECT_EQ(got.status, 3);
+            EXPECT_TRUE(got.said.contains(QLatin1String("The tag Exif IFD Pointer is missing."))) << got.said.toStdString();
+        } else {
+            EXPECT_EQ(got.status, 0) << got.said.toStdString();
+        }
+    }
+}
+
+} // namespace CameraTagDeclarationsTests
