@@ -301,6 +301,24 @@ bool TagsFileStruct::SetAsideNotText(PContainerNode dir, const PDataNode& entry)
     return true;
 }
 
+void TagsFileStruct::NameApart(PContainerNode dir, PDataNode entry)
+{
+    const int id = entry.GetAttribute("Id").toInt();
+    // (The map is taken out of the directory before it grows, as below.)
+    QVariantMap numbers = dir.GetAttribute(kNumbers).toMap();
+    dir.SetAttribute(kNumbers, QVariant());
+    const QString name = QString::fromLatin1(entry.GetName());
+    const auto known = numbers.constFind(name);
+    if (known == numbers.constEnd()) {
+        numbers.insert(name, id);
+    } else if (known->toInt() != id) {
+        const QByteArray apart = entry.GetName() + '#' + QByteArray::number(id);
+        entry.SetName(apart);
+        numbers.insert(QString::fromLatin1(apart), id);
+    }
+    dir.SetAttribute(kNumbers, numbers);
+}
+
 void TagsFileStruct::MarkPastEnd(PContainerNode dir, const QByteArray& name)
 {
     // (A directory of no entries yet is marked too: the mark is what it
@@ -685,13 +703,19 @@ TagsFileStruct::SetAsideScope::SetAsideScope(TagsFileStruct& t, const char* name
 
 bool TagsFileStruct::ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut)
 {
+    return ReadMetaDataSettingAside(root, leftOut, [this, root] { return TagsFileStruct::ReadMetaData(root); });
+}
+
+bool TagsFileStruct::ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut,
+                                              const std::function<bool()>& walk)
+{
     const PContainerNode saved = cloneContainers(root);
     const std::vector<SetAsideDirectory>& list = SetAsideDirectories();
     QStringList said;
     m_skipped = 0;
     for (;;) {
         try {
-            const bool read = TagsFileStruct::ReadMetaData(root);
+            const bool read = walk();
             m_skipped = 0;
             if (leftOut)
                 *leftOut += said;
@@ -772,6 +796,7 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             PDataNode e;
             GetTiffTag(e, int(base));
             SetDescription(e);
+            NameApart(c, e);
             if (SetAsidePastEnd(c, e))
                 continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();
@@ -913,6 +938,7 @@ bool TagsFileStruct::ReadEXIF(PContainerNode root, unsigned int offset)
             PDataNode e;
             GetTiffTag(e, 0);
             SetDescription(e);
+            NameApart(exif, e);
             if (SetAsidePastEnd(exif, e))
                 continue;
             const unsigned int id = e.GetAttribute("Id").toUInt();

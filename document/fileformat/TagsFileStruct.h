@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <list>
 #include <memory>
@@ -76,6 +77,9 @@ public:
     // anywhere else (the directories of the pictures, a maker note of IFD0)
     // throws as ReadMetaData does.
     bool ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut);
+    // The same rule for a structure that walks its own chain (a camera
+    // reader's ReadMetaData): `walk` reads `root` again each time.
+    bool ReadMetaDataSettingAside(PContainerNode root, QStringList* leftOut, const std::function<bool()>& walk);
     // The metadata directories a walk may set aside, and the load warning
     // of each (its %1 the counter that ran out), untranslated.
     struct SetAsideDirectory {
@@ -159,6 +163,15 @@ public:
     // 32-bit words) one of which is 0, for a reader that says them
     // (ResolutionNotTakenWarning).
     static constexpr const char* kTerms = "Terms";
+    // The tag number of each entry name of a directory the walks read
+    // ({name: number}, the set-aside entries' too). Two tags of one
+    // directory that their tables name alike (Panasonic's private
+    // CFAPattern, 0x0009, and TIFF/EP's, 0x828E) are kept apart: the later
+    // one is named with its number ("CFAPattern#33422", NameApart), so
+    // that no entry replaces another and a reader finds each by its
+    // number and directory.
+    static constexpr const char* kNumbers = "Numbers";
+    static void NameApart(PContainerNode dir, PDataNode entry);
 
     // ---- hooks of derived structures (camera RAW, TIFF)
     virtual void ReadMakerNote(PContainerNode root, unsigned int offset, unsigned int length);

@@ -1367,6 +1367,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Nicht unterstützter Farbraum: %1 (Photometrie %2, Kompression %3), CIE-XYZ-Gleitkommafarben, die dieses Programm nicht liest</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>sein Wert %1 ist als %2/0 gespeichert, was keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>sein Wert %1 ist die Farbe %2, keine von 0 bis 2 (Rot, Grün, Blau)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Das Tag %1 kann nicht verwendet werden (%2): Der Weißabgleich der Kamera kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>sein x %1 und y %2 ergeben keine Farbe (jedes über 0, ihre Summe unter 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Abtastwerte zu %5 Bit, jeder in einem Wort zu %6 Bit, %7 belegen.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

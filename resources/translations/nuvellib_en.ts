@@ -1367,6 +1367,26 @@ Please verify the correct file name was given.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>its value %1 is stored as %2/0, which is no number</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>The tag %1 cannot be used (%2): the camera white balance cannot be used.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1367,6 +1367,26 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Espacio de color no admitido: %1 (fotometría %2, compresión %3), colores CIE XYZ de coma flotante que este programa no lee</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>su valor %1 está guardado como %2/0, que no es un número</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>su valor %1 es el color %2, que no es uno de 0 a 2 (rojo, verde, azul)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>La etiqueta %1 no se puede usar (%2): no se puede usar el balance de blancos de la cámara.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>su x %1 y su y %2 no son de ningún color (cada uno mayor que 0, su suma menor que 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits, cada una en una palabra de %6 bits, ocupan %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

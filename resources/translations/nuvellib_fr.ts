@@ -1367,6 +1367,26 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Espace colorimétrique non pris en charge : %1 (photométrie %2, compression %3), des couleurs CIE XYZ en virgule flottante que ce programme ne lit pas</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>sa valeur %1 est enregistrée comme %2/0, ce qui n'est pas un nombre</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>sa valeur %1 est la couleur %2, qui n'est pas l'une de 0 à 2 (rouge, vert, bleu)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>La balise %1 ne peut pas être utilisée (%2) : la balance des blancs de l'appareil ne peut pas être utilisée.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>son x %1 et son y %2 ne sont ceux d'aucune couleur (chacun au-dessus de 0, leur somme sous 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits, chacun dans un mot de %6 bits, en occupent %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1367,6 +1367,26 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Spazio colore non supportato: %1 (fotometria %2, compressione %3), colori CIE XYZ in virgola mobile che questo programma non legge</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>il suo valore %1 è memorizzato come %2/0, che non è un numero</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>il suo valore %1 è il colore %2, non uno da 0 a 2 (rosso, verde, blu)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Il tag %1 non può essere usato (%2): il bilanciamento del bianco della fotocamera non può essere usato.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>la sua x %1 e la sua y %2 non sono di alcun colore (ciascuna sopra 0, la loro somma sotto 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit, ciascuno in una parola di %6 bit, ne occupano %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

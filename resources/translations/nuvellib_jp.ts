@@ -1367,6 +1367,26 @@ Please verify the correct file name was given.</source>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>サポートされていない色空間: %1 (測光 %2、圧縮 %3)。このプログラムが読み込まない CIE XYZ 浮動小数点の色です</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>値 %1 は %2/0 として保存されており、数値ではありません</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>値 %1 は色 %2 で、0 から 2 (赤、緑、青) のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>タグ %1 は使用できません (%2): カメラのホワイトバランスは使用できません。</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>x %1 と y %2 はどの色でもありません (それぞれ 0 より大きく、和は 1 未満)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個は、それぞれ %6 ビットのワードに入り、%7 バイトを占めます。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1367,6 +1367,26 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Espaço de cor não suportado: %1 (fotometria %2, compressão %3), cores CIE XYZ de ponto flutuante que este programa não lê</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>o seu valor %1 está guardado como %2/0, que não é um número</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>o seu valor %1 é a cor %2, que não é uma de 0 a 2 (vermelho, verde, azul)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>A etiqueta %1 não pode ser usada (%2): o equilíbrio de brancos da câmara não pode ser usado.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>o seu x %1 e o seu y %2 não são de nenhuma cor (cada um acima de 0, a sua soma abaixo de 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits, cada uma numa palavra de %6 bits, ocupam %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

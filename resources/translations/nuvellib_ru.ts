@@ -1367,6 +1367,26 @@ Please verify the correct file name was given.</source>
         <source>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</source>
         <translation>Неподдерживаемое цветовое пространство: %1 (фотометрия %2, сжатие %3) — цвета CIE XYZ с плавающей точкой, которые эта программа не читает</translation>
     </message>
+    <message>
+        <source>its value %1 is stored as %2/0, which is no number</source>
+        <translation>его значение %1 записано как %2/0, а это не число</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)</source>
+        <translation>его значение %1 — цвет %2, а не один из 0–2 (красный, зелёный, синий)</translation>
+    </message>
+    <message>
+        <source>The tag %1 cannot be used (%2): the camera white balance cannot be used.</source>
+        <translation>Тег %1 нельзя использовать (%2): баланс белого камеры использовать нельзя.</translation>
+    </message>
+    <message>
+        <source>its x %1 and y %2 are no colour's (each above 0, their sum below 1)</source>
+        <translation>его x %1 и y %2 не задают цвета (каждое больше 0, их сумма меньше 1)</translation>
+    </message>
+    <message>
+        <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
+        <translation>Тег %1 содержит %2 байт, тогда как %3 x %4 отсчётов по %5 бит, каждый в слове из %6 бит, занимают %7.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

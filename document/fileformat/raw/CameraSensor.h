@@ -255,6 +255,18 @@ public:
     // value where 4 are needed): the picture is developed without it.").
     // `why` is one of the reasons below, or a reader's own translated one.
     void NoteUnusableInput(const QString& tag, const QString& why);
+    // The same for a pointer to the camera's white balance (Sony's SR2
+    // block, Olympus's image-processing directory) that cannot be used:
+    // developed with the default white balance, said as dcraw says it ("The
+    // tag SR2SubIFDOffset cannot be used (it points at 0, inside the file's
+    // header): the camera white balance cannot be used.").
+    void NoteWhiteBalanceLost(const QString& tag, const QString& why);
+    // Metadata the walk set aside (its directory spent the walks' budget,
+    // TagsFileStruct::ReadMetaDataSettingAside), said as its words give it,
+    // once each.
+    void NoteLeftOut(const QStringList& words);
+    // Whether the walk set a metadata directory aside (NoteLeftOut).
+    bool MetadataLeftOut = false;
     // A development input stored with a field type it does not have whose
     // values are all the whole numbers it takes: taken, and said ("The tag
     // LinearizationTable is stored with the field type 11 (FLOAT): its

@@ -262,6 +262,24 @@ void CameraSensor::NoteUnusableInput(const QString& tag, const QString& why)
         UnusableInputs.append(text);
 }
 
+void CameraSensor::NoteWhiteBalanceLost(const QString& tag, const QString& why)
+{
+    const QString text = QCoreApplication::translate("FileFormat",
+                                                     "The tag %1 cannot be used (%2): the camera white balance "
+                                                     "cannot be used.")
+                             .arg(tag, why);
+    if (!UnusableInputs.contains(text))
+        UnusableInputs.append(text);
+}
+
+void CameraSensor::NoteLeftOut(const QStringList& words)
+{
+    MetadataLeftOut = MetadataLeftOut || !words.isEmpty();
+    for (const QString& text : words)
+        if (!UnusableInputs.contains(text))
+            UnusableInputs.append(text);
+}
+
 void CameraSensor::NoteValuesTaken(const QString& tag, const QString& type)
 {
     const QString text = QCoreApplication::translate("FileFormat",

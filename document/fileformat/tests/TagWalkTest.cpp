@@ -390,15 +390,18 @@ TEST(TagWalk, EveryEntryOfAnUnknownTypeIsNamed)
     EXPECT_TRUE(w.engine.ReadMetaData(w.root));
     const PContainerNode ifd0 = w.root.FindContainer("/TMP/IFD0");
     const QVariantMap unknown = ifd0.GetAttribute(TagsFileStruct::kUnknownType).toMap();
-    QSet<QByteArray> names; // (a few tags of the range share a name)
+    // (A few tags of the range share a name in the table, FlashEnergy of
+    // TIFF/EP and of EXIF among them: each is named apart, by its number.)
+    QSet<QByteArray> names;
     for (int i = 0; i < 30000; ++i) {
         PDataNode n;
         n.SetAttribute("Id", 0x8000 + i);
         w.engine.TagsFileStruct::SetDescription(n);
         names.insert(n.GetName());
     }
-    EXPECT_EQ(unknown.size(), names.size());
-    EXPECT_GT(unknown.size(), 29900);
+    EXPECT_LT(names.size(), 30000);
+    EXPECT_EQ(unknown.size(), 30000);
+    EXPECT_EQ(unknown.value(QStringLiteral("FlashEnergy#41483")).toInt(), 99);
     EXPECT_EQ(unknown.value(QStringLiteral("Unknown (32769)")).toInt(), 99);
     EXPECT_EQ(ifd0.DataNodeCount(), 0);
 }

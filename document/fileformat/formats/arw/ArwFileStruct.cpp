@@ -100,6 +100,10 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
         if (!why.isEmpty())
             throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(pointer.first->name, why));
     }
+    // (No EXIF directory at all: its pointer is missing. A file named as
+    // Sony's is taken without it, CameraRaw::TiffWithMakerNote.)
+    if (exifDir.IsEmpty() && !MetadataLeftOut && !ifd0.GetAttribute(kPastEnd).toStringList().contains(QLatin1String(T::ExifIFD.name)))
+        throw CameraRaw::TagMissing(T::ExifIFD.name);
     const PContainerNode arwNote = root.FindContainer("/TMP/MakerNote");
     CameraTags::RefuseNoValues(arwNote, {&T::ColorTemperature, &T::MinoltaMakerNote});
     CameraTags::RefuseNoValues(arwNote.IsEmpty() ? arwNote : arwNote.GetSubContainer("MinoltaTags"),
@@ -119,8 +123,14 @@ void ArwFileStruct::refuseUnreadTags(const PContainerNode& root)
 
 bool ArwFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
@@ -167,6 +177,13 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     const PContainerNode rawNode = ifd0Node.GetSubContainer("SubIFD0");
     if (!rawNode.IsEmpty()) {
         const Tags raw(rawNode, this);
+        // The raw image's sizes, place, codec and depth: without one the
+        // rows cannot be told apart (another layout would be taken).
+        for (const CameraTags::Declaration* needed :
+             {&ArwTags::ImageWidth, &ArwTags::ImageLength, &ArwTags::StripOffsets, &ArwTags::Compression,
+              &ArwTags::BitsPerSample})
+            if (!raw.has(*needed))
+                throw raw.missing(*needed);
         rawStart = rawNode.GetAttribute("IFD").toUInt();
         if (raw.has(ArwTags::StripOffsets))
             rawStart = raw.u(ArwTags::StripOffsets);
@@ -232,7 +249,14 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
             CFARepeatRows = raw.u(ArwTags::CFARepeatPatternDIM, 0);
             CFARepeatCols = raw.u(ArwTags::CFARepeatPatternDIM, 1);
         }
-        if (raw.has(ArwTags::CFAPattern)) {
+        const QString colours = raw.has(ArwTags::CFAPattern)
+                                    ? CameraTags::PatternColoursUnfit(raw.bytes(ArwTags::CFAPattern))
+                                    : QString();
+        // (A colour that is none of red, green and blue: the pattern is
+        // said, and the model's used.)
+        if (!colours.isEmpty())
+            NoteUnusableInput(QLatin1String(ArwTags::CFAPattern.name), colours);
+        if (raw.has(ArwTags::CFAPattern) && colours.isEmpty()) {
             const QByteArray p = raw.bytes(ArwTags::CFAPattern);
             const int n = p.size();
             if (n > 0) { // a pattern of no bytes counts as absent
@@ -332,6 +356,9 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
         }
     }
 
+    // (No raw directory: the pointer to it is missing.)
+    if (rawStart == 0 && rawNode.IsEmpty())
+        throw CameraRaw::TagMissing(ArwTags::SubIFDs.name);
     if (rawStart == 0)
         return false;
 
@@ -829,8 +856,14 @@ QList<float> ArwFileStruct::GetLensType(unsigned int lensType)
 bool ArwFileStruct::GetImageInfo(ImageInfoStruct& info)
 {
     PContainerNode root;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     refuseUnreadTags(root);
     Width = 3872;
     Height = 2608;

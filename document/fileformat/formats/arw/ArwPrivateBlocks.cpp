@@ -303,7 +303,7 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
             priv.SetAttribute(kCut, true);
         int sr2Offset = 0;
         unsigned sr2Length = 0, sr2Key = 0;
-        bool sr2Unusable = false;
+        bool sr2Unusable = false, sr2OffsetRead = false;
         // The block's place and length: one unsigned number (SHORT, LONG
         // or IFD). Another type or count leaves the block (and its white
         // balance) unread, said by the tag's name.
@@ -329,6 +329,7 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
                 unsigned at = 0;
                 sr2Word(e, ArwTags::SR2SubIFDOffset, at);
                 sr2Offset = at > 0x7FFFFFFFu ? -1 : int(at);
+                sr2OffsetRead = !sr2Unusable;
                 break;
             }
             case ArwTags::SR2SubIFDLength.number:
@@ -358,6 +359,21 @@ void ArwFileStruct::ReadDNGPrivateData(PContainerNode ifd, unsigned int offset)
             default:
                 priv.AddNode(e);
                 break;
+            }
+        }
+        // The block placed at 0, in the file's header or inside this
+        // directory holds no white balance of the camera's: said, as dcraw
+        // says it ("Cannot use camera white balance").
+        if (sr2OffsetRead && !sr2Unusable && sr2Offset >= 0) {
+            const unsigned at = unsigned(sr2Offset);
+            QString where;
+            if (at < 8)
+                where = QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(at);
+            else if (at >= offset && std::uint64_t(at) < std::uint64_t(offset) + 2 + 12ull * n + 4)
+                where = QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(at);
+            if (!where.isEmpty()) {
+                NoteWhiteBalanceLost(QLatin1String(ArwTags::SR2SubIFDOffset.name), PointerUnusable(where));
+                sr2Unusable = true;
             }
         }
         if (sr2Offset != 0 && sr2Length != 0 && !sr2Unusable)

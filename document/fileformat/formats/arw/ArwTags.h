@@ -48,19 +48,19 @@ using namespace CameraTags;
     X(BitDepth, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Refuse)                                                        \
     X(StorageMethod, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Refuse)                                                   \
     X(BayerPattern, 0, "MRWInfo", kUnsigned | kByte, 1, 1, Without)                                                   \
-    X(DNGPrivateData, 50740, "IFD0", kLong, 1, 1, Without)                                                            \
-    X(SubIFDs, 330, "IFD0", kLong, 1, 1, Refuse)                                                                      \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)                                                \
+    X(DNGPrivateData, 50740, "IFD0", kPointer, 1, 1, Without)                                                            \
+    X(SubIFDs, 330, "IFD0", kPointer, 1, 1, Refuse)                                                                      \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Refuse)                                                \
     X(MakerNote, 37500, "EXIF", kAnyType, 1, kAnyCount, Refuse)                                            \
-    X(MinoltaMakerNote, 0xB028, "MakerNote", kLong, 1, 1, Without)                                                    \
+    X(MinoltaMakerNote, 0xB028, "MakerNote", kPointer, 1, 1, Without)                                                    \
     X(JPEGInterchangeFormat, 513, "previews", kLong, 1, 1, Without)                                                   \
     X(JPEGInterchangeFormatLength, 514, "previews", kLong, 1, 1, Without)                                             \
     X(JPEGInterchangeFormatArray, 0, "previews", Type(0), 0, kAnyCount, Without)                                      \
-    X(SR2SubIFDOffset, 0x7200, "DNGPrivateData", kUnsigned, 1, 1, Without)                                            \
+    X(SR2SubIFDOffset, 0x7200, "DNGPrivateData", kUnsigned | kIfd, 1, 1, Without)                                            \
     X(SR2SubIFDLength, 0x7201, "DNGPrivateData", kUnsigned, 1, 1, Without)                                            \
     X(SR2SubIFDKey, 0x7221, "DNGPrivateData", kUnsigned | kBytes, 1, 4, Refuse)                                       \
     X(MRWInfo, 0x7250, "DNGPrivateData", kLong | kBytes, 1, kAnyCount, Without)                                       \
-    X(WB_RGGBLevels, 0x7313, "SR2SubIFD", kUnsigned | kSShort, 4, 4, Without)
+    X(WB_RGGBLevels, 0x7313, "SR2SubIFD", kShort | kSShort, 4, 4, Without)
 
 
 CORVANTA_ARW_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)

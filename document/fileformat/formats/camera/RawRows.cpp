@@ -86,8 +86,20 @@ void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offse
 }
 
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
-                               std::uint64_t needed)
+                               std::uint64_t needed, unsigned word)
 {
+    // (Samples stored in wider words: the count is of the words.)
+    if (word > bits)
+        return damagedBecause(QCoreApplication::translate("FileFormat",
+                                                          "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 "
+                                                          "bits, each in a word of %6 bits, take %7.")
+                                  .arg(QStringLiteral("StripByteCounts"))
+                                  .arg(stored)
+                                  .arg(width)
+                                  .arg(height)
+                                  .arg(bits)
+                                  .arg(word)
+                                  .arg(needed));
     return damagedBecause(QCoreApplication::translate("FileFormat",
                                                       "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits "
                                                       "take %6.")

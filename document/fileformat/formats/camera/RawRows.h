@@ -60,9 +60,12 @@ FileFormatError NoStreamAt(const char* tag, std::uint64_t offset);
 // offsets.
 void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offsets, std::uint64_t fileSize);
 // "Damaged file! The tag StripByteCounts holds 3072 bytes, where 64 x 32
-// samples of 14 bits take 4096." (the rows of the depth's layout.)
+// samples of 14 bits take 4096." (the rows of the depth's layout); samples
+// stored in wider words (`word` bits, 16-bit words of 8 to 11 bits) are
+// counted as the words: "... samples of 8 bits, each in a word of 16
+// bits, take 6144."
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
-                               std::uint64_t needed);
+                               std::uint64_t needed, unsigned word = 0);
 // "Damaged file! The tag ImageWidth is missing." (a size the reader would
 // otherwise take from no value of the file: a default).
 FileFormatError TagMissing(const char* tag);

@@ -101,6 +101,7 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
     // count; noted: the maker note begins with noteHeader.
     // exifEmpty: the EXIF directory holds no entries (a count of 0).
     bool named = false, nameLost = false, makerNote = false, exifLost = false, noted = false, exifEmpty = false;
+    bool exifPointer = false; // IFD0 holds the EXIF pointer
     try {
         TagsFileStruct tags(device, 0x4949);
         const unsigned long long size = tags.Size();
@@ -130,6 +131,7 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
                     named = named || (got == value.size() && value == prefix);
                     tags.Seek(back);
                 } else if (id == 34665) {
+                    exifPointer = true;
                     tags.Skip(6);
                     const unsigned exif = tags.ReadLong();
                     const unsigned long long back = tags.Position();
@@ -166,7 +168,7 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
         }
     } catch (...) {
         // a read past the end: not a file of the format
-        named = makerNote = exifLost = noted = exifEmpty = false;
+        named = makerNote = exifLost = noted = exifEmpty = exifPointer = false;
     }
     device->seek(0);
     if ((named && (makerNote || exifLost)) || (nameLost && noted))
@@ -176,6 +178,10 @@ bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned
     // named as one of its own (another format's file of the same maker,
     // named otherwise, is not taken).
     if (named && exifEmpty && NamedAsFormat(format, device))
+        return true;
+    // And with no EXIF pointer in IFD0 at all: the reader refuses it naming
+    // the pointer ("The tag Exif IFD Pointer is missing.").
+    if (named && !exifPointer && NamedAsFormat(format, device))
         return true;
     if (FirstDirectoryPastEnd(format, device))
         return true;

@@ -31,7 +31,8 @@ bool PeekSignature(const FileFormatBase& format, QIODevice* device, std::initial
 // one whose `tag` value begins as `prefix` and whose EXIF directory holds no
 // entries, when it is a file named as one of the format's (its
 // SupportedExtensions; a file of another format of the same maker, named
-// otherwise, is not taken).
+// otherwise, is not taken); the same for one whose IFD0 holds no EXIF
+// pointer.
 bool TiffWithMakerNote(const FileFormatBase& format, QIODevice* device, unsigned tag, const QByteArray& prefix,
                        const QByteArray& noteHeader = QByteArray());
 // A file named as one of the format's (its SupportedExtensions) that starts

@@ -67,6 +67,17 @@ QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t 
             return CameraSensor::PointerUnusable(
                 QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(qulonglong(where)));
     }
+    // A rational of denominator 0 is no number (the walk reads x/0 as 0 or
+    // as infinite; its stored terms are kept, TagsFileStruct::kTerms).
+    if (type == 5 || type == 10) {
+        const QVariantList terms = entry.GetAttribute(TagsFileStruct::kTerms).toList();
+        for (int i = 0; i + 1 < terms.size(); i += 2)
+            if (terms[i + 1].toUInt() == 0)
+                return QCoreApplication::translate("FileFormat",
+                                                   "its value %1 is stored as %2/0, which is no number")
+                    .arg(i / 2 + 1)
+                    .arg(type == 10 ? QString::number(int(terms[i].toUInt())) : QString::number(terms[i].toUInt()));
+    }
     if (asStored && (type == 11 || type == 12))
         for (int i = 0; i < entry.ValueCount(); ++i) {
             const double v = entry.GetDoubleValue(i);
@@ -140,11 +151,57 @@ QString PointerUnfit(TagsFileStruct& file, const Declaration& d, const PContaine
     return why;
 }
 
+namespace {
+
+std::map<unsigned, QByteArray> namesByNumber(const PContainerNode& dir)
+{
+    std::map<unsigned, QByteArray> names;
+    if (dir.IsEmpty())
+        return names;
+    const QVariantMap numbers = dir.GetAttribute(TagsFileStruct::kNumbers).toMap();
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+        names.emplace(it.value().toUInt(), it.key().toLatin1());
+    return names;
+}
+
+} // namespace
+
+QByteArray EntryName(const PContainerNode& dir, const Declaration& d)
+{
+    const std::map<unsigned, QByteArray> names = namesByNumber(dir);
+    const auto found = names.find(d.number);
+    return found == names.end() ? QByteArray(d.name) : found->second;
+}
+
 void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags)
 {
     TagsFileStruct::RefuseNoValues(dir, {});
-    for (const Declaration* d : tags)
-        TagsFileStruct::RefuseNoValues(dir, {d->name});
+    const std::map<unsigned, QByteArray> names = namesByNumber(dir);
+    for (const Declaration* d : tags) {
+        const auto found = names.find(d->number);
+        const QByteArray name = found == names.end() ? QByteArray(d->name) : found->second;
+        try {
+            TagsFileStruct::RefuseNoValues(dir, {name.constData()});
+        } catch (const FileFormatError& e) {
+            // (Said with the declaration's name, not the one kept apart.)
+            if (name == d->name)
+                throw;
+            QString text = e.message();
+            text.replace(QString::fromLatin1(name), QLatin1String(d->name));
+            throw FileFormatError(e.kind(), text);
+        }
+    }
+}
+
+QString PatternColoursUnfit(const QByteArray& pattern)
+{
+    for (int i = 0; i < pattern.size(); ++i)
+        if (static_cast<unsigned char>(pattern[i]) > 2)
+            return QCoreApplication::translate("FileFormat",
+                                               "its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)")
+                .arg(i + 1)
+                .arg(static_cast<unsigned char>(pattern[i]));
+    return QString();
 }
 
 QString RefusalText(const char* name, const QString& why)
@@ -153,7 +210,8 @@ QString RefusalText(const char* name, const QString& why)
            QCoreApplication::translate("FileFormat", "The tag %1 cannot be used (%2).").arg(QLatin1String(name), why);
 }
 
-DeclaredTags::DeclaredTags(const PContainerNode& dir, CameraSensor* sensor) : m_dir(dir), m_sensor(sensor)
+DeclaredTags::DeclaredTags(const PContainerNode& dir, CameraSensor* sensor)
+    : m_dir(dir), m_sensor(sensor), m_names(namesByNumber(dir))
 {
     if (!m_dir.IsEmpty()) {
         m_at = m_dir.GetAttribute("IFD").toULongLong();
@@ -161,11 +219,22 @@ DeclaredTags::DeclaredTags(const PContainerNode& dir, CameraSensor* sensor) : m_
     }
 }
 
+QByteArray DeclaredTags::nameOf(const Declaration& d) const
+{
+    const auto found = m_names.find(d.number);
+    return found == m_names.end() ? QByteArray(d.name) : found->second;
+}
+
 PDataNode DeclaredTags::raw(const Declaration& d) const
 {
     if (m_dir.IsEmpty())
         return PDataNode();
-    return m_dir.GetDataNode(QByteArray(d.name));
+    // By its number in this directory: an entry of that name that is
+    // another tag's is not this one.
+    const PDataNode n = m_dir.GetDataNode(nameOf(d));
+    if (!n.GetAttribute("Id").isValid() || n.GetAttribute("Id").toUInt() == d.number)
+        return n;
+    return m_dir.GetDataNode(QByteArray("Id"), QVariant(int(d.number)));
 }
 
 bool DeclaredTags::fit(const Declaration& d) const
@@ -179,7 +248,7 @@ bool DeclaredTags::fit(const Declaration& d) const
     // a field type it does not know) is judged by the same rule.
     QString aside;
     if (!n.GetAttribute("Id").isValid() && !m_dir.IsEmpty()) {
-        const QString name = QLatin1String(d.name);
+        const QString name = QString::fromLatin1(nameOf(d));
         const QVariantMap unknown = m_dir.GetAttribute(TagsFileStruct::kUnknownType).toMap();
         if (m_dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList().contains(name))
             aside = QCoreApplication::translate("FileFormat", "its values lie past the end of the file");

@@ -46,10 +46,13 @@ namespace CameraTags {
 
 // bit t = TIFF field type t.
 constexpr unsigned Type(int t) { return 1u << t; }
-// (An IFD, 13, is a 32-bit value as a LONG: every LONG tag may have it.)
-constexpr unsigned kByte = Type(1), kAscii = Type(2), kShort = Type(3), kLong = Type(4) | Type(13), kRational = Type(5),
+// (An IFD, 13, is the type of a directory's place: a tag that holds one
+// takes it beside LONG, kPointer; no other tag takes it.)
+constexpr unsigned kByte = Type(1), kAscii = Type(2), kShort = Type(3), kLong = Type(4), kRational = Type(5),
                    kSByte = Type(6), kUndefined = Type(7), kSShort = Type(8), kSLong = Type(9), kSRational = Type(10),
                    kFloat = Type(11), kDouble = Type(12), kIfd = Type(13);
+// A directory's or block's place: LONG or IFD (TIFF Technical Note 1).
+constexpr unsigned kPointer = kLong | kIfd;
 // Whole numbers of 16 or 32 bits, unsigned; the same with their signed
 // types; every number type.
 constexpr unsigned kUnsigned = kShort | kLong;
@@ -140,6 +143,11 @@ constexpr unsigned kAnyType = kNumber | kBytes | kAscii;
 // the entry, for values placed inside it (entries 0: unknown).
 QString UnfitReason(const Declaration& d, const PDataNode& entry, std::uint64_t directoryAt, std::uint64_t entries);
 
+// Why the bytes of a colour-filter pattern of red, green and blue sites
+// (TIFF/EP CFAPattern) are not such a pattern: a colour outside 0 to 2;
+// empty when each is one of them.
+QString PatternColoursUnfit(const QByteArray& pattern);
+
 // "Damaged file! The tag X cannot be used (why)." — a declaration's
 // refusal.
 QString RefusalText(const char* name, const QString& why);
@@ -160,6 +168,12 @@ QString PointerUnfit(TagsFileStruct& file, const Declaration& d, const PContaine
 // (TagsFileStruct::RefuseNoValues, by the declarations' names; with no
 // tags, the directory's cut alone).
 void RefuseNoValues(const PContainerNode& dir, std::initializer_list<const Declaration*> tags);
+
+// The name of the entry of the declaration's number in `dir`, as the tag
+// walk named it (TagsFileStruct::kNumbers: a tag that another of the
+// directory's tags is named as has its number in its name); the
+// declaration's own name where the walk names no entry of that number.
+QByteArray EntryName(const PContainerNode& dir, const Declaration& d);
 
 // The values of one directory's declared tags.
 class DeclaredTags {
@@ -197,7 +211,10 @@ public:
 private:
     bool fit(const Declaration& d) const;
     PDataNode raw(const Declaration& d) const;
+    QByteArray nameOf(const Declaration& d) const;
     PContainerNode m_dir;
+    // The entries' names by their numbers (TagsFileStruct::kNumbers).
+    std::map<unsigned, QByteArray> m_names;
     CameraSensor* m_sensor;
     std::uint64_t m_at = 0, m_entries = 0;
     // Each declaration judged: empty when fit, else why it was set aside.

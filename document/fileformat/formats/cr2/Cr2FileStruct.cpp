@@ -489,8 +489,14 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
     namespace TE = Cr2Tags::Exif;
     namespace TM = Cr2Tags::MakerNote;
     namespace TR = Cr2Tags::Raw;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     ColorPlanes = 3;
     MosaicType = 5;
     AsShotNeutral.assign(3, 1.0);
@@ -546,6 +552,9 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
 
     // ---- the maker note
     const PContainerNode stored = root.GetSubContainer("TMP").GetSubContainer(Cr2Tags::kMakerNoteEntries);
+    // (No EXIF directory: its pointer is missing, not the note in it.)
+    if (stored.IsEmpty() && root.GetSubContainer("EXIF").IsEmpty() && !MetadataLeftOut)
+        throw CameraRaw::TagMissing(Cr2Tags::Ifd0::ExifIFD.name);
     if (stored.IsEmpty())
         throw CameraRaw::TagMissing(TE::MakerNote.name);
     const CameraTags::DeclaredTags tm(stored, this);
@@ -579,9 +588,12 @@ bool Cr2FileStruct::ReadMetaData(PContainerNode root)
         return false;
     const CameraTags::DeclaredTags tr(raw, this);
     judgeEvery(tr, TR::kAll);
-    const unsigned c = tr.has(TR::Compression) ? tr.u(TR::Compression) : 1u;
-    // The sensor data are lossless JPEG (6); another compression (TIFF's
-    // default 1 when the tag is absent) is refused quoting it.
+    // The sensor data are lossless JPEG (6); another compression is
+    // refused quoting it, and none named the tag (TIFF's default, 1, is
+    // not the raw image's).
+    if (!tr.has(TR::Compression))
+        throw tr.missing(TR::Compression);
+    const unsigned c = tr.u(TR::Compression);
     if (c != 6)
         throw FileFormatError(ErrorKind::Unsupported,
                               QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(c));

@@ -35,7 +35,7 @@ namespace Ifd0 {
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
     V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Refuse)
 CORVANTA_CR2_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
 inline constexpr const Declaration* kAll[] = {
     CORVANTA_CR2_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
@@ -77,8 +77,8 @@ namespace Raw {
 // (0xC640): count, width, width of the last.
 #define CORVANTA_CR2_RAW_TAGS(X, V)                                                                                \
     X(Compression, 259, "IFD3", kUnsigned, 1, 1, Refuse)                                                           \
-    X(StripOffsets, 273, "IFD3", kUnsigned, 1, 1, Refuse)                                                          \
-    X(StripByteCounts, 279, "IFD3", kUnsigned, 1, 1, Without)                                                      \
+    X(StripOffsets, 273, "IFD3", kUnsigned | kIfd, 1, 1, Refuse)                                                          \
+    X(StripByteCounts, 279, "IFD3", kUnsigned | kIfd, 1, 1, Without)                                                      \
     X(RawImageSegmentation, 0xC640, "IFD3", kShort, 3, 3, Refuse)
 CORVANTA_DEFINE_TAGS(CORVANTA_CR2_RAW_TAGS)
 } // namespace Raw
@@ -87,7 +87,7 @@ namespace Preview {
 // The JPEG previews' lengths (IFD0, IFD1), read for previews only, in
 // silence: a preview that cannot be read costs the preview.
 #define CORVANTA_CR2_PREVIEW_TAGS(X, V)                                                                            \
-    X(StripByteCounts, 279, "IFD0", kUnsigned, 1, kAnyCount, Without)                                              \
+    X(StripByteCounts, 279, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Without)                                              \
     X(JPEGInterchangeFormatLength, 514, "IFD1", kUnsigned, 1, 1, Without)
 CORVANTA_DEFINE_TAGS(CORVANTA_CR2_PREVIEW_TAGS)
 } // namespace Preview

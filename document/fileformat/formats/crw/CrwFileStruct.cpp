@@ -341,6 +341,11 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
             const unsigned index = records.u(CE::ShotInfo, 7);
             if (records.has(CE::CameraSettings))
                 LensInfo = CanonLensType(records.u(CE::CameraSettings, 22));
+            // (The codec's table and where the sensor data begin: without
+            // them, or without the EXIF heap that holds them, the data
+            // cannot be decoded.)
+            if (!records.has(CE::DecoderTable))
+                m_codecRecordMissing = records.has(CP::EXIF) ? CE::DecoderTable.name : CP::EXIF.name;
             if (records.has(CE::DecoderTable)) {
                 DecoderTable = records.u(CE::DecoderTable, 0);
                 // The sensor data begin that many bytes into the raw

@@ -158,6 +158,9 @@ public:
     std::uint32_t RawDataStart = 0; // start of the "RawData" record (RawDataOffset less the decoder's skip)
     std::uint64_t RawDataEnd = 0;   // end of the "RawData" record (0: the heap has none)
     unsigned DecoderTable = 0;
+    // The record a development needs that the file lacks (DecoderTable, or
+    // the EXIF heap holding it): refused naming it when the data are read.
+    QByteArray m_codecRecordMissing;
     bool Headerless = false;
     bool MeasureWhiteBalance = true;
 

@@ -59,6 +59,11 @@ void CrwFileStruct::SetCodec()
         if (RawDataEnd == 0)
             throw damaged();
         end = std::min(size, RawDataEnd);
+        // (The codec's table and where the sensor data begin: without them,
+        // or without the EXIF heap that holds them, the data cannot be
+        // decoded.)
+        if (!m_codecRecordMissing.isEmpty())
+            throw CameraRaw::TagMissing(m_codecRecordMissing.constData());
     }
     // The 12-bit data begins with its low-bit block at the record's start.
     const bool lowBits = BitsPerSample == 12 && !Headerless;

@@ -386,8 +386,14 @@ int DngFileStruct::PlaneColours() const
 
 bool DngFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (A file cut before its first directory's entries ends before its
     // image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
@@ -539,6 +545,7 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     // One neutral value per colour plane.
     if (!NoColorMatrix)
         refuseShort(t0, DngTags::AsShotNeutral, ColorPlanes);
+    bool whiteXY = false; // the as-shot white point taken
     if (t0.has(DngTags::AsShotNeutral)) {
         std::vector<double> v = t0.all(DngTags::AsShotNeutral);
         if (v.size() == 4)
@@ -557,12 +564,22 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
             AsShotNeutral = v;
     } else if (t0.count(DngTags::AsShotWhiteXY) >= 2) {
         const double x = t0.d(DngTags::AsShotWhiteXY, 0), y = t0.d(DngTags::AsShotWhiteXY, 1);
+        // A white point that is no colour (x and y above 0, their sum
+        // below 1): developed as the file without it, and said.
         if (x > 0 && y > 0 && x + y < 1) {
             WhiteX = x;
             WhiteY = y;
+            whiteXY = true;
+        } else {
+            NoteUnusableInput(QLatin1String(DngTags::AsShotWhiteXY.name),
+                              QCoreApplication::translate("FileFormat",
+                                                          "its x %1 and y %2 are no colour's (each above 0, their "
+                                                          "sum below 1)")
+                                  .arg(x, 0, 'g', 6)
+                                  .arg(y, 0, 'g', 6));
         }
     }
-    if (AsShotNeutral.empty() && !t0.has(DngTags::AsShotWhiteXY))
+    if (AsShotNeutral.empty() && !whiteXY)
         UseAutoNeutral = !NoColorMatrix;
     for (double v : t0.all(DngTags::LensInfo))
         LensInfo.append(float(v));
@@ -612,8 +629,18 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         if (te.has(DngTags::ApertureValue))
             ApertureValue = float(te.d(DngTags::ApertureValue));
     }
-    if (raw.IsEmpty())
+    if (raw.IsEmpty()) {
+        // The tag that would have named the full-resolution image: its
+        // kind in IFD0, or the SubIFDs of a file whose IFD0 is a preview.
+        if (!t0.has(DngTags::NewSubfileType))
+            throw t0.missing(DngTags::NewSubfileType);
+        bool subIfds = false;
+        for (int i = 0; i < ifd0.SubContainerCount(); ++i)
+            subIfds |= ifd0.GetSubContainer(i).GetName().startsWith("SubIFD");
+        if (!subIfds)
+            throw t0.missing(DngTags::SubIFDs);
         return false;
+    }
     refuseNoValues(Tags(raw, this), {});
     if (!whole(raw))
         throw damaged();
@@ -675,6 +702,8 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
     if (t.count(DngTags::DefaultCropSize) >= 2)
         for (double v : t.all(DngTags::DefaultCropSize))
             DefaultCropSize.push_back(unsigned(std::max(0.0, std::min(v, 65535.0))));
+    if (!t.has(DngTags::PhotometricInterpretation))
+        throw t.missing(DngTags::PhotometricInterpretation);
     PhotometricInterpretation = t.u(DngTags::PhotometricInterpretation);
     if (t.has(DngTags::ResolutionUnit))
         ResolutionUnit = t.u(DngTags::ResolutionUnit);
@@ -699,8 +728,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     // One depth per sample of a pixel.
     refuseShort(t, DngTags::BitsPerSample, SamplesPerPixel);
-    if (t.has(DngTags::BitsPerSample))
-        BitsPerSample = t.u(DngTags::BitsPerSample);
+    if (!t.has(DngTags::BitsPerSample))
+        throw t.missing(DngTags::BitsPerSample);
+    BitsPerSample = t.u(DngTags::BitsPerSample);
     // (The depth as the file gives it is quoted.)
     if (BitsPerSample < 1 || BitsPerSample > 16 || (Compression == 34892 && BitsPerSample != 8))
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported bit depth: %1").arg(BitsPerSample));
@@ -860,7 +890,9 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
                               .arg(QStringLiteral("CFAPattern"))
                               .arg(b.size())
                               .arg(std::uint64_t(repeatRows) * repeatCols));
-        if (b.isEmpty() || repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
+        if (b.isEmpty())
+            throw t.missing(DngTags::CFAPattern);
+        if (repeatRows < 1 || repeatCols < 1 || std::uint64_t(repeatRows) * repeatCols != unsigned(b.size()))
             throw damaged();
         const QString layoutError = QCoreApplication::translate("FileFormat", "Unsupported colour filter layout");
         // The pattern as the readers take it: 6 x 6 (a repeat of six by
@@ -919,6 +951,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         throw damaged();
 
     const bool tiled = t.has(DngTags::TileWidth) && t.has(DngTags::TileLength) && t.u(DngTags::TileWidth) && t.u(DngTags::TileLength);
+    // (Tiles without one of their sizes: the size is missing, not the
+    // strips.)
+    if (!tiled && t.has(DngTags::TileOffsets) && (!t.has(DngTags::TileWidth) || !t.has(DngTags::TileLength)))
+        throw t.missing(t.has(DngTags::TileWidth) ? DngTags::TileLength : DngTags::TileWidth);
     const Declaration& offsetsDecl = tiled ? DngTags::TileOffsets : DngTags::StripOffsets;
     const Declaration& countsDecl = tiled ? DngTags::TileByteCounts : DngTags::StripByteCounts;
     const char* offsetsTag = offsetsDecl.name;

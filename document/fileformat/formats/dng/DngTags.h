@@ -16,7 +16,7 @@ using namespace CameraTags;
 // it read again.)
 #define CORVANTA_DNG_TAGS(X, V)                                                                                    \
     X(NewSubfileType, 254, "IFD0, SubIFDs", kUnsigned, 1, 1, Refuse)                                               \
-    X(SubIFDs, 330, "IFD0", kLong, 1, kAnyCount, Refuse)                                                           \
+    X(SubIFDs, 330, "IFD0", kPointer, 1, kAnyCount, Refuse)                                                           \
     V(Orientation, 274, "IFD0, raw", kUnsigned, 1, 1, Without, 0, 0, 65535)                                                        \
     X(Make, 271, "IFD0", kAscii, 1, kAnyCount, Without)                                                            \
     X(Model, 272, "IFD0", kAscii, 1, kAnyCount, Without)                                                           \
@@ -35,7 +35,7 @@ using namespace CameraTags;
     X(CameraCalibration2, 50724, "IFD0", kSReal, 1, 16, Without)                                               \
     X(ReductionMatrix1, 50725, "IFD0", kSReal, 3, 12, Without)                                                 \
     X(ReductionMatrix2, 50726, "IFD0", kSReal, 3, 12, Without)                                                 \
-    X(AsShotNeutral, 50728, "IFD0", kUnsigned | kUReal, 1, 4, Without)                                             \
+    X(AsShotNeutral, 50728, "IFD0", kShort | kRational, 1, 4, Without)                                             \
     X(AsShotWhiteXY, 50729, "IFD0", kUReal, 2, 2, Without)                                                      \
     X(LensInfo, 50736, "IFD0", kUReal, 4, 4, Without)                                                           \
     X(ProfileHueSatMapDims, 50937, "IFD0", kUnsigned, 2, 3, Without)                                                   \
@@ -67,7 +67,7 @@ using namespace CameraTags;
     V(CFALayout, 50711, "raw", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                                               \
     V(LinearizationTable, 50712, "raw", kUnsigned, 1, kAnyCount, Without, kWhole | kReal, 0, 65535)                    \
     V(BlackLevelRepeatDim, 50713, "raw", kUnsigned, 2, 2, Without, 0, 0, 65535)                                                    \
-    X(BlackLevel, 50714, "raw", kUnsigned | kUReal, 1, 144, Without)                                            \
+    X(BlackLevel, 50714, "raw", kUnsigned | kRational, 1, 144, Without)                                            \
     X(BlackLevelDeltaH, 50715, "raw", kSReal, 1, kAnyCount, Without)                                           \
     X(BlackLevelDeltaV, 50716, "raw", kSReal, 1, kAnyCount, Without)                                           \
     X(WhiteLevel, 50717, "raw", kUnsigned, 1, 4, Without)                                                          \

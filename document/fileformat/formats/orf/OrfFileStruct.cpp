@@ -107,13 +107,23 @@ OrfFileStruct::~OrfFileStruct() = default;
 
 bool OrfFileStruct::ReadMetaData(PContainerNode root)
 {
-    ReadFormat();
-    const unsigned short magic = ReadWord();
-    PContainerNode tmp = root.TakeContainer("TMP");
-    readOffsets.clear();
-    resetBudget();
-    const unsigned first = ReadLong();
-    const bool read = ReadIFD(root, tmp, first, "IFD", 0);
+    unsigned short magic = 0;
+    bool read = false;
+    PContainerNode tmp;
+    // (A metadata directory that spends the walks' budget is set aside and
+    // said, as for every TIFF file: the walk is read again without it.)
+    QStringList leftOut;
+    ReadMetaDataSettingAside(root, &leftOut, [&] {
+        ReadFormat();
+        magic = ReadWord();
+        tmp = root.TakeContainer("TMP");
+        readOffsets.clear();
+        resetBudget();
+        const unsigned first = ReadLong();
+        read = ReadIFD(root, tmp, first, "IFD", 0);
+        return read;
+    });
+    NoteLeftOut(leftOut);
     // (A file its magic names whose first directory lies past its end is
     // cut short.)
     TagsFileStruct::RefuseDirectoriesPastEnd(tmp, {"IFD0"});
@@ -457,6 +467,20 @@ void OrfFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                 }
                 const unsigned at2 = node.GetAttribute("Offset").toUInt();
                 namespace TM = OrfTags::MakerNote;
+                // A sub-directory placed in the file's header or inside
+                // the maker note's own directory is not one: not followed,
+                // and said (the image-processing one holds the camera's
+                // white balance, as dcraw says).
+                if (pointer && (at2 < 8 || (at2 >= countAt && std::uint64_t(at2) < countAt + 2 + 12ull * entries + 4))) {
+                    const QString where =
+                        CameraSensor::PointerUnusable(at2 < 8 ? QCoreApplication::translate("FileFormat", "at %1, inside the file's header").arg(at2)
+                                                              : QCoreApplication::translate("FileFormat", "at %1, inside its own directory").arg(at2));
+                    if (id == TM::ImageProcessingIFD.number)
+                        NoteWhiteBalanceLost(QLatin1String(pointer->name), where);
+                    else
+                        NoteUnusableInput(QLatin1String(pointer->name), where);
+                    continue;
+                }
                 if (id == TM::EquipmentIFD.number)
                     ReadEquipmentTags(makerNote, at2, int(base));
                 else if (id == TM::CameraSettingsIFD.number)
@@ -585,7 +609,7 @@ void OrfFileStruct::checkDevelopable()
     // ends before the image is complete, said before the work of the
     // whole picture is spent on a few bytes.
     if (StripOffsets.empty())
-        throw damaged();
+        throw CameraRaw::TagMissing(OrfTags::Ifd0::StripOffsets.name);
     CameraRaw::RequireFirstStripInFile("StripOffsets", StripOffsets, Size());
     const std::uint64_t first = *std::min_element(StripOffsets.begin(), StripOffsets.end());
     const std::uint64_t bits = BitsPerSample == 12 || Packed ? 12 : (MakerNoteHeader ? 6 : 16);
@@ -595,7 +619,8 @@ void OrfFileStruct::checkDevelopable()
     // disagree (a depth of 10 on 12-bit rows read as 16-bit words).
     if (StripOffsets.size() == 1 && StripBytes > 0 && first < Size() && StripBytes <= Size() - first &&
         StripBytes * 8 < rows * Width * bits)
-        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8);
+        throw CameraRaw::ByteCountUnfit(StripBytes, Width, rows, BitsPerSample, (rows * Width * bits + 7) / 8,
+                                        unsigned(bits));
     if (first >= Size() || (Size() - first) * 8 < rows * Width * bits)
         throw FileFormatError::readError();
     if (PhotometricInterpretation == 2) {

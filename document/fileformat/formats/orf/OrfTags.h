@@ -36,7 +36,7 @@ namespace Ifd0 {
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
     V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Without)
 CORVANTA_ORF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)
 inline constexpr const Declaration* kAll[] = {
     CORVANTA_ORF_IFD0_TAGS(CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS, CORVANTA_TAG_ADDRESS)};
@@ -61,13 +61,13 @@ namespace MakerNote {
     V(RedBalance, 0x1017, "MakerNote", kUnsigned, 1, 2, Without, 0, 0, 65535)                                      \
     V(BlueBalance, 0x1018, "MakerNote", kUnsigned, 1, 2, Without, 0, 0, 65535)                                     \
     V(ValidBits, 0x102C, "MakerNote", kUnsigned, 1, 2, Without, 0, 0, 65535)                                       \
-    X(EquipmentIFD, 0x2010, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                                \
-    X(CameraSettingsIFD, 0x2020, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                           \
-    X(RawDevelopmentIFD, 0x2030, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                           \
-    X(RawDevelopment2IFD, 0x2031, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                          \
-    X(ImageProcessingIFD, 0x2040, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                          \
-    X(FocusInfoIFD, 0x2050, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)                                \
-    X(RawInfoIFD, 0x3000, "MakerNote", kLong | kUndefined, 1, kAnyCount, Without)
+    X(EquipmentIFD, 0x2010, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                                \
+    X(CameraSettingsIFD, 0x2020, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                           \
+    X(RawDevelopmentIFD, 0x2030, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                           \
+    X(RawDevelopment2IFD, 0x2031, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                          \
+    X(ImageProcessingIFD, 0x2040, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                          \
+    X(FocusInfoIFD, 0x2050, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)                                \
+    X(RawInfoIFD, 0x3000, "MakerNote", kPointer | kUndefined, 1, kAnyCount, Without)
 CORVANTA_DEFINE_TAGS(CORVANTA_ORF_MAKERNOTE_TAGS)
 } // namespace MakerNote
 

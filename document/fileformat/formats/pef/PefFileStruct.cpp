@@ -73,8 +73,14 @@ PefFileStruct::~PefFileStruct() = default;
 bool PefFileStruct::ReadMetaData(PContainerNode root)
 {
     m_noteRead = false;
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
@@ -102,6 +108,14 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     // follows it and keeps no entry): one the declaration cannot use
     // refuses the file.
     CameraTags::DeclaredTags(entryAgain(ifd0, T0::ExifIFD), this).has(T0::ExifIFD);
+    // (Its place too: at 0 or in the header it is no directory, and the
+    // values the development takes from it, the Huffman table among them,
+    // are not there.)
+    {
+        const QString why = CameraTags::PointerUnfit(*this, T0::ExifIFD, ifd0);
+        if (!why.isEmpty())
+            throw FileFormatError(ErrorKind::ReadError, CameraTags::RefusalText(T0::ExifIFD.name, why));
+    }
     if (t0.has(T0::Orientation))
         Orientation = static_cast<unsigned short>(t0.u(T0::Orientation));
     if (t0.has(T0::Make))
@@ -133,6 +147,17 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
     }
     if (t0.has(T0::Compression))
         Compression = t0.u(T0::Compression);
+    if (!t0.has(T0::StripOffsets))
+        throw t0.missing(T0::StripOffsets);
+    // Without the compression the strips must hold the uncompressed rows
+    // (TIFF's default); fewer bytes are of a compression not named.
+    if (!t0.has(T0::Compression)) {
+        std::uint64_t bytes = 0;
+        for (unsigned c : StripByteCounts)
+            bytes += c;
+        if (!StripByteCounts.empty() && bytes < std::uint64_t(Width) * Height * std::max(1u, unsigned(BitsPerSample)) / 8)
+            throw t0.missing(T0::Compression);
+    }
     // Uncompressed (no tag: TIFF's default), packed or Pentax's Huffman
     // rows; any other compression is refused quoting it.
     if (Compression != 0 && Compression != 1 && Compression != 32773 && Compression != 65535)
@@ -227,6 +252,11 @@ bool PefFileStruct::ReadMetaData(PContainerNode root)
         const QString why = huffmanTableUnfit(tm.bytes(TM::HuffmanTable));
         if (!why.isEmpty())
             m_tableUnusable = CameraTags::RefusalText(TM::HuffmanTable.name, why);
+    } else if (root.GetSubContainer(QByteArray("EXIF")).IsEmpty() && !MetadataLeftOut &&
+               entryAgain(root.FindContainer("/TMP/IFD0"), PefTags::Ifd0::ExifIFD).DataNodeCount() == 0) {
+        // (No EXIF directory, whose maker note holds the table: its
+        // pointer is missing.)
+        m_tableUnusable = CameraRaw::TagMissing(PefTags::Ifd0::ExifIFD.name).message();
     } else {
         m_tableUnusable = tm.missing(TM::HuffmanTable).message();
     }

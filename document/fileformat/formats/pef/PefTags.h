@@ -37,7 +37,7 @@ namespace Ifd0 {
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
     V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Refuse)
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Refuse)
 
 // (N rows: CORVANTA_TAG_NAMED_ROW, a tag whose engine name is no identifier.)
 CORVANTA_PEF_IFD0_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)

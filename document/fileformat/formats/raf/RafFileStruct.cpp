@@ -130,6 +130,20 @@ bool RafFileStruct::ReadHeader()
     return true;
 }
 
+unsigned RafFileStruct::JpegBytes()
+{
+    if (JpegLength != 0)
+        return JpegLength;
+    const std::uint64_t size = Size();
+    if (JpegOffset >= size)
+        return 0;
+    std::uint64_t end = size;
+    for (unsigned next : {DirectoryOffset, RawOffset, DirectoryOffset2, RawOffset2})
+        if (next > JpegOffset && next < end)
+            end = next;
+    return unsigned(std::min<std::uint64_t>(end - JpegOffset, 0xFFFFFFFFu));
+}
+
 void RafFileStruct::readRawBlock(PContainerNode root, unsigned offset)
 {
     // A raw block that begins at or past the end of the file is named by
@@ -224,7 +238,7 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
 
     // 2. The embedded JPEG's metadata (within its JpegLength bytes).
     {
-        EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+        EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
         bool header = false;
         try {
             header = jpeg.seeked && jpeg.reader.readHeader(true, true) == JPEG_HEADER_OK;
@@ -293,19 +307,19 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                                 std::make_pair(raw0.GetSubContainer(QByteArray("SubIFD1")), block2)})
             for (const CameraTags::Declaration* d : F::kAll) {
                 PContainerNode c = dir.first;
-                if (c.IsEmpty() || !c.HasDataNode(QByteArray(d->name)))
+                const QByteArray name = CameraTags::EntryName(c, *d);
+                if (c.IsEmpty() || !c.HasDataNode(name))
                     continue;
-                const QVariant at = c.GetDataNode(QByteArray(d->name)).GetAttribute("ValuesAt");
+                const QVariant at = c.GetDataNode(name).GetAttribute("ValuesAt");
                 if (at.isValid() && std::uint64_t(at.toUInt()) + dir.second > 0xFFFFFFFFu) {
-                    c.RemoveDataNode(QByteArray(d->name));
-                    MarkPastEnd(c, QByteArray(d->name));
+                    c.RemoveDataNode(name);
+                    MarkPastEnd(c, name);
                 }
             }
         // The raw blocks' tags stored with no values are refused.
-        TagsFileStruct::RefuseNoValues(fuji, {F::ImageWidth.name, F::ImageHeight.name, F::BitsPerSample.name,
-                                              F::Packed.name, F::ImageOffset.name, F::WhiteBalance.name,
-                                              F::BlackLevel.name});
-        TagsFileStruct::RefuseNoValues(raw0.GetSubContainer(QByteArray("SubIFD1")), {F::ImageOffset.name});
+        CameraTags::RefuseNoValues(fuji, {&F::ImageWidth, &F::ImageHeight, &F::BitsPerSample, &F::Packed,
+                                          &F::ImageOffset, &F::WhiteBalance, &F::BlackLevel});
+        CameraTags::RefuseNoValues(raw0.GetSubContainer(QByteArray("SubIFD1")), {&F::ImageOffset});
         if (!fuji.IsEmpty()) {
             const CameraTags::DeclaredTags tf(fuji, this);
             if (tf.has(F::ImageWidth))
@@ -788,7 +802,7 @@ void RafFileStruct::SetDescription(PDataNode node)
 
 std::list<Detail::SizeT<int>> RafFileStruct::GetSizesOfImages(PContainerNode root)
 {
-    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
     if (!jpeg.seeked || jpeg.reader.readHeader(false, false) != JPEG_HEADER_OK)
         return {};
     return jpeg.reader.getSizesOfImages(root);
@@ -812,7 +826,7 @@ bool RafFileStruct::LoadThumbnail(PContainerNode root, DataStorage::PixelPlane& 
             }
         }
     }
-    EmbeddedJpeg jpeg(device, JpegOffset, JpegLength);
+    EmbeddedJpeg jpeg(device, JpegOffset, JpegBytes());
     if (!jpeg.seeked || jpeg.reader.readHeader(true, false) != JPEG_HEADER_OK)
         return false;
     const unsigned w = jpeg.reader.m_cinfo.image_width, h = jpeg.reader.m_cinfo.image_height;

@@ -57,6 +57,11 @@ public:
     // when the first 32 bytes of the embedded JPEG hold "MM"). Throws
     // "Read error!" for a header cut short. Restores the position.
     bool ReadHeader();
+    // The embedded JPEG's length: JpegLength, or where it is 0 (as some
+    // files store it) the bytes from JpegOffset to the next block the
+    // header places after it (the Fuji directory, a raw block) or the end
+    // of the file, as dcraw and LibRaw read the JPEG's metadata there.
+    unsigned JpegBytes();
     // What the loading pipeline calls first (CameraRawFormat): the header.
     void Open() { ReadHeader(); }
 

@@ -55,7 +55,7 @@ CORVANTA_DEFINE_TAGS(CORVANTA_RAF_DIRECTORY_TAGS)
 } // namespace Directory
 
 namespace RawIfd0 {
-#define CORVANTA_RAF_RAWIFD0_TAGS(X, V) X(FujiIFD, 0xF000, "raw IFD0", kLong, 1, 1, Refuse)
+#define CORVANTA_RAF_RAWIFD0_TAGS(X, V) X(FujiIFD, 0xF000, "raw IFD0", kPointer, 1, 1, Refuse)
 CORVANTA_DEFINE_TAGS(CORVANTA_RAF_RAWIFD0_TAGS)
 } // namespace RawIfd0
 
@@ -69,7 +69,7 @@ namespace FujiIfd {
     V(ImageHeight, 0xF002, "FujiIFD", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                        \
     X(BitsPerSample, 0xF003, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                   \
     X(Packed, 0xF006, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                          \
-    X(ImageOffset, 0xF007, "FujiIFD", kUnsigned, 1, 1, Refuse)                                                     \
+    X(ImageOffset, 0xF007, "FujiIFD", kPointer, 1, 1, Refuse)                                                      \
     X(BlackLevel, 0xF00A, "FujiIFD", kUnsigned, 1, kAnyCount, Without)                                             \
     X(WhiteBalance, 0xF00E, "FujiIFD", kUnsigned, 3, kAnyCount, Without)
 CORVANTA_DEFINE_TAGS(CORVANTA_RAF_FUJIIFD_TAGS)

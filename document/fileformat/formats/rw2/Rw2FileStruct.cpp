@@ -113,8 +113,14 @@ void Rw2FileStruct::SetDescription(PDataNode node)
 
 bool Rw2FileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     ColorPlanes = 3;
     Orientation = 1;
     MosaicType = 5;
@@ -128,7 +134,7 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     for (const Declaration* d : Rw2Tags::kAll)
         if (std::strcmp(d->where, "IFD0") == 0 && d != &Rw2Tags::JpgFromRaw && d != &Rw2Tags::Make &&
             d != &Rw2Tags::ExifIFD)
-            TagsFileStruct::RefuseNoValues(ifd0, {d->name});
+            CameraTags::RefuseNoValues(ifd0, {d});
     const Tags t0(ifd0, this);
 
     if (t0.has(Rw2Tags::Orientation))
@@ -185,8 +191,12 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     bool balanceUsable = true;
     for (const Declaration* level : balanceTags)
         balanceUsable = t0.has(*level) && balanceUsable;
-    if (t0.has(Rw2Tags::BitsPerSample))
-        BitsPerSample = t0.u(Rw2Tags::BitsPerSample);
+    // (The depth and the codec are needed: without them another codec, or
+    // no white, would be taken.)
+    for (const Declaration* needed : {&Rw2Tags::BitsPerSample, &Rw2Tags::Compression})
+        if (!t0.has(*needed))
+            throw t0.missing(*needed);
+    BitsPerSample = t0.u(Rw2Tags::BitsPerSample);
     if (t0.has(Rw2Tags::ISO))
         ISO = t0.u(Rw2Tags::ISO);
     unsigned filters = 2;
@@ -208,15 +218,15 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         offsets = &Rw2Tags::StripOffsets;
     else if (rawOffset)
         offsets = &Rw2Tags::RawDataOffset;
-    else if (!t0.whySetAside(Rw2Tags::RawDataOffset).isEmpty())
+    else if (!t0.whySetAside(Rw2Tags::RawDataOffset).isEmpty() || strips)
         throw t0.missing(Rw2Tags::RawDataOffset);
+    else
+        throw t0.missing(Rw2Tags::StripOffsets);
     if (offsets) {
         StripOffsets.resize(std::size_t(t0.count(*offsets)));
         for (int i = 0; i < t0.count(*offsets); ++i)
             StripOffsets[std::size_t(i)] = t0.u(*offsets, i);
         m_offsetsTag = offsets->name;
-    } else if (strips) {
-        StripOffsets.assign(1, t0.u(Rw2Tags::StripOffsets));
     }
 
     // The EXIF directory's pointer as IFD0 stores it (the tag engine

@@ -48,10 +48,10 @@ using namespace CameraTags;
     V(RawDataOffset, 0x0118, "IFD0", kLong, 1, kAnyCount, Without, 0, 8, 4294967295.0)                             \
     X(Make, 271, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                    \
     X(Model, 272, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                   \
-    V(StripOffsets, 273, "IFD0", kUnsigned, 1, kAnyCount, Refuse, 0, 8, 4294967295.0)                               \
+    V(StripOffsets, 273, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Refuse, 0, 8, 4294967295.0)                               \
     V(Orientation, 274, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                              \
     X(RowsPerStrip, 278, "IFD0", kUnsigned, 1, 1, Refuse)                                                           \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)                                             \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Without)                                             \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 
 CORVANTA_RW2_TAGS(CORVANTA_TAG_ROW, CORVANTA_TAG_BY_VALUE_ROW, CORVANTA_TAG_NAMED_ROW)

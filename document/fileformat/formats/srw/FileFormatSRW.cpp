@@ -17,7 +17,7 @@ namespace {
 // Walks IFD0 for the make and the EXIF IFD for the maker note; a read past
 // the end throws. `nameLost`: the make's value lies past the end of the
 // file (a file cut after IFD0's entries).
-bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
+bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost, bool& noExifPointer)
 {
     tags.Seek(0);
     const unsigned short order = tags.ReadFormat();
@@ -25,7 +25,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
         return false;
     if (!tags.Seek(tags.ReadLong()))
         return false;
-    bool make = false, makerNote = false, exifLost = false;
+    bool make = false, makerNote = false, exifLost = false, exifPointer = false;
     const unsigned n = tags.ReadWord();
     for (unsigned i = 0; i < n; ++i) {
         const unsigned tag = tags.ReadWord();
@@ -40,6 +40,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
                 make = true;
             tags.Seek(back);
         } else if (tag == SrwTags::ExifIFD.number) {
+            exifPointer = true;
             tags.Skip(6);
             const unsigned offset = tags.ReadLong();
             const unsigned long long back = tags.Position();
@@ -65,6 +66,7 @@ bool samsungWithMakerNote(TagsFileStruct& tags, bool& nameLost)
             tags.Skip(10);
         }
     }
+    noExifPointer = make && !exifPointer;
     return make && (makerNote || exifLost);
 }
 
@@ -76,18 +78,20 @@ bool FileFormatSRW::CanLoadFile(QIODevice* device) const
         return false;
     if (!CameraRaw::OpenForReading(*this, device))
         return false;
-    bool nameLost = false;
+    bool nameLost = false, noExifPointer = false;
     try {
         TagsFileStruct tags(device);
-        if (samsungWithMakerNote(tags, nameLost))
+        if (samsungWithMakerNote(tags, nameLost, noExifPointer))
             return true;
     } catch (...) {
         // a read past the end: not an SRW file
     }
     // A file named as an SRW file whose make lies past its end: cut, the
-    // reader's to refuse as one that ends before its image.
+    // reader's to refuse as one that ends before its image; one of
+    // Samsung's make whose IFD0 holds no EXIF pointer: the reader's, to
+    // develop without the EXIF directory.
     device->seek(0);
-    if (nameLost && CameraRaw::NamedAsFormat(*this, device))
+    if ((nameLost || noExifPointer) && CameraRaw::NamedAsFormat(*this, device))
         return true;
     if (CameraRaw::FirstDirectoryPastEnd(*this, device))
         return true;

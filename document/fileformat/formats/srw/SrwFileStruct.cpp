@@ -179,8 +179,14 @@ void SrwFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
 
 bool SrwFileStruct::ReadMetaData(PContainerNode root)
 {
-    if (!TagsFileStruct::ReadMetaData(root))
-        return false;
+    // (A metadata directory that spends the walks' budget is set aside
+    // and said, as for every TIFF file.)
+    {
+        QStringList leftOut;
+        if (!ReadMetaDataSettingAside(root, &leftOut))
+            return false;
+        NoteLeftOut(leftOut);
+    }
     // (The directories follow the sensor data: a file cut before its first
     // one ends before its image.)
     TagsFileStruct::RefuseDirectoriesPastEnd(root.GetSubContainer("TMP"), {"IFD0"});
@@ -248,6 +254,11 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
         CameraSensor::Height = tr.u(SrwTags::ImageLength);
         if (tr.has(SrwTags::BitsPerSample))
             BitsPerSample = tr.u(SrwTags::BitsPerSample);
+        // (The strips and the codec are needed: without them another
+        // codec, or none, would read other bytes.)
+        for (const Declaration* needed : {&SrwTags::StripOffsets, &SrwTags::Compression})
+            if (!tr.has(*needed))
+                throw tr.missing(*needed);
         if (tr.has(SrwTags::StripOffsets)) {
             StripOffsets.resize(std::size_t(tr.count(SrwTags::StripOffsets)));
             for (int i = 0; i < tr.count(SrwTags::StripOffsets); ++i)
@@ -258,6 +269,10 @@ bool SrwFileStruct::ReadMetaData(PContainerNode root)
             RowsPerStrip = tr.u(SrwTags::RowsPerStrip);
         if (tr.has(SrwTags::CFAPattern)) {
             const QByteArray bytes = tr.bytes(SrwTags::CFAPattern);
+            const QString colours = CameraTags::PatternColoursUnfit(bytes);
+            if (!colours.isEmpty())
+                throw FileFormatError(ErrorKind::ReadError,
+                                      CameraTags::RefusalText(SrwTags::CFAPattern.name, colours));
             if (!bytes.isEmpty()) { // an empty pattern counts as none
                 CFAPattern = QByteArray(std::max(16, bytes.size()), '\0');
                 for (int start = 0; start + bytes.size() <= CFAPattern.size(); start += bytes.size())

@@ -26,8 +26,8 @@ using namespace CameraTags;
     X(XResolution, 282, "IFD0", kUReal, 1, 1, Without)                                                             \
     X(YResolution, 283, "IFD0", kUReal, 1, 1, Without)                                                             \
     V(ResolutionUnit, 296, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                          \
-    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kLong, 1, 1, Without)                                            \
-    X(SubIFDs, 330, "IFD0", kLong, 2, kAnyCount, Refuse)                                                           \
+    N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Without)                                            \
+    X(SubIFDs, 330, "IFD0", kPointer, 2, kAnyCount, Refuse)                                                           \
     X(MakerNote, 37500, "EXIF", kAnyType, 1, kAnyCount, Refuse)                                                    \
     V(ImageWidth, 256, "raw", kUnsigned, 1, 1, Refuse, 0, 1, 4294967295.0)                                        \
     V(ImageLength, 257, "raw", kUnsigned, 1, 1, Refuse, 0, 1, 4294967295.0)                                       \
@@ -36,8 +36,8 @@ using namespace CameraTags;
     X(StripOffsets, 273, "raw", kUnsigned | kIfd, 1, kAnyCount, Refuse)                                            \
     X(StripByteCounts, 279, "raw", kUnsigned | kIfd, 1, kAnyCount, Refuse)                                         \
     X(RowsPerStrip, 278, "raw", kUnsigned, 1, 1, Refuse)                                                           \
-    X(CFAPattern, 33422, "raw", kByte, 1, 36, Refuse)                                                              \
-    N(RowTable, "Unknown (40976)", 40976, "raw", kLong, 1, 1, Refuse)                                              \
+    X(CFAPattern, 33422, "raw", kByte, 4, 4, Refuse)                                                              \
+    N(RowTable, "Unknown (40976)", 40976, "raw", kPointer, 1, 1, Refuse)                                              \
     N(RowTableLength, "Unknown (40977)", 40977, "raw", kLong, 1, 1, Refuse)                                        \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)                                                                              \
     X(WB_RGGBLevelsUncorrected, 0xA021, "MakerNote", kLong, 4, 4, Without)                                         \

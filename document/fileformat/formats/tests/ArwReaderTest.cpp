@@ -1722,9 +1722,10 @@ TEST(ArwReader, EveryRefusalNamesItsReason)
         ASSERT_NE(at, f.end());
         at[0] = 0xFE;
         at[1] = 0xFE;
+        // (No raw directory: its pointer is missing.)
         for (const auto& r : refusals(f)) {
             EXPECT_FALSE(r.first);
-            EXPECT_EQ(r.second, QStringLiteral("Damaged file!"));
+            EXPECT_EQ(r.second, QStringLiteral("Damaged file! The tag SubIFDs is missing."));
         }
     }
     {

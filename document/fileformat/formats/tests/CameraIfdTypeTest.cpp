@@ -1,14 +1,18 @@
 // Entries of field type 13 (IFD) in the camera readers' TIFF directories:
-// each is the 32-bit value it holds, as a LONG (libtiff, dcraw and exiftool
-// read it so), and only the tags that point to directories are followed.
-// Every LONG entry of each reader's file retyped to 13 develops as the
-// unedited file; through the program, beside dcraw and exiftool.
+// the type of a directory's or a block's place (TIFF Technical Note 1).
+// A tag that holds a place (the strips' and tiles' offsets and counts, the
+// SubIFDs and EXIF pointers) takes it as the 32-bit value it holds, as a
+// LONG (libtiff, dcraw and exiftool read it so); any other tag stored so
+// is stored with a type its format rules out, refused or said by its
+// declaration's rule, naming the type. Every LONG entry of each reader's
+// file retyped to 13; through the program, beside dcraw.
 #include "document/fileformat/formats/cr2/FileFormatCr2.h"
 #include "document/fileformat/formats/dng/FileFormatDng.h"
 #include "document/fileformat/formats/orf/FileFormatOrf.h"
 #include "document/fileformat/formats/pef/FileFormatPef.h"
 #include "document/fileformat/formats/srw/FileFormatSRW.h"
 #include "document/fileformat/formats/tests/CameraRawWriter.h"
+#include "document/fileformat/formats/tests/CameraTagCells.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
 #include "document/fileformat/formats/tests/DngWriter.h"
 #include "document/fileformat/formats/tests/HostConvert.h"
@@ -85,6 +89,7 @@ struct IfdReader {
     const char* name;
     std::function<std::vector<unsigned char>()> write;
     std::function<std::vector<std::uint8_t>(const std::vector<unsigned char>&, QString*)> develop;
+    std::function<CameraTagCells::Outcome(const std::vector<unsigned char>&)> outcome;
 };
 
 std::vector<IfdReader> ifdReaders()
@@ -100,40 +105,46 @@ std::vector<IfdReader> ifdReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
-        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &developedBytes<FileFormatDng>});
+        r.push_back({"DNG", [=] { return DngWriter::write(s, o); }, &developedBytes<FileFormatDng>, &CameraTagCells::develop<FileFormatDng>});
     }
     {
         OrfOptions o;
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 53) % 3900);
-        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &developedBytes<FileFormatOrf>});
+        r.push_back({"ORF", [=] { return OrfWriter::write(s, o); }, &developedBytes<FileFormatOrf>, &CameraTagCells::develop<FileFormatOrf>});
     }
     {
         PefOptions o;
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(100 + (i * 29) % 3900);
-        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &developedBytes<FileFormatPef>});
+        r.push_back({"PEF", [=] { return PefWriter::write(s, o); }, &developedBytes<FileFormatPef>, &CameraTagCells::develop<FileFormatPef>});
     }
     {
         SrwOptions o;
         std::vector<unsigned short> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = static_cast<unsigned short>(100 + (i * 31) % 3900);
-        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &developedBytes<FileFormatSRW>});
+        r.push_back({"SRW", [=] { return WriteSrw(s, o); }, &developedBytes<FileFormatSRW>, &CameraTagCells::develop<FileFormatSRW>});
     }
     {
         Cr2Options o;
         std::vector<std::uint16_t> s(std::size_t(o.rawWidth) * std::size_t(o.rawHeight));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(1100 + (i * 41) % 12000);
-        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &developedBytes<FileFormatCr2>});
+        r.push_back({"CR2", [=] { return Cr2Writer::write(s, o); }, &developedBytes<FileFormatCr2>, &CameraTagCells::develop<FileFormatCr2>});
     }
     return r;
 }
 
-TEST(CameraIfdType, EveryLongEntryRetypedToIfdDevelopsAsTheUneditedFile)
+// The tags that hold a place, which the readers' declarations take as IFD.
+bool holdsAPlace(int tag)
+{
+    return tag == 273 || tag == 279 || tag == 324 || tag == 325 || tag == 330 || tag == 34665;
+}
+
+TEST(CameraIfdType, ALongEntryRetypedToIfdDevelopsAsTheUneditedFileOnlyWhereItHoldsAPlace)
 {
     for (const IfdReader& reader : ifdReaders()) {
         SCOPED_TRACE(reader.name);
@@ -145,21 +156,37 @@ TEST(CameraIfdType, EveryLongEntryRetypedToIfdDevelopsAsTheUneditedFile)
         const auto entries = longEntries(file);
         // (The sizes, strips and directory pointers among them.)
         EXPECT_GE(entries.size(), 3u);
+        int places = 0, named = 0;
         for (const auto& e : entries) {
             SCOPED_TRACE(testing::Message() << "tag " << e.second);
             std::vector<unsigned char> f = file;
             setType(f, e.first, 13);
-            const std::vector<std::uint8_t> got = reader.develop(f, &error);
-            EXPECT_EQ(error, QString());
-            EXPECT_TRUE(got == made);
+            const CameraTagCells::Outcome got = reader.outcome(f);
+            const bool asMade = got.error.isEmpty() && got.picture == made && got.warnings.isEmpty();
+            const bool saysTheType = got.error.contains(QLatin1String("field type 13 (IFD)")) ||
+                                     got.warnings.join(QLatin1Char(' ')).contains(QLatin1String("field type 13 (IFD)"));
+            if (holdsAPlace(e.second)) {
+                ++places;
+                EXPECT_TRUE(asMade) << got.error.toStdString();
+            } else {
+                // (A LONG entry the reader does not take develops as made.)
+                named += saysTheType ? 1 : 0;
+                EXPECT_TRUE(asMade || saysTheType) << got.error.toStdString();
+            }
         }
+        EXPECT_GE(places, 1);
+        // (The sizes of the DNG, ORF and PEF files are LONGs.)
+        if (std::string(reader.name) != "SRW" && std::string(reader.name) != "CR2")
+            EXPECT_GE(named, 2);
     }
 }
 
-// Through the program, on a file on disk: the DNG's sizes, strip and white
-// level stored with the type IFD develop as the unedited file, as dcraw
-// reads them; exiftool warns of the type and reads the same value.
-TEST(CameraIfdType, TheProgramDevelopsAnIfdTypedEntryAsDcrawAndExiftoolReadIt)
+// Through the program, on a file on disk: the DNG's strip offset stored
+// with the type IFD develops as the unedited file, as dcraw reads it; its
+// sizes and white level stored so are refused or said naming the tag and
+// the type (dcraw reads their bytes whatever the type; exiftool warns of
+// the type).
+TEST(CameraIfdType, TheProgramDevelopsAStripOffsetOfTypeIfdAndNamesASizeOfIt)
 {
     DngOptions o;
     o.width = 40;
@@ -196,14 +223,25 @@ TEST(CameraIfdType, TheProgramDevelopsAnIfdTypedEntryAsDcrawAndExiftoolReadIt)
         setType(f, e.first, 13);
         const QString edited = save(f, QStringLiteral("tag%1.dng").arg(e.second));
         const HostConvert got = hostConvert(edited, dir.filePath("edited.png"));
-        EXPECT_EQ(got.status, 0);
-        EXPECT_EQ(got.said, QString());
-        EXPECT_TRUE(got.written == base.written);
-        EXPECT_EQ(runTool("/usr/bin/dcraw", {"-c", "-D", "-4", "-t", "0", "-T", edited}, &ok), dcrawBase);
+        if (holdsAPlace(e.second)) {
+            EXPECT_EQ(got.status, 0);
+            EXPECT_EQ(got.said, QString());
+            EXPECT_TRUE(got.written == base.written);
+            EXPECT_EQ(runTool("/usr/bin/dcraw", {"-c", "-D", "-4", "-t", "0", "-T", edited}, &ok), dcrawBase);
+        } else {
+            // (The sizes refused, the white level said.)
+            const char* name = e.second == 256 ? "ImageWidth" : e.second == 257 ? "ImageLength" : "WhiteLevel";
+            EXPECT_EQ(got.status, e.second == 50717 ? 0 : 3);
+            EXPECT_TRUE(got.said.contains(QStringLiteral("The tag %1 cannot be used (it is stored with the field "
+                                                         "type 13 (IFD), which it does not have (it is SHORT or "
+                                                         "LONG))")
+                                              .arg(QLatin1String(name))))
+                << got.said.toStdString();
+        }
         const QByteArray exif = runTool("/usr/bin/exiftool", {"-a", "-s", "-s", "-s", "-n", "-Warning", edited});
         EXPECT_TRUE(exif.contains("IFD format not handled")) << exif.toStdString();
     }
-    EXPECT_GE(retyped, 2);
+    EXPECT_GE(retyped, 3);
 }
 
 // The ORF's colour pattern, taken from its EXIF directory: of a type the
@@ -270,10 +308,11 @@ TEST(CameraIfdType, AModelStoredAsNumbersIsRefusedByName)
     expectInEveryCatalogue({QStringLiteral("The tag %1 is stored with the field type %2, which does not hold text.")});
 }
 
-// The real GoPro DNG (a compression no reader here decodes): with its
-// sizes, tile offsets or white level stored with the type IFD it is refused
-// with the unedited file's words, where those values were walked as
-// directories (into the tile data) and the file refused as malformed.
+// The real GoPro DNG (a compression no reader here decodes): with its tile
+// offsets or counts stored with the type IFD it is refused with the
+// unedited file's words (they were once walked as directories, into the
+// tile data, and the file refused as malformed); with its sizes or its
+// kind stored so, naming the tag and the type.
 TEST(CameraIfdType, TheRealDngRetypedIsRefusedAsTheUneditedOne)
 {
     QFile in(QStringLiteral(CORVANTA_TEST_DATA "/dng/GoPro_Hero7Black_GOPR8513.GPR"));
@@ -299,7 +338,12 @@ TEST(CameraIfdType, TheRealDngRetypedIsRefusedAsTheUneditedOne)
         out.close();
         const HostConvert got = hostConvert(out.fileName(), dir.filePath("edited.png"));
         EXPECT_EQ(got.status, 3);
-        EXPECT_EQ(got.said, QString(base.said).replace(in.fileName(), out.fileName()));
+        if (holdsAPlace(e.second))
+            EXPECT_EQ(got.said, QString(base.said).replace(in.fileName(), out.fileName()));
+        else
+            EXPECT_TRUE(got.said.contains(QStringLiteral("cannot be used (it is stored with the field type 13 (IFD), "
+                                                         "which it does not have (it is SHORT or LONG))")))
+                << got.said.toStdString();
     }
     EXPECT_GE(retyped, 4);
 }

@@ -242,13 +242,19 @@ TEST(CameraNamedRefusals, SizesStripsAndByteCountsAreQuoted)
          "is damaged: The tag StripOffsets points at 12206, past the end of the file of 12206 bytes.", 1},
         {"cr2-strip-65536.cr2", "sound.cr2", cr2Strip([](const QByteArray&, std::uint32_t) { return 65536u; }),
          "is damaged: The tag StripOffsets points at 65536, past the end of the file of 12206 bytes.", 1},
-        // ORF, 12-bit rows of 1.5 bytes a site, whole: depths 10, 11 read as
-        // 16-bit words do not fit its byte count (it said the file ends
-        // early); 12 develops. dcraw: "Cannot decode file".
+        // ORF, 12-bit rows of 1.5 bytes a site, whole: depths 8 to 11 read
+        // as 16-bit words do not fit its byte count (it said the file ends
+        // early, then counted the words as the depth's); 12 develops.
+        // dcraw: "Cannot decode file".
+        {"orf-depth-8.orf", "sound.orf", setShort(258, 8),
+         "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 8 bits, each in a word of 16 "
+         "bits, take 6144.", 1},
         {"orf-depth-10.orf", "sound.orf", setShort(258, 10),
-         "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 10 bits take 6144.", 1},
+         "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 10 bits, each in a word of 16 "
+         "bits, take 6144.", 1},
         {"orf-depth-11.orf", "sound.orf", setShort(258, 11),
-         "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 11 bits take 6144.", 1},
+         "is damaged: The tag StripByteCounts holds 4608 bytes, where 64 x 48 samples of 11 bits, each in a word of 16 "
+         "bits, take 6144.", 1},
         {"orf-depth-12.orf", "sound.orf", setShort(258, 12), "", 0},
         // ORF Compression (always 1): another is refused quoting it, as
         // ARW, PEF and CR2 refuse theirs (it developed in silence; dcraw:
@@ -457,6 +463,8 @@ TEST(CameraNamedRefusals, TheReasonsAreInEveryCatalogue)
         QStringLiteral("The tag %1 holds %2, which does not lie inside the image of %3 x %4."),
         QStringLiteral("The tag %1 points at %2, past the end of the file of %3 bytes."),
         QStringLiteral("The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6."),
+        QStringLiteral("The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take "
+                       "%7."),
         QStringLiteral("The tag %1 points at %2, where no lossless JPEG stream begins."),
         QStringLiteral("The image data is corrupt: the stream ends before its last row, inside the %1 bytes of its "
                        "strip."),

@@ -17,6 +17,7 @@
 #include "document/MetaData.h"
 #include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/formats/camera/TagDeclarations.h"
+#include "document/fileformat/formats/tests/ExiftoolTagTables.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
 #include <QBuffer>
@@ -332,6 +333,28 @@ inline TagCells tiffCells(const Reader& reader, const std::vector<unsigned char>
         }
         cells.edits.push_back({cell.what, std::move(f), cell.takenByDeclaration, cell.what == "offset at the end"});
     }
+    // A rational of denominator 0 is no number: its first value as x/0 and
+    // as 0/0 (every entry's).
+    if (soundType == 5 || soundType == 10)
+        for (const bool zero : {false, true}) {
+            std::vector<unsigned char> f = sound;
+            TiffBytes t(f);
+            bool placed = true;
+            for (const EntryAt& e : entries) {
+                const std::uint64_t at = std::uint64_t(t.get(e.at + 8, 4)) + e.base;
+                if (at + 8 > f.size()) {
+                    placed = false;
+                    continue;
+                }
+                if (zero)
+                    t.put(std::size_t(at), 4, 0);
+                else if (t.get(std::size_t(at), 4) == 0)
+                    t.put(std::size_t(at), 4, 12424);
+                t.put(std::size_t(at) + 4, 4, 0);
+            }
+            if (placed)
+                cells.edits.push_back({zero ? "value 1 as 0/0" : "value 1 as x/0", std::move(f), false, false});
+        }
     return cells;
 }
 
@@ -342,6 +365,37 @@ inline bool names(const QStringList& texts, const char* tag)
             return true;
     return false;
 }
+
+// The removals of a tag a reader takes the format's default for, whose
+// file the default does not fit and which is refused as one that ends
+// before its image (it cannot be told from a file cut short there): each
+// with its reason. Every other removal is developed or named.
+struct OpenRemoval {
+    const char* reader;
+    const char* tag;
+    const char* error; // the refusal
+    const char* reason;
+};
+inline const OpenRemoval kOpenRemovals[] = {
+    {"RAF six by six, packed", "BitsPerSample", "Read error!",
+     "without it the Fuji directory's depth is 14 bits, whose packed frame is larger than the file's: read as a "
+     "frame cut short"},
+    {"RAF six by six, packed", "Packed", "Read error!",
+     "without it the frame is read unpacked (16-bit words), larger than the file's: read as a frame cut short"},
+    {"RW2 packed rows", "CompressionParam", "Read error!",
+     "without it the samples are taken as Panasonic's blocks, the codec of most files, whose data the packed rows "
+     "do not hold: read as data that end early"},
+    // (A file of no key entry deciphers its SR2 block with the key 0, as
+    // dcraw reads it; the sound file's block deciphered so is no directory.)
+    {"ARW", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "without it the key is 0, as dcraw takes it (files of no key entry exist, a100-mrw-le-nokey): the block "
+     "deciphered so is no directory, refused naming the block"},
+    {"ARW big-endian", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "as for ARW"},
+    {"ARW two-byte samples", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",
+     "as for ARW"},
+};
+
 
 // Develops every cell of every declared tag a sound file of the reader
 // holds and judges it; a cell judged no kind fails. Returns the number of
@@ -365,6 +419,28 @@ inline int expectEveryCell(const Reader& reader)
         ++tags;
         SCOPED_TRACE(d->name);
         const Outcome bare = reader.develop(tagCells.without);
+        {
+            // The file without the tag: developed, or refused naming it (a
+            // tag it needs: "The tag X is missing."), or no file of the
+            // format (a tag of its signature).
+            std::string kind;
+            if (!bare.picture.empty())
+                kind = "removed: developed";
+            else if (bare.error.contains(QLatin1String(d->name)))
+                kind = "removed: refused naming the tag";
+            else if (std::any_of(std::begin(kOpenRemovals), std::end(kOpenRemovals),
+                                 [&](const OpenRemoval& o) {
+                                     return std::string(o.reader) == reader.name && std::string(o.tag) == d->name &&
+                                            bare.error == QLatin1String(o.error);
+                                 }))
+                kind = "removed: refused in other words (listed)";
+            else if (bare.error == QStringLiteral("Bad File Format") &&
+                     std::find(reader.signature.begin(), reader.signature.end(), d->number) != reader.signature.end())
+                kind = "removed: not a file of the format";
+            ++kinds[kind.empty() ? "removed: FAILED" : kind];
+            EXPECT_FALSE(kind.empty()) << "REMOVED " << reader.name << " | " << d->name
+                                       << " | refused: " << bare.error.toStdString();
+        }
         for (const Edit& cell : tagCells.edits) {
             SCOPED_TRACE(cell.what);
             ++cells;
@@ -400,6 +476,146 @@ inline int expectEveryCell(const Reader& reader)
     std::printf("[ %s ] %zu declarations, %d in the sound file, %d cells: %s\n", reader.name,
                 reader.declarations.size(), tags, cells, summary.c_str());
     return tags;
+}
+
+// The file with one entry added to the directory at `ifd`, whose offset
+// the file stores at `pointerAt`: the directory is written again at the
+// end of the file with the entry in its place by number (its values, when
+// they do not fit the entry, before it), and the pointer set to it. The
+// values are 0 (a rational's 0/1; text: empty).
+inline std::vector<unsigned char> withEntry(const std::vector<unsigned char>& sound, std::uint32_t ifd,
+                                            std::size_t pointerAt, unsigned tag, unsigned type, std::uint32_t count)
+{
+    std::vector<unsigned char> f = sound;
+    TiffBytes t(f);
+    const std::uint32_t n = t.get(ifd, 2);
+    const std::uint32_t bytes = count * typeSize(type);
+    std::uint32_t valuesAt = 0;
+    if (bytes > 4) {
+        if (f.size() % 2)
+            f.push_back(0);
+        valuesAt = std::uint32_t(f.size());
+        f.resize(f.size() + bytes, 0);
+        if (type == 5 || type == 10)
+            for (std::uint32_t k = 0; k < count; ++k)
+                TiffBytes(f).put(valuesAt + 8 * k + 4, 4, 1);
+    }
+    if (f.size() % 2)
+        f.push_back(0);
+    const std::uint32_t at = std::uint32_t(f.size());
+    f.resize(f.size() + 2 + 12 * std::size_t(n + 1) + 4, 0);
+    TiffBytes w(f);
+    w.put(at, 2, n + 1);
+    std::size_t out = at + 2;
+    bool placed = false;
+    auto put = [&] {
+        w.put(out, 2, tag);
+        w.put(out + 2, 2, type);
+        w.put(out + 4, 4, count);
+        if (bytes > 4)
+            w.put(out + 8, 4, valuesAt);
+        else if (type == 5 || type == 10)
+            w.put(out + 8, 4, 0);
+        out += 12;
+        placed = true;
+    };
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::size_t e = std::size_t(ifd) + 2 + 12 * std::size_t(i);
+        if (!placed && w.get(e, 2) > tag)
+            put();
+        std::copy(f.begin() + std::ptrdiff_t(e), f.begin() + std::ptrdiff_t(e + 12), f.begin() + std::ptrdiff_t(out));
+        out += 12;
+    }
+    if (!placed)
+        put();
+    w.put(out, 4, w.get(std::size_t(ifd) + 2 + 12 * std::size_t(n), 4));
+    w.put(pointerAt, 4, at);
+    return f;
+}
+
+// The tags of the TIFF 6, TIFF/EP and EXIF directories as exiftool's own
+// table has them (Exif::Main: IFD0, its SubIFD rows, which TIFF/EP stores
+// in IFD0, and the EXIF directory's), from NewSubfileType (254) to the
+// last below the DNG tags (50706), each with exiftool's format and count
+// (1 where it gives none). Left out: the tags whose values the tag engine
+// follows to other structures (SubIFDs, the thumbnail, the Kodak and
+// private directories, IPTC, the EXIF, GPS and Interoperability pointers,
+// the maker note), and those of no format ("?").
+struct StandardTag {
+    unsigned id, type;
+    std::uint32_t count;
+    bool exif; // in the EXIF directory
+    std::string name;
+};
+
+inline std::vector<StandardTag> standardTags()
+{
+    static const unsigned followed[] = {330, 513, 514, 33424, 33723, 34310, 34665, 34853, 37500, 40965};
+    std::vector<StandardTag> list;
+    for (const ExiftoolTagTables::Tag& t : ExiftoolTagTables::tags()) {
+        if (t.table != QLatin1String("Exif::Main") || t.id < 254 || t.id >= 50706 ||
+            std::find(std::begin(followed), std::end(followed), t.id) != std::end(followed))
+            continue;
+        const bool exif = t.group == QLatin1String("ExifIFD");
+        if (!exif && t.group != QLatin1String("IFD0") && t.group != QLatin1String("SubIFD"))
+            continue;
+        const unsigned type = ExiftoolTagTables::fieldType(t.format);
+        if (type == 0)
+            continue;
+        // (One row per number and directory.)
+        if (std::any_of(list.begin(), list.end(), [&](const StandardTag& s) { return s.id == t.id && s.exif == exif; }))
+            continue;
+        list.push_back({t.id, type, std::uint32_t(t.count > 0 ? t.count : 1), exif, t.name.toStdString()});
+    }
+    return list;
+}
+
+// Every standard tag a reader does not declare (at any place), added to
+// each of its sound files of the TIFF structure (IFD0, and the EXIF
+// directory where the file has one): the picture and the words of the
+// sound file. Returns the number of cells.
+inline int expectUndeclaredTagsChangeNothing(const Reader& reader)
+{
+    SCOPED_TRACE(reader.name);
+    const std::vector<unsigned char> sound = reader.write();
+    // (A CIFF or Fujifilm file has no TIFF directories at its start.)
+    if (sound.size() < 16 || !((sound[0] == 'I' && sound[1] == 'I') || (sound[0] == 'M' && sound[1] == 'M')) ||
+        std::memcmp(&sound[6], "HEAPCCDR", 8) == 0)
+        return 0;
+    const Outcome made = reader.develop(sound);
+    EXPECT_FALSE(made.picture.empty());
+    if (made.picture.empty())
+        return 0;
+    std::vector<unsigned char> probe = sound;
+    TiffBytes s(probe);
+    const std::uint32_t ifd0 = s.get(4, 4);
+    std::size_t exifPointer = 0;
+    for (const EntryAt& e : s.find(34665))
+        if (e.directory == ifd0)
+            exifPointer = e.at + 8;
+    int cells = 0, failed = 0;
+    for (const StandardTag& tag : standardTags()) {
+        if (std::any_of(reader.declarations.begin(), reader.declarations.end(),
+                        [&](const Declaration* d) { return d->number == tag.id; }))
+            continue;
+        if (tag.exif && exifPointer == 0)
+            continue;
+        const std::uint32_t dir = tag.exif ? s.get(exifPointer, 4) : ifd0;
+        const std::vector<unsigned char> f =
+            withEntry(sound, dir, tag.exif ? exifPointer : 4, tag.id, tag.type, tag.count);
+        const Outcome got = reader.develop(f);
+        ++cells;
+        const bool same = got.error.isEmpty() && got.picture == made.picture && got.warnings == made.warnings;
+        failed += same ? 0 : 1;
+        EXPECT_TRUE(same) << "ADDED " << reader.name << " | " << tag.id << " " << tag.name << " type " << tag.type
+                          << " count " << tag.count << (tag.exif ? " in EXIF" : " in IFD0")
+                          << " | refused: " << got.error.toStdString()
+                          << "; warnings: " << got.warnings.join(QStringLiteral(" | ")).toStdString()
+                          << "; as sound: " << (got.picture == made.picture);
+    }
+    std::printf("[ %s ] %d undeclared standard tags added: %d as the sound file, %d not\n", reader.name, cells,
+                cells - failed, failed);
+    return cells;
 }
 
 // The sound files of the readers of one file type.

@@ -159,7 +159,8 @@ TEST(CameraTagCellsCr2, TheModelIdAndTheSlicesRetypedAreNamed)
     const Outcome bare = develop<FileFormatCr2>(without);
     ASSERT_EQ(bare.error, QString());
     ASSERT_NE(bare.picture, made.picture); // (the model's turn and matrices)
-    for (unsigned type : {1u, 2u, 3u, 6u, 7u, 8u, 9u, 11u}) {
+    // (IFD, 13, is the type of a place, which the id is not: said too.)
+    for (unsigned type : {1u, 2u, 3u, 6u, 7u, 8u, 9u, 11u, 13u}) {
         SCOPED_TRACE(type);
         const Outcome got = develop<FileFormatCr2>(retyped(sound, Cr2Tags::MakerNote::ModelID, type));
         ASSERT_EQ(got.error.toStdString(), "");
@@ -172,8 +173,6 @@ TEST(CameraTagCellsCr2, TheModelIdAndTheSlicesRetypedAreNamed)
     for (unsigned type : {5u, 10u, 12u})
         EXPECT_EQ(develop<FileFormatCr2>(retyped(sound, Cr2Tags::MakerNote::ModelID, type)).error.toStdString(),
                   "Damaged file! The values of the tag ModelID lie past the end of the file.");
-    // (IFD, 13, is a 32-bit value as LONG: the same id.)
-    EXPECT_EQ(develop<FileFormatCr2>(retyped(sound, Cr2Tags::MakerNote::ModelID, 13)).picture, made.picture);
     for (unsigned type : {1u, 4u, 5u, 8u, 9u, 11u, 12u, 13u}) {
         SCOPED_TRACE(type);
         const Outcome got = develop<FileFormatCr2>(retyped(sound, Cr2Tags::Raw::RawImageSegmentation, type));

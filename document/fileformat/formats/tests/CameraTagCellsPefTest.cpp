@@ -131,7 +131,7 @@ TEST(CameraTagCellsPef, TheCellsAUserMetAreDevelopedWithoutTheTagAndSaid)
         unsigned type;
         const char* why;
     } cells[] = {
-        {&TM::ModelID, 3, "it is stored with the field type 3 (SHORT), which it does not have (it is LONG or IFD)"},
+        {&TM::ModelID, 3, "it is stored with the field type 3 (SHORT), which it does not have (it is LONG)"},
         {&TM::BlackLevel, 11, nullptr}, // (FLOAT: its values lie elsewhere, as exiftool reads them)
         {&TE::CFAPattern, 5, nullptr},
         {&T0::Orientation, 5, nullptr},

@@ -383,7 +383,7 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
         // dcraw takes the bytes as LONGs whatever the type.)
         {"the FujiIFD BlackLevel as FLOAT", [&](std::vector<unsigned char>& f) { TiffBytes(f).put(black.at + 2, 2, 11); },
          {}, "The tag BlackLevel cannot be used (it is stored with the field type 11 (FLOAT), which it does not have "
-             "(it is SHORT, LONG or IFD)): the picture is developed without it.",
+             "(it is SHORT or LONG)): the picture is developed without it.",
          "BlackLevel                      : 3.58732406867153e-43", true},
         // (Its offset from the raw block wrapping past 2^32 to the zeros of
         // the header: past the end of any file, not levels of 0.)
@@ -401,13 +401,6 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
                        .arg(fileSize + 16)
                        .arg(fileSize),
          {}, "", false},
-        // (A JPEG of no bytes holds no metadata; exiftool looks for the
-        // JPEG after the header, dcraw does not read its length.)
-        {"JpegLength 0", [&](std::vector<unsigned char>& f) { putBe32(f, 88, 0); },
-         damaged + QStringLiteral("The header fields JpegOffset and JpegLength give 0 bytes at %1, where no JPEG "
-                                  "picture begins.")
-                       .arg(be32(sound, 84)),
-         {}, "Processing JPEG-like data after unknown 160-byte header", true},
         // (Without its EXIF block the model and the shot are unknown;
         // dcraw takes the header's model name.)
         {"the embedded JPEG without its EXIF block",
@@ -440,6 +433,40 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
             EXPECT_NE(got.picture, made.picture); // (another picture: without the tag, or of other margins)
             EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(), c.said.toStdString());
         }
+    }
+}
+
+// A JpegLength of 0 (as some files store it): the embedded JPEG's metadata
+// are read from JpegOffset up to the next block, as dcraw and LibRaw read
+// them: the picture of the sound file, in silence (it was refused as "no
+// JPEG picture begins", where one does); dcraw's sensor data are the sound
+// file's too.
+TEST(CameraTagCellsRaf, AJpegLengthOfZeroIsReadAsDcrawReadsIt)
+{
+    ASSERT_TRUE(toolsPresent({"/usr/bin/dcraw"}));
+    for (const RafOptions& o : soundOptions()) {
+        const std::vector<unsigned char> sound = bytesOf(RafWriter::write(samples(o, 14), o));
+        const Outcome made = develop<FileFormatRaf>(sound);
+        ASSERT_FALSE(made.picture.empty()) << made.error.toStdString();
+        std::vector<unsigned char> f = sound;
+        putBe32(f, 88, 0);
+        const Outcome got = develop<FileFormatRaf>(f);
+        EXPECT_EQ(got.error.toStdString(), "");
+        EXPECT_TRUE(got.picture == made.picture);
+        EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(), "");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        auto save = [&](const std::vector<unsigned char>& bytes, const char* name) {
+            QFile out(dir.filePath(QLatin1String(name)));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+            return out.fileName();
+        };
+        bool ok = false;
+        const QByteArray a = runTool(QStringLiteral("/usr/bin/dcraw"), {"-D", "-4", "-t", "0", "-T", "-c", save(sound, "a.raf")}, &ok);
+        const QByteArray b = runTool(QStringLiteral("/usr/bin/dcraw"), {"-D", "-4", "-t", "0", "-T", "-c", save(f, "b.raf")}, &ok);
+        EXPECT_FALSE(a.isEmpty());
+        EXPECT_TRUE(a == b);
     }
 }
 

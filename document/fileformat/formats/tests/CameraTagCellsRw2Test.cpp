@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -86,23 +87,11 @@ std::vector<Reader> rw2Readers()
     const std::vector<CameraRawTesting::Rw2Options> options = rw2Options();
     for (std::size_t k = 0; k < options.size(); ++k) {
         const CameraRawTesting::Rw2Options o = options[k];
+        // (The baseline BitsPerSample and Compression, 258 and 259, of the
+        // 16-bit words' file are not the private entries of those names:
+        // the reader takes its own by number, and the baseline ones are
+        // among the undeclared tags the generated test adds.)
         Reader reader{names[k], [=] { return writeRw2(o); }, &develop<FileFormatRw2>, rw2};
-        if (o.compression == 1) {
-            // The baseline BitsPerSample and Compression (258, 259) share
-            // the private entries' names in the tag engine, which keeps the
-            // later one: the reader takes the one the file stores last, and
-            // the cells edit both.
-            reader.entries = [reader](const std::vector<unsigned char>& sound, const Declaration& d) {
-                std::vector<EntryAt> entries = tiffEntries(reader, sound, d);
-                if (&d == &Rw2Tags::BitsPerSample || &d == &Rw2Tags::Compression) {
-                    Declaration baseline = d;
-                    baseline.number = &d == &Rw2Tags::BitsPerSample ? 258 : 259;
-                    for (const EntryAt& e : tiffEntries(reader, sound, baseline))
-                        entries.push_back(e);
-                }
-                return entries;
-            };
-        }
         r.push_back(reader);
     }
     return r;
@@ -156,7 +145,7 @@ TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
             EXPECT_TRUE(got.picture == bare.picture);
             EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
                       QStringLiteral("The tag %1 cannot be used (it is stored with the field type %2, which it does "
-                                     "not have (it is SHORT, LONG or IFD)): the picture is developed without it.")
+                                     "not have (it is SHORT or LONG)): the picture is developed without it.")
                           .arg(QLatin1String(level->name), type.second)
                           .toStdString());
         }
@@ -176,7 +165,7 @@ TEST(CameraTagCellsRw2, TheIssuesCellsAreSaidOrRefusedByName)
         EXPECT_TRUE(right.picture == bare.picture);
         EXPECT_EQ(right.warnings.join(QStringLiteral(" | ")).toStdString(),
                   "The tag SensorRightBorder cannot be used (it is stored with the field type 5 (RATIONAL), which it "
-                  "does not have (it is SHORT, LONG or IFD)): the picture is developed without it.");
+                  "does not have (it is SHORT or LONG)): the picture is developed without it.");
     }
     for (unsigned type : {1u, 4u, 5u, 8u, 9u, 11u, 99u}) {
         SCOPED_TRACE(type);
@@ -266,8 +255,58 @@ TEST(CameraTagCellsRw2, AWhiteBalanceLevelMissingOrUnusableLeavesTheBalanceUnuse
                           .arg(QLatin1String(level->name),
                                edit.first == 8 ? QStringLiteral("it holds 0, outside 1 to 65535")
                                                : QStringLiteral("it is stored with the field type 9 (SLONG), which "
-                                                                "it does not have (it is SHORT, LONG or IFD)"))
+                                                                "it does not have (it is SHORT or LONG)"))
                           .toStdString());
+        }
+    }
+}
+
+} // namespace CameraTagCellsRw2Tests
+
+namespace CameraTagCellsRw2Tests {
+
+// A TIFF/EP colour-filter pattern in IFD0 (CFARepeatPatternDIM 2 x 2 and
+// CFAPattern 0x828E, BYTE 0 1 1 2, as a generator of RW2 files writes it)
+// is not Panasonic's own CFAPattern (0x0009, SHORT), though the tag
+// tables name both alike: every sound file develops as it was, in silence
+// (the reader looks its tags up by number and directory).
+TEST(CameraTagCellsRw2, ATiffEpPatternInIfd0IsNotThePrivateOne)
+{
+    for (const CameraRawTesting::Rw2Options& o : rw2Options()) {
+        SCOPED_TRACE(o.width);
+        const std::vector<unsigned char> sound = writeRw2(o);
+        const Outcome made = develop<FileFormatRw2>(sound);
+        ASSERT_EQ(made.error, QString());
+        std::vector<unsigned char> f = sound;
+        const std::uint32_t ifd0 = TiffBytes(f).get(4, 4);
+        f = withEntry(f, ifd0, 4, 33421, 3, 2);
+        f = withEntry(f, TiffBytes(f).get(4, 4), 4, 33422, 1, 4);
+        std::vector<unsigned char> probe = f;
+        for (const EntryAt& e : TiffBytes(probe).find(33421)) {
+            TiffBytes(f).put(e.at + 8, 2, 2);
+            TiffBytes(f).put(e.at + 10, 2, 2);
+        }
+        for (const EntryAt& e : TiffBytes(probe).find(33422)) {
+            const unsigned char pattern[] = {0, 1, 1, 2};
+            std::copy(std::begin(pattern), std::end(pattern), f.begin() + std::ptrdiff_t(e.at + 8));
+        }
+        // (Stored either side of the private entries: the TIFF/EP ones
+        // first, too.)
+        for (bool first : {false, true}) {
+            std::vector<unsigned char> g = f;
+            if (first) {
+                // Swap the private pattern's entry with the last one.
+                std::vector<unsigned char> p = g;
+                const std::uint32_t dir = TiffBytes(p).get(4, 4);
+                const std::uint32_t n = TiffBytes(p).get(dir, 2);
+                for (const EntryAt& e : TiffBytes(p).find(0x0009))
+                    std::swap_ranges(g.begin() + std::ptrdiff_t(e.at), g.begin() + std::ptrdiff_t(e.at + 12),
+                                     g.begin() + std::ptrdiff_t(dir + 2 + 12 * (n - 1)));
+            }
+            const Outcome got = develop<FileFormatRw2>(g);
+            EXPECT_EQ(got.error.toStdString(), "");
+            EXPECT_TRUE(got.picture == made.picture);
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(), "");
         }
     }
 }

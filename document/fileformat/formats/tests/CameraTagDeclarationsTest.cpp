@@ -30,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace CameraTagDeclarationsTests {
@@ -63,8 +65,11 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(300 + (i * 37) % 3500);
-        r.push_back({big ? "DNG big-endian" : "DNG", [=] { return DngTesting::DngWriter::write(s, o); },
-                     &develop<FileFormatDng>, dng});
+        Reader reader{big ? "DNG big-endian" : "DNG", [=] { return DngTesting::DngWriter::write(s, o); },
+                      &develop<FileFormatDng>, dng};
+        // (A DNG file is known by its DNGVersion.)
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     {
         // The raw image in a SubIFD behind a preview, black levels per
@@ -100,8 +105,10 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(600 + (i * 131) % 15000);
-        r.push_back({"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
-                     dng});
+        Reader reader{"DNG in a SubIFD", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>,
+                      dng};
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     {
         // Tiles of 16 x 16, the EXIF exposure values, opcode lists of no
@@ -130,7 +137,9 @@ std::vector<Reader> dngReaders()
         std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height));
         for (std::size_t i = 0; i < s.size(); ++i)
             s[i] = std::uint16_t(1500 + (i * 977) % 55000);
-        r.push_back({"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng});
+        Reader reader{"DNG of tiles", [=] { return DngTesting::DngWriter::write(s, o); }, &develop<FileFormatDng>, dng};
+        reader.signature = {50706};
+        r.push_back(reader);
     }
     return r;
 }
@@ -313,6 +322,10 @@ std::vector<Reader> arwReaders()
             return arwEntries(reader, sound, d);
         };
         reader.cells = &arwSr2Cells;
+        // (A file is Sony's by its maker's name and the maker note its EXIF
+        // directory holds; from bytes of no name, without them it is none.
+        // A file named .arw without the EXIF pointer is refused naming it.)
+        reader.signature = {271, 34665, 37500};
         r.push_back(reader);
     }
     {
@@ -336,6 +349,10 @@ std::vector<Reader> arwReaders()
             return arwEntries(reader, sound, d);
         };
         reader.cells = &arwSr2Cells;
+        // (A file is Sony's by its maker's name and the maker note its EXIF
+        // directory holds; from bytes of no name, without them it is none.
+        // A file named .arw without the EXIF pointer is refused naming it.)
+        reader.signature = {271, 34665, 37500};
         r.push_back(reader);
     }
     return r;
@@ -401,6 +418,27 @@ TEST_P(EveryDeclaredTag, OfEveryReaderIsRefusedOrSaidWhereItCannotBeUsed)
 // (The registrations are read when the tests are listed, after every
 // test file's static objects are made.)
 INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryDeclaredTag, ::testing::ValuesIn(registrations()),
+                         [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
+
+// A tag a reader does not declare is not its own: every standard TIFF,
+// TIFF/EP and EXIF tag of exiftool's table added to each sound file leaves
+// the picture and its words as they were (a TIFF/EP CFAPattern, 0x828E, in
+// an RW2 file's IFD0 is not Panasonic's own 0x0009 of the same name).
+class EveryUndeclaredTag : public ::testing::TestWithParam<Registration> {};
+
+TEST_P(EveryUndeclaredTag, AddedToASoundFileLeavesThePictureAsItWas)
+{
+    ASSERT_TRUE(FormatTests::toolsPresent({FormatTests::kExiftool}));
+    int cells = 0;
+    for (const Reader& reader : GetParam().readers())
+        cells += expectUndeclaredTagsChangeNothing(reader);
+    // (The CIFF and Fujifilm structures hold no TIFF directory at their
+    // start.)
+    if (GetParam().type != ftCRW && GetParam().type != ftRAF)
+        EXPECT_GT(cells, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryUndeclaredTag, ::testing::ValuesIn(registrations()),
                          [](const ::testing::TestParamInfo<Registration>& info) { return std::string(info.param.name); });
 
 // Every camera format the manager offers reads its tags through
@@ -535,8 +573,7 @@ TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrR
         {"offset 0", 8, 0u, QString(),
          said.arg(QStringLiteral("it points at %1, inside its own directory").arg(wb[0].directory))},
         {"as SHORT", 2, 3u, QString(),
-         said.arg(QStringLiteral("it is stored with the field type 3 (SHORT), which it does not have (it is LONG or "
-                                 "IFD)"))},
+         said.arg(QStringLiteral("it is stored with the field type 3 (SHORT), which it does not have (it is LONG)"))},
     };
     for (const auto& cell : cells) {
         SCOPED_TRACE(cell.what);
@@ -578,9 +615,11 @@ TEST(CameraTagDeclarations, SrwWhiteBalanceExifPointerAndRowTableEditsAreSaidOrR
         TiffBytes(f).put(at[0].at + 2, 2, 11);
         const Outcome got = develop<FileFormatSRW>(f);
         EXPECT_TRUE(got.picture.empty());
+        // (The row table's place, LONG or IFD; its length, LONG.)
         EXPECT_EQ(got.error, QStringLiteral("Damaged file! The tag Unknown (%1) cannot be used (it is stored with the "
-                                            "field type 11 (FLOAT), which it does not have (it is LONG or IFD)).")
-                                 .arg(tag));
+                                            "field type 11 (FLOAT), which it does not have (it is %2)).")
+                                 .arg(tag)
+                                 .arg(tag == 40976u ? QStringLiteral("LONG or IFD") : QStringLiteral("LONG")));
     }
 }
 
@@ -939,7 +978,228 @@ TEST(CameraTagDeclarations, TheirWordsAreTranslated)
         QStringLiteral("a grid of %1 x %2 x %3 divisions"),
         QStringLiteral("it gives %1 bits where the one strip of %2 bytes holds %3 x %4 samples of 12 bits"),
         QStringLiteral("The white level %1 is not above the black level %2 (tag %3)."),
+        QStringLiteral("its value %1 is stored as %2/0, which is no number"),
+        QStringLiteral("its value %1 is the colour %2, not one of 0 to 2 (red, green, blue)"),
+        QStringLiteral("The tag %1 cannot be used (%2): the camera white balance cannot be used."),
+        QStringLiteral("its x %1 and y %2 are no colour's (each above 0, their sum below 1)"),
     });
+}
+
+// The issue's cells of rationals of denominator 0 and of a white point
+// that is no colour, in the DNG of two matrices: ColorMatrix1 with a value
+// 0/0 or 12424/0 (once all green, or "The tag ColorMatrix1 is missing."),
+// ColorMatrix2 with one x/0 (once dropped in silence), and AsShotWhiteXY
+// (0.9, 0.5), (0.5, 0.5), one above and below: each matrix is refused or
+// developed without it naming the tag and the value; the white point is
+// developed as the file without it, said.
+TEST(CameraTagDeclarations, ARationalOfDenominatorZeroAndAWhitePointOfNoColourAreNamed)
+{
+    const Reader reader = dngReaders()[0];
+    const std::vector<unsigned char> sound = reader.write();
+    const Outcome made = reader.develop(sound);
+    ASSERT_EQ(made.error, QString());
+    std::vector<unsigned char> probe = sound;
+    for (const auto& cell : {std::make_tuple(50721u, 0u, "0/0"), std::make_tuple(50721u, 12424u, "12424/0"),
+                             std::make_tuple(50722u, 7000u, "7000/0"), std::make_tuple(50722u, 0u, "0/0")}) {
+        const unsigned tag = std::get<0>(cell);
+        SCOPED_TRACE(std::get<2>(cell));
+        const std::vector<EntryAt> at = TiffBytes(probe).find(tag);
+        ASSERT_EQ(at.size(), 1u) << tag;
+        std::vector<unsigned char> f = sound;
+        TiffBytes t(f);
+        const std::uint32_t values = t.get(at[0].at + 8, 4);
+        t.put(values, 4, std::get<1>(cell));
+        t.put(values + 4, 4, 0);
+        const Outcome got = reader.develop(f);
+        const QString name = QLatin1String(tag == 50721u ? "ColorMatrix1" : "ColorMatrix2");
+        const QString why = QStringLiteral("its value 1 is stored as %1, which is no number").arg(QLatin1String(std::get<2>(cell)));
+        if (got.picture.empty()) {
+            EXPECT_EQ(got.error, QStringLiteral("Damaged file! The tag %1 cannot be used (%2).").arg(name, why));
+        } else {
+            std::vector<unsigned char> without = sound;
+            TiffBytes(without).put(at[0].at, 2, 0xFEFE);
+            EXPECT_TRUE(got.picture == reader.develop(without).picture);
+            EXPECT_TRUE(got.warnings.contains(
+                QStringLiteral("The tag %1 cannot be used (%2): the picture is developed without it.").arg(name, why)))
+                << got.warnings.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    // The white point: the DNG of one matrix with an AsShotWhiteXY in place
+    // of its AsShotNeutral.
+    DngTesting::DngOptions o;
+    o.width = 24;
+    o.height = 16;
+    o.bits = 12;
+    o.whiteLevel = 4095;
+    o.blackLevel = {256};
+    o.activeArea = {0, 0, 16, 24};
+    o.asShotNeutral.clear();
+    std::vector<std::uint16_t> samples(24 * 16);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint16_t(300 + (i * 37) % 3500);
+    const std::vector<unsigned char> plain = DngTesting::DngWriter::write(samples, o);
+    const Outcome withoutWhite = develop<FileFormatDng>(plain);
+    ASSERT_EQ(withoutWhite.error, QString());
+    std::vector<unsigned char> plainProbe = plain;
+    const std::uint32_t ifd0 = TiffBytes(plainProbe).get(4, 4);
+    const struct {
+        double x, y;
+        bool colour;
+    } points[] = {{0.9, 0.5, false}, {0.5, 0.5, false}, {0.5, 0.499, true}, {0.3127, 0.329, true}, {0.0, 0.3, false}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.x);
+        std::vector<unsigned char> f = withEntry(plain, ifd0, 4, 50729, 5, 2);
+        std::vector<unsigned char> fp = f;
+        const std::vector<EntryAt> at = TiffBytes(fp).find(50729);
+        ASSERT_EQ(at.size(), 1u);
+        TiffBytes t(f);
+        const std::uint32_t values = t.get(at[0].at + 8, 4);
+        t.put(values, 4, std::uint32_t(std::lround(p.x * 10000)));
+        t.put(values + 4, 4, 10000);
+        t.put(values + 8, 4, std::uint32_t(std::lround(p.y * 10000)));
+        t.put(values + 12, 4, 10000);
+        const Outcome got = develop<FileFormatDng>(f);
+        ASSERT_EQ(got.error, QString());
+        if (p.colour) {
+            EXPECT_FALSE(got.picture == withoutWhite.picture);
+            EXPECT_EQ(got.warnings, QStringList());
+        } else {
+            EXPECT_TRUE(got.picture == withoutWhite.picture);
+            // (And the words of the file without it.)
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
+                      (QStringList(QStringLiteral("The tag AsShotWhiteXY cannot be used (its x %1 and y %2 are no "
+                                                  "colour's (each above 0, their sum below 1)): the picture is "
+                                                  "developed without it.")
+                                       .arg(p.x, 0, 'g', 6)
+                                       .arg(p.y, 0, 'g', 6)) +
+                       withoutWhite.warnings)
+                          .join(QStringLiteral(" | "))
+                          .toStdString());
+        }
+    }
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// A camera file whose EXIF directory spends the walks' budget (entries
+// whose values, each most of the file, are read more times over than the
+// file's size allows): the EXIF directory is set aside and said, as for
+// every TIFF file, and the picture developed without it (dcraw develops
+// such files); a reader that needs what only the EXIF directory holds (the
+// maker note of the Pentax Huffman table, Canon's sensor geometry) refuses
+// the file naming it, the left-out EXIF said with it. Never the file
+// refused whole for the walk's budget.
+TEST(CameraTagDeclarations, AnExifDirectorySpendingTheBudgetIsSetAsideAndSaid)
+{
+    int developed = 0;
+    for (const Registration& registration : registrations()) {
+        if (registration.type == ftCRW || registration.type == ftRAF)
+            continue;
+        for (const Reader& reader : registration.readers()) {
+            SCOPED_TRACE(reader.name);
+            const std::vector<unsigned char> sound = reader.write();
+            std::vector<unsigned char> probe = sound;
+            TiffBytes s(probe);
+            const std::uint32_t ifd0 = s.get(4, 4);
+            std::size_t pointer = 0;
+            for (const EntryAt& e : s.find(34665))
+                if (e.directory == ifd0)
+                    pointer = e.at + 8;
+            if (pointer == 0)
+                continue;
+            // Entries of UNDEFINED values of all but the file's first 16
+            // bytes, enough of them to read nine times the file.
+            // (The EXIF directory written again at the end with them after
+            // its own entries.)
+            std::vector<unsigned char> f = sound;
+            const std::uint32_t size = std::uint32_t(sound.size());
+            const std::uint32_t exif = s.get(pointer, 4);
+            const std::uint32_t own = s.get(exif, 2);
+            int entries = 8;
+            while (std::uint64_t(entries) * (size - 16) <= 8ull * (size + 12ull * (own + entries) + 8) + (1u << 20))
+                ++entries;
+            if (f.size() % 2)
+                f.push_back(0);
+            const std::uint32_t at = std::uint32_t(f.size());
+            f.resize(f.size() + 2 + 12 * std::size_t(own + unsigned(entries)) + 4, 0);
+            TiffBytes w(f);
+            w.put(at, 2, own + unsigned(entries));
+            std::copy(sound.begin() + std::ptrdiff_t(exif + 2), sound.begin() + std::ptrdiff_t(exif + 2 + 12 * own),
+                      f.begin() + std::ptrdiff_t(at + 2));
+            for (int i = 0; i < entries; ++i) {
+                const std::size_t e = at + 2 + 12 * std::size_t(own + unsigned(i));
+                w.put(e, 2, 0xC100 + unsigned(i));
+                w.put(e + 2, 2, 7);
+                w.put(e + 4, 4, size - 16);
+                w.put(e + 8, 4, 16);
+            }
+            w.put(pointer, 4, at);
+            const Outcome got = reader.develop(f);
+            const QString said = QStringLiteral("The EXIF metadata was left out: File too large: TIFF value bytes read");
+            EXPECT_FALSE(got.error.contains(QLatin1String("File too large"))) << got.error.toStdString();
+            if (!got.picture.empty()) {
+                ++developed;
+                EXPECT_TRUE(got.warnings.join(QLatin1Char('\n')).contains(said))
+                    << got.warnings.join(QStringLiteral(" | ")).toStdString();
+            } else {
+                EXPECT_TRUE(got.error.contains(QLatin1String("The tag "))) << got.error.toStdString();
+            }
+            std::printf("  [ %s ] EXIF of %d more entries: %s\n", reader.name, entries,
+                        got.picture.empty() ? ("refused: " + got.error.toStdString()).c_str()
+                                            : ("developed: " + got.warnings.join(QStringLiteral(" | ")).toStdString()).c_str());
+        }
+    }
+    EXPECT_GE(developed, 6);
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// A file named as an ARW, PEF or SRW file, of its maker's name, whose IFD0
+// holds no EXIF pointer: the format's own (it was "not a picture this
+// program reads"), through the program: the ARW file refused naming the
+// pointer (its reader takes the Sony maker note there), as is a PEF of
+// Huffman rows (whose table the maker note holds); the other PEF and SRW
+// files developed without the EXIF directory.
+TEST(CameraTagDeclarations, ANamedFileWithoutItsExifPointerIsTheFormatsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Registration& registration : registrations()) {
+        const char* suffix = registration.type == ftARW   ? "arw"
+                             : registration.type == ftPEF ? "pef"
+                             : registration.type == ftSRW ? "srw"
+                                                          : nullptr;
+        if (!suffix)
+            continue;
+        const Reader reader = registration.readers().front();
+        SCOPED_TRACE(reader.name);
+        std::vector<unsigned char> f = reader.write();
+        std::vector<unsigned char> probe = f;
+        const std::uint32_t ifd0 = TiffBytes(probe).get(4, 4);
+        int renamed = 0;
+        for (const EntryAt& e : TiffBytes(probe).find(34665))
+            if (e.directory == ifd0) {
+                TiffBytes(f).put(e.at, 2, 0xFEFE);
+                ++renamed;
+            }
+        ASSERT_EQ(renamed, 1);
+        QFile out(dir.filePath(QStringLiteral("noexif.%1").arg(QLatin1String(suffix))));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(f.data()), qint64(f.size()));
+        out.close();
+        const HostConvert got = hostConvert(out.fileName(), dir.filePath(QStringLiteral("noexif.png")));
+        // (The Pentax Huffman rows need the maker note's table.)
+        if (registration.type == ftARW || std::string(reader.name) == "PEF Huffman AOC") {
+            EXPECT_EQ(got.status, 3);
+            EXPECT_TRUE(got.said.contains(QLatin1String("The tag Exif IFD Pointer is missing."))) << got.said.toStdString();
+        } else {
+            EXPECT_EQ(got.status, 0) << got.said.toStdString();
+        }
+    }
 }
 
 } // namespace CameraTagDeclarationsTests

@@ -239,12 +239,12 @@ std::vector<Case> cases()
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds 3 values where 4 are needed")});
     c.push_back({"PEF WhitePoint of type 13",
                  [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 13, -1); }, pefWithout,
-                 pefDevelop, unusable("WhitePoint", "it holds 786440192, outside 0 to 65535")});
+                 pefDevelop, unusable("WhitePoint", "it is stored with the field type 13 (IFD), which it does not have (it is SHORT or LONG)")});
     c.push_back({"PEF WhitePoint of type RATIONAL",
                  [] { return edited(pef([](PefTesting::PefOptions&) {}), 0x0201, 3, 4, 5, -1); }, pefWithout,
                  pefDevelop,
                  unusable("WhitePoint", "it is stored with the field type 5 (RATIONAL), which it does not have (it is "
-                                        "SHORT, LONG or IFD)")});
+                                        "SHORT or LONG)")});
     c.push_back({"PEF WhitePoint with a green of 0",
                  [] { return pef([](PefTesting::PefOptions& o) { o.whitePoint = {12000, 0, 8192, 16000}; }); },
                  pefWithout, pefDevelop, unusable("WhitePoint", "it holds a level of 0")});
@@ -273,10 +273,13 @@ std::vector<Case> cases()
                  arwDevelop, unusable("SR2SubIFDOffset", "it is stored with the field type 9 (SLONG), which it does not have (it is SHORT, LONG or IFD)")});
     c.push_back({"ARW SR2SubIFDLength of type RATIONAL",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 5, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5 (RATIONAL), which it does not have (it is SHORT, LONG or IFD)")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 5 (RATIONAL), which it does not have (it is SHORT or LONG)")});
+    c.push_back({"ARW SR2SubIFDLength of type IFD",
+                 [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 13, -1); }, arwWithout,
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 13 (IFD), which it does not have (it is SHORT or LONG)")});
     c.push_back({"ARW SR2SubIFDLength of type FLOAT",
                  [] { return edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 11, -1); }, arwWithout,
-                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11 (FLOAT), which it does not have (it is SHORT, LONG or IFD)")});
+                 arwDevelop, unusable("SR2SubIFDLength", "it is stored with the field type 11 (FLOAT), which it does not have (it is SHORT or LONG)")});
     // A linearization table of a type other than SHORT or LONG: its entries
     // are not read from the bytes of another type (those after the table).
     const auto dngDevelop = [](const std::vector<unsigned char>& f) { return develop<FileFormatDng>(f); };
@@ -298,7 +301,12 @@ std::vector<Case> cases()
         c.push_back({t.name,
                      [type] { return edited(dng([](DngTesting::DngOptions&) {}), 50712, 3, 256, type, -1); },
                      dngWithout, dngDevelop,
-                     unusable("LinearizationTable", why.arg(type).arg(QLatin1String(t.name)).arg(QLatin1String(t.first)))});
+                     // (The rationals' first is the table's first two
+                     // levels over the next two: 0/0, no number.)
+                     unusable("LinearizationTable",
+                              type == 5 || type == 10
+                                  ? QStringLiteral("its value 1 is stored as 0/0, which is no number")
+                                  : why.arg(type).arg(QLatin1String(t.name)).arg(QLatin1String(t.first)))});
     }
     for (const auto& t : {std::make_pair(1u, "BYTE"), std::make_pair(6u, "SBYTE"), std::make_pair(8u, "SSHORT")}) {
         const unsigned type = t.first;
@@ -429,7 +437,8 @@ std::vector<Case> cases()
                                            [at](std::vector<unsigned char>& f) { putLittle(f, at + 8, 0, 2); });
                          },
                          rw2Without, rw2Develop, unusable(l.tag, "it holds 0, outside 1 to 65535")});
-            for (const unsigned type : {5u, 9u, 11u}) {
+            // (IFD, 13, is the type of a place, which a level is not.)
+            for (const unsigned type : {5u, 9u, 11u, 13u}) {
                 c.push_back({l.tag,
                              [at, type] {
                                  return corpus("rw2", "blocks-nosplit.rw2", [at, type](std::vector<unsigned char>& f) {
@@ -438,8 +447,11 @@ std::vector<Case> cases()
                              },
                              rw2Without, rw2Develop,
                              unusable(l.tag, QStringLiteral("it is stored with the field type %1, which it does not "
-                                                            "have (it is SHORT, LONG or IFD)")
-                                                 .arg(type == 5 ? "5 (RATIONAL)" : type == 9 ? "9 (SLONG)" : "11 (FLOAT)"))});
+                                                            "have (it is SHORT or LONG)")
+                                                 .arg(type == 5   ? "5 (RATIONAL)"
+                                                      : type == 9 ? "9 (SLONG)"
+                                                      : type == 13 ? "13 (IFD)"
+                                                                   : "11 (FLOAT)"))});
             }
         }
     }
@@ -573,25 +585,12 @@ TEST(CameraUnusableInputs, SoundFilesSayNothingAndUseTheirInputs)
                         putLittle(f, at, 0xEE00 + unsigned(at), 2);
                 }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatRw2>(f); }},
-        // A level retyped IFD (a 32-bit value) is the same number.
-        {"RW2 WBRedLevel as IFD", corpus("rw2", "blocks-nosplit.rw2",
-                                          [](std::vector<unsigned char>& f) { putLittle(f, 178 + 2, 13, 2); }),
-         corpus("rw2", "blocks-nosplit.rw2",
-                [](std::vector<unsigned char>& f) {
-                    for (const std::size_t at : {178u, 190u, 202u})
-                        putLittle(f, at, 0xEE00 + unsigned(at), 2);
-                }),
-         [](const std::vector<unsigned char>& f) { return develop<FileFormatRw2>(f); }},
         {"ORF", corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>&) {}),
          corpus("orf", "seed-olymp-note.orf", [](std::vector<unsigned char>& f) { putLittle(f, 600, 0xEEEE, 2); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatOrf>(f); }},
         {"RAF", raf([](std::vector<unsigned char>&) {}),
          raf([](std::vector<unsigned char>& f) { putWord(f, 4188, 0x7777); }),
          [](const std::vector<unsigned char>& f) { return develop<FileFormatRaf>(f); }},
-        {"ARW SR2SubIFDLength as IFD",
-         edited(arw([](ArwTesting::ArwOptions&) {}), 0x7201, 4, 1, 13, -1),
-         arw([](ArwTesting::ArwOptions& o) { o.sr2Levels.clear(); }),
-         [](const std::vector<unsigned char>& f) { return develop<FileFormatArw>(f); }},
     };
     // A LONG table is read as LONGs: the picture of the SHORT one.
     {
