@@ -332,14 +332,14 @@ TEST(HostTiffWords, ValuesPastTheEndAreNamedAndThePixelsKept) {
               : QStringLiteral("The value of the tag %1 (directory IFD0) lies past the end of the file")
                     .arg(QLatin1String(tag.name));
       EXPECT_EQ(r.err.contains(named), place.said) << r.err.toStdString();
-      if (!place.said) EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      if (!place.said) { EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString(); }
       // exiftool's word on the same file: a value of the tag past the end
       const ToolRun theirs = run(QStringLiteral("/usr/bin/exiftool"), {"-warning", "-error", in});
-      if (place.said) EXPECT_FALSE(theirs.out.trimmed().isEmpty()) << "exiftool says nothing";
+      if (place.said) { EXPECT_FALSE(theirs.out.trimmed().isEmpty()) << "exiftool says nothing"; }
       // the pixels whole (the profile's colours aside)
       const QImage got(out);
       ASSERT_EQ(got.size(), want.size());
-      if (!tag.profile) EXPECT_TRUE(got == want);
+      if (!tag.profile) { EXPECT_TRUE(got == want); }
     }
   }
 }
@@ -528,7 +528,7 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
     const ToolRun r = convert(row.file, out);
     EXPECT_EQ(r.status, row.status) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QLatin1String("Unsupported color space!"))) << r.err.toStdString();
-    if (*row.words) EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    if (*row.words) { EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString(); }
     EXPECT_EQ(QFile::exists(out), row.status == 0);
     if (!row.theirs.isEmpty()) {
       const QImage got = QImage(out).convertToFormat(QImage::Format_RGB32);

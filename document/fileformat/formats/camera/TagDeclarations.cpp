@@ -211,7 +211,7 @@ QString RefusalText(const char* name, const QString& why)
 }
 
 DeclaredTags::DeclaredTags(const PContainerNode& dir, CameraSensor* sensor)
-    : m_dir(dir), m_sensor(sensor), m_names(namesByNumber(dir))
+    : m_dir(dir), m_names(namesByNumber(dir)), m_sensor(sensor)
 {
     if (!m_dir.IsEmpty()) {
         m_at = m_dir.GetAttribute("IFD").toULongLong();

@@ -176,8 +176,9 @@ TEST(CameraIfdType, ALongEntryRetypedToIfdDevelopsAsTheUneditedFileOnlyWhereItHo
         }
         EXPECT_GE(places, 1);
         // (The sizes of the DNG, ORF and PEF files are LONGs.)
-        if (std::string(reader.name) != "SRW" && std::string(reader.name) != "CR2")
+        if (std::string(reader.name) != "SRW" && std::string(reader.name) != "CR2") {
             EXPECT_GE(named, 2);
+        }
     }
 }
 

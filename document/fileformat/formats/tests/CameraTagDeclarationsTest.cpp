@@ -434,8 +434,9 @@ TEST_P(EveryUndeclaredTag, AddedToASoundFileLeavesThePictureAsItWas)
         cells += expectUndeclaredTagsChangeNothing(reader);
     // (The CIFF and Fujifilm structures hold no TIFF directory at their
     // start.)
-    if (GetParam().type != ftCRW && GetParam().type != ftRAF)
+    if (GetParam().type != ftCRW && GetParam().type != ftRAF) {
         EXPECT_GT(cells, 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CameraTagDeclarations, EveryUndeclaredTag, ::testing::ValuesIn(registrations()),
