@@ -1131,8 +1131,8 @@ TEST_F(HostFile, ARefusedPhotoSaysTheReadersReason) {
       {"white-beyond-samples.dng", " is damaged: The white level 910180 (tag WhiteLevel) lies above the largest sample of 16 bits.\n"},
       {"truncated.png", " is damaged: the file ends before the image is complete\n"},
       // a structure the format rules out, whole to its last byte: the
-      // reader's bare refusal is not said as a file cut short
-      {"no-subfile-type.dng", " is damaged: its data does not follow its format\n"},
+      // reader's refusal names the tag it lacks, never a file cut short
+      {"no-subfile-type.dng", " is damaged: The tag NewSubfileType is missing.\n"},
   };
   // The DNG above with its first entry, NewSubfileType (254), renumbered
   // SubfileType (255): the file then names no full-size raw image.
