@@ -4,6 +4,7 @@
 #include "effect/OilstrOption.h"
 #include "effect/OilstrPlugin.h"
 #include "effect/OptionDef.h"
+#include "effect/tests/StageRecordTypes.h"
 #include "params/ParamTree.h"
 
 #include <gtest/gtest.h>
@@ -93,20 +94,7 @@ TEST(ParamReaders, OilRecordTypesAreTheTypesTheStageWrites)
     for (int i = 8; i < 17; ++i)
         all.value(i) = 1; // a variation: its values are written too
     all.toRecords(tree);
-    std::set<std::uint32_t> written;
-    for (auto const& record : tree) {
-        std::uint32_t const code = codeFromString(record.second.get<std::string>("n"));
-        OptionDef const* option = findOption(code);
-        ASSERT_NE(option, nullptr) << codeAsString(code);
-        EXPECT_EQ(codeAsString(codeFromString(record.second.get<std::string>("t"))), codeAsString(option->record))
-            << option->name;
-        written.insert(code);
-    }
-    for (OptionDef const& option : s_optionDef) {
-        if (option.set == OilstrSet || option.set == VaryingSet) {
-            EXPECT_EQ(written.count(option.code), 1u) << option.name;
-        }
-    }
+    Testing::expectRecordsOfTheirDeclaredTypes(tree, [](OptionDef const& option) { return option.set == OilstrSet || option.set == VaryingSet; });
 }
 
 TEST(ParamReaders, PresetSkipsCodesOutsideTheVocabulary)

@@ -3,6 +3,8 @@
 // outside tools (ImageMagick, exiftool, libtiff) with one entry edited: a
 // value beyond its field is taken as the file's own value, never as its
 // low bits.
+#include "host/tests/ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,27 +24,8 @@ namespace HostFileValuesTests {
 
 const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
 
-struct ToolRun {
-  int status = -1;
-  QString out, err;
-};
-
-ToolRun run(const QString& program, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
-  env.insert("LANG", "C.UTF-8");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  EXPECT_TRUE(p.waitForStarted()) << program.toStdString() << " is missing: run scripts/install-deps.sh";
-  EXPECT_TRUE(p.waitForFinished(120000));
-  ToolRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  r.err = QString::fromLocal8Bit(p.readAllStandardError());
-  return r;
-}
+using HostTestTools::ToolRun;
+using HostTestTools::run;
 
 // In the TIFF structure that starts at `base` of `bytes` (a TIFF file, or a
 // JPEG's EXIF block), the IFD0 entry of `tag` made a LONG holding `value`.

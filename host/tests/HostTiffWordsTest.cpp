@@ -5,6 +5,8 @@
 // format rules out; float pictures in SGILog. The exit status, the words on
 // the command line and the pixels written, beside the outside reader's
 // reading of the same file.
+#include "host/tests/ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -29,27 +31,8 @@ const QString kTiffcp = QStringLiteral("/usr/bin/tiffcp");   // libtiff-tools
 const QString kTiffset = QStringLiteral("/usr/bin/tiffset"); // libtiff-tools
 const QString kPython = QStringLiteral("/usr/bin/python3");  // python3-pil, python3-opencv, python3-tifffile
 
-struct ToolRun {
-  int status = -1;
-  QString out, err;
-};
-
-ToolRun run(const QString& program, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
-  env.insert("LANG", "C.UTF-8");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  EXPECT_TRUE(p.waitForStarted()) << program.toStdString() << " is missing: run scripts/install-deps.sh";
-  EXPECT_TRUE(p.waitForFinished(120000));
-  ToolRun r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-  r.err = QString::fromLocal8Bit(p.readAllStandardError());
-  return r;
-}
+using HostTestTools::ToolRun;
+using HostTestTools::run;
 
 bool tool(const QString& program, const QStringList& args) {
   const ToolRun r = run(program, args);

@@ -5,6 +5,7 @@
 #include "effect/EffectParams.h"
 #include "effect/FourCC.h"
 #include "effect/OptionDef.h"
+#include "effect/tests/StageRecordTypes.h"
 #include "params/ParamTree.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -234,18 +235,5 @@ TEST(Options, SurfaceRecordTypesAreTheTypesTheStageWrites)
     all.texture.library = false;
     boost::property_tree::ptree tree;
     all.toRecords(tree);
-    std::set<std::uint32_t> written;
-    for (auto const& record : tree) {
-        std::uint32_t const code = codeFromString(record.second.get<std::string>("n"));
-        OptionDef const* option = findOption(code);
-        ASSERT_NE(option, nullptr) << codeAsString(code);
-        EXPECT_EQ(codeAsString(codeFromString(record.second.get<std::string>("t"))), codeAsString(option->record))
-            << option->name;
-        written.insert(code);
-    }
-    for (OptionDef const& option : s_optionDef) {
-        if (option.set == SurfaceSet) {
-            EXPECT_EQ(written.count(option.code), 1u) << option.name;
-        }
-    }
+    Testing::expectRecordsOfTheirDeclaredTypes(tree, [](OptionDef const& option) { return option.set == SurfaceSet; });
 }
