@@ -217,6 +217,9 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
     // The black levels as the file stores them, judged against the white
     // level before they are held to 16 bits.
     std::vector<std::uint64_t> storedBlacks;
+    // The raw block's own frame (its ImageWidth and ImageHeight), where
+    // the block states it.
+    long long blockW = -1, blockH = -1;
 
     namespace H = RafTags::Header;
     namespace D = RafTags::Directory;
@@ -323,9 +326,9 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         if (!fuji.IsEmpty()) {
             const CameraTags::DeclaredTags tf(fuji, this);
             if (tf.has(F::ImageWidth))
-                CameraSensor::Width = tf.u(F::ImageWidth);
+                CameraSensor::Width = unsigned(blockW = tf.u(F::ImageWidth));
             if (tf.has(F::ImageHeight))
-                CameraSensor::Height = tf.u(F::ImageHeight);
+                CameraSensor::Height = unsigned(blockH = tf.u(F::ImageHeight));
             if (tf.has(F::BitsPerSample))
                 BitsPerSample = tf.u(F::BitsPerSample);
             if (tf.has(F::Packed)) {
@@ -413,8 +416,20 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                     CFAPattern[block * n + i] = char(CfaRgb(static_cast<unsigned char>(p[n - 1 - i])));
         }
         if (td.has(D::RawImageFullSize)) {
-            CameraSensor::Height = td.u(D::RawImageFullSize, 0);
-            CameraSensor::Width = td.u(D::RawImageFullSize, 1);
+            const long long h = td.u(D::RawImageFullSize, 0), w = td.u(D::RawImageFullSize, 1);
+            // The frame read is the raw block's samples: a frame of more
+            // rows or columns than the block's own is not this file's (the
+            // turned model's and row pairs' are not judged).
+            if (!Rotated && !RowPairs && blockW >= 0 && blockH >= 0 && (w > blockW || h > blockH))
+                throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                              "The tag %1 holds %2, which does not lie inside the "
+                                                              "image of %3 x %4.")
+                                      .arg(QLatin1String(D::RawImageFullSize.name),
+                                           QStringLiteral("%1 x %2").arg(w).arg(h))
+                                      .arg(blockW)
+                                      .arg(blockH));
+            CameraSensor::Height = unsigned(h);
+            CameraSensor::Width = unsigned(w);
         }
         const auto half = [](long long raw, long long image) -> unsigned {
             return raw - image > 0 ? unsigned((raw - image) / 2) : 0u;

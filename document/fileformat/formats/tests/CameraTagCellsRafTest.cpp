@@ -348,6 +348,7 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
     const Outcome made = develop<FileFormatRaf>(sound);
     ASSERT_FALSE(made.picture.empty()) << made.error.toStdString();
     const Record size = findRecord(sound, RafTags::Directory::RawImageSize.number);
+    const Record full = findRecord(sound, RafTags::Directory::RawImageFullSize.number);
     const EntryAt fuji = rafEntries(sound, RafTags::RawIfd0::FujiIFD).at(0);
     const EntryAt black = rafEntries(sound, RafTags::FujiIfd::BlackLevel).at(0);
     const std::uint32_t fileSize = std::uint32_t(sound.size());
@@ -373,6 +374,27 @@ TEST(CameraTagCellsRaf, TheCellsUsersMetAreRefusedOrSaidAsExiftoolAndDcrawReadTh
          "RawImageSize                    : 56x49", false},
         {"RawImageSize of 48 rows", [&](std::vector<unsigned char>& f) { putBe16(f, size.at + 4, 48); }, {}, {},
          "RawImageSize                    : 56x48", true},
+        // RawImageFullSize against the raw block's frame of 64 x 48: one
+        // row or column more, or 65535, is refused naming the tag (it was
+        // "the file ends before the image is complete" on a whole file);
+        // one fewer develops, with other margins. (dcraw reads one row or
+        // column more without a word, from bytes that are not the frame's.)
+        {"RawImageFullSize of 65535 rows", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 4, 65535); },
+         damaged + "The tag RawImageFullSize holds 64 x 65535, which does not lie inside the image of 64 x 48.", {},
+         "RawImageFullSize                : 64x65535", false},
+        {"RawImageFullSize of 49 rows", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 4, 49); },
+         damaged + "The tag RawImageFullSize holds 64 x 49, which does not lie inside the image of 64 x 48.", {},
+         "RawImageFullSize                : 64x49", true},
+        {"RawImageFullSize of 47 rows", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 4, 47); }, {}, {},
+         "RawImageFullSize                : 64x47", true},
+        {"RawImageFullSize of 65535 columns", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 6, 65535); },
+         damaged + "The tag RawImageFullSize holds 65535 x 48, which does not lie inside the image of 64 x 48.", {},
+         "RawImageFullSize                : 65535x48", false},
+        {"RawImageFullSize of 65 columns", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 6, 65); },
+         damaged + "The tag RawImageFullSize holds 65 x 48, which does not lie inside the image of 64 x 48.", {},
+         "RawImageFullSize                : 65x48", true},
+        {"RawImageFullSize of 63 columns", [&](std::vector<unsigned char>& f) { putBe16(f, full.at + 6, 63); }, {}, {},
+         "RawImageFullSize                : 63x48", true},
         {"the FujiIFD pointer at 0", [&](std::vector<unsigned char>& f) { TiffBytes(f).put(fuji.at + 8, 4, 0); },
          damaged + "The tag FujiIFD points at 0, inside the file's header.", {}, "Bad FujiIFD directory", true},
         {"the FujiIFD pointer at IFD0",
