@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace Nuvel {
 namespace Document {
@@ -40,11 +41,8 @@ struct PrivateName {
 
 const PrivateName kNamedOnly[] = {{0x0001, "Version"}, {0x0011, "RedBalance"}, {0x0012, "BlueBalance"}};
 
-// Per-model margins; -1 leaves the value from the tags.
-struct Margins {
-    unsigned key;
-    int left, right, top, bottom;
-};
+// Per-model margins (Rw2FileStruct::ModelMargin).
+using Margins = Rw2FileStruct::ModelMargin;
 
 const Margins kMargins[] = {
     {0x0608CA2D, 3, 15, 0, 3},    {0x10D030A4, 3, 39, 0, 2},    {0x2140FD82, 0, 182, 0, 0},
@@ -78,6 +76,11 @@ Rw2FileStruct::Rw2FileStruct(QIODevice* device) : TagsFileStruct(device, 0)
 }
 
 Rw2FileStruct::~Rw2FileStruct() = default;
+
+std::vector<Rw2FileStruct::ModelMargin> Rw2FileStruct::ModelMargins()
+{
+    return std::vector<ModelMargin>(std::begin(kMargins), std::end(kMargins));
+}
 
 unsigned Rw2FileStruct::PatternWord(unsigned filters)
 {

@@ -81,6 +81,16 @@ public:
     bool PlainDemosaic() const { return true; } // DemosaicPlane is DeMosaic alone
     void ReportedSize(unsigned& w, unsigned& h) const;
 
+    // The per-model margins the reader applies by the model key (ModelKey
+    // of the model name): each side's margin, -1 leaving the one the
+    // file's borders give, -2 (the right side) the margin by the sensor
+    // width (4060: 78, 3836: 42, 3724: 57; any other width the borders').
+    struct ModelMargin {
+        unsigned key;
+        int left, right, top, bottom;
+    };
+    static std::vector<ModelMargin> ModelMargins();
+
     // The pattern word of a "CFAPattern" (0x0009) value (1 to 4; others as 2).
     static unsigned PatternWord(unsigned filters);
 
