@@ -19,7 +19,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -80,22 +79,6 @@ int layerCountInterop(const LayerGroup& group)
     return n;
 }
 
-// Files psd-tools and ImageMagick wrote: the case names of cases.txt.
-QStringList readCaseList(const QString& dir)
-{
-    QFile f(dir + "/cases.txt");
-    QStringList names;
-    if (!f.open(QIODevice::ReadOnly))
-        return names;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split(' ', Qt::SkipEmptyParts);
-        if (parts.size() == 2)
-            names << parts[0] + "|" + parts[1];
-    }
-    return names;
-}
-
 } // namespace
 
 TEST(PsdInterop, FilesOfPsdToolsAndImageMagickReadAsPsdToolsReadsThem)
@@ -109,11 +92,12 @@ TEST(PsdInterop, FilesOfPsdToolsAndImageMagickReadAsPsdToolsReadsThem)
     bool ok = false;
     runTool(kPythonInterop, {QStringLiteral(CORVANTA_TEST_DATA "/make-psd-cases.py"), dir->path()}, &ok);
     ASSERT_TRUE(ok);
-    const QStringList cases = readCaseList(dir->path());
-    ASSERT_GE(cases.size(), 20);
+    const std::vector<PsdCase> cases = psdCasesIn(dir->path());
+    ASSERT_GE(cases.size(), 20u);
     QStringList names;
-    for (const QString& c : cases) {
-        const QString name = c.section('|', 0, 0), file = c.section('|', 1, 1);
+    for (const PsdCase& c : cases) {
+        const QString& name = c.name;
+        const QString& file = c.file;
         SCOPED_TRACE(name.toStdString());
         const LoadedInterop loaded = loadInterop(dir->path() + "/" + file);
         EXPECT_TRUE(loaded.ok) << loaded.error.toStdString();

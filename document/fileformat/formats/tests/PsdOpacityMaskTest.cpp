@@ -14,7 +14,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QTextStream>
 
 #include <cmath>
 #include <memory>
@@ -334,19 +333,13 @@ TEST(PsdOpacityMask, ASectionLengthOneByteOffIsSaidAndReadByItsContents)
     bool ok = false;
     runTool(kPythonInterop, {QStringLiteral(CORVANTA_TEST_DATA "/make-psd-cases.py"), dir->path()}, &ok);
     ASSERT_TRUE(ok);
-    QFile list(dir->path() + "/cases.txt");
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    QTextStream in(&list);
     int cases = 0, said1 = 0;
     QStringList unsaid;
     const QString said = QStringLiteral("The layer and mask section gives its length as");
-    while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split(' ', Qt::SkipEmptyParts);
-        if (parts.size() != 2)
-            continue;
+    for (const PsdCase& c : psdCasesIn(dir->path())) {
         ++cases;
-        const QString path = dir->path() + "/" + parts[1];
-        const bool psb = parts[1].endsWith(QLatin1String(".psb"));
+        const QString path = dir->path() + "/" + c.file;
+        const bool psb = c.file.endsWith(QLatin1String(".psb"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -365,9 +358,9 @@ TEST(PsdOpacityMask, ASectionLengthOneByteOffIsSaidAndReadByItsContents)
         const int width = psb ? 8 : 4;
         const std::uint64_t length = be(at, width);
         const SectionLoad plain = loadSection(bytes, false, psb), layered = loadSection(bytes, true, psb);
-        ASSERT_TRUE(plain.ok && layered.ok) << parts[0].toStdString();
+        ASSERT_TRUE(plain.ok && layered.ok) << c.name.toStdString();
         for (int delta : {-1, 0, 1}) {
-            SCOPED_TRACE(parts[0].toStdString() + " " + std::to_string(delta));
+            SCOPED_TRACE(c.name.toStdString() + " " + std::to_string(delta));
             if (length == 0 && delta < 0)
                 continue;
             QByteArray edited = bytes;
@@ -398,7 +391,7 @@ TEST(PsdOpacityMask, ASectionLengthOneByteOffIsSaidAndReadByItsContents)
             else if (theySay)
                 ++said1;
             else
-                unsaid << parts[0] + QStringLiteral(" %1").arg(delta);
+                unsaid << c.name + QStringLiteral(" %1").arg(delta);
             if (delta == 0 || theySay) {
                 ASSERT_TRUE(p.ok) << p.error.toStdString();
                 ASSERT_TRUE(l.ok) << l.error.toStdString();

@@ -14,8 +14,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QString>
+#include <QTextStream>
 
 #include <cmath>
+#include <vector>
 
 namespace FormatTests {
 
@@ -24,6 +27,28 @@ using DataStorage::Channel;
 inline const char* const kPythonInterop = "/usr/bin/python3";
 
 // Whether psd-tools can be imported; the reason when not.
+// The files tests/data/make-psd-cases.py wrote into `dir` (psd-tools'
+// records and ImageMagick's files): each case's name and file name, as its
+// cases.txt lists them. None when there is no list.
+struct PsdCase {
+    QString name, file;
+};
+
+inline std::vector<PsdCase> psdCasesIn(const QString& dir)
+{
+    std::vector<PsdCase> cases;
+    QFile f(dir + "/cases.txt");
+    if (!f.open(QIODevice::ReadOnly))
+        return cases;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(' ', Qt::SkipEmptyParts);
+        if (parts.size() == 2)
+            cases.push_back({parts[0], parts[1]});
+    }
+    return cases;
+}
+
 inline bool psdToolsPresent(QString* why)
 {
     QProcess p;
