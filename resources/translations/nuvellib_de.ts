@@ -792,6 +792,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: ein beschädigter Kanal wurde ausgelassen.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Ebene &quot;%1&quot;: ihre Zusatzdaten enthalten bei Byte %2 einen Block ohne Signatur: was darauf folgt, wurde ausgelassen.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Ebene &quot;%1&quot;: ihre Korrektur (Art %2) kann nicht gelesen werden; die Ebene wurde ohne sie geladen.</translation>
     </message>

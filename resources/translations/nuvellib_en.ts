@@ -792,6 +792,10 @@ Please verify the correct file name was given.</translation>
         <translation>Layer &quot;%1&quot;: a damaged channel was left out.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</translation>
     </message>

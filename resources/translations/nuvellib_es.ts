@@ -792,6 +792,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: se omitió un canal dañado.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Capa &quot;%1&quot;: sus datos adicionales contienen un bloque sin firma en el byte %2: se omitió lo que le sigue.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Capa &quot;%1&quot;: su ajuste (tipo %2) no se puede leer; la capa se cargó sin él.</translation>
     </message>

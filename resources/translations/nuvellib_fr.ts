@@ -792,6 +792,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque &quot;%1&quot; : un canal endommagé a été ignoré.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Calque &quot;%1&quot; : ses données supplémentaires contiennent un bloc sans signature à l&apos;octet %2 : ce qui le suit a été ignoré.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Calque &quot;%1&quot; : son réglage (type %2) ne peut pas être lu ; le calque a été chargé sans lui.</translation>
     </message>

@@ -792,6 +792,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello &quot;%1&quot;: un canale danneggiato è stato omesso.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Livello &quot;%1&quot;: i suoi dati aggiuntivi contengono un blocco senza firma al byte %2: ciò che segue è stato omesso.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Livello &quot;%1&quot;: la sua regolazione (tipo %2) non può essere letta; il livello è stato caricato senza di essa.</translation>
     </message>

@@ -792,6 +792,10 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー &quot;%1&quot;: 破損したチャンネルを省略しました。</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>レイヤー &quot;%1&quot;: 追加データのバイト %2 にシグネチャのないブロックがあります。それ以降を省略しました。</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>レイヤー &quot;%1&quot;: その調整（種類 %2）を読み込めないため、調整なしでレイヤーを読み込みました。</translation>
     </message>

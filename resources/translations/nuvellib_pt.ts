@@ -792,6 +792,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: um canal danificado foi omitido.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Camada &quot;%1&quot;: os seus dados adicionais contêm um bloco sem assinatura no byte %2: o que se segue foi omitido.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Camada &quot;%1&quot;: o seu ajuste (tipo %2) não pode ser lido; a camada foi carregada sem ele.</translation>
     </message>

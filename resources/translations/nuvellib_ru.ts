@@ -792,6 +792,10 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: повреждённый канал пропущен.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</source>
+        <translation>Слой &quot;%1&quot;: его дополнительные данные содержат блок без подписи в байте %2: всё, что следует за ним, пропущено.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Слой &quot;%1&quot;: его коррекцию (вид %2) невозможно прочитать; слой загружен без неё.</translation>
     </message>

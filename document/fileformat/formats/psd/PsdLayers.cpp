@@ -532,9 +532,24 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
     // psd-tools reads them); of one key the last block tells.
     int styled = 0;
     bool oldEffects = false;
-    while (Position() + 12 <= extraEnd) {
-        if (ReadLong() != fourCC("8BIM"))
+    while (Position() < extraEnd) {
+        const unsigned long long at = Position();
+        if (extraEnd - at < 12 || ReadLong() != fourCC("8BIM")) {
+            // The blocks end at the first that has no signature, or where no
+            // block's head fits. Zero bytes to the end of the record are
+            // padding some writers leave; any other bytes are left unread,
+            // which is said.
+            seekOrFail(at);
+            const QByteArray rest = Read(static_cast<long long>(extraEnd - at));
+            if (rest.count('\0') != rest.size())
+                warnings << QCoreApplication::translate(
+                                "FileFormat",
+                                "Layer \"%1\": its extra data hold a block without a signature at byte %2: what "
+                                "follows it was left out.")
+                                .arg(record.name)
+                                .arg(at);
             break;
+        }
         const std::uint32_t key = ReadLong();
         const unsigned int size = ReadLong();
         const unsigned long long start = Position();

@@ -4,9 +4,15 @@
 
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
 #include "PsdBytes.h"
+#include "PsdToolsInterop.h"
 #include "Tools.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <functional>
+#include <memory>
 
 using namespace FormatTests;
 using namespace PsdBytes;
@@ -607,5 +613,83 @@ TEST(PsdRecords, MaskIsLinkedExactlyWhenFlagsBitZeroIsClear)
         ASSERT_EQ(1u, records.size());
         EXPECT_EQ(flags, records[0].maskFlags);
         EXPECT_EQ((flags & 1) == 0, (records[0].state & lsMaskLinked) != 0);
+    }
+}
+
+// The record's blocks end at the first without a signature. Zero bytes to
+// the record's end are padding and say nothing; other bytes there are
+// blocks left unread, said, as psd-tools warns of them ("Invalid
+// signature"). The blocks before the stop are read, the ones after it not.
+TEST(PsdRecords, ABlockWithoutItsSignatureIsSaidAndZeroPaddingIsNot)
+{
+    Writer luni, iOpa;
+    luni.u32(2).u16('B').u16('g');
+    iOpa.u8(100).u8(0).u8(0).u8(0);
+    const QByteArray named = block("luni", luni.data);
+    const QByteArray opaque = block("iOpa", iOpa.data);
+    QByteArray flipped = opaque;
+    flipped[3] = 'N'; // "8BIN"
+    struct Case {
+        const char* name;
+        QByteArray blocks;
+        bool said;
+        bool theirs; // psd-tools warns: of any signature, zeros too
+        unsigned fillOpacity;
+    } const cases[] = {
+        {"blocks only", named + opaque, false, false, 100},
+        {"zero padding of 12 bytes after them", named + opaque + QByteArray(12, '\0'), false, true, 100},
+        {"zero padding of 40 bytes", named + opaque + QByteArray(40, '\0'), false, true, 100},
+        {"a block whose signature lost a letter", named + flipped, true, true, 255},
+        {"the same block after zero padding", named + QByteArray(4, '\0') + opaque, true, true, 255},
+        {"a signature of zeros with a key and length after it", named + QByteArray(4, '\0') + opaque.mid(4), true,
+         true, 255},
+        {"one byte other than zero at the record's end", named + QByteArray(11, '\0') + QByteArray(1, '\1'), true,
+         true, 255},
+        // Tails too short for a block's head: psd-tools reads a signature
+        // from 8 bytes on and says nothing of fewer.
+        {"11 bytes of zeros", named + opaque + QByteArray(11, '\0'), false, true, 100},
+        {"8 bytes other than zero", named + opaque + QByteArray(8, '\7'), true, true, 100},
+        {"7 bytes of zeros", named + opaque + QByteArray(7, '\0'), false, false, 100},
+        {"one byte other than zero", named + opaque + QByteArray(1, '\1'), true, false, 100},
+    };
+    const bool tools = psdToolsPresent(nullptr);
+    EXPECT_TRUE(tools) << "python3-psd-tools is missing (scripts/install-deps.sh installs it)";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    for (const Case& c : cases) {
+        RecordBytes r;
+        r.blocks = c.blocks;
+        QByteArray bytes = layeredFile({r}, 1);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.ReadFileHeader();
+        psd.ReadColorModeData(26);
+        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << c.name;
+        ASSERT_EQ(1u, psd.layers.size()) << c.name;
+        EXPECT_EQ(QStringLiteral("Bg"), psd.layers[0].name) << c.name;
+        EXPECT_EQ(c.fillOpacity, unsigned(psd.layers[0].fillOpacity)) << c.name;
+        const QString words = psd.warnings.join(QLatin1Char('|'));
+        EXPECT_EQ(c.said, words.contains(QLatin1String("without a signature"))) << c.name << ": " << words.toStdString();
+        if (c.said) {
+            EXPECT_EQ(1, psd.warnings.size()) << c.name << ": " << words.toStdString();
+        }
+
+        if (!tools)
+            continue;
+        const QString path = dir->filePath(QStringLiteral("blocks.psd"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(bytes.size(), f.write(bytes));
+        f.close();
+        const QByteArray theirs =
+            runTool(QString::fromLatin1(kPythonInterop),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import logging, sys\n"
+                                    "logging.basicConfig(stream=sys.stdout, level=logging.WARNING, format='%(message)s')\n"
+                                    "from psd_tools.psd import PSD\n"
+                                    "with open(sys.argv[1], 'rb') as f: PSD.read(f)\n"),
+                     path});
+        EXPECT_EQ(c.theirs, theirs.contains("Invalid signature")) << c.name << ": psd-tools: " << theirs.toStdString();
     }
 }
