@@ -1,0 +1,94 @@
+// The CRW reader's sensor borders by model against LibRaw's (0.20, the
+// library of libraw-dev, linked into this test program alone) on the real
+// camera files of the models the tests hold (the Canon PowerShot G2 and
+// S40, CC0). LibRaw takes its crop from its own table by the stored size.
+#include "document/fileformat/formats/crw/CrwFileStruct.h"
+#include "document/fileformat/formats/crw/CrwTables.h"
+#include "document/fileformat/formats/tests/Tools.h"
+
+#include <libraw/libraw.h>
+
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+using namespace FormatTests;
+
+namespace {
+
+struct Margins {
+    int top = 0, left = 0, right = 0, bottom = 0;
+};
+
+bool libRawMargins(const QString& path, Margins& m)
+{
+    LibRaw raw;
+    if (raw.open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return false;
+    const libraw_image_sizes_t& s = raw.imgdata.sizes;
+    m.top = s.top_margin;
+    m.left = s.left_margin;
+    m.right = int(s.raw_width) - int(s.width) - int(s.left_margin);
+    m.bottom = int(s.raw_height) - int(s.height) - int(s.top_margin);
+    return true;
+}
+
+bool ourMargins(const QString& path, Margins& m, std::uint32_t& modelId)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    CrwFileStruct crw(&f);
+    PContainerNode root;
+    if (!crw.ReadMetaData(root))
+        return false;
+    m = {int(crw.TopMargin), int(crw.LeftMargin), int(crw.RightMargin), int(crw.BottomMargin)};
+    modelId = crw.ModelId;
+    return true;
+}
+
+// The real files, one per model they hold.
+const char* const kFiles[] = {
+    CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW",
+    CORVANTA_TEST_DATA "/../../../raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW",
+};
+
+// The rows of models of which no real file is at hand (the PowerShot
+// models of the other ids, the D30, D60, 10D and 300D): LibRaw keys its
+// crop on the stored size and ours works on the borders the file states,
+// so no generated file stands for the camera's own.
+const std::uint32_t kNoFile[] = {0x01120000, 0x01140000, 0x01190000, 0x01210000, 0x01290000, 0x01310000,
+                                 0x01370000, 0x01380000, 0x01390000, 0x01400000, 0x03010000, 0x04040000};
+
+} // namespace
+
+TEST(CrwMarginsLibRaw, EveryRowWithACameraFileIsLibRawsCrop)
+{
+    const std::vector<Crw::SensorBorderRow>& rows = Crw::SensorBorderRows();
+    std::vector<std::uint32_t> compared;
+    for (const char* file : kFiles) {
+        const QString path = QString::fromUtf8(file);
+        SCOPED_TRACE(path.toStdString());
+        Margins lr, ours;
+        std::uint32_t id = 0;
+        ASSERT_TRUE(libRawMargins(path, lr));
+        ASSERT_TRUE(ourMargins(path, ours, id));
+        const auto row = std::find_if(rows.begin(), rows.end(), [id](const Crw::SensorBorderRow& r) { return r.modelId == id; });
+        ASSERT_NE(row, rows.end()) << "the file's model has no row: the default is compared";
+        compared.push_back(id);
+        EXPECT_EQ(ours.left, lr.left);
+        EXPECT_EQ(ours.top, lr.top);
+        EXPECT_EQ(ours.right, lr.right);
+        EXPECT_EQ(ours.bottom, lr.bottom);
+        EXPECT_EQ(ours.bottom, row->borders.bottom);
+    }
+    // Every row is compared or listed without a file, and not both.
+    for (const Crw::SensorBorderRow& row : rows) {
+        const bool withFile = std::find(compared.begin(), compared.end(), row.modelId) != compared.end();
+        const bool listed = std::find(std::begin(kNoFile), std::end(kNoFile), row.modelId) != std::end(kNoFile);
+        EXPECT_NE(withFile, listed) << std::hex << row.modelId;
+    }
+}
