@@ -4,14 +4,12 @@
 // both. LibRaw crops Sony files by the stored width and the model.
 #include "document/fileformat/formats/arw/ArwFileStruct.h"
 #include "document/fileformat/formats/tests/ArwWriter.h"
+#include "document/fileformat/formats/tests/LibRawMargins.h"
 #include "document/fileformat/formats/tests/Tools.h"
-
-#include <libraw/libraw.h>
-
-#include <QBuffer>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace FormatTests;
@@ -19,34 +17,16 @@ using namespace ArwTesting;
 
 namespace {
 
-struct Margins {
-    int top = 0, left = 0, right = 0, bottom = 0;
-};
+using LibRawMargins::Margins;
 
 bool libRawMargins(std::vector<unsigned char> bytes, Margins& m)
 {
-    LibRaw raw;
-    if (raw.open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS)
-        return false;
-    const libraw_image_sizes_t& s = raw.imgdata.sizes;
-    m.top = s.top_margin;
-    m.left = s.left_margin;
-    m.right = int(s.raw_width) - int(s.width) - int(s.left_margin);
-    m.bottom = int(s.raw_height) - int(s.height) - int(s.top_margin);
-    return true;
+    return LibRawMargins::Open(std::move(bytes), [&m](LibRaw& raw) { m = LibRawMargins::OfSizes(raw.imgdata.sizes); });
 }
 
 bool ourMargins(const std::vector<unsigned char>& bytes, Margins& m)
 {
-    QBuffer buffer;
-    buffer.setData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-    buffer.open(QIODevice::ReadOnly);
-    ArwFileStruct arw(&buffer);
-    PContainerNode root;
-    if (!arw.ReadMetaData(root))
-        return false;
-    m = {int(arw.TopMargin), int(arw.LeftMargin), int(arw.RightMargin), int(arw.BottomMargin)};
-    return true;
+    return LibRawMargins::Read<ArwFileStruct>(bytes, [&m](const ArwFileStruct& arw) { m = LibRawMargins::Of(arw); });
 }
 
 // The cameras of the table's keys and the raw size each stores.

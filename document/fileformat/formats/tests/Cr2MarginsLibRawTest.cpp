@@ -10,13 +10,11 @@
 #include "document/fileformat/formats/canon/CanonTables.h"
 #include "document/fileformat/formats/cr2/Cr2FileStruct.h"
 #include "document/fileformat/formats/tests/Cr2Writer.h"
+#include "document/fileformat/formats/tests/LibRawMargins.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
-#include <libraw/libraw.h>
-
-#include <QBuffer>
-
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace FormatTests;
@@ -25,49 +23,35 @@ using Cr2Testing::Cr2Writer;
 
 namespace {
 
-struct Margins {
-    int top = 0, left = 0, right = 0, bottom = 0;
-    int colour[2][2] = {}; // the colour (0 red, 1 green, 2 blue) of the four sites at the picture's corner
+// The margins and the colour (0 red, 1 green, 2 blue) of the four sites
+// at the picture's corner.
+struct Margins : LibRawMargins::Margins {
+    int colour[2][2] = {};
 };
 
-// LibRaw's margins of the file: the part of the stored raw size it leaves out.
 bool libRawMargins(std::vector<unsigned char> bytes, Margins& m)
 {
-    LibRaw raw;
-    if (raw.open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS)
-        return false;
-    const libraw_image_sizes_t& s = raw.imgdata.sizes;
-    m.top = s.top_margin;
-    m.left = s.left_margin;
-    m.right = int(s.raw_width) - int(s.width) - int(s.left_margin);
-    m.bottom = int(s.raw_height) - int(s.height) - int(s.top_margin);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x) {
-            const int c = raw.COLOR(y, x);
-            m.colour[y][x] = c == 3 ? 1 : c;
-        }
-    return true;
+    return LibRawMargins::Open(std::move(bytes), [&m](LibRaw& raw) {
+        static_cast<LibRawMargins::Margins&>(m) = LibRawMargins::OfSizes(raw.imgdata.sizes);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                const int c = raw.COLOR(y, x);
+                m.colour[y][x] = c == 3 ? 1 : c;
+            }
+    });
 }
 
 bool ourMargins(const std::vector<unsigned char>& bytes, Margins& m)
 {
-    QBuffer buffer;
-    buffer.setData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-    buffer.open(QIODevice::ReadOnly);
-    Cr2FileStruct cr2(&buffer);
-    PContainerNode root;
-    if (!cr2.ReadMetaData(root))
-        return false;
-    m.top = int(cr2.TopMargin);
-    m.left = int(cr2.LeftMargin);
-    m.right = int(cr2.RightMargin);
-    m.bottom = int(cr2.BottomMargin);
-    if (cr2.CFAPattern.size() != 16)
-        return false;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            m.colour[y][x] = cr2.CFAPattern[y * 2 + x];
-    return true;
+    bool pattern = false;
+    return LibRawMargins::Read<Cr2FileStruct>(bytes, [&](const Cr2FileStruct& cr2) {
+               static_cast<LibRawMargins::Margins&>(m) = LibRawMargins::Of(cr2);
+               pattern = cr2.CFAPattern.size() == 16;
+               for (int y = 0; y < 2 && pattern; ++y)
+                   for (int x = 0; x < 2; ++x)
+                       m.colour[y][x] = cr2.CFAPattern[y * 2 + x];
+           }) &&
+           pattern;
 }
 
 // A camera: its model id and name, the sensor size it stores, its

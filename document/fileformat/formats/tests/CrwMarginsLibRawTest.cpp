@@ -4,9 +4,8 @@
 // S40, CC0). LibRaw takes its crop from its own table by the stored size.
 #include "document/fileformat/formats/crw/CrwFileStruct.h"
 #include "document/fileformat/formats/crw/CrwTables.h"
+#include "document/fileformat/formats/tests/LibRawMargins.h"
 #include "document/fileformat/formats/tests/Tools.h"
-
-#include <libraw/libraw.h>
 
 #include <QFile>
 #include <QString>
@@ -19,22 +18,7 @@ using namespace FormatTests;
 
 namespace {
 
-struct Margins {
-    int top = 0, left = 0, right = 0, bottom = 0;
-};
-
-bool libRawMargins(const QString& path, Margins& m)
-{
-    LibRaw raw;
-    if (raw.open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
-        return false;
-    const libraw_image_sizes_t& s = raw.imgdata.sizes;
-    m.top = s.top_margin;
-    m.left = s.left_margin;
-    m.right = int(s.raw_width) - int(s.width) - int(s.left_margin);
-    m.bottom = int(s.raw_height) - int(s.height) - int(s.top_margin);
-    return true;
-}
+using LibRawMargins::Margins;
 
 bool ourMargins(const QString& path, Margins& m, std::uint32_t& modelId)
 {
@@ -45,7 +29,7 @@ bool ourMargins(const QString& path, Margins& m, std::uint32_t& modelId)
     PContainerNode root;
     if (!crw.ReadMetaData(root))
         return false;
-    m = {int(crw.TopMargin), int(crw.LeftMargin), int(crw.RightMargin), int(crw.BottomMargin)};
+    m = LibRawMargins::Of(crw);
     modelId = crw.ModelId;
     return true;
 }
@@ -74,7 +58,7 @@ TEST(CrwMarginsLibRaw, EveryRowWithACameraFileIsLibRawsCrop)
         SCOPED_TRACE(path.toStdString());
         Margins lr, ours;
         std::uint32_t id = 0;
-        ASSERT_TRUE(libRawMargins(path, lr));
+        ASSERT_TRUE(LibRawMargins::Open(path, lr));
         ASSERT_TRUE(ourMargins(path, ours, id));
         const auto row = std::find_if(rows.begin(), rows.end(), [id](const Crw::SensorBorderRow& r) { return r.modelId == id; });
         ASSERT_NE(row, rows.end()) << "the file's model has no row: the default is compared";
