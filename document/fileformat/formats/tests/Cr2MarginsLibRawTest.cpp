@@ -145,24 +145,26 @@ std::vector<unsigned char> cameraFile(const Camera& c)
 
 
 // The sides where the table differs from LibRaw's crop, each the margin
-// the table gives (-1: the side agrees). No row keeps what LibRaw and the
-// camera's own borders both leave out on the same side but the EOS-1D
-// Mark IV's right side, and no row shows another colour at a sensor site
-// than LibRaw (checked below): the rows follow the margins the reader was
-// built to, and none is a picture plainly wrong. By kind:
+// the table gives (-1: the side agrees). No row shows another colour at a
+// sensor site than LibRaw (checked below), and none is a picture plainly
+// wrong: the rows follow the margins the reader was built to. By kind
+// (dcraw's sizes of the same files beside them):
 // - a top one row above LibRaw's (T - 5 of 56 is 51, LibRaw 52; the 1Ds
 //   Mark II 13, the S100, G15 and S110 11, the SX50 HS 17, the 1D Mark IV
-//   45): one row more of the picture, with the pattern of that row;
-// - a bottom of 4 where LibRaw has 2 (1D Mark III, 450D, 40D, 1Ds Mark
-//   III, 400D, 1000D), 2 on the right and bottom of the 5DS and 5DS R where
-//   LibRaw has 0, the SX60 HS's 24 and 10 where LibRaw has 0: rows and
-//   columns at the sensor's edge cut;
+//   45): dcraw's height is ours, one row more of the picture with the
+//   pattern of that row;
+// - a bottom of 4 where LibRaw and dcraw have 2 (1D Mark III, 450D, 40D,
+//   1Ds Mark III, 400D, 1000D), 2 on the right and bottom of the 5DS and
+//   5DS R where they have 0, the SX60 HS's 24 and 10 where they have 0:
+//   rows and columns at the sensor's edge cut;
 // - rules of another origin than LibRaw's own table (keyed by the stored
 //   size alone, so one crop for every camera of a size): the G11, S90 and
 //   S95 (LibRaw gives the G11 and S90 one crop, the G12 and S95 another),
-//   the G16, the G1 X Mark II, the G7 X and the 1D Mark III's left side;
-// - the EOS-1D Mark IV's right side 0 (LibRaw cuts 62 of the 72 columns
-//   past the last visible column the camera states).
+//   the G16 (dcraw's size is ours), the G1 X Mark II, the G7 X and the 1D
+//   Mark III's left side;
+// - the EOS-1D Mark IV's right side 0 (LibRaw and dcraw cut 62 of the 72
+//   columns past the last visible column the camera states; no file of
+//   that camera shows what they hold).
 struct Deviation {
     unsigned id;
     int left, top, right, bottom;

@@ -40,8 +40,9 @@ const char* const kFiles[] = {
     CORVANTA_TEST_DATA "/../../../raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW",
 };
 
-// The rows of models of which no real file is at hand (the PowerShot
-// models of the other ids, the D30, D60, 10D and 300D): LibRaw keys its
+// The rows of models of which no real file is at hand (the PowerShot S30,
+// G3, S45, G5, S50, Pro1, S70, S60, G6, Pro90 IS and G1, the EOS D30, by
+// exiftool's names of their model ids): LibRaw keys its
 // crop on the stored size and ours works on the borders the file states,
 // so no generated file stands for the camera's own.
 const std::uint32_t kNoFile[] = {0x01120000, 0x01140000, 0x01190000, 0x01210000, 0x01290000, 0x01310000,
