@@ -69,15 +69,12 @@ class CountingSink : public FrameSink
 public:
     void show(std::uint8_t const* frame, int w, int h) override
     {
-        if (frames++ == 0) {
-            firstAllWhite = true;
-            for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i)
-                firstAllWhite = firstAllWhite && frame[4 * i] == 255 && frame[4 * i + 1] == 255 &&
-                                frame[4 * i + 2] == 255;
-        }
+        bool white = true;
+        for (std::size_t i = 0; i < std::size_t(w) * std::size_t(h); ++i)
+            white = white && frame[4 * i] == 255 && frame[4 * i + 1] == 255 && frame[4 * i + 2] == 255;
+        allWhite.push_back(white);
     }
-    int frames = 0;
-    bool firstAllWhite = false;
+    std::vector<bool> allWhite; // each frame shown, in order: all white
 };
 
 std::vector<std::uint8_t> render(std::vector<std::uint8_t> frame, RenderGeometry const& g, OilstrOption const& o,
@@ -245,9 +242,12 @@ TEST(Render, LiveFramesStartWhite)
     OilstrOption o;
     RenderGeometry const g{w, h, 0, 0, 500, 400};
     ASSERT_EQ(renderOil(frame.data(), g, o, nullptr, nullptr, &sink), RenderOutcome::Done);
-    EXPECT_TRUE(sink.firstAllWhite);
-    EXPECT_GE(sink.frames, 1);
-    EXPECT_LE(sink.frames, 2); // a render this small takes well under a second per frame
+    // The first frame is the blank canvas; every frame after it, however
+    // many the machine's speed brings, holds strokes.
+    ASSERT_GE(sink.allWhite.size(), 1u);
+    EXPECT_TRUE(sink.allWhite[0]);
+    for (std::size_t i = 1; i < sink.allWhite.size(); ++i)
+        EXPECT_FALSE(sink.allWhite[i]) << "frame " << i << " of " << sink.allWhite.size() << " is the blank canvas";
     EXPECT_EQ(frame, render(testPicture(w, h), g, o)); // frames do not change the painting
 }
 

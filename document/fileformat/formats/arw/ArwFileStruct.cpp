@@ -21,6 +21,7 @@
 #include <mutex>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -362,28 +363,11 @@ bool ArwFileStruct::ReadMetaData(PContainerNode root)
     if (rawStart == 0)
         return false;
 
-    switch (ModelId) {
-    case 0x17F00D29: case 0x2AC6FC68: case 0x897AFC1C: case 0xA6BD8C8F:
-        RightMargin = 16;
-        break;
-    case 0x3A38D375: case 0xC647DD5E: case 0xD51E525B: case 0xE32C8282: case 0xF1992D6C:
-        RightMargin = 32;
-        break;
-    case 0x771339D2:
-        RightMargin = 24;
-        break;
-    case 0xE2EEE8B5:
-        RightMargin = 26;
-        break;
-    case 0xE498B823:
-        RightMargin = 10;
-        break;
-    case 0xBAFC5964:
+    for (const ModelMargin& m : ModelMargins())
+        if (m.key == ModelId)
+            RightMargin = m.right;
+    if (ModelId == 0xBAFC5964)
         storageMethod = 0x52;
-        break;
-    default:
-        break;
-    }
 
     // (Minolta's Huffman columns need no byte count.)
     if (storageMethod != 0x52 && compression == 32767 && noByteCount)
@@ -793,6 +777,16 @@ const ArwMatrixRow kArwDefaultMatrices = {{},
                                     {6549, -1550, -436, -4880, 12435, 2753, -854, 1868, 6976}};
 
 } // namespace
+
+const std::vector<ArwFileStruct::ModelMargin>& ArwFileStruct::ModelMargins()
+{
+    static const std::vector<ModelMargin> rows = {
+        {0x17F00D29, 16}, {0x2AC6FC68, 16}, {0x897AFC1C, 16}, {0xA6BD8C8F, 16}, {0x3A38D375, 32},
+        {0xC647DD5E, 32}, {0xD51E525B, 32}, {0xE32C8282, 32}, {0xF1992D6C, 32}, {0x771339D2, 24},
+        {0xE2EEE8B5, 26}, {0xE498B823, 10},
+    };
+    return rows;
+}
 
 void ArwFileStruct::SetMatrix()
 {

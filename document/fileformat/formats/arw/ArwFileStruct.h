@@ -103,6 +103,14 @@ public:
     // Focal lengths and f-numbers of a lens number (empty when unknown).
     static QList<float> GetLensType(unsigned int lensType);
 
+    // The per-model right crop margins the reader applies by the model key
+    // (ModelKey of the model text): the table it reads.
+    struct ModelMargin {
+        unsigned key;
+        unsigned right;
+    };
+    static const std::vector<ModelMargin>& ModelMargins();
+
     // ---- embedded previews and image information
     bool LoadThumbnail(PContainerNode meta, DataStorage::PixelPlane& out, unsigned int size,
                        DataStorage::ProgressData* progress);

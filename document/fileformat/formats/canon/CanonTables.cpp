@@ -180,24 +180,10 @@ const LensRow kLenses[] = {
     {4148, 4148, 55.0f, 250.0f, 4.0f, 5.6f},
 };
 
-struct Rule {
-    bool relative; // true: stated margin less `value`; false: `value` itself
-    int value;
-    unsigned apply(int stated) const
-    {
-        const long long v = relative ? (long long)stated - value : value;
-        return v < 0 ? 0u : unsigned(v);
-    }
-};
-
-struct BorderRow {
-    unsigned modelId;
-    Rule right, bottom, left, top;
-    unsigned pattern;
-};
+using CanonBorders::Row;
 
 // Sorted by model id.
-const BorderRow kBorders[] = {
+const Row kBorders[] = {
     {0x02230000u, {true, 16}, {false, 12}, {true, 16}, {true, 12}, 0x94949494u},
     {0x02460000u, {false, 0}, {false, 0}, {true, 152}, {true, 12}, 0x94949494u},
     {0x02490000u, {true, 8}, {false, 12}, {true, 8}, {true, 7}, 0x49494949u},
@@ -234,7 +220,7 @@ const BorderRow kBorders[] = {
     {0x80000261u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x49494949u},
     {0x80000269u, {false, 0}, {false, 2}, {true, 18}, {true, 14}, 0x94949494u},
     {0x80000270u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x49494949u},
-    {0x80000281u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x94949494u},
+    {0x80000281u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x49494949u},
     {0x80000285u, {true, 18}, {false, 0}, {true, 18}, {true, 16}, 0x94949494u},
     {0x80000286u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x49494949u},
     {0x80000287u, {false, 0}, {false, 0}, {true, 10}, {true, 5}, 0x49494949u},
@@ -251,11 +237,12 @@ const BorderRow kBorders[] = {
     {0x80000401u, {true, 10}, {false, 2}, {true, 36}, {false, 64}, 0x94949494u},
 };
 
-const BorderRow* findBorders(unsigned modelId)
+const Row* findBorders(unsigned modelId)
 {
-    const auto it = std::lower_bound(std::begin(kBorders), std::end(kBorders), modelId,
-                                     [](const BorderRow& row, unsigned id) { return row.modelId < id; });
-    return it != std::end(kBorders) && it->modelId == modelId ? it : nullptr;
+    const std::vector<Row>& rows = CanonBorders::Rows();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), modelId,
+                                     [](const Row& row, unsigned id) { return row.modelId < id; });
+    return it != rows.end() && it->modelId == modelId ? &*it : nullptr;
 }
 
 unsigned clampAtZero(int v) { return v < 0 ? 0u : unsigned(v); }
@@ -339,33 +326,39 @@ QList<float> CanonLensType(unsigned int lensId)
 
 namespace CanonBorders {
 
+const std::vector<Row>& Rows()
+{
+    static const std::vector<Row> rows(std::begin(kBorders), std::end(kBorders));
+    return rows;
+}
+
 unsigned int Right(unsigned int modelId, int r)
 {
-    const BorderRow* row = findBorders(modelId);
+    const Row* row = findBorders(modelId);
     return row ? row->right.apply(r) : clampAtZero(r);
 }
 
 unsigned int Bottom(unsigned int modelId, int b)
 {
-    const BorderRow* row = findBorders(modelId);
+    const Row* row = findBorders(modelId);
     return row ? row->bottom.apply(b) : clampAtZero(b);
 }
 
 unsigned int Left(unsigned int modelId, int l)
 {
-    const BorderRow* row = findBorders(modelId);
+    const Row* row = findBorders(modelId);
     return row ? row->left.apply(l) : clampAtZero(l);
 }
 
 unsigned int Top(unsigned int modelId, int t)
 {
-    const BorderRow* row = findBorders(modelId);
+    const Row* row = findBorders(modelId);
     return row ? row->top.apply(t) : clampAtZero(t);
 }
 
 unsigned int PatternWord(unsigned int modelId)
 {
-    const BorderRow* row = findBorders(modelId);
+    const Row* row = findBorders(modelId);
     return row ? row->pattern : 0x94949494u;
 }
 

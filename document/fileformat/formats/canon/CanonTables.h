@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <vector>
+
 namespace Nuvel {
 namespace Document {
 namespace FileFormat {
@@ -23,6 +25,25 @@ QList<float> CanonLensType(unsigned int lensId);
 // and T signed. A model that the table does not hold keeps them (L and T
 // clamped at 0); every result is at least 0.
 namespace CanonBorders {
+// One margin rule: the stated margin less `value` (relative), or `value`
+// itself; the result is at least 0.
+struct Rule {
+    bool relative;
+    int value;
+    unsigned int apply(int stated) const
+    {
+        const long long v = relative ? (long long)stated - value : value;
+        return v < 0 ? 0u : unsigned(v);
+    }
+};
+// One model's row: its rules and its pattern word.
+struct Row {
+    unsigned int modelId;
+    Rule right, bottom, left, top;
+    unsigned int pattern;
+};
+// The table the lookups below read, sorted by model id.
+const std::vector<Row>& Rows();
 unsigned int Right(unsigned int modelId, int r);
 unsigned int Bottom(unsigned int modelId, int b);
 unsigned int Left(unsigned int modelId, int l);

@@ -154,25 +154,24 @@ const PowerShotDump* PowerShotDumps(int& count)
     return kDumps;
 }
 
+const std::vector<SensorBorderRow>& SensorBorderRows()
+{
+    static const std::vector<SensorBorderRow> rows = {
+        {0x01100000, {21, 20, 8, 2}},  {0x01110000, {21, 20, 8, 2}}, {0x01120000, {21, 20, 6, 2}},
+        {0x01140000, {9, 8, 6, 2}},    {0x01190000, {21, 20, 8, 2}}, {0x01210000, {21, 20, 8, 2}},
+        {0x01290000, {13, 12, 8, 3}},  {0x01310000, {13, 12, 8, 3}}, {0x01370000, {13, 12, 12, 6}},
+        {0x01380000, {21, 20, 12, 4}}, {0x01390000, {13, 12, 8, 2}}, {0x01400000, {21, 20, 12, 4}},
+        {0x03010000, {17, 24, 13, -1}}, {0x04040000, {21, 20, 7, 3}},
+    };
+    return rows;
+}
+
 SensorBorders BordersOf(std::uint32_t modelId)
 {
-    switch (modelId) {
-    case 0x01100000:
-    case 0x01110000:
-    case 0x01190000:
-    case 0x01210000: return {21, 20, 8, 2};
-    case 0x01120000: return {21, 20, 6, 2};
-    case 0x01140000: return {9, 8, 6, 2};
-    case 0x01290000:
-    case 0x01310000: return {13, 12, 8, 3};
-    case 0x01370000: return {13, 12, 12, 6};
-    case 0x01380000:
-    case 0x01400000: return {21, 20, 12, 4};
-    case 0x01390000: return {13, 12, 8, 2};
-    case 0x03010000: return {17, 24, 13, -1};
-    case 0x04040000: return {21, 20, 7, 3};
-    default: return {9, 8, 4, -1};
-    }
+    for (const SensorBorderRow& row : SensorBorderRows())
+        if (row.modelId == modelId)
+            return row.borders;
+    return kDefaultBorders;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -42,6 +43,14 @@ const PowerShotDump* PowerShotDumps(int& count);
 struct SensorBorders {
     int right, left, top, bottom;
 };
+// The rows of the models with their own borders (the table BordersOf
+// reads); every other model has kDefaultBorders.
+struct SensorBorderRow {
+    std::uint32_t modelId;
+    SensorBorders borders;
+};
+const std::vector<SensorBorderRow>& SensorBorderRows();
+constexpr SensorBorders kDefaultBorders = {9, 8, 4, -1};
 SensorBorders BordersOf(std::uint32_t modelId);
 
 // Colour matrices by model key: XYZ to camera, `rows` rows of three

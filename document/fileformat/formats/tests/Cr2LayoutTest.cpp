@@ -309,8 +309,9 @@ TEST(Cr2Layout, MarginsPatternAndBlackMaskOfTheMakerNote)
         // A black-mask border of 0: left half the crop, right 3 beyond.
         // (an odd left of 85: columns exchanged, rows 1 0 / 2 1)
         {"mask fallback", 0x12345678, 85, 12, 251, 165, 0, 85, 12, 4, 2, 42, 45, "\x01\x00\x02\x01"},
-        // ... but never for the 1D Mark IV (crop 75, 7: rows 2 1 / 1 0).
-        {"1D Mark IV keeps its mask", 0x80000281, 85, 12, 251, 165, 0, 75, 7, 0, 0, 0, 36, "\x02\x01\x01\x00"},
+        // ... but never for the 1D Mark IV (crop 75, 7; green and blue first,
+        // moved by (1, 1): rows 1 0 / 2 1).
+        {"1D Mark IV keeps its mask", 0x80000281, 85, 12, 251, 165, 0, 75, 7, 0, 0, 0, 36, "\x01\x00\x02\x01"},
     };
     for (const Case& c : cases) {
         Cr2Options o;

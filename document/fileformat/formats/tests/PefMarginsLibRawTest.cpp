@@ -2,14 +2,12 @@
 // library of libraw-dev, linked into this test program alone): a file of
 // each camera the row names, at the raw size of that camera, read by both.
 #include "document/fileformat/formats/pef/PefFileStruct.h"
+#include "document/fileformat/formats/tests/LibRawMargins.h"
 #include "document/fileformat/formats/tests/PefWriter.h"
 #include "document/fileformat/formats/tests/Tools.h"
 
-#include <libraw/libraw.h>
-
-#include <QBuffer>
-
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace FormatTests;
@@ -17,35 +15,16 @@ using namespace PefTesting;
 
 namespace {
 
-struct Margins {
-    int top = 0, left = 0, right = 0, bottom = 0;
-};
+using LibRawMargins::Margins;
 
-// LibRaw's margins of the file: the part of the stored raw size it leaves out.
 bool libRawMargins(std::vector<unsigned char> bytes, Margins& m)
 {
-    LibRaw raw;
-    if (raw.open_buffer(bytes.data(), bytes.size()) != LIBRAW_SUCCESS)
-        return false;
-    const libraw_image_sizes_t& s = raw.imgdata.sizes;
-    m.top = s.top_margin;
-    m.left = s.left_margin;
-    m.right = int(s.raw_width) - int(s.width) - int(s.left_margin);
-    m.bottom = int(s.raw_height) - int(s.height) - int(s.top_margin);
-    return true;
+    return LibRawMargins::Open(std::move(bytes), [&m](LibRaw& raw) { m = LibRawMargins::OfSizes(raw.imgdata.sizes); });
 }
 
 bool ourMargins(const std::vector<unsigned char>& bytes, Margins& m)
 {
-    QBuffer buffer;
-    buffer.setData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-    buffer.open(QIODevice::ReadOnly);
-    PefFileStruct pef(&buffer);
-    PContainerNode root;
-    if (!pef.ReadMetaData(root))
-        return false;
-    m = {int(pef.TopMargin), int(pef.LeftMargin), int(pef.RightMargin), int(pef.BottomMargin)};
-    return true;
+    return LibRawMargins::Read<PefFileStruct>(bytes, [&m](const PefFileStruct& pef) { m = LibRawMargins::Of(pef); });
 }
 
 // The cameras of the table's rows: the model name and ModelID their files
