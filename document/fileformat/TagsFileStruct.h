@@ -160,8 +160,9 @@ public:
     // (NodeContainerToMetaDataSection), which the IFD writer writes 0/0.
     static constexpr const char* kUndefined = "Undefined";
     // The stored terms of a rational entry (numerator, denominator, ... as
-    // 32-bit words) one of which is 0, for a reader that says them
-    // (ResolutionNotTakenWarning).
+    // 32-bit words) one of which is 0, or below 0 in an SRATIONAL, for a
+    // reader that says them (ResolutionNotTakenWarning,
+    // NegativeResolutionWarning).
     static constexpr const char* kTerms = "Terms";
     // The tag number of each entry name of a directory the walks read
     // ({name: number}, the set-aside entries' too). Two tags of one

@@ -393,6 +393,86 @@ TEST(HostTiffWords, ResolutionsTheFormatRulesOutAreSaid) {
   }
 }
 
+// The EXIF block of a JPEG: where the TIFF structure inside its APP1
+// segment begins, and its length; -1 when there is none.
+void exifBlockOf(const QByteArray& bytes, int& block, int& length) {
+  block = -1;
+  length = 0;
+  int at = 2;
+  while (at + 4 < bytes.size()) {
+    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
+      block = at + 10;
+      length = n - 8;
+      return;
+    }
+    at += 2 + n;
+  }
+}
+
+// The resolution of a TIFF by its ResolutionUnit, as outside tools make the
+// files: ImageMagick's 300 pixels per inch; the unit taken out (tiffset -u,
+// on ImageMagick's and on tiffcp's copy), which the format's default makes
+// inches; no absolute unit (1), which leaves the screen resolution; 300 per
+// centimetre; no resolution at all. Through the PNG and the TIFF our
+// converter writes, beside ImageMagick's and libtiff's reading of the file.
+TEST(HostTiffWords, AResolutionWithoutItsUnitIsPerInch) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif"), copied = dir.filePath("copied.tif"),
+                bare = dir.filePath("bare.tif");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "lzw", plain, copied}));
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-units", "Undefined", bare}));
+  struct Row {
+    const char* name;
+    QString from;
+    QStringList tiffset;  // the edit, none: as written
+    double dpi;           // what our reading carries, pixels per inch
+    const char* magick;   // ImageMagick's %x %U
+  };
+  const Row rows[] = {
+      {"unit 2, ImageMagick's", plain, {}, 300, "300 PixelsPerInch"},
+      {"no unit, ImageMagick's", plain, {"-u", "296"}, 300, "300 PixelsPerInch"},
+      {"no unit, tiffcp's", copied, {"-u", "296"}, 300, "300 PixelsPerInch"},
+      {"unit 1 (no absolute unit)", plain, {"-s", "296", "1"}, 72, "300 Undefined"},
+      {"unit 3 (centimetre)", plain, {"-s", "296", "3"}, 300 * 2.54, "300 PixelsPerCentimeter"},
+      {"no resolution at all", bare, {}, 72, "72 PixelsPerInch"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString in = dir.filePath("in.tif");
+    QFile::remove(in);
+    ASSERT_TRUE(QFile::copy(row.from, in));
+    if (!row.tiffset.isEmpty()) { ASSERT_TRUE(tool(kTiffset, QStringList(row.tiffset) << in)); }
+    const ToolRun magick = run(kMagick.left(kMagick.lastIndexOf('/')) + "/identify", {"-format", "%x %U", in});
+    EXPECT_EQ(magick.out.trimmed().toStdString(), row.magick);
+    const ToolRun info = run(QStringLiteral("/usr/bin/tiffinfo"), {in});
+    EXPECT_FALSE((info.out + info.err).contains(QLatin1String("Bad value")));
+    for (const char* format : {"png", "tif"}) {
+      SCOPED_TRACE(format);
+      const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(format));
+      QFile::remove(out);
+      const ToolRun r = convert(in, out);
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      if (QLatin1String(format) == QLatin1String("png")) {
+        const QImage got(out);
+        ASSERT_FALSE(got.isNull());
+        EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, row.dpi, 0.01 * row.dpi);
+        EXPECT_NEAR(got.dotsPerMeterY() * 0.0254, row.dpi, 0.01 * row.dpi);
+      } else {
+        // our TIFF, read by libtiff: the resolution with its unit
+        const ToolRun ours = run(QStringLiteral("/usr/bin/tiffinfo"), {out});
+        const QString want = row.dpi == 300 * 2.54 ? QStringLiteral("Resolution: 300, 300 pixels/cm")
+                                                   : QStringLiteral("Resolution: %1, %1 pixels/inch").arg(row.dpi);
+        EXPECT_TRUE(ours.out.contains(want)) << ours.out.toStdString();
+      }
+    }
+  }
+}
+
 // A JPEG's EXIF XResolution whose value lies past the end of its EXIF block
 // (exiftool: "Bad offset for IFD0 XResolution"): said, the JFIF density
 // (150, the EXIF one being 600) taken. The value's last place inside the block, one byte past, at the
@@ -407,17 +487,8 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
                    {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
                     "-EXIF:ResolutionUnit=inches", plain}));
   const QByteArray bytes = readAll(plain);
-  // the EXIF block: the TIFF structure inside the APP1 segment
-  int at = 2, block = -1, length = 0;
-  while (at + 4 < bytes.size()) {
-    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
-      block = at + 10;
-      length = n - 8;
-      break;
-    }
-    at += 2 + n;
-  }
+  int block = -1, length = 0;
+  exifBlockOf(bytes, block, length);
   ASSERT_GT(block, 0);
   struct Row {
     const char* name;
@@ -454,6 +525,74 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
       const QImage got(out);
       EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, 150, 1);
     }
+  }
+}
+
+// A JPEG's EXIF XResolution stored as a signed rational, as exiftool wrote
+// it with the field type changed to SRATIONAL: below 0 it is said with the
+// TIFF reader's text and the JFIF density (150) taken, 0 is said as a term
+// of 0, 1 and above are taken (the EXIF resolution replaces the JFIF one).
+TEST(HostTiffWords, ANegativeSignedJpegResolutionIsSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.jpg");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "150", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(QStringLiteral("/usr/bin/exiftool"),
+                   {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
+                    "-EXIF:ResolutionUnit=inches", plain}));
+  const QByteArray bytes = readAll(plain);
+  int block = -1, length = 0;
+  exifBlockOf(bytes, block, length);
+  ASSERT_GT(block, 0);
+  struct Row {
+    const char* name;
+    int tag;
+    std::int32_t numerator, denominator;
+    double dpi;         // along the edited axis
+    const char* words;  // empty: nothing said
+  };
+  const Row rows[] = {
+      {"XResolution -1/1", 282, -1, 1, 150, "XResolution -1/1 is not a resolution (a value below 0): 150 pixels "
+                                            "per inch were taken"},
+      {"XResolution 0/1", 282, 0, 1, 150, "XResolution 0/1 and YResolution 600/1 are not resolutions"},
+      {"XResolution 1/1", 282, 1, 1, 1, ""},
+      {"XResolution 300/-1", 282, 300, -1, 150, "XResolution 300/-1 is not a resolution (a value below 0)"},
+      {"XResolution -300/1", 282, -300, 1, 150, "XResolution -300/1 is not a resolution (a value below 0)"},
+      {"XResolution 300/1", 282, 300, 1, 300, ""},
+      {"YResolution -1/1", 283, -1, 1, 150, "YResolution -1/1 is not a resolution (a value below 0): 150 pixels "
+                                            "per inch were taken"},
+      {"YResolution 1/1", 283, 1, 1, 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tiff exif(bytes.mid(block, length));
+    const int e = exif.entry(row.tag);
+    ASSERT_GT(e, 0);
+    exif.put(e + 2, 2, 10);  // SRATIONAL
+    const int at = int(exif.get(e + 8, 4));
+    exif.put(at, 4, std::uint32_t(row.numerator));
+    exif.put(at + 4, 4, std::uint32_t(row.denominator));
+    QByteArray edited = bytes;
+    edited.replace(block, length, exif.bytes);
+    const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, edited));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    } else {
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+    }
+    const QImage got(out);
+    ASSERT_FALSE(got.isNull());
+    const double dpm = row.tag == 282 ? got.dotsPerMeterX() : got.dotsPerMeterY();
+    EXPECT_NEAR(dpm * 0.0254, row.dpi, 0.02 * row.dpi);
+    // exiftool reads the value as stored
+    const ToolRun theirs =
+        run(QStringLiteral("/usr/bin/exiftool"), {"-s3", row.tag == 282 ? "-EXIF:XResolution" : "-EXIF:YResolution", in});
+    EXPECT_EQ(theirs.out.trimmed().toDouble(), double(row.numerator) / row.denominator) << theirs.out.toStdString();
   }
 }
 

@@ -651,8 +651,12 @@ unsigned short TiffFileStruct::GetResolution()
     resolutionUnit = RESUNIT_INCH;
     std::uint16_t unit = 0;
     float x = 0, y = 0;
+    // A directory without ResolutionUnit gives its resolutions in inches,
+    // the format's default unit (libtiff's TIFFGetFieldDefaulted and
+    // ImageMagick read XResolution 300 alone as 300 per inch). A stored unit
+    // libtiff refused ("Bad value") is found and said below.
     if (TIFFGetField(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
-        unit = 0;
+        unit = RESUNIT_INCH;
     if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &x) != 1)
         x = 0;
     if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)

@@ -123,8 +123,9 @@ public:
     // JPEG colour mode is switched to RGB), CMYK, Lab, or csNone.
     ColorSpace GetColorSpace();
     // Sets the resolution fields from the file (ResolutionUnit 2 or 3 with
-    // both resolutions > 0), else from the screen resolution per inch; returns
-    // the file's unit (0 when absent).
+    // both resolutions > 0; no ResolutionUnit is 2, inch, the format's
+    // default), else from the screen resolution per inch; returns the file's
+    // unit (2, the default, also when absent or when libtiff refused it).
     unsigned short GetResolution();
     // After GetResolution: why the file's resolution was not taken when its
     // XResolution or YResolution holds a numerator or a denominator of 0
