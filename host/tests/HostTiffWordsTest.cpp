@@ -205,6 +205,125 @@ TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
   }
 }
 
+// A fax picture whose one strip is larger than the strips the reader
+// decodes whole (32 MB, read row by row): 57 columns of 8 bytes a row over
+// 4,200,000 rows (33.6 MB), white with a black band of 1,000 rows at a
+// third, written plain here and coded by tiffcp in one strip. Damaged in
+// the middle of its strip (eight bytes of 0), it gets the words of a small
+// one and keeps its rows as far as decoded (the band, before the damage,
+// whole); cut one byte short, the words of a file cut short.
+const int kBigFaxWidth = 57, kBigFaxRows = 4200000, kBigFaxBand = 1400000;
+
+QByteArray bigFaxPicture() {
+  const int rowBytes = (kBigFaxWidth + 7) / 8;
+  const std::uint32_t pixels = std::uint32_t(rowBytes) * kBigFaxRows;
+  // (min-is-white: 0 bits are white)
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const Entry entries[] = {{256, 4, kBigFaxWidth}, {257, 4, kBigFaxRows}, {258, 3, 1}, {259, 3, 1},
+                           {262, 3, 0},           {273, 4, 0},           {277, 3, 1}, {278, 4, kBigFaxRows},
+                           {279, 4, pixels}};
+  const int count = int(sizeof entries / sizeof entries[0]);
+  const std::uint32_t dataAt = 8 + 2 + 12 * count + 4;
+  Tiff t(QByteArray("II*\0", 4) + QByteArray(int(dataAt - 4) + int(pixels), '\0'));
+  t.put(4, 4, 8);
+  t.put(8, 2, std::uint32_t(count));
+  for (int i = 0; i < count; ++i) {
+    const int e = 10 + 12 * i;
+    t.put(e, 2, entries[i].tag);
+    t.put(e + 2, 2, entries[i].type);
+    t.put(e + 4, 4, 1);
+    t.put(e + 8, entries[i].type == 3 ? 2 : 4, entries[i].tag == 273 ? dataAt : entries[i].value);
+  }
+  t.bytes.replace(int(dataAt) + kBigFaxBand * rowBytes, 1000 * rowBytes, QByteArray(1000 * rowBytes, char(0xFF)));
+  return t.bytes;
+}
+
+// The first row of the PNG `path` that is not the picture's, or the number
+// of rows when every one is; -1 when it is not a picture of the picture's
+// size. (Read by Pillow: Qt's libpng refuses more than 1,000,000 rows.)
+int firstRowNotTheBigFax(const QString& path) {
+  const ToolRun r = run(kPython, {"-c", QStringLiteral("import sys\n"
+                                                       "from PIL import Image\n"
+                                                       "Image.MAX_IMAGE_PIXELS = None\n"
+                                                       "im = Image.open(sys.argv[1])\n"
+                                                       "if im.size != (%2, %1): print(-1); sys.exit()\n"
+                                                       "got = im.convert('L').tobytes()\n"
+                                                       "w, band = %2, %3\n"
+                                                       "want = b'\\xff' * (w * band) + b'\\0' * (w * 1000)\n"
+                                                       "want += b'\\xff' * (w * %1 - len(want))\n"
+                                                       "if got == want: print(%1); sys.exit()\n"
+                                                       "lo, hi = 0, %1\n"
+                                                       "while hi - lo > 1:\n"
+                                                       "    mid = (lo + hi) // 2\n"
+                                                       "    if got[:w * mid] == want[:w * mid]: lo = mid\n"
+                                                       "    else: hi = mid\n"
+                                                       "print(lo)\n")
+                                          .arg(kBigFaxRows)
+                                          .arg(kBigFaxWidth)
+                                          .arg(kBigFaxBand),
+                                      path});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  return r.out.trimmed().toInt();
+}
+
+TEST(HostTiffWords, AFaxStripLargerThanTheWholeStripBufferIsReadByTheSameRule) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif");
+  ASSERT_TRUE(writeAll(plain, bigFaxPicture()));
+  // (ImageMagick's policy refuses 4,200,000 rows: the picture itself is
+  // the reference)
+  for (const FaxCoding& coding : kFaxCodings) {
+    if (!coding.tiffcp) continue;  // (Pillow writes such a picture in strips of a few rows)
+    SCOPED_TRACE(coding.name);
+    const QString written = dir.filePath("written.tif");
+    ASSERT_TRUE(tool(kTiffcp, {"-c", coding.tiffcp, "-r", QString::number(kBigFaxRows), plain, written}));
+    const bool first = &coding == &kFaxCodings[0];
+    for (const FaxDamageRow& row : kFaxDamages) {
+      // every damaged coding; the whole file and the cut one for the first
+      if (row.damage != FaxDamage::Data && !(first && (row.damage == FaxDamage::None ||
+                                                        row.damage == FaxDamage::StripOneShort)))
+        continue;
+      SCOPED_TRACE(row.name);
+      Tiff t(readAll(written));
+      ASSERT_EQ(t.get(t.entry(273) + 4, 4), 1u) << "one strip";
+      if (row.damage == FaxDamage::StripOneShort) moveStripToEnd(t, -1);
+      if (row.damage == FaxDamage::Data) {
+        // (eight bytes of 0: in this picture's Group 4 rows 0xFF is a run
+        // of codes "as the row above", no damage)
+        const int at = int(t.get(t.entry(273) + 8, 4)), n = int(t.get(t.entry(279) + 8, 4));
+        for (int i = 0; i < 8; ++i) t.bytes[at + n / 2 + i] = '\0';
+      }
+      const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+      QFile::remove(out);
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      const ToolRun r = convert(in, out);
+      EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+      if (*row.words) {
+        EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+      } else {
+        EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      }
+      if (row.damage == FaxDamage::Data) {
+        EXPECT_TRUE(r.err.contains(QLatin1String("converting it as read"))) << r.err.toStdString();
+      }
+      EXPECT_EQ(QFile::exists(out), row.written);
+      if (row.written) {
+        const int good = firstRowNotTheBigFax(out);
+        // (damaged: the rows through the band whole; a Group 3 1-D row
+        // after the damage may be whole too, its codec finding the next
+        // row's start)
+        EXPECT_GE(good, row.whole ? kBigFaxRows : kBigFaxBand + 1000);
+      }
+      QFile::remove(out);
+      QFile::remove(in);
+    }
+    QFile::remove(written);
+  }
+}
 
 // ---------------------------------------------------------------- values past the end
 
@@ -600,8 +719,10 @@ TEST(HostTiffWords, ANegativeSignedJpegResolutionIsSaid) {
 
 // Float pictures in SGILog: LogLuv (the float TIFF OpenCV writes, CIE XYZ
 // that libtiff decodes into floats) read as sRGB, to OpenCV's own reading
-// of its file within a level; LogL (a luminance alone) refused by name,
-// never as a bare "Unsupported color space!". ImageMagick reads every one.
+// of its file within a level; LogL (a luminance alone) read as grey on the
+// default grey's curve, to the reading of the floats it was made from
+// within a level; never a bare "Unsupported color space!". ImageMagick
+// reads every one.
 TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -628,7 +749,36 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
                                    "assert cv2.imwrite(sys.argv[2], np.round(s * 255).astype(np.uint8))\n",
                              opencv, opencvRead}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", rgb, logluv}));
+  // A luminance ramp over 256 columns, dark values densest (the curve is
+  // steepest there), with a row above white; tiffcp makes it LogL. Its
+  // reading: tifffile's reading of the float file, and ImageMagick's (its
+  // 16-bit reading of the same floats), each on the default grey's curve
+  // (gamma 2.0). (ImageMagick reads the LogL file itself as its 16-bit
+  // logarithm codes, 127 for black; tifffile does not decode SGILog.)
+  const QString luminance = dir.filePath("luminance.tif"), lumRead = dir.filePath("luminance-read.png"),
+                lumMagick = dir.filePath("luminance-magick.pgm"), lumMagickRead = dir.filePath("luminance-magick.png");
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np, tifffile\n"
+                                   "a = np.zeros((4, 256), np.float32)\n"
+                                   "a[:, :] = (np.arange(256) / 255.0) ** 3\n"
+                                   "a[3, :] = 2.0\na[2, 0:8] = [1e-6, 1e-5, 1e-4, 1e-3, 0.01, 0.1, 0.5, 1]\n"
+                                   "tifffile.imwrite(sys.argv[1], a, photometric='minisblack')\n"
+                                   "b = np.clip(tifffile.imread(sys.argv[1]), 0, 1)\n"
+                                   "from PIL import Image\n"
+                                   "Image.fromarray(np.round(np.sqrt(b) * 255).astype(np.uint8)).save(sys.argv[2])\n",
+                             luminance, lumRead}));
+  ASSERT_TRUE(tool(kMagick, {luminance, "-depth", "16", lumMagick}));
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np\n"
+                                   "from PIL import Image\n"
+                                   "b = np.array(Image.open(sys.argv[1])).astype(np.float64) / 65535\n"
+                                   "Image.fromarray(np.round(np.sqrt(b) * 255).astype(np.uint8)).save(sys.argv[2])\n",
+                             lumMagick, lumMagickRead}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", grey, logl}));
+  const QString lumLogL = dir.filePath("luminance-logl.tif");
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", luminance, lumLogL}));
+  // LogL named over uncompressed floats: no decoder gives it luminance
+  const QString plainLogL = dir.filePath("plain-logl.tif");
+  ASSERT_TRUE(QFile::copy(grey, plainLogL));
+  ASSERT_TRUE(tool(kTiffset, {"-s", "262", "32844", plainLogL}));
   struct Row {
     const char* name;
     QString file;
@@ -641,7 +791,10 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
       {"float grey", grey, 0, "", QString()},
       {"OpenCV's float RGB (LogLuv)", opencv, 0, "", opencvRead},
       {"tiffcp's SGILog RGB (LogLuv)", logluv, 0, "", QString()},
-      {"tiffcp's SGILog grey (LogL)", logl, 3, "LogL (photometric 32844, compression SGILog)", QString()},
+      {"tiffcp's SGILog grey (LogL)", logl, 0, "", QString()},
+      {"tiffcp's SGILog luminance ramp (LogL), as tifffile reads its floats", lumLogL, 0, "", lumRead},
+      {"tiffcp's SGILog luminance ramp (LogL), as ImageMagick reads its floats", lumLogL, 0, "", lumMagickRead},
+      {"LogL without SGILog", plainLogL, 3, "LogL (photometric 32844, compression 1)", QString()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -664,7 +817,7 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
                                   std::abs(qBlue(a) - qBlue(b))});
           if (d > 1 && worst <= 1)
             ADD_FAILURE() << "at " << x << "," << y << ": " << qRed(a) << " " << qGreen(a) << " " << qBlue(a)
-                          << " where OpenCV reads " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
+                          << " where the outside reading is " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
           worst = std::max(worst, d);
         }
       EXPECT_LE(worst, 1);
