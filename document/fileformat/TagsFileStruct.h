@@ -200,7 +200,9 @@ public:
     // dataset header runs past the block.
     static bool ParseIPTC(PContainerNode root, const QByteArray& block);
     static void SetIPTCDescription(PDataNode node);
-    // The "IPTC" section as datasets at the current position; bytes written.
+    // The "IPTC" section as datasets at the current position, its texts in
+    // UTF-8 after the character set 1:90 = ESC % G; bytes written (0, and no
+    // block, when the section holds nothing this writer writes).
     int WriteIPTC(const shared_ptr<MetaData>& metadata);
     static bool ParseXMP(PContainerNode root, const char* data, unsigned int length);
 
