@@ -277,7 +277,7 @@ TEST(HostTiffWords, AFaxStripLargerThanTheWholeStripBufferIsReadByTheSameRule) {
   // (ImageMagick's policy refuses 4,200,000 rows: the picture itself is
   // the reference)
   for (const FaxCoding& coding : kFaxCodings) {
-    if (!coding.tiffcp) continue;  // (Pillow writes such a picture in strips of a few rows)
+    if (!coding.tiffcp) continue;  // (Pillow writes CCITT RLE in strips of 8,192 rows: 64 KB here)
     SCOPED_TRACE(coding.name);
     const QString written = dir.filePath("written.tif");
     ASSERT_TRUE(tool(kTiffcp, {"-c", coding.tiffcp, "-r", QString::number(kBigFaxRows), plain, written}));
