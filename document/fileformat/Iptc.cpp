@@ -247,8 +247,13 @@ int TagsFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
 
     int total = 0;
     auto writeDataset = [&](unsigned int record, unsigned int dataset, QByteArray data) {
-        if (data.size() > kMaxDataset)
-            data.truncate(kMaxDataset);
+        if (data.size() > kMaxDataset) {
+            // (cut between characters: a UTF-8 character is not split)
+            int cut = kMaxDataset;
+            while (cut > 0 && (uchar(data[cut]) & 0xC0) == 0x80)
+                --cut;
+            data.truncate(cut);
+        }
         PutChar(0x1C);
         PutChar(static_cast<unsigned char>(record));
         PutChar(static_cast<unsigned char>(dataset));
@@ -257,13 +262,20 @@ int TagsFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
         total += int(WriteBuffer(reinterpret_cast<const unsigned char*>(data.constData()), data.size()));
     };
 
-    bool utf8 = false;
-    if (section->IsExistValue("CodeCharacterSet") &&
-        section->GetValue("CodeCharacterSet").toByteArray() == kUtf8Designation) {
-        writeDataset(1, 90, kUtf8Designation);
-        utf8 = true;
+    // Texts are written in UTF-8, said by the character set 1:90 = ESC % G
+    // first (as exiftool writes with -charset iptc=UTF8): without it other
+    // readers take the bytes as Latin-1 ("CafÃ© lens"). The values are
+    // texts already, whatever character set the block they were read from
+    // had. A section with nothing this writer writes gets no block.
+    bool any = section->IsExistValue("CodeCharacterSet");
+    for (const MetaDataSection::Entry& entry : section->Entries()) {
+        unsigned int id = 0;
+        any = any || GetIPTCId(entry, id);
     }
-    auto encode = [utf8](const QVariant& v) { return utf8 ? v.toString().toUtf8() : v.toString().toLocal8Bit(); };
+    if (!any)
+        return 0;
+    writeDataset(1, 90, kUtf8Designation);
+    auto encode = [](const QVariant& v) { return v.toString().toUtf8(); };
 
     for (int i = 0; i < int(section->Entries().size()); ++i) {
         const MetaDataSection::Entry& entry = section->Entries()[size_t(i)];
@@ -283,9 +295,9 @@ int TagsFileStruct::WriteIPTC(const shared_ptr<MetaData>& metadata)
             word.append(char(number & 0xff));
             writeDataset(record, dataset, word);
         } else if (v.userType() == QMetaType::QDate) {
-            writeDataset(record, dataset, v.toDate().toString(QStringLiteral("yyyyMMdd")).toLocal8Bit());
+            writeDataset(record, dataset, v.toDate().toString(QStringLiteral("yyyyMMdd")).toLatin1());
         } else if (v.userType() == QMetaType::QTime) {
-            writeDataset(record, dataset, (v.toTime().toString(QStringLiteral("HHmmss")) + "+0000").toLocal8Bit());
+            writeDataset(record, dataset, (v.toTime().toString(QStringLiteral("HHmmss")) + "+0000").toLatin1());
         } else {
             writeDataset(record, dataset, encode(v));
         }

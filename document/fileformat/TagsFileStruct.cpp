@@ -476,6 +476,8 @@ void TagsFileStruct::readValues(PDataNode entry, int t, std::uint64_t n, int bas
         bool zeroTerm = false;
         for (size_t i = 0; i + 1 < v.size(); i += 2) {
             zeroTerm |= v[i] == 0 || v[i + 1] == 0;
+            if (t == TIFF_SRATIONAL)
+                zeroTerm |= int(v[i]) < 0 || int(v[i + 1]) < 0;
             double q = (t == TIFF_RATIONAL) ? double(v[i]) / double(v[i + 1])
                                             : double(int(v[i])) / double(int(v[i + 1]));
             // 0/0 is 0 to every reader of the tree; the places of such

@@ -160,8 +160,9 @@ public:
     // (NodeContainerToMetaDataSection), which the IFD writer writes 0/0.
     static constexpr const char* kUndefined = "Undefined";
     // The stored terms of a rational entry (numerator, denominator, ... as
-    // 32-bit words) one of which is 0, for a reader that says them
-    // (ResolutionNotTakenWarning).
+    // 32-bit words) one of which is 0, or below 0 in an SRATIONAL, for a
+    // reader that says them (ResolutionNotTakenWarning,
+    // NegativeResolutionWarning).
     static constexpr const char* kTerms = "Terms";
     // The tag number of each entry name of a directory the walks read
     // ({name: number}, the set-aside entries' too). Two tags of one
@@ -199,7 +200,9 @@ public:
     // dataset header runs past the block.
     static bool ParseIPTC(PContainerNode root, const QByteArray& block);
     static void SetIPTCDescription(PDataNode node);
-    // The "IPTC" section as datasets at the current position; bytes written.
+    // The "IPTC" section as datasets at the current position, its texts in
+    // UTF-8 after the character set 1:90 = ESC % G; bytes written (0, and no
+    // block, when the section holds nothing this writer writes).
     int WriteIPTC(const shared_ptr<MetaData>& metadata);
     static bool ParseXMP(PContainerNode root, const char* data, unsigned int length);
 

@@ -205,6 +205,125 @@ TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
   }
 }
 
+// A fax picture whose one strip is larger than the strips the reader
+// decodes whole (32 MB, read row by row): 57 columns of 8 bytes a row over
+// 4,200,000 rows (33.6 MB), white with a black band of 1,000 rows at a
+// third, written plain here and coded by tiffcp in one strip. Damaged in
+// the middle of its strip (eight bytes of 0), it gets the words of a small
+// one and keeps its rows as far as decoded (the band, before the damage,
+// whole); cut one byte short, the words of a file cut short.
+const int kBigFaxWidth = 57, kBigFaxRows = 4200000, kBigFaxBand = 1400000;
+
+QByteArray bigFaxPicture() {
+  const int rowBytes = (kBigFaxWidth + 7) / 8;
+  const std::uint32_t pixels = std::uint32_t(rowBytes) * kBigFaxRows;
+  // (min-is-white: 0 bits are white)
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const Entry entries[] = {{256, 4, kBigFaxWidth}, {257, 4, kBigFaxRows}, {258, 3, 1}, {259, 3, 1},
+                           {262, 3, 0},           {273, 4, 0},           {277, 3, 1}, {278, 4, kBigFaxRows},
+                           {279, 4, pixels}};
+  const int count = int(sizeof entries / sizeof entries[0]);
+  const std::uint32_t dataAt = 8 + 2 + 12 * count + 4;
+  Tiff t(QByteArray("II*\0", 4) + QByteArray(int(dataAt - 4) + int(pixels), '\0'));
+  t.put(4, 4, 8);
+  t.put(8, 2, std::uint32_t(count));
+  for (int i = 0; i < count; ++i) {
+    const int e = 10 + 12 * i;
+    t.put(e, 2, entries[i].tag);
+    t.put(e + 2, 2, entries[i].type);
+    t.put(e + 4, 4, 1);
+    t.put(e + 8, entries[i].type == 3 ? 2 : 4, entries[i].tag == 273 ? dataAt : entries[i].value);
+  }
+  t.bytes.replace(int(dataAt) + kBigFaxBand * rowBytes, 1000 * rowBytes, QByteArray(1000 * rowBytes, char(0xFF)));
+  return t.bytes;
+}
+
+// The first row of the PNG `path` that is not the picture's, or the number
+// of rows when every one is; -1 when it is not a picture of the picture's
+// size. (Read by Pillow: Qt's libpng refuses more than 1,000,000 rows.)
+int firstRowNotTheBigFax(const QString& path) {
+  const ToolRun r = run(kPython, {"-c", QStringLiteral("import sys\n"
+                                                       "from PIL import Image\n"
+                                                       "Image.MAX_IMAGE_PIXELS = None\n"
+                                                       "im = Image.open(sys.argv[1])\n"
+                                                       "if im.size != (%2, %1): print(-1); sys.exit()\n"
+                                                       "got = im.convert('L').tobytes()\n"
+                                                       "w, band = %2, %3\n"
+                                                       "want = b'\\xff' * (w * band) + b'\\0' * (w * 1000)\n"
+                                                       "want += b'\\xff' * (w * %1 - len(want))\n"
+                                                       "if got == want: print(%1); sys.exit()\n"
+                                                       "lo, hi = 0, %1\n"
+                                                       "while hi - lo > 1:\n"
+                                                       "    mid = (lo + hi) // 2\n"
+                                                       "    if got[:w * mid] == want[:w * mid]: lo = mid\n"
+                                                       "    else: hi = mid\n"
+                                                       "print(lo)\n")
+                                          .arg(kBigFaxRows)
+                                          .arg(kBigFaxWidth)
+                                          .arg(kBigFaxBand),
+                                      path});
+  EXPECT_EQ(r.status, 0) << r.err.toStdString();
+  return r.out.trimmed().toInt();
+}
+
+TEST(HostTiffWords, AFaxStripLargerThanTheWholeStripBufferIsReadByTheSameRule) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif");
+  ASSERT_TRUE(writeAll(plain, bigFaxPicture()));
+  // (ImageMagick's policy refuses 4,200,000 rows: the picture itself is
+  // the reference)
+  for (const FaxCoding& coding : kFaxCodings) {
+    if (!coding.tiffcp) continue;  // (Pillow writes CCITT RLE in strips of 8,192 rows: 64 KB here)
+    SCOPED_TRACE(coding.name);
+    const QString written = dir.filePath("written.tif");
+    ASSERT_TRUE(tool(kTiffcp, {"-c", coding.tiffcp, "-r", QString::number(kBigFaxRows), plain, written}));
+    const bool first = &coding == &kFaxCodings[0];
+    for (const FaxDamageRow& row : kFaxDamages) {
+      // every damaged coding; the whole file and the cut one for the first
+      if (row.damage != FaxDamage::Data && !(first && (row.damage == FaxDamage::None ||
+                                                        row.damage == FaxDamage::StripOneShort)))
+        continue;
+      SCOPED_TRACE(row.name);
+      Tiff t(readAll(written));
+      ASSERT_EQ(t.get(t.entry(273) + 4, 4), 1u) << "one strip";
+      if (row.damage == FaxDamage::StripOneShort) moveStripToEnd(t, -1);
+      if (row.damage == FaxDamage::Data) {
+        // (eight bytes of 0: in this picture's Group 4 rows 0xFF is a run
+        // of codes "as the row above", no damage)
+        const int at = int(t.get(t.entry(273) + 8, 4)), n = int(t.get(t.entry(279) + 8, 4));
+        for (int i = 0; i < 8; ++i) t.bytes[at + n / 2 + i] = '\0';
+      }
+      const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+      QFile::remove(out);
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      const ToolRun r = convert(in, out);
+      EXPECT_EQ(r.status, row.status) << r.err.toStdString();
+      if (*row.words) {
+        EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+      } else {
+        EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      }
+      if (row.damage == FaxDamage::Data) {
+        EXPECT_TRUE(r.err.contains(QLatin1String("converting it as read"))) << r.err.toStdString();
+      }
+      EXPECT_EQ(QFile::exists(out), row.written);
+      if (row.written) {
+        const int good = firstRowNotTheBigFax(out);
+        // (damaged: the rows through the band whole; a Group 3 1-D row
+        // after the damage may be whole too, its codec finding the next
+        // row's start)
+        EXPECT_GE(good, row.whole ? kBigFaxRows : kBigFaxBand + 1000);
+      }
+      QFile::remove(out);
+      QFile::remove(in);
+    }
+    QFile::remove(written);
+  }
+}
 
 // ---------------------------------------------------------------- values past the end
 
@@ -393,6 +512,86 @@ TEST(HostTiffWords, ResolutionsTheFormatRulesOutAreSaid) {
   }
 }
 
+// The EXIF block of a JPEG: where the TIFF structure inside its APP1
+// segment begins, and its length; -1 when there is none.
+void exifBlockOf(const QByteArray& bytes, int& block, int& length) {
+  block = -1;
+  length = 0;
+  int at = 2;
+  while (at + 4 < bytes.size()) {
+    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
+      block = at + 10;
+      length = n - 8;
+      return;
+    }
+    at += 2 + n;
+  }
+}
+
+// The resolution of a TIFF by its ResolutionUnit, as outside tools make the
+// files: ImageMagick's 300 pixels per inch; the unit taken out (tiffset -u,
+// on ImageMagick's and on tiffcp's copy), which the format's default makes
+// inches; no absolute unit (1), which leaves the screen resolution; 300 per
+// centimetre; no resolution at all. Through the PNG and the TIFF our
+// converter writes, beside ImageMagick's and libtiff's reading of the file.
+TEST(HostTiffWords, AResolutionWithoutItsUnitIsPerInch) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.tif"), copied = dir.filePath("copied.tif"),
+                bare = dir.filePath("bare.tif");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "300", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "lzw", plain, copied}));
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-units", "Undefined", bare}));
+  struct Row {
+    const char* name;
+    QString from;
+    QStringList tiffset;  // the edit, none: as written
+    double dpi;           // what our reading carries, pixels per inch
+    const char* magick;   // ImageMagick's %x %U
+  };
+  const Row rows[] = {
+      {"unit 2, ImageMagick's", plain, {}, 300, "300 PixelsPerInch"},
+      {"no unit, ImageMagick's", plain, {"-u", "296"}, 300, "300 PixelsPerInch"},
+      {"no unit, tiffcp's", copied, {"-u", "296"}, 300, "300 PixelsPerInch"},
+      {"unit 1 (no absolute unit)", plain, {"-s", "296", "1"}, 72, "300 Undefined"},
+      {"unit 3 (centimetre)", plain, {"-s", "296", "3"}, 300 * 2.54, "300 PixelsPerCentimeter"},
+      {"no resolution at all", bare, {}, 72, "72 PixelsPerInch"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString in = dir.filePath("in.tif");
+    QFile::remove(in);
+    ASSERT_TRUE(QFile::copy(row.from, in));
+    if (!row.tiffset.isEmpty()) { ASSERT_TRUE(tool(kTiffset, QStringList(row.tiffset) << in)); }
+    const ToolRun magick = run(kMagick.left(kMagick.lastIndexOf('/')) + "/identify", {"-format", "%x %U", in});
+    EXPECT_EQ(magick.out.trimmed().toStdString(), row.magick);
+    const ToolRun info = run(QStringLiteral("/usr/bin/tiffinfo"), {in});
+    EXPECT_FALSE((info.out + info.err).contains(QLatin1String("Bad value")));
+    for (const char* format : {"png", "tif"}) {
+      SCOPED_TRACE(format);
+      const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(format));
+      QFile::remove(out);
+      const ToolRun r = convert(in, out);
+      ASSERT_EQ(r.status, 0) << r.err.toStdString();
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+      if (QLatin1String(format) == QLatin1String("png")) {
+        const QImage got(out);
+        ASSERT_FALSE(got.isNull());
+        EXPECT_NEAR(got.dotsPerMeterX() * 0.0254, row.dpi, 0.01 * row.dpi);
+        EXPECT_NEAR(got.dotsPerMeterY() * 0.0254, row.dpi, 0.01 * row.dpi);
+      } else {
+        // our TIFF, read by libtiff: the resolution with its unit
+        const ToolRun ours = run(QStringLiteral("/usr/bin/tiffinfo"), {out});
+        const QString want = row.dpi == 300 * 2.54 ? QStringLiteral("Resolution: 300, 300 pixels/cm")
+                                                   : QStringLiteral("Resolution: %1, %1 pixels/inch").arg(row.dpi);
+        EXPECT_TRUE(ours.out.contains(want)) << ours.out.toStdString();
+      }
+    }
+  }
+}
+
 // A JPEG's EXIF XResolution whose value lies past the end of its EXIF block
 // (exiftool: "Bad offset for IFD0 XResolution"): said, the JFIF density
 // (150, the EXIF one being 600) taken. The value's last place inside the block, one byte past, at the
@@ -407,17 +606,8 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
                    {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
                     "-EXIF:ResolutionUnit=inches", plain}));
   const QByteArray bytes = readAll(plain);
-  // the EXIF block: the TIFF structure inside the APP1 segment
-  int at = 2, block = -1, length = 0;
-  while (at + 4 < bytes.size()) {
-    const int n = (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    if (static_cast<unsigned char>(bytes[at + 1]) == 0xE1 && bytes.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
-      block = at + 10;
-      length = n - 8;
-      break;
-    }
-    at += 2 + n;
-  }
+  int block = -1, length = 0;
+  exifBlockOf(bytes, block, length);
   ASSERT_GT(block, 0);
   struct Row {
     const char* name;
@@ -457,12 +647,82 @@ TEST(HostTiffWords, AJpegResolutionPastItsExifBlockIsSaid) {
   }
 }
 
+// A JPEG's EXIF XResolution stored as a signed rational, as exiftool wrote
+// it with the field type changed to SRATIONAL: below 0 it is said with the
+// TIFF reader's text and the JFIF density (150) taken, 0 is said as a term
+// of 0, 1 and above are taken (the EXIF resolution replaces the JFIF one).
+TEST(HostTiffWords, ANegativeSignedJpegResolutionIsSaid) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString plain = dir.filePath("plain.jpg");
+  ASSERT_TRUE(tool(kMagick, {"-size", "8x6", "gradient:red-blue", "-density", "150", "-units", "PixelsPerInch",
+                             plain}));
+  ASSERT_TRUE(tool(QStringLiteral("/usr/bin/exiftool"),
+                   {"-q", "-overwrite_original", "-EXIF:XResolution=600", "-EXIF:YResolution=600",
+                    "-EXIF:ResolutionUnit=inches", plain}));
+  const QByteArray bytes = readAll(plain);
+  int block = -1, length = 0;
+  exifBlockOf(bytes, block, length);
+  ASSERT_GT(block, 0);
+  struct Row {
+    const char* name;
+    int tag;
+    std::int32_t numerator, denominator;
+    double dpi;         // along the edited axis
+    const char* words;  // empty: nothing said
+  };
+  const Row rows[] = {
+      {"XResolution -1/1", 282, -1, 1, 150, "XResolution -1/1 is not a resolution (a value below 0): 150 pixels "
+                                            "per inch were taken"},
+      {"XResolution 0/1", 282, 0, 1, 150, "XResolution 0/1 and YResolution 600/1 are not resolutions"},
+      {"XResolution 1/1", 282, 1, 1, 1, ""},
+      {"XResolution 300/-1", 282, 300, -1, 150, "XResolution 300/-1 is not a resolution (a value below 0)"},
+      {"XResolution -300/1", 282, -300, 1, 150, "XResolution -300/1 is not a resolution (a value below 0)"},
+      {"XResolution 300/1", 282, 300, 1, 300, ""},
+      {"YResolution -1/1", 283, -1, 1, 150, "YResolution -1/1 is not a resolution (a value below 0): 150 pixels "
+                                            "per inch were taken"},
+      {"YResolution 1/1", 283, 1, 1, 1, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tiff exif(bytes.mid(block, length));
+    const int e = exif.entry(row.tag);
+    ASSERT_GT(e, 0);
+    exif.put(e + 2, 2, 10);  // SRATIONAL
+    const int at = int(exif.get(e + 8, 4));
+    exif.put(at, 4, std::uint32_t(row.numerator));
+    exif.put(at + 4, 4, std::uint32_t(row.denominator));
+    QByteArray edited = bytes;
+    edited.replace(block, length, exif.bytes);
+    const QString in = dir.filePath("in.jpg"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, edited));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    } else {
+      EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+    }
+    const QImage got(out);
+    ASSERT_FALSE(got.isNull());
+    const double dpm = row.tag == 282 ? got.dotsPerMeterX() : got.dotsPerMeterY();
+    EXPECT_NEAR(dpm * 0.0254, row.dpi, 0.02 * row.dpi);
+    // exiftool reads the value as stored
+    const ToolRun theirs =
+        run(QStringLiteral("/usr/bin/exiftool"), {"-s3", row.tag == 282 ? "-EXIF:XResolution" : "-EXIF:YResolution", in});
+    EXPECT_EQ(theirs.out.trimmed().toDouble(), double(row.numerator) / row.denominator) << theirs.out.toStdString();
+  }
+}
+
 // ---------------------------------------------------------------- SGILog
 
 // Float pictures in SGILog: LogLuv (the float TIFF OpenCV writes, CIE XYZ
 // that libtiff decodes into floats) read as sRGB, to OpenCV's own reading
-// of its file within a level; LogL (a luminance alone) refused by name,
-// never as a bare "Unsupported color space!". ImageMagick reads every one.
+// of its file within a level; LogL (a luminance alone) read as grey on the
+// default grey's curve, to the reading of the floats it was made from
+// within a level; never a bare "Unsupported color space!". ImageMagick
+// reads every one.
 TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -489,7 +749,36 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
                                    "assert cv2.imwrite(sys.argv[2], np.round(s * 255).astype(np.uint8))\n",
                              opencv, opencvRead}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", rgb, logluv}));
+  // A luminance ramp over 256 columns, dark values densest (the curve is
+  // steepest there), with a row above white; tiffcp makes it LogL. Its
+  // reading: tifffile's reading of the float file, and ImageMagick's (its
+  // 16-bit reading of the same floats), each on the default grey's curve
+  // (gamma 2.0). (ImageMagick reads the LogL file itself as its 16-bit
+  // logarithm codes, 127 for black; tifffile does not decode SGILog.)
+  const QString luminance = dir.filePath("luminance.tif"), lumRead = dir.filePath("luminance-read.png"),
+                lumMagick = dir.filePath("luminance-magick.pgm"), lumMagickRead = dir.filePath("luminance-magick.png");
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np, tifffile\n"
+                                   "a = np.zeros((4, 256), np.float32)\n"
+                                   "a[:, :] = (np.arange(256) / 255.0) ** 3\n"
+                                   "a[3, :] = 2.0\na[2, 0:8] = [1e-6, 1e-5, 1e-4, 1e-3, 0.01, 0.1, 0.5, 1]\n"
+                                   "tifffile.imwrite(sys.argv[1], a, photometric='minisblack')\n"
+                                   "b = np.clip(tifffile.imread(sys.argv[1]), 0, 1)\n"
+                                   "from PIL import Image\n"
+                                   "Image.fromarray(np.round(np.sqrt(b) * 255).astype(np.uint8)).save(sys.argv[2])\n",
+                             luminance, lumRead}));
+  ASSERT_TRUE(tool(kMagick, {luminance, "-depth", "16", lumMagick}));
+  ASSERT_TRUE(tool(kPython, {"-c", "import sys, numpy as np\n"
+                                   "from PIL import Image\n"
+                                   "b = np.array(Image.open(sys.argv[1])).astype(np.float64) / 65535\n"
+                                   "Image.fromarray(np.round(np.sqrt(b) * 255).astype(np.uint8)).save(sys.argv[2])\n",
+                             lumMagick, lumMagickRead}));
   ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", grey, logl}));
+  const QString lumLogL = dir.filePath("luminance-logl.tif");
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "sgilog", luminance, lumLogL}));
+  // LogL named over uncompressed floats: no decoder gives it luminance
+  const QString plainLogL = dir.filePath("plain-logl.tif");
+  ASSERT_TRUE(QFile::copy(grey, plainLogL));
+  ASSERT_TRUE(tool(kTiffset, {"-s", "262", "32844", plainLogL}));
   struct Row {
     const char* name;
     QString file;
@@ -502,7 +791,10 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
       {"float grey", grey, 0, "", QString()},
       {"OpenCV's float RGB (LogLuv)", opencv, 0, "", opencvRead},
       {"tiffcp's SGILog RGB (LogLuv)", logluv, 0, "", QString()},
-      {"tiffcp's SGILog grey (LogL)", logl, 3, "LogL (photometric 32844, compression SGILog)", QString()},
+      {"tiffcp's SGILog grey (LogL)", logl, 0, "", QString()},
+      {"tiffcp's SGILog luminance ramp (LogL), as tifffile reads its floats", lumLogL, 0, "", lumRead},
+      {"tiffcp's SGILog luminance ramp (LogL), as ImageMagick reads its floats", lumLogL, 0, "", lumMagickRead},
+      {"LogL without SGILog", plainLogL, 3, "LogL (photometric 32844, compression 1)", QString()},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -525,7 +817,7 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
                                   std::abs(qBlue(a) - qBlue(b))});
           if (d > 1 && worst <= 1)
             ADD_FAILURE() << "at " << x << "," << y << ": " << qRed(a) << " " << qGreen(a) << " " << qBlue(a)
-                          << " where OpenCV reads " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
+                          << " where the outside reading is " << qRed(b) << " " << qGreen(b) << " " << qBlue(b);
           worst = std::max(worst, d);
         }
       EXPECT_LE(worst, 1);

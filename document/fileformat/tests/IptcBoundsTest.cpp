@@ -83,7 +83,9 @@ TEST(IptcBounds, DatasetOf32767BytesIsWrittenWhole)
         buffer.open(QIODevice::ReadWrite);
         TagsFileStruct engine(&buffer, 0x4949);
         engine.WriteIPTC(metadata);
-        const QByteArray out = buffer.data();
+        // (after the character set 1:90, 8 bytes)
+        const QByteArray out = buffer.data().mid(8);
+        EXPECT_EQ(buffer.data().left(8), QByteArray("\x1c\x01\x5a\x00\x03\x1b%G", 8)) << size;
         const int kept = std::min(size, 32767);
         EXPECT_EQ(out.size(), 5 + kept) << size;
         EXPECT_EQ(uchar(out[3]) << 8 | uchar(out[4]), kept) << size;

@@ -73,9 +73,10 @@ TEST(Iptc, RepeatedDatasetIsOneNodeAndWritesBackTheSame)
     auto metadata = shared_ptr<MetaData>(new MetaData);
     NodeContainerToMetaData(metadata, root);
     EXPECT_EQ(metadata->GetSection("IPTC")->GetValue("Keywords").toList().size(), 2);
+    // (written in UTF-8, said first by the character set 1:90)
     int n = 0;
-    EXPECT_EQ(write(metadata, &n), block);
-    EXPECT_EQ(n, block.size());
+    EXPECT_EQ(write(metadata, &n), iptcHex("1C015A00031B2547") + block);
+    EXPECT_EQ(n, 8 + block.size());
 }
 
 TEST(Iptc, CharacterSetDecidesTheDecoding)
@@ -87,6 +88,32 @@ TEST(Iptc, CharacterSetDecidesTheDecoding)
 
     const PContainerNode without = parse(dataset(2, 120, caption));
     EXPECT_EQ(without.GetDataNode("Caption").GetStringValue(0), QString::fromLocal8Bit(caption));
+}
+
+// Texts outside ASCII are written in UTF-8 after 1:90 = ESC % G, whatever
+// character set the block they came from had, and read back the same; one
+// cut at the longest dataset is cut between characters.
+TEST(Iptc, TextsAreWrittenInUtf8AfterTheCharacterSet)
+{
+    const QString cafe = QString::fromUtf8("Caf\xc3\xa9 lens"), city = QString::fromUtf8("Z\xc3\xbcrich");
+    auto metadata = shared_ptr<MetaData>(new MetaData);
+    metadata->rwGetSection("IPTC")->SetValue("Keywords", QVariantList{cafe, city});
+    metadata->rwGetSection("IPTC")->SetValue("Caption", cafe);
+    const QByteArray out = write(metadata);
+    EXPECT_EQ(out, iptcHex("1C015A00031B2547") + dataset(2, 25, cafe.toUtf8()) + dataset(2, 25, city.toUtf8()) +
+                       dataset(2, 120, cafe.toUtf8()));
+    const PContainerNode back = parse(out);
+    EXPECT_EQ(back.GetDataNode("Keywords").GetStringValue(0), cafe);
+    EXPECT_EQ(back.GetDataNode("Keywords").GetStringValue(1), city);
+    EXPECT_EQ(back.GetDataNode("Caption").GetStringValue(0), cafe);
+
+    // 16383 two-byte characters and one more: the cut at 32767 bytes falls
+    // inside the last character, which is left out whole (32766 bytes)
+    auto longText = shared_ptr<MetaData>(new MetaData);
+    longText->rwGetSection("IPTC")->SetValue("Caption", QString(16384, QChar(0xE9)));
+    const QByteArray cut = write(longText);
+    EXPECT_EQ(cut.mid(8, 5), dataset(2, 120, QByteArray(32766, 'x')).left(5));
+    EXPECT_EQ(parse(cut).GetDataNode("Caption").GetStringValue(0), QString(16383, QChar(0xE9)));
 }
 
 TEST(Iptc, DatesTimesVersionsAndUnknowns)
@@ -155,8 +182,14 @@ TEST(Iptc, WriterEdgeCases)
     cased->rwGetSection("IPTC")->SetValue("keywords", QString("x"));
     cased->rwGetSection("IPTC")->SetValue("City", QString(40000, 'c'));
     const QByteArray out = write(cased);
-    EXPECT_EQ(out.size(), 5 + 32767); // "keywords" is not written; the city is cut
-    EXPECT_EQ(out.left(5), iptcHex("1C025A7FFF"));
+    EXPECT_EQ(out.size(), 8 + 5 + 32767); // "keywords" is not written; the city is cut
+    EXPECT_EQ(out.mid(8, 5), iptcHex("1C025A7FFF"));
+
+    // a section of nothing the writer writes gets no block, not even 1:90
+    auto unknown = shared_ptr<MetaData>(new MetaData);
+    unknown->rwGetSection("IPTC")->SetValue("Unknown (131078)", QString("x"));
+    EXPECT_TRUE(write(unknown, &n).isEmpty());
+    EXPECT_EQ(n, 0);
 
     unsigned int id = 7;
     EXPECT_FALSE(GetIPTCId(MetaDataSection::Entry{"CodeCharacterSet", QVariant(), QVariant()}, id));

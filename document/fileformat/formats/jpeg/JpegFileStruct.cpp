@@ -8,6 +8,7 @@
 #include "document/fileformat/FileFormatError.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
+#include "document/fileformat/TagTables.h"
 #include "document/fileformat/TagsFileStruct.h"
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/JpegBands.h"
@@ -505,11 +506,27 @@ bool JpegReader::readMetaData(PContainerNode tree)
                 const double x = xr.GetDoubleValue(0), y = yr.GetDoubleValue(0);
                 // (A term of 0, 5/0 read as an infinity among them, is no
                 // resolution: the one rule of the TIFF reader too.)
+                // (A value of no kept terms is named as the writers store it:
+                // 600 as 600/1.)
                 auto term = [](const PDataNode& n, int i) -> std::uint32_t {
                     const QVariantList terms = n.GetAttribute(TagsFileStruct::kTerms).toList();
-                    return terms.size() > i ? terms[i].toUInt() : 1u;
+                    if (terms.size() > i)
+                        return terms[i].toUInt();
+                    const URational r = FloatToURational(n.GetDoubleValue(0));
+                    return i == 0 ? r.numerator : r.denominator;
                 };
-                if (unit == 2 || unit == 3)
+                // A signed rational below 0 (-300/1, 300/-1) is no resolution
+                // either, said as the TIFF reader says it.
+                for (const PDataNode* n : {&xr, &yr}) {
+                    if ((unit != 2 && unit != 3) || !exifResolutionNotTaken.isEmpty() ||
+                        n->GetAttribute("Type").toInt() != 10)
+                        continue;
+                    const std::int32_t numerator = std::int32_t(term(*n, 0)), denominator = std::int32_t(term(*n, 1));
+                    if (numerator < 0 || denominator < 0)
+                        exifResolutionNotTaken = NegativeResolutionWarning(
+                            n == &xr ? "XResolution" : "YResolution", numerator, denominator, xResolution);
+                }
+                if ((unit == 2 || unit == 3) && exifResolutionNotTaken.isEmpty())
                     exifResolutionNotTaken = ResolutionNotTakenWarning(term(xr, 0), term(xr, 1), term(yr, 0),
                                                                        term(yr, 1), xResolution);
                 if ((unit == 2 || unit == 3) && exifResolutionNotTaken.isEmpty() && x > 0 && y > 0 &&

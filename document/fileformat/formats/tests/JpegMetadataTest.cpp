@@ -481,10 +481,12 @@ TEST(JpegMarkerSizes, IptcResourceOfOddLengthIsPadded)
     auto metadata = shared_ptr<MetaData>(new MetaData);
     metadata->rwGetSection("/IPTC")->SetValue("ObjectName", QString(96, QLatin1Char('n')));
     const QByteArray payload = IptcPayload(metadata);
-    ASSERT_EQ(payload.size(), 128); // 14 + 4 + 2 + 2 + 4 + 101 + 1
-    EXPECT_EQ(payload.left(26), QByteArray("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\x65", 26));
-    EXPECT_EQ(payload.mid(26, 5), QByteArray("\x1c\x02\x05\x00\x60", 5));
-    EXPECT_EQ(payload.at(127), '\0');
+    // (the character set 1:90 = ESC % G, 8 bytes, and the name, 101)
+    ASSERT_EQ(payload.size(), 136); // 14 + 4 + 2 + 2 + 4 + 8 + 101 + 1
+    EXPECT_EQ(payload.left(26), QByteArray("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\x6d", 26));
+    EXPECT_EQ(payload.mid(26, 8), QByteArray("\x1c\x01\x5a\x00\x03\x1b%G", 8));
+    EXPECT_EQ(payload.mid(34, 5), QByteArray("\x1c\x02\x05\x00\x60", 5));
+    EXPECT_EQ(payload.at(135), '\0');
     EXPECT_TRUE(IptcPayload(shared_ptr<MetaData>(new MetaData)).isEmpty());
 }
 

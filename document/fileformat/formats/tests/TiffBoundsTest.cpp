@@ -162,7 +162,8 @@ TEST(TiffBounds, EveryOrientationTurnsSizePlaneAndPreview)
 }
 
 // The resolution pair is taken only whole: both values above zero in inches
-// or centimetres; otherwise both are the screen's, per inch.
+// (also given by no ResolutionUnit) or centimetres; otherwise both are the
+// screen's, per inch.
 TEST(TiffBounds, ResolutionPairIsTakenOnlyWhole)
 {
     QScopedPointer<QTemporaryDir> dir(workDir());
@@ -181,7 +182,9 @@ TEST(TiffBounds, ResolutionPairIsTakenOnlyWhole)
         {RESUNIT_INCH, 300, 0, screen, screen, 2},
         {RESUNIT_INCH, 0, 300, screen, screen, 2},
         {RESUNIT_NONE, 300, 150, screen, screen, 2},
-        {kNoUnit, 300, 150, screen, screen, 2},
+        // (no ResolutionUnit: the format's default, inch)
+        {kNoUnit, 300, 150, 300, 150, 2},
+        {kNoUnit, 300, 0, screen, screen, 2},
     };
     int i = 0;
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 #include "document/fileformat/formats/tiff/TiffResolutions.h"
 
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ReaderLimits.h"
 
 #include <QCoreApplication>
@@ -637,9 +638,27 @@ ColorSpace TiffFileStruct::GetColorSpace()
             return DataStorage::csRGB;
         }
         return DataStorage::csNone;
+    case PHOTOMETRIC_LOGL:
+        // ... and its luminance alone into linear luminance floats (one
+        // 32-bit sample), made grey on the grey profile's curve
+        if (compression == COMPRESSION_SGILOG) {
+            TIFFSetField(m_tif, TIFFTAG_SGILOGDATAFMT, SGILOGDATAFMT_FLOAT);
+            return DataStorage::csGray;
+        }
+        return DataStorage::csNone;
     default:
         return DataStorage::csNone;
     }
+}
+
+ProfilePtr TiffFileStruct::LogLProfile() const
+{
+    ImageInfoStruct info;
+    info.colorModel = int(DataStorage::csGray);
+    const QByteArray icc = ICCProfileBytes();
+    if (!icc.isEmpty())
+        info.iccProfiles.push_back(icc);
+    return ImageProfile(info);
 }
 
 unsigned short TiffFileStruct::GetResolution()
@@ -651,8 +670,12 @@ unsigned short TiffFileStruct::GetResolution()
     resolutionUnit = RESUNIT_INCH;
     std::uint16_t unit = 0;
     float x = 0, y = 0;
+    // A directory without ResolutionUnit gives its resolutions in inches,
+    // the format's default unit (libtiff's TIFFGetFieldDefaulted and
+    // ImageMagick read XResolution 300 alone as 300 per inch). A stored unit
+    // libtiff refused ("Bad value") is found and said below.
     if (TIFFGetField(m_tif, TIFFTAG_RESOLUTIONUNIT, &unit) != 1)
-        unit = 0;
+        unit = RESUNIT_INCH;
     if (TIFFGetField(m_tif, TIFFTAG_XRESOLUTION, &x) != 1)
         x = 0;
     if (TIFFGetField(m_tif, TIFFTAG_YRESOLUTION, &y) != 1)
@@ -817,14 +840,32 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     const tmsize_t line = TIFFScanlineSize(m_tif);
     const tmsize_t size = TIFFStripSize(m_tif);
     if (!upsampled && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
+        // The rule of whole strips (DecodedAsFarAsItWent) row by row: a row
+        // whose codec failed with warnings and no error, in a strip lying
+        // wholly inside the file, is kept as far as decoded, the rest of it
+        // and the strip's later rows 0.
+        const std::uint32_t strip = TIFFComputeStrip(m_tif, row, sample);
+        const std::uint64_t directory = TIFFCurrentDirOffset(m_tif);
+        if (line > 0)
+            std::memset(buffer, 0, std::size_t(line));
+        if (m_rowsStopped && m_rowsStoppedStrip == strip && m_rowsStoppedDirectory == directory &&
+            row > m_rowsStoppedRow)
+            return;
         m_error.clear();
+        const int warnedBefore = m_dataWarnings;
         bool read = false;
         {
             const DataRead marked(m_readingData);
             read = TIFFReadScanline(m_tif, buffer, row, sample) >= 0;
         }
-        if (!read)
-            RefuseFailedRead(TIFFComputeStrip(m_tif, row, sample), false);
+        if (!read && !DecodedAsFarAsItWent(strip, warnedBefore))
+            RefuseFailedRead(strip, false);
+        if (!read) {
+            m_rowsStopped = true;
+            m_rowsStoppedStrip = strip;
+            m_rowsStoppedDirectory = directory;
+            m_rowsStoppedRow = row;
+        }
         return;
     }
     std::uint32_t rowsPerStrip = 0;

@@ -122,9 +122,14 @@ public:
     // Gray, RGB (also palette and JPEG-compressed YCbCr, for which libtiff's
     // JPEG colour mode is switched to RGB), CMYK, Lab, or csNone.
     ColorSpace GetColorSpace();
+    // The profile a LogL picture (SGILog's luminance alone) of the current
+    // directory is read with: its own grey profile, else the default grey
+    // (ImageProfile's rule); its curve makes the luminance grey.
+    ProfilePtr LogLProfile() const;
     // Sets the resolution fields from the file (ResolutionUnit 2 or 3 with
-    // both resolutions > 0), else from the screen resolution per inch; returns
-    // the file's unit (0 when absent).
+    // both resolutions > 0; no ResolutionUnit is 2, inch, the format's
+    // default), else from the screen resolution per inch; returns the file's
+    // unit (2, the default, also when absent or when libtiff refused it).
     unsigned short GetResolution();
     // After GetResolution: why the file's resolution was not taken when its
     // XResolution or YResolution holds a numerator or a denominator of 0
@@ -289,6 +294,13 @@ private:
     std::uint64_t m_stripDirectory = 0;
     std::vector<unsigned char> m_strip;
     bool m_stripValid = false;
+    // A strip read row by row (larger than kMaxStripBuffer) whose codec
+    // stopped at a row: its strip, directory and that row; the strip's later
+    // rows are 0.
+    bool m_rowsStopped = false;
+    std::uint32_t m_rowsStoppedStrip = 0;
+    std::uint64_t m_rowsStoppedDirectory = 0;
+    std::uint32_t m_rowsStoppedRow = 0;
     // The libtiff handle: closed by its owner on every path, also when a
     // constructor refuses the file after opening it. Declared last, so that
     // it is closed first, while the members libtiff's callbacks touch are

@@ -6,8 +6,12 @@
 
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
 
+#include "cmm/ICCTypes.h"
+#include "cmm/cGammaTable.h"
+#include "cmm/cShaperChain.h"
 #include "datastorage/PixelExchange.h"
 #include "document/fileformat/raw/CameraSensor.h"
+#include "document/fileformat/FileProfile.h"
 #include "document/fileformat/ProgressHelper.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/samples/LoadArray.h"
@@ -182,6 +186,47 @@ bool logLuv(TIFF* tif)
 {
     std::uint16_t photometric = 0;
     return TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGLUV;
+}
+
+bool logL(TIFF* tif)
+{
+    std::uint16_t photometric = 0;
+    return TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGL;
+}
+
+// Linear luminance floats (SGILog's LogL as libtiff decodes it, Y 1 the
+// white of the picture's range) made grey on the curve of `profile`, the
+// profile the picture is read with (the default grey's, gamma 2.0, for a
+// file without its own): the curve reversed in double precision. Held to
+// 0..1 as the planes' floats are (a luminance above the white is white), as
+// LogLuv's colours. A profile without a grey curve leaves the default
+// grey's.
+void luminanceToGrey(PixelPlane& plane, const ProfilePtr& profile)
+{
+    if (plane.width() <= 0 || plane.channelType(DataStorage::chGray) != DataStorage::ChannelType_float)
+        return;
+    const CMM::cGammaTable* curve = profile ? profile->Tag<CMM::cGammaTable>(CMM::icSigGrayTRCTag) : nullptr;
+    if (!curve) {
+        const ProfilePtr grey = DefaultProfile(DataStorage::csGray);
+        curve = grey ? grey->Tag<CMM::cGammaTable>(CMM::icSigGrayTRCTag) : nullptr;
+    }
+    if (!curve)
+        return;
+    const bool parametric = curve->IsParametricIntact();
+    const DataStorage::PixelFormat pf = plane.pixelFormat(DataStorage::cfColor);
+    const int band = 64;
+    std::vector<float> rows(std::size_t(plane.width()) * band);
+    for (int y = 0; y < plane.height(); y += band) {
+        const IRect rect(0, y, plane.width(), std::min(plane.height(), y + band));
+        const unsigned stride = unsigned(std::size_t(plane.width()) * sizeof(float));
+        DataStorage::getData(plane, rect, rows.data(), stride, pf);
+        const std::size_t pixels = std::size_t(plane.width()) * std::size_t(rect.bottom - rect.top);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const double v = rows[i];
+            rows[i] = !(v > 0) ? 0.0f : v >= 1 ? 1.0f : float(CMM::CurveInverse(*curve, parametric, v));
+        }
+        DataStorage::setData(plane, rect, rows.data(), stride, pf);
+    }
 }
 
 } // namespace
@@ -620,10 +665,13 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
     // SGILog's logarithmic luminance with chromaticity (LogLuv, the float
     // TIFF OpenCV writes) is decoded by libtiff into CIE XYZ floats, which
-    // are read as sRGB (see GetColorSpace and xyzToSrgb). Its luminance
-    // alone (LogL) holds a Y no grey of the planes takes: refused by name.
+    // are read as sRGB (see GetColorSpace and xyzToSrgb); its luminance
+    // alone (LogL) into linear luminance floats, read as grey on the grey
+    // profile's curve (luminanceToGrey). LogL of another compression, which
+    // libtiff has no decoder of into luminance, is refused by name.
     std::uint16_t photometric = 0;
-    if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGL)
+    if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGL &&
+        compression != COMPRESSION_SGILOG)
         throw FileFormatError(
             ErrorKind::Unsupported,
             tr("Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this "
@@ -660,6 +708,11 @@ void TiffFileStruct::ReadImage(PixelPlane& image, PixelPlane& preview, unsigned 
         xyzToSrgb(image);
         xyzToSrgb(preview);
     }
+    if (logL(m_tif)) {
+        const ProfilePtr profile = LogLProfile();
+        luminanceToGrey(image, profile);
+        luminanceToGrey(preview, profile);
+    }
     CameraSensor::Rotate(image, orientation);
     CameraSensor::Rotate(preview, orientation);
 }
@@ -682,6 +735,8 @@ void TiffFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor, unsigne
     StraightenAssociatedAlpha(cs, plane);
     if (logLuv(m_tif))
         xyzToSrgb(plane);
+    if (logL(m_tif))
+        luminanceToGrey(plane, LogLProfile());
     CameraSensor::Rotate(plane, orientation);
 }
 
