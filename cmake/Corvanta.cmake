@@ -94,6 +94,8 @@ function(_corvanta_guard_temp)
     # also under nohup or as a background job (cmake/TestChildSignals.cpp).
     target_sources(${_t} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/TestTempGuard.cpp
                                  ${PROJECT_SOURCE_DIR}/cmake/TestChildSignals.cpp)
+    # The temporary and runtime folders by the rule of platform/Places.h.
+    target_link_libraries(${_t} PRIVATE platform)
   endforeach()
   set_property(GLOBAL PROPERTY CORVANTA_TEMP_GUARDED ${_programs})
 endfunction()
@@ -102,9 +104,12 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _corvanta_guard_temp)
 # corvanta_bench(<name> SOURCES ... [DEPS ...])
 function(corvanta_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # Every benchmark settles the variables that name a place before main
+  # (bench/BenchPlaces.cpp), so QDir::temp() and the tools it starts see
+  # them by the rule of platform/Places.h.
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/BenchPlaces.cpp)
   target_compile_options(${name} PRIVATE ${CORVANTA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform benchmark::benchmark Threads::Threads)
 endfunction()
 
 # ---- Precompiled headers (CORVANTA_PCH, docs/build.md) ----

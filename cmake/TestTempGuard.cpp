@@ -5,7 +5,8 @@
 //
 // Before any other static object of the program is made, the process gets a
 // folder of its own, `corvanta-test-<program>-XXXXXX` in the temporary folder
-// it was given (TMPDIR, or /tmp when that is unset or empty), and TMPDIR
+// it was given (TMPDIR by the rule of platform/Places.h: /tmp when it is
+// unset, empty or blank, and, said, when it is no absolute folder), and TMPDIR
 // names its `tmp`: every temporary file the program and the children it
 // starts make through TMPDIR (QDir::tempPath, QTemporaryFile, QTemporaryDir,
 // std::filesystem::temp_directory_path, mkstemp on a path built from it)
@@ -14,8 +15,8 @@
 // error, removed with the folder, and the program ends with status 1, so the
 // run, or the listing of ctest's discovery, fails.
 //
-// A process without a runtime folder (XDG_RUNTIME_DIR unset or empty, as
-// in CI) gets the folder's `run`, private to the user: Qt would otherwise
+// A process without a runtime folder (XDG_RUNTIME_DIR unset, empty or blank,
+// as in CI, or not an absolute folder, said) gets the folder's `run`, private to the user: Qt would otherwise
 // make `runtime-<user>` in the temporary folder and leave it, and our
 // channel would fall back on a folder in /tmp that outlives the run. What
 // is left there is not counted (the tests of the channel look at their own
@@ -29,6 +30,8 @@
 // temporary folder of its own and removes it (base/tests/DeathTestChildren.h
 // for death tests). A process killed before it ends leaves its folder, which
 // scripts/test.sh finds in the folder it gave the whole run.
+#include "platform/Places.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,9 +58,12 @@ class TempFolderLeftEmpty {
 public:
   TempFolderLeftEmpty() {
     if (std::getenv("CORVANTA_TEST_TEMP_FOLDER")) return;  // a child of a test program
-    const char* given = std::getenv("TMPDIR");
-    std::string name = (given && *given ? std::string(given) : std::string("/tmp")) + "/corvanta-test-" +
-                       programName() + "-XXXXXX";
+    // The temporary folder by the one rule for the variables that name a
+    // place (platform/Places.h): empty or blank is unset, a value that is
+    // not an absolute folder gives the default, said.
+    const Nuvel::Places::Place given = Nuvel::Places::place(Nuvel::Places::PlaceVariable::TempDir);
+    if (given.said()) std::fprintf(stderr, "test program: %s\n", Nuvel::Places::placeNote(given).c_str());
+    std::string name = given.value + "/corvanta-test-" + programName() + "-XXXXXX";
     if (!::mkdtemp(&name[0])) {
       std::fprintf(stderr, "test program: no temporary folder of its own in %s: %s\n", name.c_str(),
                    std::strerror(errno));
@@ -70,9 +76,12 @@ public:
       std::fprintf(stderr, "test program: cannot make %s: %s\n", temp_.c_str(), std::strerror(errno));
       std::_Exit(1);
     }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) {
+    const Nuvel::Places::Place runtime = Nuvel::Places::place(Nuvel::Places::PlaceVariable::RuntimeDir);
+    if (runtime.verdict != Nuvel::Places::PlaceVerdict::Taken) {
       const std::string run = folder_ + "/run";
+      if (runtime.said())
+        std::fprintf(stderr, "test program: XDG_RUNTIME_DIR=\"%s\" names no absolute folder: %s is used instead\n",
+                     runtime.given.c_str(), run.c_str());
       if (::mkdir(run.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     }
     ::setenv("TMPDIR", temp_.c_str(), 1);

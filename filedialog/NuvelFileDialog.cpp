@@ -586,28 +586,10 @@ void NuvelFileDialog::OnAttention(int lost)
         ui->labelAttention->hide();
         return;
     }
-    struct Name {
-        int bit;
-        const char* text;
-    };
-    const Name names[] = {{lfAlpha, "Transparency"},
-                          {lfProfile, "Profile"},
-                          {lfExif, "EXIF/IPTC"},
-                          {lfLayers, "Layers"},
-                          {lfColorSpace, "Color Space"},
-                          {lfBitDepth, "Bit Depth"},
-                          {lfNuvelSpecific, "Nuvel Info"},
-                          {lfLayerContent, "Layer Content"},
-                          {lfLayerEffects, "Layer Effects"},
-                          {lfBlendChannels, "Blocked Transparency"},
-                          {lfSelections, "Selections"},
-                          {lfTextFormatting, "Text Formatting"},
-                          {lfMetadataParts, "Metadata Parts"},
-                          {lfEditingState, "Editing State"}};
     QStringList parts;
-    for (const Name& n : names)
-        if (lost & n.bit)
-            parts.append(FormatText(n.text, "Attention"));
+    for (const LostFeatureText& row : kLostFeatureTexts)
+        if (lost & row.bit)
+            parts.append(QCoreApplication::translate(kLostFeaturesContext, row.shortName.text, row.shortName.comment));
     ui->labelAttention->setText(
         QCoreApplication::translate("FileFormat", "Attention! Lost data:", "Attention") + QStringLiteral(" ")
         + parts.join(QStringLiteral(", ")));

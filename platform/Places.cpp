@@ -129,6 +129,23 @@ Place place(PlaceVariable variable)
 
 std::string placePath(PlaceVariable variable) { return place(variable).value; }
 
+std::string placeNote(Place const& p)
+{
+    if (!p.said())
+        return std::string();
+    std::string const head = std::string(definition(p.variable).name) + "=\"" + p.given + "\" ";
+    if (p.value.empty())
+        return head + "is not an absolute folder: it is not used";
+    switch (p.verdict) {
+    case PlaceVerdict::Relative:
+        return head + "is not an absolute path: " + p.value + " is used instead";
+    case PlaceVerdict::Dropped:
+        return head + "holds entries that are not absolute paths: " + p.value + " is used instead";
+    default:
+        return head + "names no folder: " + p.value + " is used instead";
+    }
+}
+
 std::vector<Place> settlePlaceVariables()
 {
     std::vector<Place> notes;

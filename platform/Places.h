@@ -93,6 +93,11 @@ std::string placePath(PlaceVariable variable);
 // absolute path of a folder or of nothing yet; else "".
 std::string accountHome();
 
+// The line a program without translations (a test program, a benchmark)
+// says for a value not taken, in the host's words: `TMPDIR="rel" is not an
+// absolute path: /tmp is used instead`; "" when there is nothing to say.
+std::string placeNote(Place const& place);
+
 // Writes each place variable back into the environment as the rule gives it
 // (a value not taken is replaced by its default, or unset where there is
 // none), so that whatever reads the environment itself afterwards (Qt's

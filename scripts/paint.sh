@@ -400,13 +400,24 @@ fi
 # The build: when it is there, ninja alone decides (quickly) whether
 # anything changed; the first time the packages are installed and the build
 # configured, saying so.
-# An empty BUILD_DIR is one not set (as the system takes an empty TMPDIR);
-# one of blanks alone names no folder of the user's.
+# An empty BUILD_DIR is one not set (as an empty TMPDIR is); one of blanks
+# alone names no folder of the user's.
 [ -z "${BUILD_DIR:-}" ] || [[ "$BUILD_DIR" =~ [^[:space:]] ]] ||
   usage "BUILD_DIR names no folder: it is only blanks (leave it unset or empty for $here/build-release)"
-# So does TMPDIR, where the working folder and a build log go.
-[ -z "${TMPDIR:-}" ] || [[ "$TMPDIR" =~ [^[:space:]] ]] ||
-  usage "TMPDIR names no folder: it is only blanks (leave it unset or empty for /tmp)"
+# TMPDIR, where the working folder and a build log go, is read by the rule
+# corvanta-host reads the variables that name a place by (docs/places.md):
+# empty or blanks alone is unset (/tmp, unsaid); a value that is not an
+# absolute path, or that names no folder, is not taken: /tmp, said as the
+# host says it. The settled value is what mktemp and the host then see.
+if [[ ! "${TMPDIR:-}" =~ [^[:space:]] ]]; then
+  unset TMPDIR
+elif [ "${TMPDIR:0:1}" != / ]; then
+  echo "paint.sh: TMPDIR=\"$TMPDIR\" is not an absolute path: /tmp is used instead" >&2
+  export TMPDIR=/tmp
+elif [ ! -d "$TMPDIR" ]; then
+  echo "paint.sh: TMPDIR=\"$TMPDIR\" names no folder: /tmp is used instead" >&2
+  export TMPDIR=/tmp
+fi
 build=${BUILD_DIR:-$here/build-release}
 # The plug-in finds its program through absolute paths: a relative build
 # folder is taken from the current folder.

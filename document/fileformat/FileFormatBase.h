@@ -25,6 +25,7 @@
 #include "document/fileformat/FileFormatError.h"
 
 #include <QFlags>
+#include <QtGlobal>
 #include <QImage>
 #include <QStringList>
 #include <QPointer>
@@ -67,42 +68,88 @@ enum eBaseCaps {
 };
 using BaseCapsFlags = QFlags<eBaseCaps>;
 
-// What a save in a format would lose.
+// What a save in a format would lose: one row a feature, its bit, its short
+// name in the file dialog's warning row ("Attention! Lost data: ..."), and
+// its words in the save dialog's line ("Saving in this format loses: ...").
+// The enum, both dialogs and the catalogue test read this list; lupdate finds
+// its texts here (context "LostFeatures"), so a feature is added with both
+// texts and their translations in the eight catalogues.
+//   lfLayerContent: layers the format keeps only in part: adjustments it
+//     cannot store, painting and vector layers (their pixels, or an empty
+//     layer with the name, blend mode, opacity, visibility and mask).
+//   lfLayerEffects: layer effects (layer styles) of layers and groups.
+//   lfBlendChannels: blend channels the format cannot block: a layer's
+//     blocked Alpha.
+//   lfSelections: the document's selections.
+//   lfTextFormatting: text formatting the format's text layers lack
+//     (overline, word spacing, indent levels, right-to-left paragraphs, a
+//     text resolution other than the document's), and texts without
+//     characters (kept as their pixels).
+//   lfMetadataParts: part of the metadata: values the format does not hold
+//     (a section it has no place for, a tag it does not write, a value of a
+//     type its field does not keep), while the rest of the metadata is
+//     written.
+//   lfEditingState: what the user was editing: the active layer's mask
+//     (rather than its pixels), the selected layer effects, the order in
+//     which several layers were made active (files keep them from the bottom
+//     up). No layered format stores it.
+#define CORVANTA_LOST_FEATURES(X) \
+    X(lfAlpha, 2, QT_TRANSLATE_NOOP3("LostFeatures", "Transparency", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Transparency")) \
+    X(lfProfile, 4, QT_TRANSLATE_NOOP3("LostFeatures", "Profile", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Colour profile")) \
+    X(lfExif, 8, QT_TRANSLATE_NOOP3("LostFeatures", "EXIF/IPTC", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "EXIF, IPTC and XMP metadata")) \
+    X(lfNuvelSpecific, 16, QT_TRANSLATE_NOOP3("LostFeatures", "Nuvel Info", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Program-specific data")) \
+    X(lfSnapshots, 32, QT_TRANSLATE_NOOP3("LostFeatures", "Snapshots", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Snapshots")) \
+    X(lfLayers, 64, QT_TRANSLATE_NOOP3("LostFeatures", "Layers", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Layers")) \
+    X(lfColorSpace, 128, QT_TRANSLATE_NOOP3("LostFeatures", "Color Space", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "The colour space changes")) \
+    X(lfBitDepth, 256, QT_TRANSLATE_NOOP3("LostFeatures", "Bit Depth", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "The bit depth changes")) \
+    X(lfLayerContent, 512, QT_TRANSLATE_NOOP3("LostFeatures", "Layer Content", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Adjustment, painting and vector layers (kept as pixels or empty layers)")) \
+    X(lfLayerEffects, 1024, QT_TRANSLATE_NOOP3("LostFeatures", "Layer Effects", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Layer effects")) \
+    X(lfBlendChannels, 2048, QT_TRANSLATE_NOOP3("LostFeatures", "Blocked Transparency", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Blocked transparency of layers")) \
+    X(lfSelections, 4096, QT_TRANSLATE_NOOP3("LostFeatures", "Selections", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Selections")) \
+    X(lfTextFormatting, 8192, QT_TRANSLATE_NOOP3("LostFeatures", "Text Formatting", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Text formatting (overline, word spacing, empty texts, a text resolution " \
+                                        "other than the document's)")) \
+    X(lfMetadataParts, 16384, QT_TRANSLATE_NOOP3("LostFeatures", "Metadata Parts", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "Part of the metadata (values the format does not hold)")) \
+    X(lfEditingState, 32768, QT_TRANSLATE_NOOP3("LostFeatures", "Editing State", "Attention"), \
+      QT_TRANSLATE_NOOP("LostFeatures", "The edited mask and the selected layer effects"))
+
 enum eLostFeatures {
-    lfAlpha = 2,
-    lfProfile = 4,
-    lfExif = 8,
-    lfNuvelSpecific = 16,
-    lfSnapshots = 32,
-    lfLayers = 64,
-    lfColorSpace = 128,
-    lfBitDepth = 256,
-    // Layers the format keeps only in part: adjustments it cannot store,
-    // painting and vector layers (their pixels, or an empty layer with the
-    // name, blend mode, opacity, visibility and mask).
-    lfLayerContent = 512,
-    // Layer effects (layer styles) of layers and groups.
-    lfLayerEffects = 1024,
-    // Blend channels the format cannot block: a layer's blocked Alpha.
-    lfBlendChannels = 2048,
-    // The document's selections.
-    lfSelections = 4096,
-    // Text formatting the format's text layers lack (overline, word
-    // spacing, indent levels, right-to-left paragraphs, a text resolution
-    // other than the document's), and texts
-    // without characters (kept as their pixels).
-    lfTextFormatting = 8192,
-    // Part of the metadata: values the format does not hold (a section it
-    // has no place for, a tag it does not write, a value of a type its
-    // field does not keep), while the rest of the metadata is written.
-    lfMetadataParts = 16384,
-    // What the user was editing: the active layer's mask (rather than its
-    // pixels), the selected layer effects, the order in which several
-    // layers were made active (files keep them from the bottom up). No
-    // layered format stores it.
-    lfEditingState = 32768,
+#define CORVANTA_LOST_FEATURE_BIT(name, bit, shortName, words) name = bit,
+    CORVANTA_LOST_FEATURES(CORVANTA_LOST_FEATURE_BIT)
+#undef CORVANTA_LOST_FEATURE_BIT
 };
 using LostFeaturesFlags = QFlags<eLostFeatures>;
+
+// One row of CORVANTA_LOST_FEATURES: translate the short name with
+// QCoreApplication::translate(kLostFeaturesContext, shortName.text,
+// shortName.comment) and the words with (kLostFeaturesContext, words).
+struct LostFeatureText {
+    eLostFeatures bit;
+    struct {
+        const char* text;
+        const char* comment;
+    } shortName;
+    const char* words;
+};
+constexpr const char kLostFeaturesContext[] = "LostFeatures";
+constexpr LostFeatureText kLostFeatureTexts[] = {
+#define CORVANTA_LOST_FEATURE_TEXT(name, bit, shortName, words) {name, shortName, words},
+    CORVANTA_LOST_FEATURES(CORVANTA_LOST_FEATURE_TEXT)
+#undef CORVANTA_LOST_FEATURE_TEXT
+};
 
 // lcTextLayers: PSD text layers are read and written with their editable
 // text (type-tool data), not as pixels alone.

@@ -9,6 +9,7 @@
 #include "filedialog/NuvelFileDialog.h"
 #include "filedialog/ThumbView.h"
 #include "filedialog/tests/FileDialogTestSupport.h"
+#include "document/fileformat/FileFormatBase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QSplitter>
+#include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <QTest>
@@ -244,9 +247,10 @@ TEST_F(WindowFixture, WarningRowNamesTheLostFeaturesInItsOrder)
     const Case cases[] = {
         {2, "Attention! Lost data: Transparency"},
         {2 | 4 | 8 | 16 | 64 | 128 | 256,
-         "Attention! Lost data: Transparency, Profile, EXIF/IPTC, Layers, Color Space, Bit Depth, Nuvel Info"},
+         "Attention! Lost data: Transparency, Profile, EXIF/IPTC, Nuvel Info, Layers, Color Space, Bit Depth"},
         {16 | 4, "Attention! Lost data: Profile, Nuvel Info"},
-        {1 | 32, "Attention! Lost data: "},
+        {1 | 32, "Attention! Lost data: Snapshots"},
+        {1 | 65536, "Attention! Lost data: "},
     };
     for (const Case& c : cases) {
         d.OnAttention(c.lost);
@@ -257,6 +261,42 @@ TEST_F(WindowFixture, WarningRowNamesTheLostFeaturesInItsOrder)
     d.OnAttention(0);
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(icon->isVisible());
+    d.hide();
+}
+
+// Every lost feature of the list alone shows its own short name, asked of
+// the catalogues in the list's context with its comment; all of them come in
+// the list's order.
+TEST_F(WindowFixture, WarningRowNamesEveryLostFeatureOfTheListThroughItsCatalogue)
+{
+    struct Marking : QTranslator {
+        QString translate(const char* context, const char* source, const char* comment, int) const override
+        {
+            if (QLatin1String(context) != QLatin1String(Nuvel::Document::FileFormat::kLostFeaturesContext))
+                return QString();
+            return QStringLiteral("<%1|%2>").arg(QString::fromUtf8(source), QString::fromUtf8(comment));
+        }
+        bool isEmpty() const override { return false; }
+    } marking;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&marking));
+    NuvelFileDialog& d = Dialog();
+    d.show();
+    auto* label = d.findChild<QLabel*>(QStringLiteral("labelAttention"));
+    int all = 0;
+    QStringList names;
+    for (const auto& row : Nuvel::Document::FileFormat::kLostFeatureTexts) {
+        SCOPED_TRACE(row.words);
+        const QString name = QStringLiteral("<%1|%2>").arg(QString::fromUtf8(row.shortName.text),
+                                                           QString::fromUtf8(row.shortName.comment));
+        d.OnAttention(row.bit);
+        EXPECT_EQ(label->text().toStdString(), (QStringLiteral("Attention! Lost data: ") + name).toStdString());
+        all |= row.bit;
+        names << name;
+    }
+    d.OnAttention(all);
+    EXPECT_EQ(label->text().toStdString(),
+              (QStringLiteral("Attention! Lost data: ") + names.join(QStringLiteral(", "))).toStdString());
+    QCoreApplication::removeTranslator(&marking);
     d.hide();
 }
 

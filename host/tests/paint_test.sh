@@ -76,6 +76,7 @@ cat >"\$b/bin/corvanta-host" <<'INNER'
 #!/bin/bash
 printf '%s\n' "\$@" >"\$FAKE_LOG.args"
 printf '%s' "\${CORVANTA_MAX_MEGAPIXELS-unset}" >"\$FAKE_LOG.mp"
+prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && printf '%s|%s\\n' "\${TMPDIR-unset}" "\$a" >"\$FAKE_LOG.tmpdir"; prev=\$a; done
 prev=""; for a in "\$@"; do [ "\$prev" = --descriptor ] && cp "\$a" "\$FAKE_LOG.action"; prev=\$a; done
 n=\$#; out=\${!n}; m=\$((n - 1)); in=\${!m}
 printf '%s' "\$out" >"\$FAKE_LOG.out"
@@ -224,13 +225,41 @@ status=0
 err=$(cat "$tmp/err")
 expect "a blank BUILD_DIR" 2 "paint.sh: BUILD_DIR names no folder: it is only blanks"
 [ ! -e "$work/  " ] || { bad "a blank BUILD_DIR: a folder of blanks was made"; rm -rf "$work/  "; }
-# So does a TMPDIR of blanks, where the working folder would go: said as
-# such, not as a folder of no name that cannot be written.
-status=0
-(cd "$work" && TMPDIR=" " BUILD_DIR=$nobuild bash "$paint" photo.png o.png) >"$tmp/out" 2>"$tmp/err" || status=$?
-err=$(cat "$tmp/err")
-expect "a blank TMPDIR" 2 "paint.sh: TMPDIR names no folder: it is only blanks (leave it unset or empty for /tmp)"
-[ ! -e "$nobuild" ] || { bad "a blank TMPDIR: the build folder was made"; rm -rf "$nobuild"; }
+# TMPDIR, where the working folder goes, by the rule corvanta-host reads the
+# variables that name a place by (platform/Places.h, whose list gives the
+# default): empty or blank is unset, unsaid; a relative path (even of a
+# folder there) or an absolute one of no folder (a file, nothing) is not
+# taken: the default, said once, by paint.sh, as the host says it; the host
+# gets the settled value. A folder is taken as it is.
+tmpDefault=$(sed -n 's/.*X(TempDir, "TMPDIR", Temporary, "\([^"]*\)").*/\1/p' "$src/platform/Places.h")
+[ -n "$tmpDefault" ] || bad "TMPDIR's default is not found in platform/Places.h"
+mkdir -p "$work/rel" "$tmp/tmpdir"
+: >"$tmp/tmpfile"
+while IFS='|' read -r name given used said; do
+  rm -f "$FAKE_LOG.tmpdir"
+  TMPDIR=$given run "$fake" photo.png o.png
+  expect "TMPDIR $name" 0 "$said"
+  [ -n "$said" ] || ! grep -q TMPDIR "$tmp/err" || bad "TMPDIR $name: said: $err"
+  [ "$(grep -c TMPDIR "$tmp/err")" -le 1 ] || bad "TMPDIR $name: said more than once: $err"
+  IFS='|' read -r hostTemp hostAction <"$FAKE_LOG.tmpdir" || bad "TMPDIR $name: the host did not run"
+  [ "$hostTemp" = "$used" ] || bad "TMPDIR $name: the host got TMPDIR=$hostTemp, not $used"
+  case "$hostAction" in "${used/#unset/$tmpDefault}"/tmp.*/action.txt) ;;
+    *) bad "TMPDIR $name: the working folder is not in ${used/#unset/$tmpDefault}: $hostAction" ;; esac
+  [ -z "$(ls -A "$work/rel")" ] || { bad "TMPDIR $name: the relative folder was used"; rm -rf "${work:?}/rel/"*; }
+done <<EOF
+empty||unset|
+blank| |unset|
+blanks and a tab| 	 |unset|
+relative|rel|$tmpDefault|paint.sh: TMPDIR="rel" is not an absolute path: $tmpDefault is used instead
+dot|.|$tmpDefault|paint.sh: TMPDIR="." is not an absolute path: $tmpDefault is used instead
+leading blank| $tmp/tmpdir|$tmpDefault|paint.sh: TMPDIR=" $tmp/tmpdir" is not an absolute path: $tmpDefault is used instead
+a file|$tmp/tmpfile|$tmpDefault|paint.sh: TMPDIR="$tmp/tmpfile" names no folder: $tmpDefault is used instead
+nothing there|$tmp/missing|$tmpDefault|paint.sh: TMPDIR="$tmp/missing" names no folder: $tmpDefault is used instead
+a folder|$tmp/tmpdir|$tmp/tmpdir|
+EOF
+[ ! -e "$tmp/missing" ] || bad "TMPDIR nothing there: it was made"
+[ -z "$(ls -A "$tmp/tmpdir")" ] || bad "TMPDIR a folder: the working folder was left"
+rm -rf "$work/rel" "$tmp/tmpdir" "$tmp/tmpfile"
 
 # A folder the painting cannot go into is refused with the system's reason,
 # before the build. root may write into any folder of a writable file

@@ -204,3 +204,147 @@ TEST(PlacesList, DefaultsAreTheXdgDocumentsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The line a program without translations says, for each verdict.
+TEST_F(PlacesRule, TheNoteSaysTheValueGivenAndThePlaceUsed)
+{
+    struct Case {
+        PlaceVariable variable;
+        char const* value;  // nullptr: unset
+        std::string note;
+    };
+    std::string const missing = folder_ + "/missing";
+    Case const cases[] = {
+        {PlaceVariable::TempDir, nullptr, ""},
+        {PlaceVariable::TempDir, " ", ""},
+        {PlaceVariable::TempDir, folder_.c_str(), ""},
+        {PlaceVariable::TempDir, "rel", "TMPDIR=\"rel\" is not an absolute path: /tmp is used instead"},
+        {PlaceVariable::TempDir, file_.c_str(), "TMPDIR=\"" + file_ + "\" names no folder: /tmp is used instead"},
+        {PlaceVariable::TempDir, missing.c_str(),
+         "TMPDIR=\"" + missing + "\" names no folder: /tmp is used instead"},
+        {PlaceVariable::RuntimeDir, "rel", "XDG_RUNTIME_DIR=\"rel\" is not an absolute folder: it is not used"},
+        {PlaceVariable::ConfigDirs, "/a:b", "XDG_CONFIG_DIRS=\"/a:b\" holds entries that are not absolute paths: /a "
+                                            "is used instead"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(definition(c.variable).name) + "=" + (c.value ? c.value : "(unset)"));
+        if (c.value)
+            ::setenv(definition(c.variable).name, c.value, 1);
+        else
+            ::unsetenv(definition(c.variable).name);
+        EXPECT_EQ(placeNote(place(c.variable)), c.note);
+    }
+}
+
+// Not a test of its own: run by the next test as a test program started
+// with the values tried, it prints the folders its guard gave it.
+TEST(DISABLED_TempGuardChild, PrintsItsFolders)
+{
+    char const* tmp = std::getenv("TMPDIR");
+    char const* run = std::getenv("XDG_RUNTIME_DIR");
+    std::printf("TMPDIR=%s\nXDG_RUNTIME_DIR=%s\n", tmp ? tmp : "(unset)", run ? run : "(unset)");
+}
+
+std::string readAll(std::string const& path)
+{
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// The guard of every test program (cmake/TestTempGuard.cpp) takes TMPDIR and
+// XDG_RUNTIME_DIR by the rule: a test program started with each value gets
+// its folder in the place the rule gives (TMPDIR's default from the list),
+// says the values not taken, and makes nothing in the working folder.
+TEST_F(PlacesRule, TheTestProgramsGuardTakesTheTemporaryFolderByTheRule)
+{
+    char self[4096];
+    ssize_t const n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = '\0';
+    std::string const fallback = definition(PlaceVariable::TempDir).fallback;
+    std::string const cwd = folder_ + "/cwd";
+    ASSERT_EQ(::mkdir(cwd.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((cwd + "/rel").c_str(), 0700), 0);
+    std::string const given = folder_ + "/given";
+    ASSERT_EQ(::mkdir(given.c_str(), 0700), 0);
+    struct Case {
+        char const* name;
+        std::string tmpdir;   // "(unset)": unset
+        std::string runtime;  // "(unset)": unset
+        std::string base;     // where the program's folder must be
+        std::string said;     // "" nothing said
+        bool ownRuntime;      // the runtime folder is the program's own
+    };
+    std::string const prefix = "test program: ";
+    Case const cases[] = {
+        {"unset", "(unset)", "(unset)", fallback, "", true},
+        {"empty", "", "", fallback, "", true},
+        {"blank", " ", " \t", fallback, "", true},
+        {"relative", "rel", "rel", fallback,
+         prefix + "TMPDIR=\"rel\" is not an absolute path: " + fallback + " is used instead", true},
+        {"dot", ".", ".", fallback, prefix + "TMPDIR=\".\" is not an absolute path: " + fallback + " is used instead",
+         true},
+        {"a file", file_, file_, fallback, prefix + "TMPDIR=\"" + file_ + "\" names no folder: " + fallback +
+                                               " is used instead", true},
+        {"nothing there", folder_ + "/missing", folder_ + "/missing", fallback,
+         prefix + "TMPDIR=\"" + folder_ + "/missing\" names no folder: " + fallback + " is used instead", true},
+        {"a folder", given, given, given, "", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto quoted = [](std::string const& v) { return "'" + v + "'"; };
+        std::string command = "cd " + quoted(cwd) + " && env -u CORVANTA_TEST_TEMP_FOLDER";
+        command += c.tmpdir == "(unset)" ? " -u TMPDIR" : " TMPDIR=" + quoted(c.tmpdir);
+        command += c.runtime == "(unset)" ? " -u XDG_RUNTIME_DIR" : " XDG_RUNTIME_DIR=" + quoted(c.runtime);
+        command += " " + quoted(self) + " --gtest_also_run_disabled_tests"
+                   " --gtest_filter=DISABLED_TempGuardChild.PrintsItsFolders >" +
+                   quoted(folder_ + "/out") + " 2>" + quoted(folder_ + "/err");
+        EXPECT_EQ(std::system(command.c_str()), 0) << readAll(folder_ + "/err");
+        std::string const out = readAll(folder_ + "/out"), err = readAll(folder_ + "/err");
+        std::string const tmpLine = "TMPDIR=" + c.base + "/corvanta-test-";
+        EXPECT_NE(out.find(tmpLine), std::string::npos) << out;
+        if (c.ownRuntime) {
+            EXPECT_NE(out.find("XDG_RUNTIME_DIR=" + c.base + "/corvanta-test-"), std::string::npos) << out;
+            EXPECT_NE(out.find("/run\n"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(out.find("XDG_RUNTIME_DIR=" + c.runtime + "\n"), std::string::npos) << out;
+        }
+        if (c.said.empty()) {
+            EXPECT_EQ(err.find("TMPDIR"), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find(c.said + "\n"), std::string::npos) << err;
+            EXPECT_EQ(err.find("TMPDIR"), err.rfind("TMPDIR")) << "said more than once: " << err;
+        }
+        // The runtime folder is said where TMPDIR is: the cases give both
+        // the same kind of value.
+        if (c.said.empty()) {
+            EXPECT_EQ(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+        } else {
+            EXPECT_NE(err.find(prefix + "XDG_RUNTIME_DIR=\"" + c.runtime + "\" names no absolute folder: "),
+                      std::string::npos) << err;
+        }
+        EXPECT_EQ(::rmdir((cwd + "/rel").c_str()), 0) << "something was made in the relative folder";
+        ASSERT_EQ(::mkdir((cwd + "/rel").c_str(), 0700), 0);
+        EXPECT_EQ(readAll(folder_ + "/missing"), "");
+        struct stat st;
+        EXPECT_NE(::stat((folder_ + "/missing").c_str(), &st), 0) << "the folder named was made";
+        EXPECT_EQ(::rmdir(given.c_str()), 0) << "the program left its folder in " << given;
+        ASSERT_EQ(::mkdir(given.c_str(), 0700), 0);
+    }
+    std::remove((folder_ + "/out").c_str());
+    std::remove((folder_ + "/err").c_str());
+    EXPECT_EQ(::rmdir((cwd + "/rel").c_str()), 0);
+    EXPECT_EQ(::rmdir(cwd.c_str()), 0) << "something was made in the working folder";
+    EXPECT_EQ(::rmdir(given.c_str()), 0);
+}
+
+} // namespace

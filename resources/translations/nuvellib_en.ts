@@ -653,41 +653,6 @@ File not found.
 Please verify the correct file name was given.</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>Transparency</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>Profile</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>Layers</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>Color Space</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>Bit Depth</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Nuvel Info</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attention! Lost data:</translation>
@@ -719,41 +684,6 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 could not be deleted completely</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>Layer Content</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>Layer Effects</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>Blocked Transparency</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>Metadata Parts</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>Selections</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>Text Formatting</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>Editing State</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3043,7 +2973,151 @@ Delete it for good? This cannot be undone.</translation>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>the file could not be written</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>All images (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Select file to open</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Select one or more files to open</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>Saving in this format loses: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Nuvel Info</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>Snapshots</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Color Space</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Bit Depth</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Layer Content</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Layer Effects</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Blocked Transparency</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selections</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Text Formatting</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Metadata Parts</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Editing State</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Colour profile</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>EXIF, IPTC and XMP metadata</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Program-specific data</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Snapshots</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>The colour space changes</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>The bit depth changes</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>Adjustment, painting and vector layers (kept as pixels or empty layers)</translation>
@@ -3057,10 +3131,6 @@ Delete it for good? This cannot be undone.</translation>
         <translation>Blocked transparency of layers</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>Part of the metadata (values the format does not hold)</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>Selections</translation>
     </message>
@@ -3069,15 +3139,12 @@ Delete it for good? This cannot be undone.</translation>
         <translation>Text formatting (overline, word spacing, empty texts, a text resolution other than the document&apos;s)</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Part of the metadata (values the format does not hold)</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>The edited mask and the selected layer effects</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>the file could not be written</translation>
     </message>
 </context>
 </TS>

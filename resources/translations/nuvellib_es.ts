@@ -653,41 +653,6 @@ No se encontró el archivo.
 Compruebe que el nombre de archivo indicado es correcto.</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>Transparencia</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>Perfil</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>Capas</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>Espacio de color</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>Profundidad de bits</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Información de Nuvel</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>¡Atención! Datos que se perderán:</translation>
@@ -719,41 +684,6 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 no se pudo eliminar por completo</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>Contenido de capas</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>Efectos de capa</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>Transparencia bloqueada</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>Parte de los metadatos</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>Selecciones</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>Formato de texto</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>Estado de edición</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3043,7 +2973,151 @@ Delete it for good? This cannot be undone.</source>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>no se pudo escribir el archivo</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>Todas las imágenes (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Elija el archivo que abrir</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Elija uno o más archivos que abrir</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>Guardar archivo</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>Al guardar en este formato se pierde: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Información de Nuvel</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>Instantáneas</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Capas</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Espacio de color</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profundidad de bits</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenido de capas</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Efectos de capa</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparencia bloqueada</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selecciones</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formato de texto</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte de los metadatos</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Estado de edición</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Perfil de color</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadatos EXIF, IPTC y XMP</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Datos propios del programa</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Instantáneas</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Capas</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>El espacio de color cambia</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>La profundidad de bits cambia</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>Capas de ajuste, de pintura y vectoriales (se conservan como píxeles o capas vacías)</translation>
@@ -3057,10 +3131,6 @@ Delete it for good? This cannot be undone.</source>
         <translation>Transparencia bloqueada de las capas</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>Parte de los metadatos (valores que el formato no admite)</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>Selecciones</translation>
     </message>
@@ -3069,15 +3139,12 @@ Delete it for good? This cannot be undone.</source>
         <translation>Formato de texto (sobrerrayado, espaciado entre palabras, textos vacíos, una resolución de texto distinta de la del documento)</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte de los metadatos (valores que el formato no admite)</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>La máscara en edición y los efectos de capa seleccionados</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>no se pudo escribir el archivo</translation>
     </message>
 </context>
 </TS>

@@ -653,41 +653,6 @@ File non trovato.
 Verificare che il nome del file indicato sia corretto.</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>Trasparenza</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>Profilo</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>Livelli</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>Spazio colore</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>Profondità di bit</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Informazioni Nuvel</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Attenzione! Dati persi:</translation>
@@ -719,41 +684,6 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 non è stato eliminato del tutto</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>Contenuto dei livelli</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>Effetti di livello</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>Trasparenza bloccata</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>Parte dei metadati</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>Selezioni</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>Formattazione del testo</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>Stato di modifica</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3043,7 +2973,151 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>non è stato possibile scrivere il file</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>Tutte le immagini (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tutti i file (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Scegli il file da aprire</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Scegli uno o più file da aprire</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>Salva file</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>Il salvataggio in questo formato perde: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Informazioni Nuvel</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>Istantanee</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Spazio colore</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profondità di bit</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Contenuto dei livelli</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Effetti di livello</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Trasparenza bloccata</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Selezioni</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formattazione del testo</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte dei metadati</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Stato di modifica</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Profilo colore</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadati EXIF, IPTC e XMP</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Dati specifici del programma</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Istantanee</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>Lo spazio colore cambia</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>La profondità di bit cambia</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>Livelli di regolazione, di pittura e vettoriali (mantenuti come pixel o livelli vuoti)</translation>
@@ -3057,10 +3131,6 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
         <translation>Trasparenza bloccata dei livelli</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>Parte dei metadati (valori che il formato non contiene)</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>Selezioni</translation>
     </message>
@@ -3069,15 +3139,12 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
         <translation>Formattazione del testo (sopralineato, spaziatura tra le parole, testi vuoti, una risoluzione del testo diversa da quella del documento)</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte dei metadati (valori che il formato non contiene)</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>La maschera in modifica e gli effetti di livello selezionati</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>non è stato possibile scrivere il file</translation>
     </message>
 </context>
 </TS>

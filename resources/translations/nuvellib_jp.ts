@@ -653,41 +653,6 @@ Please verify the correct file name was given.</source>
 ファイル名が正しいか確認してください。</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>透明度</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>プロファイル</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>レイヤー</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>色空間</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>ビット深度</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Nuvel 情報</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>注意! 失われるデータ:</translation>
@@ -719,41 +684,6 @@ Please verify the correct file name was given.</source>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 を完全には削除できませんでした</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>レイヤーの内容</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>レイヤー効果</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>ロックされた透明度</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>メタデータの一部</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>選択範囲</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>テキストの書式</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>編集状態</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3042,7 +2972,151 @@ Delete it for good? This cannot be undone.</source>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>ファイルを書き込めませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>すべての画像 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>開くファイルを選択</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>開くファイルを1つ以上選択</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>ファイルを保存</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>この形式で保存すると失われるもの: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Nuvel 情報</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>スナップショット</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>色空間</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>ビット深度</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>レイヤーの内容</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>レイヤー効果</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>ロックされた透明度</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>選択範囲</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>テキストの書式</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>メタデータの一部</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>編集状態</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>カラープロファイル</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>EXIF・IPTC・XMP メタデータ</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>プログラム固有のデータ</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>スナップショット</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>カラースペースが変わります</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>ビット深度が変わります</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>調整レイヤー、ペイントレイヤー、ベクターレイヤー（ピクセルまたは空のレイヤーとして保持）</translation>
@@ -3056,10 +3130,6 @@ Delete it for good? This cannot be undone.</source>
         <translation>レイヤーのロックされた透明度</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>メタデータの一部（この形式が保持できない値）</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>選択範囲</translation>
     </message>
@@ -3068,15 +3138,12 @@ Delete it for good? This cannot be undone.</source>
         <translation>テキストの書式（上線、単語間隔、空のテキスト、ドキュメントと異なるテキスト解像度）</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>メタデータの一部（この形式が保持できない値）</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>編集中のマスクと選択中のレイヤー効果</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>ファイルを書き込めませんでした</translation>
     </message>
 </context>
 </TS>

@@ -653,41 +653,6 @@ Arquivo não encontrado.
 Verifique se o nome do arquivo informado está correto.</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>Transparência</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>Perfil</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>Camadas</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>Espaço de cores</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>Profundidade de bits</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Informações do Nuvel</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Atenção! Dados perdidos:</translation>
@@ -719,41 +684,6 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 não pôde ser excluído por completo</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>Conteúdo das camadas</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>Efeitos de camada</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>Transparência bloqueada</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>Parte dos metadados</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>Seleções</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>Formatação de texto</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>Estado de edição</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3043,7 +2973,151 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>não foi possível gravar o arquivo</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>Todas as imagens (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Escolha o arquivo a abrir</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Escolha um ou mais arquivos a abrir</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>Salvar arquivo</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>Salvar neste formato perde: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Informações do Nuvel</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>Instantâneos</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Camadas</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Espaço de cores</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Profundidade de bits</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Conteúdo das camadas</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Efeitos de camada</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Transparência bloqueada</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Seleções</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Formatação de texto</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Parte dos metadados</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Estado de edição</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Perfil de cor</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadados EXIF, IPTC e XMP</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Dados específicos do programa</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Instantâneos</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Camadas</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>O espaço de cor muda</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>A profundidade de bits muda</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>Camadas de ajuste, de pintura e vetoriais (mantidas como pixels ou camadas vazias)</translation>
@@ -3057,10 +3131,6 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
         <translation>Transparência bloqueada das camadas</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>Parte dos metadados (valores que o formato não comporta)</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>Seleções</translation>
     </message>
@@ -3069,15 +3139,12 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
         <translation>Formatação de texto (sobrelinhado, espaçamento entre palavras, textos vazios, uma resolução de texto diferente da do documento)</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Parte dos metadados (valores que o formato não comporta)</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>A máscara em edição e os efeitos de camada selecionados</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>não foi possível gravar o arquivo</translation>
     </message>
 </context>
 </TS>

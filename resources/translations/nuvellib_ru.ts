@@ -653,41 +653,6 @@ Please verify the correct file name was given.</source>
 Проверьте правильность указанного имени файла.</translation>
     </message>
     <message>
-        <source>EXIF/IPTC</source>
-        <comment>Attention</comment>
-        <translation>Exif/IPTC</translation>
-    </message>
-    <message>
-        <source>Transparency</source>
-        <comment>Attention</comment>
-        <translation>Прозрачность</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <comment>Attention</comment>
-        <translation>Профиль</translation>
-    </message>
-    <message>
-        <source>Layers</source>
-        <comment>Attention</comment>
-        <translation>Слои</translation>
-    </message>
-    <message>
-        <source>Color Space</source>
-        <comment>Attention</comment>
-        <translation>Цветовое пространство</translation>
-    </message>
-    <message>
-        <source>Bit Depth</source>
-        <comment>Attention</comment>
-        <translation>Разрядность</translation>
-    </message>
-    <message>
-        <source>Nuvel Info</source>
-        <comment>Attention</comment>
-        <translation>Данные Nuvel</translation>
-    </message>
-    <message>
         <source>Attention! Lost data:</source>
         <comment>Attention</comment>
         <translation>Внимание! Будут потеряны:</translation>
@@ -719,41 +684,6 @@ Please verify the correct file name was given.</source>
     <message>
         <source>%1 could not be deleted completely</source>
         <translation>%1 не удалось удалить полностью</translation>
-    </message>
-    <message>
-        <source>Layer Content</source>
-        <comment>Attention</comment>
-        <translation>Содержимое слоёв</translation>
-    </message>
-    <message>
-        <source>Layer Effects</source>
-        <comment>Attention</comment>
-        <translation>Эффекты слоёв</translation>
-    </message>
-    <message>
-        <source>Blocked Transparency</source>
-        <comment>Attention</comment>
-        <translation>Заблокированная прозрачность</translation>
-    </message>
-    <message>
-        <source>Metadata Parts</source>
-        <comment>Attention</comment>
-        <translation>Часть метаданных</translation>
-    </message>
-    <message>
-        <source>Selections</source>
-        <comment>Attention</comment>
-        <translation>Выделения</translation>
-    </message>
-    <message>
-        <source>Text Formatting</source>
-        <comment>Attention</comment>
-        <translation>Форматирование текста</translation>
-    </message>
-    <message>
-        <source>Editing State</source>
-        <comment>Attention</comment>
-        <translation>Состояние редактирования</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -3044,7 +2974,151 @@ Delete it for good? This cannot be undone.</source>
     </message>
 </context>
 <context>
+    <name>xmlOutlinesWriter</name>
+    <message>
+        <source>the file could not be written</source>
+        <translation>не удалось записать файл</translation>
+    </message>
+</context>
+<context>
+    <name>Nuvel::Document::FileFormat::PlainLoadFileDialog</name>
+    <message>
+        <source>All images (%1)</source>
+        <translation>Все изображения (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Select file to open</source>
+        <translation>Выберите файл для открытия</translation>
+    </message>
+    <message>
+        <source>Select one or more files to open</source>
+        <translation>Выберите один или несколько файлов для открытия</translation>
+    </message>
+</context>
+<context>
     <name>Nuvel::Document::FileFormat::PlainSaveFileDialog</name>
+    <message>
+        <source>Save file</source>
+        <translation>Сохранить файл</translation>
+    </message>
+    <message>
+        <source>Saving in this format loses: %1</source>
+        <translation>При сохранении в этом формате теряется: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LostFeatures</name>
+    <message>
+        <source>Transparency</source>
+        <comment>Attention</comment>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <comment>Attention</comment>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>EXIF/IPTC</source>
+        <comment>Attention</comment>
+        <translation>Exif/IPTC</translation>
+    </message>
+    <message>
+        <source>Nuvel Info</source>
+        <comment>Attention</comment>
+        <translation>Данные Nuvel</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <comment>Attention</comment>
+        <translation>Снимки</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <comment>Attention</comment>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <comment>Attention</comment>
+        <translation>Цветовое пространство</translation>
+    </message>
+    <message>
+        <source>Bit Depth</source>
+        <comment>Attention</comment>
+        <translation>Разрядность</translation>
+    </message>
+    <message>
+        <source>Layer Content</source>
+        <comment>Attention</comment>
+        <translation>Содержимое слоёв</translation>
+    </message>
+    <message>
+        <source>Layer Effects</source>
+        <comment>Attention</comment>
+        <translation>Эффекты слоёв</translation>
+    </message>
+    <message>
+        <source>Blocked Transparency</source>
+        <comment>Attention</comment>
+        <translation>Заблокированная прозрачность</translation>
+    </message>
+    <message>
+        <source>Selections</source>
+        <comment>Attention</comment>
+        <translation>Выделения</translation>
+    </message>
+    <message>
+        <source>Text Formatting</source>
+        <comment>Attention</comment>
+        <translation>Форматирование текста</translation>
+    </message>
+    <message>
+        <source>Metadata Parts</source>
+        <comment>Attention</comment>
+        <translation>Часть метаданных</translation>
+    </message>
+    <message>
+        <source>Editing State</source>
+        <comment>Attention</comment>
+        <translation>Состояние редактирования</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Цветовой профиль</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Метаданные EXIF, IPTC и XMP</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Данные, особые для программы</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Снимки</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>Цветовое пространство меняется</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>Глубина цвета меняется</translation>
+    </message>
     <message>
         <source>Adjustment, painting and vector layers (kept as pixels or empty layers)</source>
         <translation>Корректирующие, живописные и векторные слои (сохранены как пиксели или пустые слои)</translation>
@@ -3058,10 +3132,6 @@ Delete it for good? This cannot be undone.</source>
         <translation>Заблокированная прозрачность слоёв</translation>
     </message>
     <message>
-        <source>Part of the metadata (values the format does not hold)</source>
-        <translation>Часть метаданных (значения, которые формат не хранит)</translation>
-    </message>
-    <message>
         <source>Selections</source>
         <translation>Выделения</translation>
     </message>
@@ -3070,15 +3140,12 @@ Delete it for good? This cannot be undone.</source>
         <translation>Форматирование текста (надчёркивание, межсловный интервал, пустые тексты, разрешение текста, отличное от разрешения документа)</translation>
     </message>
     <message>
+        <source>Part of the metadata (values the format does not hold)</source>
+        <translation>Часть метаданных (значения, которые формат не хранит)</translation>
+    </message>
+    <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>Редактируемая маска и выбранные эффекты слоя</translation>
-    </message>
-</context>
-<context>
-    <name>xmlOutlinesWriter</name>
-    <message>
-        <source>the file could not be written</source>
-        <translation>не удалось записать файл</translation>
     </message>
 </context>
 </TS>

@@ -630,9 +630,11 @@ TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
     QString const extracted = dir.filePath(QStringLiteral("extracted.ts"));
     QStringList arguments = { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
         QStringLiteral("-locations"), QStringLiteral("none") };
-    // Folders, and the library's texts of the window's picture boxes.
+    // Folders, the library's texts of the window's picture boxes, its open
+    // and save dialogs, and the lost features' names both dialogs show.
     for (char const* folder : {"app", "gui", "filedialog", "style", "effect", "workspace/panels", "gpu",
-                               "document/fileformat/PictureProblem.cpp"})
+                               "document/fileformat/PictureProblem.cpp", "document/fileformat/dialogs",
+                               "document/fileformat/FileFormatBase.h"})
         arguments << kSourceDir + QLatin1Char('/') + QLatin1String(folder);
     arguments << QStringLiteral("-ts") << extracted;
     QProcess run;

@@ -2,6 +2,7 @@
 
 #include "document/fileformat/FileFormatManager.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -31,30 +32,10 @@ QString firstExtension(const QString& filter)
 
 QStringList PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags lost)
 {
-    const struct {
-        eLostFeatures bit;
-        const char* text;
-    } table[] = {
-        {lfAlpha, QT_TR_NOOP("Transparency")},
-        {lfProfile, QT_TR_NOOP("Colour profile")},
-        {lfExif, QT_TR_NOOP("EXIF, IPTC and XMP metadata")},
-        {lfNuvelSpecific, QT_TR_NOOP("Program-specific data")},
-        {lfSnapshots, QT_TR_NOOP("Snapshots")},
-        {lfLayers, QT_TR_NOOP("Layers")},
-        {lfColorSpace, QT_TR_NOOP("The colour space changes")},
-        {lfBitDepth, QT_TR_NOOP("The bit depth changes")},
-        {lfLayerContent, QT_TR_NOOP("Adjustment, painting and vector layers (kept as pixels or empty layers)")},
-        {lfLayerEffects, QT_TR_NOOP("Layer effects")},
-        {lfBlendChannels, QT_TR_NOOP("Blocked transparency of layers")},
-        {lfSelections, QT_TR_NOOP("Selections")},
-        {lfTextFormatting, QT_TR_NOOP("Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)")},
-        {lfMetadataParts, QT_TR_NOOP("Part of the metadata (values the format does not hold)")},
-        {lfEditingState, QT_TR_NOOP("The edited mask and the selected layer effects")},
-    };
     QStringList texts;
-    for (const auto& entry : table)
-        if (lost.testFlag(entry.bit))
-            texts << tr(entry.text);
+    for (const LostFeatureText& row : kLostFeatureTexts)
+        if (lost.testFlag(row.bit))
+            texts << QCoreApplication::translate(kLostFeaturesContext, row.words);
     return texts;
 }
 

@@ -1,43 +1,85 @@
-// The save dialog's list of what a format loses: every entry of its table
-// alone gives its own words, and all of them come in the table's order.
+// The lost features' texts, read from their one list (CORVANTA_LOST_FEATURES):
+// the save dialog gives each entry's own words, in the list's order; lupdate
+// finds every row's two texts where the list is written; and each is
+// translated in the eight catalogues. A feature added to the list without
+// its texts, or without their translations, fails here.
 
 #include "document/fileformat/dialogs/PlainSaveFileDialog.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <set>
+#include <tuple>
 
 using namespace Nuvel;
 using namespace Nuvel::Document::FileFormat;
 
 namespace {
 
-struct LostText {
-    eLostFeatures bit;
-    const char* text;
-};
+// (context, source, comment) -> translation, "" for an unfinished one.
+using Key = std::tuple<QString, QString, QString>;
 
-const LostText kTexts[] = {
-    {lfAlpha, "Transparency"},
-    {lfProfile, "Colour profile"},
-    {lfExif, "EXIF, IPTC and XMP metadata"},
-    {lfNuvelSpecific, "Program-specific data"},
-    {lfSnapshots, "Snapshots"},
-    {lfLayers, "Layers"},
-    {lfColorSpace, "The colour space changes"},
-    {lfBitDepth, "The bit depth changes"},
-    {lfLayerContent, "Adjustment, painting and vector layers (kept as pixels or empty layers)"},
-    {lfLayerEffects, "Layer effects"},
-    {lfBlendChannels, "Blocked transparency of layers"},
-    {lfSelections, "Selections"},
-    {lfTextFormatting, "Text formatting (overline, word spacing, empty texts, a text resolution other than the document's)"},
-    {lfMetadataParts, "Part of the metadata (values the format does not hold)"},
-    {lfEditingState, "The edited mask and the selected layer effects"},
-};
+std::map<Key, QString> readCatalogue(const QString& path, QString* error)
+{
+    std::map<Key, QString> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open ") + path;
+        return out;
+    }
+    QXmlStreamReader xml(&file);
+    QString context, source, comment, translation;
+    bool unfinished = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            else if (xml.name() == QLatin1String("message"))
+                source.clear(), comment.clear(), translation.clear(), unfinished = false;
+            else if (xml.name() == QLatin1String("source"))
+                source = xml.readElementText();
+            else if (xml.name() == QLatin1String("comment"))
+                comment = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation")) {
+                unfinished = !xml.attributes().value(QLatin1String("type")).isEmpty();
+                translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            out[Key(context, source, comment)] = unfinished ? QString() : translation;
+        }
+    }
+    if (xml.hasError())
+        *error = path + QStringLiteral(": ") + xml.errorString();
+    return out;
+}
+
+Key nameKey(const LostFeatureText& row)
+{
+    return Key(QLatin1String(kLostFeaturesContext), QString::fromUtf8(row.shortName.text),
+               QString::fromUtf8(row.shortName.comment));
+}
+
+Key wordsKey(const LostFeatureText& row)
+{
+    return Key(QLatin1String(kLostFeaturesContext), QString::fromUtf8(row.words), QString());
+}
 
 TEST(SaveDialogLostTexts, EachEntryAloneGivesItsOwnWords)
 {
-    for (const LostText& t : kTexts) {
-        SCOPED_TRACE(t.text);
-        EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(t.bit)), QStringList{QString::fromLatin1(t.text)});
+    for (const LostFeatureText& row : kLostFeatureTexts) {
+        SCOPED_TRACE(row.words);
+        EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(LostFeaturesFlags(row.bit)),
+                  QStringList{QString::fromUtf8(row.words)});
     }
 }
 
@@ -45,9 +87,9 @@ TEST(SaveDialogLostTexts, AllEntriesInTheTablesOrder)
 {
     LostFeaturesFlags all;
     QStringList want;
-    for (const LostText& t : kTexts) {
-        all |= t.bit;
-        want << QString::fromLatin1(t.text);
+    for (const LostFeatureText& row : kLostFeatureTexts) {
+        all |= row.bit;
+        want << QString::fromUtf8(row.words);
     }
     EXPECT_EQ(PlainSaveFileDialog::LostFeatureTexts(all), want);
     // the first and the last entry with one between
@@ -56,47 +98,70 @@ TEST(SaveDialogLostTexts, AllEntriesInTheTablesOrder)
                            "The edited mask and the selected layer effects"}));
 }
 
-} // namespace
-
-#include "document/fileformat/FileFormatManager.h"
-
-#include <QMetaObject>
-#include <QTemporaryDir>
-
-namespace {
-
-// Every type in the save dialog's list, chosen, shows its own format: the
-// first extension of a filter of one extension or of several is found.
-TEST(SaveDialogTypes, EachTypeChosenShowsItsOwnFormat)
+// Each feature is its own bit: no two rows share one, none is 0.
+TEST(SaveDialogLostTexts, EveryFeatureIsOneBitOfItsOwn)
 {
+    unsigned seen = 0;
+    for (const LostFeatureText& row : kLostFeatureTexts) {
+        SCOPED_TRACE(row.words);
+        const unsigned bit = unsigned(row.bit);
+        EXPECT_NE(bit, 0u);
+        EXPECT_EQ(bit & (bit - 1), 0u) << "more than one bit";
+        EXPECT_EQ(seen & bit, 0u) << "a bit of another row";
+        seen |= bit;
+    }
+}
+
+// lupdate finds both texts of every row where the list is written, and
+// every catalogue translates them (the others than English not by a copy).
+TEST(SaveDialogLostTexts, EveryFeaturesTextsAreFoundByLupdateAndTranslatedInEveryCatalogue)
+{
+    const QString lupdate = QStandardPaths::findExecutable(QStringLiteral("lupdate"));
+    ASSERT_FALSE(lupdate.isEmpty()) << "lupdate is missing: install qttools5-dev-tools (scripts/install-deps.sh)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    FileFormatManager manager;
-    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, false),
-                     DataStorage::ChannelType_u8, ISize(6, 4), ProfilePtr());
-    const unsigned char grey = 90;
-    for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
-        plane.channelReadWrite(c)->fillRect(plane.rect(), &grey);
-    std::vector<const FileFormatBase*> saving;
-    for (const FileFormatBase* f : manager.Formats())
-        if (f->BaseCaps().testFlag(bcCanSave))
-            saving.push_back(f);
-    ASSERT_GE(saving.size(), 2u);
-    PlainSaveFileDialog dialog(nullptr, &manager, saving.front(), dir.path(), QStringLiteral("a"), plane,
-                               decltype(FileSaveOptionsBase::metadata)());
-    ASSERT_EQ(dialog.nameFilters().size(), int(saving.size()));
-    // each in turn, then back to the first: every change of type is seen
-    std::vector<const FileFormatBase*> order(saving.rbegin(), saving.rend());
-    order.push_back(saving.front());
-    for (const FileFormatBase* f : order) {
-        const QString filter = QString::fromLatin1(f->SupportedExtensions());
-        SCOPED_TRACE(filter.toStdString());
-        ASSERT_TRUE(QMetaObject::invokeMethod(&dialog, "OnFilterSelected", Qt::DirectConnection,
-                                              Q_ARG(QString, filter)));
-        EXPECT_EQ(dialog.Format(), f);
-        EXPECT_EQ(dialog.defaultSuffix(), QString::fromLatin1(f->Extension()));
-        ASSERT_TRUE(dialog.CurrentOptions());
-        EXPECT_EQ(dialog.CurrentOptions()->codec, f);
+    const QString extracted = dir.filePath(QStringLiteral("extracted.ts"));
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(lupdate, {QStringLiteral("-silent"), QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+                        QStringLiteral("none"),
+                        QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/FileFormatBase.h"),
+                        QStringLiteral("-ts"), extracted});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    QString error;
+    const std::map<Key, QString> found = readCatalogue(extracted, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    std::set<Key> keys;
+    for (const LostFeatureText& row : kLostFeatureTexts) {
+        SCOPED_TRACE(row.words ? row.words : "(no words)");
+        ASSERT_TRUE(row.shortName.text && *row.shortName.text) << "a feature without its short name";
+        ASSERT_TRUE(row.words && *row.words) << "a feature without its words";
+        for (const Key& k : {nameKey(row), wordsKey(row)}) {
+            EXPECT_EQ(found.count(k), 1u) << "lupdate does not find \"" << std::get<1>(k).toStdString() << "\"";
+            EXPECT_TRUE(keys.insert(k).second) << "two rows share \"" << std::get<1>(k).toStdString() << "\"";
+        }
+    }
+    // lupdate finds no text of the list that is not a row's
+    for (const auto& kv : found)
+        EXPECT_EQ(keys.count(kv.first), 1u) << std::get<1>(kv.first).toStdString();
+
+    for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
+        SCOPED_TRACE(language);
+        const std::map<Key, QString> catalogue = readCatalogue(
+            QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const bool english = QLatin1String(language) == QLatin1String("en");
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::get<1>(k).toStdString());
+            const auto at = catalogue.find(k);
+            ASSERT_TRUE(at != catalogue.end()) << "not in the catalogue";
+            EXPECT_FALSE(at->second.isEmpty()) << "not translated";
+            if (!english) {
+                EXPECT_NE(at->second, std::get<1>(k)) << "English copied";
+            }
+        }
     }
 }
 

@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include <zlib.h>
 
@@ -351,6 +353,79 @@ bool PsdFileStruct::MergedTransparency() const
     return transparencyIndex >= 0 || alphaIds.count(0) != 0 || mergedAlpha;
 }
 
+bool PsdFileStruct::MergedMattedOverWhite() const
+{
+    return colorMode == 3 && transparencyIndex < 0 && MergedTransparency() && !(ownUrl && !versionInfo);
+}
+
+namespace {
+
+// A colour sample of the merged image where its alpha is a, matted over
+// white (c' = c * a / M + M - a, to the nearest step), and back (c = (c' -
+// (M - a)) * M / a, held to the samples' range; where a is 0 no colour is
+// kept and the sample is left as it is).
+template <typename T> struct Matte {
+    static constexpr double max = double(std::numeric_limits<T>::max());
+    static T over(T c, T a)
+    {
+        return T(std::lround(double(c) * double(a) / max) + (long(std::numeric_limits<T>::max()) - long(a)));
+    }
+    static T off(T c, T a)
+    {
+        if (a == 0)
+            return c;
+        const double v = (double(c) - (max - double(a))) * max / double(a);
+        return T(std::lround(std::min(max, std::max(0.0, v))));
+    }
+};
+template <> struct Matte<float> {
+    static float over(float c, float a) { return c * a + (1.0f - a); }
+    static float off(float c, float a) { return a > 0.0f ? (c - (1.0f - a)) / a : c; }
+};
+
+// The matte taken off every colour sample of a plane read from the merged
+// image, where its alpha is below full.
+template <typename T> void takeMatteOff(PixelPlane& plane)
+{
+    const DataStorage::DataChannel* alpha = plane.channelReadOnly(DataStorage::chAlpha);
+    if (!alpha || alpha->type() != plane.colorChannelType())
+        return;
+    const T full = std::is_floating_point<T>::value ? T(1) : std::numeric_limits<T>::max();
+    std::vector<DataStorage::DataChannel*> colours;
+    for (Channel c : plane.channelSet(DataStorage::cfColor))
+        colours.push_back(plane.channelReadWrite(c));
+    alpha = plane.channelReadOnly(DataStorage::chAlpha);
+    for (int index = 0; index < alpha->tileCount(); ++index) {
+        if (alpha->isTileMonotone(index)) {
+            T value;
+            alpha->getTileMonotoneValue(index, &value);
+            if (value == full)
+                continue;
+        }
+        DataStorage::DataChannel::TileReadOnly a(alpha, index);
+        const T* as = a.samples<T>();
+        for (DataStorage::DataChannel* channel : colours) {
+            DataStorage::DataChannel::TileReadWrite w(channel, index);
+            T* cs = w.samples<T>();
+            for (int i = 0; i < DataStorage::DataChannel::TileSide * DataStorage::DataChannel::TileSide; ++i)
+                if (as[i] != full)
+                    cs[i] = Matte<T>::off(cs[i], as[i]);
+        }
+    }
+}
+
+void takeMatteOff(PixelPlane& plane, unsigned depth)
+{
+    if (depth == 16)
+        takeMatteOff<unsigned short>(plane);
+    else if (depth == 32)
+        takeMatteOff<float>(plane);
+    else
+        takeMatteOff<unsigned char>(plane);
+}
+
+} // namespace
+
 // Common start of the merged image readers: position after the row counts,
 // codec installed; k = channels stored in the file that are read. With
 // `check`, what is wrong with the channel data is added to dataDamage
@@ -643,6 +718,10 @@ void PsdFileStruct::ReadImage(PixelPlane& plane, PixelPlane& preview, unsigned p
         Processing<float>(&plane, &preview, f, withAlpha);
     else
         Processing<unsigned char>(&plane, &preview, f, withAlpha);
+    if (withAlpha && MergedMattedOverWhite()) {
+        takeMatteOff(plane, depth);
+        takeMatteOff(preview, depth);
+    }
 }
 
 void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
@@ -662,6 +741,8 @@ void PsdFileStruct::ReadScaledImage(PixelPlane& plane, unsigned factor)
         Processing<float>(nullptr, &plane, f, withAlpha);
     else
         Processing<unsigned char>(nullptr, &plane, f, withAlpha);
+    if (withAlpha && MergedMattedOverWhite())
+        takeMatteOff(plane, depth);
 }
 
 // ---------------------------------------------------------------- layer channels
@@ -839,18 +920,30 @@ void PsdFileStruct::writeRowCounts(const std::vector<unsigned>& counts, unsigned
 }
 
 template <typename T>
-void PsdFileStruct::writeImageRows(const PixelPlane& plane, const std::vector<Channel>& order, bool invert,
+void PsdFileStruct::writeImageRows(const PixelPlane& plane, const std::vector<Channel>& order, bool invert, bool matte,
                                    std::vector<unsigned>& counts, ProgressHelper& helper)
 {
     const unsigned w = unsigned(plane.width()), h = unsigned(plane.height());
     std::vector<T> out(std::size_t(w) + 1);
     for (std::size_t k = 0; k < order.size(); ++k) {
         PlaneRowReader reader(plane, {order[k]}, int(sizeof(T)));
+        // The colours matted over white by the alpha beside them.
+        const bool matted = matte && order[k] != DataStorage::chAlpha &&
+                            plane.channelSet(DataStorage::cfColor).has(order[k]);
+        std::unique_ptr<PlaneRowReader> alphaReader;
+        if (matted)
+            alphaReader.reset(new PlaneRowReader(plane, {DataStorage::chAlpha}, int(sizeof(T))));
         const bool inv = invert && k <= 3;
         for (unsigned y = 0; y < h; ++y) {
             const T* in = reinterpret_cast<const T*>(reader.row(int(y)));
-            for (unsigned x = 0; x < w; ++x)
-                out[x] = convertSample(in[x], inv);
+            if (matted) {
+                const T* a = reinterpret_cast<const T*>(alphaReader->row(int(y)));
+                for (unsigned x = 0; x < w; ++x)
+                    out[x] = convertSample(Matte<T>::over(in[x], a[x]), inv);
+            } else {
+                for (unsigned x = 0; x < w; ++x)
+                    out[x] = convertSample(in[x], inv);
+            }
             counts[k * h + y] = unsigned(WriteEncoded(out.data(), w));
             helper.NextStep();
         }
@@ -875,15 +968,19 @@ void PsdFileStruct::WriteImage(const PixelPlane& plane, bool withAlpha, ePSDComp
             entry == 4 ? WriteLong(0) : WriteWord(0);
     std::vector<unsigned> counts(std::size_t(n) * h, 0);
     const bool invert = plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csCMYK;
+    // An RGB merged image with its transparency keeps its colours matted
+    // over white, as the format's readers take them (MergedMattedOverWhite).
+    const bool matte = withAlpha && plane.channelSet(DataStorage::cfColor).colorSpace() == DataStorage::csRGB &&
+                       plane.channelReadOnly(DataStorage::chAlpha) != nullptr;
     switch (plane.commonType()) {
     case DataStorage::ChannelType_u16:
-        writeImageRows<unsigned short>(plane, order, invert, counts, helper);
+        writeImageRows<unsigned short>(plane, order, invert, matte, counts, helper);
         break;
     case DataStorage::ChannelType_float:
-        writeImageRows<float>(plane, order, false, counts, helper);
+        writeImageRows<float>(plane, order, false, matte, counts, helper);
         break;
     case DataStorage::ChannelType_u8:
-        writeImageRows<unsigned char>(plane, order, invert, counts, helper);
+        writeImageRows<unsigned char>(plane, order, invert, matte, counts, helper);
         break;
     default:
         throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));

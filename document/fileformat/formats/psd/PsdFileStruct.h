@@ -96,6 +96,13 @@ public:
     void ReadImage(PixelPlane& plane) { ReadScaledImage(plane, 1); }
     // Whether the merged image has its own transparency channel.
     bool MergedTransparency() const;
+    // Whether the merged image's colours are matted over white where it is
+    // translucent (c' = c * a / M + M - a), as the format keeps them and
+    // psd-tools and ImageMagick read them: an RGB merged image with its
+    // transparency, but for a file of our older writer (its URL resource
+    // our name, and no version info resource), which kept them unmatted.
+    // The readers of the merged image then take the matte off.
+    bool MergedMattedOverWhite() const;
     // The preview factor ReadImage uses: 32 halved while it is above 1 and
     // both sides divided by it are below previewMin.
     static unsigned PreviewFactor(unsigned width, unsigned height, unsigned previewMin);
@@ -134,6 +141,10 @@ public:
     bool writeXmp = false;
     long long WriteGuideLines(const shared_ptr<MetaData>& metadata);
     long long WriteURL();
+    // The version info resource (1057): version 1, real merged data, our
+    // name as writer and reader, file version 1. It marks the files whose
+    // merged image is matted over white.
+    long long WriteVersionInfo();
     long long WriteThumbnail();
     long long WriteProfile();
     long long WriteAlphaIdentifiers();
@@ -280,6 +291,9 @@ public:
     unsigned short thumbnailBitsPerPixel = 0, thumbnailPlanes = 0;
     short transparencyIndex = -1;
     std::set<unsigned int> alphaIds;
+    // The URL resource holds our name; a version info resource is there.
+    bool ownUrl = false;
+    bool versionInfo = false;
     // ---- layers
     std::vector<PSDLayerStruct> layers;
     unsigned short targetLayer = 0;
@@ -348,7 +362,8 @@ private:
     template <typename T> void Processing(DataStorage::DataChannel& channel, bool invert);
     template <typename T> bool readRleChannel(DataStorage::DataChannel& channel, bool invert, unsigned long long length);
     template <typename T> void writeImageRows(const PixelPlane& plane, const std::vector<DataStorage::Channel>& order,
-                                              bool invert, std::vector<unsigned>& counts, ProgressHelper& helper);
+                                              bool invert, bool matte, std::vector<unsigned>& counts,
+                                              ProgressHelper& helper);
     template <typename T> unsigned long long writeChannelRows(const DataStorage::DataChannel& channel, bool invert,
                                                                std::vector<unsigned>& counts);
     void writeRowCounts(const std::vector<unsigned>& counts, unsigned entry);

@@ -44,6 +44,7 @@ enum ResourceId : unsigned short {
     resICCProfile = 1039,
     resTransparentIndex = 1047,
     resAlphaIds = 1053,
+    resVersionInfo = 1057,
     resEXIF = 1058,
     resEXIF3 = 1059,
     resXMP = 1060,
@@ -183,6 +184,12 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             case resTransparentIndex:
                 if (!tooShort(2))
                     transparencyIndex = static_cast<short>(ReadWord());
+                break;
+            case resURL:
+                ownUrl = Read(padded).left(int(size)) == QByteArray(NuvelSoftware);
+                break;
+            case resVersionInfo:
+                versionInfo = true;
                 break;
             case resAlphaIds:
                 for (unsigned long long i = 0; i < std::min<unsigned long long>((size + 1) / 4, padded / 4); ++i)
@@ -353,6 +360,7 @@ void PsdFileStruct::WriteImageResources(const shared_ptr<MetaData>& metadata, co
     total += WriteXMP(metadata);
     total += WriteGuideLines(metadata);
     total += WriteURL();
+    total += WriteVersionInfo();
     total += WriteThumbnail();
     total += WriteProfile();
     total += WriteAlphaIdentifiers();
@@ -469,6 +477,24 @@ long long PsdFileStruct::WriteURL()
     long long n = writeResourceHeader(resURL, std::uint64_t(text.size()));
     n += WriteBuffer(reinterpret_cast<const unsigned char*>(text.constData()), text.size());
     return n + writePad(std::uint64_t(text.size()));
+}
+
+long long PsdFileStruct::WriteVersionInfo()
+{
+    const QString name = QString::fromLatin1(NuvelSoftware);
+    // version, hasRealMergedData, writer and reader (Unicode strings: a
+    // count of UTF-16 units, then the units), file version
+    const unsigned long long size = 4 + 1 + 2 * (4 + 2ull * unsigned(name.size())) + 4;
+    long long n = writeResourceHeader(resVersionInfo, size);
+    n += WriteLong(1);
+    n += PutChar(1) ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        n += WriteLong(unsigned(name.size()));
+        for (const QChar c : name)
+            n += WriteWord(c.unicode());
+    }
+    n += WriteLong(1);
+    return n + writePad(size);
 }
 
 long long PsdFileStruct::WriteThumbnail()

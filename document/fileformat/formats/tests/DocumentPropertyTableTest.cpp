@@ -662,9 +662,7 @@ PixelPlane planeOf(const Canvas& c, const DocumentData& d)
 // The largest difference of two canvases in 8-bit levels, colours weighted
 // by their alpha (a colour nothing covers is no difference); -1 for
 // canvases of different sizes. With opaqueColours the colours count only
-// where a is opaque: psd-tools takes the colours of a merged image's
-// translucent pixels as laid over white, which our writer's are not (the
-// alpha counts everywhere).
+// where a is opaque (the alpha counts everywhere).
 int largestDifference(const Canvas& a, const Canvas& b, bool opaqueColours = false)
 {
     if (a.width != b.width || a.height != b.height)
@@ -1888,8 +1886,13 @@ TEST(DocumentPropertyTable, EachPropertyKeptOrSaidInEveryFormat)
                 if (f != kNuvel) {
                     Canvas image;
                     ASSERT_TRUE(psdToolsMerged(path, image, error)) << error;
-                    file = largestDifference(image, again, true);
-                    EXPECT_LE(file, tolerance) << "the reopened text draws other pixels than the file's merged image";
+                    // Everywhere, the text's translucent edges too: the
+                    // merged image keeps them matted over white and
+                    // psd-tools takes the matte off truncating, a level at
+                    // most.
+                    file = largestDifference(image, again);
+                    EXPECT_LE(file, tolerance + 1)
+                        << "the reopened text draws other pixels than the file's merged image";
                 }
                 std::printf("text pixels: %s [%s] %s: reopened %d, merged image %d\n", row.what.c_str(),
                             row.field.c_str(), kFormatNames[f], reopened, file);

@@ -10,6 +10,7 @@
 #include "Tools.h"
 
 #include "cmm/cProfile.h"
+#include "document/fileformat/FileFormatBase.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/formats/RegisterFormats.h"
@@ -319,34 +320,48 @@ TEST(MetadataValueTypes, EveryTypeInEverySectionComesBackOrIsSaidByEveryWriter)
 }
 
 // The words of the lost feature, in the eight catalogues: the save
-// dialog's line and the file dialog's short name.
+// dialog's line and the file dialog's short name, as the lost features'
+// list gives them.
 TEST(MetadataValueTypes, TheLostFeatureWordsAreInEveryCatalogue)
 {
-    expectInEveryCatalogue({QStringLiteral("Metadata Parts")});
-    const QString line = QStringLiteral("Part of the metadata (values the format does not hold)");
+    const LostFeatureText* row = nullptr;
+    for (const LostFeatureText& r : kLostFeatureTexts)
+        if (r.bit == lfMetadataParts)
+            row = &r;
+    ASSERT_TRUE(row);
+    EXPECT_STREQ(row->shortName.text, "Metadata Parts");
+    EXPECT_STREQ(row->words, "Part of the metadata (values the format does not hold)");
     for (const char* language : {"en", "de", "fr", "es", "it", "pt", "jp", "ru"}) {
         SCOPED_TRACE(language);
         QFile file(QStringLiteral(CORVANTA_SOURCE_DIR "/resources/translations/nuvellib_%1.ts").arg(language));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        QString context, source, translated;
-        bool found = false;
+        QString context, source, comment;
+        int found = 0;
         while (!xml.atEnd()) {
             xml.readNext();
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == QLatin1String("name"))
                 context = xml.readElementText();
+            else if (xml.name() == QLatin1String("message"))
+                source.clear(), comment.clear();
             else if (xml.name() == QLatin1String("source"))
                 source = xml.readElementText();
-            else if (xml.name() == QLatin1String("translation") && source == line &&
-                     context == QLatin1String("Nuvel::Document::FileFormat::PlainSaveFileDialog")) {
-                translated = xml.readElementText();
-                found = true;
+            else if (xml.name() == QLatin1String("comment"))
+                comment = xml.readElementText();
+            else if (xml.name() == QLatin1String("translation") && context == QLatin1String(kLostFeaturesContext)) {
+                const bool name = source == QLatin1String(row->shortName.text) &&
+                                  comment == QLatin1String(row->shortName.comment);
+                const bool words = source == QLatin1String(row->words) && comment.isEmpty();
+                if (!name && !words)
+                    continue;
+                const QString translated = xml.readElementText();
+                EXPECT_FALSE(translated.isEmpty());
+                EXPECT_EQ(translated == source, QLatin1String(language) == QLatin1String("en"));
+                ++found;
             }
         }
-        ASSERT_TRUE(found);
-        EXPECT_FALSE(translated.isEmpty());
-        EXPECT_EQ(translated == line, QLatin1String(language) == QLatin1String("en"));
+        EXPECT_EQ(found, 2);
     }
 }

@@ -7,10 +7,18 @@
 #include "document/fileformat/FileProfile.h"
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
 #include "document/fileformat/formats/psd/PsdFileStruct.h"
+#include "document/fileformat/formats/psd/PsdSaveOptions.h"
+#include "document/fileformat/formats/png/FileFormatPNG.h"
 #include "cmm/cProfile.h"
 #include "PsdBytes.h"
+#include "PsdToolsInterop.h"
 #include "Tools.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -456,7 +464,12 @@ TEST(PsdMerged, WrittenFilesReadBackByUsAndByImageMagick)
         ASSERT_TRUE(format.LoadPlane(&buffer, back, profile, md, &preview, nullptr)) << format.ErrorText().toStdString();
         const std::vector<Channel> order = channelList(plane.channelSet(DataStorage::cfAll));
         const int bytesPerSample = DataStorage::sampleSize(c.type);
-        EXPECT_EQ(samples(plane, order, bytesPerSample), samples(back, order, bytesPerSample));
+        // An RGB merged image keeps its colours matted over white.
+        if (c.cs == DataStorage::csRGB) {
+            EXPECT_EQ(mergedMatteFault(plane, back, channelList(plane.channelSet(DataStorage::cfColor))), "");
+        } else {
+            EXPECT_EQ(samples(plane, order, bytesPerSample), samples(back, order, bytesPerSample));
+        }
         EXPECT_DOUBLE_EQ(300.5, md->GetSection("/STD")->GetValue("XResolution").toDouble());
         EXPECT_EQ(2u, md->GetSection("/STD")->GetValue("ResolutionUnit").toUInt());
         EXPECT_EQ(QStringLiteral("PSD"), md->GetSection("/TMP/FileHints")->GetValue("FileFormat").toString());
@@ -492,11 +505,23 @@ TEST(PsdMerged, WrittenFilesReadBackByUsAndByImageMagick)
                                                      "LSB", QString::fromLatin1(c.map) + ":-"},
                                           &ok);
         ASSERT_TRUE(ok);
-        // ImageMagick shows the merged image without its transparency:
-        // the colour channels are compared.
+        // ImageMagick shows the merged image without its transparency: the
+        // colour channels are compared, for RGB as the picture over white
+        // (each colour c at alpha a, c * a / M + M - a), within a step.
         const auto ours = samples(plane, channelList(plane.channelSet(DataStorage::cfColor)), bytesPerSample);
         ASSERT_EQ(std::size_t(theirs.size()), ours.size());
-        EXPECT_EQ(0, std::memcmp(ours.data(), theirs.constData(), ours.size()));
+        if (c.cs == DataStorage::csRGB && c.depth == 8) {
+            const auto alpha = samples(plane, {DataStorage::chAlpha}, 1);
+            int worst = 0;
+            for (std::size_t i = 0; i < ours.size(); ++i) {
+                const double a = alpha[i / 3];
+                const double over = ours[i] * a / 255.0 + 255.0 - a;
+                worst = std::max(worst, int(std::ceil(std::fabs(over - std::uint8_t(theirs[int(i)])))));
+            }
+            EXPECT_LE(worst, 1);
+        } else {
+            EXPECT_EQ(0, std::memcmp(ours.data(), theirs.constData(), ours.size()));
+        }
     }
 }
 
@@ -654,4 +679,224 @@ TEST(PsdMerged, MetadataResourcesRoundTrip)
     second.ReadImageResources(back.imageResourcesEnd, PContainerNode());
     EXPECT_TRUE(second.activeLayerIds.empty());
     EXPECT_EQ((std::set<unsigned>{0, 4}), second.alphaIds);
+}
+
+namespace {
+
+// A plane of every alpha across (x = a) and colours down, the three
+// channels different: the merged image's translucent pixels at each level.
+PixelPlane everyAlphaPlane(ChannelType type)
+{
+    const int levels[] = {0, 1, 2, 37, 64, 127, 128, 129, 200, 254, 255};
+    const int h = int(sizeof levels / sizeof levels[0]);
+    PixelPlane plane(DataStorage::ChannelSet::standardChannels(DataStorage::csRGB, true), type, ISize(256, h),
+                     ProfilePtr());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const int rgba[] = {levels[y], 255 - levels[y], (levels[y] * 7 + 90) % 256, x};
+            const Channel ids[] = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha};
+            for (int k = 0; k < 4; ++k) {
+                if (type == DataStorage::ChannelType_u16) {
+                    // 16-bit samples between the 8-bit steps
+                    const std::uint16_t v = std::uint16_t(rgba[k] * 257 + (k == 3 || rgba[k] == 255 ? 0 : 77));
+                    plane.channelReadWrite(ids[k])->fillRect(IRect(x, y, x + 1, y + 1), &v);
+                } else {
+                    const std::uint8_t v = std::uint8_t(rgba[k]);
+                    plane.channelReadWrite(ids[k])->fillRect(IRect(x, y, x + 1, y + 1), &v);
+                }
+            }
+        }
+    return plane;
+}
+
+// A plane with transparency through the library's save (one layer, the
+// merged image with its transparency), into bytes.
+QByteArray savedPlane(const PixelPlane& plane, bool psb)
+{
+    FileFormatPSD format;
+    BaseCapsFlags caps;
+    LostFeaturesFlags lost;
+    const shared_ptr<MetaData> metadata(new MetaData);
+    format.CollectFeatures(plane, ProfilePtr(), metadata, caps, lost);
+    SaveOptionsPtr options = format.CreateNativeSaveOptions(DataStorage::csRGB, plane.colorChannelType(),
+                                                            plane.size(), caps, lost);
+    if (auto* psd = dynamic_cast<FileSaveOptionsPSD*>(options.get()))
+        psd->psdVersion = psb ? 2 : 1;
+    format.FinalizeSaveOptions(options, plane, ProfilePtr(), metadata);
+    format.ConvertDataToCaps(options);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::ReadWrite);
+    options->device = &buffer;
+    EXPECT_TRUE(format.Save(options, nullptr)) << format.ErrorText().toStdString();
+    return out;
+}
+
+// psd-tools' reading of the merged image (topil: matte over white taken off),
+// 8-bit RGBA.
+std::vector<std::uint8_t> psdToolsRgba(const QString& path)
+{
+    bool ok = false;
+    const QByteArray json = runTool(QString::fromLatin1(kPythonInterop),
+                                    {QStringLiteral(CORVANTA_TEST_DATA "/psd-merged.py"), path}, &ok);
+    EXPECT_TRUE(ok);
+    const QByteArray rgba =
+        QByteArray::fromBase64(QJsonDocument::fromJson(json).object().value("rgba").toString().toLatin1());
+    return std::vector<std::uint8_t>(rgba.begin(), rgba.end());
+}
+
+// Our reading of the merged image (the flattened open).
+PixelPlane ourMerged(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    FileFormatPSD format;
+    PixelPlane back;
+    ProfilePtr profile;
+    shared_ptr<MetaData> md(new MetaData);
+    EXPECT_TRUE(format.LoadPlane(&buffer, back, profile, md, nullptr, nullptr)) << format.ErrorText().toStdString();
+    return back;
+}
+
+// The block of resource `id` (its signature's offset), or -1.
+int resourceAt(const QByteArray& bytes, unsigned short id)
+{
+    const QByteArray key = QByteArray("8BIM") + char(id >> 8) + char(id & 0xff);
+    return bytes.indexOf(key);
+}
+
+} // namespace
+
+// The merged image of an RGB save keeps its translucent colours matted
+// over white, as psd-tools reads them: its reading of every alpha level
+// gives the colours drawn within a level where the alpha is half or more
+// (8 bits; within the 8-bit matte's own step M / (2a) + 1 below, and the
+// colour weighted by its alpha within a level everywhere), and the
+// alpha exactly; our own reading gives them back within the same step.
+TEST(PsdMerged, TranslucentColoursReadByPsdToolsAsDrawn)
+{
+    QString why;
+    if (!psdToolsPresent(&why))
+        FAIL() << why.toStdString();
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    if (!toolsPresent({kConvert}))
+        return;
+    // Made outside: ImageMagick draws an orange text (the bundled font by
+    // file, anti-aliased edges) and a 50 % rectangle on a transparent
+    // canvas; the library opens the PNG.
+    const QString png = dir->path() + "/edges.png";
+    bool made = false;
+    runTool(kConvert, {"-size", "200x80", "xc:none", "-fill", "rgba(255,128,0,0.5)", "-draw", "rectangle 5,5 95,75",
+                       "-fill", "#ff8000", "-font", QStringLiteral(CORVANTA_SOURCE_DIR "/resources/fonts/DejaVuSans.ttf"),
+                       "-pointsize", "40", "-annotate", "+100+55", "Ab", png},
+            &made);
+    ASSERT_TRUE(made);
+    PixelPlane edges;
+    {
+        QFile f(png);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ProfilePtr profile;
+        shared_ptr<MetaData> md(new MetaData);
+        FileFormatPNG format;
+        ASSERT_TRUE(format.LoadPlane(&f, edges, profile, md, nullptr, nullptr)) << format.ErrorText().toStdString();
+        ASSERT_TRUE(edges.hasChannel(DataStorage::chAlpha));
+    }
+    struct Case {
+        const char* name;
+        ChannelType type;
+        bool psb;
+        bool outside;
+    };
+    const Case cases[] = {{"psd 8", DataStorage::ChannelType_u8, false, false},
+                          {"psb 8", DataStorage::ChannelType_u8, true, false},
+                          {"psd 16", DataStorage::ChannelType_u16, false, false},
+                          {"ImageMagick's text and 50 % rectangle, psd 8", DataStorage::ChannelType_u8, false, true}};
+    const std::vector<Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelPlane plane = c.outside ? edges : everyAlphaPlane(c.type);
+        const QByteArray bytes = savedPlane(plane, c.psb);
+        ASSERT_FALSE(bytes.isEmpty());
+        const QString path = dir->path() + "/every-alpha.psd";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const std::vector<std::uint8_t> theirs = psdToolsRgba(path);
+        const int bytesPer = c.type == DataStorage::ChannelType_u16 ? 2 : 1;
+        const std::vector<std::uint8_t> drawn = samples(plane, {DataStorage::chRed, DataStorage::chGreen,
+                                                                DataStorage::chBlue, DataStorage::chAlpha}, bytesPer);
+        ASSERT_EQ(theirs.size(), std::size_t(4 * plane.width() * plane.height()));
+        int worstHalf = 0, worstWeighted = 0, beyondStep = 0;
+        for (std::size_t p = 0; p < theirs.size() / 4; ++p) {
+            auto sample = [&](std::size_t k) {
+                if (bytesPer == 1)
+                    return double(drawn[p * 4 + k]);
+                std::uint16_t u;
+                std::memcpy(&u, &drawn[(p * 4 + k) * 2], 2);
+                return u / 257.0;
+            };
+            const double a = sample(3);
+            // psd-tools reads 16-bit samples as their upper byte
+            const int alpha8 = bytesPer == 1 ? int(a) : int(std::floor(a * 257.0 / 256.0));
+            EXPECT_EQ(int(theirs[p * 4 + 3]), alpha8) << "alpha at pixel " << p;
+            if (alpha8 == 0)
+                continue;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const double d = std::fabs(theirs[p * 4 + k] - sample(k));
+                if (alpha8 >= 128)
+                    worstHalf = std::max(worstHalf, int(std::ceil(d - 1e-9)));
+                worstWeighted = std::max(worstWeighted, int(std::lround(d * alpha8 / 255.0)));
+                if (d > std::floor(255.0 / (2 * alpha8)) + 1 + (bytesPer == 2 ? 255.0 / alpha8 : 0))
+                    ++beyondStep;
+            }
+        }
+        std::printf("%s: psd-tools' merged colours, alpha 128 and over: %d levels; weighted by alpha: %d\n", c.name,
+                    worstHalf, worstWeighted);
+        EXPECT_LE(worstHalf, bytesPer == 1 ? 1 : 2);
+        EXPECT_LE(worstWeighted, 1);
+        EXPECT_EQ(beyondStep, 0);
+        EXPECT_EQ(mergedMatteFault(plane, ourMerged(bytes), rgb), "");
+    }
+}
+
+// Which files' merged images have their matte taken off: ours (the version
+// info resource marks them), and any other but our older writer's (its URL
+// resource our name, no version info), which stored the colours unmatted
+// and reads as stored, as before.
+TEST(PsdMerged, TheMatteIsTakenOffButInOurOlderWritersFiles)
+{
+    const PixelPlane plane = everyAlphaPlane(DataStorage::ChannelType_u8);
+    const QByteArray saved = savedPlane(plane, false);
+    const int version = resourceAt(saved, 1057), url = resourceAt(saved, 1035);
+    ASSERT_GT(version, 0);
+    ASSERT_GT(url, 0);
+    ASSERT_GT(saved.indexOf("Corvanta", url), url);
+    // The version info resource renamed (a plug-in resource id): the file
+    // as our older writer's look; the URL another writer's too.
+    QByteArray older = saved;
+    older[version + 4] = char(0x0F);
+    older[version + 5] = char(0xA0);
+    QByteArray other = older;
+    other[other.indexOf("Corvanta", url) + 7] = 'b';
+    const std::vector<Channel> rgb = {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue};
+    // ours now: the colours drawn
+    EXPECT_EQ(mergedMatteFault(plane, ourMerged(saved), rgb), "");
+    EXPECT_EQ(mergedMatteFault(plane, ourMerged(other), rgb), "");
+    // as our older writer's: the stored samples as they are
+    const PixelPlane asStored = ourMerged(older);
+    const std::vector<std::uint8_t> want = samples(plane, {DataStorage::chRed, DataStorage::chGreen,
+                                                           DataStorage::chBlue, DataStorage::chAlpha}, 1);
+    const std::vector<std::uint8_t> got = samples(asStored, {DataStorage::chRed, DataStorage::chGreen,
+                                                             DataStorage::chBlue, DataStorage::chAlpha}, 1);
+    ASSERT_EQ(want.size(), got.size());
+    int faults = 0;
+    for (std::size_t p = 0; p < want.size() / 4; ++p) {
+        const int a = want[p * 4 + 3];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const int stored = k == 3 ? a : int(std::lround(want[p * 4 + k] * a / 255.0)) + 255 - a;
+            faults += got[p * 4 + k] != stored;
+        }
+    }
+    EXPECT_EQ(faults, 0) << "the older writer's file is not read as stored";
 }

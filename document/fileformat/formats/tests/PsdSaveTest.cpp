@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -261,7 +262,14 @@ TEST_P(PsdSaveRoundTrip, LayersAndMergedImageComeBack)
     PixelPlane merged;
     ASSERT_TRUE(loadMergedSave(r.bytes, merged));
     ASSERT_TRUE(merged.hasChannel(DataStorage::chAlpha));
-    EXPECT_EQ(samples(*doc.merged, order, bytes), samples(merged, order, bytes));
+    // (The colours of an RGB merged image are matted over white.)
+    if (GetParam().cs == DataStorage::csRGB) {
+        std::vector<Channel> colours = order;
+        colours.erase(std::remove(colours.begin(), colours.end(), DataStorage::chAlpha), colours.end());
+        EXPECT_EQ(mergedMatteFault(*doc.merged, merged, colours), "");
+    } else {
+        EXPECT_EQ(samples(*doc.merged, order, bytes), samples(merged, order, bytes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,7 +311,11 @@ TEST(PsdSave, WrittenFeaturesDecideLayersAndAlpha)
                                      std::vector<std::uint8_t>(std::size_t(9 * 7), 255);
         EXPECT_EQ(c.mergedAlpha, transparent);
         const std::vector<Channel> rgb = colourOrderSave(DataStorage::csRGB);
-        EXPECT_EQ(samples(*doc.merged, rgb, 1), samples(merged, rgb, 1));
+        if (transparent) {
+            EXPECT_EQ(mergedMatteFault(*doc.merged, merged, rgb), ""); // matted over white
+        } else {
+            EXPECT_EQ(samples(*doc.merged, rgb, 1), samples(merged, rgb, 1));
+        }
     }
 }
 

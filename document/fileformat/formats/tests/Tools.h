@@ -19,6 +19,9 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +371,60 @@ inline std::vector<std::uint8_t> samples(const DataStorage::PixelPlane& plane,
         out.insert(out.end(), r, r + rowBytes);
     }
     return out;
+}
+
+// Where a PSD merged image read back differs from the plane written by
+// more than the format's matte over white allows: alpha and opaque colours
+// exactly; a colour where the alpha a is below full within the matte's own
+// step, M / (2a) + 1 samples of 8 or 16 bits (M their largest value), or
+// 1e-5 / a for floats (the merged image keeps c * a / M + M - a). "" when
+// none does, else the first place and the count.
+inline std::string mergedMatteFault(const DataStorage::PixelPlane& want, const DataStorage::PixelPlane& got,
+                                    std::vector<DataStorage::Channel> colours)
+{
+    if (want.width() != got.width() || want.height() != got.height())
+        return "another size";
+    const DataStorage::ChannelType type = want.colorChannelType();
+    const int bytes = type == DataStorage::ChannelType_float ? 4 : type == DataStorage::ChannelType_u16 ? 2 : 1;
+    std::vector<DataStorage::Channel> order = colours;
+    order.push_back(DataStorage::chAlpha);
+    const std::vector<std::uint8_t> a = samples(want, order, bytes), b = samples(got, order, bytes);
+    if (a.size() != b.size())
+        return "other channels";
+    auto value = [&](const std::vector<std::uint8_t>& v, std::size_t i) -> double {
+        if (bytes == 4) {
+            float f;
+            std::memcpy(&f, &v[i * 4], 4);
+            return f;
+        }
+        if (bytes == 2) {
+            std::uint16_t u;
+            std::memcpy(&u, &v[i * 2], 2);
+            return u;
+        }
+        return v[i];
+    };
+    const double full = bytes == 4 ? 1.0 : bytes == 2 ? 65535.0 : 255.0;
+    const std::size_t n = order.size(), pixels = a.size() / (n * std::size_t(bytes));
+    std::size_t faults = 0;
+    std::string first;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        const double alpha = value(a, p * n + n - 1);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = value(a, p * n + k), y = value(b, p * n + k);
+            double bound = 0;
+            if (k + 1 < n && alpha < full && alpha > 0)
+                bound = bytes == 4 ? 1e-5 / alpha : std::floor(full / (2 * alpha)) + 1;
+            if (k + 1 < n && alpha <= 0)
+                bound = full; // no colour is kept where nothing is seen
+            if (std::fabs(x - y) > bound + (bytes == 4 ? 1e-6 : 0)) {
+                if (faults++ == 0)
+                    first = "pixel " + std::to_string(p) + " channel " + std::to_string(k) + ": " +
+                            std::to_string(y) + " for " + std::to_string(x) + " (alpha " + std::to_string(alpha) + ")";
+            }
+        }
+    }
+    return faults ? std::to_string(faults) + " samples, the first " + first : std::string();
 }
 
 // The 16-bit samples of every channel of a plane, channel after channel,

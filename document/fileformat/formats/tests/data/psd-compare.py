@@ -22,7 +22,8 @@ layer's samples are compared with the record's channels decoded by
 psd-tools (CMYK colours inverted, floats held to 0..1, a record without a
 transparency channel opaque), a mask with the record's mask channel inside
 its rectangle and the default colour over the rest of the canvas; the
-merged image with the image data.
+merged image with the image data (for an RGB merged image with
+transparency, with its matte over white taken off, as psd-tools reads it).
 Blend keys of modes our documents lack are compared as the mode our reader
 reads them as (FOLDED_KEYS). Prints one line "NAME: problem" per difference and exits 1 when there was
 one.
@@ -168,6 +169,43 @@ def compare_mask(psd, layer, mine, sample_bytes, depth, version, where):
     return problems
 
 
+def merged_matte_alpha(psd):
+    """The merged image's transparency samples when its colours are matted
+    over white, as the format keeps them where the picture is translucent
+    (c' = c * a / M + M - a) and psd-tools reads them (_remove_white_background):
+    an RGB merged image with transparency, but for a file of our older writer
+    (its URL resource our name and no version info resource), which kept them
+    unmatted. Else None."""
+    from psd_tools.api.numpy_io import has_transparency, get_transparency_index
+    from psd_tools.constants import Resource
+    rec = psd._record
+    if int(rec.header.color_mode) != 3 or not has_transparency(psd):
+        return None
+    resources = rec.image_resources
+    url = resources.get_data(Resource.URL) if Resource.URL in resources else None
+    if url is not None and bytes(url).rstrip(b'\0') == b'Corvanta' and Resource.VERSION_INFO not in resources:
+        return None
+    index = get_transparency_index(psd)
+    chans = rec.image_data.get_data(rec.header)
+    if index is None or index >= len(chans):
+        return None
+    return stored(chans[index], rec.header.depth, (rec.header.height, rec.header.width), False)
+
+
+def matte_off(want, alpha, depth):
+    """The colours with the matte over white taken off: c = (c' - (M - a)) * M / a
+    to the nearest step, held to 0..M; where a is 0 the sample is left."""
+    a = alpha.astype(np.float64)[..., None]
+    c = want.astype(np.float64)
+    if depth == 32:
+        v = np.where(a > 0, (want.astype(np.float32) - (np.float32(1) - alpha.astype(np.float32)[..., None]))
+                     / np.where(alpha > 0, alpha, 1).astype(np.float32)[..., None], want)
+        return v.astype(want.dtype)
+    m = float(top_value(depth))
+    v = np.where(a > 0, np.floor(np.clip((c - (m - a)) * m / np.where(a > 0, a, 1), 0, m) + 0.5), c)
+    return v.astype(want.dtype)
+
+
 def compare(path, desc):
     problems = []
     psd = PSDImage.open(path)
@@ -178,7 +216,19 @@ def compare(path, desc):
         problems.append('sample bytes %d for a %d-bit file' % (desc['bytes'], depth))
         return problems
     want = merged_expected(psd)
+    alpha = merged_matte_alpha(psd)
     got = ours(desc['merged'], depth if depth != 1 else 8, want.shape)
+    if alpha is not None:
+        # Within the matte's own step where the alpha a is below full
+        # (M / (2a) + 1 samples; floats 1e-5 / a): what a writer was given
+        # comes back through the matte up to that.
+        want = matte_off(want, alpha, depth)
+        m = float(top_value(depth))
+        a = np.maximum(alpha.astype(np.float64), 1e-9 if depth == 32 else 1)[..., None]
+        step = 1e-5 / a if depth == 32 else np.floor(m / (2 * a)) + 1
+        step = np.where(alpha[..., None] >= m, 0, np.where(alpha[..., None] <= 0, m, step))
+        close = np.abs(got.astype(np.float64) - want.astype(np.float64)) <= step + (1e-6 if depth == 32 else 0)
+        want = np.where(close, got, want).astype(want.dtype)
     d = differ(got, want)
     if d:
         problems.append('merged image: ' + d)
