@@ -637,7 +637,6 @@ LeftOut const kNotTheEditorsTopFolders[] = {
 };
 LeftOut const kNotTheEditorsFolders[] = {
     { "tests", "test programs, not linked into the editor" },
-    { "bench", "benchmarks, not linked into the editor" },
 };
 
 // The source files whose texts the editor can show: every .cpp, .h and .ui
@@ -645,8 +644,8 @@ LeftOut const kNotTheEditorsFolders[] = {
 // joins it by its CMakeLists.txt, see the top CMakeLists.txt), all but the
 // folders left out above. A folder added later is read without a word here.
 // *topFolders says which folders were read, *skipped how many folders of
-// kNotTheEditorsFolders were passed over.
-QStringList editorSourceFiles(QStringList* topFolders, int* skipped)
+// each name of kNotTheEditorsFolders were passed over.
+QStringList editorSourceFiles(QStringList* topFolders, std::map<QString, int>* skipped)
 {
     QSet<QString> nested;
     for (LeftOut const& l : kNotTheEditorsFolders)
@@ -669,7 +668,7 @@ QStringList editorSourceFiles(QStringList* topFolders, int* skipped)
                 dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
                 if (info.isDir()) {
                     if (nested.contains(info.fileName()))
-                        ++*skipped;
+                        ++(*skipped)[info.fileName()];
                     else if (!info.isSymLink())
                         pending << info.filePath();
                 } else if (info.suffix() == QLatin1String("cpp") || info.suffix() == QLatin1String("h")
@@ -690,9 +689,11 @@ TEST(TextCatalogues, TheFoldersLeftOutOfTheTextsCheckAreThereForTheirReason)
         EXPECT_TRUE(QFileInfo(kSourceDir + QLatin1Char('/') + QLatin1String(l.folder)).isDir())
             << l.folder << "/ is left out (" << l.why << ") but is not in the tree: take it off the list";
     QStringList topFolders;
-    int skipped = 0;
+    std::map<QString, int> skipped;
     editorSourceFiles(&topFolders, &skipped);
-    EXPECT_GT(skipped, 10) << "no test folders were passed over";
+    for (LeftOut const& l : kNotTheEditorsFolders)
+        EXPECT_GT(skipped[QLatin1String(l.folder)], 0)
+            << "no folder " << l.folder << "/ is left out (" << l.why << "): take it off the list";
     for (char const* folder :
         { "app", "document", "effect", "filedialog", "gui", "gpu", "style", "workspace" })
         EXPECT_TRUE(topFolders.contains(QLatin1String(folder))) << folder << "/ is not read";
@@ -721,7 +722,7 @@ TEST(TextCatalogues, TheFoldersLeftOutOfTheTextsCheckAreThereForTheirReason)
 TEST(TextCatalogues, NoSourceWrapsTheTranslationCallInItsOwnTr)
 {
     QStringList topFolders;
-    int skipped = 0;
+    std::map<QString, int> skipped;
     static QRegularExpression const wrapper(
         QStringLiteral("^\\s*(static\\s+|inline\\s+)*(QString|auto)\\s+tr\\s*(\\(|=\\s*\\[)"));
     QStringList wrappers;
@@ -754,7 +755,7 @@ TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
     QStringList arguments = { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
         QStringLiteral("-locations"), QStringLiteral("none") };
     QStringList topFolders;
-    int skipped = 0;
+    std::map<QString, int> skipped;
     QStringList const sources = editorSourceFiles(&topFolders, &skipped);
     ASSERT_GT(sources.size(), 500) << "too few source files were found";
     // The files by a list file (lupdate's @file): too many for a command line.
