@@ -213,20 +213,23 @@ bool PresetsUI::loadPresets(QString const& path)
 
 QString presetFileProblem(QString const& path, QXmlStreamReader const& reader)
 {
-    auto tr = [](char const* text) { return QCoreApplication::translate("Corvanta", text); };
     QString const line = QString::number(reader.lineNumber());
     switch (reader.error()) {
     case QXmlStreamReader::CustomError:
         // The reader's own words: the file is XML, of another kind.
-        return tr("%1 is not a presets file of this program: %2").arg(path, reader.errorString());
+        return QCoreApplication::translate("Corvanta", "%1 is not a presets file of this program: %2")
+            .arg(path, reader.errorString());
     case QXmlStreamReader::PrematureEndOfDocumentError:
         if (reader.lineNumber() <= 1 && reader.columnNumber() <= 1)
-            return tr("%1 is not a presets file: it is empty").arg(path);
-        return tr("%1 is damaged: the file ends before its presets are complete (line %2)").arg(path, line);
+            return QCoreApplication::translate("Corvanta", "%1 is not a presets file: it is empty").arg(path);
+        return QCoreApplication::translate(
+            "Corvanta", "%1 is damaged: the file ends before its presets are complete (line %2)")
+            .arg(path, line);
     default:
         if (reader.lineNumber() <= 1 && reader.columnNumber() <= 1)
-            return tr("%1 is not a presets file").arg(path);
-        return tr("%1 is damaged: it cannot be read past line %2").arg(path, line);
+            return QCoreApplication::translate("Corvanta", "%1 is not a presets file").arg(path);
+        return QCoreApplication::translate("Corvanta", "%1 is damaged: it cannot be read past line %2")
+            .arg(path, line);
     }
 }
 

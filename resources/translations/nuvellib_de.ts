@@ -1044,6 +1044,8 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>sein zusammengefügtes Bild hat den Kompressionscode %1, den das Format nicht kennt; seine Daten wurden unverändert gelesen</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>sein Tag &apos;%1&apos; ist %2-mal aufgeführt</translation>
@@ -1320,6 +1322,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Abtastwerte zu %5 Bit, jeder in einem Wort zu %6 Bit, %7 belegen.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Ungültige Markerlänge</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Cr2FileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>OrfFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>TiffFileStruct kann nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Nicht unterstützte Kachelgröße!</translation>
     </message>
 </context>
 <context>
@@ -2537,6 +2559,10 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Nuvel-Optionen</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
         <source>Saving in this format loses: %1</source>
         <translation>Beim Speichern in diesem Format geht verloren: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Farbprofil</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>EXIF-, IPTC- und XMP-Metadaten</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Ebenen</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Programmspezifische Daten</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Schnappschüsse</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>Die Bittiefe ändert sich</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>Der Farbraum ändert sich</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Endgültig löschen? Das lässt sich nicht rückgängig machen.</translation>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>Die bearbeitete Maske und die ausgewählten Ebeneneffekte</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Helligkeit/Kontrast</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Farbbalance</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Gradationskurven</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Farbton/Sättigung</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Umkehren</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Tonwertkorrektur</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Tontrennung</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Schwellenwert</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Komprimieren (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Zeilenreihenfolge umkehren</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>BMP-Optionen</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>HDR-Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>JPEG-Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Interlaced (Zeilensprung)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>PNG-Optionen</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Bytereihenfolge</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Aufteilung</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Verschachtelt (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>JPEG-Qualität</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Ebenen</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Pro Kanal (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Pixelreihenfolge</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Zeilen pro Streifen</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>In Streifen</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Kachelhöhe</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Kachelbreite</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>In Kacheln</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Ganz</translation>
     </message>
 </context>
 </TS>

@@ -1044,6 +1044,8 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>its tag &apos;%1&apos; is listed %2 times</translation>
@@ -1320,6 +1322,26 @@ Please verify the correct file name was given.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Bogus marker length</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Can not create Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Can not create OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>Can not create TiffFileStruct!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Unsupported tile size!</translation>
     </message>
 </context>
 <context>
@@ -2530,6 +2552,10 @@ Delete it for good? This cannot be undone.</translation>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>SaveOptionsNuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Delete it for good? This cannot be undone.</translation>
         <source>Saving in this format loses: %1</source>
         <translation>Saving in this format loses: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Colour profile</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>EXIF, IPTC and XMP metadata</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Program-specific data</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Snapshots</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>The bit depth changes</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>The colour space changes</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Delete it for good? This cannot be undone.</translation>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>The edited mask and the selected layer effects</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Brightness/Contrast</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Color Balance</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curves</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Hue/Saturation</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterize</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Threshold</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Compress (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Flip row order</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>SaveOptionsBMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>SaveOptionsHDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>SaveOptionsJpeg</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Interlaced</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>SaveOptionsPNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Byte order</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Division</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Interleaved (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>JPEG Quality</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Layers</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>Pack bits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Per channel (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Pixel order</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Rows per strip</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>Stripped</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Tile height</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Tile width</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>Tiled</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Whole</translation>
     </message>
 </context>
 </TS>

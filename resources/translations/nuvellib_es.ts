@@ -1044,6 +1044,8 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>su imagen combinada tiene el código de compresión %1, que no es ninguno del formato; sus datos se leyeron tal cual</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>su etiqueta &apos;%1&apos; figura %2 veces</translation>
@@ -1320,6 +1322,26 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits, cada una en una palabra de %6 bits, ocupan %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Longitud de marcador no válida</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>¡No se puede crear Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>¡No se puede crear OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>¡No se puede crear TiffFileStruct!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>¡Tamaño de mosaico no compatible!</translation>
     </message>
 </context>
 <context>
@@ -2537,6 +2559,10 @@ Delete it for good? This cannot be undone.</source>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Opciones de Nuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Delete it for good? This cannot be undone.</source>
         <source>Saving in this format loses: %1</source>
         <translation>Al guardar en este formato se pierde: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Perfil de color</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadatos EXIF, IPTC y XMP</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Capas</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Datos propios del programa</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Instantáneas</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>La profundidad de bits cambia</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>El espacio de color cambia</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>La máscara en edición y los efectos de capa seleccionados</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Brillo/Contraste</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Equilibrio de color</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curvas</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Tono/Saturación</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Invertir</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Niveles</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterizar</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Umbral</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Comprimir (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Invertir el orden de las filas</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>Opciones de BMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>Opciones de HDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>Opciones de JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Entrelazado</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>Opciones de PNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Orden de bytes</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compresión</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>División</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Entrelazado (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>Calidad JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Capas</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguna</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Por canal (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Orden de los píxeles</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Filas por tira</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>En tiras</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Alto del mosaico</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Ancho del mosaico</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>En mosaicos</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparencia</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Entera</translation>
     </message>
 </context>
 </TS>

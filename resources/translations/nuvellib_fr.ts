@@ -1044,6 +1044,8 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>son image fusionnée a le code de compression %1, qui n’est aucun de ceux du format ; ses données ont été lues telles quelles</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>sa balise &apos;%1&apos; est listée %2 fois</translation>
@@ -1320,6 +1322,26 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits, chacun dans un mot de %6 bits, en occupent %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Longueur de marqueur incorrecte</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Impossible de créer Cr2FileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Impossible de créer OrfFileStruct !</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>Impossible de créer TiffFileStruct !</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Taille de tuile non prise en charge !</translation>
     </message>
 </context>
 <context>
@@ -2537,6 +2559,10 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Options Nuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
         <source>Saving in this format loses: %1</source>
         <translation>L&apos;enregistrement dans ce format perd : %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Profil colorimétrique</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Métadonnées EXIF, IPTC et XMP</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Calques</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Données propres au programme</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Instantanés</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>La profondeur de bits change</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>L’espace colorimétrique change</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Le supprimer définitivement ? Cette action est irréversible.</translation>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>Le masque en cours d&apos;édition et les effets de calque sélectionnés</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Luminosité/Contraste</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Balance des couleurs</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Courbes</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Teinte/Saturation</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Négatif</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Isohélie</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Seuil</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Compresser (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Inverser l’ordre des lignes</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>Options BMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>Options HDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>Options JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Entrelacé</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>Options PNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Ordre des octets</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Découpage</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Entrelacé (RVBRVB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>Qualité JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Calques</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Par canal (RRVVBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Ordre des pixels</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Lignes par bande</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>En bandes</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Hauteur des tuiles</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Largeur des tuiles</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>En tuiles</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Entière</translation>
     </message>
 </context>
 </TS>

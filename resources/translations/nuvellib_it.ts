@@ -1044,6 +1044,8 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>la sua immagine unita ha il codice di compressione %1, che non è nessuno di quelli del formato; i suoi dati sono stati letti così come sono</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>il suo tag &apos;%1&apos; compare %2 volte</translation>
@@ -1320,6 +1322,26 @@ Verificare che il nome del file indicato sia corretto.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit, ciascuno in una parola di %6 bit, ne occupano %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Lunghezza del marcatore non valida</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Impossibile creare Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Impossibile creare OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>Impossibile creare TiffFileStruct!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Dimensione del riquadro non supportata!</translation>
     </message>
 </context>
 <context>
@@ -2537,6 +2559,10 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Opzioni Nuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
         <source>Saving in this format loses: %1</source>
         <translation>Il salvataggio in questo formato perde: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Profilo colore</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadati EXIF, IPTC e XMP</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Dati specifici del programma</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Istantanee</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>La profondità di bit cambia</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>Lo spazio colore cambia</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Eliminarlo definitivamente? L'operazione non si può annullare.</translation>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>La maschera in modifica e gli effetti di livello selezionati</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Luminosità/Contrasto</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Bilanciamento colore</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Tonalità/Saturazione</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Inverti</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterizza</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Soglia</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Comprimi (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Inverti l’ordine delle righe</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>Opzioni BMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>Opzioni HDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualità</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>Opzioni JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compressione</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Interlacciato</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Risoluzione</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>Opzioni PNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Ordine dei byte</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compressione</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Suddivisione</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Interfogliato (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>Qualità JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Livelli</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nessuna</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opzioni</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Per canale (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Ordine dei pixel</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profilo</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Righe per striscia</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>A strisce</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Altezza del riquadro</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Larghezza del riquadro</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>A riquadri</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Trasparenza</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Intera</translation>
     </message>
 </context>
 </TS>

@@ -1044,6 +1044,8 @@ Please verify the correct file name was given.</source>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>統合画像の圧縮コード %1 はこの形式のどのコードでもありません。データはそのまま読み込まれました</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>タグ &apos;%1&apos; が %2 回記載されています</translation>
@@ -1320,6 +1322,26 @@ Please verify the correct file name was given.</source>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個は、それぞれ %6 ビットのワードに入り、%7 バイトを占めます。</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>不正なマーカー長です。</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Cr2FileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>OrfFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>TiffFileStruct を作成できません。</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>サポートされていないタイルサイズです。</translation>
     </message>
 </context>
 <context>
@@ -2536,6 +2558,10 @@ Delete it for good? This cannot be undone.</source>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Nuvel オプション</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3007,6 +3033,38 @@ Delete it for good? This cannot be undone.</source>
         <source>Saving in this format loses: %1</source>
         <translation>この形式で保存すると失われるもの: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>カラープロファイル</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>EXIF、IPTC、XMP メタデータ</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>プログラム固有のデータ</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>スナップショット</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>ビット深度が変わります</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>色空間が変わります</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3144,6 +3202,232 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>編集中のマスクと選択中のレイヤー効果</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>明るさ・コントラスト</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>カラーバランス</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>トーンカーブ</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>色相・彩度</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>階調の反転</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>レベル補正</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>ポスタリゼーション</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>2 階調化</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>圧縮 (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>行の順序を反転</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>BMP オプション</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>HDR オプション</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>画質</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>JPEG オプション</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>圧縮</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>インターレース</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>解像度</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>PNG オプション</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>バイト順</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>圧縮</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>分割</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>インターリーブ (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>JPEG 画質</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>レイヤー</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>チャンネルごと (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>ピクセル順</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>プロファイル</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>ストリップあたりの行数</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>ストリップ</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>タイルの高さ</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>タイルの幅</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>タイル</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>分割なし</translation>
     </message>
 </context>
 </TS>

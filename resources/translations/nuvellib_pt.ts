@@ -1044,6 +1044,8 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>sua imagem mesclada tem o código de compressão %1, que não é nenhum dos do formato; seus dados foram lidos como estão</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>sua tag &apos;%1&apos; aparece %2 vezes</translation>
@@ -1320,6 +1322,26 @@ Verifique se o nome do arquivo informado está correto.</translation>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits, cada uma numa palavra de %6 bits, ocupam %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Comprimento de marcador inválido</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Não é possível criar Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Não é possível criar OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>Não é possível criar TiffFileStruct!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Tamanho de bloco não suportado!</translation>
     </message>
 </context>
 <context>
@@ -2537,6 +2559,10 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Opções de Nuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3008,6 +3034,38 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
         <source>Saving in this format loses: %1</source>
         <translation>Salvar neste formato perde: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Perfil de cor</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Metadados EXIF, IPTC e XMP</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Camadas</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Dados específicos do programa</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Instantâneos</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>A profundidade de bits muda</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>O espaço de cores muda</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3145,6 +3203,232 @@ Excluir definitivamente? Isso não pode ser desfeito.</translation>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>A máscara em edição e os efeitos de camada selecionados</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Brilho/Contraste</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Equilíbrio de cores</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Curvas</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Matiz/Saturação</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Inverter</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Níveis</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterizar</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Limiar</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Comprimir (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Inverter a ordem das linhas</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>Opções de BMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>Opções de HDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>Opções de JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Compressão</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Entrelaçado</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolução</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>Opções de PNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Ordem dos bytes</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Compressão</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Divisão</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Intercalado (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>Qualidade JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Camadas</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Nenhuma</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>Por canal (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Ordem dos pixels</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Perfil</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Linhas por faixa</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>Em faixas</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Altura do bloco</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Largura do bloco</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>Em blocos</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Transparência</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Inteira</translation>
     </message>
 </context>
 </TS>

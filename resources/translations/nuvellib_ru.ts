@@ -1044,6 +1044,8 @@ Please verify the correct file name was given.</source>
     <message>
         <source>its merged image has the compression code %1, which is none of the format's; its data were read as they stand</source>
         <translation>у его сведённого изображения код сжатия %1, которого нет в формате; его данные прочитаны как есть</translation>
+    </message>
+    <message>
         <source>its tag &apos;%1&apos; is listed %2 times</source>
         <extracomment>%1 is a tag signature (&quot;rTRC&quot;), %2 how often the profile&apos;s tag table lists it.</extracomment>
         <translation>его тег &apos;%1&apos; указан %2 раз(а)</translation>
@@ -1320,6 +1322,26 @@ Please verify the correct file name was given.</source>
     <message>
         <source>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits, each in a word of %6 bits, take %7.</source>
         <translation>Тег %1 содержит %2 байт, тогда как %3 x %4 отсчётов по %5 бит, каждый в слове из %6 бит, занимают %7.</translation>
+    </message>
+    <message>
+        <source>Bogus marker length</source>
+        <translation>Неверная длина маркера</translation>
+    </message>
+    <message>
+        <source>Can not create Cr2FileStruct!</source>
+        <translation>Не удалось создать Cr2FileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create OrfFileStruct!</source>
+        <translation>Не удалось создать OrfFileStruct!</translation>
+    </message>
+    <message>
+        <source>Can not create TiffFileStruct!</source>
+        <translation>Не удалось создать TiffFileStruct!</translation>
+    </message>
+    <message>
+        <source>Unsupported tile size!</source>
+        <translation>Неподдерживаемый размер плитки!</translation>
     </message>
 </context>
 <context>
@@ -2538,6 +2560,10 @@ Delete it for good? This cannot be undone.</source>
         <source>Exif/IPTC</source>
         <translation>Exif/IPTC</translation>
     </message>
+    <message>
+        <source>SaveOptionsNuvel</source>
+        <translation>Параметры Nuvel</translation>
+    </message>
 </context>
 <context>
     <name>UserCommands</name>
@@ -3009,6 +3035,38 @@ Delete it for good? This cannot be undone.</source>
         <source>Saving in this format loses: %1</source>
         <translation>При сохранении в этом формате теряется: %1</translation>
     </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Цветовой профиль</translation>
+    </message>
+    <message>
+        <source>EXIF, IPTC and XMP metadata</source>
+        <translation>Метаданные EXIF, IPTC и XMP</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Program-specific data</source>
+        <translation>Данные, специфичные для программы</translation>
+    </message>
+    <message>
+        <source>Snapshots</source>
+        <translation>Снимки</translation>
+    </message>
+    <message>
+        <source>The bit depth changes</source>
+        <translation>Меняется разрядность</translation>
+    </message>
+    <message>
+        <source>The colour space changes</source>
+        <translation>Меняется цветовое пространство</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
 </context>
 <context>
     <name>LostFeatures</name>
@@ -3146,6 +3204,232 @@ Delete it for good? This cannot be undone.</source>
     <message>
         <source>The edited mask and the selected layer effects</source>
         <translation>Редактируемая маска и выбранные эффекты слоя</translation>
+    </message>
+</context>
+<context>
+    <name>Adjustments</name>
+    <message>
+        <source>Brigtness/Contrast</source>
+        <translation>Яркость/Контраст</translation>
+    </message>
+    <message>
+        <source>Color Balance</source>
+        <translation>Цветовой баланс</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Кривые</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation</source>
+        <translation>Тон/Насыщенность</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Инверсия</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Постеризация</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>Порог</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsBMPClass</name>
+    <message>
+        <source>Compress (RLE)</source>
+        <translation>Сжимать (RLE)</translation>
+    </message>
+    <message>
+        <source>Flip row order</source>
+        <translation>Обратный порядок строк</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>SaveOptionsBMP</source>
+        <translation>Параметры BMP</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsHDRClass</name>
+    <message>
+        <source>SaveOptionsHDR</source>
+        <translation>Параметры HDR</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsJpegClass</name>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>SaveOptionsJpeg</source>
+        <translation>Параметры JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsPNGClass</name>
+    <message>
+        <source>Compression</source>
+        <translation>Сжатие</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Чересстрочно</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>SaveOptionsPNG</source>
+        <translation>Параметры PNG</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+</context>
+<context>
+    <name>SaveOptionsTiffClass</name>
+    <message>
+        <source>Byte order</source>
+        <translation>Порядок байтов</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Сжатие</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>Division</source>
+        <translation>Разбиение</translation>
+    </message>
+    <message>
+        <source>Exif / IPTC</source>
+        <translation>Exif / IPTC</translation>
+    </message>
+    <message>
+        <source>Intel (LSB)</source>
+        <translation>Intel (LSB)</translation>
+    </message>
+    <message>
+        <source>Interleaved (RGBRGB)</source>
+        <translation>Чередование (RGBRGB)</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>JPEG Quality</source>
+        <translation>Качество JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Layers</source>
+        <translation>Слои</translation>
+    </message>
+    <message>
+        <source>Motorola (MSB)</source>
+        <translation>Motorola (MSB)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Pack bits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Per channel (RRGGBB)</source>
+        <translation>По каналам (RRGGBB)</translation>
+    </message>
+    <message>
+        <source>Pixel order</source>
+        <translation>Порядок пикселей</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Rows per strip</source>
+        <translation>Строк на полосу</translation>
+    </message>
+    <message>
+        <source>Stripped</source>
+        <translation>Полосами</translation>
+    </message>
+    <message>
+        <source>Tile height</source>
+        <translation>Высота плитки</translation>
+    </message>
+    <message>
+        <source>Tile width</source>
+        <translation>Ширина плитки</translation>
+    </message>
+    <message>
+        <source>Tiled</source>
+        <translation>Плитками</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Whole</source>
+        <translation>Целиком</translation>
     </message>
 </context>
 </TS>

@@ -18,8 +18,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -27,8 +29,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextDocumentFragment>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QTranslator>
 #include <QWidgetAction>
@@ -306,6 +308,7 @@ std::map<Key, QString> readCatalogue(QString const& path)
     QXmlStreamReader xml(&file);
     QString context, source, comment, translation;
     bool finished = false;
+    QStringList sources; // of one message: two mean a message lost its end
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
@@ -316,9 +319,11 @@ std::map<Key, QString> readCatalogue(QString const& path)
                 comment.clear();
                 translation.clear();
                 finished = false;
-            } else if (xml.name() == QLatin1String("source"))
+                sources.clear();
+            } else if (xml.name() == QLatin1String("source")) {
                 source = xml.readElementText();
-            else if (xml.name() == QLatin1String("comment"))
+                sources << source;
+            } else if (xml.name() == QLatin1String("comment"))
                 comment = xml.readElementText();
             else if (xml.name() == QLatin1String("translation")) {
                 QString const type = xml.attributes().value(QStringLiteral("type")).toString();
@@ -326,6 +331,9 @@ std::map<Key, QString> readCatalogue(QString const& path)
                 translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            EXPECT_EQ(sources.size(), 1)
+                << path.toStdString() << ", " << context.toStdString() << ": one message holds the sources \""
+                << sources.join(QStringLiteral("\", \"")).toStdString() << "\"";
             if (finished && !translation.trimmed().isEmpty())
                 out[Key(context, source, comment)] = translation;
         }
@@ -615,11 +623,127 @@ TEST(TextCatalogues, EveryHintIsTranslatedInEveryLanguage)
                                   << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// Every text that the window's folders hand to a translation call lupdate
-// finds (tr, QCoreApplication::translate and QT_TRANSLATE_NOOP with a
-// literal context) is translated in all eight catalogues, so a text added
-// without its translations fails here. lupdate comes with Qt's tools
-// (scripts/install-deps.sh); without it the test fails.
+// The folders left out of the texts' check below, each for its reason: a
+// top-level folder by name, a folder of these names at any depth.
+struct LeftOut {
+    char const* folder;
+    char const* why;
+};
+LeftOut const kNotTheEditorsTopFolders[] = {
+    { "bench", "benchmarks, programs of their own that the editor does not link" },
+    { "host",
+        "corvanta-host, the stand-in image editor, a program of its own: it installs no translator "
+        "(no QTranslator in its sources), so its messages are English and never looked up" },
+};
+LeftOut const kNotTheEditorsFolders[] = {
+    { "tests", "test programs, not linked into the editor" },
+};
+
+// The source files whose texts the editor can show: every .cpp, .h and .ui
+// file of every top-level folder of the tree that joins the build (a folder
+// joins it by its CMakeLists.txt, see the top CMakeLists.txt), all but the
+// folders left out above. A folder added later is read without a word here.
+// *topFolders says which folders were read, *skipped how many folders of
+// each name of kNotTheEditorsFolders were passed over.
+QStringList editorSourceFiles(QStringList* topFolders, std::map<QString, int>* skipped)
+{
+    QSet<QString> nested;
+    for (LeftOut const& l : kNotTheEditorsFolders)
+        nested.insert(QLatin1String(l.folder));
+    QStringList files;
+    QDir const root(kSourceDir);
+    for (QString const& top : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!QFile::exists(root.filePath(top + QStringLiteral("/CMakeLists.txt"))))
+            continue;
+        bool leftOut = false;
+        for (LeftOut const& l : kNotTheEditorsTopFolders)
+            leftOut = leftOut || top == QLatin1String(l.folder);
+        if (leftOut)
+            continue;
+        *topFolders << top;
+        QStringList pending { root.filePath(top) };
+        while (!pending.isEmpty()) {
+            QDir const dir(pending.takeLast());
+            for (QFileInfo const& info :
+                dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+                if (info.isDir()) {
+                    if (nested.contains(info.fileName()))
+                        ++(*skipped)[info.fileName()];
+                    else if (!info.isSymLink())
+                        pending << info.filePath();
+                } else if (info.suffix() == QLatin1String("cpp") || info.suffix() == QLatin1String("h")
+                    || info.suffix() == QLatin1String("ui")) {
+                    files << info.filePath();
+                }
+            }
+        }
+    }
+    return files;
+}
+
+// The folders left out are there, and each still has its reason: host/
+// installs no translator.
+TEST(TextCatalogues, TheFoldersLeftOutOfTheTextsCheckAreThereForTheirReason)
+{
+    for (LeftOut const& l : kNotTheEditorsTopFolders)
+        EXPECT_TRUE(QFileInfo(kSourceDir + QLatin1Char('/') + QLatin1String(l.folder)).isDir())
+            << l.folder << "/ is left out (" << l.why << ") but is not in the tree: take it off the list";
+    QStringList topFolders;
+    std::map<QString, int> skipped;
+    editorSourceFiles(&topFolders, &skipped);
+    for (LeftOut const& l : kNotTheEditorsFolders)
+        EXPECT_GT(skipped[QLatin1String(l.folder)], 0)
+            << "no folder " << l.folder << "/ is left out (" << l.why << "): take it off the list";
+    for (char const* folder :
+        { "app", "document", "effect", "filedialog", "gui", "gpu", "style", "workspace" })
+        EXPECT_TRUE(topFolders.contains(QLatin1String(folder))) << folder << "/ is not read";
+    QStringList translators;
+    QDirIterator it(kSourceDir + QStringLiteral("/host"), { QStringLiteral("*.cpp"), QStringLiteral("*.h") },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QString const path = it.next();
+        if (path.contains(QStringLiteral("/tests/")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QByteArray const text = file.readAll();
+        if (text.contains("QTranslator") || text.contains("installTranslator"))
+            translators << path;
+    }
+    EXPECT_TRUE(translators.isEmpty())
+        << "host/ installs a translator now (" << translators.join(QStringLiteral(", ")).toStdString()
+        << "): its texts can be translated, so read host/ in the texts' check";
+}
+
+// No source of the editor wraps QCoreApplication::translate in a function or
+// lambda named tr: lupdate reads its calls as the enclosing class's tr(), so
+// the catalogues are checked under a context the program never asks for,
+// and the texts it does ask for escape the check below.
+TEST(TextCatalogues, NoSourceWrapsTheTranslationCallInItsOwnTr)
+{
+    QStringList topFolders;
+    std::map<QString, int> skipped;
+    static QRegularExpression const wrapper(
+        QStringLiteral("^\\s*(static\\s+|inline\\s+)*(QString|auto)\\s+tr\\s*(\\(|=\\s*\\[)"));
+    QStringList wrappers;
+    for (QString const& path : editorSourceFiles(&topFolders, &skipped)) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QStringList const lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i)
+            if (wrapper.match(lines[i]).hasMatch())
+                wrappers << QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines[i].trimmed());
+    }
+    EXPECT_TRUE(wrappers.isEmpty())
+        << "write QCoreApplication::translate(\"Context\", \"text\") at each call:\n"
+        << wrappers.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every text that the editor's source folders (editorSourceFiles) hand to a
+// translation call lupdate finds (tr, QCoreApplication::translate and
+// QT_TRANSLATE_NOOP with a literal context) is translated in all eight
+// catalogues, so a text added without its translations fails here. lupdate
+// comes with Qt's tools (scripts/install-deps.sh); without it the test fails.
 TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
 {
     QString const lupdate = QStandardPaths::findExecutable(QStringLiteral("lupdate"));
@@ -630,18 +754,29 @@ TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
     QString const extracted = dir.filePath(QStringLiteral("extracted.ts"));
     QStringList arguments = { QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
         QStringLiteral("-locations"), QStringLiteral("none") };
-    // Folders, the library's texts of the window's picture boxes, its open
-    // and save dialogs, and the lost features' names both dialogs show.
-    for (char const* folder : {"app", "gui", "filedialog", "style", "effect", "workspace/panels", "gpu",
-                               "document/fileformat/PictureProblem.cpp", "document/fileformat/dialogs",
-                               "document/fileformat/FileFormatBase.h"})
-        arguments << kSourceDir + QLatin1Char('/') + QLatin1String(folder);
-    arguments << QStringLiteral("-ts") << extracted;
+    QStringList topFolders;
+    std::map<QString, int> skipped;
+    QStringList const sources = editorSourceFiles(&topFolders, &skipped);
+    ASSERT_GT(sources.size(), 500) << "too few source files were found";
+    // The files by a list file (lupdate's @file): too many for a command line.
+    QFile list(dir.filePath(QStringLiteral("sources.lst")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(sources.join(QLatin1Char('\n')).toUtf8() + '\n');
+    list.close();
+    arguments << QLatin1Char('@') + list.fileName() << QStringLiteral("-ts") << extracted;
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(lupdate, arguments);
     ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+    QString const said = QString::fromLocal8Bit(run.readAll());
+    ASSERT_EQ(run.exitCode(), 0) << said.toStdString();
+    // A tr() lupdate cannot place is a text this check never sees.
+    QStringList unplaced;
+    for (QString const& line : said.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("cannot be called without context")))
+            unplaced << line;
+    EXPECT_TRUE(unplaced.isEmpty()) << "lupdate cannot place these texts: give them their context\n"
+                                    << unplaced.join(QLatin1Char('\n')).toStdString();
 
     std::set<Key> keys;
     for (auto const& kv : readCatalogue(extracted))
@@ -666,7 +801,8 @@ TEST(TextCatalogues, EveryTextTheSourcesTranslateIsInEveryCatalogue)
             keys.insert(Key(context, source, comment));
     }
     EXPECT_GT(keys.size(), 200u) << "lupdate found too little";
-    for (char const* text : { "HINT_deformAmount", "Select all", "Corvanta preset", "Import presets" }) {
+    for (char const* text : { "HINT_deformAmount", "Select all", "Corvanta preset", "Import presets",
+             "Saving in this format loses: %1", "Rows per strip" }) {
         bool found = false;
         for (Key const& k : keys)
             found = found || std::get<1>(k) == QLatin1String(text);

@@ -331,9 +331,9 @@ void BitFieldsBase::checkMasks(unsigned bits) const
 {
     // "Damaged file!" and the reason, as the readers say a structure the
     // format does not allow (not a file cut short)
-    auto tr = [](const char* text) { return QCoreApplication::translate("FileFormat", text); };
-    auto damaged = [&tr](const QString& why) {
-        return FileFormatError(ErrorKind::ReadError, tr("Damaged file!") + QLatin1Char(' ') + why);
+    auto damaged = [](const QString& why) {
+        return FileFormatError(ErrorKind::ReadError,
+            QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ') + why);
     };
     auto hex = [](std::uint32_t m) { return QString::number(m, 16).toUpper().rightJustified(8, QLatin1Char('0')); };
     const std::uint64_t pixel = (std::uint64_t(1) << bits) - 1;
@@ -343,12 +343,19 @@ void BitFieldsBase::checkMasks(unsigned bits) const
             continue;
         // one run: adding its lowest bit carries through the whole run
         if (((m + (m & (~m + 1))) & m) != 0)
-            throw damaged(tr("The bit-field mask 0x%1 is not one run of bits.").arg(hex(m)));
+            throw damaged(
+                QCoreApplication::translate("FileFormat", "The bit-field mask 0x%1 is not one run of bits.")
+                    .arg(hex(m)));
         if (std::uint64_t(m) > pixel)
-            throw damaged(tr("The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.").arg(hex(m)).arg(bits));
+            throw damaged(QCoreApplication::translate(
+                "FileFormat", "The bit-field mask 0x%1 lies beyond the %2 bits of a pixel.")
+                              .arg(hex(m))
+                              .arg(bits));
         for (int j = 0; j < i; ++j)
             if (m & m_fields[j].mask)
-                throw damaged(tr("The bit-field masks 0x%1 and 0x%2 overlap.").arg(hex(m_fields[j].mask), hex(m)));
+                throw damaged(
+                    QCoreApplication::translate("FileFormat", "The bit-field masks 0x%1 and 0x%2 overlap.")
+                        .arg(hex(m_fields[j].mask), hex(m)));
     }
 }
 

@@ -20,11 +20,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 constexpr std::uint32_t kTypeSRGB = 0x73524742;     // 'sRGB'
 constexpr std::uint32_t kTypeEmbedded = 0x4D424544; // 'MBED'
 
@@ -155,13 +150,15 @@ void BmpFileStruct::GetInfoHeader()
         throw FileFormatError::readError();
     biSize = ReadLong();
     if (biSize < 40)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported BMP header!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported BMP header!"));
     // A header larger than the file would take its fields from the pixel
     // data (or from nothing).
     if (14ull + biSize > Size())
         throw FileFormatError(ErrorKind::ReadError,
-                              tr("Corrupt BMP file: the info header of %1 bytes runs past the end of the file")
-                                  .arg(biSize));
+            QCoreApplication::translate(
+                "FileFormat", "Corrupt BMP file: the info header of %1 bytes runs past the end of the file")
+                .arg(biSize));
     biWidth = std::int32_t(ReadLong());
     biHeight = std::int32_t(ReadLong());
     biPlanes = ReadWord();
@@ -192,18 +189,21 @@ void BmpFileStruct::GetInfoHeader()
     }
 
     if (biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
-        throw FileFormatError(ErrorKind::Generic, tr("Bad image size!"));
+        throw FileFormatError(
+            ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Bad image size!"));
     // A bit count no row decoder takes (2, say) is refused with the header,
     // not first when the pixels are read: a caller that asks for the header
     // alone (its size, the file dialog's information) gets false at once
     // rather than a size that no read can fill.
     if (!validBitCount(biBitCount))
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     const bool compressionFits = biCompression == 0 || (biCompression == 1 && biBitCount == 8) ||
                                  (biCompression == 2 && biBitCount == 4) ||
                                  (biCompression == 3 && (biBitCount == 16 || biBitCount == 32));
     if (!compressionFits)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported compression!"));
     const std::uint64_t stored = ((std::uint64_t(Width()) * biBitCount + 7) / 8 + 3) & ~std::uint64_t(3);
     ReaderLimits::current().checkAllocation(biBitCount == 16 ? stored * 2 : stored, "BMP row");
 
@@ -420,16 +420,18 @@ void BmpFileStruct::ReadImage(PixelPlane& full, PixelPlane& preview, unsigned mi
 void BmpFileStruct::decode(PixelPlane* full, PixelPlane* scaled, unsigned f, ProgressData* progress)
 {
     if (!validBitCount(biBitCount) || biWidth <= 0 || biHeight == 0 || biHeight == INT32_MIN)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     const unsigned width = Width(), height = Height();
     // Rows read from inside the headers would be the headers' own bytes.
     const std::uint64_t headersEnd = 14ull + biSize + (biCompression == 3 && biSize < 56 ? 12 : 0);
     if (bfOffBits < headersEnd)
         throw FileFormatError(ErrorKind::ReadError,
-                              tr("Damaged file!") + QLatin1Char(' ') +
-                                  tr("its pixel data start at byte %1, inside its headers, which end at byte %2")
-                                      .arg(bfOffBits)
-                                      .arg(headersEnd));
+            QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ')
+                + QCoreApplication::translate(
+                    "FileFormat", "its pixel data start at byte %1, inside its headers, which end at byte %2")
+                      .arg(bfOffBits)
+                      .arg(headersEnd));
     lastRowCut = false;
     rowsOverrun = 0;
     rowsGiven = -1;

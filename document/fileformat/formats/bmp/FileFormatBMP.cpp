@@ -32,11 +32,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 // Opens the device for reading when needed and looks at the first bytes.
 bool probe(const FileFormatBase& format, QIODevice* device)
 {
@@ -44,7 +39,8 @@ bool probe(const FileFormatBase& format, QIODevice* device)
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            format.SetError(ErrorKind::Generic, tr("Can not open file"));
+            format.SetError(
+                ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
@@ -235,24 +231,27 @@ namespace {
 // the end of their rows ("CorruptData").
 void addDamage(const BmpFileStruct& bmp, shared_ptr<MetaData>& metadata)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("FileFormat", text); };
     if (!bmp.lastRowCut && bmp.indicesBeyondPalette == 0 && bmp.rowsOverrun == 0)
         return;
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
     if (!hints)
         hints.reset(new MetaDataSection);
     if (bmp.lastRowCut)
-        hints->SetValue(kDamaged, tr("The file ends before the image is complete (its last row is cut short)"));
+        hints->SetValue(kDamaged,
+            QCoreApplication::translate(
+                "FileFormat", "The file ends before the image is complete (its last row is cut short)"));
     QStringList corrupt;
     if (bmp.indicesBeyondPalette != 0)
-        corrupt << tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to "
-                      "%2; pixels: %3)")
+        corrupt << QCoreApplication::translate("FileFormat",
+            "The image data is corrupt (colour indices beyond the %1 entries of the palette, up to "
+            "%2; pixels: %3)")
                        .arg(bmp.palette.size())
                        .arg(bmp.highestIndexBeyondPalette)
                        .arg(bmp.indicesBeyondPalette);
     if (bmp.rowsOverrun != 0)
         //: %1 is a count of rows.
-        corrupt << tr("The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)")
+        corrupt << QCoreApplication::translate("FileFormat",
+            "The image data is corrupt (run-length codes past the end of their row, left out; rows: %1)")
                        .arg(bmp.rowsOverrun);
     if (!corrupt.isEmpty())
         hints->SetValue(kCorruptData, corrupt.join(QStringLiteral("; ")));
@@ -361,11 +360,13 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                          plane.hasChannel(DataStorage::chBlue);
         if (!gray && !rgb) {
             qCritical("FileFormatBMP::Save() : Unsupported color space\n");
-            SetError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            SetError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported color space!"));
             return false;
         }
         if (plane.width() <= 0 || plane.height() <= 0)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         unsigned bits = bmpOptions ? bmpOptions->bitsPerPixel : (gray ? 8u : 24u);
         std::vector<DataStorage::Channel> order;
         if (gray && bits == 8)
@@ -375,10 +376,12 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         else if (rgb && bits == 32)
             order = {DataStorage::chBlue, DataStorage::chGreen, DataStorage::chRed, DataStorage::chAlpha};
         else
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
         for (DataStorage::Channel c : order)
             if (plane.hasChannel(c) && plane.channelType(c) != DataStorage::ChannelType_u8)
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported sample type!"));
         const bool compress = bmpOptions && bmpOptions->compress && bits == 8;
         const bool flipped = bmpOptions && bmpOptions->flipped;
         // An RGB image's own profile goes into a version 5 header, its bytes
@@ -486,7 +489,8 @@ bool FileFormatBMP::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             if (bmp.WriteBuffer(reinterpret_cast<const unsigned char*>(icc.constData()), icc.size()) != icc.size())
                 throw FileFormatError::writeError();
             if (start - 14 > 0xFFFFFFFFu)
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported image size!"));
             bmp.bV5ProfileData = std::uint32_t(start - 14);
             written = start + std::uint64_t(icc.size()) - bmp.bfOffBits;
         }

@@ -23,17 +23,13 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 // Header, resolution line; false when the resolution line is none of the forms.
 bool readHeader(HdrFileStruct& hdr, PContainerNode root)
 {
     hdr.ReadFileHeader(root);
     if (!hdr.ReadResolutionString())
-        throw FileFormatError(ErrorKind::Generic, tr("Bad resolution line!"));
+        throw FileFormatError(
+            ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Bad resolution line!"));
     return true;
 }
 
@@ -96,12 +92,12 @@ bool FileFormatHDR::CanLoadFile(QIODevice* device) const
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
     if (device->isSequential()) {
-        SetError(ErrorKind::Unsupported, tr("File is sequential!"));
+        SetError(ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "File is sequential!"));
         return false;
     }
     device->seek(0);
@@ -199,12 +195,15 @@ bool FileFormatHDR::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         const PixelPlane& plane = options->plane;
         if (!plane.hasChannel(DataStorage::chRed) || !plane.hasChannel(DataStorage::chGreen) ||
             !plane.hasChannel(DataStorage::chBlue))
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            throw FileFormatError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported color space!"));
         for (DataStorage::Channel c : {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue})
             if (plane.channelType(c) != DataStorage::ChannelType_float)
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported sample type!"));
         if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 0x7FFF || plane.height() > 0x7FFF)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         HdrFileStruct hdr(options->device);
         const QByteArray header = QByteArray("#?RADIANCE\nSOFTWARE=") + NuvelSoftware +
                                   "\nFORMAT=32-bit_rle_rgbe\n\n-Y " + QByteArray::number(plane.height()) + " +X " +

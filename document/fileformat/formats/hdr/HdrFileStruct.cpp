@@ -26,11 +26,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 const float kDefaultPrimaries[8] = {0.64f, 0.33f, 0.29f, 0.60f, 0.15f, 0.06f, 0.333f, 0.333f};
 
 // The turn that brings the scanlines of each resolution form upright. The
@@ -130,9 +125,11 @@ void HdrFileStruct::ReadFileHeader(PContainerNode root)
             // is not read; any other value is no format (a damaged line).
             const QString format = value.trimmed();
             if (format == QLatin1String("32-bit_rle_xyze"))
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported color space!"));
             if (format != QLatin1String("32-bit_rle_rgbe"))
-                throw FileFormatError(ErrorKind::Generic, tr("Bad File Format"));
+                throw FileFormatError(
+                    ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Bad File Format"));
             ifd0.AddNode(PDataNode("FORMAT", value));
         } else if (name == "EXPOSURE") {
             ifd0.AddNode(PDataNode("Exposure", value.trimmed().toDouble()));
@@ -207,7 +204,8 @@ bool HdrFileStruct::ReadResolutionString()
         const long long x = f.orientation <= 4 ? b : a;
         const long long y = f.orientation <= 4 ? a : b;
         if (x <= 0 || y <= 0 || x > 32767 || y > 32767)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         width = unsigned(x);
         height = unsigned(y);
         orientation = f.orientation;

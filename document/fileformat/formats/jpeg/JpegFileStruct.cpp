@@ -32,11 +32,6 @@ namespace Document {
 namespace FileFormat {
 namespace Jpeg {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 const char kXmpId[29] = "http://ns.adobe.com/xap/1.0/";
 
 namespace {
@@ -298,7 +293,7 @@ JpegReader::JpegReader(QIODevice* device)
     : BaseReadWrite(device, 0x4D4D)
 {
     if (!device)
-        throw FileFormatError(tr("Can not create JpegFileStruct!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Can not create JpegFileStruct!"));
     m_source.device = device;
     setUp();
     sourceSeek(&m_source, 0);
@@ -308,7 +303,7 @@ JpegReader::JpegReader(BaseReadWrite* stream, unsigned offset)
     : BaseReadWrite(nullptr, 0x4D4D)
 {
     if (!stream)
-        throw FileFormatError(tr("Can not create JpegFileStruct!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Can not create JpegFileStruct!"));
     m_source.stream = stream;
     m_source.offset = offset;
     setUp();
@@ -791,9 +786,11 @@ void JpegReader::readScaledImage(PixelPlane& plane, unsigned denominator, bool w
     else if (cs == DataStorage::csCMYK)
         order = {DataStorage::chCyan, DataStorage::chMagenta, DataStorage::chYellow, DataStorage::chBlack};
     else
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     if (int(order.size()) != m_cinfo.output_components)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     const int width = int(m_cinfo.output_width), height = int(m_cinfo.output_height);
     ProgressHelper helper(progress, height);
     plane = PixelPlane(DataStorage::ChannelSet::standardChannels(cs, withAlpha), DataStorage::ChannelType_u8,
@@ -939,10 +936,11 @@ void JpegReader::checkCoefficientBuffer()
     const std::uint64_t fileBytes = std::uint64_t(size);
     if (fileBytes < blocks / 16)
         throw FileFormatError(ErrorKind::ReadError,
-                              tr("Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
-                                  .arg(fileBytes)
-                                  .arg(m_cinfo.image_width)
-                                  .arg(m_cinfo.image_height));
+            QCoreApplication::translate(
+                "FileFormat", "Corrupt JPEG file: %1 bytes cannot hold the scans of %2 x %3 pixels")
+                .arg(fileBytes)
+                .arg(m_cinfo.image_width)
+                .arg(m_cinfo.image_height));
 }
 
 bool JpegReader::uniformRow(const JSAMPLE* row, int width, std::size_t pixelBytes, std::vector<JSAMPLE>& colour)
@@ -990,7 +988,7 @@ JpegWriter::~JpegWriter() = default;
 void JpegWriter::writeMarker(int code, const QByteArray& data)
 {
     if (data.size() > 65533)
-        throw FileFormatError(tr("Bogus marker length"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Bogus marker length"));
     guarded(m_err, [&] {
         jpeg_write_marker(&m_cinfo, code, reinterpret_cast<const JOCTET*>(data.constData()),
                           unsigned(data.size()));

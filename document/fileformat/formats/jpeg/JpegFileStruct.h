@@ -38,9 +38,6 @@ namespace Document {
 namespace FileFormat {
 namespace Jpeg {
 
-// Translated text of the format's messages.
-QString tr(const char* text);
-
 struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;

@@ -10,6 +10,7 @@
 #include "document/fileformat/formats/PlaneRows.h"
 #include "document/fileformat/formats/jpeg/JpegFileStruct.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -42,12 +43,14 @@ void addHints(PContainerNode tree, const JpegReader& r)
 void addDamage(PContainerNode tree, const JpegReader& r)
 {
     PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
-    const QString text =
-        r.progressiveCut
-            ? tr("The file ends before the image is complete (a scan of its %1 rows is cut short)").arg(r.decodedRows)
-            : tr("The file ends before the image is complete (rows %1 to %2 of %2 are missing)")
-                  .arg(r.truncatedAtRow + 1)
-                  .arg(r.decodedRows);
+    const QString text = r.progressiveCut
+        ? QCoreApplication::translate(
+            "FileFormat", "The file ends before the image is complete (a scan of its %1 rows is cut short)")
+              .arg(r.decodedRows)
+        : QCoreApplication::translate(
+            "FileFormat", "The file ends before the image is complete (rows %1 to %2 of %2 are missing)")
+              .arg(r.truncatedAtRow + 1)
+              .arg(r.decodedRows);
     hints.AddNode(PDataNode(kDamaged, text));
 }
 
@@ -57,7 +60,8 @@ void addDamage(PContainerNode tree, const JpegReader& r)
 void addCorruptData(PContainerNode tree, const JpegReader& r)
 {
     PContainerNode hints = JpegReader::getOrCreate(JpegReader::getOrCreate(tree, "TMP"), "FileHints");
-    const QString text = tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+    const QString text = QCoreApplication::translate(
+        "FileFormat", "The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
                              .arg(r.firstDataWarning)
                              .arg(r.dataWarnings);
     hints.AddNode(PDataNode(kCorruptData, text));

@@ -15,6 +15,7 @@
 #include "document/fileformat/formats/jpeg/JpegMarkerWriter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSettings>
 
@@ -65,7 +66,8 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
         cs = DataStorage::csCMYK;
     } else if (jo) {
         qCritical("FileFormatJpeg::Save() : Unsupported color space\n");
-        SetError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        SetError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
         return false;
     }
     return RunEntry("Save", true, [&] {
@@ -73,10 +75,12 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             throw FileFormatError::writeError();
         const PixelPlane& plane = options->plane;
         if (plane.width() <= 0 || plane.height() <= 0 || plane.width() > 65500 || plane.height() > 65500)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         for (DataStorage::Channel c : order)
             if (!plane.hasChannel(c) || plane.channelType(c) != DataStorage::ChannelType_u8)
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported color space!"));
 
         // The screen resolution in dots per inch unless the document has all
         // three of its resolution values.

@@ -38,11 +38,6 @@ using namespace DataStorage;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 // The reading side of one call: the file structure over the device and the
 // document window after the signature.
 struct OpenedDocument {
@@ -218,14 +213,14 @@ bool FileFormatNuvel::CanLoadFile(QIODevice* device) const
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
     device->seek(0);
     if (device->peek(8) == QByteArray(reinterpret_cast<const char*>(NuvelFileStruct::Signature), 8))
         return true;
-    SetError(ErrorKind::BadFileFormat, tr("Bad File Format"));
+    SetError(ErrorKind::BadFileFormat, QCoreApplication::translate("FileFormat", "Bad File Format"));
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "document/fileformat/codecs/ZStreamOwner.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <emmintrin.h>
@@ -67,7 +68,7 @@ void PngProxy::openNext()
             throw FileFormatError::readError();
         chunkCrc = std::uint32_t(crc32(0, type, 4));
         if (chunkBytes == 0 && readBe32(device) != chunkCrc)
-            throw FileFormatError(Png::tr("CRC error!"));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "CRC error!"));
     }
 }
 
@@ -87,7 +88,7 @@ long long PngProxy::ReadBuffer(unsigned char* buf, long long n)
     chunkCrc = std::uint32_t(crc32(chunkCrc, buf, uInt(got)));
     chunkBytes -= std::uint32_t(got);
     if (got == take && chunkBytes == 0 && readBe32(device) != chunkCrc)
-        throw FileFormatError(Png::tr("CRC error!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "CRC error!"));
     if (std::uint32_t(got) < take)
         chunkBytes = 0, chunkIndex = chunkOffsets.size(); // the device ended inside the chunk
     return got;
@@ -369,11 +370,14 @@ void ImageDataScope::FinishReading(bool everyRow)
         return;
     m_codec->FinishReading();
     if (everyRow && m_codec->DataBeyondRows())
-        m_file.AddDamage(Png::tr("the image data holds more than the picture's rows"));
+        m_file.AddDamage(
+            QCoreApplication::translate("FileFormat", "the image data holds more than the picture's rows"));
     if (m_codec->DataAfterEnd())
-        m_file.AddDamage(Png::tr("data follows the end of the compressed image data"));
+        m_file.AddDamage(
+            QCoreApplication::translate("FileFormat", "data follows the end of the compressed image data"));
     if (m_codec->CutBeforeCheck())
-        m_file.AddDamage(Png::tr("the compressed image data ends before its check value"));
+        m_file.AddDamage(QCoreApplication::translate(
+            "FileFormat", "the compressed image data ends before its check value"));
 }
 
 void ImageDataScope::WriteStream(const unsigned char* bytes, std::size_t n)

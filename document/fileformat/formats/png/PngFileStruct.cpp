@@ -41,11 +41,6 @@ unsigned passesForFactor(unsigned factor)
     }
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 } // namespace Png
 
 using namespace Png;
@@ -72,12 +67,12 @@ constexpr std::size_t kMaxChunks = 1u << 22;
 
 FileFormatError damaged()
 {
-    return FileFormatError(tr("Damaged file!"));
+    return FileFormatError(QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
 FileFormatError crcError()
 {
-    return FileFormatError(tr("CRC error!"));
+    return FileFormatError(QCoreApplication::translate("FileFormat", "CRC error!"));
 }
 
 QString typeName(std::uint32_t type)
@@ -98,11 +93,12 @@ void checkChunkType(std::uint32_t type)
     for (int shift = 24; shift >= 0; shift -= 8) {
         const unsigned c = (type >> shift) & 0xFF;
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            throw FileFormatError(tr("Invalid chunk type!"));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Invalid chunk type!"));
     }
     const bool critical = ((type >> 24) & 0x20) == 0;
     if (critical && type != kIHDR && type != kPLTE && type != kIDAT && type != kIEND && type != kCgBI)
-        throw FileFormatError(tr("Unknown critical chunk '%1'!").arg(typeName(type)));
+        throw FileFormatError(
+            QCoreApplication::translate("FileFormat", "Unknown critical chunk '%1'!").arg(typeName(type)));
 }
 
 std::uint32_t be32(const unsigned char* p)
@@ -275,7 +271,8 @@ void PngFileStruct::ReadHeader()
         if (type == kCgBI && index == 0)
             chunks.emplace(type, pos);
         else if (type != kIHDR)
-            throw FileFormatError(tr("The 'IHDR' chunk must come first!"));
+            throw FileFormatError(
+                QCoreApplication::translate("FileFormat", "The 'IHDR' chunk must come first!"));
         if (!Skip((long long)length + 4))
             throw FileFormatError::readError();
         if (type == kIHDR) {
@@ -294,7 +291,7 @@ void PngFileStruct::ReadHeader()
             throw damaged();
         checkChunkType(type);
         if (type == kIHDR)
-            throw FileFormatError(tr("Duplicate 'IHDR' chunk!"));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Duplicate 'IHDR' chunk!"));
         if (chunks.size() >= kMaxChunks)
             throw FileFormatError::limitExceeded("PNG chunk count", chunks.size() + 1, kMaxChunks);
         chunks.emplace(type, pos);
@@ -307,9 +304,11 @@ void PngFileStruct::ReadHeader()
     // was cut short (a read error, as any other end of the data).
     const bool cutShort = chunks.find(kIEND) == chunks.end();
     if (chunks.find(kIDAT) == chunks.end())
-        throw FileFormatError(cutShort ? ErrorKind::ReadError : ErrorKind::Generic, tr("Missing 'IDAT' chunk!"));
+        throw FileFormatError(cutShort ? ErrorKind::ReadError : ErrorKind::Generic,
+            QCoreApplication::translate("FileFormat", "Missing 'IDAT' chunk!"));
     if (cutShort)
-        throw FileFormatError(ErrorKind::ReadError, tr("Missing 'IEND' chunk!"));
+        throw FileFormatError(
+            ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Missing 'IEND' chunk!"));
     ReadIHDR();
     checkEnd();
     // The chunks that may appear once: the first is read, the others said.
@@ -317,7 +316,10 @@ void PngFileStruct::ReadHeader()
         const std::size_t n = chunks.count(type);
         if (n > 1)
             //: %1 is a chunk type ("pHYs"), %2 how often it appears.
-            AddDamage(tr("the '%1' chunk appears %2 times: only the first was used").arg(typeName(type)).arg(n));
+            AddDamage(QCoreApplication::translate(
+                "FileFormat", "the '%1' chunk appears %2 times: only the first was used")
+                          .arg(typeName(type))
+                          .arg(n));
     }
     ReadPLTE();
     ReadpHYs();
@@ -325,7 +327,7 @@ void PngFileStruct::ReadHeader()
 
     if (colorType & 1) {
         if (palette.empty())
-            throw FileFormatError(tr("Missing 'PLTE' chunk!"));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Missing 'PLTE' chunk!"));
         samplesPerPixel = 1;
         const bool described =
             chunks.count(kcHRM) != 0 || chunks.count(ksRGB) != 0 || chunks.count(kiCCP) != 0;
@@ -352,7 +354,8 @@ void PngFileStruct::checkEnd()
     static const char sound[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', char(0xAE), 0x42, 0x60, char(0x82)};
     if (bytes != QByteArray::fromRawData(sound, 12))
         //: %1 is the chunk type ("IEND").
-        AddDamage(tr("the '%1' chunk that ends the file is damaged: nothing of the picture depends on it")
+        AddDamage(QCoreApplication::translate("FileFormat",
+            "the '%1' chunk that ends the file is damaged: nothing of the picture depends on it")
                       .arg(typeName(kIEND)));
 }
 
@@ -363,31 +366,31 @@ void PngFileStruct::ReadIHDR()
         throw damaged();
     width = crcLong();
     if (width == 0)
-        throw FileFormatError(tr("Image width is zero!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Image width is zero!"));
     height = crcLong();
     if (height == 0)
-        throw FileFormatError(tr("Image height is zero!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Image height is zero!"));
     if (width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
         throw damaged();
     bitDepth = crcByte();
     if (bitDepth != 1 && bitDepth != 2 && bitDepth != 4 && bitDepth != 8 && bitDepth != 16)
-        throw FileFormatError(tr("Invalid bit depth!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Invalid bit depth!"));
     colorType = crcByte();
     if (colorType != 0 && colorType != 2 && colorType != 3 && colorType != 4 && colorType != 6)
-        throw FileFormatError(tr("Invalid color type!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Invalid color type!"));
     // The pairs the PNG standard allows: packed depths only for grey and
     // palette images, 16 bits for none of the palette images.
     if ((bitDepth < 8 && colorType != 0 && colorType != 3) || (bitDepth == 16 && colorType == 3))
-        throw FileFormatError(tr("Invalid bit depth!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Invalid bit depth!"));
     compressionMethod = crcByte();
     if (compressionMethod != 0)
-        throw FileFormatError(tr("Unknown compression method!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Unknown compression method!"));
     filterMethod = crcByte();
     if (filterMethod != 0)
-        throw FileFormatError(tr("Unknown filter method!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Unknown filter method!"));
     interlaceMethod = crcByte();
     if (interlaceMethod > 1)
-        throw FileFormatError(tr("Unknown interlace method!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Unknown interlace method!"));
     readCrcAndCompare();
     if (!m_crcOk)
         throw crcError();
@@ -402,7 +405,9 @@ void PngFileStruct::ReadPLTE()
     // does the reader, saying so.
     if (!(colorType & 2)) {
         //: %1 is a chunk type ("PLTE").
-        AddDamage(tr("the '%1' chunk has no place in a grey picture: it was not used").arg(typeName(kPLTE)));
+        AddDamage(QCoreApplication::translate(
+            "FileFormat", "the '%1' chunk has no place in a grey picture: it was not used")
+                      .arg(typeName(kPLTE)));
         return;
     }
     const std::uint32_t entries = length / 3;
@@ -412,19 +417,19 @@ void PngFileStruct::ReadPLTE()
     // wrong length out with a warning (one of no entries it refuses); the
     // reader leaves either out, saying so.
     if (!(colorType & 1) && length == 0) {
-        LengthDamage(kPLTE, length, tr("the suggested palette"));
+        LengthDamage(kPLTE, length, QCoreApplication::translate("FileFormat", "the suggested palette"));
         return;
     }
     if (length >= 769 || length % 3 != 0 || entries > addressable) {
         if (!(colorType & 1)) {
-            LengthDamage(kPLTE, length, tr("the suggested palette"));
+            LengthDamage(kPLTE, length, QCoreApplication::translate("FileFormat", "the suggested palette"));
             return;
         }
         // A palette picture's entries past the ones its bit depth addresses
         // can never be used: libpng drops them and reads the picture, and so
         // does the reader, saying so. A length no palette has is refused.
         if (length >= 769 || length % 3 != 0)
-            throw FileFormatError(tr("Invalid palette size!"));
+            throw FileFormatError(QCoreApplication::translate("FileFormat", "Invalid palette size!"));
     }
     palette.resize(entries);
     for (PaletteEntry& e : palette) {
@@ -438,8 +443,9 @@ void PngFileStruct::ReadPLTE()
     if (entries > addressable) {
         palette.resize(addressable);
         //: %1 is a chunk type ("PLTE"), %2 its count of entries, %3 the count a picture of %4 bits per index uses.
-        AddDamage(tr("the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the "
-                     "first %3 were not used")
+        AddDamage(QCoreApplication::translate("FileFormat",
+            "the '%1' chunk has %2 entries, more than the %3 of a %4-bit picture: the entries past the "
+            "first %3 were not used")
                       .arg(typeName(kPLTE))
                       .arg(entries)
                       .arg(addressable)
@@ -452,7 +458,7 @@ bool PngFileStruct::ReadpHYs()
     std::uint32_t length = 0;
     if (!openChunk(kpHYs, length))
         return false;
-    const QString lost = tr("the resolution");
+    const QString lost = QCoreApplication::translate("FileFormat", "the resolution");
     if (length != 9) {
         LengthDamage(kpHYs, length, lost);
         return false;
@@ -480,12 +486,13 @@ bool PngFileStruct::ReadtRNS()
     std::uint32_t length = 0;
     if (!openChunk(ktRNS, length))
         return false;
-    const QString lost = tr("the transparency");
+    const QString lost = QCoreApplication::translate("FileFormat", "the transparency");
     // Colour types 4 and 6 have transparency of their own: the chunk plays
     // no part there, as libpng leaves it out.
     if (colorType & 4) {
         //: %1 is a chunk type ("tRNS").
-        AddDamage(tr("the '%1' chunk has no place in a picture with an alpha channel: it was not used")
+        AddDamage(QCoreApplication::translate(
+            "FileFormat", "the '%1' chunk has no place in a picture with an alpha channel: it was not used")
                       .arg(typeName(ktRNS)));
         return false;
     }
@@ -528,7 +535,7 @@ bool PngFileStruct::ReadbKGD()
     std::uint32_t length = 0;
     if (!openChunk(kbKGD, length))
         return false;
-    const QString lost = tr("the background colour");
+    const QString lost = QCoreApplication::translate("FileFormat", "the background colour");
     // One palette index, one grey sample or three RGB samples, by the
     // colour type.
     const std::uint32_t expected = (colorType & 1) ? 1u : (colorType & 2) ? 6u : 2u;
@@ -576,7 +583,7 @@ bool PngFileStruct::ReadtIME()
     std::uint32_t length = 0;
     if (!openChunk(ktIME, length))
         return false;
-    const QString lost = tr("the modification time");
+    const QString lost = QCoreApplication::translate("FileFormat", "the modification time");
     if (length != 7) {
         LengthDamage(ktIME, length, lost);
         return false;
@@ -607,7 +614,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
     std::uint32_t length = 0;
     // The colour chunks of a fixed length: one of another length is said,
     // as libpng and pngcheck do, and plays no part.
-    const QString colours = tr("the colour space");
+    const QString colours = QCoreApplication::translate("FileFormat", "the colour space");
     const bool srgbSound = !openChunk(ksRGB, length) || length == 1;
     if (!srgbSound)
         LengthDamage(ksRGB, length, colours);
@@ -616,7 +623,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         LengthDamage(kcHRM, length, colours);
     bool gamaSound = !openChunk(kgAMA, length) || length == 4;
     if (!gamaSound)
-        LengthDamage(kgAMA, length, tr("the gamma"));
+        LengthDamage(kgAMA, length, QCoreApplication::translate("FileFormat", "the gamma"));
     // The values libpng takes: an intent of 0 to 3 (another gives the
     // default's intent), a gamma of 16 to 625000000 hundred-thousandths.
     bool srgbUsable = srgbSound;
@@ -628,7 +635,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
             CrcDamage(ksRGB, colours);
             srgbUsable = false;
         } else if (intent > 3) {
-            ValueDamage(ksRGB, tr("the rendering intent"));
+            ValueDamage(ksRGB, QCoreApplication::translate("FileFormat", "the rendering intent"));
         }
     }
     if (gamaSound && openChunk(kgAMA, length)) {
@@ -637,10 +644,10 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
         // The CRC is checked even where a profile or sRGB leaves the gamma
         // unused: the damage is said either way.
         if (!m_crcOk) {
-            CrcDamage(kgAMA, tr("the gamma"));
+            CrcDamage(kgAMA, QCoreApplication::translate("FileFormat", "the gamma"));
             gamaSound = false;
         } else if (gamma < 16 || gamma > 625000000u) {
-            ValueDamage(kgAMA, tr("the gamma"));
+            ValueDamage(kgAMA, QCoreApplication::translate("FileFormat", "the gamma"));
             gamaSound = false;
         }
     }
@@ -678,7 +685,7 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
                 break;
             }
         }
-        const QString profile = tr("the colour profile");
+        const QString profile = QCoreApplication::translate("FileFormat", "the colour profile");
         if (!named && nameLength >= length) {
             LengthDamage(kiCCP, length, profile);
         } else if (!named || nameLength == 1) {
@@ -705,7 +712,8 @@ void PngFileStruct::ReadProfile(ImageInfoStruct& info)
                 CrcDamage(kiCCP, profile);
             } else if (method != 0) {
                 //: %1 is a chunk type ("iCCP"), %2 the method's number, %3 what it gives ("the colour profile").
-                AddDamage(tr("the '%1' chunk's compression method %2 is unknown: %3 was not used")
+                AddDamage(QCoreApplication::translate(
+                    "FileFormat", "the '%1' chunk's compression method %2 is unknown: %3 was not used")
                               .arg(typeName(kiCCP))
                               .arg(unsigned(method))
                               .arg(profile));
@@ -818,13 +826,15 @@ void PngFileStruct::AddDamage(const QString& text)
 void PngFileStruct::CrcDamage(std::uint32_t type, const QString& lost)
 {
     //: %1 is a chunk type ("tRNS"), %2 what it gives the picture ("the transparency").
-    AddDamage(tr("the '%1' chunk fails its CRC check: %2 was not used").arg(typeName(type), lost));
+    AddDamage(QCoreApplication::translate("FileFormat", "the '%1' chunk fails its CRC check: %2 was not used")
+                  .arg(typeName(type), lost));
 }
 
 void PngFileStruct::LengthDamage(std::uint32_t type, std::uint32_t length, const QString& lost)
 {
     //: %1 is a chunk type ("pHYs"), %2 its length, %3 what it gives the picture ("the resolution").
-    AddDamage(tr("the '%1' chunk has a wrong length (%2 bytes): %3 was not used")
+    AddDamage(QCoreApplication::translate(
+        "FileFormat", "the '%1' chunk has a wrong length (%2 bytes): %3 was not used")
                   .arg(typeName(type))
                   .arg(length)
                   .arg(lost));
@@ -833,7 +843,9 @@ void PngFileStruct::LengthDamage(std::uint32_t type, std::uint32_t length, const
 void PngFileStruct::ValueDamage(std::uint32_t type, const QString& lost)
 {
     //: %1 is a chunk type ("tIME"), %2 what it gives the picture ("the modification time").
-    AddDamage(tr("the '%1' chunk holds an invalid value: %2 was not used").arg(typeName(type), lost));
+    AddDamage(
+        QCoreApplication::translate("FileFormat", "the '%1' chunk holds an invalid value: %2 was not used")
+            .arg(typeName(type), lost));
 }
 
 // ---------------------------------------------------------------- chunk writing

@@ -66,9 +66,6 @@ inline unsigned passExtent(unsigned size, unsigned start, unsigned step)
 // multiples of `factor` (8: 1, 4: 3, 2: 5, anything else: 7).
 unsigned passesForFactor(unsigned factor);
 
-// Translated text of the format's messages (context "FileFormat").
-QString tr(const char* text);
-
 } // namespace Png
 
 // Interleaved rows of samples by row number (FileSaveOptionsPNG::rows).

@@ -11,6 +11,8 @@
 #include "document/fileformat/formats/png/PngFileStruct.h"
 #include "document/fileformat/formats/png/PngRowSink.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -44,7 +46,9 @@ std::vector<Channel> rowChannels(ColorSpace space, bool alpha)
 // row: refused rather than loaded with the rows repeated.
 FileFormatError shortData()
 {
-    return FileFormatError(ErrorKind::ReadError, tr("Corrupt PNG file: %1").arg(QStringLiteral("image data too short")));
+    return FileFormatError(ErrorKind::ReadError,
+        QCoreApplication::translate("FileFormat", "Corrupt PNG file: %1")
+            .arg(QStringLiteral("image data too short")));
 }
 
 template <typename T> void fillOpaque(PixelPlane& plane)
@@ -399,7 +403,8 @@ void PngFileStruct::readImage(PixelPlane* image, PixelPlane* preview, unsigned f
     case 4: run(Member<unsigned char, LoadArray4pixel>()); break;
     case 2: run(Member<unsigned char, LoadArray2pixel>()); break;
     case 1: run(Member<unsigned char, LoadArray1pixel>()); break;
-    default: throw FileFormatError(tr("Read Error"));
+    default:
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Read Error"));
     }
     scope.FinishReading(preview || factor == 1);
 }

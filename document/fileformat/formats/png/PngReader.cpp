@@ -10,6 +10,7 @@
 #include "document/fileformat/ReaderLimits.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <cstring>
@@ -48,7 +49,9 @@ void readHeader(PngFileStruct& png)
         }
     }
     if (inflated / 1032 > available + 1024)
-        throw FileFormatError(ErrorKind::ReadError, tr("Corrupt PNG file: %1").arg(QStringLiteral("image data too short")));
+        throw FileFormatError(ErrorKind::ReadError,
+            QCoreApplication::translate("FileFormat", "Corrupt PNG file: %1")
+                .arg(QStringLiteral("image data too short")));
 }
 
 // The text chunks (keyword=text), the first ReaderLimits::maxTextEntries.
@@ -78,7 +81,7 @@ QList<QString> readTexts(PngFileStruct& png)
         std::uint32_t crc = std::uint32_t(crc32(0, t, 4));
         crc = std::uint32_t(crc32(crc, reinterpret_cast<const Bytef*>(c.constData()), uInt(c.size())));
         if (std::uint32_t(c.size()) != length || png.ReadLong() != crc) {
-            png.CrcDamage(ktEXt, tr("its text"));
+            png.CrcDamage(ktEXt, QCoreApplication::translate("FileFormat", "its text"));
             continue;
         }
         // A keyword of 1 to 79 bytes, then the zero that separates it.
@@ -86,7 +89,7 @@ QList<QString> readTexts(PngFileStruct& png)
         if (zero > 0 && zero < 80)
             texts.append(QString::fromLatin1(c.left(zero)) + QLatin1Char('=') + QString::fromLatin1(c.mid(zero + 1)));
         else
-            png.ValueDamage(ktEXt, tr("its text"));
+            png.ValueDamage(ktEXt, QCoreApplication::translate("FileFormat", "its text"));
     }
     if (leftOut)
         qWarning("PNG: more than %u text chunks, the others are left out", limits.maxTextEntries);
@@ -124,15 +127,17 @@ void addCorruptData(const PngFileStruct& png, shared_ptr<MetaData>& metadata)
 {
     QStringList said;
     if (png.indicesBeyondPalette != 0)
-        said << tr("The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; "
-                   "pixels: %3)")
+        said << QCoreApplication::translate("FileFormat",
+            "The image data is corrupt (colour indices beyond the %1 entries of the palette, up to %2; "
+            "pixels: %3)")
                     .arg(png.palette.size())
                     .arg(png.highestIndexBeyondPalette)
                     .arg(png.indicesBeyondPalette);
     // Damaged chunks that the reader read on past, each said.
     if (!png.chunkDamage.isEmpty())
         //: %1 lists what is damaged, separated by "; ".
-        said << tr("The file is damaged (%1)").arg(png.chunkDamage.join(QStringLiteral("; ")));
+        said << QCoreApplication::translate("FileFormat", "The file is damaged (%1)")
+                    .arg(png.chunkDamage.join(QStringLiteral("; ")));
     if (said.isEmpty())
         return;
     const QString text = said.join(QStringLiteral("; "));
@@ -178,7 +183,7 @@ bool FileFormatPNG::CanLoadFile(QIODevice* device) const
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }

@@ -4,6 +4,8 @@
 #include "document/fileformat/formats/png/PngCodecs.h"
 #include "document/fileformat/formats/png/PngFileStruct.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,7 +22,8 @@ void checkFilterType(unsigned type)
 {
     if (type > 4)
         //: %1 is the filter type stored at the start of the row.
-        throw FileFormatError(Png::tr("Corrupt PNG file: a row of the image data has the unknown filter type %1")
+        throw FileFormatError(QCoreApplication::translate(
+            "FileFormat", "Corrupt PNG file: a row of the image data has the unknown filter type %1")
                                   .arg(type));
 }
 

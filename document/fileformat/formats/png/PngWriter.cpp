@@ -59,15 +59,18 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
         const ColorSpace space = plane.channelSet(DataStorage::cfColor).colorSpace();
         const ChannelSet set = ChannelSet::standardChannels(space, alpha);
         if (space != DataStorage::csGray && space != DataStorage::csRGB)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            throw FileFormatError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported color space!"));
         if (plane.width() <= 0 || plane.height() <= 0)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         const ChannelType type = plane.colorChannelType();
         const unsigned depth = png ? png->bitDepth : (type == DataStorage::ChannelType_u16 ? 16u : 8u);
         const ChannelType wanted = depth == 16 ? DataStorage::ChannelType_u16 : DataStorage::ChannelType_u8;
         for (const DataStorage::Channel c : set)
             if (plane.channelType(c) != wanted)
-                throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+                throw FileFormatError(ErrorKind::Unsupported,
+                    QCoreApplication::translate("FileFormat", "Unsupported sample type!"));
 
         PngFileStruct file(options->device);
         file.width = std::uint32_t(plane.width());
@@ -111,7 +114,8 @@ bool FileFormatPNG::Save(const SaveOptionsPtr& options, ProgressData* progress) 
 
         const int level = png ? int(png->compressionLevel) : -1;
         if (png && png->rows && (depth != 8 || alpha || png->rowChannels != unsigned(set.count())))
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+            throw FileFormatError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported sample type!"));
         const RowSource rows = png ? png->rows : RowSource();
         if (depth == 16)
             file.WriteImage<unsigned short>(plane, alpha, level, progress, rows);

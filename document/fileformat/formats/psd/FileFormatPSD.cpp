@@ -28,11 +28,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 // Header, colour mode data and image resources (with the metadata
 // container, or only what thumbnails and the merged image need).
 void readFront(PsdFileStruct& psd, PContainerNode* root)
@@ -49,7 +44,8 @@ void readFront(PsdFileStruct& psd, PContainerNode* root)
 QString damageText(const PsdFileStruct& psd)
 {
     //: %1 lists what is damaged, separated by "; ".
-    return tr("The file is damaged (%1)").arg(psd.dataDamage.join(QStringLiteral("; ")));
+    return QCoreApplication::translate("FileFormat", "The file is damaged (%1)")
+        .arg(psd.dataDamage.join(QStringLiteral("; ")));
 }
 
 void addMetadata(const PsdFileStruct& psd, PContainerNode root, shared_ptr<MetaData>& metadata)
@@ -142,12 +138,12 @@ bool FileFormatPSD::CanLoadFile(QIODevice* device) const
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
     if (device->isSequential()) {
-        SetError(ErrorKind::Unsupported, tr("File is sequential!"));
+        SetError(ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "File is sequential!"));
         return false;
     }
     device->seek(0);

@@ -35,14 +35,9 @@ using DataStorage::DataChannel;
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 FileFormatError damaged()
 {
-    return FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+    return FileFormatError(ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
 }
 
 // Colour channels of a colour space in the merged image.
@@ -136,7 +131,7 @@ PsdFileStruct::PsdFileStruct(QIODevice* device, unsigned short version_)
     : BaseReadWrite(device, 0x4D4D), version(version_), progressEngine(new BaseProgressEngine)
 {
     if (!device)
-        throw FileFormatError(tr("Can not create PsdFileStruct!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Can not create PsdFileStruct!"));
     Seek(0);
 }
 
@@ -220,14 +215,17 @@ void PsdFileStruct::ReadFileHeader()
     colorMode = ReadWord();
     colorSpace = GetColorSpace(colorMode);
     if (colorSpace == DataStorage::csNone)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     channelType = GetChannelType(depth);
     if (channelType == 0)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     // Bitmap is 1-bit and only Bitmap is; the palette indexes are bytes.
     if ((depth == 1) != (colorMode == 0) || (colorMode == 2 && depth != 8)) {
         channelType = 0;
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     }
     const unsigned maxSide = version == 2 ? PsdLimits::maxPsbSide : PsdLimits::maxPsdSide;
     const unsigned needed = colorMode == 2 || colorMode == 0 || colorMode == 8 ? 1 : colorChannels(colorSpace);
@@ -437,8 +435,9 @@ void PsdFileStruct::startMerged(unsigned& k, bool& withAlpha, bool check)
     seekOrFail(layerMaskInfoEnd);
     const unsigned compression = ReadWord();
     if (!SetCodec(compression))
-        dataDamage << tr("its merged image has the compression code %1, which is none of the format's; its data "
-                         "were read as they stand")
+        dataDamage << QCoreApplication::translate("FileFormat",
+            "its merged image has the compression code %1, which is none of the format's; its data "
+            "were read as they stand")
                           .arg(compression);
     withAlpha = MergedTransparency();
     if (colorMode == 2) {
@@ -486,8 +485,9 @@ QString PsdFileStruct::mergedDataFault(unsigned compression)
             at += count;
         }
         if (r < rows)
-            fault = tr("row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count "
-                       "gives")
+            fault = QCoreApplication::translate("FileFormat",
+                "row %1 of its merged image's channel %2 does not decode from the %3 bytes its byte count "
+                "gives")
                         .arg(r % height + 1)
                         .arg(r / height + 1)
                         .arg(whole ? rowCount(t, r, entry) : 0);
@@ -495,12 +495,15 @@ QString PsdFileStruct::mergedDataFault(unsigned compression)
         // Every channel's rows are the file's, those not shown included.
         const std::uint64_t left = size - std::min<std::uint64_t>(size, back);
         if (left < rows * rowBytes)
-            fault = tr("its merged image holds %1 bytes of rows where its channels need %2").arg(left).arg(rows * rowBytes);
+            fault = QCoreApplication::translate(
+                "FileFormat", "its merged image holds %1 bytes of rows where its channels need %2")
+                        .arg(left)
+                        .arg(rows * rowBytes);
     } else if (compression == psdZip || compression == psdZipPredict) {
         const QString zip = zipStreamFault(back, size, rows * rowBytes);
         if (!zip.isEmpty())
             //: %1 says what is wrong with the zip stream.
-            fault = tr("its merged image's zip data %1").arg(zip);
+            fault = QCoreApplication::translate("FileFormat", "its merged image's zip data %1").arg(zip);
     }
     seekOrFail(back);
     return fault;
@@ -540,20 +543,26 @@ QString PsdFileStruct::zipStreamFault(unsigned long long start, unsigned long lo
         }
         if (ret != Z_OK && ret != Z_BUF_ERROR) {
             //: %1 is zlib's own words, e.g. "incorrect data check".
-            fault = tr("do not inflate (%1)").arg(QString::fromLatin1(z.msg ? z.msg : "?"));
+            fault = QCoreApplication::translate("FileFormat", "do not inflate (%1)")
+                        .arg(QString::fromLatin1(z.msg ? z.msg : "?"));
             break;
         }
     }
     inflating.reset();
     if (fault.isEmpty()) {
         if (total > expected)
-            fault = tr("inflate to more than the %1 bytes its rows need").arg(expected);
+            fault
+                = QCoreApplication::translate("FileFormat", "inflate to more than the %1 bytes its rows need")
+                      .arg(expected);
         else if (!ended)
-            fault = tr("end before their stream does, after %1 of the %2 bytes its rows need")
+            fault = QCoreApplication::translate(
+                "FileFormat", "end before their stream does, after %1 of the %2 bytes its rows need")
                         .arg(total)
                         .arg(expected);
         else if (total < expected)
-            fault = tr("inflate to %1 bytes, where its rows need %2").arg(total).arg(expected);
+            fault = QCoreApplication::translate("FileFormat", "inflate to %1 bytes, where its rows need %2")
+                        .arg(total)
+                        .arg(expected);
     }
     seekOrFail(back);
     return fault;
@@ -983,7 +992,8 @@ void PsdFileStruct::WriteImage(const PixelPlane& plane, bool withAlpha, ePSDComp
         writeImageRows<unsigned char>(plane, order, invert, matte, counts, helper);
         break;
     default:
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     }
     if (compression == psdZip || compression == psdZipPredict)
         GetCodec()->FlushData();
@@ -1038,7 +1048,8 @@ unsigned long long PsdFileStruct::WriteChannel(const DataChannel& channel, Chann
         total = writeChannelRows<unsigned char>(channel, invert, counts);
         break;
     default:
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     }
     total += unsigned(GetCodec()->FlushData());
     if (compression == psdRLE) {

@@ -28,11 +28,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 enum ResourceId : unsigned short {
     resResolution = 1005,
     resLayerState = 1024,
@@ -62,7 +57,8 @@ bool PsdFileStruct::ReadImageResources(unsigned long long position, PContainerNo
         return imageResourcesEnd > position + 4;
     } catch (const FileFormatError& e) {
         if (e.kind() == ErrorKind::ReadError || e.kind() == ErrorKind::SeekError)
-            dataDamage << tr("its image resources do not add up: those from byte %1 on were left out")
+            dataDamage << QCoreApplication::translate(
+                "FileFormat", "its image resources do not add up: those from byte %1 on were left out")
                               .arg(Position());
         return false;
     }
@@ -81,7 +77,8 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
     const unsigned int length = ReadLong();
     imageResourcesEnd = position + 4 + length;
     if (imageResourcesEnd > Size())
-        throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+        throw FileFormatError(
+            ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
     const unsigned long long end = imageResourcesEnd;
     const ReaderLimits& limits = ReaderLimits::current();
     std::uint64_t metadataBytes = 0;
@@ -106,7 +103,8 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             // reason in every loading entry, not only as damaged resources.
             if (id == resICCProfile && iccProfileLeftOut.isEmpty())
                 iccProfileLeftOut = ProfileCutShortText(end - std::min(end, start), size);
-            throw FileFormatError(ErrorKind::ReadError, tr("Damaged file!"));
+            throw FileFormatError(
+                ErrorKind::ReadError, QCoreApplication::translate("FileFormat", "Damaged file!"));
         }
         const bool metadataBlock = id == resIPTC || id == resEXIF || id == resEXIF3 || id == resXMP;
         if (metadataBlock) {
@@ -121,8 +119,9 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
             if (size >= need)
                 return false;
             if (root)
-                dataDamage << tr("its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was "
-                                 "left out")
+                dataDamage << QCoreApplication::translate("FileFormat",
+                    "its image resource %1 holds %2 bytes, fewer than the %3 its fields take; it was "
+                    "left out")
                                   .arg(id)
                                   .arg(size)
                                   .arg(need);
@@ -226,7 +225,8 @@ void PsdFileStruct::walkResources(unsigned long long position, PContainerNode* r
     // Said once, by the walk that reads the resources (the thumbnail search
     // walks them again).
     if (root && Position() != end)
-        dataDamage << tr("its image resources stop at byte %1, before their section ends at byte %2")
+        dataDamage << QCoreApplication::translate(
+            "FileFormat", "its image resources stop at byte %1, before their section ends at byte %2")
                           .arg(Position())
                           .arg(end);
     seekOrFail(end);

@@ -26,11 +26,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 QIODevice* deviceOf(thandle_t h)
 {
     return static_cast<TiffFileStruct*>(h)->Device();
@@ -255,11 +250,13 @@ void TiffFileStruct::CountDirectoryWarnings()
     const std::int64_t stored = StoredChunkCount();
     const std::uint64_t taken = TIFFIsTiled(m_tif) ? TIFFNumberOfTiles(m_tif) : TIFFNumberOfStrips(m_tif);
     if (stored > 0 && std::uint64_t(stored) > taken && m_dataWarnings++ == 0) {
-        m_firstDataWarning =
-            (TIFFIsTiled(m_tif) ? tr("the directory stores %1 tiles where its size takes %2")
-                                : tr("the directory stores %1 strips where its size takes %2"))
-                .arg(static_cast<long long>(stored))
-                .arg(static_cast<unsigned long long>(taken));
+        m_firstDataWarning
+            = (TIFFIsTiled(m_tif) ? QCoreApplication::translate(
+                   "FileFormat", "the directory stores %1 tiles where its size takes %2")
+                                  : QCoreApplication::translate(
+                                      "FileFormat", "the directory stores %1 strips where its size takes %2"))
+                  .arg(static_cast<long long>(stored))
+                  .arg(static_cast<unsigned long long>(taken));
         m_firstWarningFromJpeg = false;
         m_firstWarningOwn = true;
     }
@@ -391,7 +388,7 @@ bool firstDirectoryPastEnd(QIODevice& device, std::uint64_t& at, bool valuesOfPi
 TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
 {
     if (!device)
-        throw FileFormatError(tr("Can not create TiffFileStruct!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Can not create TiffFileStruct!"));
     open("rm");
     if (!m_budgetError.isEmpty())
         throw FileFormatError(ErrorKind::LimitExceeded, m_budgetError);
@@ -401,7 +398,9 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
         const QString first = m_error;
         open("rmh");
         if (!m_tif)
-            throw FileFormatError(first.isEmpty() ? tr("Can not create TiffFileStruct!") : first);
+            throw FileFormatError(first.isEmpty()
+                    ? QCoreApplication::translate("FileFormat", "Can not create TiffFileStruct!")
+                    : first);
         m_headerOnly = true;
         m_error = first;
         // A first directory libtiff refuses for a strip or tile tag of a
@@ -422,15 +421,17 @@ TiffFileStruct::TiffFileStruct(QIODevice* device) : TagsFileStruct(device)
     if (firstDirectoryPastEnd(*device, at, m_headerOnly)) {
         const long long size = static_cast<long long>(device->size());
         if (m_headerOnly)
-            m_firstDirectoryCut = tr("The file ends before the image is complete (its directory at byte %1 runs past "
-                                     "the end of its %2 bytes)")
+            m_firstDirectoryCut = QCoreApplication::translate("FileFormat",
+                "The file ends before the image is complete (its directory at byte %1 runs past "
+                "the end of its %2 bytes)")
                                       .arg(static_cast<unsigned long long>(at))
                                       .arg(size);
         else
             // the pixels' own tags were read (libtiff refuses the directory
             // otherwise): what lies past the end is metadata
-            m_directoryValuesCut = tr("The file ends inside its directory at byte %1 (of its %2 bytes): the tags "
-                                      "whose values lie past the end were left out")
+            m_directoryValuesCut = QCoreApplication::translate("FileFormat",
+                "The file ends inside its directory at byte %1 (of its %2 bytes): the tags "
+                "whose values lie past the end were left out")
                                        .arg(static_cast<unsigned long long>(at))
                                        .arg(size);
     }
@@ -448,19 +449,20 @@ TiffFileStruct::TiffFileStruct(QIODevice* device, unsigned short order)
     : TagsFileStruct(device, order == 0x4D4D ? 0x4D4D : 0x4949)
 {
     if (!device)
-        throw FileFormatError(tr("Can not create TiffFileStruct!"));
+        throw FileFormatError(QCoreApplication::translate("FileFormat", "Can not create TiffFileStruct!"));
     m_writing = true;
     open(order == 0x4D4D ? "wmb" : "wml");
     if (!m_tif)
         throw FileFormatError(ErrorKind::WriteError,
-                              m_error.isEmpty() ? tr("Can not create TiffFileStruct!") : m_error);
+            m_error.isEmpty() ? QCoreApplication::translate("FileFormat", "Can not create TiffFileStruct!")
+                              : m_error);
     // The program's private directory (an IFD offset) is known to every
     // write handle, so that a writer may set it like any other tag.
     static const TIFFFieldInfo privateDirectory[] = {
         {TiffFileStruct::kPrivateDirectoryTag, 1, 1, ::TIFF_IFD, FIELD_CUSTOM, 1, 0,
          const_cast<char*>("NuvelPrivateDirectory")}};
     Require(TIFFMergeFieldInfo(m_tif, privateDirectory, 1) == 0, ErrorKind::WriteError,
-            tr("Can not create TiffFileStruct!"));
+        QCoreApplication::translate("FileFormat", "Can not create TiffFileStruct!"));
 }
 
 bool TiffFileStruct::ReadMetaData(PContainerNode root)
@@ -763,8 +765,8 @@ FileFormatError TiffFileStruct::firstDirectoryRefused() const
     if (m_error.isEmpty())
         return FileFormatError::badTiffTag();
     return FileFormatError(ErrorKind::BadTag,
-                           FileFormatError::badTiffTag().message() + QLatin1Char(' ') +
-                               tr("(libtiff: \"%1\")").arg(m_error));
+        FileFormatError::badTiffTag().message() + QLatin1Char(' ')
+            + QCoreApplication::translate("FileFormat", "(libtiff: \"%1\")").arg(m_error));
 }
 
 unsigned TiffFileStruct::Width() const
@@ -917,14 +919,15 @@ void TiffFileStruct::RequireStoredBytes(std::uint32_t index, std::uint64_t neede
         return;
     // "Damaged file!" and the reason, as the readers say a structure the
     // format does not allow (not a file cut short)
-    throw FileFormatError(
-        ErrorKind::ReadError,
-        tr("Damaged file!") + QLatin1Char(' ') +
-            (tile ? tr("The tile %1 holds %2 bytes of the %3 its samples take.")
-                  : tr("The strip %1 holds %2 bytes of the %3 its rows take."))
-                .arg(index)
-                .arg(static_cast<unsigned long long>(stored))
-                .arg(static_cast<unsigned long long>(needed)));
+    throw FileFormatError(ErrorKind::ReadError,
+        QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ')
+            + (tile ? QCoreApplication::translate(
+                   "FileFormat", "The tile %1 holds %2 bytes of the %3 its samples take.")
+                    : QCoreApplication::translate(
+                        "FileFormat", "The strip %1 holds %2 bytes of the %3 its rows take."))
+                  .arg(index)
+                  .arg(static_cast<unsigned long long>(stored))
+                  .arg(static_cast<unsigned long long>(needed)));
 }
 
 void TiffFileStruct::ReadTile(void* buffer, std::uint32_t x, std::uint32_t y, std::uint16_t sample)
@@ -973,14 +976,15 @@ void TiffFileStruct::RefuseFailedRead(std::uint32_t index, bool tile) const
     // data that is not the codec's stream), in libtiff's words.
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
-    throw FileFormatError(
-        ErrorKind::ReadError,
-        tr("Damaged file!") + QLatin1Char(' ') +
-            (tile ? tr("The tile %1 cannot be decoded by its compression %2 (libtiff: \"%3\")")
-                  : tr("The strip %1 cannot be decoded by its compression %2 (libtiff: \"%3\")"))
-                .arg(index)
-                .arg(compression)
-                .arg(m_error));
+    throw FileFormatError(ErrorKind::ReadError,
+        QCoreApplication::translate("FileFormat", "Damaged file!") + QLatin1Char(' ')
+            + (tile ? QCoreApplication::translate(
+                   "FileFormat", "The tile %1 cannot be decoded by its compression %2 (libtiff: \"%3\")")
+                    : QCoreApplication::translate("FileFormat",
+                        "The strip %1 cannot be decoded by its compression %2 (libtiff: \"%3\")"))
+                  .arg(index)
+                  .arg(compression)
+                  .arg(m_error));
 }
 
 } // namespace FileFormat

@@ -33,14 +33,10 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 FileFormatError unsupportedColorSpace()
 {
-    return FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+    return FileFormatError(
+        ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
 }
 
 template <class T>
@@ -261,7 +257,8 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
     if (TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &w) != 1 || TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &h) != 1)
         throw FileFormatError::badTiffTag();
     if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
     limits.checkPixels(w, h, "TIFF image size");
 
     std::uint16_t spp = 1, planar = PLANARCONFIG_CONTIG, bps = 1, extra = 0;
@@ -346,14 +343,16 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
             throw FileFormatError::badTiffTag();
         const tmsize_t tileBytes = TIFFTileSize(m_tif);
         if (tileBytes <= 0)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported tile size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported tile size!"));
         limits.checkAllocation(std::uint64_t(tileBytes), "TIFF tile");
         // Every sample index of a tile must lie within the bytes libtiff
         // delivers for it.
         const std::uint64_t perTile = std::uint64_t(tw) * tl * (separate ? 1u : spp);
         if (perTile > std::uint64_t(std::numeric_limits<unsigned>::max()) ||
             perTile * bps > std::uint64_t(tileBytes) * 8)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported tile size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported tile size!"));
         Layout raw{std::size_t(tileBytes)};
         // The converted pixels of one tile hold only its part inside the
         // image (a tile may reach far beyond a small image).
@@ -439,12 +438,14 @@ void TiffFileStruct::Processing(ColorSpace cs, PixelPlane& image, PixelPlane* pr
     } else {
         const tmsize_t lineBytes = TIFFScanlineSize(m_tif);
         if (lineBytes <= 0)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         limits.checkAllocation(std::uint64_t(lineBytes), "TIFF scanline");
         const std::uint64_t perLine = std::uint64_t(w) * (separate ? 1u : spp);
         if (perLine > std::uint64_t(std::numeric_limits<unsigned>::max()) ||
             perLine * bps > std::uint64_t(lineBytes) * 8)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         Layout raw{std::size_t(lineBytes)};
         std::vector<T> row(checkedBuffer(std::uint64_t(w) * nc, "TIFF row"), T(0));
         const std::uint32_t side = std::uint32_t(DataStorage::DataChannel::TileSide);
@@ -583,27 +584,32 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
     // Floating-point samples exist in 16, 24, 32 and 64 bits only: any
     // other width would be read as integers, all wrong.
     if (flt && bps != 16 && bps != 24 && bps != 32 && bps != 64)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type!"));
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported sample type!"));
     // Complex samples (SampleFormat 5 and 6) and values no format defines
     // are not samples of one value: read as unsigned they would all be wrong.
     // (4, untyped data, is read as unsigned.)
     if (sampleFormat != SAMPLEFORMAT_UINT && sampleFormat != SAMPLEFORMAT_INT && !flt &&
         sampleFormat != SAMPLEFORMAT_VOID)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample format: %1").arg(sampleFormat));
+        throw FileFormatError(ErrorKind::Unsupported,
+            QCoreApplication::translate("FileFormat", "Unsupported sample format: %1").arg(sampleFormat));
     // Signed integers (two's complement) are offset by half their range, the
     // smallest value black: 8, 16 and 32 bits. A CIELab directory's a* and b*
     // are signed by its photometric interpretation and read as such; palette
     // indices and the other widths cannot be read as signed values.
     if (sampleFormat == SAMPLEFORMAT_INT && !lab) {
         if (photometric == PHOTOMETRIC_PALETTE)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported sample type: signed palette indices"));
+            throw FileFormatError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported sample type: signed palette indices"));
         switch (bps) {
         case 8: return inv ? f(Tag<LoadArray8SignedInv>()) : f(Tag<LoadArray8Signed>());
         case 16: return inv ? f(Tag<LoadArray16SignedInv>()) : f(Tag<LoadArray16Signed>());
         case 32: return inv ? f(Tag<LoadArray32SignedInv>()) : f(Tag<LoadArray32Signed>());
         default:
             throw FileFormatError(ErrorKind::Unsupported,
-                                  tr("Unsupported sample type: signed integers of %1 bits").arg(bps));
+                QCoreApplication::translate(
+                    "FileFormat", "Unsupported sample type: signed integers of %1 bits")
+                    .arg(bps));
         }
     }
     switch (bps) {
@@ -657,12 +663,15 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_COMPRESSION, &compression);
     if (compression == COMPRESSION_OJPEG)
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg("COMPRESSION_OJPEG"));
+        throw FileFormatError(ErrorKind::Unsupported,
+            QCoreApplication::translate("FileFormat", "Unsupported compression: %1")
+                .arg("COMPRESSION_OJPEG"));
     // A compression libtiff has no codec for (JPEG 2000's 34712, a number no
     // codec knows): its strips and tiles cannot be decoded, which is not data
     // that ends.
     if (compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(compression))
-        throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported compression: %1").arg(compression));
+        throw FileFormatError(ErrorKind::Unsupported,
+            QCoreApplication::translate("FileFormat", "Unsupported compression: %1").arg(compression));
     // SGILog's logarithmic luminance with chromaticity (LogLuv, the float
     // TIFF OpenCV writes) is decoded by libtiff into CIE XYZ floats, which
     // are read as sRGB (see GetColorSpace and xyzToSrgb); its luminance
@@ -672,15 +681,16 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
     std::uint16_t photometric = 0;
     if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_LOGL &&
         compression != COMPRESSION_SGILOG)
-        throw FileFormatError(
-            ErrorKind::Unsupported,
-            tr("Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this "
-               "program does not read")
+        throw FileFormatError(ErrorKind::Unsupported,
+            QCoreApplication::translate("FileFormat",
+                "Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point "
+                "colours this "
+                "program does not read")
                 .arg(QStringLiteral("LogL"))
                 .arg(photometric)
-                .arg(compression == COMPRESSION_SGILOG     ? QStringLiteral("SGILog")
-                     : compression == COMPRESSION_SGILOG24 ? QStringLiteral("SGILog24")
-                                                           : QString::number(compression)));
+                .arg(compression == COMPRESSION_SGILOG        ? QStringLiteral("SGILog")
+                        : compression == COMPRESSION_SGILOG24 ? QStringLiteral("SGILog24")
+                                                              : QString::number(compression)));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();

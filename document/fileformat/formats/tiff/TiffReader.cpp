@@ -30,11 +30,6 @@ namespace FileFormat {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 // The image information of the current directory, with its ICC profile when
 // `profiles`.
 ImageInfoStruct imageInfo(TiffFileStruct& tiff, bool profiles)
@@ -76,12 +71,15 @@ void addCorruptData(const TiffFileStruct& tiff, shared_ptr<MetaData>& metadata)
 {
     if (tiff.DataWarnings() == 0)
         return;
-    const QString text =
-        (tiff.FirstDataWarningOwn()       ? tr("The image data is corrupt (%1; warnings: %2)")
-         : tiff.FirstDataWarningFromJpeg() ? tr("The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
-                                           : tr("The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
-            .arg(tiff.FirstDataWarning())
-            .arg(tiff.DataWarnings());
+    const QString text = (tiff.FirstDataWarningOwn()
+            ? QCoreApplication::translate("FileFormat", "The image data is corrupt (%1; warnings: %2)")
+            : tiff.FirstDataWarningFromJpeg()
+            ? QCoreApplication::translate(
+                "FileFormat", "The image data is corrupt (libjpeg: \"%1\"; warnings: %2)")
+            : QCoreApplication::translate(
+                "FileFormat", "The image data is corrupt (libtiff: \"%1\"; warnings: %2)"))
+                             .arg(tiff.FirstDataWarning())
+                             .arg(tiff.DataWarnings());
     auto& hints = metadata->rwGetSection("/TMP/FileHints");
     if (!hints)
         hints.reset(new MetaDataSection);
@@ -113,12 +111,14 @@ void valuesPastEnd(const PContainerNode& dir, QStringList& out)
         return;
     // a directory whose entries run past the end: those from there are lost
     if (dir.GetAttribute(TagsFileStruct::kCut).toBool())
-        out << tr("The directory %1 runs past the end of the file.").arg(QString::fromLatin1(dir.GetName()));
+        out << QCoreApplication::translate("FileFormat", "The directory %1 runs past the end of the file.")
+                   .arg(QString::fromLatin1(dir.GetName()));
     for (const QString& name : dir.GetAttribute(TagsFileStruct::kPastEnd).toStringList())
         // (the profile is said as a profile that cannot be used)
         if (name != QLatin1String("InterColorProfile"))
-            out << tr("The value of the tag %1 (directory %2) lies past the end of the file: it was left out")
-                   .arg(name, QString::fromLatin1(dir.GetName()));
+            out << QCoreApplication::translate("FileFormat",
+                "The value of the tag %1 (directory %2) lies past the end of the file: it was left out")
+                       .arg(name, QString::fromLatin1(dir.GetName()));
     for (int i = 0; i < dir.SubContainerCount(); ++i)
         valuesPastEnd(dir.GetSubContainer(i), out);
 }
@@ -133,12 +133,12 @@ bool FileFormatTiff::CanLoadFile(QIODevice* device) const
         return false;
     if (!device->isOpen() || !device->isReadable()) {
         if (!device->open(QIODevice::ReadOnly)) {
-            SetError(ErrorKind::Generic, tr("Can not open file"));
+            SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "Can not open file"));
             return false;
         }
     }
     if (device->isSequential()) {
-        SetError(ErrorKind::Generic, tr("File is sequential!"));
+        SetError(ErrorKind::Generic, QCoreApplication::translate("FileFormat", "File is sequential!"));
         return false;
     }
     if (auto* file = qobject_cast<QFile*>(device)) {
@@ -214,7 +214,9 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
         for (const auto& pointer : {std::make_pair(34665u, "EXIF"), std::make_pair(34853u, "GPS")}) {
             QIODevice* d = tiff.Device();
             const qint64 at = d->pos();
-            const QString said = tr("The directory %1 runs past the end of the file.").arg(QLatin1String(pointer.second));
+            const QString said
+                = QCoreApplication::translate("FileFormat", "The directory %1 runs past the end of the file.")
+                      .arg(QLatin1String(pointer.second));
             if (StoredPointedDirectoryCut(*d, TIFFCurrentDirOffset(tiff.Handle()), pointer.first) &&
                 !pastEnd.contains(said))
                 pastEnd << said;

@@ -37,12 +37,6 @@ namespace FileFormat {
 
 namespace {
 
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileFormat", text);
-}
-
 QString writeErrorText()
 {
     return FileFormatError::writeError().message();
@@ -390,7 +384,9 @@ void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelP
         set(TIFFTAG_INKSET, std::uint16_t(INKSET_CMYK));
         break;
     case DataStorage::csLab: set(TIFFTAG_PHOTOMETRIC, std::uint16_t(PHOTOMETRIC_CIELAB)); break;
-    default: throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+    default:
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported color space!"));
     }
     if (options.bitsPerSample == 32)
         set(TIFFTAG_SAMPLEFORMAT, std::uint16_t(SAMPLEFORMAT_IEEEFP));
@@ -427,7 +423,9 @@ void TiffFileStruct::WriteImage(const FileSaveOptionsTiff& options, const PixelP
         SaveProcessing<SaveArrayFloat>(plane, alpha, division, options.planar, rows, options.tileWidth,
                                        options.tileHeight, progress);
         break;
-    default: throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported bit depth!"));
+    default:
+        throw FileFormatError(
+            ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported bit depth!"));
     }
     ClearError();
     Require(TIFFFlushData(m_tif) == 1, ErrorKind::WriteError, writeErrorText());
@@ -492,12 +490,14 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
             throw FileFormatError::writeError();
         const PixelPlane& plane = options->plane;
         if (plane.width() <= 0 || plane.height() <= 0)
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported image size!"));
+            throw FileFormatError(
+                ErrorKind::Unsupported, QCoreApplication::translate("FileFormat", "Unsupported image size!"));
         const ColorSpace cs = planeColorSpace(plane);
         if (cs != DataStorage::csGray && cs != DataStorage::csRGB && cs != DataStorage::csCMYK &&
             cs != DataStorage::csLab) {
             qCritical("FileFormatTiff::Save() : Unsupported color space\n");
-            throw FileFormatError(ErrorKind::Unsupported, tr("Unsupported color space!"));
+            throw FileFormatError(ErrorKind::Unsupported,
+                QCoreApplication::translate("FileFormat", "Unsupported color space!"));
         }
         const bool alpha = (options->presentFeatures & bcAlpha) && (options->usedFeatures & bcAlpha) &&
                            plane.hasChannel(DataStorage::chAlpha);
