@@ -65,11 +65,6 @@ bool IsFolderMode(QFileDialog::FileMode mode)
     return mode == QFileDialog::Directory || mode == kDirectoryOnlyMode;
 }
 
-QString FormatText(const char* text, const char* comment = nullptr)
-{
-    return QCoreApplication::translate("FileFormat", text, comment);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- filters

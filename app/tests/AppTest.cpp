@@ -907,13 +907,16 @@ TEST_P(PlaceVariables, EmptyBlankOrRelativeIsNeverAPlaceInTheWorkingFolder)
                                   QString::fromLatin1(v.value));
     EXPECT_EQ(errors.contains(note), relative) << row << "\n" << errors.toStdString();
     // What the run keeps goes to the default place.
-    if (!childOnly && d.id == Places::PlaceVariable::ConfigHome)
+    if (!childOnly && d.id == Places::PlaceVariable::ConfigHome) {
         EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.config/corvanta-host")).isDir()) << row;
-    if (d.id == Places::PlaceVariable::DataHome)
+    }
+    if (d.id == Places::PlaceVariable::DataHome) {
         EXPECT_TRUE(QFileInfo(home + QStringLiteral("/.local/share/NUVEL/Logs")).isDir()) << row;
+    }
     // HOME's rows: the folders under it are named, and kept there.
-    if (!childOnly && d.kind == Places::PlaceKind::Home)
+    if (!childOnly && d.kind == Places::PlaceKind::Home) {
         EXPECT_TRUE(QFileInfo(path("config/corvanta-host")).isDir()) << row;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

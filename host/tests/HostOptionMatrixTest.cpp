@@ -174,15 +174,19 @@ public:
       const Outcome r = runProgram("convert",
                                    {file + "[0]", "-format",
                                     "%d/%f|%[colorspace]|%[fx:int(255*p{5,5}.r+0.5)]|%[fx:int(255*p{5,5}.g+0.5)]|"
-                                    "%[fx:int(255*p{5,5}.b+0.5)]|%[fx:int(255*p{5,5}.a+0.5)]\\n",
+                                    "%[fx:int(255*p{5,5}.b+0.5)]|%[fx:int(255*p{5,5}.a+0.5)]|%A\\n",
                                     "info:"},
                                    QProcessEnvironment::systemEnvironment());
       for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split('|');
-        if (f.size() != 6) continue;
+        if (f.size() != 7) continue;
         Pixel p;
         p.space = f[1];
         for (int i = 0; i < 4; ++i) p.c[i] = f[2 + i].toInt();
+        // A picture without transparency is opaque: ImageMagick 6 reads the
+        // transparency of a palette BMP from memory it never set (valgrind
+        // names it), so its value there is not the file's.
+        if (f[6] == QLatin1String("False") || f[6] == QLatin1String("Undefined")) p.c[3] = 255;
         out[f[0]] = p;
       }
     }
