@@ -31,21 +31,27 @@ constexpr uint16_t kEndSlack = 64;
 
 } // namespace
 
+bool cLUT::SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit)
+{
+    if (entry != icSigLabData || exit == icSigLabData)
+        return false;
+    cGammaTable t[3];
+    cGammaTable::CreateLabPrelinearization(t);
+    cGammaTable curves[MaxChannels];
+    for (int i = 0; i < std::min(m_inputs, 3); ++i)
+        curves[i] = t[i];
+    SetLinearTable(1, curves);
+    return true;
+}
+
 void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 {
     if (count <= 0 || !chain[0] || !chain[count - 1])
         return;
     const icColorSpaceSignature entry = chain[0]->XForm()->EntryColorSpace();
     const icColorSpaceSignature exit = chain[count - 1]->XForm()->ExitColorSpace();
-    if (entry == icSigLabData && exit != icSigLabData) {
-        cGammaTable t[3];
-        cGammaTable::CreateLabPrelinearization(t);
-        cGammaTable curves[MaxChannels];
-        for (int i = 0; i < std::min(m_inputs, 3); ++i)
-            curves[i] = t[i];
-        SetLinearTable(1, curves);
+    if (SetLabPrelinearization(entry, exit))
         return;
-    }
     auto run = [chain, count](const uint16_t* in, uint16_t* out) {
         uint16_t v[MaxChannels], w[MaxChannels] = {};
         std::copy(in, in + MaxChannels, v);
@@ -61,13 +67,15 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 void cLUT::ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
     icColorSpaceSignature exit)
 {
-    if (!chain.IsValid())
+    if (!chain.IsValid() || SetLabPrelinearization(entry, exit))
         return;
     // The ramp of the double-precision chain is the transform's own
-    // response, without the 16-bit stages' staircase near black: no slope
-    // limit, which would put the steep start back on the grid.
+    // response, without the 16-bit stages' staircase near black. Between
+    // two curve-and-matrix sides: no slope limit, which would put the steep
+    // start back on the grid. Through a table it is the table's response,
+    // linear between its nodes, limited as the 16-bit chain's.
     PrelinearizationFromRamp(entry, exit,
-        [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, false);
+        [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, chain.HasTable());
 }
 
 void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,

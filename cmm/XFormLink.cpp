@@ -142,20 +142,21 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     const int points = ci == 1 ? kOneInputGridPoints : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
-    const bool exact = m_exactChain.IsValid();
+    const cShaperChain chain = m_exactChain.Bound(&m_inLUT, &m_outLUT);
+    const bool exact = chain.IsValid();
     // One input of 8 bits on 255 nodes needs no curves in front (a node per
     // level; the curves would cost a lookup per pixel); one of 16 bits does,
     // between the nodes of the steep start.
     if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
         if (exact) {
-            grid.ComputePrelinearizationTables(m_exactChain, m_inSpace, m_outSpace);
+            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace);
         } else {
-            const cProcessing* chain[1] = { &proc };
-            grid.ComputePrelinearizationTables(chain, 1);
+            const cProcessing* stages[1] = { &proc };
+            grid.ComputePrelinearizationTables(stages, 1);
         }
     }
     const bool sampled = exact
-        ? grid.Sample3DGrid(ExactSampler, const_cast<cShaperChain*>(&m_exactChain), CurveFlagsOf(grid))
+        ? grid.Sample3DGrid(ExactSampler, const_cast<cShaperChain*>(&chain), CurveFlagsOf(grid))
         : grid.Sample3DGrid(ProcessingSampler, &proc, CurveFlagsOf(grid));
     if (!sampled)
         grid = cLUT();
