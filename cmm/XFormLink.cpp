@@ -114,6 +114,8 @@ int ExactSampler(const uint16_t* in, uint16_t* out, void* cargo)
 // The nodes of a precalculated grid of one input: the most a LUT tag's
 // grid holds per axis.
 constexpr int kOneInputGridPoints = 255;
+// The nodes of a precalculated grid of three inputs and one output.
+constexpr int kThreeIntoOneGridPoints = 49;
 
 SamplerFlags CurveFlagsOf(const cLUT& l)
 {
@@ -139,7 +141,14 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // 8-bit level), at the cost of a few hundred pixels; a curve steep near
     // black (a grey of gamma 2.0 or more) is then followed to within one
     // level.
-    const int points = ci == 1 ? kOneInputGridPoints : ReasonableGridpointsByColorspace(m_inSpace, flags);
+    // Three inputs into one (RGB or Lab into a grey): the fine grid's nodes,
+    // a single output's table being a third of a colour one; off the
+    // neutral axis near black a grey's steep curve lies between the
+    // prelinearisation's nodes (33 nodes: 211 16-bit levels from the exact
+    // value from AdobeRGB into a grey of gamma 2.0, 49: 144).
+    const int points = ci == 1 ? kOneInputGridPoints
+        : (ci == 3 && co == 1) ? kThreeIntoOneGridPoints
+                               : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
     const cShaperChain chain = m_exactChain.Bound(&m_inLUT, &m_outLUT);

@@ -285,9 +285,6 @@ const OpenClass kOpen[] = {
     { "LittleCMS RGB lut16", "*", "an RGB table into the 16-bit connection space: the grid's nodes carry its steps" },
     { "*", "LittleCMS RGB lut16", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
     { "*", "LittleCMS RGB mAB", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
-    { "compatibleWithAdobeRGB1998.icc", "default 1",
-        "off the neutral axis near black into the grey of gamma 2.0, 16 bits: the grid between the "
-        "prelinearisation's nodes (211 where Little CMS is 185)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
@@ -477,6 +474,7 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
                 bool flatRuns = false;
                 for (const auto& r : invertible)
                     flatRuns |= r.first > 0.0 || r.second < 1.0;
+                if (getenv("CELLS")) std::printf("cell  %s\n", figures.c_str());
                 if (!within && (open = OpenClassOf(a.name, b.name, flatRuns))) {
                     ++openFailing[open];
                     ++row.open;
