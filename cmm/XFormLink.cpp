@@ -141,14 +141,16 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // 8-bit level), at the cost of a few hundred pixels; a curve steep near
     // black (a grey of gamma 2.0 or more) is then followed to within one
     // level.
-    // Three inputs into one (RGB or Lab into a grey): the fine grid's nodes,
-    // a single output's table being a third of a colour one; off the
-    // neutral axis near black a grey's steep curve lies between the
+    // Three inputs of 16 bits into one (RGB or Lab into a grey): the fine
+    // grid's nodes, a single output's table being a third of a colour one;
+    // off the neutral axis near black a grey's steep curve lies between the
     // prelinearisation's nodes (33 nodes: 211 16-bit levels from the exact
-    // value from AdobeRGB into a grey of gamma 2.0, 49: 144).
+    // value from AdobeRGB into a grey of gamma 2.0, 49: 144). Inputs of 8
+    // bits keep the usual grid (within half a level of Little CMS's own
+    // transform there; the finer table is slower to build and to read).
     const int points = ci == 1 ? kOneInputGridPoints
-        : (ci == 3 && co == 1) ? kThreeIntoOneGridPoints
-                               : ReasonableGridpointsByColorspace(m_inSpace, flags);
+        : (ci == 3 && co == 1 && PF_Bytes(m_inCode) != 1) ? kThreeIntoOneGridPoints
+                                                          : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
     const cShaperChain chain = m_exactChain.Bound(&m_inLUT, &m_outLUT);

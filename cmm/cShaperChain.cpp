@@ -155,9 +155,17 @@ double CurveInverse(const cGammaTable& curve, bool parametric, double y)
         return y;
     const double v = y * 65535.0;
     const bool rising = t.back() >= t.front();
-    // Beyond the table's range: its end on that side.
-    if (rising ? v <= t.front() : v >= t.front())
-        return 0.0;
+    // At or beyond the table's first value: the last entry of the run that
+    // holds it (a curve flat at its start, as a Cineon log curve below its
+    // black code: every entry of the run is an inverse, and the last keeps
+    // the inverse continuous with the values above it, as Little CMS's
+    // reversal does); beyond its last value, its end.
+    if (rising ? v <= t.front() : v >= t.front()) {
+        size_t k = 0;
+        while (k + 1 < t.size() && t[k + 1] == t.front())
+            ++k;
+        return double(k) / double(t.size() - 1);
+    }
     if (rising ? v >= t.back() : v <= t.back())
         return 1.0;
     // The first entry at or past v (tables of tone curves do not turn

@@ -276,15 +276,29 @@ struct OpenClass {
 // "flat runs" as the output: any output with a tone curve that has them.
 const OpenClass kOpen[] = {
     { "*", "flat runs",
-        "an output curve with flat runs at its ends (the Cineon log profiles): the samples on a run have no inverse "
-        "and are left out, but next to a run the curve is so steep that our reversed table and Little CMS's part "
-        "by up to 23 levels" },
+        "an output curve with flat runs at its ends (the Cineon log profiles; the samples on a run have no inverse "
+        "and are left out). From an RGB curve-and-matrix input (the joined matrix-shaper, no grid) near black: the "
+        "reversed output curve takes black to 0, the start of the run of zeros (the reversal's rule), where Little "
+        "CMS's reversal takes the run's last entry (code 23 of 255), so inputs just above black come out up to 23 "
+        "levels low at 8 bits, 5444 at 16. From an RGB table near white: below the top run the curve's code is 171, "
+        "at white 255, and the grid's last cell interpolates across that jump (up to 71 levels at 8 bits where Little "
+        "CMS's slope-limited prelinearisation keeps it off the white node: 1.3). From a Lab table near white, as far "
+        "as Little CMS's own transform and up to 5 levels more at 8 bits" },
     { "*", "default 3",
         "the built-in press profile's 8-bit Lab table: our evaluation without any grid is as far from Little CMS's "
-        "(12 levels at 8 bits from sRGB)" },
-    { "LittleCMS RGB lut16", "*", "an RGB table into the 16-bit connection space: the grid's nodes carry its steps" },
-    { "*", "LittleCMS RGB lut16", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
-    { "*", "LittleCMS RGB mAB", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
+        "(12 levels at 8 bits from sRGB); up to 11.6 levels past Little CMS's own transform at 8 bits, 3074 at 16" },
+    { "LittleCMS RGB lut16", "*",
+        "a 17-node RGB table (lut16, Lab) resampled on the transform's 33 nodes, both interpolated tetrahedrally: "
+        "where the output curve is steep (AdobeRGB near black: 4.2 levels where Little CMS is 3.0) or the colour "
+        "leaves the output's gamut (into LStar-RGB: 6.0 where 3.6), at 8 bits only" },
+    { "*", "LittleCMS RGB lut16",
+        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
+        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 2.9 levels past Little CMS's own "
+        "transform (from a Cineon log input: 13.5 where 10.6)" },
+    { "*", "LittleCMS RGB mAB",
+        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
+        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 5.4 levels past Little CMS's own "
+        "transform (from a Cineon log input: 12.8 where 7.4)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
@@ -474,7 +488,6 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
                 bool flatRuns = false;
                 for (const auto& r : invertible)
                     flatRuns |= r.first > 0.0 || r.second < 1.0;
-                if (getenv("CELLS")) std::printf("cell  %s\n", figures.c_str());
                 if (!within && (open = OpenClassOf(a.name, b.name, flatRuns))) {
                     ++openFailing[open];
                     ++row.open;
