@@ -153,7 +153,7 @@ private:
     // nothing set) for other spaces.
     bool SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit);
     void PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
-        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit);
+        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack);
     friend struct sLUTTagCodec;
 
     void ApplyStages(uint16_t* v, int inputs, int outputs) const;

@@ -58,8 +58,9 @@ public:
     // with a table side is valid only once bound (the transform owns its
     // tables: bind a copy while sampling, never keep one bound).
     cShaperChain Bound(const cLUT* inTable, const cLUT* outTable) const;
-    // Whether a side is a table.
+    // Whether a side is a table; whether the output side is.
     bool HasTable() const { return m_in.table >= 0 || m_out.table >= 0; }
+    bool HasOutputTable() const { return m_out.table >= 0; }
     bool IsValid() const
     {
         return m_valid && (m_in.table < 0 || m_inLUT) && (m_out.table < 0 || m_outLUT);

@@ -280,17 +280,14 @@ const OpenClass kOpen[] = {
         "and are left out). From an RGB curve-and-matrix input (the joined matrix-shaper, no grid) near black: the "
         "reversed output curve takes black to 0, the start of the run of zeros (the reversal's rule), where Little "
         "CMS's reversal takes the run's last entry (code 23 of 255), so inputs just above black come out up to 23 "
-        "levels low at 8 bits, 5444 at 16. From an RGB table near white: below the top run the curve's code is 171, "
-        "at white 255, and the grid's last cell interpolates across that jump (up to 71 levels at 8 bits where Little "
-        "CMS's slope-limited prelinearisation keeps it off the white node: 1.3). From a Lab table near white, as far "
-        "as Little CMS's own transform and up to 5 levels more at 8 bits" },
+        "levels low at 8 bits, 5444 at 16. From the version 4 RGB table near white: its white comes out below the "
+        "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
+        "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
+        "8 bits, where Little CMS is 1.3). From a Lab table near white, as far as Little CMS's own transform and up "
+        "to 5 levels more at 8 bits (1378 at 16)" },
     { "*", "default 3",
         "the built-in press profile's 8-bit Lab table: our evaluation without any grid is as far from Little CMS's "
         "(12 levels at 8 bits from sRGB); up to 11.6 levels past Little CMS's own transform at 8 bits, 3074 at 16" },
-    { "LittleCMS RGB lut16", "*",
-        "a 17-node RGB table (lut16, Lab) resampled on the transform's 33 nodes, both interpolated tetrahedrally: "
-        "where the output curve is steep (AdobeRGB near black: 4.2 levels where Little CMS is 3.0) or the colour "
-        "leaves the output's gamut (into LStar-RGB: 6.0 where 3.6), at 8 bits only" },
     { "*", "LittleCMS RGB lut16",
         "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
         "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 2.9 levels past Little CMS's own "
