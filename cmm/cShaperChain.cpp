@@ -159,15 +159,22 @@ double CurveInverse(const cGammaTable& curve, bool parametric, double y)
     // holds it (a curve flat at its start, as a Cineon log curve below its
     // black code: every entry of the run is an inverse, and the last keeps
     // the inverse continuous with the values above it, as Little CMS's
-    // reversal does); beyond its last value, its end.
+    // reversal does); at or beyond its last value, the first entry of the
+    // run that holds it (a curve flat at its top, as a Cineon log curve
+    // above its white code: as the 16-bit reversal, whose search stops below
+    // the run; Little CMS takes the table's end there).
     if (rising ? v <= t.front() : v >= t.front()) {
         size_t k = 0;
         while (k + 1 < t.size() && t[k + 1] == t.front())
             ++k;
         return double(k) / double(t.size() - 1);
     }
-    if (rising ? v >= t.back() : v <= t.back())
-        return 1.0;
+    if (rising ? v >= t.back() : v <= t.back()) {
+        size_t k = t.size() - 1;
+        while (k > 0 && t[k - 1] == t.back())
+            --k;
+        return double(k) / double(t.size() - 1);
+    }
     // The first entry at or past v (tables of tone curves do not turn
     // back): the segment before it holds v.
     const size_t k = size_t((rising ? std::lower_bound(t.begin(), t.end(), v,

@@ -97,8 +97,9 @@ private:
 double CurveValue(const cGammaTable& curve, double x);
 // The input at which the curve reaches y (0..1): the inverse formula of an
 // intact parametric curve, otherwise the table segment that holds y (found
-// by bisection: a tone curve's table does not turn back), linearly; beyond
-// the table's range its end on that side.
+// by bisection: a tone curve's table does not turn back), linearly; at or
+// beyond the table's first or last value, the inner end of the run of
+// entries that holds it (its end where there is no run).
 double CurveInverse(const cGammaTable& curve, double y);
 // The same with the curve's parametric state given (IsParametricIntact).
 double CurveValue(const cGammaTable& curve, bool parametric, double x);

@@ -251,7 +251,8 @@ TEST(Curve, InterpolationEnds)
 // Little CMS's reversal of the same table: on a run at the start (a Cineon
 // log curve's codes below its black) the run's last entry, so that the
 // inverse stays continuous with the values above it; inside, the segment
-// that holds the value; at and past the top, the end.
+// that holds the value. At the top value of a table with a run there, the
+// run's first entry, as our 16-bit reversal (Little CMS takes the end).
 TEST(Curve, TheExactInverseIsLittleCmsReversalAtTheRunsAndInside)
 {
     const std::vector<std::vector<uint16_t>> tables = {
@@ -272,11 +273,15 @@ TEST(Curve, TheExactInverseIsLittleCmsReversalAtTheRunsAndInside)
         ASSERT_EQ(cmsGetToneCurveEstimatedTableEntries(reversed), cmsUInt32Number(n));
         const cmsUInt16Number* r = cmsGetToneCurveEstimatedTable(reversed);
         int compared = 0;
-        for (int i = 0; i < n; i += (i < 256 ? 1 : 7)) {
+        for (int i = 0; i < n; i = i < 256 ? i + 1 : (i + 7 < n - 1 ? i + 7 : (i == n - 1 ? n : n - 1))) {
             const double y = i / double(n - 1);
             if (y * 65535.0 < t.front())
                 continue; // below the table's range Little CMS keeps its last slope
-            EXPECT_NEAR(CurveInverse(ours, false, y) * 65535.0, r[i], 0.51)
+            size_t top = t.size() - 1;
+            while (top > 0 && t[top - 1] == t.back())
+                --top;
+            const double want = y * 65535.0 >= t.back() && top < t.size() - 1 ? top * 65535.0 / (t.size() - 1) : r[i];
+            EXPECT_NEAR(CurveInverse(ours, false, y) * 65535.0, want, 0.51)
                 << "table of " << t.size() << " from " << t.front() << ", at " << y * 65535.0;
             ++compared;
         }

@@ -283,8 +283,7 @@ const OpenClass kOpen[] = {
         "levels low at 8 bits, 5444 at 16. From the version 4 RGB table near white: its white comes out below the "
         "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
         "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
-        "8 bits, where Little CMS is 1.3). From a Lab table near white, as far as Little CMS's own transform and up "
-        "to 5 levels more at 8 bits (1378 at 16)" },
+        "8 bits, where Little CMS is 1.3)" },
     { "*", "default 3",
         "the built-in press profile's 8-bit Lab table: our evaluation without any grid is as far from Little CMS's "
         "(12 levels at 8 bits from sRGB); up to 11.6 levels past Little CMS's own transform at 8 bits, 3074 at 16" },
