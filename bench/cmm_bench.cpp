@@ -21,10 +21,12 @@
 //   8  RGB_8 -> Gray_8    sRGB -> the default grey (gamma 2.0, D50): both a
 //                         precalculated grid (ours sampled in double
 //                         precision, behind prelinearisation curves)
-//   9  RGB_16 -> Gray_16  path 8 in 16 bits
+//   9  RGB_16 -> Gray_16  path 8 in 16 bits (ours a grid of 49 nodes)
 //  10  RGB_8 -> RGB_8     an RGB LUT profile made by Little CMS (version 4,
 //                         lutAtoB/lutBtoA) -> sRGB, what `--to-srgb` does
-//                         with a scanner's or camera's profile
+//                         with a scanner's or camera's profile (ours: the
+//                         black points compensated, the grid sampled with
+//                         the connection-space colour in double precision)
 //  11  Gray_8 -> RGB_8    the default grey -> sRGB (ours a grid of 255 nodes)
 // Each runs on one thread (CPU time) and on every core of the process's
 // CPU affinity (`taskset -c 0-3` runs four Google Benchmark threads, one

@@ -7,9 +7,11 @@
 #include "cmm/cShaperChain.h"
 #include "cmm/cXForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Nuvel {
 namespace CMM {
@@ -31,21 +33,27 @@ constexpr uint16_t kEndSlack = 64;
 
 } // namespace
 
+bool cLUT::SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit)
+{
+    if (entry != icSigLabData || exit == icSigLabData)
+        return false;
+    cGammaTable t[3];
+    cGammaTable::CreateLabPrelinearization(t);
+    cGammaTable curves[MaxChannels];
+    for (int i = 0; i < std::min(m_inputs, 3); ++i)
+        curves[i] = t[i];
+    SetLinearTable(1, curves);
+    return true;
+}
+
 void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 {
     if (count <= 0 || !chain[0] || !chain[count - 1])
         return;
     const icColorSpaceSignature entry = chain[0]->XForm()->EntryColorSpace();
     const icColorSpaceSignature exit = chain[count - 1]->XForm()->ExitColorSpace();
-    if (entry == icSigLabData && exit != icSigLabData) {
-        cGammaTable t[3];
-        cGammaTable::CreateLabPrelinearization(t);
-        cGammaTable curves[MaxChannels];
-        for (int i = 0; i < std::min(m_inputs, 3); ++i)
-            curves[i] = t[i];
-        SetLinearTable(1, curves);
+    if (SetLabPrelinearization(entry, exit))
         return;
-    }
     auto run = [chain, count](const uint16_t* in, uint16_t* out) {
         uint16_t v[MaxChannels], w[MaxChannels] = {};
         std::copy(in, in + MaxChannels, v);
@@ -55,23 +63,26 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
         }
         std::copy(v, v + MaxChannels, out);
     };
-    PrelinearizationFromRamp(entry, exit, run, true);
+    PrelinearizationFromRamp(entry, exit, run, true, false);
 }
 
 void cLUT::ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
     icColorSpaceSignature exit)
 {
-    if (!chain.IsValid())
+    if (!chain.IsValid() || SetLabPrelinearization(entry, exit))
         return;
     // The ramp of the double-precision chain is the transform's own
-    // response, without the 16-bit stages' staircase near black: no slope
-    // limit, which would put the steep start back on the grid.
+    // response, without the 16-bit stages' staircase near black. Between
+    // two curve-and-matrix sides: no slope limit, which would put the steep
+    // start back on the grid. Through a table it is the table's response,
+    // linear between its nodes, limited as the 16-bit chain's.
     PrelinearizationFromRamp(entry, exit,
-        [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, false);
+        [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, chain.HasTable(),
+        !chain.HasOutputTable());
 }
 
 void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
-    const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit)
+    const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack)
 {
     auto grayOrRGB = [](icColorSpaceSignature s) { return s == icSigGrayData || s == icSigRgbData; };
     if (!grayOrRGB(entry) || !grayOrRGB(exit) || m_inputs <= 0 || m_inputs > MaxChannels)
@@ -111,6 +122,20 @@ void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSig
             ramp.front() = 0;
         if (ramp.back() >= 0xFFFF - kEndSlack)
             ramp.back() = 0xFFFF;
+        // The double-precision chain's ramp into a curve-and-matrix output
+        // whose black is not the output's black (an output curve with a
+        // flat run at its start, as a Cineon log profile's below its black
+        // code): its range stretched down onto 0, so that the curves keep
+        // the transform's steep parts (and a jump at the last input before
+        // white, where its top is a run) off the grid. A ramp short of
+        // white stays refused: the white fix puts the output's white at the
+        // grid's corner, and stretched curves would spread that jump over
+        // the last inputs (a dim white of 90 %: 11 levels).
+        if (stretchBlack && ramp.front() != 0 && ramp.back() == 0xFFFF && ramp.front() <= 0xF000) {
+            const double lo = ramp.front(), span = 65535.0 - lo;
+            for (uint16_t& v : ramp)
+                v = uint16_t(std::lround(std::min(65535.0, std::max(0.0, (v - lo) * 65535.0 / span))));
+        }
         curves[t].SetTable(std::move(ramp));
         bool nearlyLinear = true;
         for (int i = 5; i < 4096 && nearlyLinear; ++i)

@@ -114,6 +114,8 @@ int ExactSampler(const uint16_t* in, uint16_t* out, void* cargo)
 // The nodes of a precalculated grid of one input: the most a LUT tag's
 // grid holds per axis.
 constexpr int kOneInputGridPoints = 255;
+// The nodes of a precalculated grid of three inputs and one output.
+constexpr int kThreeIntoOneGridPoints = 49;
 
 SamplerFlags CurveFlagsOf(const cLUT& l)
 {
@@ -139,23 +141,33 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // 8-bit level), at the cost of a few hundred pixels; a curve steep near
     // black (a grey of gamma 2.0 or more) is then followed to within one
     // level.
-    const int points = ci == 1 ? kOneInputGridPoints : ReasonableGridpointsByColorspace(m_inSpace, flags);
+    // Three inputs of 16 bits into one (RGB or Lab into a grey): the fine
+    // grid's nodes, a single output's table being a third of a colour one;
+    // off the neutral axis near black a grey's steep curve lies between the
+    // prelinearisation's nodes (33 nodes: 211 16-bit levels from the exact
+    // value from AdobeRGB into a grey of gamma 2.0, 49: 144). Inputs of 8
+    // bits keep the usual grid (within half a level of Little CMS's own
+    // transform there; the finer table is slower to build and to read).
+    const int points = ci == 1 ? kOneInputGridPoints
+        : (ci == 3 && co == 1 && PF_Bytes(m_inCode) != 1) ? kThreeIntoOneGridPoints
+                                                          : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
     cInternalProcessing proc(this, PF_Make(0, ci, 0, 2), PF_Make(0, co, 0, 2));
-    const bool exact = m_exactChain.IsValid();
+    const cShaperChain chain = m_exactChain.Bound(&m_inLUT, &m_outLUT);
+    const bool exact = chain.IsValid();
     // One input of 8 bits on 255 nodes needs no curves in front (a node per
     // level; the curves would cost a lookup per pixel); one of 16 bits does,
     // between the nodes of the steep start.
     if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
         if (exact) {
-            grid.ComputePrelinearizationTables(m_exactChain, m_inSpace, m_outSpace);
+            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace);
         } else {
-            const cProcessing* chain[1] = { &proc };
-            grid.ComputePrelinearizationTables(chain, 1);
+            const cProcessing* stages[1] = { &proc };
+            grid.ComputePrelinearizationTables(stages, 1);
         }
     }
     const bool sampled = exact
-        ? grid.Sample3DGrid(ExactSampler, const_cast<cShaperChain*>(&m_exactChain), CurveFlagsOf(grid))
+        ? grid.Sample3DGrid(ExactSampler, const_cast<cShaperChain*>(&chain), CurveFlagsOf(grid))
         : grid.Sample3DGrid(ProcessingSampler, &proc, CurveFlagsOf(grid));
     if (!sampled)
         grid = cLUT();

@@ -15,6 +15,8 @@ void cConversion::swap(cConversion& o)
     std::swap(m_eval, o.m_eval);
     std::swap(m_matrix, o.m_matrix);
     std::swap(m_offset, o.m_offset);
+    std::swap(m_realMatrix, o.m_realMatrix);
+    std::swap(m_realOffset, o.m_realOffset);
 }
 
 namespace {
@@ -99,6 +101,8 @@ void cConversion::CalcEvaluator(bool absolute, eMode inMode, const sCIEXYZ& inBl
     const sCIEXYZ& outWhite, const sCIEXYZ& outIll, const mat33real_t& outAdapt, bool bpc, float state)
 {
     m_eval = nullptr;
+    m_realMatrix = mat33real_t();
+    m_realOffset = vec3real_t();
     mat33real_t M;
     vec3real_t O;
     if (inMode == XYZ)
@@ -117,6 +121,10 @@ void cConversion::CalcEvaluator(bool absolute, eMode inMode, const sCIEXYZ& inBl
         return;
     }
     m_matrix = M;
+    if (m_eval) {
+        m_realMatrix = M;
+        m_realOffset = O;
+    }
     for (int i = 0; i < 3; ++i)
         m_offset.v[i].v = RoundHalfAway(double(O[i]) * 65536.0);
 }

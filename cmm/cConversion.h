@@ -59,6 +59,11 @@ public:
     }
     const mat33fixed_t& Matrix() const { return m_matrix; }
     const vec3fixed_t& Offset() const { return m_offset; }
+    // The same step unrounded, in XYZ units (XYZ' = M XYZ + O): what the
+    // 16-bit words approximate, for a sampler that keeps XYZ in double
+    // precision (cmm/cShaperChain.h). The identity without an evaluator.
+    const mat33real_t& RealMatrix() const { return m_realMatrix; }
+    const vec3real_t& RealOffset() const { return m_realOffset; }
 
 private:
     void Scale(const uint16_t* in, uint16_t* out) const;
@@ -66,6 +71,8 @@ private:
     evaluator_t m_eval = nullptr;
     mat33fixed_t m_matrix;
     vec3fixed_t m_offset;
+    mat33real_t m_realMatrix;
+    vec3real_t m_realOffset;
 };
 
 } // namespace CMM

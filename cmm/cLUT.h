@@ -149,8 +149,11 @@ public:
     static const char* ClassName() { return "cLUT"; }
 
 private:
+    // The lightness curves of a Lab input into another space; false (and
+    // nothing set) for other spaces.
+    bool SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit);
     void PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
-        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit);
+        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack);
     friend struct sLUTTagCodec;
 
     void ApplyStages(uint16_t* v, int inputs, int outputs) const;

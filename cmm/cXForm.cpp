@@ -329,13 +329,14 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
     if (m_flags & NoDeviceLink)
         return;
 
-    // Curves and a matrix on both sides and nothing between them: the grid
-    // is sampled in double precision.
-    const bool shapers = m_eval == &cXForm::DoMatrixShaper
-        || (m_toPCS == &cXForm::ShaperMatrixToPCS && m_fromPCS == &cXForm::PCStoShaperMatrix);
-    if (shapers && !proof && !m_stage1.HasEvaluator() && !m_stage2.HasEvaluator() && !m_previewLUT.IsUsable()
-        && !m_gamutLUT.IsUsable())
+    // Nothing but the two profiles and the stage between them: the grid is
+    // sampled with the connection-space colour in double precision (the
+    // tables of a LUT side are bound while sampling).
+    if (m_eval == &cXForm::DoMatrixShaper)
         m_exactChain.Build(*input, *output);
+    else if (!proof && !m_stage2.HasEvaluator() && !m_previewLUT.IsUsable() && !m_gamutLUT.IsUsable())
+        m_exactChain.Build(*input, m_toPCS == &cXForm::LUTtoPCS ? m_inPCS : -1, m_stage1, *output,
+            m_fromPCS == &cXForm::PCStoLUT ? m_outPCS : -1);
 
     cLUT local;
     if (m_inSpace == icSigCmykData && m_outSpace == icSigCmykData && (m_flags & KeepBlackInk))

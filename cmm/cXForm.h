@@ -175,8 +175,10 @@ private:
     cMatrixShaper m_outShaper;
     cMatrixShaper m_joinedShaper;
     cLabShaper m_labShaper;
-    // Both sides curves and a matrix with nothing between them: the grid's
-    // sampler in double precision (cmm/cShaperChain.h); invalid otherwise.
+    // Nothing but the two profiles and the stage between them (no proof, no
+    // gamut alarm): the grid's sampler with the connection-space colour in
+    // double precision (cmm/cShaperChain.h; its table sides are bound to
+    // m_inLUT and m_outLUT while sampling); invalid otherwise.
     cShaperChain m_exactChain;
     bool m_labWhiteFix = false;
     int m_inPCS = -1;

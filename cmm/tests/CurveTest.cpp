@@ -1,4 +1,5 @@
 #include "cmm/cGammaTable.h"
+#include "cmm/cShaperChain.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,50 @@ TEST(Curve, InterpolationEnds)
     std::vector<uint16_t> zeros = { 0, 0, 0, 0, 20000, 40000, 65535 };
     cLinearIpol1D ipz(7);
     EXPECT_EQ(ipz.EvalReverse016(0, zeros.data()), 0);
+}
+
+// The double-precision inverse of a sampled curve (the grid sampler's) is
+// Little CMS's reversal of the same table: on a run at the start (a Cineon
+// log curve's codes below its black) the run's last entry, so that the
+// inverse stays continuous with the values above it; inside, the segment
+// that holds the value. At the top value of a table with a run there, the
+// run's first entry, as our 16-bit reversal (Little CMS takes the end).
+TEST(Curve, TheExactInverseIsLittleCmsReversalAtTheRunsAndInside)
+{
+    const std::vector<std::vector<uint16_t>> tables = {
+        { 0, 0, 0, 0, 7, 29, 52, 20000, 40000, 65535 },        // a run of zeros
+        { 1000, 1000, 1000, 5000, 30000, 65535, 65535, 65535 }, // a run above 0 at the start, one at the top
+        { 0, 300, 9000, 30000, 65535 },                          // no run
+        { 0, 0, 65535 },                                         // a run of two and one step
+    };
+    for (const std::vector<uint16_t>& t : tables) {
+        cGammaTable ours;
+        ours.SetTable(t);
+        cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(t.size()), t.data());
+        // Little CMS's reversal, sampled at n values y_i = i / (n - 1): each
+        // entry is its inverse at y_i to the 16-bit rounding
+        const int n = 32768;
+        cmsToneCurve* reversed = cmsReverseToneCurveEx(n, curve);
+        ASSERT_TRUE(curve && reversed);
+        ASSERT_EQ(cmsGetToneCurveEstimatedTableEntries(reversed), cmsUInt32Number(n));
+        const cmsUInt16Number* r = cmsGetToneCurveEstimatedTable(reversed);
+        int compared = 0;
+        for (int i = 0; i < n; i = i < 256 ? i + 1 : (i + 7 < n - 1 ? i + 7 : (i == n - 1 ? n : n - 1))) {
+            const double y = i / double(n - 1);
+            if (y * 65535.0 < t.front())
+                continue; // below the table's range Little CMS keeps its last slope
+            size_t top = t.size() - 1;
+            while (top > 0 && t[top - 1] == t.back())
+                --top;
+            const double want = y * 65535.0 >= t.back() && top < t.size() - 1 ? top * 65535.0 / (t.size() - 1) : r[i];
+            EXPECT_NEAR(CurveInverse(ours, false, y) * 65535.0, want, 0.51)
+                << "table of " << t.size() << " from " << t.front() << ", at " << y * 65535.0;
+            ++compared;
+        }
+        EXPECT_GT(compared, 4000);
+        cmsFreeToneCurve(reversed);
+        cmsFreeToneCurve(curve);
+    }
 }
 
 TEST(Curve, EstimateAndSlope)

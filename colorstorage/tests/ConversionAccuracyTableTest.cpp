@@ -20,11 +20,13 @@
 // Samples: every level of the neutral axis (and, at 16 bits, every one of
 // the first 2048 values), a dense cube near black, a coarse grid over the
 // whole range. Both Little CMS transforms compensate the black points where
-// ours does (a version 4 profile in a perceptual transform; Little CMS
-// itself does not). Left out of a cell, and counted in the table: samples
-// whose connection-space XYZ the 16-bit encoding cannot hold (below 0 or
-// above 1.99997: saturated Lab, colours below the black point after its
-// compensation), and samples on a flat run of an output curve.
+// ours does, by the transform's own rule (`cXForm::CompensatesBlack`: asked
+// for, or a version 4 profile in a perceptual or saturation transform,
+// which Little CMS itself does not do). Counted in the table and held like
+// the others: samples whose connection-space XYZ the 16-bit encoding
+// cannot hold (below 0 or above 1.99997: saturated Lab, colours below the
+// black point after its compensation). Left out of a cell, and counted:
+// samples on a flat run of an output curve.
 // Besides the bound, the neutral axis of a grid between curve-and-matrix
 // profiles is held to the float result's rounding. Cells still farther than
 // Little CMS are listed by class (kOpen), each with its reason.
@@ -274,23 +276,25 @@ struct OpenClass {
 // "flat runs" as the output: any output with a tone curve that has them.
 const OpenClass kOpen[] = {
     { "*", "flat runs",
-        "an output curve with flat runs at its ends (the Cineon log profiles): the samples on a run have no inverse "
-        "and are left out, but next to a run the curve is so steep that our reversed table and Little CMS's part "
-        "by up to 23 levels" },
+        "an output curve with flat runs at its ends (the Cineon log profiles; the samples on a run have no inverse "
+        "and are left out). From an RGB curve-and-matrix input (the joined matrix-shaper, no grid) near black: the "
+        "reversed output curve takes black to 0, the start of the run of zeros (the reversal's rule), where Little "
+        "CMS's reversal takes the run's last entry (code 23 of 255), so inputs just above black come out up to 23 "
+        "levels low at 8 bits, 5444 at 16. From the version 4 RGB table near white: its white comes out below the "
+        "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
+        "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
+        "8 bits, where Little CMS is 1.3)" },
     { "*", "default 3",
         "the built-in press profile's 8-bit Lab table: our evaluation without any grid is as far from Little CMS's "
-        "(12 levels at 8 bits from sRGB)" },
-    { "default 3", "*", "the built-in press profile's 8-bit tables into an RGB matrix-shaper (2.6 levels, 2.1)" },
-    { "LittleCMS RGB mAB", "*",
-        "version 4, perceptual: black point compensation in the 16-bit XYZ stage; its grey ramp steps back near "
-        "black, so the grid gets no prelinearisation and interpolates across the compensation's knee" },
-    { "LittleCMS RGB lut16", "*", "an RGB table into the 16-bit connection space: the grid's nodes carry its steps" },
-    { "*", "LittleCMS RGB lut16", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
-    { "*", "LittleCMS RGB mAB", "a Lab-input table on the 16-bit path, trilinear between its 33 nodes" },
-    { "Gray-CIE_L.icc", "LCMSLABI.ICM", "a grey of lightness into a Lab table, 16 bits: 21 where Little CMS is 1" },
-    { "compatibleWithAdobeRGB1998.icc", "default 1",
-        "off the neutral axis near black into the grey of gamma 2.0, 16 bits: the grid between the "
-        "prelinearisation's nodes (211 where Little CMS is 185)" },
+        "(12 levels at 8 bits from sRGB); up to 11.6 levels past Little CMS's own transform at 8 bits, 3074 at 16" },
+    { "*", "LittleCMS RGB lut16",
+        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
+        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 2.9 levels past Little CMS's own "
+        "transform (from a Cineon log input: 13.5 where 10.6)" },
+    { "*", "LittleCMS RGB mAB",
+        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
+        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 5.4 levels past Little CMS's own "
+        "transform (from a Cineon log input: 12.8 where 7.4)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
@@ -433,10 +437,8 @@ TEST(ConversionAccuracyTable, EveryPathEveryProfileAtLeastAsCloseAsLittleCms)
                     cmsCIEXYZ pcs;
                     cmsDoTransform(toXYZ, id, &pcs, 1);
                     const double pcsMax = 65535.0 / 32768.0;
-                    if (pcs.X < 0 || pcs.Y < 0 || pcs.Z < 0 || pcs.X > pcsMax || pcs.Y > pcsMax || pcs.Z > pcsMax) {
+                    if (pcs.X < 0 || pcs.Y < 0 || pcs.Z < 0 || pcs.X > pcsMax || pcs.Y > pcsMax || pcs.Z > pcsMax)
                         ++cell.outsidePcs;
-                        continue;
-                    }
                     if (sixteen) {
                         ours->Do(i16, o16, 1);
                         cmsDoTransform(same, i16, l16, 1);
