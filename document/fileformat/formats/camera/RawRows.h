@@ -66,6 +66,12 @@ void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offse
 // bits, take 6144."
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
                                std::uint64_t needed, unsigned word = 0);
+// A tag missing whose default chose a layout the strips cannot hold:
+// "Damaged file! The tag CompressionParam is missing. The tag
+// StripByteCounts holds 10240 bytes, where 200 x 32 samples of 12 bits,
+// each in a word of 16 bits, take 12800."
+FileFormatError ByteCountUnfitWithout(const char* missing, std::uint64_t stored, std::uint64_t width,
+                                      std::uint64_t height, unsigned bits, std::uint64_t needed, unsigned word = 0);
 // "Damaged file! The tag ImageWidth is missing." (a size the reader would
 // otherwise take from no value of the file: a default).
 FileFormatError TagMissing(const char* tag);

@@ -25,7 +25,13 @@ using namespace CameraTags;
 // RawDataOffset is the sensor data's offset where StripOffsets is -1 (or
 // missing): where StripOffsets gives the data, one that cannot be used is
 // said and the data read from StripOffsets; where it does not, refused.
-// Neither offset lies in the file's header (below byte 8).
+// Neither offset lies in the file's header (below byte 8). StripByteCounts
+// is the strips' length: where the strips lie wholly inside the file and
+// are shorter than the rows of the codec the file's codes choose (16-bit
+// words, or packed rows), the file is refused naming the count (and a
+// missing CompressionParam, whose default chose the 16-bit words); one
+// that cannot be used is said, the strips then taken to the end of the
+// file.
 #define CORVANTA_RW2_TAGS(X, V, N)                                                                                  \
     V(SensorWidth, 0x0002, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                            \
     V(SensorHeight, 0x0003, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                           \
@@ -51,6 +57,7 @@ using namespace CameraTags;
     V(StripOffsets, 273, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Refuse, 0, 8, 4294967295.0)                               \
     V(Orientation, 274, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                              \
     X(RowsPerStrip, 278, "IFD0", kUnsigned, 1, 1, Refuse)                                                           \
+    V(StripByteCounts, 279, "IFD0", kUnsigned, 1, kAnyCount, Without, 0, 1, 4294967295.0)                      \
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Without)                                             \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 

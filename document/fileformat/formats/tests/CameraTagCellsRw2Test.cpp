@@ -312,3 +312,66 @@ TEST(CameraTagCellsRw2, ATiffEpPatternInIfd0IsNotThePrivateOne)
 }
 
 } // namespace CameraTagCellsRw2Tests
+
+namespace CameraTagCellsRw2Tests {
+
+// The strips' length (StripByteCounts) tells strips shorter than the rows
+// of the codec the file's codes choose from a file cut short: the packed
+// rows' file without its CompressionParam (whose default chooses the
+// 16-bit words; dcraw and LibRaw choose the codec by the count and develop
+// it) is refused naming the missing tag and the count, where it was "Read
+// error!"; each count at the rows' length, one below and one above, for
+// the packed rows and the 16-bit words; the same file cut one byte short
+// inside the strips is the file that ends early it is.
+TEST(CameraTagCellsRw2, TheStripsLengthTellsCodesThatDisagreeFromAFileCutShort)
+{
+    const CameraRawTesting::Rw2Options packed = rw2Options()[2]; // 200 x 32, 10 samples in 16 bytes
+    const CameraRawTesting::Rw2Options words = rw2Options()[3];  // 64 x 24, 14 bits, no CompressionParam
+    const Outcome packedSound = develop<FileFormatRw2>(writeRw2(packed));
+    const Outcome wordsSound = develop<FileFormatRw2>(writeRw2(words));
+    ASSERT_EQ(packedSound.error, QString());
+    ASSERT_EQ(wordsSound.error, QString());
+    {
+        const Outcome got = develop<FileFormatRw2>(edited(0x2D, 0, 0xFEFE, packed));
+        EXPECT_EQ(got.error.toStdString(),
+                  "Damaged file! The tag CompressionParam is missing. The tag StripByteCounts holds 10240 bytes, "
+                  "where 200 x 32 samples of 12 bits, each in a word of 16 bits, take 12800.");
+        std::vector<unsigned char> cut = edited(0x2D, 0, 0xFEFE, packed);
+        cut.pop_back();
+        EXPECT_EQ(develop<FileFormatRw2>(cut).error.toStdString(), "Read error!");
+        // (Without the count the strips run to the end of the file: as cut.)
+        std::vector<unsigned char> uncounted = edited(0x2D, 0, 0xFEFE, packed);
+        std::vector<unsigned char> probe = uncounted;
+        for (const EntryAt& e : TiffBytes(probe).find(279))
+            TiffBytes(uncounted).put(e.at, 2, 0xFEFF);
+        EXPECT_EQ(develop<FileFormatRw2>(uncounted).error.toStdString(), "Read error!");
+    }
+    const struct {
+        const char* what;
+        const CameraRawTesting::Rw2Options* file;
+        const Outcome* sound;
+        std::uint32_t count;
+        const char* error; // empty: the sound file's picture
+    } cells[] = {
+        {"packed at the rows' length", &packed, &packedSound, 10240, ""},
+        {"packed one below", &packed, &packedSound, 10239,
+         "Damaged file! The tag StripByteCounts holds 10239 bytes, where 200 x 32 samples of 12 bits take 10240."},
+        {"packed one above", &packed, &packedSound, 10241, ""},
+        {"words at the rows' length", &words, &wordsSound, 3072, ""},
+        {"words one below", &words, &wordsSound, 3071,
+         "Damaged file! The tag StripByteCounts holds 3071 bytes, where 64 x 24 samples of 14 bits, each in a word "
+         "of 16 bits, take 3072."},
+        {"words one above", &words, &wordsSound, 3073, ""},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        const Outcome got = develop<FileFormatRw2>(edited(279, 8, cell.count, *cell.file));
+        EXPECT_EQ(got.error.toStdString(), cell.error);
+        if (*cell.error == 0) {
+            EXPECT_TRUE(got.picture == cell.sound->picture);
+            EXPECT_EQ(got.warnings, cell.sound->warnings);
+        }
+    }
+}
+
+} // namespace CameraTagCellsRw2Tests

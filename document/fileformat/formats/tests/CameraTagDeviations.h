@@ -241,6 +241,7 @@ inline const std::vector<Deviation> kDeviations = {
     {"RW2", "StripOffsets", "exiftool's format ?, no field type", kNoFormat},
     {"RW2", "Orientation", "types SHORT or LONG, exiftool int16u", kLongForShort},
     {"RW2", "RowsPerStrip", "exiftool's format ?, no field type", kNoFormat},
+    {"RW2", "StripByteCounts", "exiftool's format ?, no field type", kNoFormat},
     {"RW2", "Exif IFD Pointer", "no exiftool row", kSubDirectory},
     {"RW2", "ExposureTime", "types RATIONAL, FLOAT or DOUBLE, exiftool rational64u", kRealTypes},
     {"RW2", "FNumber", "types RATIONAL, FLOAT or DOUBLE, exiftool rational64u", kRealTypes},
