@@ -135,6 +135,20 @@ FileFormatError ByteCountUnfitWithout(const char* missing, std::uint64_t stored,
                           byteCountText(stored, width, height, bits, needed, word));
 }
 
+FileFormatError FrameOutsideBlock(const char* missing, const char* lengthTag, std::uint64_t stored,
+                                  std::uint64_t width, std::uint64_t height, std::uint64_t needed)
+{
+    const QString outside = QCoreApplication::translate("FileFormat",
+                                                        "The tag %1 holds %2 bytes, where the block up to the end "
+                                                        "of its frame of %3 x %4 samples takes %5.")
+                                .arg(QLatin1String(lengthTag))
+                                .arg(stored)
+                                .arg(width)
+                                .arg(height)
+                                .arg(needed);
+    return damagedBecause(missing ? tagMissingText(missing) + QLatin1Char(' ') + outside : outside);
+}
+
 FileFormatError TagMissing(const char* tag)
 {
     return damagedBecause(tagMissingText(tag));

@@ -377,13 +377,6 @@ struct OpenRemoval {
     const char* reason;
 };
 inline const OpenRemoval kOpenRemovals[] = {
-    {"RAF six by six, packed", "BitsPerSample", "Read error!",
-     "without it the Fuji directory's depth is 14 bits, whose packed frame is larger than the file's: read as a "
-     "frame cut short (no field the reader reads gives the frame's byte count: a frame larger than the rest of "
-     "the file is what a file cut short holds)"},
-    {"RAF six by six, packed", "Packed", "Read error!",
-     "without it the frame is read unpacked (16-bit words), larger than the file's: read as a frame cut short "
-     "(as for BitsPerSample: no byte count of the frame to tell it from a file cut short)"},
     // (A file of no key entry deciphers its SR2 block with the key 0, as
     // dcraw reads it; the sound file's block deciphered so is no directory.)
     {"ARW", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",

@@ -361,6 +361,7 @@ inline const std::vector<Deviation> kDeviations = {
     {"RAF", "DirectoryOffset", "no TIFF entry", kNoTiffEntry},
     {"RAF", "DirectoryLength", "no TIFF entry", kNoTiffEntry},
     {"RAF", "CFAOffset", "no TIFF entry", kNoTiffEntry},
+    {"RAF", "CFALength", "no TIFF entry", kNoTiffEntry},
     {"RAF", "DirectoryOffset2", "no TIFF entry", kNoTiffEntry},
     {"RAF", "CFAOffset2", "no TIFF entry", kNoTiffEntry},
     {"RAF", "RawImageFullSize", "types UNDEFINED, exiftool int16u", kFujiRecordBytes},
