@@ -136,7 +136,8 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     // end of the file, are refused by name.
     for (const Declaration* d : Rw2Tags::kAll)
         if (std::strcmp(d->where, "IFD0") == 0 && d != &Rw2Tags::JpgFromRaw && d != &Rw2Tags::Make &&
-            d != &Rw2Tags::ExifIFD && d != &Rw2Tags::StripByteCounts)
+            d != &Rw2Tags::ExifIFD && d != &Rw2Tags::StripByteCounts &&
+            d != &Rw2Tags::BaselineBitsPerSample)
             CameraTags::RefuseNoValues(ifd0, {d});
     const Tags t0(ifd0, this);
 
@@ -210,6 +211,11 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     m_paramGiven = t0.has(Rw2Tags::CompressionParam);
     if (m_paramGiven)
         CompressionCode += t0.u(Rw2Tags::CompressionParam);
+    // (The 16-bit words' depth: the baseline entry where the file gives
+    // one, Rw2Tags.h.)
+    const bool wordsCodec = CompressionCode != 343164 && CompressionCode != 343163 && CompressionCode != 343162;
+    if (wordsCodec && t0.has(Rw2Tags::BaselineBitsPerSample))
+        BitsPerSample = t0.u(Rw2Tags::BaselineBitsPerSample);
     RowsPerStrip = CameraSensor::Height;
     if (t0.has(Rw2Tags::RowsPerStrip))
         RowsPerStrip = t0.u(Rw2Tags::RowsPerStrip);
@@ -419,18 +425,20 @@ void Rw2FileStruct::loadSensorBytes()
     std::uint64_t total = 0;
     CameraRaw::RequireFirstStripInFile(m_offsetsTag, StripOffsets, size);
     // The strips' own length, where they lie wholly inside the file (a
-    // length past its end is a file cut short, told below), against the
-    // rows of the codec the file's codes chose: the 16-bit words take two
-    // bytes a sample, the packed rows 16 bytes for 10 samples. Strips too
-    // short for them are no file cut short but codes that disagree, named
-    // (a missing CompressionParam, where the strips hold the packed rows).
+    // length past its end is a file cut short), against the rows of the
+    // codec the file's codes chose: the 16-bit words take two bytes a
+    // sample, the packed rows 16 bytes for 10 samples. Where the file does
+    // not hold those rows from the strips on, strips that it holds whole
+    // and that are too short for them are no file cut short but codes that
+    // disagree, named (a missing CompressionParam, where the strips hold
+    // the packed rows); where it holds the rows, they are read as before.
     const bool words = CompressionCode != 343164 && CompressionCode != 343163 && CompressionCode != 343162;
     if (m_stripBytes > 0 && (words || CompressionCode == 343162) && !StripOffsets.empty() &&
         std::uint64_t(StripOffsets.front()) + m_stripBytes <= size) {
         const std::uint64_t samples = rows * CameraSensor::Width;
         const std::uint64_t needed = words ? 2 * samples : samples * 16 / 10;
         const unsigned bits = words ? std::min(BitsPerSample, 16u) : 12u;
-        if (m_stripBytes < needed) {
+        if (m_stripBytes < needed && size - StripOffsets.front() < needed) {
             // (Strips of the packed rows' length, to their last block of
             // 16 bytes: the missing CompressionParam chose the words.)
             if (words && !m_paramGiven && m_stripBytes >= samples * 16 / 10 &&
