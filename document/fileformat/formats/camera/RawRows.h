@@ -74,8 +74,8 @@ FileFormatError ByteCountUnfitWithout(const char* missing, std::uint64_t stored,
                                       std::uint64_t height, unsigned bits, std::uint64_t needed, unsigned word = 0);
 // A frame that runs past the end of its block, which lies wholly inside
 // the file: "Damaged file! The tag Packed is missing. The tag CFALength
-// holds 5440 bytes, where the block up to the end of its frame of 72 x 48
-// samples takes 7168." (`missing` null: the second sentence alone).
+// holds 4720 bytes, where the block up to the end of its frame of 64 x 48
+// samples takes 6256." (`missing` null: the second sentence alone).
 FileFormatError FrameOutsideBlock(const char* missing, const char* lengthTag, std::uint64_t stored,
                                   std::uint64_t width, std::uint64_t height, std::uint64_t needed);
 // "Damaged file! The tag ImageWidth is missing." (a size the reader would
