@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 

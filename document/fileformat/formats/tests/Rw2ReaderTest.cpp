@@ -14,6 +14,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Rw2ReaderTests {
 
 using namespace CameraRawTests;
