@@ -368,6 +368,10 @@
         <translation>Das Tag %1 enthält %2 Bytes, wo %3 x %4 Werte zu %5 Bit %6 belegen.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>Das Tag %1 enthält %2 Bytes, wo der Block bis zum Ende seines Bildes von %3 x %4 Werten %5 belegt.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Das Tag %1 zeigt auf %2, hinter das Ende der Datei von %3 Bytes.</translation>
     </message>

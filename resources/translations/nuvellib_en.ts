@@ -368,6 +368,10 @@
         <translation>The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits take %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>The tag %1 points at %2, past the end of the file of %3 bytes.</translation>
     </message>

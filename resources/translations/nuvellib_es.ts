@@ -368,6 +368,10 @@
         <translation>La etiqueta %1 contiene %2 bytes, donde %3 x %4 muestras de %5 bits ocupan %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>La etiqueta %1 contiene %2 bytes, donde el bloque hasta el final de su fotograma de %3 x %4 muestras ocupa %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>La etiqueta %1 apunta a %2, más allá del final del archivo de %3 bytes.</translation>
     </message>

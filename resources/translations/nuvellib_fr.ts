@@ -368,6 +368,10 @@
         <translation>La balise %1 contient %2 octets, là où %3 x %4 échantillons de %5 bits en occupent %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>La balise %1 contient %2 octets, là où le bloc jusqu&apos;à la fin de sa trame de %3 x %4 échantillons en occupe %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>La balise %1 pointe vers %2, au-delà de la fin du fichier de %3 octets.</translation>
     </message>

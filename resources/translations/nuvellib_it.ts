@@ -368,6 +368,10 @@
         <translation>Il tag %1 contiene %2 byte, dove %3 x %4 campioni di %5 bit ne occupano %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>Il tag %1 contiene %2 byte, dove il blocco fino alla fine del suo fotogramma di %3 x %4 campioni ne occupa %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Il tag %1 punta a %2, oltre la fine del file di %3 byte.</translation>
     </message>

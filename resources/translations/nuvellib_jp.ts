@@ -368,6 +368,10 @@
         <translation>タグ %1 は %2 バイトですが、%5 ビットのサンプル %3 x %4 個には %6 バイト必要です。</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>タグ %1 は %2 バイトですが、%3 x %4 個のサンプルのフレームの終わりまでのブロックには %5 バイト必要です。</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>タグ %1 は %2 を指していますが、これは %3 バイトのファイルの終わりより後ろです。</translation>
     </message>

@@ -368,6 +368,10 @@
         <translation>A etiqueta %1 contém %2 bytes, onde %3 x %4 amostras de %5 bits ocupam %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>A etiqueta %1 contém %2 bytes, onde o bloco até ao fim do seu quadro de %3 x %4 amostras ocupa %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>A etiqueta %1 aponta para %2, além do fim do arquivo de %3 bytes.</translation>
     </message>

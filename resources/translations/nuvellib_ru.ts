@@ -368,6 +368,10 @@
         <translation>Тег %1 содержит %2 байт, тогда как %3 x %4 отсчётов по %5 бит занимают %6.</translation>
     </message>
     <message>
+        <source>The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.</source>
+        <translation>Тег %1 содержит %2 байт, тогда как блок до конца своего кадра из %3 x %4 отсчётов занимает %5.</translation>
+    </message>
+    <message>
         <source>The tag %1 points at %2, past the end of the file of %3 bytes.</source>
         <translation>Тег %1 указывает на %2, за концом файла размером %3 байт.</translation>
     </message>

@@ -7,6 +7,8 @@
 #include "document/fileformat/raw/codecs/RawCodec.h"
 
 #include <QCoreApplication>
+#include <QLatin1String>
+#include <QString>
 
 #include <algorithm>
 
@@ -85,35 +87,71 @@ void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offse
         throw TagPastEnd(tag, offsets.front(), fileSize);
 }
 
-FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
-                               std::uint64_t needed, unsigned word)
+namespace {
+
+QString byteCountText(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
+                      std::uint64_t needed, unsigned word)
 {
     // (Samples stored in wider words: the count is of the words.)
     if (word > bits)
-        return damagedBecause(QCoreApplication::translate("FileFormat",
-                                                          "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 "
-                                                          "bits, each in a word of %6 bits, take %7.")
-                                  .arg(QStringLiteral("StripByteCounts"))
-                                  .arg(stored)
-                                  .arg(width)
-                                  .arg(height)
-                                  .arg(bits)
-                                  .arg(word)
-                                  .arg(needed));
-    return damagedBecause(QCoreApplication::translate("FileFormat",
-                                                      "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits "
-                                                      "take %6.")
-                              .arg(QStringLiteral("StripByteCounts"))
-                              .arg(stored)
-                              .arg(width)
-                              .arg(height)
-                              .arg(bits)
-                              .arg(needed));
+        return QCoreApplication::translate("FileFormat",
+                                           "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 "
+                                           "bits, each in a word of %6 bits, take %7.")
+            .arg(QStringLiteral("StripByteCounts"))
+            .arg(stored)
+            .arg(width)
+            .arg(height)
+            .arg(bits)
+            .arg(word)
+            .arg(needed);
+    return QCoreApplication::translate("FileFormat",
+                                       "The tag %1 holds %2 bytes, where %3 x %4 samples of %5 bits "
+                                       "take %6.")
+        .arg(QStringLiteral("StripByteCounts"))
+        .arg(stored)
+        .arg(width)
+        .arg(height)
+        .arg(bits)
+        .arg(needed);
+}
+
+QString tagMissingText(const char* tag)
+{
+    return QCoreApplication::translate("FileFormat", "The tag %1 is missing.").arg(QLatin1String(tag));
+}
+
+} // namespace
+
+FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
+                               std::uint64_t needed, unsigned word)
+{
+    return damagedBecause(byteCountText(stored, width, height, bits, needed, word));
+}
+
+FileFormatError ByteCountUnfitWithout(const char* missing, std::uint64_t stored, std::uint64_t width,
+                                      std::uint64_t height, unsigned bits, std::uint64_t needed, unsigned word)
+{
+    return damagedBecause(tagMissingText(missing) + QLatin1Char(' ') +
+                          byteCountText(stored, width, height, bits, needed, word));
+}
+
+FileFormatError FrameOutsideBlock(const char* missing, const char* lengthTag, std::uint64_t stored,
+                                  std::uint64_t width, std::uint64_t height, std::uint64_t needed)
+{
+    const QString outside = QCoreApplication::translate("FileFormat",
+                                                        "The tag %1 holds %2 bytes, where the block up to the end "
+                                                        "of its frame of %3 x %4 samples takes %5.")
+                                .arg(QLatin1String(lengthTag))
+                                .arg(stored)
+                                .arg(width)
+                                .arg(height)
+                                .arg(needed);
+    return damagedBecause(missing ? tagMissingText(missing) + QLatin1Char(' ') + outside : outside);
 }
 
 FileFormatError TagMissing(const char* tag)
 {
-    return damagedBecause(QCoreApplication::translate("FileFormat", "The tag %1 is missing.").arg(QLatin1String(tag)));
+    return damagedBecause(tagMissingText(tag));
 }
 
 FileFormatError TagNotInside(const char* tag, const QString& values, std::uint64_t width, std::uint64_t height)

@@ -66,6 +66,18 @@ void RequireFirstStripInFile(const char* tag, const std::vector<unsigned>& offse
 // bits, take 6144."
 FileFormatError ByteCountUnfit(std::uint64_t stored, std::uint64_t width, std::uint64_t height, unsigned bits,
                                std::uint64_t needed, unsigned word = 0);
+// A tag missing whose default chose a layout the strips cannot hold:
+// "Damaged file! The tag CompressionParam is missing. The tag
+// StripByteCounts holds 10240 bytes, where 200 x 32 samples of 12 bits,
+// each in a word of 16 bits, take 12800."
+FileFormatError ByteCountUnfitWithout(const char* missing, std::uint64_t stored, std::uint64_t width,
+                                      std::uint64_t height, unsigned bits, std::uint64_t needed, unsigned word = 0);
+// A frame that runs past the end of its block, which lies wholly inside
+// the file: "Damaged file! The tag Packed is missing. The tag CFALength
+// holds 4720 bytes, where the block up to the end of its frame of 64 x 48
+// samples takes 6256." (`missing` null: the second sentence alone).
+FileFormatError FrameOutsideBlock(const char* missing, const char* lengthTag, std::uint64_t stored,
+                                  std::uint64_t width, std::uint64_t height, std::uint64_t needed);
 // "Damaged file! The tag ImageWidth is missing." (a size the reader would
 // otherwise take from no value of the file: a default).
 FileFormatError TagMissing(const char* tag);

@@ -947,8 +947,10 @@ bool DngFileStruct::ReadMetaData(PContainerNode root)
         throw unsupported(QCoreApplication::translate("FileFormat", "Unsupported photometric interpretation: %1")
                               .arg(PhotometricInterpretation));
     }
+    // (Colours without the matrix of their colours: a linear file of more
+    // than one sample, as a mosaic above.)
     if (NoColorMatrix && SamplesPerPixel != 1)
-        throw damaged();
+        throw t0.missing(DngTags::ColorMatrix1);
 
     const bool tiled = t.has(DngTags::TileWidth) && t.has(DngTags::TileLength) && t.u(DngTags::TileWidth) && t.u(DngTags::TileLength);
     // (Tiles without one of their sizes: the size is missing, not the

@@ -117,6 +117,8 @@ bool RafFileStruct::ReadHeader()
     DirectoryOffset = field(H::DirectoryOffset);
     DirectoryLength = field(H::DirectoryLength);
     RawOffset = field(H::CFAOffset);
+    RawBlock = RawOffset;
+    RawBlockLength = field(H::CFALength);
     if (JpegOffset > H::kSecondFrom) {
         DirectoryOffset2 = field(H::DirectoryOffset2);
         RawOffset2 = field(H::CFAOffset2);
@@ -329,6 +331,8 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                 CameraSensor::Width = unsigned(blockW = tf.u(F::ImageWidth));
             if (tf.has(F::ImageHeight))
                 CameraSensor::Height = unsigned(blockH = tf.u(F::ImageHeight));
+            DepthGiven = tf.has(F::BitsPerSample);
+            PackingGiven = tf.has(F::Packed);
             if (tf.has(F::BitsPerSample))
                 BitsPerSample = tf.u(F::BitsPerSample);
             if (tf.has(F::Packed)) {

@@ -171,6 +171,14 @@ public:
     unsigned DirectoryOffset2 = 0;
     unsigned RawOffset = 0;
     unsigned RawOffset2 = 0;
+    // The first raw block as the header gives it (its place and length,
+    // CFALength), and whether the FujiIFD gives the depth and the packing:
+    // a frame the codes make larger than a block that lies wholly inside
+    // the file is no file cut short (RafReaders.cpp, loadFrame).
+    unsigned RawBlock = 0;
+    unsigned RawBlockLength = 0;
+    bool DepthGiven = false;
+    bool PackingGiven = false;
     unsigned short RawByteOrder = 0x4949;
     bool RowPairs = false;
     bool Diagonal = false;

@@ -8,6 +8,7 @@
 // band (the other two colours of each pixel 0). Rows never read stay 0.
 
 #include "document/fileformat/formats/raf/RafFileStruct.h"
+#include "document/fileformat/formats/raf/RafTags.h"
 
 #include "document/fileformat/formats/camera/RawRows.h"
 #include "document/fileformat/FileFormatBase.h"
@@ -80,8 +81,22 @@ bool RafFileStruct::loadFrame(unsigned offset)
     // the file ends before the image is complete, refused whole (camera
     // files are developed whole or not at all), even where the rows cut
     // are margins the picture does not show.
-    if (frameBytes() > size - offset)
+    if (frameBytes() > size - offset) {
+        // (The first block's own length, where the block lies wholly inside
+        // the file: a frame that runs past it there is no file cut short
+        // but a depth or packing the block does not hold, named; a missing
+        // depth (14 bits) or packing (16-bit words) first.)
+        const std::uint64_t blockEnd = std::uint64_t(RawBlock) + RawBlockLength;
+        if (RawBlockLength > 0 && blockEnd <= size && offset >= RawBlock && offset < blockEnd) {
+            const std::uint64_t needed = std::uint64_t(offset - RawBlock) + frameBytes();
+            const char* missing = !PackingGiven ? RafTags::FujiIfd::Packed.name
+                                  : !DepthGiven ? RafTags::FujiIfd::BitsPerSample.name
+                                                : nullptr;
+            throw CameraRaw::FrameOutsideBlock(missing, RafTags::Header::CFALength.name, RawBlockLength, RawWidth(),
+                                               RowsPerStrip, needed);
+        }
         throw FileFormatError::readError();
+    }
     const std::uint64_t n = frameBytes();
     ReaderLimits::current().checkAllocation(n, "RAF raw frame");
     m_frame.resize(std::size_t(n));

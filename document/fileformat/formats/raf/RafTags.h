@@ -31,6 +31,7 @@ namespace Header {
     X(DirectoryOffset, 92, "header", kLong, 1, 1, Refuse)                                                          \
     X(DirectoryLength, 96, "header", kLong, 1, 1, Refuse)                                                          \
     X(CFAOffset, 100, "header", kLong, 1, 1, Refuse)                                                               \
+    X(CFALength, 104, "header", kLong, 1, 1, Without)                                                              \
     X(DirectoryOffset2, 120, "header", kLong, 1, 1, Refuse)                                                        \
     X(CFAOffset2, 128, "header", kLong, 1, 1, Refuse)
 CORVANTA_DEFINE_TAGS(CORVANTA_RAF_HEADER_TAGS)

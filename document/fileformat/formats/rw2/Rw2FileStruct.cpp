@@ -136,7 +136,8 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
     // end of the file, are refused by name.
     for (const Declaration* d : Rw2Tags::kAll)
         if (std::strcmp(d->where, "IFD0") == 0 && d != &Rw2Tags::JpgFromRaw && d != &Rw2Tags::Make &&
-            d != &Rw2Tags::ExifIFD)
+            d != &Rw2Tags::ExifIFD && d != &Rw2Tags::StripByteCounts &&
+            d != &Rw2Tags::BaselineBitsPerSample)
             CameraTags::RefuseNoValues(ifd0, {d});
     const Tags t0(ifd0, this);
 
@@ -207,8 +208,14 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
         filters = t0.u(Rw2Tags::CFAPattern);
     if (t0.has(Rw2Tags::Compression))
         CompressionCode = 10 * t0.u(Rw2Tags::Compression);
-    if (t0.has(Rw2Tags::CompressionParam))
+    m_paramGiven = t0.has(Rw2Tags::CompressionParam);
+    if (m_paramGiven)
         CompressionCode += t0.u(Rw2Tags::CompressionParam);
+    // (The 16-bit words' depth: the baseline entry where the file gives
+    // one, Rw2Tags.h.)
+    const bool wordsCodec = CompressionCode != 343164 && CompressionCode != 343163 && CompressionCode != 343162;
+    if (wordsCodec && t0.has(Rw2Tags::BaselineBitsPerSample))
+        BitsPerSample = t0.u(Rw2Tags::BaselineBitsPerSample);
     RowsPerStrip = CameraSensor::Height;
     if (t0.has(Rw2Tags::RowsPerStrip))
         RowsPerStrip = t0.u(Rw2Tags::RowsPerStrip);
@@ -231,6 +238,9 @@ bool Rw2FileStruct::ReadMetaData(PContainerNode root)
             StripOffsets[std::size_t(i)] = t0.u(*offsets, i);
         m_offsetsTag = offsets->name;
     }
+    m_stripBytes = 0;
+    for (int i = 0; i < t0.count(Rw2Tags::StripByteCounts); ++i)
+        m_stripBytes += t0.u(Rw2Tags::StripByteCounts, i);
 
     // The EXIF directory's pointer as IFD0 stores it (the tag engine
     // follows it and keeps no entry): one the declaration cannot use leads
@@ -414,6 +424,30 @@ void Rw2FileStruct::loadSensorBytes()
     const std::size_t strips = RowsPerStrip ? std::size_t((rows + RowsPerStrip - 1) / RowsPerStrip) : 1;
     std::uint64_t total = 0;
     CameraRaw::RequireFirstStripInFile(m_offsetsTag, StripOffsets, size);
+    // The strips' own length, where they lie wholly inside the file (a
+    // length past its end is a file cut short), against the rows of the
+    // codec the file's codes chose: the 16-bit words take two bytes a
+    // sample, the packed rows 16 bytes for 10 samples. Where the file does
+    // not hold those rows from the strips on, strips that it holds whole
+    // and that are too short for them are no file cut short but codes that
+    // disagree, named (a missing CompressionParam, where the strips hold
+    // the packed rows); where it holds the rows, they are read as before.
+    const bool words = CompressionCode != 343164 && CompressionCode != 343163 && CompressionCode != 343162;
+    if (m_stripBytes > 0 && (words || CompressionCode == 343162) && !StripOffsets.empty() &&
+        std::uint64_t(StripOffsets.front()) + m_stripBytes <= size) {
+        const std::uint64_t samples = rows * CameraSensor::Width;
+        const std::uint64_t needed = words ? 2 * samples : samples * 16 / 10;
+        const unsigned bits = words ? std::min(BitsPerSample, 16u) : 12u;
+        if (m_stripBytes < needed && size - StripOffsets.front() < needed) {
+            // (Strips of the packed rows' length, to their last block of
+            // 16 bytes: the missing CompressionParam chose the words.)
+            if (words && !m_paramGiven && m_stripBytes >= samples * 16 / 10 &&
+                m_stripBytes <= (samples + 9) / 10 * 16)
+                throw CameraRaw::ByteCountUnfitWithout(Rw2Tags::CompressionParam.name, m_stripBytes,
+                                                       CameraSensor::Width, rows, bits, needed, 16);
+            throw CameraRaw::ByteCountUnfit(m_stripBytes, CameraSensor::Width, rows, bits, needed, words ? 16 : 0);
+        }
+    }
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     for (std::size_t i = 0; i < std::min(strips, StripOffsets.size()); ++i) {
         const std::uint64_t start = StripOffsets[i];

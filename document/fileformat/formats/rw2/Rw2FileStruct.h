@@ -108,6 +108,10 @@ public:
     std::vector<unsigned> StripOffsets;
     // The tag the offsets were taken from (StripOffsets, or RawDataOffset).
     const char* m_offsetsTag = "StripOffsets";
+    // The strips' length as StripByteCounts gives it (0: none usable), and
+    // whether CompressionParam was there to choose the codec.
+    std::uint64_t m_stripBytes = 0;
+    bool m_paramGiven = false;
 
 private:
     // Reads the bytes the sensor rows can use (from the strips, bounded by

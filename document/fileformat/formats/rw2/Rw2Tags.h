@@ -25,7 +25,17 @@ using namespace CameraTags;
 // RawDataOffset is the sensor data's offset where StripOffsets is -1 (or
 // missing): where StripOffsets gives the data, one that cannot be used is
 // said and the data read from StripOffsets; where it does not, refused.
-// Neither offset lies in the file's header (below byte 8).
+// Neither offset lies in the file's header (below byte 8). The 16-bit
+// words' depth is the baseline BitsPerSample (258) where the file gives
+// one (the later entry of that name in a directory in order, as dcraw and
+// LibRaw read the words), else the private 0x000A; the block codec's and
+// the packed rows' depth is the private one (their samples are 12-bit). StripByteCounts
+// is the strips' length: where the strips lie wholly inside the file and
+// are shorter than the rows of the codec the file's codes choose (16-bit
+// words, or packed rows), the file is refused naming the count (and a
+// missing CompressionParam, whose default chose the 16-bit words); one
+// that cannot be used is said, the strips then taken to the end of the
+// file.
 #define CORVANTA_RW2_TAGS(X, V, N)                                                                                  \
     V(SensorWidth, 0x0002, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                            \
     V(SensorHeight, 0x0003, "IFD0", kUnsigned, 1, 1, Refuse, 0, 1, 65535)                                           \
@@ -46,11 +56,13 @@ using namespace CameraTags;
     V(CompressionParam, 0x002D, "IFD0", kUnsigned, 1, 1, Refuse, 0, 0, 65535)                                       \
     X(JpgFromRaw, 0x002E, "IFD0", kUndefined, 1, kAnyCount, Without)                                                \
     V(RawDataOffset, 0x0118, "IFD0", kLong, 1, kAnyCount, Without, 0, 8, 4294967295.0)                             \
+    N(BaselineBitsPerSample, "BitsPerSample", 258, "IFD0", kShort, 1, kAnyCount, Without)                           \
     X(Make, 271, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                    \
     X(Model, 272, "IFD0", kAscii | kBytes, 1, kAnyCount, Without)                                                   \
     V(StripOffsets, 273, "IFD0", kUnsigned | kIfd, 1, kAnyCount, Refuse, 0, 8, 4294967295.0)                               \
     V(Orientation, 274, "IFD0", kUnsigned, 1, 1, Without, 0, 0, 65535)                                              \
     X(RowsPerStrip, 278, "IFD0", kUnsigned, 1, 1, Refuse)                                                           \
+    V(StripByteCounts, 279, "IFD0", kUnsigned, 1, kAnyCount, Without, 0, 1, 4294967295.0)                      \
     N(ExifIFD, "Exif IFD Pointer", 34665, "IFD0", kPointer, 1, 1, Without)                                             \
     CORVANTA_EXIF_EXPOSURE_TAGS(X, V)
 

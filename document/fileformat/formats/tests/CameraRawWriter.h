@@ -236,6 +236,7 @@ struct Rw2Options {
     int compressionParam = 4; // 4: blocks split at 0x2008, 3: not split, 2: packed; -1: no entry
     int bits = 12;
     int tagBits = -1;           // the depth the entries give (0x0A, 258); -1: bits
+    int baselineBits = -1;      // the baseline entry's (258) where it differs; -1: tagBits, -2: no entry
     bool bigEndian = false;
     int filters = 1;            // the colour-filter code (1 RGGB, 2 GRBG, 3 GBRG, 4 BGGR)
     int topBorder = 0, leftBorder = 0, imageWidth = -1, imageHeight = -1; // -1: the sensor size
@@ -299,7 +300,8 @@ inline std::vector<unsigned char> WriteRw2(std::vector<unsigned short>& s, const
         // uncompressed, of the file's depth.
         t.shorts(ifd0, 256, {unsigned(o.width)});
         t.shorts(ifd0, 257, {unsigned(o.height)});
-        t.shorts(ifd0, 258, {depth});
+        if (o.baselineBits != -2)
+            t.shorts(ifd0, 258, {o.baselineBits < 0 ? depth : unsigned(o.baselineBits)});
         t.shorts(ifd0, 259, {1});
     }
     t.text(ifd0, 0x10F, o.make);

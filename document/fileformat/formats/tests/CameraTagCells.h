@@ -377,18 +377,6 @@ struct OpenRemoval {
     const char* reason;
 };
 inline const OpenRemoval kOpenRemovals[] = {
-    {"RAF six by six, packed", "BitsPerSample", "Read error!",
-     "without it the Fuji directory's depth is 14 bits, whose packed frame is larger than the file's: read as a "
-     "frame cut short (no field the reader reads gives the frame's byte count: a frame larger than the rest of "
-     "the file is what a file cut short holds)"},
-    {"RAF six by six, packed", "Packed", "Read error!",
-     "without it the frame is read unpacked (16-bit words), larger than the file's: read as a frame cut short "
-     "(as for BitsPerSample: no byte count of the frame to tell it from a file cut short)"},
-    {"RW2 packed rows", "CompressionParam", "Read error!",
-     "without it the code is 10 x Compression (343160): the samples are taken as 16-bit words, two bytes a "
-     "sample, which the packed rows (12 bits a sample) do not fill: read as data that end early (the format's "
-     "StripByteCounts would tell it from a file cut short; the reader declares none and takes the strip to "
-     "the end of the file)"},
     // (A file of no key entry deciphers its SR2 block with the key 0, as
     // dcraw reads it; the sound file's block deciphered so is no directory.)
     {"ARW", "SR2SubIFDKey", "Damaged file! The directory SR2SubIFD runs past the end of the file.",

@@ -493,3 +493,55 @@ TEST(CameraTagCellsRaf, AJpegLengthOfZeroIsReadAsDcrawReadsIt)
 }
 
 } // namespace CameraTagCellsRafTests
+
+namespace CameraTagCellsRafTests {
+
+// A frame larger than its raw block, where the block (CFAOffset and the
+// header's CFALength) lies wholly inside the file, is no file cut short:
+// the packed six-by-six file without its FujiIFD depth (14 bits) or
+// packing (16-bit words) is refused naming the missing tag and the block's
+// length, where both were "Read error!"; the block's length at the file's
+// end and one below name it, one above (the block past the end) and the
+// file cut inside its frame are the file that ends early they are.
+TEST(CameraTagCellsRaf, AFrameLargerThanItsWholeBlockIsNamed)
+{
+    const RafOptions o = soundOptions()[1]; // 72 x 48, packed 12-bit
+    const std::vector<unsigned char> sound = bytesOf(RafWriter::write(samples(o, 12), o));
+    ASSERT_FALSE(develop<FileFormatRaf>(sound).picture.empty());
+    const std::uint32_t block = be32(sound, 100), length = be32(sound, 104);
+    ASSERT_EQ(std::size_t(block) + length, sound.size());
+    const EntryAt offset = rafEntries(sound, RafTags::FujiIfd::ImageOffset).at(0);
+    // (The block up to the end of the frame of 16-bit words.)
+    std::vector<unsigned char> probe = sound;
+    const std::uint32_t head = TiffBytes(probe).get(offset.at + 8, 4);
+    const std::uint32_t needed = head + 72 * 48 * 2;
+    ASSERT_GT(needed, length);
+    const auto text = [&](const char* missing, std::uint32_t stored) {
+        return QStringLiteral("Damaged file! The tag %1 is missing. The tag CFALength holds %2 bytes, where the "
+                              "block up to the end of its frame of 72 x 48 samples takes %3.")
+            .arg(QLatin1String(missing))
+            .arg(stored)
+            .arg(needed)
+            .toStdString();
+    };
+    for (const Declaration* removed : {&RafTags::FujiIfd::BitsPerSample, &RafTags::FujiIfd::Packed}) {
+        SCOPED_TRACE(removed->name);
+        std::vector<unsigned char> without = sound;
+        for (const EntryAt& e : rafEntries(sound, *removed))
+            TiffBytes(without).put(e.at, 2, 0xFEFE);
+        EXPECT_EQ(develop<FileFormatRaf>(without).error.toStdString(), text(removed->name, length));
+        std::vector<unsigned char> below = without;
+        putBe32(below, 104, length - 1);
+        EXPECT_EQ(develop<FileFormatRaf>(below).error.toStdString(), text(removed->name, length - 1));
+        std::vector<unsigned char> above = without;
+        putBe32(above, 104, length + 1);
+        EXPECT_EQ(develop<FileFormatRaf>(above).error.toStdString(), "Read error!");
+        std::vector<unsigned char> cut = without;
+        cut.pop_back();
+        EXPECT_EQ(develop<FileFormatRaf>(cut).error.toStdString(), "Read error!");
+    }
+    expectInEveryCatalogue({QStringLiteral(
+        "The tag %1 holds %2 bytes, where the block up to the end of its frame of %3 x %4 samples takes %5.")});
+}
+
+} // namespace CameraTagCellsRafTests

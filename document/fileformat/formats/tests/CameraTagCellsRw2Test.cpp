@@ -312,3 +312,88 @@ TEST(CameraTagCellsRw2, ATiffEpPatternInIfd0IsNotThePrivateOne)
 }
 
 } // namespace CameraTagCellsRw2Tests
+
+namespace CameraTagCellsRw2Tests {
+
+// The strips' length (StripByteCounts) tells strips that the file holds
+// whole, but that are shorter than the rows of the codec the file's codes
+// choose, from a file cut short: the packed rows' file without its
+// CompressionParam (whose default chooses the 16-bit words; dcraw and
+// LibRaw choose the codec by the count and develop it) is refused naming
+// the missing tag and the count, where it was "Read error!", with the
+// count at the end of the file (one below, shorter than the packed rows
+// too, names the count alone); one above (past the end),
+// the file cut inside its strips and the file without the count are the
+// file that ends early. The 16-bit words' file cut one byte short, its
+// count at the cut and one below, is named by its count; a count short of
+// the rows in a file that holds them whole develops as the sound file (as
+// dcraw reads it), the count at the rows and one above too.
+TEST(CameraTagCellsRw2, TheStripsLengthTellsCodesThatDisagreeFromAFileCutShort)
+{
+    const CameraRawTesting::Rw2Options packed = rw2Options()[2]; // 200 x 32, 10 samples in 16 bytes
+    const CameraRawTesting::Rw2Options words = rw2Options()[3];  // 64 x 24, 14 bits, no CompressionParam
+    const Outcome wordsSound = develop<FileFormatRw2>(writeRw2(words));
+    ASSERT_EQ(develop<FileFormatRw2>(writeRw2(packed)).error, QString());
+    ASSERT_EQ(wordsSound.error, QString());
+    const std::vector<unsigned char> noParam = edited(0x2D, 0, 0xFEFE, packed);
+    std::vector<unsigned char> probe = noParam;
+    const std::size_t count = TiffBytes(probe).find(279).at(0).at;
+    ASSERT_EQ(TiffBytes(probe).get(count + 8, 4), 10240u);
+    const std::string named = "Damaged file! The tag CompressionParam is missing. The tag StripByteCounts holds %1 "
+                              "bytes, where 200 x 32 samples of 12 bits, each in a word of 16 bits, take 12800.";
+    for (std::uint32_t stored : {10240u, 10239u, 10241u}) {
+        SCOPED_TRACE(stored);
+        std::vector<unsigned char> f = noParam;
+        TiffBytes(f).put(count + 8, 4, stored);
+        // (A count below the packed rows' length names the count alone.)
+        EXPECT_EQ(develop<FileFormatRw2>(f).error.toStdString(),
+                  stored > 10240u   ? std::string("Read error!")
+                  : stored < 10240u ? std::string("Damaged file! The tag StripByteCounts holds 10239 bytes, where 200 "
+                                                  "x 32 samples of 12 bits, each in a word of 16 bits, take 12800.")
+                                    : QString::fromStdString(named).arg(stored).toStdString());
+    }
+    {
+        std::vector<unsigned char> cut = noParam;
+        cut.pop_back();
+        EXPECT_EQ(develop<FileFormatRw2>(cut).error.toStdString(), "Read error!");
+        std::vector<unsigned char> uncounted = noParam;
+        TiffBytes(uncounted).put(count, 2, 0xFEFF);
+        EXPECT_EQ(develop<FileFormatRw2>(uncounted).error.toStdString(), "Read error!");
+    }
+    const std::vector<unsigned char> whole = writeRw2(words);
+    std::vector<unsigned char> cut = whole;
+    cut.pop_back();
+    probe = whole;
+    const std::size_t wordsCount = TiffBytes(probe).find(279).at(0).at;
+    ASSERT_EQ(TiffBytes(probe).get(wordsCount + 8, 4), 3072u);
+    const struct {
+        const char* what;
+        const std::vector<unsigned char>* file;
+        std::uint32_t count;
+        const char* error; // empty: the sound file's picture
+    } cells[] = {
+        {"cut, the count at the cut", &cut, 3071,
+         "Damaged file! The tag StripByteCounts holds 3071 bytes, where 64 x 24 samples of 14 bits, each in a word "
+         "of 16 bits, take 3072."},
+        {"cut, one below", &cut, 3070,
+         "Damaged file! The tag StripByteCounts holds 3070 bytes, where 64 x 24 samples of 14 bits, each in a word "
+         "of 16 bits, take 3072."},
+        {"cut, one above (past the end)", &cut, 3072, "Read error!"},
+        {"whole, the count one below the rows", &whole, 3071, ""},
+        {"whole, the count at the rows", &whole, 3072, ""},
+        {"whole, one above", &whole, 3073, ""},
+    };
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.what);
+        std::vector<unsigned char> f = *cell.file;
+        TiffBytes(f).put(wordsCount + 8, 4, cell.count);
+        const Outcome got = develop<FileFormatRw2>(f);
+        EXPECT_EQ(got.error.toStdString(), cell.error);
+        if (*cell.error == 0) {
+            EXPECT_TRUE(got.picture == wordsSound.picture);
+            EXPECT_EQ(got.warnings, wordsSound.warnings);
+        }
+    }
+}
+
+} // namespace CameraTagCellsRw2Tests

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -1199,6 +1201,288 @@ TEST(CameraTagDeclarations, ANamedFileWithoutItsExifPointerIsTheFormatsOwn)
             EXPECT_TRUE(got.said.contains(QLatin1String("The tag Exif IFD Pointer is missing."))) << got.said.toStdString();
         } else {
             EXPECT_EQ(got.status, 0) << got.said.toStdString();
+        }
+    }
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// Types the format rules out for a value, each beside the types next to it,
+// in the sound files of the generated test (the edits it makes, the ARW
+// ones inside the enciphered SR2 block): DNG AsShotNeutral as LONG or IFD,
+// BlackLevel as DOUBLE or IFD, ARW WB_RGGBLevels as LONG or SLONG are not
+// taken as their bytes' numbers (another white balance, a picture nearly
+// black, in silence): each develops as the file without the tag and says
+// why; the types the declaration takes are read as values (judged as
+// values: a black level above the white one is refused by its values).
+// (The generated test judges each edit by the declaration itself: a type
+// added to a row is what this row holds.)
+TEST(CameraTagDeclarations, ATypeTheFormatRulesOutIsNoValueOfTheTag)
+{
+    const struct {
+        const char* reader;
+        const Declaration* d;
+        unsigned type;
+        const char* ruledOut; // empty: a type the declaration takes
+    } cells[] = {
+        {"DNG", &DngTags::AsShotNeutral, 3, ""},
+        {"DNG", &DngTags::AsShotNeutral, 4, "4 (LONG)"},
+        {"DNG", &DngTags::AsShotNeutral, 5, ""},
+        {"DNG", &DngTags::AsShotNeutral, 13, "13 (IFD)"},
+        {"DNG", &DngTags::BlackLevel, 3, ""},
+        {"DNG", &DngTags::BlackLevel, 4, ""},
+        {"DNG", &DngTags::BlackLevel, 12, "12 (DOUBLE)"},
+        {"DNG", &DngTags::BlackLevel, 13, "13 (IFD)"},
+        {"ARW", &ArwTags::WB_RGGBLevels, 3, ""},
+        {"ARW", &ArwTags::WB_RGGBLevels, 4, "4 (LONG)"},
+        {"ARW", &ArwTags::WB_RGGBLevels, 8, ""},
+        {"ARW", &ArwTags::WB_RGGBLevels, 9, "9 (SLONG)"},
+    };
+    std::map<std::string, Reader> readers;
+    for (const Reader& r : dngReaders())
+        readers.emplace(r.name, r);
+    for (const Reader& r : arwReaders())
+        readers.emplace(r.name, r);
+    int tried = 0;
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::string(c.reader) + " " + c.d->name + " " + std::to_string(c.type));
+        const Reader& reader = readers.at(c.reader);
+        const std::vector<unsigned char> sound = reader.write();
+        const TagCells made = reader.cells ? reader.cells(reader, sound, *c.d) : tiffCells(reader, sound, *c.d);
+        ASSERT_FALSE(made.without.empty());
+        const auto edit = std::find_if(made.edits.begin(), made.edits.end(),
+                                       [&](const Edit& e) { return e.what == "type " + std::to_string(c.type); });
+        if (edit == made.edits.end()) {
+            // (The type the sound file stores: the sound file itself.)
+            EXPECT_EQ(*c.ruledOut, 0);
+            continue;
+        }
+        ++tried;
+        const Outcome got = reader.develop(edit->file);
+        const Outcome without = reader.develop(made.without);
+        ASSERT_EQ(without.error, QString());
+        const QString words = got.error + got.warnings.join(QStringLiteral(" | "));
+        if (*c.ruledOut) {
+            EXPECT_EQ(got.error.toStdString(), "");
+            EXPECT_TRUE(got.picture == without.picture);
+            EXPECT_TRUE(words.contains(QStringLiteral("The tag %1 cannot be used (it is stored with the field type "
+                                                      "%2, which it does not have")
+                                           .arg(QLatin1String(c.d->name), QLatin1String(c.ruledOut))))
+                << words.toStdString();
+        } else {
+            // (Its bytes read as the type: other values, judged as values.)
+            EXPECT_FALSE(words.contains(QStringLiteral("The tag %1 cannot be used (it is stored with the field type")
+                                            .arg(QLatin1String(c.d->name))))
+                << words.toStdString();
+        }
+    }
+    EXPECT_GE(tried, 9);
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// ColorMatrix1 holds the colours of a colour file's samples (every file
+// that is not one grey plane has it, by the format's rule): a mosaic or a
+// linear colour file whose ColorMatrix1 cannot be used (a value x/0 or
+// 0/0) is refused naming it, as the same file without the tag is (the
+// linear one without it was "its data does not follow its format"); a
+// file of one grey plane develops without it, and with one that cannot be
+// used as without it, said. (dcraw develops the colour files, with
+// multipliers of 1 without the matrix and of -nan with x/0.)
+TEST(CameraTagDeclarations, AColorMatrix1ThatCannotBeUsedIsTheFileWithoutIt)
+{
+    DngTesting::DngOptions mosaic;
+    mosaic.width = 24;
+    mosaic.height = 16;
+    mosaic.bits = 12;
+    mosaic.whiteLevel = 4095;
+    DngTesting::DngOptions linear = mosaic;
+    linear.samplesPerPixel = 3;
+    DngTesting::DngOptions grey = mosaic;
+    grey.noColorMatrix = true;
+    const auto write = [](const DngTesting::DngOptions& o) {
+        std::vector<std::uint16_t> s(std::size_t(o.width) * std::size_t(o.height) * std::size_t(o.samplesPerPixel));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = std::uint16_t(300 + (i * 37) % 3500);
+        return DngTesting::DngWriter::write(s, o);
+    };
+    // The file with its first ColorMatrix1 value made n/d (the grey file
+    // given a ColorMatrix1 of one plane first).
+    const auto withFirst = [](std::vector<unsigned char> f, std::uint32_t n, std::uint32_t d) {
+        if (TiffBytes(f).find(50721).empty())
+            f = withEntry(f, TiffBytes(f).get(4, 4), 4, 50721, 10, 3);
+        std::vector<unsigned char> probe = f;
+        for (const EntryAt& e : TiffBytes(probe).find(50721)) {
+            const std::uint32_t at = TiffBytes(probe).get(e.at + 8, 4);
+            TiffBytes(f).put(at, 4, n);
+            TiffBytes(f).put(at + 4, 4, d);
+        }
+        return f;
+    };
+    const auto without = [](std::vector<unsigned char> f) {
+        std::vector<unsigned char> probe = f;
+        for (const EntryAt& e : TiffBytes(probe).find(50721))
+            TiffBytes(f).put(e.at, 2, 0xFEFE);
+        return f;
+    };
+    const QString missing = QStringLiteral("Damaged file! The tag ColorMatrix1 is missing.");
+    const QString unusable = QStringLiteral("The tag ColorMatrix1 cannot be used (its value 1 is stored as %1/0, "
+                                            "which is no number)");
+    for (const auto& file : {std::make_pair("mosaic", mosaic), std::make_pair("linear", linear)}) {
+        SCOPED_TRACE(file.first);
+        const std::vector<unsigned char> sound = write(file.second);
+        ASSERT_EQ(develop<FileFormatDng>(sound).error, QString());
+        EXPECT_EQ(develop<FileFormatDng>(without(sound)).error.toStdString(), missing.toStdString());
+        for (std::uint32_t n : {0u, 12424u}) {
+            const Outcome got = develop<FileFormatDng>(withFirst(sound, n, 0));
+            EXPECT_TRUE(got.picture.empty());
+            EXPECT_EQ(got.error.toStdString(),
+                      ("Damaged file! " + unusable.arg(n) + QStringLiteral(".")).toStdString());
+        }
+        // (A denominator of 1 is a number.)
+        EXPECT_EQ(develop<FileFormatDng>(withFirst(sound, 6722, 10000)).error, QString());
+    }
+    {
+        const std::vector<unsigned char> sound = write(grey);
+        const Outcome made = develop<FileFormatDng>(sound);
+        ASSERT_EQ(made.error, QString());
+        ASSERT_EQ(made.warnings, QStringList());
+        for (std::uint32_t n : {0u, 12424u}) {
+            const Outcome got = develop<FileFormatDng>(withFirst(sound, n, 0));
+            EXPECT_EQ(got.error, QString());
+            EXPECT_TRUE(got.picture == made.picture);
+            EXPECT_EQ(got.warnings.join(QStringLiteral(" | ")).toStdString(),
+                      (unusable.arg(n) + QStringLiteral(": the picture is developed without it.")).toStdString());
+        }
+    }
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// A colour-filter pattern (TIFF/EP CFAPattern of a 2 x 2 repeat) is four
+// colours of red, green and blue (0 to 2): in ARW and SRW each of the four
+// places given the colour 2, 3 and 255 (the last colour, one above, the
+// byte's largest), and the pattern of 3 and 5 values (one below and one
+// above the four). A colour 2 is taken; a colour above it or another
+// count is said and the picture developed as the file without the
+// pattern (ARW, whose model gives its pattern), or refused naming it
+// (SRW, as the DNG reader refuses it).
+TEST(CameraTagDeclarations, APatternOfAColourOrCountTheFormatRulesOutIsNamed)
+{
+    const Reader arw = arwReaders().at(0);
+    const Reader srw = srwReaders().at(0);
+    for (const Reader* reader : {&arw, &srw}) {
+        SCOPED_TRACE(reader->name);
+        const bool refused = reader == &srw;
+        const Declaration& d = refused ? SrwTags::CFAPattern : ArwTags::CFAPattern;
+        const std::vector<unsigned char> sound = reader->write();
+        const std::vector<EntryAt> at = tiffEntries(*reader, sound, d);
+        ASSERT_EQ(at.size(), 1u);
+        std::vector<unsigned char> bare = sound;
+        TiffBytes(bare).put(at[0].at, 2, 0xFEFE);
+        const Outcome without = reader->develop(bare);
+        // (`outOfLine`: five values lie out of line, where the four bytes
+        // point past the end of the file: refused by name in both.)
+        const auto judge = [&](const std::vector<unsigned char>& f, bool fit, const std::string& what,
+                               bool outOfLine = false) {
+            SCOPED_TRACE(what);
+            const Outcome got = reader->develop(f);
+            const QString words = got.error + got.warnings.join(QStringLiteral(" | "));
+            if (fit) {
+                EXPECT_EQ(got.error, QString());
+                EXPECT_FALSE(words.contains(QLatin1String("CFAPattern"))) << words.toStdString();
+            } else if (outOfLine) {
+                EXPECT_EQ(got.error.toStdString(), "Damaged file! The values of the tag CFAPattern lie past the end of "
+                                                   "the file.");
+            } else if (refused) {
+                EXPECT_TRUE(got.picture.empty());
+                EXPECT_TRUE(got.error.contains(QLatin1String("CFAPattern"))) << words.toStdString();
+            } else {
+                EXPECT_EQ(got.error, QString());
+                EXPECT_TRUE(got.picture == without.picture);
+                EXPECT_TRUE(words.contains(QLatin1String("CFAPattern"))) << words.toStdString();
+            }
+        };
+        for (int place = 0; place < 4; ++place)
+            for (unsigned colour : {2u, 3u, 255u}) {
+                std::vector<unsigned char> f = sound;
+                f[at[0].at + 8 + std::size_t(place)] = static_cast<unsigned char>(colour);
+                judge(f, colour <= 2, "place " + std::to_string(place) + " colour " + std::to_string(colour));
+            }
+        for (unsigned count : {3u, 4u, 5u}) {
+            std::vector<unsigned char> f = sound;
+            TiffBytes(f).put(at[0].at + 4, 4, count);
+            judge(f, count == 4, "count " + std::to_string(count), count > 4);
+        }
+    }
+}
+
+} // namespace CameraTagDeclarationsTests
+
+namespace CameraTagDeclarationsTests {
+
+// The places a white balance's directory may not lie: ARW's SR2 block
+// (SR2SubIFDOffset) and ORF's image-processing directory (the maker note's
+// ImageProcessingIFD), each at 0, at the header's last byte, at the first
+// and the last byte of the directory holding the pointer: the directory
+// is not read and the white balance said lost, as dcraw says it ("Cannot
+// use camera white balance."); at the first byte past the header, one byte
+// before the directory and at the first byte after it the place is not
+// said so (another word, or none).
+TEST(CameraTagDeclarations, AWhiteBalanceDirectoryInTheHeaderOrItsOwnDirectoryIsSaidLost)
+{
+    struct Pointer {
+        Reader reader;
+        const Declaration* d;
+    };
+    const std::vector<Pointer> pointers = {{arwReaders().at(0), &ArwTags::SR2SubIFDOffset},
+                                           {orfReaders().at(0), &OrfTags::MakerNote::ImageProcessingIFD}};
+    for (const Pointer& p : pointers) {
+        SCOPED_TRACE(p.reader.name);
+        const std::vector<unsigned char> sound = p.reader.write();
+        const std::vector<EntryAt> at =
+            p.reader.entries ? p.reader.entries(sound, *p.d) : tiffEntries(p.reader, sound, *p.d);
+        ASSERT_EQ(at.size(), 1u);
+        const EntryAt& e = at[0];
+        const std::uint64_t end = e.directory + 2 + 12ull * e.entries + 4; // the first byte after it
+        const QString header = QStringLiteral("at %1, inside the file's header");
+        const QString own = QStringLiteral("at %1, inside its own directory");
+        const struct {
+            std::uint64_t place;
+            QString where; // empty: not said as a place
+        } cells[] = {
+            {0, header.arg(0)},
+            {7, header.arg(7)},
+            {8, QString()},
+            {e.directory - 1, QString()},
+            {e.directory, own.arg(e.directory)},
+            {end - 1, own.arg(end - 1)},
+            {end, QString()},
+        };
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.place);
+            std::vector<unsigned char> f = sound;
+            TiffBytes(f).put(e.at + 8, 4, std::uint32_t(c.place - e.base));
+            const Outcome got = p.reader.develop(f);
+            const QString words = got.error + got.warnings.join(QStringLiteral(" | "));
+            const QString lost = QStringLiteral("The tag %1 cannot be used (it points at ").arg(QLatin1String(p.d->name));
+            if (!c.where.isEmpty()) {
+                EXPECT_EQ(got.error, QString());
+                EXPECT_TRUE(words.contains(QStringLiteral("The tag %1 cannot be used (it points %2): the camera white "
+                                                          "balance cannot be used.")
+                                               .arg(QLatin1String(p.d->name), c.where)))
+                    << words.toStdString();
+            } else {
+                EXPECT_FALSE(words.contains(lost) && (words.contains(QLatin1String("inside the file's header")) ||
+                                                      words.contains(QLatin1String("inside its own directory"))))
+                    << words.toStdString();
+            }
         }
     }
 }

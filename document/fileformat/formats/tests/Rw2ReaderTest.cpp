@@ -14,6 +14,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace Rw2ReaderTests {
 
 using namespace CameraRawTests;
@@ -768,6 +772,71 @@ TEST(Rw2Reader, SmallDepthsOfWordsThroughTheProgram)
         ASSERT_TRUE(libraw.waitForFinished(60000));
         EXPECT_EQ(dcraw.exitCode() == 0 && !dcraw.readAllStandardOutput().isEmpty(), c.referencesRead) << "dcraw";
         EXPECT_EQ(libraw.exitCode() == 0 && QFileInfo::exists(path + ".pgm"), c.referencesRead) << "LibRaw";
+    }
+}
+
+} // namespace Rw2ReaderTests
+
+namespace Rw2ReaderTests {
+
+// The 16-bit words' depth is the baseline BitsPerSample (258) where the
+// file gives one (the later of the two entries of that name, as the
+// format's reading by name takes it, and as dcraw and LibRaw read the
+// words), else Panasonic's own 0x000A: each pair with the two different
+// (12 and 16, 16 and 12, 12 and 14, 14 and 12), the two alike, and the
+// private one alone. The words are shifted by 16 minus that depth and the
+// white level is the depth's; where dcraw and LibRaw read the words (a
+// baseline depth above 12: they read 12 as packed rows) their samples are
+// the words as stored. Without the baseline entry dcraw and LibRaw take
+// 12 bits whatever 0x000A says (16-bit samples shifted by 4): the reader
+// takes 0x000A, as the format's rule does.
+TEST(Rw2Reader, TheWordsDepthIsTheBaselineOneWhereTheFileGivesIt)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw, kUnprocessedRaw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const struct {
+        int privateBits, baselineBits; // -2: no baseline entry
+        int stored;                    // the samples' depth the words hold, left-aligned
+        int depth;                     // the depth read
+        bool referencesRead;
+    } cells[] = {
+        {12, 16, 12, 16, true}, {16, 12, 12, 12, false}, {12, 14, 12, 14, true}, {14, 12, 14, 12, false},
+        {14, 14, 14, 14, true}, {12, -2, 12, 12, true},  {16, -2, 16, 16, false},
+    };
+    unsigned seed = 40;
+    for (const auto& c : cells) {
+        SCOPED_TRACE(std::to_string(c.privateBits) + " / " + std::to_string(c.baselineBits));
+        Rw2Options o;
+        o.compression = 1;
+        o.compressionParam = -1;
+        o.width = 200;
+        o.height = 50;
+        o.bits = c.stored;
+        o.tagBits = c.privateBits;
+        o.baselineBits = c.baselineBits;
+        std::vector<unsigned short> s = TestMosaic(o.width, o.height, o.bits, ++seed);
+        const std::vector<unsigned char> file = WriteRw2(s, o);
+        const QString path = WriteFile(dir->path(), QString("depth%1.rw2").arg(seed), file);
+        const std::unique_ptr<Rw2Opened> opened = openRw2(file);
+        ASSERT_TRUE(opened->read);
+        EXPECT_EQ(opened->rw2->BitsPerSample, unsigned(c.depth));
+        EXPECT_EQ(opened->rw2->WhiteLevel, (1u << c.depth) - 1);
+        const Rw2Read r = readRw2Active(path);
+        ASSERT_TRUE(r.ok);
+        std::vector<unsigned short> expected, words;
+        for (unsigned short v : s) {
+            const unsigned word = unsigned(v) << (16 - c.stored);
+            words.push_back(static_cast<unsigned short>(word));
+            expected.push_back(static_cast<unsigned short>(word >> (16 - c.depth)));
+        }
+        EXPECT_EQ(r.mosaic, expected);
+        if (c.referencesRead) {
+            // (Without the baseline entry they shift the 12-bit words back
+            // to the samples, as the reader does.)
+            const std::vector<unsigned short>& theirs = c.baselineBits == -2 && c.stored == 12 ? expected : words;
+            EXPECT_TRUE(SameArea(theirs, o.width, o.height, DcrawStored(path), 0, 0)) << "dcraw";
+            EXPECT_TRUE(SameArea(theirs, o.width, o.height, LibRawStored(path), 0, 0)) << "LibRaw";
+        }
     }
 }
 
