@@ -5,6 +5,8 @@
 // precision, no table): every colour sRGB holds within one level of 8 bits.
 // And a 16-bit CIELab TIFF converted into TIFF again comes back word for word
 // (tifffile compares).
+#include "host/tests/ToolRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -24,34 +26,11 @@ namespace HostLabToSrgbTests {
 
 const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
 
-struct Outcome {
-  int status = -1;
-  QByteArray out;
-  QString err;
-};
+using Outcome = HostTestTools::ToolBytes;
 
 // An outside program (or corvanta-host); the test fails when it cannot run.
 Outcome run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  // ImageMagick's answer must not depend on the core count.
-  env.insert("MAGICK_THREAD_LIMIT", "1");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  Outcome r;
-  if (!p.waitForStarted(10000)) {
-    ADD_FAILURE() << "cannot run " << program.toStdString()
-                  << " (ImageMagick, transicc and python3's tifffile are test tools: scripts/install-deps.sh)";
-    return r;
-  }
-  p.write(input);
-  p.closeWriteChannel();
-  EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = QString::fromLocal8Bit(p.readAllStandardError());
-  return r;
+  return HostTestTools::runBytes(program, args, input);
 }
 
 // Writes lab8.tif and lab16.tif into the folder and prints the Lab values

@@ -8,6 +8,7 @@
 // profile's black point fall below 0 in XYZ: ours must stay at least as
 // close to the exact value as tificc, at 8 and at 16 bits.
 #include "colorstorage/tests/LittleCmsLutProfile.h"
+#include "host/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +33,11 @@ namespace HostLutProfileToSrgbTests {
 
 const QString kBin = QStringLiteral(CORVANTA_BIN_DIR);
 
-struct Outcome {
-  int status = -1;
-  QByteArray out;
-  QString err;
-};
+using Outcome = HostTestTools::ToolBytes;
 
 // An outside program (or corvanta-host); the test fails when it cannot run.
 Outcome run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("MAGICK_THREAD_LIMIT", "1");
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  Outcome r;
-  if (!p.waitForStarted(10000)) {
-    ADD_FAILURE() << "cannot run " << program.toStdString()
-                  << " (ImageMagick, exiftool, transicc and tificc are test tools: scripts/install-deps.sh)";
-    return r;
-  }
-  p.write(input);
-  p.closeWriteChannel();
-  EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput();
-  r.err = QString::fromLocal8Bit(p.readAllStandardError());
-  return r;
+  return HostTestTools::runBytes(program, args, input);
 }
 
 typedef std::array<int, 3> Pixel;
