@@ -25,11 +25,11 @@ namespace {
 
 // The margins and the colour (0 red, 1 green, 2 blue) of the four sites
 // at the picture's corner.
-struct Margins : LibRawMargins::Margins {
+struct Cr2Margins : LibRawMargins::Margins {
     int colour[2][2] = {};
 };
 
-bool libRawMargins(std::vector<unsigned char> bytes, Margins& m)
+bool libRawMargins(std::vector<unsigned char> bytes, Cr2Margins& m)
 {
     return LibRawMargins::Open(std::move(bytes), [&m](LibRaw& raw) {
         static_cast<LibRawMargins::Margins&>(m) = LibRawMargins::OfSizes(raw.imgdata.sizes);
@@ -41,7 +41,7 @@ bool libRawMargins(std::vector<unsigned char> bytes, Margins& m)
     });
 }
 
-bool ourMargins(const std::vector<unsigned char>& bytes, Margins& m)
+bool ourMargins(const std::vector<unsigned char>& bytes, Cr2Margins& m)
 {
     bool pattern = false;
     return LibRawMargins::Read<Cr2FileStruct>(bytes, [&](const Cr2FileStruct& cr2) {
@@ -58,7 +58,7 @@ bool ourMargins(const std::vector<unsigned char>& bytes, Margins& m)
 // lossless-JPEG components, bits and slices (count, width, last width) and
 // its SensorInfo borders (left, top, right, bottom: the first and last
 // visible column and row).
-struct Camera {
+struct Cr2Camera {
     unsigned id;
     const char* model;
     int width, height, components, bits;
@@ -70,7 +70,7 @@ struct Camera {
 // rows; the files here hold the same sensor size in two components, which
 // LibRaw reads to the same raw size. The EOS 5DS shares the 5DS R's sensor
 // and is given its values.)
-const Camera kCameras[] = {
+const Cr2Camera kCameras[] = {
     {0x02230000, "Canon PowerShot G9", 4104, 3048, 2, 12, {1, 2056, 2048}, 64, 24, 4063, 3023},
     {0x02460000, "Canon PowerShot SX1 IS", 4152, 2772, 2, 12, {1, 2168, 1984}, 344, 24, 3991, 2759},
     {0x02490000, "Canon PowerShot G10", 4480, 3348, 2, 12, {1, 2236, 2244}, 20, 17, 4435, 3328},
@@ -124,7 +124,7 @@ const Camera kCameras[] = {
     {0x80000401, "Canon EOS 5DS R", 8896, 5920, 2, 14, {1, 4448, 4448}, 196, 102, 8883, 5893},
 };
 
-std::vector<unsigned char> cameraFile(const Camera& c)
+std::vector<unsigned char> cameraFile(const Cr2Camera& c)
 {
     Cr2Options o;
     o.modelId = c.id;
@@ -224,14 +224,14 @@ TEST(Cr2MarginsLibRaw, EveryRowOfTheModelTableIsLibRawsCrop)
     ASSERT_FALSE(rows.empty());
     for (const CanonBorders::Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "model id 0x" << std::hex << row.modelId);
-        const Camera* camera = nullptr;
-        for (const Camera& c : kCameras)
+        const Cr2Camera* camera = nullptr;
+        for (const Cr2Camera& c : kCameras)
             if (c.id == row.modelId)
                 camera = &c;
         ASSERT_NE(camera, nullptr) << "a model id of no camera this test knows: add the camera";
         SCOPED_TRACE(camera->model);
         const std::vector<unsigned char> file = cameraFile(*camera);
-        Margins lr, ours;
+        Cr2Margins lr, ours;
         ASSERT_TRUE(libRawMargins(file, lr));
         ASSERT_TRUE(ourMargins(file, ours));
         Deviation d{row.modelId, -1, -1, -1, -1};
@@ -258,7 +258,7 @@ TEST(Cr2MarginsLibRaw, EveryRowOfTheModelTableIsLibRawsCrop)
         EXPECT_EQ(unsigned(ours.bottom), row.bottom.apply(b));
     }
     // Every camera and every listed deviation is a row of the table.
-    for (const Camera& c : kCameras)
+    for (const Cr2Camera& c : kCameras)
         EXPECT_NE(CanonBorders::Known(c.id), false) << c.model;
     for (const Deviation& d : kDeviations)
         EXPECT_TRUE(CanonBorders::Known(d.id)) << std::hex << d.id;

@@ -43,7 +43,7 @@ shared_ptr<RasterLayer> opaqueLayer(const QString& name, const ISize& size, unsi
     return layer;
 }
 
-unsigned addLayer(DocumentData& doc, shared_ptr<Layer> layer, unsigned parent = 0)
+unsigned addMaskedLayer(DocumentData& doc, shared_ptr<Layer> layer, unsigned parent = 0)
 {
     if (!layer->Combiner())
         layer->SetCombiner(shared_ptr<LayerCombiner>(new LayerCombiner));
@@ -154,14 +154,14 @@ TEST(PsdOpacityMask, OpacityIsTheNearestStepAsPsdToolsReadsIt)
     std::unique_ptr<QTemporaryDir> dir(workDir());
     shared_ptr<DocumentData> doc = rgbDocument(kOpacityDoc);
     for (const OpacityRow& row : kOpacityRows) {
-        addLayer(*doc, opaqueLayer(QStringLiteral("layer %1").arg(row.name), ISize(2, 2), 200, 10, 10, row.opacity));
+        addMaskedLayer(*doc, opaqueLayer(QStringLiteral("layer %1").arg(row.name), ISize(2, 2), 200, 10, 10, row.opacity));
         shared_ptr<Layer> group(new LayerGroup);
         group->SetName(QStringLiteral("group %1").arg(row.name));
         shared_ptr<LayerCombiner> combiner(new LayerCombiner);
         combiner->SetOpacityCoeff(row.opacity);
         group->SetCombiner(combiner);
-        const unsigned id = addLayer(*doc, group);
-        addLayer(*doc, opaqueLayer(QStringLiteral("in %1").arg(row.name), ISize(2, 2), 10, 200, 10, 1.0f), id);
+        const unsigned id = addMaskedLayer(*doc, group);
+        addMaskedLayer(*doc, opaqueLayer(QStringLiteral("in %1").arg(row.name), ISize(2, 2), 10, 200, 10, 1.0f), id);
     }
     const QString path = dir->path() + "/opacity.psd";
     QString error;
@@ -230,7 +230,7 @@ TEST(PsdOpacityMask, AMaskOffTheCanvasHidesItsLayerAfterTheRoundTrip)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shared_ptr<DocumentData> doc = rgbDocument(size);
-        addLayer(*doc, opaqueLayer("white", size, 255, 255, 255, 1.0f));
+        addMaskedLayer(*doc, opaqueLayer("white", size, 255, 255, 255, 1.0f));
         shared_ptr<RasterLayer> red = opaqueLayer("red", size, 255, 0, 0, 1.0f);
         ChannelPtr mask(new DataChannel(ISize(10, 12), DataStorage::ChannelType_u8));
         const unsigned char full = 255;
@@ -240,7 +240,7 @@ TEST(PsdOpacityMask, AMaskOffTheCanvasHidesItsLayerAfterTheRoundTrip)
         ChannelSet blend = doc->ChannelSet();
         blend.add(DataStorage::chMask);
         red->SetBlendChannels(blend);
-        addLayer(*doc, red);
+        addMaskedLayer(*doc, red);
         const QString path = dir->path() + "/mask.psd";
         QString error;
         ASSERT_TRUE(savePsd(doc, whitePlane(size), path, &error)) << error.toStdString();

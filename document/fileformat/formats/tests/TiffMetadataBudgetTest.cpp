@@ -65,7 +65,7 @@ struct Loaded {
     shared_ptr<MetaData> metadata;
 };
 
-Loaded load(const QString& path)
+Loaded loadWithBudget(const QString& path)
 {
     Loaded r;
     FileFormatTiff format;
@@ -146,7 +146,7 @@ TEST(TiffMetadataBudget, TheDirectoryIsSetAsideAndThePixelsRead)
     ASSERT_EQ(strip.size(), 24u * 16u * 3u);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.within);
-        const Loaded within = load(dataFile(QLatin1String(c.within)));
+        const Loaded within = loadWithBudget(dataFile(QLatin1String(c.within)));
         ASSERT_TRUE(within.ok) << within.error.toStdString();
         EXPECT_TRUE(within.warnings.isEmpty()) << within.warnings.join('\n').toStdString();
         EXPECT_TRUE(within.metadata->IsExistSection(c.section));
@@ -158,7 +158,7 @@ TEST(TiffMetadataBudget, TheDirectoryIsSetAsideAndThePixelsRead)
         const QString path = dataFile(QLatin1String(c.file));
         // libtiff reads the picture whole (it never reads these directories)
         EXPECT_EQ(tiffinfoStrip(path), strip);
-        const Loaded r = load(path);
+        const Loaded r = loadWithBudget(path);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.rgb, strip);
         ASSERT_EQ(r.warnings.size(), 1) << r.warnings.join('\n').toStdString();
@@ -174,7 +174,7 @@ TEST(TiffMetadataBudget, TheDirectoryIsSetAsideAndThePixelsRead)
     }
 
     // Both EXIF and GPS beyond the budget: each set aside, each said.
-    const Loaded both = load(dataFile(QStringLiteral("exif-gps-budget.tif")));
+    const Loaded both = loadWithBudget(dataFile(QStringLiteral("exif-gps-budget.tif")));
     ASSERT_TRUE(both.ok) << both.error.toStdString();
     EXPECT_EQ(both.rgb, strip);
     ASSERT_EQ(both.warnings.size(), 2) << both.warnings.join('\n').toStdString();
