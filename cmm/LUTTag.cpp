@@ -237,23 +237,16 @@ void sLUTTagCodec::CorrectLab8(sTagIO& io, cLUT& lut)
     } else {
         clearLowBytes();
     }
+    // The table is read in the ICC's 8-bit Lab encoding (a* and b* 0 at
+    // byte 128, 0x8080 after the scaling), as Little CMS reads it: no Lab
+    // offset mode. Choosing the offset by which mode brings the Lab white
+    // closer to the device's white cannot tell the two readings apart: the
+    // white lies a sixteenth of a node past the grid's middle node in this
+    // reading and on it in the other, so the other always looks closer
+    // (a Little CMS "mft1" of the press profile's own colours got the
+    // offset, and came out half a unit of a* and b* off, up to 12 levels).
+    lut.m_labOffsetMode = false;
     lut.CalcEvaluators();
-    const uint16_t* white = nullptr;
-    unsigned n = EndPointsBySpace(io.profile->ColorSpace(), &white, nullptr);
-    if ((lut.m_flags & HasMatrix) && n > 0 && int(n) == lut.m_outputs && lut.m_inputs == 3 && lut.IsUsable()) {
-        const uint16_t labWhite[3] = { 0xFF00, 0x8000, 0x8000 };
-        double dist[2];
-        for (int mode = 0; mode < 2; ++mode) {
-            lut.m_labOffsetMode = mode == 1;
-            uint16_t o[16];
-            lut.Eval(labWhite, o);
-            double d = 0;
-            for (unsigned k = 0; k < n; ++k)
-                d += (double(o[k]) - white[k]) * (double(o[k]) - white[k]);
-            dist[mode] = std::sqrt(d);
-        }
-        lut.m_labOffsetMode = dist[1] < dist[0];
-    }
 }
 
 bool sLUTTagCodec::Load_8(sTagIO& io, cLUT& lut)

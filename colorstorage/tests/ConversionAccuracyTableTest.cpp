@@ -284,17 +284,27 @@ const OpenClass kOpen[] = {
         "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
         "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
         "8 bits, where Little CMS is 1.3)" },
-    { "*", "default 3",
-        "the built-in press profile's 8-bit Lab table: our evaluation without any grid is as far from Little CMS's "
-        "(12 levels at 8 bits from sRGB); up to 11.6 levels past Little CMS's own transform at 8 bits, 3074 at 16" },
+    { "ITULab.icc", "default 3",
+        "a Lab input into the press profile through the transform's grid, trilinear between its 33 nodes (the "
+        "precalculated grid is tetrahedral only from RGB and CMY), where Little CMS's own grid is tetrahedral: far "
+        "outside the gamut (L* 7, a* 59, b* -94) one level past Little CMS at 8 bits, 213 units at 16. A tetrahedral "
+        "grid from Lab closes both cells and opens eight from Lab into RGB" },
+    { "LittleCMS RGB mAB", "default 3",
+        "a version 4 input in a perceptual transform into the press profile, black compensated: our black point of "
+        "the press profile as an output is its darkest colour (Y 0.00104), where Little CMS estimates an output's "
+        "black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 bits where Little CMS is "
+        "15.0, 7888 units at 16 where it is 3762" },
     { "*", "LittleCMS RGB lut16",
-        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
-        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 2.9 levels past Little CMS's own "
-        "transform (from a Cineon log input: 13.5 where 10.6)" },
+        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: the table "
+        "itself reads as Little CMS reads it (to the 16-bit word), and without the grid ours is 0.58 levels from the "
+        "exact value where Little CMS's own transform is 8.2 (from LStar-RGB); through the grid 8.96 where Little "
+        "CMS's own grid gives 8.22: 8 bits only, up to 2.9 levels past Little CMS's own transform (1.7 from a "
+        "curve-and-matrix input; from a Cineon log input 13.5 where 10.6)" },
     { "*", "LittleCMS RGB mAB",
-        "a Lab-input table trilinear between its 33 nodes (as Little CMS reads a Lab table) behind the transform's "
-        "grid, at the gamut's edge where the table's nodes clip: 8 bits only, up to 5.4 levels past Little CMS's own "
-        "transform (from a Cineon log input: 12.8 where 7.4)" },
+        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: without "
+        "the grid ours is 0.67 levels from the exact value where Little CMS's own transform is 7.0 (from "
+        "LStar-RGB); through the grid 7.66 where Little CMS's own grid gives 7.00: 8 bits only, up to 5.4 levels "
+        "past Little CMS's own transform (1.7 from a curve-and-matrix input; from a Cineon log input 12.8 where 7.4)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
