@@ -291,9 +291,10 @@ const OpenClass kOpen[] = {
         "grid from Lab closes both cells and opens eight from Lab into RGB" },
     { "LittleCMS RGB mAB", "default 3",
         "a version 4 input in a perceptual transform into the press profile, black compensated: our black point of "
-        "the press profile as an output is its darkest colour (Y 0.00104), where Little CMS estimates an output's "
-        "black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 bits where Little CMS is "
-        "15.0, 7888 units at 16 where it is 3762" },
+        "the press profile as an output is the darkest colour its tables give (Y 0.00091), where Little CMS "
+        "estimates an output's black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 "
+        "bits where Little CMS is 15.0, 7888 units at 16 where it is 3762 (with Little CMS's black put in ours: "
+        "17.2 and 4372)" },
     { "*", "LittleCMS RGB lut16",
         "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: the table "
         "itself reads as Little CMS reads it (to the 16-bit word), and without the grid ours is 0.58 levels from the "
