@@ -152,10 +152,10 @@ public:
     // Samples that came out of the sensor data beyond the depth the file
     // gives them (a damaged file, where dcraw says "Corrupt data near"),
     // and that depth: kept as decoded, counted by every camera reader after
-    // each row's decode (CountBeyondDepth; the readers of whole sensor rows,
-    // SRW, RW2 and PEF, count every decoded sample, margins and the rows
-    // below the picture included, as the codecs of Sony and DNG count every
-    // sample of their streams; CountRowsBelow), said by the load ("The
+    // each row's decode (CountBeyondDepth; the SRW, RW2, PEF and RAF
+    // readers count every decoded sample, margins and the rows below the
+    // picture included, as the codecs of Sony and DNG count every sample of
+    // their streams; CountRowsBelow), said by the load ("The
     // image data is corrupt (samples beyond their N bits: M)").
     std::uint64_t BeyondDepthSamples = 0;
     unsigned BeyondDepthBits = 16;

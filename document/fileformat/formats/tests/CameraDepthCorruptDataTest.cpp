@@ -313,6 +313,10 @@ TEST(CameraDepthCorruptData, EachFormatSaysItsStreamsSamplesBeyondTheDepthThroug
         {"document/fileformat/formats/rw2/fuzz/corpus/blocks-2008.rw2", 1598, 0x08, 12, -1, "the picture"},
         // Fuji 16-bit words of 14 bits: one word's top bits set.
         {"document/fileformat/formats/raf/fuzz/corpus/seed-bayer16.raf", -1, 0xC0, 14, 1, "the picture"},
+        // Fuji diagonal (an S9000), 64 x 48 words, picture 56 x 40: one
+        // word of row 46 (dcraw's output turned: its count not comparable).
+        {"document/fileformat/formats/raf/fuzz/corpus/seed-diagonal-single.raf", 10261, 0x40, 14, 1,
+         "a row below the picture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.at) + ": " + c.where);
