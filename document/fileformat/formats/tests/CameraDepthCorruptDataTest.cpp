@@ -347,8 +347,8 @@ TEST(CameraDepthCorruptData, EachFormatSaysItsStreamsSamplesBeyondTheDepthThroug
                                           .arg(QRegularExpression::escape(path))
                                           .arg(c.depth));
         const QRegularExpressionMatch m = said.match(r.said);
-        ASSERT_TRUE(m.hasMatch()) << r.said.toStdString();
-        const long long ours = m.captured(1).toLongLong();
+        EXPECT_TRUE(m.hasMatch()) << r.said.toStdString();
+        const long long ours = m.hasMatch() ? m.captured(1).toLongLong() : -1;
         if (c.count > 0) {
             EXPECT_EQ(ours, c.count);
         } else if (theirs >= 0) {
