@@ -149,12 +149,14 @@ public:
     // matrix), one text each, as NoteUnusableInput words them; the
     // development went on without them.
     QStringList UnusableInputs;
-    // Samples of the picture's area that came out of the sensor data beyond
-    // the depth the file gives them (a damaged file, where dcraw says
-    // "Corrupt data near"), and that depth: kept as decoded, counted by
-    // every camera reader after each row's decode (CountBeyondDepth), said
-    // by the load ("The image data is corrupt (samples beyond their N
-    // bits: M)").
+    // Samples that came out of the sensor data beyond the depth the file
+    // gives them (a damaged file, where dcraw says "Corrupt data near"),
+    // and that depth: kept as decoded, counted by every camera reader after
+    // each row's decode (CountBeyondDepth; the SRW, RW2, PEF and RAF
+    // readers count every decoded sample, margins and the rows below the
+    // picture included, as the codecs of Sony and DNG count every sample of
+    // their streams; CountRowsBelow), said by the load ("The
+    // image data is corrupt (samples beyond their N bits: M)").
     std::uint64_t BeyondDepthSamples = 0;
     unsigned BeyondDepthBits = 16;
 
@@ -243,6 +245,24 @@ public:
         if (beyond) {
             BeyondDepthSamples += beyond;
             BeyondDepthBits = depth;
+        }
+    }
+
+    // The `rows` sensor rows of `width` samples that the stream holds below
+    // the picture, decoded through `read(row)` (false where the data ends)
+    // only to count their samples beyond `depth`: the picture does not need
+    // them, so data that ends among them, or cannot be decoded, damages no
+    // picture and is not said.
+    template <class Read>
+    void CountRowsBelow(unsigned rows, unsigned width, unsigned depth, Read&& read)
+    {
+        if (depth == 0 || depth >= 16)
+            return;
+        std::vector<unsigned short> row(std::size_t(width) + 1, 0);
+        for (unsigned y = 0; y < rows; ++y) {
+            if (!read(row.data()))
+                return;
+            CountBeyondDepth(row.data(), width, depth);
         }
     }
 

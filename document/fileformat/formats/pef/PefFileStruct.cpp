@@ -615,9 +615,11 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
 
     // Sensor data that ends before the last row is a damaged file, not a
     // picture whose foot is black.
-    for (unsigned t = 0; t < TopMargin; ++t)
+    for (unsigned t = 0; t < TopMargin; ++t) {
         if (!ReadScanline(stored.data(), Width))
             throw CameraRaw::RowError(m_codec.get());
+        CountBeyondDepth(stored.data(), Width, BitsPerSample);
+    }
     {
         std::vector<unsigned>* hist[3] = {&Histograms[0], &Histograms[1], &Histograms[2]};
         for (unsigned y = 0; y < ActiveHeight; ++y) {
@@ -625,7 +627,7 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
                 throw CameraRaw::RowError(m_codec.get());
             const std::size_t base = std::size_t(inBand) * ActiveWidth;
             const unsigned short* in = stored.data() + LeftMargin;
-            CountBeyondDepth(in, ActiveWidth, BitsPerSample);
+            CountBeyondDepth(stored.data(), Width, BitsPerSample);
             for (unsigned x = 0; x < ActiveWidth; ++x) {
                 const unsigned c = std::min<unsigned>(colour(x, y), 2u);
                 const unsigned short v = in[x];
@@ -637,6 +639,9 @@ void PefFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
             helper.NextStep();
         }
         flush();
+        const unsigned read = TopMargin + ActiveHeight;
+        CountRowsBelow(Height > read ? Height - read : 0, Width, BitsPerSample,
+                       [this](unsigned short* row) { return ReadScanline(row, Width); });
         if (BlackLevel.empty()) {
             const std::uint64_t n = std::min<std::uint64_t>(std::uint64_t(ActiveWidth) * ActiveHeight, 0xFFFFFFFFu);
             BlackLevel.push_back(static_cast<unsigned short>(GetMinimum(Histograms[0], unsigned(n / 4))));

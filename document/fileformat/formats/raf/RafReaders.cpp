@@ -122,7 +122,12 @@ bool RafFileStruct::ReadScanline(unsigned short* buffer, unsigned int count)
         return false;
     const int got = m_rowCodec->DecodeRow(buffer, int(count));
     ++StripRow;
-    return got == int(count);
+    if (got != int(count))
+        return false;
+    // Every decoded sample, the margins' too (the stream's damage even
+    // where the picture comes out whole).
+    CountBeyondDepth(buffer, count, BitsPerSample);
+    return true;
 }
 
 void RafFileStruct::ReleaseFrame()
@@ -207,9 +212,9 @@ static void readFrame(RafFileStruct& s, PixelPlane& plane, DataStorage::Progress
         OrderScope order(s, s.RawByteOrder);
         ProgressHelper helper(progress, steps);
         unsigned* hist[3] = {s.Histograms[0].data(), s.Histograms[1].data(), s.Histograms[2].data()};
-        // Every sample of the picture passes here once, as decoded.
+        // Every sample of the picture passes here once, as decoded (its
+        // row counted by ReadScanline).
         auto place = [&](unsigned x, unsigned y, unsigned short v) {
-            s.CountBeyondDepth(&v, 1, s.BitsPerSample);
             const unsigned c = std::min<unsigned>(lookup(x, y), 2u);
             ++hist[c][v];
             mosaic.row(y)[x] = v;
@@ -233,6 +238,16 @@ bool skipRows(RafFileStruct& s, std::vector<unsigned short>& raw, unsigned n)
     return true;
 }
 
+// The rows of the frame below the `read` ones, decoded only for
+// ReadScanline to count their samples beyond the depth: the picture does
+// not need them, so a frame that ends or fails among them is not said.
+void countRowsBelow(RafFileStruct& s, std::vector<unsigned short>& raw, unsigned read)
+{
+    for (unsigned y = read; y < s.RawHeight(); ++y)
+        if (!s.ReadScanline(raw.data(), s.RawWidth()))
+            return;
+}
+
 } // namespace
 
 template <class Lookup>
@@ -251,6 +266,7 @@ static void readSingleRows(RafFileStruct& s, PixelPlane& plane, DataStorage::Pro
                 place(x, y, in[x]);
             helper.NextStep();
         }
+        countRowsBelow(s, raw, s.TopMargin + s.Height);
         return true;
     });
 }
@@ -290,6 +306,7 @@ void RafFileStruct::ReadFujiImage(PixelPlane& plane, DataStorage::ProgressData* 
             }
             helper.NextStep();
         }
+        countRowsBelow(s, even, s.TopMargin + 2 * s.Height);
         return true;
     });
 }

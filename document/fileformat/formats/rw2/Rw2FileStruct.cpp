@@ -515,16 +515,21 @@ void Rw2FileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
     std::vector<unsigned short> row(rawWidth, 0);
     // Sensor data that ends before the last row is a damaged file, not a
     // picture whose foot is black.
-    for (unsigned y = 0; y < TopMargin; ++y)
+    for (unsigned y = 0; y < TopMargin; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
             throw CameraRaw::RowError(m_codec.get());
+        CountBeyondDepth(row.data(), rawWidth, BitsPerSample);
+    }
     for (unsigned y = 0; y < Height; ++y) {
         if (!ReadScanline(row.data(), rawWidth))
             throw CameraRaw::RowError(m_codec.get());
-        CountBeyondDepth(row.data() + LeftMargin, Width, BitsPerSample);
+        CountBeyondDepth(row.data(), rawWidth, BitsPerSample);
         out.putRow(y, row.data() + LeftMargin, Histograms);
         helper.NextStep();
     }
+    const unsigned read = TopMargin + Height;
+    CountRowsBelow(CameraSensor::Height > read ? CameraSensor::Height - read : 0, rawWidth, BitsPerSample,
+                   [this, rawWidth](unsigned short* r) { return ReadScanline(r, rawWidth); });
     out.finish();
     estimateLevels();
     releaseSensorBytes();

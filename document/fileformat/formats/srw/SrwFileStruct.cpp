@@ -583,10 +583,15 @@ void SrwFileStruct::readRows(DataStorage::PixelPlane& plane, DataStorage::Progre
     const unsigned rawWidth = CameraSensor::Width;
     // One spare sample: a pair layout of odd width reads one past the row.
     std::vector<unsigned short> a(rawWidth + 1, 0);
-    for (unsigned y = 0; y < TopMargin; ++y)
+    for (unsigned y = 0; y < TopMargin; ++y) {
         if (!ReadScanline(a.data(), rawWidth))
             throw CameraRaw::RowError(m_codec.get());
-    rows(out, helper, a);
+        CountBeyondDepth(a.data(), rawWidth, BitsPerSample);
+    }
+    // `rows` answers how many sensor rows it decoded.
+    const unsigned read = TopMargin + rows(out, helper, a);
+    CountRowsBelow(CameraSensor::Height > read ? CameraSensor::Height - read : 0, rawWidth, BitsPerSample,
+                   [this, rawWidth](unsigned short* row) { return ReadScanline(row, rawWidth); });
     out.finish();
     estimateLevels();
     // The codec reads from the bytes: a new read starts with SetCodec.
@@ -602,10 +607,11 @@ void SrwFileStruct::ReadImage(DataStorage::PixelPlane& plane, DataStorage::Progr
         for (unsigned y = 0; y < Height; ++y) {
             if (!ReadScanline(a.data(), rawWidth))
                 throw CameraRaw::RowError(m_codec.get());
-            CountBeyondDepth(a.data() + LeftMargin, Width, BitsPerSample);
+            CountBeyondDepth(a.data(), rawWidth, BitsPerSample);
             out.putRow(y, a.data() + LeftMargin, Histograms);
             helper.NextStep();
         }
+        return Height;
     });
 }
 
@@ -623,15 +629,15 @@ void SrwFileStruct::ReadImage2(DataStorage::PixelPlane& plane, DataStorage::Prog
                 upper[x] = (j & 1) ? b[j - 1] : a[j];
                 lower[x] = (j & 1) ? b[j] : a[j + 1];
             }
-            CountBeyondDepth(upper.data(), Width, BitsPerSample);
+            CountBeyondDepth(a.data(), rawWidth, BitsPerSample);
+            CountBeyondDepth(b.data(), rawWidth, BitsPerSample);
             out.putRow(y, upper.data(), Histograms);
             helper.NextStep();
-            if (y + 1 < Height)
-                CountBeyondDepth(lower.data(), Width, BitsPerSample);
             out.putRow(y + 1, lower.data(), Histograms);
             if (y + 1 < Height)
                 helper.NextStep();
         }
+        return Height + (Height & 1);
     });
 }
 

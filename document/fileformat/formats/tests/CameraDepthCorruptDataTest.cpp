@@ -20,6 +20,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -242,6 +244,125 @@ TEST(CameraDepthCorruptData, ThroughTheProgramCorruptDataIsSaid)
                                      "(samples beyond their 14 bits: 1); converting it as read\n")
                           .arg(path));
     EXPECT_FALSE(r.written.isNull());
+}
+
+namespace {
+
+// The samples of dcraw's whole decoded sensor area (`-E`: margins kept)
+// that lie beyond `depth` bits, or -1 where it writes no picture.
+long long dcrawSamplesBeyond(const QString& path, int depth)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(kDcraw), {"-E", "-D", "-4", "-t", "0", "-c", path});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    const QByteArray pgm = p.readAllStandardOutput();
+    // P5\nW H\n65535\n then big-endian 16-bit samples.
+    const QList<QByteArray> head = pgm.left(64).split('\n');
+    if (head.size() < 4 || head[0] != "P5")
+        return -1;
+    const QList<QByteArray> size = head[1].split(' ');
+    if (size.size() != 2)
+        return -1;
+    const long long n = size[0].toLongLong() * size[1].toLongLong();
+    const int at = head[0].size() + head[1].size() + head[2].size() + 3;
+    if (pgm.size() < at + 2 * n)
+        return -1;
+    long long beyond = 0;
+    for (long long i = 0; i < n; ++i) {
+        const unsigned v = unsigned(uchar(pgm[int(at + 2 * i)])) << 8 | uchar(pgm[int(at + 2 * i + 1)]);
+        beyond += (v >> depth) != 0;
+    }
+    return beyond;
+}
+
+} // namespace
+
+// Through the program, one damaged stream of each format whose decoded
+// samples come out beyond the file's depth, in the picture or only in the
+// sensor's margins and the rows below the picture (which the stream holds
+// and dcraw decodes too): the sound file converts without a word; the
+// damaged one converts, status 0, saying how many samples lie beyond the
+// depth, where dcraw says "Corrupt data near". Where dcraw decodes the
+// whole sensor area, the count is the number of its own decoded samples
+// beyond the depth.
+TEST(CameraDepthCorruptData, EachFormatSaysItsStreamsSamplesBeyondTheDepthThroughTheProgram)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString src = QStringLiteral(CORVANTA_SOURCE_DIR "/");
+    const struct {
+        const char* file; // under the source folder
+        int at;           // the byte changed (-1: the top bits of one RAF word)
+        int mask;         // the bits flipped there
+        int depth;
+        long long count; // ours says this many (-1: as many as dcraw decodes, at least 1)
+        const char* where;
+    } cases[] = {
+        // Pentax Huffman (a K10D), 96 x 64 sites, picture 56 x 56.
+        {"host/tests/data/camera-tags/sound.pef", 6185, 0x10, 12, -1, "rows below the picture"},
+        {"host/tests/data/camera-tags/sound.pef", 6400, 0x80, 12, -1, "rows below the picture"},
+        {"host/tests/data/camera-tags/sound.pef", 2004, 0x10, 12, -1, "one sample of the right margin"},
+        {"host/tests/data/camera-tags/sound.pef", 1500, 0x10, 12, -1, "the picture and below"},
+        // Samsung Huffman (an NX200), 32 x 24 sites, picture 4 x 22.
+        {"document/fileformat/formats/srw/fuzz/corpus/huffman.srw", 1085, 0x10, 12, -1, "the margin"},
+        {"document/fileformat/formats/srw/fuzz/corpus/huffman.srw", 1905, 0x01, 12, -1, "the last row only"},
+        {"document/fileformat/formats/srw/fuzz/corpus/huffman.srw", 1097, 0x04, 12, -1, "the margin"},
+        // Panasonic 12-bit blocks, 224 x 64 sites (dcraw's own rule there:
+        // a sample above 4098).
+        {"document/fileformat/formats/rw2/fuzz/corpus/blocks-2008.rw2", 1598, 0x08, 12, -1, "the picture"},
+        // Fuji 16-bit words of 14 bits: one word's top bits set.
+        {"document/fileformat/formats/raf/fuzz/corpus/seed-bayer16.raf", -1, 0xC0, 14, 1, "the picture"},
+        // Fuji diagonal (an S9000), 64 x 48 words, picture 56 x 40: one
+        // word of row 46 (dcraw's output turned: its count not comparable).
+        {"document/fileformat/formats/raf/fuzz/corpus/seed-diagonal-single.raf", 10261, 0x40, 14, 1,
+         "a row below the picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.at) + ": " + c.where);
+        QFile in(src + QString::fromLatin1(c.file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray sound = in.readAll();
+        QByteArray file = sound;
+        const int at = c.at >= 0 ? c.at : file.size() - 64 * 48 * 2 + 2 * (20 * 64 + 30) + 1;
+        file[at] = char(uchar(file[at]) ^ c.mask);
+        const QString ext = QFileInfo(QString::fromLatin1(c.file)).suffix();
+        const QString soundPath = dir.filePath("sound." + ext), path = dir.filePath("damaged." + ext);
+        writeBytes(soundPath, sound);
+        writeBytes(path, file);
+
+        // The sound file: neither says a word.
+        EXPECT_EQ(dcrawSensorWords(soundPath), QString());
+        const HostConvert fine = hostConvert(soundPath, dir.filePath("sound.png"));
+        EXPECT_EQ(fine.status, 0);
+        EXPECT_EQ(fine.said, QString());
+
+        EXPECT_TRUE(dcrawSensorWords(path).contains("Corrupt data near")) << dcrawSensorWords(path).toStdString();
+        const long long theirs = dcrawSamplesBeyond(path, c.depth);
+        const HostConvert r = hostConvert(path, dir.filePath("damaged.png"));
+        EXPECT_EQ(r.status, 0) << r.said.toStdString();
+        const QRegularExpression said(QStringLiteral("^corvanta-host: the image %1 is damaged: The image data is "
+                                                     "corrupt \\(samples beyond their %2 bits: (\\d+)\\); "
+                                                     "converting it as read\n$")
+                                          .arg(QRegularExpression::escape(path))
+                                          .arg(c.depth));
+        const QRegularExpressionMatch m = said.match(r.said);
+        EXPECT_TRUE(m.hasMatch()) << r.said.toStdString();
+        const long long ours = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+        if (c.count > 0) {
+            EXPECT_EQ(ours, c.count);
+        } else if (theirs >= 0) {
+            EXPECT_EQ(ours, theirs);
+        } else {
+            EXPECT_GE(ours, 1);
+        }
+        EXPECT_FALSE(r.written.isNull());
+        std::printf("%s at %d (%s): ours %lld, dcraw's samples beyond %lld\n", c.file, c.at, c.where, ours, theirs);
+        for (const char* name : {"sound.png", "damaged.png"})
+            QFile::remove(dir.filePath(name));
+        QFile::remove(soundPath);
+        QFile::remove(path);
+    }
 }
 
 } // namespace CameraDepthCorruptDataTests
