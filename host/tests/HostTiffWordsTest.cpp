@@ -2,7 +2,7 @@
 // (ImageMagick, tiffcp, tiffset, exiftool, Pillow's libtiff encoder) with
 // one field or some bytes edited: fax pictures whole, with damaged data and
 // cut short; tags whose values lie past the end of the file; resolutions the
-// format rules out; float pictures in SGILog. The exit status, the words on
+// format rules out; float pictures in SGILog; tags libtiff does not take. The exit status, the words on
 // the command line and the pixels written, beside the outside reader's
 // reading of the same file.
 #include "host/tests/ToolRun.h"
@@ -824,6 +824,105 @@ TEST(HostTiffWords, SgiLogPicturesAreReadOrNamed) {
     }
     EXPECT_TRUE(tool(kMagick, {row.file, dir.filePath("magick.png")}));
   }
+}
+
+
+// ---------------------------------------------------------------- guessed tags
+
+// A directory without PhotometricInterpretation (its tag number changed, as
+// a flipped bit does) and a Compression changed to none in a file that keeps
+// its Predictor: read as libtiff reads them (samples by their count; the
+// strips as stored), and said, naming the tag and what was taken. The
+// outside column: ImageMagick's refusal of a file without the tag, and
+// libtiff's word for a Predictor its codec does not take (tiffinfo -D).
+TEST(HostTiffWords, TagsLibtiffDoesNotTakeAreSaidWithWhatWasTaken) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString palette = dir.filePath("palette.tif"), grey = dir.filePath("grey.tif"), rgb = dir.filePath("rgb.tif"),
+                plain = dir.filePath("plain.tif"), zip = dir.filePath("zip.tif"), lzw = dir.filePath("lzw.tif"),
+                zipFlat = dir.filePath("zip-flat.tif");
+  ASSERT_TRUE(tool(kMagick, {"-size", "16x8", "gradient:red-blue", "-type", "palette", "-depth", "8", palette}));
+  ASSERT_TRUE(tool(kMagick, {"-size", "16x8", "gradient:white-black", "-type", "grayscale", "-depth", "8", grey}));
+  // (noise, so that the compressed strips hold at least the rows' bytes: a
+  // strip that holds fewer is refused as such)
+  ASSERT_TRUE(tool(kMagick, {"-size", "32x16", "xc:gray", "-seed", "7", "+noise", "Random", "-depth", "8",
+                             "-compress", "none", plain}));
+  ASSERT_TRUE(tool(kMagick, {"-size", "32x16", "gradient:red-blue", "-depth", "8", rgb}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "zip:2", plain, zip}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "lzw:2", plain, lzw}));
+  ASSERT_TRUE(tool(kTiffcp, {"-c", "zip:1", plain, zipFlat}));
+  struct GuessedTagRow {
+    const char* name;
+    QString file;
+    int tag;            // the entry edited; 0: the file as written
+    bool number;        // its tag number changed (else its value set to `value`)
+    std::uint32_t value;
+    const char* words;  // what corvanta-host says (a part); empty: nothing
+    bool magickRefuses; // ImageMagick refuses the file
+    const char* libtiff;// a part of tiffinfo -D's words; empty: none of Predictor
+  };
+  const GuessedTagRow rows[] = {
+      {"palette as written", palette, 0, false, 0, "", false, ""},
+      {"palette without Photometric", palette, 262, true, 0,
+       "The tag PhotometricInterpretation is missing: its samples (1 a pixel) were read as BlackIsZero "
+       "(PhotometricInterpretation 1)",
+       true, ""},
+      {"grey without Photometric", grey, 262, true, 0,
+       "The tag PhotometricInterpretation is missing: its samples (1 a pixel) were read as BlackIsZero", true, ""},
+      {"RGB without Photometric", rgb, 262, true, 0,
+       "The tag PhotometricInterpretation is missing: its samples (3 a pixel) were read as RGB "
+       "(PhotometricInterpretation 2)",
+       true, ""},
+      {"RGB as written", rgb, 0, false, 0, "", false, ""},
+      {"Deflate with Predictor 2 as written", zip, 0, false, 0, "", false, ""},
+      {"LZW with Predictor 2 as written", lzw, 0, false, 0, "", false, ""},
+      {"Deflate with Predictor 2 made none", zip, 259, false, 1,
+       "The tag Predictor 2 does not belong to the Compression 1: the samples were read as stored", false,
+       "Unknown field with tag 317"},
+      {"LZW with Predictor 2 made none", lzw, 259, false, 1,
+       "The tag Predictor 2 does not belong to the Compression 1", false, "Unknown field with tag 317"},
+      {"LZW with Predictor 2 made PackBits", lzw, 259, false, 32773, "The tag Predictor 2 does not belong to the "
+       "Compression 32773", false, "Unknown field with tag 317"},
+      // Predictor 1 is no prediction: nothing of it is left undone (the
+      // strips read as stored, a Compression no check tells from a real one)
+      {"Deflate with Predictor 1 made none", zipFlat, 259, false, 1, "", false, "Unknown field with tag 317"},
+  };
+  for (const GuessedTagRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Tiff t(readAll(row.file));
+    if (row.tag) {
+      const int e = t.entry(row.tag);
+      ASSERT_GT(e, 0);
+      if (row.number)
+        t.put(e, 2, std::uint32_t(row.tag) | 0x8000u);
+      else
+        t.put(e + 8, 2, row.value);
+    }
+    const QString in = dir.filePath("in.tif"), out = dir.filePath("out.png");
+    ASSERT_TRUE(writeAll(in, t.bytes));
+    QFile::remove(out);
+    const ToolRun r = convert(in, out);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(QImage(out).isNull());
+    if (*row.words) {
+      EXPECT_TRUE(r.err.contains(QLatin1String(row.words))) << r.err.toStdString();
+    } else {
+      EXPECT_FALSE(r.err.contains(QLatin1String("PhotometricInterpretation")) ||
+                   r.err.contains(QLatin1String("Predictor")))
+          << r.err.toStdString();
+    }
+    const QString magickOut = dir.filePath("magick.png");
+    EXPECT_EQ(run(kMagick, {in, magickOut}).status != 0, row.magickRefuses);
+    QFile::remove(magickOut);
+    const ToolRun theirs = run(QStringLiteral("/usr/bin/tiffinfo"), {"-D", in});
+    if (*row.libtiff) {
+      EXPECT_TRUE(theirs.err.contains(QLatin1String(row.libtiff))) << theirs.err.toStdString();
+    } else {
+      EXPECT_FALSE(theirs.err.contains(QLatin1String("tag 317"))) << theirs.err.toStdString();
+    }
+  }
+  QFile::remove(dir.filePath("in.tif"));
+  QFile::remove(dir.filePath("out.png"));
 }
 
 } // namespace HostTiffWordsTests

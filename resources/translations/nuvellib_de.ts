@@ -1347,6 +1347,16 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Unsupported tile size!</source>
         <translation>Nicht unterstützte Kachelgröße!</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>Das Tag PhotometricInterpretation fehlt: seine Samples (%1 je Pixel) wurden als %2 gelesen (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>Das Tag Predictor %1 gehört nicht zur Compression %2: die Samples wurden so gelesen, wie sie gespeichert sind, ohne die Vorhersage rückgängig zu machen</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

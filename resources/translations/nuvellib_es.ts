@@ -1347,6 +1347,16 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Unsupported tile size!</source>
         <translation>¡Tamaño de mosaico no compatible!</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>Falta la etiqueta PhotometricInterpretation: sus muestras (%1 por píxel) se leyeron como %2 (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>La etiqueta Predictor %1 no corresponde a la Compression %2: las muestras se leyeron tal como están guardadas, sin deshacer la predicción</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1347,6 +1347,16 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Unsupported tile size!</source>
         <translation>Taille de tuile non prise en charge !</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>La balise PhotometricInterpretation manque : ses échantillons (%1 par pixel) ont été lus comme %2 (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>La balise Predictor %1 n’appartient pas à la Compression %2 : les échantillons ont été lus tels qu’ils sont stockés, sans annuler la prédiction</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

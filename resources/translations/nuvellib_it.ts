@@ -1347,6 +1347,16 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Unsupported tile size!</source>
         <translation>Dimensione del riquadro non supportata!</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>Manca il tag PhotometricInterpretation: i suoi campioni (%1 per pixel) sono stati letti come %2 (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>Il tag Predictor %1 non appartiene alla Compression %2: i campioni sono stati letti come sono memorizzati, senza annullare la predizione</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1347,6 +1347,16 @@ Please verify the correct file name was given.</source>
         <source>Unsupported tile size!</source>
         <translation>サポートされていないタイルサイズです。</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>タグ PhotometricInterpretation がありません: サンプル (1 ピクセルあたり %1 個) を %2 として読み込みました (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>タグ Predictor %1 は Compression %2 に属しません: サンプルは保存されたまま読み込まれ、予測は元に戻されていません</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

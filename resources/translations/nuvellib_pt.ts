@@ -1347,6 +1347,16 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Unsupported tile size!</source>
         <translation>Tamanho de bloco não suportado!</translation>
     </message>
+    <message>
+        <source>The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 (PhotometricInterpretation %3)</source>
+        <extracomment>%1: the samples a pixel holds; %2: the interpretation&apos;s name (BlackIsZero, RGB, CMYK); %3: its number.</extracomment>
+        <translation>Falta a etiqueta PhotometricInterpretation: as suas amostras (%1 por píxel) foram lidas como %2 (PhotometricInterpretation %3)</translation>
+    </message>
+    <message>
+        <source>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</source>
+        <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
+        <translation>A etiqueta Predictor %1 não pertence à Compression %2: as amostras foram lidas tal como estão guardadas, sem desfazer a predição</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -123,6 +123,58 @@ void valuesPastEnd(const PContainerNode& dir, QStringList& out)
         valuesPastEnd(dir.GetSubContainer(i), out);
 }
 
+// A directory without PhotometricInterpretation: its samples are read as
+// GetPhotometric guesses from their count (as libtiff's RGBA reader does;
+// a ColorMap is then not used), said with what was taken; else empty.
+QString photometricGuessed(const TiffFileStruct& tiff)
+{
+    std::uint16_t photometric = 0;
+    if (tiff.HeaderOnly() || TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1)
+        return QString();
+    std::uint16_t spp = 1;
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    const unsigned short taken = tiff.GetPhotometric();
+    const QString name = taken == PHOTOMETRIC_MINISBLACK ? QStringLiteral("BlackIsZero")
+                         : taken == PHOTOMETRIC_SEPARATED ? QStringLiteral("CMYK")
+                                                          : QStringLiteral("RGB");
+    //: %1: the samples a pixel holds; %2: the interpretation's name (BlackIsZero, RGB, CMYK); %3: its number.
+    return QCoreApplication::translate("FileFormat",
+        "The tag PhotometricInterpretation is missing: its samples (%1 a pixel) were read as %2 "
+        "(PhotometricInterpretation %3)")
+        .arg(spp)
+        .arg(name)
+        .arg(taken);
+}
+
+// A Predictor other than 1 (none) in a directory whose Compression takes
+// none (libtiff knows the tag only with the codecs that undo it, LZW,
+// Deflate, LZMA, ZSTD, PixarLog, and leaves it an unknown tag otherwise):
+// the samples are read as stored, the prediction not undone, said; else
+// empty.
+QString predictorNotApplied(const TiffFileStruct& tiff)
+{
+    if (tiff.HeaderOnly() || !tiff.Device())
+        return QString();
+    const TIFFField* field = TIFFFindField(tiff.Handle(), TIFFTAG_PREDICTOR, TIFF_ANY);
+    if (field && !TIFFFieldIsAnonymous(field))
+        return QString();
+    QIODevice* device = tiff.Device();
+    const qint64 at = device->pos();
+    std::uint32_t predictor = 0;
+    const bool stored = ReadStoredUnsigned(*device, TIFFCurrentDirOffset(tiff.Handle()), TIFFTAG_PREDICTOR, predictor);
+    device->seek(at);
+    if (!stored || predictor == PREDICTOR_NONE)
+        return QString();
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_COMPRESSION, &compression);
+    //: %1: the Predictor stored; %2: the file's Compression.
+    return QCoreApplication::translate("FileFormat",
+        "The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, "
+        "without the prediction undone")
+        .arg(predictor)
+        .arg(compression);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- identity
@@ -229,6 +281,9 @@ bool FileFormatTiff::ReadPlane(QIODevice* device, PixelPlane& plane, ProfilePtr&
             AddLoadWarning(tiff.ResolutionNotTaken());
         if (!tiff.DirectoryValuesCut().isEmpty())
             AddLoadWarning(tiff.DirectoryValuesCut());
+        for (const QString& guessed : {photometricGuessed(tiff), predictorNotApplied(tiff)})
+            if (!guessed.isEmpty())
+                AddLoadWarning(guessed);
         profile = LoadedImageProfile(imageInfo(tiff, true));
         std::uint16_t storedBits = 1, storedFormat = SAMPLEFORMAT_UINT;
         TIFFGetFieldDefaulted(tiff.Handle(), TIFFTAG_BITSPERSAMPLE, &storedBits);

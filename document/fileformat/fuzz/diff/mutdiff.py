@@ -605,6 +605,16 @@ def locate_tiff_cut(data, pos):
     return where
 
 
+def locate_tiff_flip(data, pos):
+    """locate_tiff for a bit flipped at `pos`: a flip inside a later page's
+    directory is named so, as the damage of a later page's entry made by
+    tiff_pages_mutate is (the reader reads the first page)."""
+    where = locate_tiff(data, pos)
+    if any(a <= pos < b for a, b in tiff_later_pages(data)):
+        return where + ' (a later page)'
+    return where
+
+
 def tiff_pages_mutate(data, rng):
     """As tiff_mutate, the damage of an entry of a later page named so: the
     TIFF reader reads the first page. Two entries swapped between the first
@@ -1316,7 +1326,7 @@ def check_format(fmt, host, seed, copies, work, known, verbose, keep, max_bases,
         elif kind < 6:
             r = fmt.mutate(data, rng)
         elif kind < 8:
-            r = generic_flip(data, rng, LOCATORS.get(fmt.name))
+            r = generic_flip(data, rng, locate_tiff_flip if fmt.name == 'tiff' else LOCATORS.get(fmt.name))
         else:
             r = generic_cut(data, rng, locate_tiff_cut if fmt.name == 'tiff' else LOCATORS.get(fmt.name))
         if r is None or r[0] == data:
