@@ -1357,6 +1357,18 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>Das Tag Predictor %1 gehört nicht zur Compression %2: die Samples wurden so gelesen, wie sie gespeichert sind, ohne die Vorhersage rückgängig zu machen</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Ebene &quot;%1&quot;: ihr Schnittmasken-Byte ist %2, was das Format nicht definiert: sie wurde als Schnittmaske genommen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Ebene &quot;%1&quot;: ihr Füllmethoden-Schlüssel %2 ist keiner, den das Format definiert: sie wurde als Normal gezeichnet.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Ebene &quot;%1&quot;: ihre Mischbereiche belegen %2 Bytes, keine ganze Zahl von Bereichen: %3 Bytes davon wurden nicht gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Please verify the correct file name was given.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>The tag Predictor %1 does not belong to the Compression %2: the samples were read as stored, without the prediction undone</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>La etiqueta Predictor %1 no corresponde a la Compression %2: las muestras se leyeron tal como están guardadas, sin deshacer la predicción</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Capa &quot;%1&quot;: su byte de recorte es %2, que el formato no define: se tomó como recortada.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Capa &quot;%1&quot;: su clave de modo de fusión %2 no es ninguna de las que define el formato: se dibujó como normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Capa &quot;%1&quot;: sus rangos de fusión ocupan %2 bytes, que no son un número entero de rangos: %3 bytes de ellos no se leyeron.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>La balise Predictor %1 n’appartient pas à la Compression %2 : les échantillons ont été lus tels qu’ils sont stockés, sans annuler la prédiction</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Calque &quot;%1&quot; : son octet d’écrêtage vaut %2, ce que le format ne définit pas : il a été pris comme écrêté.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Calque &quot;%1&quot; : sa clé de mode de fusion %2 n’est aucune de celles que le format définit : il a été dessiné en mode normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Calque &quot;%1&quot; : ses plages de fusion occupent %2 octets, pas un nombre entier de plages : %3 octets n’en ont pas été lus.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>Il tag Predictor %1 non appartiene alla Compression %2: i campioni sono stati letti come sono memorizzati, senza annullare la predizione</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Livello &quot;%1&quot;: il suo byte di ritaglio è %2, che il formato non definisce: è stato preso come ritagliato.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Livello &quot;%1&quot;: la sua chiave del metodo di fusione %2 non è nessuna di quelle definite dal formato: è stato disegnato come normale.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Livello &quot;%1&quot;: i suoi intervalli di fusione occupano %2 byte, non un numero intero di intervalli: %3 byte non sono stati letti.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Please verify the correct file name was given.</source>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>タグ Predictor %1 は Compression %2 に属しません: サンプルは保存されたまま読み込まれ、予測は元に戻されていません</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>レイヤー &quot;%1&quot;: クリッピングのバイトが %2 で、これは形式が定めていない値です。クリッピングありとして読み込みました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>レイヤー &quot;%1&quot;: 描画モードのキー %2 は形式が定めるどのキーでもありません。通常として描画しました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>レイヤー &quot;%1&quot;: ブレンド範囲が %2 バイトで、範囲の整数個になっていません。そのうち %3 バイトは読み込まれませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

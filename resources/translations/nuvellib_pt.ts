@@ -1357,6 +1357,18 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>A etiqueta Predictor %1 não pertence à Compression %2: as amostras foram lidas tal como estão guardadas, sem desfazer a predição</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Camada &quot;%1&quot;: o seu byte de recorte é %2, que o formato não define: foi tomada como recortada.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Camada &quot;%1&quot;: a sua chave de modo de mistura %2 não é nenhuma das que o formato define: foi desenhada como normal.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Camada &quot;%1&quot;: os seus intervalos de mistura ocupam %2 bytes, que não são um número inteiro de intervalos: %3 bytes deles não foram lidos.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1357,6 +1357,18 @@ Please verify the correct file name was given.</source>
         <extracomment>%1: the Predictor stored; %2: the file&apos;s Compression.</extracomment>
         <translation>Тег Predictor %1 не относится к Compression %2: отсчёты прочитаны так, как они сохранены, без отмены предсказания</translation>
     </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its clipping byte is %2, which the format does not define: it was taken as clipped.</source>
+        <translation>Слой &quot;%1&quot;: его байт обтравки равен %2, что формат не определяет: слой принят как обтравленный.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blend mode key %2 is none the format defines: it was drawn as normal.</source>
+        <translation>Слой &quot;%1&quot;: его ключ режима наложения %2 не определён форматом: слой нарисован в обычном режиме.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
+        <translation>Слой &quot;%1&quot;: его диапазоны наложения занимают %2 байт, что не является целым числом диапазонов: %3 байт из них не прочитаны.</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

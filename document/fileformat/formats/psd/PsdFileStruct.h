@@ -161,6 +161,8 @@ public:
     // Whether GetBlendMode gives the key's own mode (not another, nor
     // normal for a key it does not know).
     static bool BlendModeBuilt(std::uint32_t key);
+    // Whether the format defines the key (drawn in its own mode or not).
+    static bool BlendModeKnown(std::uint32_t key);
 
     // ---- the layer tree built from the records (records run bottom-most
     // first; each layer goes to the front of its parent's children)

@@ -8,6 +8,7 @@
 #include "document/fileformat/ReaderLimits.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,34 +113,59 @@ Channel PsdFileStruct::GetChannelId(short id) const
     }
 }
 
-LayerCombiner::eMode PsdFileStruct::GetBlendMode(std::uint32_t key)
+namespace {
+
+// Every blend key the format defines, with the mode it is drawn in and
+// whether that mode is the key's own. Linear burn is drawn as colour burn;
+// vivid, linear and pin light, hard mix, darker and lighter colour, hue,
+// saturation, colour and luminosity as normal.
+struct PsdBlendKey {
+    std::uint32_t key;
+    LayerCombiner::eMode mode;
+    bool own;
+};
+
+const PsdBlendKey* findBlendKey(std::uint32_t key)
 {
-    static const struct {
-        std::uint32_t key;
-        LayerCombiner::eMode mode;
-    } table[] = {
-        {fourCC("pass"), LayerCombiner::PassThrough}, {fourCC("norm"), LayerCombiner::Normal},
-        {fourCC("diss"), LayerCombiner::Dissolve},    {fourCC("dark"), LayerCombiner::Darken},
-        {fourCC("mul "), LayerCombiner::Multiply},    {fourCC("idiv"), LayerCombiner::ColorBurn},
-        {fourCC("lbrn"), LayerCombiner::ColorBurn},   {fourCC("lite"), LayerCombiner::Lighten},
-        {fourCC("scrn"), LayerCombiner::Screen},      {fourCC("div "), LayerCombiner::ColorDodge},
-        {fourCC("lddg"), LayerCombiner::LinearDodge}, {fourCC("over"), LayerCombiner::Overlay},
-        {fourCC("sLit"), LayerCombiner::SoftLight},   {fourCC("hLit"), LayerCombiner::HardLight},
-        {fourCC("diff"), LayerCombiner::Difference},  {fourCC("smud"), LayerCombiner::Exclusion},
-        {fourCC("fsub"), LayerCombiner::Subtract},    {fourCC("fdiv"), LayerCombiner::Divide},
+    static const PsdBlendKey table[] = {
+        {fourCC("pass"), LayerCombiner::PassThrough, true}, {fourCC("norm"), LayerCombiner::Normal, true},
+        {fourCC("diss"), LayerCombiner::Dissolve, true},    {fourCC("dark"), LayerCombiner::Darken, true},
+        {fourCC("mul "), LayerCombiner::Multiply, true},    {fourCC("idiv"), LayerCombiner::ColorBurn, true},
+        {fourCC("lbrn"), LayerCombiner::ColorBurn, false},  {fourCC("dkCl"), LayerCombiner::Normal, false},
+        {fourCC("lite"), LayerCombiner::Lighten, true},     {fourCC("scrn"), LayerCombiner::Screen, true},
+        {fourCC("div "), LayerCombiner::ColorDodge, true},  {fourCC("lddg"), LayerCombiner::LinearDodge, true},
+        {fourCC("lgCl"), LayerCombiner::Normal, false},     {fourCC("over"), LayerCombiner::Overlay, true},
+        {fourCC("sLit"), LayerCombiner::SoftLight, true},   {fourCC("hLit"), LayerCombiner::HardLight, true},
+        {fourCC("vLit"), LayerCombiner::Normal, false},     {fourCC("lLit"), LayerCombiner::Normal, false},
+        {fourCC("pLit"), LayerCombiner::Normal, false},     {fourCC("hMix"), LayerCombiner::Normal, false},
+        {fourCC("diff"), LayerCombiner::Difference, true},  {fourCC("smud"), LayerCombiner::Exclusion, true},
+        {fourCC("fsub"), LayerCombiner::Subtract, true},    {fourCC("fdiv"), LayerCombiner::Divide, true},
+        {fourCC("hue "), LayerCombiner::Normal, false},     {fourCC("sat "), LayerCombiner::Normal, false},
+        {fourCC("colr"), LayerCombiner::Normal, false},     {fourCC("lum "), LayerCombiner::Normal, false},
     };
     for (const auto& entry : table)
         if (entry.key == key)
-            return entry.mode;
-    return LayerCombiner::Normal;
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+LayerCombiner::eMode PsdFileStruct::GetBlendMode(std::uint32_t key)
+{
+    const PsdBlendKey* entry = findBlendKey(key);
+    return entry ? entry->mode : LayerCombiner::Normal;
 }
 
 bool PsdFileStruct::BlendModeBuilt(std::uint32_t key)
 {
-    // Linear burn is drawn as colour burn; the keys GetBlendMode does not
-    // know (vivid, linear and pin light, hard mix, darker and lighter
-    // colour, hue, saturation, colour, luminosity) as normal.
-    return key != fourCC("lbrn") && (key == fourCC("norm") || GetBlendMode(key) != LayerCombiner::Normal);
+    const PsdBlendKey* entry = findBlendKey(key);
+    return entry && entry->own;
+}
+
+bool PsdFileStruct::BlendModeKnown(std::uint32_t key)
+{
+    return findBlendKey(key) != nullptr;
 }
 
 unsigned long long PsdFileStruct::SectionEnd(unsigned long long position, unsigned long long length)
@@ -493,6 +519,51 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
     }
     readRecordBlocks(record, extraEnd);
     seekOrFail(extraEnd);
+
+    // Said once the record's name is known (a "luni" block may give it).
+    // A clipping byte the format does not define is taken as clipped, as
+    // any byte other than 0 is; a blend key it does not define is drawn
+    // as normal.
+    if (record.clipping > 1)
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "Layer \"%1\": its clipping byte is %2, which the format does not "
+                                                "define: it was taken as clipped.")
+                        .arg(record.name)
+                        .arg(unsigned(record.clipping));
+    // ImageMagick writes the keys of its layered files with their bytes the
+    // other way round: its "mron" is drawn as normal, rightly, and is not
+    // said.
+    const std::uint32_t reversed = ((blendKey & 0xFF) << 24) | ((blendKey & 0xFF00) << 8) |
+                                   ((blendKey >> 8) & 0xFF00) | (blendKey >> 24);
+    // Blending ranges come in 8-byte pairs: another length is no layout a
+    // writer makes (the fields after them are then out of place). The
+    // ranges are read as before: the composite one where 8 bytes hold it,
+    // the rest skipped.
+    if (rangesLength % 8 != 0)
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "Layer \"%1\": its blending ranges take %2 bytes, no whole number of "
+                                                "ranges: %3 bytes of them were left unread.")
+                        .arg(record.name)
+                        .arg(rangesLength)
+                        .arg(rangesLength < 8 ? rangesLength : rangesLength - 8);
+    if (!BlendModeKnown(blendKey) && reversed != fourCC("norm")) {
+        // The key by its four characters where they are printable, else by
+        // its number.
+        QString keyText = QStringLiteral("\"");
+        for (int shift = 24; shift >= 0 && !keyText.isEmpty(); shift -= 8) {
+            const unsigned c = (blendKey >> shift) & 0xFF;
+            if (c < 0x20 || c > 0x7E)
+                keyText.clear();
+            else
+                keyText += QLatin1Char(char(c));
+        }
+        keyText = keyText.isEmpty() ? QStringLiteral("0x%1").arg(blendKey, 8, 16, QLatin1Char('0'))
+                                    : keyText + QLatin1Char('"');
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "Layer \"%1\": its blend mode key %2 is none the format defines: "
+                                                "it was drawn as normal.")
+                        .arg(record.name, keyText);
+    }
 }
 
 void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long long length)
@@ -774,6 +845,12 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
         for (int c = 0; c < colours; ++c)
             given += std::find(ids.begin(), ids.end(), std::int16_t(c)) != ids.end() ? 1 : 0;
         if (given > 0 && given < colours)
+            lost = true;
+        // A layer's transparency without any of its colours: a colour
+        // channel's ID was changed into the transparency's. (Group records
+        // carry no pixels; records of a mask alone hold no transparency.)
+        const bool transparency = std::find(ids.begin(), ids.end(), std::int16_t(-1)) != ids.end();
+        if (given == 0 && colours > 0 && transparency && record.sectionType == 0)
             lost = true;
         for (ChannelStruct& entry : record.channels) {
             const bool used = entry.channel != DataStorage::chNone;

@@ -1391,6 +1391,7 @@ TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
         std::vector<RecordSpec> records; // bottom-most first
         unsigned count;                  // clipped layers counted
         bool psdTools;                   // psd-tools reads the file (a clipping byte of 2 it refuses)
+        bool byteSaid = false;           // a clipping byte the format does not define, said first
     };
     const std::vector<Case> cases = {
         {"none clipped", {layer("Base", 0), layer("Top", 0)}, 0, true},
@@ -1398,7 +1399,7 @@ TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
         {"two clipped to one base", {layer("Base", 0), layer("Clipped", 1), layer("Clipped too", 1)}, 2, true},
         {"two bases", {layer("Base", 0), layer("Clipped", 1), layer("Base 2", 0), layer("Clipped 2", 1)}, 2, true},
         {"a hidden clipped layer", {layer("Base", 0), layer("Hidden", 1, 0x02)}, 1, true},
-        {"clipping byte 2", {layer("Base", 0), layer("Clipped", 2)}, 1, false},
+        {"clipping byte 2", {layer("Base", 0), layer("Clipped", 2)}, 1, false, true},
         {"the flag on the bottom layer", {layer("Bottom", 1), layer("Top", 0)}, 0, true},
         {"the flag on the bottom layer and the one above", {layer("Bottom", 1), layer("Above", 1)}, 0, true},
         {"the flag alone", {layer("Only", 1)}, 0, true},
@@ -1420,7 +1421,11 @@ TEST(PsdToolSave, ClippedLayersAreCountedOnLoadAndOnSave)
         const QByteArray bytes = psdFile(c.records, int(c.records.size()));
         const Loaded loaded = loadThroughManager(bytes);
         ASSERT_TRUE(loaded.ok) << loaded.error.toStdString();
-        EXPECT_EQ(loaded.warnings, c.count > 0 ? QStringList{clipped.arg(c.count)} : QStringList());
+        QStringList expected = c.count > 0 ? QStringList{clipped.arg(c.count)} : QStringList();
+        if (c.byteSaid)
+            expected.prepend(QStringLiteral("Layer \"Clipped\": its clipping byte is 2, which the format does not "
+                                            "define: it was taken as clipped."));
+        EXPECT_EQ(loaded.warnings, expected);
 
         snapshots_t snapshots;
         snapshots.snapshots.push_back(SnapshotInfo{loaded.doc, QString()});

@@ -9,10 +9,14 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace FormatTests;
 using namespace PsdBytes;
@@ -692,4 +696,280 @@ TEST(PsdRecords, ABlockWithoutItsSignatureIsSaidAndZeroPaddingIsNot)
                      path});
         EXPECT_EQ(c.theirs, theirs.contains("Invalid signature")) << c.name << ": psd-tools: " << theirs.toStdString();
     }
+}
+
+// A clipping byte other than 0 and 1 and a blend key the format does not
+// define are read as before (taken as clipped, drawn as normal) and said,
+// naming the layer; psd-tools refuses both. The keys the format defines are
+// psd-tools' own list (its BlendMode), every one of them read without a
+// word, and so are both clipping values it defines. ImageMagick's "mron"
+// (its normal key, bytes the other way round) is drawn as normal, rightly,
+// without a word; psd-tools refuses it.
+TEST(PsdRecords, AClippingByteOrBlendKeyTheFormatLacksIsSaid)
+{
+    const bool tools = psdToolsPresent(nullptr);
+    ASSERT_TRUE(tools) << "python3-psd-tools is missing (scripts/install-deps.sh installs it)";
+    const auto keyNumber = [](const QByteArray& k) {
+        return (std::uint32_t(std::uint8_t(k[0])) << 24) | (std::uint32_t(std::uint8_t(k[1])) << 16) |
+               (std::uint32_t(std::uint8_t(k[2])) << 8) | std::uint8_t(k[3]);
+    };
+    const QByteArray theirKeys = runTool(QString::fromLatin1(kPythonInterop),
+                                         {QStringLiteral("-c"),
+                                          QStringLiteral("from psd_tools.constants import BlendMode\n"
+                                                         "print(' '.join(m.value.hex() for m in BlendMode))\n")});
+    struct ClipKeyRow {
+        QByteArray key;
+        unsigned clipping;
+        bool said;
+        bool theirsRefused;
+    };
+    std::vector<ClipKeyRow> rows;
+    for (const QByteArray& hex : theirKeys.trimmed().split(' ')) {
+        const QByteArray key = QByteArray::fromHex(hex);
+        ASSERT_EQ(4, key.size()) << hex.constData();
+        rows.push_back({key, 0, false, false});
+        EXPECT_TRUE(PsdFileStruct::BlendModeKnown(keyNumber(key))) << key.constData();
+    }
+    ASSERT_GE(rows.size(), 28u);
+    // Keys one letter off a defined one, a zero key, and the clipping byte
+    // at its last defined value, below and above it.
+    for (const char* key : {"norn", "Norm", "xxxx", "mul\0", "lum!"})
+        rows.push_back({QByteArray(key, 4), 0, true, true});
+    rows.push_back({QByteArray(4, '\0'), 0, true, true});
+    rows.push_back({"ffid", 0, true, true}); // reversed, of a mode other than normal
+    rows.push_back({"mron", 0, false, true});
+    rows.push_back({"norm", 1, false, false});
+    rows.push_back({"norm", 2, true, true});
+    rows.push_back({"norm", 255, true, true});
+    rows.push_back({"lbrn", 2, true, true}); // a known key not drawn: only the clipping is said
+
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    QStringList paths;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ClipKeyRow& row = rows[i];
+        const std::string what = row.key.toHex().toStdString() + " clipping " + std::to_string(row.clipping);
+        RecordBytes r;
+        r.key = row.key.constData();
+        r.clipping = row.clipping;
+        QByteArray bytes = layeredFile({r}, 1);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.ReadFileHeader();
+        psd.ReadColorModeData(26);
+        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << what;
+        ASSERT_EQ(1u, psd.layers.size()) << what;
+        // Read as before: the byte kept, an unknown key drawn as normal.
+        EXPECT_EQ(row.clipping, unsigned(psd.layers[0].clipping)) << what;
+        const std::uint32_t key = keyNumber(row.key);
+        const bool known = PsdFileStruct::BlendModeKnown(key);
+        if (!known) {
+            EXPECT_EQ(LayerCombiner::Normal, psd.layers[0].blendMode) << what;
+        }
+        const QString words = psd.warnings.join(QLatin1Char('|'));
+        EXPECT_EQ(row.said, !psd.warnings.isEmpty()) << what << ": " << words.toStdString();
+        EXPECT_EQ(row.clipping > 1, words.contains(QStringLiteral("clipping byte is %1,").arg(row.clipping)))
+            << what << ": " << words.toStdString();
+        EXPECT_EQ(!known && row.key != "mron", words.contains(QLatin1String("blend mode key")))
+            << what << ": " << words.toStdString();
+        if (row.said) {
+            EXPECT_TRUE(words.startsWith(QLatin1String("Layer \"Layer\": "))) << what << ": " << words.toStdString();
+        }
+
+        const QString path = dir->filePath(QStringLiteral("record%1.psd").arg(i));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(bytes.size(), f.write(bytes));
+        paths << path;
+    }
+    // psd-tools' reading, as a column: refused exactly where ours speaks.
+    const QByteArray theirs =
+        runTool(QString::fromLatin1(kPythonInterop),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("import sys\n"
+                                           "from psd_tools import PSDImage\n"
+                                           "for p in sys.argv[1:]:\n"
+                                           "    try:\n"
+                                           "        PSDImage.open(p); print('read')\n"
+                                           "    except Exception:\n"
+                                           "        print('refused')\n")} +
+                    paths);
+    const QList<QByteArray> verdicts = theirs.trimmed().split('\n');
+    ASSERT_EQ(int(rows.size()), verdicts.size()) << theirs.toStdString();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].theirsRefused ? QByteArray("refused") : QByteArray("read"), verdicts[int(i)].trimmed())
+            << rows[i].key.toHex().toStdString() << " clipping " << rows[i].clipping;
+}
+
+// A record holding a layer's transparency and none of its colours (a
+// colour channel's ID made the transparency's) is said, as one holding some
+// colours without the others is; psd-tools refuses such a layer ("Channels
+// mismatch"). Records of every colour, a background, a mask alone and a
+// group's records, which carry no pixels, read without a word.
+TEST(PsdRecords, ATransparencyWithoutColoursIsSaid)
+{
+    const auto rawRows = [](const char* rows) {
+        Writer w;
+        w.u16(0).bytes(QByteArray(rows, 1));
+        return w.data;
+    };
+    const auto sectionBlock = [](unsigned type) {
+        Writer w;
+        w.u32(type);
+        return block("lsct", w.data);
+    };
+    const QByteArray a = rawRows("\x80"), r = rawRows("\x01"), g = rawRows("\x02"), b = rawRows("\x03");
+    struct ColourlessRow {
+        const char* name;
+        std::vector<ChannelBytes> channels;
+        QByteArray blocks;
+        bool said;
+        bool theirsRefused;
+    } const rows[] = {
+        {"every colour and the transparency", {{-1, a}, {0, r}, {1, g}, {2, b}}, QByteArray(), false, false},
+        {"the colours alone (a background)", {{0, r}, {1, g}, {2, b}}, QByteArray(), false, false},
+        {"the transparency alone", {{-1, a}}, QByteArray(), true, true},
+        {"the transparency twice", {{-1, a}, {-1, a}}, QByteArray(), true, true},
+        {"the transparency and a mask", {{-1, a}, {-2, r}}, QByteArray(), true, true},
+        // An adjustment's record may hold its mask alone: read as one, in
+        // silence; psd-tools draws it as a pixel layer and refuses it.
+        {"a mask alone", {{-2, r}}, QByteArray(), false, true},
+        {"one colour of three", {{-1, a}, {0, r}}, QByteArray(), true, true},
+        {"two colours of three", {{-1, a}, {0, r}, {1, g}}, QByteArray(), true, true},
+        // A group is drawn from its layers, its records' channels are no
+        // picture of it: read in silence. (psd-tools refuses the group put
+        // together here whatever its records' channels, so its column is
+        // not read for these rows.)
+        {"a folder's record with the transparency alone", {{-1, a}}, sectionBlock(1), false, false},
+        {"a divider's record with the transparency alone", {{-1, a}}, sectionBlock(3), false, false},
+    };
+    ASSERT_TRUE(psdToolsPresent(nullptr)) << "python3-psd-tools is missing (scripts/install-deps.sh installs it)";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    QStringList paths;
+    for (const ColourlessRow& row : rows) {
+        RecordBytes rec;
+        rec.channels = row.channels;
+        rec.blocks = row.blocks;
+        std::vector<RecordBytes> records = {rec};
+        int count = 1;
+        if (row.blocks.size() > 0) {
+            // A whole group around a layer of every colour (bottom-most
+            // record first: the divider, the layer, the folder).
+            RecordBytes other, child;
+            other.channels = {};
+            other.bottom = other.right = rec.bottom = rec.right = 0; // group records cover nothing
+            other.blocks = sectionBlock(row.blocks == sectionBlock(1) ? 3 : 1);
+            records = row.blocks == sectionBlock(1) ? std::vector<RecordBytes>{other, child, rec}
+                                                    : std::vector<RecordBytes>{rec, child, other};
+            count = 3;
+        }
+        QByteArray bytes = layeredFile(records, count);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.ReadFileHeader();
+        psd.ReadColorModeData(26);
+        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+        EXPECT_EQ(!row.said, psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << row.name;
+        EXPECT_EQ(std::size_t(count), psd.layers.size()) << row.name;
+        const QString words = psd.warnings.join(QLatin1Char('|'));
+        EXPECT_EQ(row.said, words.contains(QLatin1String("a damaged channel was left out"))) << row.name << ": "
+                                                                                            << words.toStdString();
+        const QString path = dir->filePath(QStringLiteral("colourless%1.psd").arg(paths.size()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(bytes.size(), f.write(bytes));
+        paths << path;
+    }
+    // psd-tools draws every layer: refused exactly where ours speaks.
+    const QByteArray theirs = runTool(QString::fromLatin1(kPythonInterop),
+                                      QStringList{QStringLiteral("-c"),
+                                                  QStringLiteral("import sys\n"
+                                                                 "from psd_tools import PSDImage\n"
+                                                                 "for p in sys.argv[1:]:\n"
+                                                                 "    try:\n"
+                                                                 "        psd = PSDImage.open(p)\n"
+                                                                 "        for layer in psd.descendants(): layer.topil()\n"
+                                                                 "        print('read')\n"
+                                                                 "    except Exception as e:\n"
+                                                                 "        print('refused', type(e).__name__, e)\n")} +
+                                          paths);
+    const QList<QByteArray> verdicts = theirs.trimmed().split('\n');
+    ASSERT_EQ(int(std::size(rows)), verdicts.size()) << theirs.toStdString();
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        if (rows[i].blocks.isEmpty())
+            EXPECT_EQ(rows[i].theirsRefused ? QByteArray("refused") : QByteArray("read"),
+                      verdicts[int(i)].trimmed().split(' ').value(0))
+                << rows[i].name << ": " << verdicts[int(i)].toStdString();
+}
+
+// Blending ranges come in 8-byte pairs. A length that is no multiple of 8
+// is read as before (below 8 bytes skipped whole; else the composite pair,
+// the rest skipped) and said, naming the layer and the bytes left unread.
+// psd-tools refuses a length of 1 to 7 (no composite pair) and reads the
+// pairs that fit in a longer one, the rest ignored in silence. The lengths
+// writers make (0, 8 and up by 8) say nothing. Each bound: 0, 8, 16 and 40,
+// with one byte below and above.
+TEST(PsdRecords, BlendingRangesOfNoWholePairsAreSaid)
+{
+    const unsigned lengths[] = {0, 1, 4, 7, 8, 9, 15, 16, 17, 39, 40, 41, 44, 48, 56};
+    ASSERT_TRUE(psdToolsPresent(nullptr)) << "python3-psd-tools is missing (scripts/install-deps.sh installs it)";
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    QStringList paths;
+    for (unsigned length : lengths) {
+        RecordBytes r;
+        // The composite pair 1-8, every channel pair 9s.
+        r.ranges = QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8).left(int(length));
+        if (length > 8)
+            r.ranges += QByteArray(int(length - 8), '\x09');
+        QByteArray bytes = layeredFile({r}, 1);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PsdFileStruct psd(&buffer, 1);
+        psd.ReadFileHeader();
+        psd.ReadColorModeData(26);
+        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
+        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << length;
+        ASSERT_EQ(1u, psd.layers.size()) << length;
+        const PSDLayerStruct& l = psd.layers[0];
+        EXPECT_EQ(QStringLiteral("Layer"), l.name) << length;
+        const bool composite = length >= 8;
+        EXPECT_EQ(composite ? 1u : 0u, unsigned(l.compositeRanges.source[0])) << length;
+        EXPECT_EQ(composite ? 8u : 255u, unsigned(l.compositeRanges.destination[3])) << length;
+        const bool pairs = length >= 16 && length % 8 == 0;
+        ASSERT_FALSE(l.channelRanges.empty());
+        EXPECT_EQ(pairs, !l.channelRanges[0].isDefault()) << length;
+        const bool said = length % 8 != 0;
+        const QString words = psd.warnings.join(QLatin1Char('|'));
+        EXPECT_EQ(said, !psd.warnings.isEmpty()) << length << ": " << words.toStdString();
+        if (said) {
+            EXPECT_EQ(QStringLiteral("Layer \"Layer\": its blending ranges take %1 bytes, no whole number of ranges: "
+                                     "%2 bytes of them were left unread.")
+                          .arg(length)
+                          .arg(length < 8 ? length : length - 8),
+                      words);
+        }
+        const QString path = dir->filePath(QStringLiteral("ranges%1.psd").arg(length));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(bytes.size(), f.write(bytes));
+        paths << path;
+    }
+    const QByteArray theirs = runTool(QString::fromLatin1(kPythonInterop),
+                                      QStringList{QStringLiteral("-c"),
+                                                  QStringLiteral("import sys\n"
+                                                                 "from psd_tools import PSDImage\n"
+                                                                 "for p in sys.argv[1:]:\n"
+                                                                 "    try:\n"
+                                                                 "        PSDImage.open(p); print('read')\n"
+                                                                 "    except Exception:\n"
+                                                                 "        print('refused')\n")} +
+                                          paths);
+    const QList<QByteArray> verdicts = theirs.trimmed().split('\n');
+    ASSERT_EQ(int(std::size(lengths)), verdicts.size()) << theirs.toStdString();
+    for (std::size_t i = 0; i < std::size(lengths); ++i)
+        EXPECT_EQ(lengths[i] > 0 && lengths[i] < 8 ? QByteArray("refused") : QByteArray("read"),
+                  verdicts[int(i)].trimmed())
+            << lengths[i];
 }
