@@ -897,11 +897,13 @@ TEST(PsdRecords, ATransparencyWithoutColoursIsSaid)
                                           paths);
     const QList<QByteArray> verdicts = theirs.trimmed().split('\n');
     ASSERT_EQ(int(std::size(rows)), verdicts.size()) << theirs.toStdString();
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        if (rows[i].blocks.isEmpty())
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        if (rows[i].blocks.isEmpty()) {
             EXPECT_EQ(rows[i].theirsRefused ? QByteArray("refused") : QByteArray("read"),
                       verdicts[int(i)].trimmed().split(' ').value(0))
                 << rows[i].name << ": " << verdicts[int(i)].toStdString();
+        }
+    }
 }
 
 // Blending ranges come in 8-byte pairs. A length that is no multiple of 8
