@@ -102,7 +102,15 @@ QByteArray layeredFile(const std::vector<RecordBytes>& records, int count, const
     return file(header(1, 3, 4, 4, 8, 3), QByteArray(), resources, body, rawMerged(QByteArray(48, '\x7f')));
 }
 
-std::vector<PSDLayerStruct> readRecords(QByteArray bytes, bool* complete = nullptr)
+// The layer section of a file put together here, as the reader reads it:
+// whether it read whole, the records, and what it said.
+struct RecordsRead {
+    bool complete = false;
+    std::vector<PSDLayerStruct> layers;
+    QStringList warnings;
+};
+
+RecordsRead readRecordsSaying(QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -110,10 +118,29 @@ std::vector<PSDLayerStruct> readRecords(QByteArray bytes, bool* complete = nullp
     psd.ReadFileHeader();
     psd.ReadColorModeData(26);
     psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
-    const bool ok = psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+    RecordsRead read;
+    read.complete = psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd);
+    read.layers = psd.layers;
+    read.warnings = psd.warnings;
+    return read;
+}
+
+std::vector<PSDLayerStruct> readRecords(QByteArray bytes, bool* complete = nullptr)
+{
+    RecordsRead read = readRecordsSaying(std::move(bytes));
     if (complete)
-        *complete = ok;
-    return psd.layers;
+        *complete = read.complete;
+    return read.layers;
+}
+
+// `bytes` as the file `name` in `dir`, for psd-tools to read.
+QString writtenFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    EXPECT_EQ(bytes.size(), f.write(bytes)) << path.toStdString();
+    return path;
 }
 
 QByteArray rangeBytes(std::initializer_list<int> values)
@@ -663,13 +690,8 @@ TEST(PsdRecords, ABlockWithoutItsSignatureIsSaidAndZeroPaddingIsNot)
         RecordBytes r;
         r.blocks = c.blocks;
         QByteArray bytes = layeredFile({r}, 1);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        PsdFileStruct psd(&buffer, 1);
-        psd.ReadFileHeader();
-        psd.ReadColorModeData(26);
-        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
-        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << c.name;
+        const RecordsRead psd = readRecordsSaying(bytes);
+        ASSERT_TRUE(psd.complete) << c.name;
         ASSERT_EQ(1u, psd.layers.size()) << c.name;
         EXPECT_EQ(QStringLiteral("Bg"), psd.layers[0].name) << c.name;
         EXPECT_EQ(c.fillOpacity, unsigned(psd.layers[0].fillOpacity)) << c.name;
@@ -681,11 +703,7 @@ TEST(PsdRecords, ABlockWithoutItsSignatureIsSaidAndZeroPaddingIsNot)
 
         if (!tools)
             continue;
-        const QString path = dir->filePath(QStringLiteral("blocks.psd"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(bytes.size(), f.write(bytes));
-        f.close();
+        const QString path = writtenFile(*dir, QStringLiteral("blocks.psd"), bytes);
         const QByteArray theirs =
             runTool(QString::fromLatin1(kPythonInterop),
                     {QStringLiteral("-c"),
@@ -752,13 +770,8 @@ TEST(PsdRecords, AClippingByteOrBlendKeyTheFormatLacksIsSaid)
         r.key = row.key.constData();
         r.clipping = row.clipping;
         QByteArray bytes = layeredFile({r}, 1);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        PsdFileStruct psd(&buffer, 1);
-        psd.ReadFileHeader();
-        psd.ReadColorModeData(26);
-        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
-        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << what;
+        const RecordsRead psd = readRecordsSaying(bytes);
+        ASSERT_TRUE(psd.complete) << what;
         ASSERT_EQ(1u, psd.layers.size()) << what;
         // Read as before: the byte kept, an unknown key drawn as normal.
         EXPECT_EQ(row.clipping, unsigned(psd.layers[0].clipping)) << what;
@@ -777,10 +790,7 @@ TEST(PsdRecords, AClippingByteOrBlendKeyTheFormatLacksIsSaid)
             EXPECT_TRUE(words.startsWith(QLatin1String("Layer \"Layer\": "))) << what << ": " << words.toStdString();
         }
 
-        const QString path = dir->filePath(QStringLiteral("record%1.psd").arg(i));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(bytes.size(), f.write(bytes));
+        const QString path = writtenFile(*dir, QStringLiteral("record%1.psd").arg(i), bytes);
         paths << path;
     }
     // psd-tools' reading, as a column: refused exactly where ours speaks.
@@ -865,21 +875,13 @@ TEST(PsdRecords, ATransparencyWithoutColoursIsSaid)
             count = 3;
         }
         QByteArray bytes = layeredFile(records, count);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        PsdFileStruct psd(&buffer, 1);
-        psd.ReadFileHeader();
-        psd.ReadColorModeData(26);
-        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
-        EXPECT_EQ(!row.said, psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << row.name;
+        const RecordsRead psd = readRecordsSaying(bytes);
+        EXPECT_EQ(!row.said, psd.complete) << row.name;
         EXPECT_EQ(std::size_t(count), psd.layers.size()) << row.name;
         const QString words = psd.warnings.join(QLatin1Char('|'));
         EXPECT_EQ(row.said, words.contains(QLatin1String("a damaged channel was left out"))) << row.name << ": "
                                                                                             << words.toStdString();
-        const QString path = dir->filePath(QStringLiteral("colourless%1.psd").arg(paths.size()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(bytes.size(), f.write(bytes));
+        const QString path = writtenFile(*dir, QStringLiteral("colourless%1.psd").arg(paths.size()), bytes);
         paths << path;
     }
     // psd-tools draws every layer: refused exactly where ours speaks.
@@ -926,13 +928,8 @@ TEST(PsdRecords, BlendingRangesOfNoWholePairsAreSaid)
         if (length > 8)
             r.ranges += QByteArray(int(length - 8), '\x09');
         QByteArray bytes = layeredFile({r}, 1);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        PsdFileStruct psd(&buffer, 1);
-        psd.ReadFileHeader();
-        psd.ReadColorModeData(26);
-        psd.ReadImageResources(psd.colorModeDataEnd, PContainerNode());
-        ASSERT_TRUE(psd.ReadLayerAndMaskInfo(psd.imageResourcesEnd)) << length;
+        const RecordsRead psd = readRecordsSaying(bytes);
+        ASSERT_TRUE(psd.complete) << length;
         ASSERT_EQ(1u, psd.layers.size()) << length;
         const PSDLayerStruct& l = psd.layers[0];
         EXPECT_EQ(QStringLiteral("Layer"), l.name) << length;
@@ -952,10 +949,7 @@ TEST(PsdRecords, BlendingRangesOfNoWholePairsAreSaid)
                           .arg(length < 8 ? length : length - 8),
                       words);
         }
-        const QString path = dir->filePath(QStringLiteral("ranges%1.psd").arg(length));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(bytes.size(), f.write(bytes));
+        const QString path = writtenFile(*dir, QStringLiteral("ranges%1.psd").arg(length), bytes);
         paths << path;
     }
     const QByteArray theirs = runTool(QString::fromLatin1(kPythonInterop),
