@@ -1247,25 +1247,6 @@
     </message>
 </context>
 <context>
-    <name>ArtSign</name>
-    <message>
-        <source>No signature picture is named</source>
-        <translation>Es ist kein Signaturbild angegeben</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 cannot be read: %2</source>
-        <translation>Das Signaturbild %1 kann nicht gelesen werden: %2</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 is damaged: %2</source>
-        <translation>Das Signaturbild %1 ist beschädigt: %2</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>sie enthält kein Bild</translation>
-    </message>
-</context>
-<context>
     <name>OptionsBlock</name>
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>

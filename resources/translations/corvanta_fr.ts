@@ -1247,25 +1247,6 @@
     </message>
 </context>
 <context>
-    <name>ArtSign</name>
-    <message>
-        <source>No signature picture is named</source>
-        <translation>Aucune image de signature n'est indiquée</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 cannot be read: %2</source>
-        <translation>L'image de signature %1 ne peut pas être lue : %2</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 is damaged: %2</source>
-        <translation>L'image de signature %1 est endommagée : %2</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>elle ne contient aucune image</translation>
-    </message>
-</context>
-<context>
     <name>OptionsBlock</name>
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>

@@ -1247,25 +1247,6 @@
     </message>
 </context>
 <context>
-    <name>ArtSign</name>
-    <message>
-        <source>No signature picture is named</source>
-        <translation>署名画像が指定されていません</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 cannot be read: %2</source>
-        <translation>署名画像 %1 を読み込めません: %2</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 is damaged: %2</source>
-        <translation>署名画像 %1 は破損しています: %2</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>画像が含まれていません</translation>
-    </message>
-</context>
-<context>
     <name>OptionsBlock</name>
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>

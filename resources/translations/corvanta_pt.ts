@@ -1247,25 +1247,6 @@
     </message>
 </context>
 <context>
-    <name>ArtSign</name>
-    <message>
-        <source>No signature picture is named</source>
-        <translation>Nenhuma imagem de assinatura foi indicada</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 cannot be read: %2</source>
-        <translation>Não é possível ler a imagem de assinatura %1: %2</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 is damaged: %2</source>
-        <translation>A imagem de assinatura %1 está danificada: %2</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>não contém nenhuma imagem</translation>
-    </message>
-</context>
-<context>
     <name>OptionsBlock</name>
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>

@@ -1247,25 +1247,6 @@
     </message>
 </context>
 <context>
-    <name>ArtSign</name>
-    <message>
-        <source>No signature picture is named</source>
-        <translation>Изображение подписи не указано</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 cannot be read: %2</source>
-        <translation>Не удаётся прочитать изображение подписи %1: %2</translation>
-    </message>
-    <message>
-        <source>The signature picture %1 is damaged: %2</source>
-        <translation>Изображение подписи %1 повреждено: %2</translation>
-    </message>
-    <message>
-        <source>it holds no picture</source>
-        <translation>в нём нет изображения</translation>
-    </message>
-</context>
-<context>
     <name>OptionsBlock</name>
     <message>
         <source>The recorded action's %1 (%2) is %3: it must be within %4..%5</source>

@@ -302,6 +302,7 @@ using Key = std::tuple<QString, QString, QString>; // context, source, comment
 std::map<Key, QString> readCatalogue(QString const& path)
 {
     std::map<Key, QString> out;
+    std::set<Key> seen; // a message held twice: lrelease keeps one of them
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return out;
@@ -334,6 +335,9 @@ std::map<Key, QString> readCatalogue(QString const& path)
             EXPECT_EQ(sources.size(), 1)
                 << path.toStdString() << ", " << context.toStdString() << ": one message holds the sources \""
                 << sources.join(QStringLiteral("\", \"")).toStdString() << "\"";
+            EXPECT_TRUE(seen.insert(Key(context, source, comment)).second)
+                << path.toStdString() << ", " << context.toStdString() << ": the message \"" << source.toStdString()
+                << "\" is held twice";
             if (finished && !translation.trimmed().isEmpty())
                 out[Key(context, source, comment)] = translation;
         }
