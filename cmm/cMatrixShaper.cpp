@@ -193,6 +193,18 @@ bool ColorantMatrix(const cProfile& p, mat33real_t& m)
     return true;
 }
 
+// The inverse of an output tone curve. A sampled table is reversed into at
+// least 4096 entries (Little CMS's count): the reversal is interpolated
+// linearly, and one of 256 entries spans a whole 8-bit level of the output,
+// 200 16-bit values too few beside a flat run (a Cineon log curve's codes
+// below its black, where the inverse is steepest).
+void ReverseOutputCurve(const cGammaTable& curve, cGammaTable& result)
+{
+    const int kLittleCmsEntries = 4096;
+    const int n = int(curve.Size());
+    curve.Reverse(result, curve.IsParametricIntact() || n >= kLittleCmsEntries ? n : kLittleCmsEntries);
+}
+
 bool TakeCurves(const cProfile& p, cGammaTable curves[3])
 {
     const cGammaTable* r = p.Tag<cGammaTable>(icSigRedTRCTag);
@@ -234,7 +246,7 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& p, cMatrixShaper& res
     }
     cGammaTable rev[3];
     for (int i = 0; i < 3; ++i)
-        curves[i].Reverse(rev[i]);
+        ReverseOutputCurve(curves[i], rev[i]);
     result = cMatrixShaper(inv, rev, MtxShaper_FromPCS);
     return result;
 }
@@ -272,12 +284,12 @@ cMatrixShaper& cMatrixShaper::BuildGrayFromPCS(const cProfile& p, cMatrixShaper&
     cGammaTable curves[3];
     if (p.PCS() != icSigLabData) {
         for (auto& c : curves)
-            k->Reverse(c);
+            ReverseOutputCurve(*k, c);
     } else {
         cGammaTable xyz[3];
         k->FromLstarToXYZ(xyz);
         for (int i = 0; i < 3; ++i)
-            xyz[i].Reverse(curves[i]);
+            ReverseOutputCurve(xyz[i], curves[i]);
     }
     // Every output channel is Y divided by the illuminant's Y: the inverse
     // of the gray-to-XYZ step above, so that gray survives a round trip.
@@ -301,7 +313,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& in, const cProfile& o
     }
     cGammaTable rev[3];
     for (int i = 0; i < 3; ++i)
-        co[i].Reverse(rev[i]);
+        ReverseOutputCurve(co[i], rev[i]);
     result = cMatrixShaper(moInv * mi, ci, rev, MtxShaper_ToPCS | MtxShaper_FromPCS);
     return result;
 }
