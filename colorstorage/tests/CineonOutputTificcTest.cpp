@@ -56,7 +56,7 @@ namespace C = Nuvel::CMM;
 
 namespace {
 
-const char* const kCorpusIcc = "/usr/share/color/icc/";
+const char* const kCineonCorpusFolder = "/usr/share/color/icc/";
 
 // The samples of the test picture (0..255, times 257 at 16 bits): every
 // grey; a cube near black; near white, every grey of the grid's last two
@@ -188,14 +188,14 @@ TEST_P(CineonOutput, AtLeastAsCloseAsTificc)
     ASSERT_FALSE(tificc.isEmpty()) << "tificc (liblcms2-utils) is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QString inPath = QString::fromLatin1(kCorpusIcc) + QLatin1String(row.in);
+    QString inPath = QString::fromLatin1(kCineonCorpusFolder) + QLatin1String(row.in);
     if (row.in[0] == '*') {
         inPath = dir.filePath(QStringLiteral("in.icc"));
         QFile f(inPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TestProfiles::LittleCmsLutProfile(std::string(row.in) == "*mAB" ? 4.3 : 2.1));
     }
-    const QString outPath = QString::fromLatin1(kCorpusIcc) + QLatin1String(row.out);
+    const QString outPath = QString::fromLatin1(kCineonCorpusFolder) + QLatin1String(row.out);
     C::cProfile::ptr_t pin(new C::cProfile), pout(new C::cProfile);
     ASSERT_TRUE(pin->Load(inPath)) << inPath.toStdString();
     ASSERT_TRUE(pout->Load(outPath)) << outPath.toStdString();
