@@ -205,6 +205,23 @@ void ReverseOutputCurve(const cGammaTable& curve, cGammaTable& result)
     curve.Reverse(result, curve.IsParametricIntact() || n >= kLittleCmsEntries ? n : kLittleCmsEntries);
 }
 
+// The three output curves, each table reversed once (the three curves of a
+// profile are mostly one table).
+void ReverseOutputCurves(const cGammaTable curves[3], cGammaTable result[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        int same = -1;
+        for (int k = 0; k < i && same < 0; ++k)
+            if (!curves[i].IsParametricIntact() && !curves[k].IsParametricIntact()
+                && curves[i].Table() == curves[k].Table())
+                same = k;
+        if (same >= 0)
+            result[i] = result[same];
+        else
+            ReverseOutputCurve(curves[i], result[i]);
+    }
+}
+
 bool TakeCurves(const cProfile& p, cGammaTable curves[3])
 {
     const cGammaTable* r = p.Tag<cGammaTable>(icSigRedTRCTag);
@@ -245,8 +262,7 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& p, cMatrixShaper& res
         return result;
     }
     cGammaTable rev[3];
-    for (int i = 0; i < 3; ++i)
-        ReverseOutputCurve(curves[i], rev[i]);
+    ReverseOutputCurves(curves, rev);
     result = cMatrixShaper(inv, rev, MtxShaper_FromPCS);
     return result;
 }
@@ -283,8 +299,8 @@ cMatrixShaper& cMatrixShaper::BuildGrayFromPCS(const cProfile& p, cMatrixShaper&
     }
     cGammaTable curves[3];
     if (p.PCS() != icSigLabData) {
-        for (auto& c : curves)
-            ReverseOutputCurve(*k, c);
+        ReverseOutputCurve(*k, curves[0]);
+        curves[1] = curves[2] = curves[0];
     } else {
         cGammaTable xyz[3];
         k->FromLstarToXYZ(xyz);
@@ -312,8 +328,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& in, const cProfile& o
         return result;
     }
     cGammaTable rev[3];
-    for (int i = 0; i < 3; ++i)
-        ReverseOutputCurve(co[i], rev[i]);
+    ReverseOutputCurves(co, rev);
     result = cMatrixShaper(moInv * mi, ci, rev, MtxShaper_ToPCS | MtxShaper_FromPCS);
     return result;
 }
