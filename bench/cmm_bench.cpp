@@ -28,6 +28,14 @@
 //                         black points compensated, the grid sampled with
 //                         the connection-space colour in double precision)
 //  11  Gray_8 -> RGB_8    the default grey -> sRGB (ours a grid of 255 nodes)
+//  12  RGB_8 -> RGB_8     sRGB -> CineonLog_M.icc (icc-profiles-free), an
+//                         output curve of 256 entries with flat runs at both
+//                         ends (ours the joined matrix-shaper's run, its
+//                         output curves reversed into 4096 entries)
+//  13  RGB_16 -> RGB_16   path 12 in 16 bits
+//  14  RGB_8 -> RGB_8     path 10's LUT profile -> CineonLog_M_Knee_10.icc:
+//                         a grid whose grey ramp ends below white (its
+//                         curves step to white at their last entry)
 // Each runs on one thread (CPU time) and on every core of the process's
 // CPU affinity (`taskset -c 0-3` runs four Google Benchmark threads, one
 // buffer of 1 Mpx each, wall time; items_per_second is the sum over the
@@ -49,6 +57,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -64,7 +73,7 @@ namespace {
 
 const int kPixels = 1 << 20;
 // The paths of the header, 0 .. kPaths - 1.
-const int kPaths = 12;
+const int kPaths = 15;
 
 cProfile::ptr_t WideRGB()
 {
@@ -92,6 +101,16 @@ cProfile::ptr_t LutRGB()
     const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(4.3);
     cProfile::ptr_t p(new cProfile);
     p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    return p;
+}
+
+// A profile of icc-profiles-free (scripts/install-deps.sh); an empty one
+// when it cannot be read.
+cProfile::ptr_t CorpusProfile(const char* name)
+{
+    cProfile::ptr_t p(new cProfile);
+    if (!p->Load(QStringLiteral("/usr/share/color/icc/") + QLatin1String(name)))
+        return cProfile::ptr_t(new cProfile);
     return p;
 }
 
@@ -123,6 +142,13 @@ Case MakeCase(int which)
     case 9: return { cProfile::Create_sRGB(), DefaultGrey(), RGB_16, Gray_16, TYPE_RGB_16, TYPE_GRAY_16, 6, 2 };
     case 10: return { LutRGB(), cProfile::Create_sRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 11: return { DefaultGrey(), cProfile::Create_sRGB(), Gray_8, RGB_8, TYPE_GRAY_8, TYPE_RGB_8, 1, 3 };
+    case 12:
+        return { cProfile::Create_sRGB(), CorpusProfile("CineonLog_M.icc"), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 13:
+        return { cProfile::Create_sRGB(), CorpusProfile("CineonLog_M.icc"), RGB_16, RGB_16, TYPE_RGB_16, TYPE_RGB_16, 6,
+            6 };
+    case 14:
+        return { LutRGB(), CorpusProfile("CineonLog_M_Knee_10.icc"), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
@@ -165,6 +191,10 @@ void BM_Ours(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
     cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, FlagsOf(int(state.range(0)))));
+    if (!x->IsValid()) {
+        state.SkipWithError("the transform cannot be built (a profile of icc-profiles-free missing?)");
+        return;
+    }
     cInternalProcessing p(x.get());
     Run(state, p, c);
 }
@@ -173,6 +203,10 @@ void BM_OursStorage(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
     cXForm::ptr_t x(new cXForm(c.in.get(), c.inCode, c.out.get(), c.outCode, icPerceptual, FlagsOf(int(state.range(0)))));
+    if (!x->IsValid()) {
+        state.SkipWithError("the transform cannot be built (a profile of icc-profiles-free missing?)");
+        return;
+    }
     const Nuvel::SmartPtr<cProcessing> p = Nuvel::DataStorage::GetXFormProcessing(x.get());
     Run(state, *p, c);
 }
@@ -181,7 +215,15 @@ void BM_LittleCMS(benchmark::State& state)
 {
     const Case c = MakeCase(int(state.range(0)));
     cmsHPROFILE a = ToLcms(*c.in), b = ToLcms(*c.out);
-    cmsHTRANSFORM t = cmsCreateTransform(a, c.inType, b, c.outType, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM t = a && b ? cmsCreateTransform(a, c.inType, b, c.outType, INTENT_PERCEPTUAL, 0) : nullptr;
+    if (!t) {
+        if (a)
+            cmsCloseProfile(a);
+        if (b)
+            cmsCloseProfile(b);
+        state.SkipWithError("Little CMS cannot build the transform");
+        return;
+    }
     const std::vector<uint8_t> in = Input(c);
     std::vector<uint8_t> out(size_t(kPixels) * c.outBytes);
     for (auto _ : state) {

@@ -127,14 +127,31 @@ void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSig
         // flat run at its start, as a Cineon log profile's below its black
         // code): its range stretched down onto 0, so that the curves keep
         // the transform's steep parts (and a jump at the last input before
-        // white, where its top is a run) off the grid. A ramp short of
-        // white stays refused: the white fix puts the output's white at the
-        // grid's corner, and stretched curves would spread that jump over
-        // the last inputs (a dim white of 90 %: 11 levels).
-        if (stretchBlack && ramp.front() != 0 && ramp.back() == 0xFFFF && ramp.front() <= 0xF000) {
-            const double lo = ramp.front(), span = 65535.0 - lo;
-            for (uint16_t& v : ramp)
-                v = uint16_t(std::lround(std::min(65535.0, std::max(0.0, (v - lo) * 65535.0 / span))));
+        // white, where its top is a run) off the grid.
+        // The same ramp short of white (a table's white that comes out
+        // below the top run of a Cineon log output's curve, a dim white):
+        // its range up to the input's white stretched onto the grid's last
+        // node but one and its last entry set to white. The white fix puts
+        // the output's white at the grid's corner, where the input's white
+        // lands; the values below white keep their place on the grid, so
+        // that the step to the fixed white lies between the ramp's last two
+        // entries (the last 16 of the 65536 inputs) inside the grid's last
+        // cell. Without curves the grid's last cell spread that step over
+        // the inputs from 248 to 254 of 255 (up to 71 levels towards white);
+        // with the ramp's top inside a cell that cell bent (1.6 levels).
+        if (stretchBlack) {
+            const int points = m_grid.Points();
+            const bool shortOfWhite = ramp.back() != 0xFFFF && ramp.back() >= 0xFFFF - 0xF000 && points > 2;
+            const bool aboveBlack = ramp.front() != 0 && ramp.front() <= 0xF000 && ramp.front() < ramp.back()
+                && (ramp.back() == 0xFFFF || shortOfWhite);
+            if (shortOfWhite || aboveBlack) {
+                const double lo = aboveBlack ? ramp.front() : 0.0, hi = ramp.back();
+                const double top = shortOfWhite ? (points - 2) * 65535.0 / (points - 1) : 65535.0;
+                for (uint16_t& v : ramp)
+                    v = uint16_t(std::lround(std::min(top, std::max(0.0, (v - lo) * top / (hi - lo)))));
+                if (shortOfWhite)
+                    ramp.back() = 0xFFFF;
+            }
         }
         curves[t].SetTable(std::move(ramp));
         bool nearlyLinear = true;

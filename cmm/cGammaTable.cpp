@@ -306,6 +306,18 @@ void cGammaTable::Reverse(cGammaTable& result, int n) const
     cLinearIpol1D ip(int(m_table.size()));
     for (int i = 0; i < n; ++i)
         t[size_t(i)] = m_table.empty() ? NodeValue(i, n) : ip.EvalReverse016(NodeValue(i, n), m_table.data());
+    // 0 goes to the last of the table's leading zeros, as Little CMS
+    // reverses a table. A run of zeros at the start (a Cineon log curve's
+    // codes below its black) has no inverse of its own: its last entry keeps
+    // the reversed curve continuous with the values just above 0 (the search
+    // gives the run's start there, and the values between 0 and the next
+    // entry came out up to the whole run low). A single 0 goes to 0 (the
+    // search lands a few values above).
+    size_t zeros = 0;
+    while (zeros + 1 < m_table.size() && m_table[zeros] == 0)
+        ++zeros;
+    if (zeros > 0 && n > 0)
+        t[0] = uint16_t(std::lround(double(zeros - 1) * 65535.0 / double(m_table.size() - 1)));
     result.SetTable(std::move(t));
 }
 
@@ -402,8 +414,13 @@ uint16_t cLinearIpol1D::EvalReverse016(uint16_t v, const uint16_t* table) const
             return 0;
         if (z > 1)
             l = (z - 1) * 65535 / D - 1;
+        // a run of full values at the top: the values below it lie on the
+        // segment that ends at the run's first entry (D - p + 1), which the
+        // search must reach; bounded at the last entry below the run it
+        // extrapolated the segment before (a Cineon log curve's codes just
+        // below its white up to a level off, a short table's tens of levels)
         if (p > 1)
-            r = (D - p) * 65535 / D + 1;
+            r = (D - p + 1) * 65535 / D + 1;
     }
     int x = l;
     while (r > l) {

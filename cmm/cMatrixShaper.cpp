@@ -193,6 +193,35 @@ bool ColorantMatrix(const cProfile& p, mat33real_t& m)
     return true;
 }
 
+// The inverse of an output tone curve. A sampled table is reversed into at
+// least 4096 entries (Little CMS's count): the reversal is interpolated
+// linearly, and one of 256 entries spans a whole 8-bit level of the output,
+// 200 16-bit values too few beside a flat run (a Cineon log curve's codes
+// below its black, where the inverse is steepest).
+void ReverseOutputCurve(const cGammaTable& curve, cGammaTable& result)
+{
+    const int kLittleCmsEntries = 4096;
+    const int n = int(curve.Size());
+    curve.Reverse(result, curve.IsParametricIntact() || n >= kLittleCmsEntries ? n : kLittleCmsEntries);
+}
+
+// The three output curves, each table reversed once (the three curves of a
+// profile are mostly one table).
+void ReverseOutputCurves(const cGammaTable curves[3], cGammaTable result[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        int same = -1;
+        for (int k = 0; k < i && same < 0; ++k)
+            if (!curves[i].IsParametricIntact() && !curves[k].IsParametricIntact()
+                && curves[i].Table() == curves[k].Table())
+                same = k;
+        if (same >= 0)
+            result[i] = result[same];
+        else
+            ReverseOutputCurve(curves[i], result[i]);
+    }
+}
+
 bool TakeCurves(const cProfile& p, cGammaTable curves[3])
 {
     const cGammaTable* r = p.Tag<cGammaTable>(icSigRedTRCTag);
@@ -233,8 +262,7 @@ cMatrixShaper& cMatrixShaper::BuildFromPCS(const cProfile& p, cMatrixShaper& res
         return result;
     }
     cGammaTable rev[3];
-    for (int i = 0; i < 3; ++i)
-        curves[i].Reverse(rev[i]);
+    ReverseOutputCurves(curves, rev);
     result = cMatrixShaper(inv, rev, MtxShaper_FromPCS);
     return result;
 }
@@ -271,13 +299,13 @@ cMatrixShaper& cMatrixShaper::BuildGrayFromPCS(const cProfile& p, cMatrixShaper&
     }
     cGammaTable curves[3];
     if (p.PCS() != icSigLabData) {
-        for (auto& c : curves)
-            k->Reverse(c);
+        ReverseOutputCurve(*k, curves[0]);
+        curves[1] = curves[2] = curves[0];
     } else {
         cGammaTable xyz[3];
         k->FromLstarToXYZ(xyz);
         for (int i = 0; i < 3; ++i)
-            xyz[i].Reverse(curves[i]);
+            ReverseOutputCurve(xyz[i], curves[i]);
     }
     // Every output channel is Y divided by the illuminant's Y: the inverse
     // of the gray-to-XYZ step above, so that gray survives a round trip.
@@ -300,8 +328,7 @@ cMatrixShaper& cMatrixShaper::BuildNonePCS(const cProfile& in, const cProfile& o
         return result;
     }
     cGammaTable rev[3];
-    for (int i = 0; i < 3; ++i)
-        co[i].Reverse(rev[i]);
+    ReverseOutputCurves(co, rev);
     result = cMatrixShaper(moInv * mi, ci, rev, MtxShaper_ToPCS | MtxShaper_FromPCS);
     return result;
 }

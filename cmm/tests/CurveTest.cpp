@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 #include <lcms2.h>
 
@@ -347,4 +350,80 @@ TEST(Curve, LabPrelinearization)
     EXPECT_EQ(t[0].Table()[256], 0xFFFF);
     EXPECT_EQ(t[1].Type(), 1);
     EXPECT_EQ(t[2].Table(), t[1].Table());
+}
+
+// The 16-bit reversal of a table (the output curve of a curve-and-matrix
+// profile, the grid's curves) is Little CMS's reversal of the same table
+// (`cmsReverseToneCurveEx`): at a run of zeros at the start (a Cineon log
+// curve's codes below its black) the value 0 goes to the run's last entry,
+// so that the inverse stays continuous with the values just above 0; at a
+// run of full values at the top the values just below it go towards the
+// run's first entry. Compared at every entry of reversals of 256 and 4096
+// entries, the tables of the log profiles of the outside corpus among them.
+TEST(Curve, TheReversalIsLittleCmsReversalAtTheRuns)
+{
+    struct ReversalCase {
+        std::string name;
+        std::vector<uint16_t> table;
+    };
+    std::vector<ReversalCase> cases = {
+        { "a run of zeros", { 0, 0, 0, 0, 7, 29, 52, 20000, 40000, 65535 } },
+        { "a run at the top", { 0, 300, 9000, 30000, 65535, 65535, 65535 } },
+        { "runs at both ends", { 0, 0, 0, 5000, 30000, 60000, 65535, 65535, 65535, 65535 } },
+        { "no run", { 0, 300, 9000, 30000, 65535 } },
+    };
+    // the log curves of icc-profiles-free (scripts/install-deps.sh)
+    for (const char* name : { "CineonLog_M.icc", "CineonLog_M_Knee_10.icc", "CineonLog_M_Knee_60.icc" }) {
+        const std::string path = std::string("/usr/share/color/icc/") + name;
+        cmsHPROFILE p = cmsOpenProfileFromFile(path.c_str(), "r");
+        ASSERT_TRUE(p) << path;
+        const cmsToneCurve* trc = static_cast<const cmsToneCurve*>(cmsReadTag(p, cmsSigRedTRCTag));
+        ASSERT_TRUE(trc) << path;
+        const cmsUInt16Number* t = cmsGetToneCurveEstimatedTable(trc);
+        cases.push_back({ name, std::vector<uint16_t>(t, t + cmsGetToneCurveEstimatedTableEntries(trc)) });
+        cmsCloseProfile(p);
+    }
+    for (const ReversalCase& c : cases) {
+        cGammaTable ours;
+        ours.SetTable(c.table);
+        cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(c.table.size()), c.table.data());
+        ASSERT_TRUE(curve);
+        for (const int n : { 256, 4096 }) {
+            cmsToneCurve* reversed = cmsReverseToneCurveEx(cmsUInt32Number(n), curve);
+            ASSERT_TRUE(reversed);
+            const cmsUInt16Number* r = cmsGetToneCurveEstimatedTable(reversed);
+            const cGammaTable mine = ours.Reverse(n);
+            ASSERT_EQ(mine.Size(), size_t(n));
+            // 0 exactly as Little CMS takes it: the last entry of a run of
+            // zeros, 0 without one
+            EXPECT_NEAR(mine.Table()[0], r[0], 1) << c.name << ", " << n << " entries";
+            // every other entry to the search's resolution: twice the
+            // inputs of one 16-bit value on the segment that holds it (the
+            // segment Little CMS takes, the highest: below a top run the one
+            // that ends at the run's first entry) and a sixteenth of an
+            // 8-bit level (the search's last step beside a bend of the
+            // table, 10 values at a knee of a log curve)
+            const int D = int(c.table.size()) - 1;
+            size_t first = c.table.size() - 1; // the top run's first entry
+            while (first > 0 && c.table[first - 1] == c.table.back())
+                --first;
+            for (int i = 1; i < n; ++i) {
+                const double y = i * 65535.0 / (n - 1);
+                int j = D - 1;
+                while (j > 0 && !(c.table[size_t(j)] <= y && y <= c.table[size_t(j) + 1]))
+                    --j;
+                // the full value on a top run: the run's first entry, where
+                // Little CMS takes the end (as the exact inverse above)
+                const bool topOfRun = y >= c.table.back() && first < c.table.size() - 1;
+                if (topOfRun)
+                    j = int(first) - 1;
+                const double width = 65535.0 / D / std::max(1, c.table[size_t(j) + 1] - c.table[size_t(j)]);
+                const double want = topOfRun ? first * 65535.0 / D : double(r[i]);
+                EXPECT_NEAR(mine.Table()[size_t(i)], want, 2 * width + 16)
+                    << c.name << ", " << n << " entries, entry " << i;
+            }
+            cmsFreeToneCurve(reversed);
+        }
+        cmsFreeToneCurve(curve);
+    }
 }

@@ -223,8 +223,12 @@ INSTANTIATE_TEST_SUITE_P(Link, PrecalculatedLink,
     [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
 
 // An input whose white does not reach the device white (a tone curve that
-// tops out at 90 %) gives a grey ramp that ends far below 0xFFFF: no curves.
-TEST(PrecalculatedLinkCurves, RampShortOfWhiteGetsNone)
+// tops out at 90 %) gives a grey ramp that ends far below 0xFFFF. Its curves
+// keep the ramp and step to white at their last entry: the white fix puts
+// white at the grid's corner, where the input's white lands, and the values
+// just below white keep their place (without curves the grid's last cell
+// spread the step to white over the inputs from 248 to 254: 11 levels).
+TEST(PrecalculatedLinkCurves, RampShortOfWhiteStepsToWhiteAtItsLastEntry)
 {
     sCIExyY d65(0.3127f, 0.3290f, 1.f);
     sCIExyYTriple prim = { sCIExyY(0.64f, 0.33f, 1), sCIExyY(0.30f, 0.60f, 1), sCIExyY(0.15f, 0.06f, 1) };
@@ -242,11 +246,85 @@ TEST(PrecalculatedLinkCurves, RampShortOfWhiteGetsNone)
     cXForm dim(b.get(), RGB_16, s.get(), RGB_16, icRelativeColorimetric, ForceGrid);
     ASSERT_TRUE(whole.IsValid() && dim.IsValid());
     EXPECT_TRUE(whole.DeviceLink().Flags() & HasInputCurves);
-    EXPECT_FALSE(dim.DeviceLink().Flags() & HasInputCurves);
+    ASSERT_TRUE(dim.DeviceLink().Flags() & HasInputCurves);
     // Curves that are used span the whole range exactly.
     for (int t = 0; t < 3; ++t) {
         EXPECT_EQ(whole.DeviceLink().InputCurve(t).Table().front(), 0);
         EXPECT_EQ(whole.DeviceLink().InputCurve(t).Table().back(), 0xFFFF);
+        const std::vector<uint16_t>& c = dim.DeviceLink().InputCurve(t).Table();
+        ASSERT_EQ(c.size(), 4096u);
+        EXPECT_EQ(c.front(), 0);
+        EXPECT_EQ(c.back(), 0xFFFF);
+        // the entry before holds the ramp's own value, below white
+        EXPECT_LT(c[4094], 0xFF00) << t;
+    }
+
+    // Against Little CMS: its float pipeline (the exact value) and its own
+    // transform of the same depth, from the same two profiles (ours saved).
+    auto bytesOf = [](const cProfile& p) {
+        QBuffer buf;
+        buf.open(QIODevice::ReadWrite);
+        return p.Save(buf) ? buf.data() : QByteArray();
+    };
+    const QByteArray dimBytes = bytesOf(*b), srgbBytes = bytesOf(*s);
+    RefProfile rd(cmsOpenProfileFromMem(dimBytes.constData(), cmsUInt32Number(dimBytes.size())));
+    RefProfile rs(cmsOpenProfileFromMem(srgbBytes.constData(), cmsUInt32Number(srgbBytes.size())));
+    ASSERT_TRUE(rd && rs);
+    RefTransform exact(cmsCreateTransform(
+        rd.get(), TYPE_RGB_DBL, rs.get(), TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+    ASSERT_TRUE(exact);
+    for (const bool sixteen : { false, true }) {
+        const CMM_PF code = sixteen ? RGB_16 : RGB_8;
+        cXForm x(b.get(), code, s.get(), code, icRelativeColorimetric, ForceGrid);
+        ASSERT_TRUE(x.IsValid());
+        cInternalProcessing p(&x);
+        RefTransform same(cmsCreateTransform(rd.get(), sixteen ? TYPE_RGB_16 : TYPE_RGB_8, rs.get(),
+            sixteen ? TYPE_RGB_16 : TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0));
+        ASSERT_TRUE(same);
+        const double top = sixteen ? 65535.0 : 255.0;
+        double worst = 0, theirs = 0;
+        // every grey of the grid's last two cells and colours beside them,
+        // each channel below white alone and with the others
+        for (int v = 232; v < 255; ++v)
+            for (const int k : { 0, 1, 2, 3 }) {
+                const int px[3] = { k == 1 ? 255 : v, k == 2 ? 255 : v, k == 3 ? 255 : v };
+                uint8_t i8[3], o8[3], l8[3];
+                uint16_t i16[3], o16[3], l16[3];
+                double id[3], od[3];
+                for (int c = 0; c < 3; ++c) {
+                    i8[c] = uint8_t(px[c]);
+                    i16[c] = uint16_t(px[c] * 257);
+                    id[c] = px[c] / 255.0;
+                }
+                cmsDoTransform(exact.get(), id, od, 1);
+                if (sixteen) {
+                    p.Do(i16, o16, 1);
+                    cmsDoTransform(same.get(), i16, l16, 1);
+                } else {
+                    p.Do(i8, o8, 1);
+                    cmsDoTransform(same.get(), i8, l8, 1);
+                }
+                for (int c = 0; c < 3; ++c) {
+                    const double ref = std::min(1.0, std::max(0.0, od[c])) * top;
+                    worst = std::max(worst, std::fabs((sixteen ? o16[c] : o8[c]) - ref));
+                    theirs = std::max(theirs, std::fabs((sixteen ? l16[c] : l8[c]) - ref));
+                }
+            }
+        // one rounding of the output at 8 bits; at 16 bits a sixteenth of
+        // an 8-bit level
+        EXPECT_LE(worst, sixteen ? 16.0 : 0.75) << (sixteen ? "16" : "8") << " bits, Little CMS " << theirs;
+        EXPECT_LE(worst, theirs + (sixteen ? 16.0 : 0.5)) << (sixteen ? "16" : "8") << " bits";
+        // the device white stays exactly white
+        const uint8_t w8[3] = { 255, 255, 255 };
+        const uint16_t w16[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
+        uint8_t r8[3] = {};
+        uint16_t r16[3] = {};
+        if (sixteen)
+            p.Do(w16, r16, 1);
+        else
+            p.Do(w8, r8, 1);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(sixteen ? r16[c] : r8[c], sixteen ? 0xFFFF : 255) << c;
     }
 }
 

@@ -275,15 +275,6 @@ struct OpenClass {
 };
 // "flat runs" as the output: any output with a tone curve that has them.
 const OpenClass kOpen[] = {
-    { "*", "flat runs",
-        "an output curve with flat runs at its ends (the Cineon log profiles; the samples on a run have no inverse "
-        "and are left out). From an RGB curve-and-matrix input (the joined matrix-shaper, no grid) near black: the "
-        "reversed output curve takes black to 0, the start of the run of zeros (the reversal's rule), where Little "
-        "CMS's reversal takes the run's last entry (code 23 of 255), so inputs just above black come out up to 23 "
-        "levels low at 8 bits, 5444 at 16. From the version 4 RGB table near white: its white comes out below the "
-        "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
-        "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
-        "8 bits, where Little CMS is 1.3)" },
     { "ITULab.icc", "default 3",
         "a Lab input into the press profile through the transform's grid, trilinear between its 33 nodes (the "
         "precalculated grid is tetrahedral only from RGB and CMY), where Little CMS's own grid is tetrahedral: far "
