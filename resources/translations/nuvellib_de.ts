@@ -1381,6 +1381,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>der CCITT-RLEW-Streifen %2 endet innerhalb seiner Zeile %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>seine Version %1 ist neuer als die letzte ICC-Version (5.0), deren Tags es womöglich nicht enthält</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1381,6 +1381,10 @@ Please verify the correct file name was given.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>the CCITT RLEW strip %2 ends inside its row %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

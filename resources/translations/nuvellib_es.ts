@@ -1381,6 +1381,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>la tira CCITT RLEW %2 termina dentro de su fila %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>su versión %1 es posterior a la última versión del ICC (5.0), cuyas etiquetas puede no contener</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1381,6 +1381,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>la bande CCITT RLEW %2 se termine à l’intérieur de sa ligne %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>sa version %1 est postérieure à la dernière version de l’ICC (5.0), dont il ne contient peut-être pas les balises</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

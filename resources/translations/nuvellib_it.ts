@@ -1381,6 +1381,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>la striscia CCITT RLEW %2 termina all’interno della sua riga %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>la sua versione %1 è successiva all’ultima versione dell’ICC (5.0), di cui potrebbe non contenere i tag</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

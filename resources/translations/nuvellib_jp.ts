@@ -1381,6 +1381,10 @@ Please verify the correct file name was given.</source>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>CCITT RLEW ストリップ %2 が、その行 %1 の途中で終わっています</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>バージョン %1 は ICC の最新版 (5.0) より新しく、そのタグを含んでいない可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

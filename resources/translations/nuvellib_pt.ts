@@ -1381,6 +1381,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>a faixa CCITT RLEW %2 termina dentro da sua linha %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>sua versão %1 é posterior à última versão do ICC (5.0), cujas tags pode não conter</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

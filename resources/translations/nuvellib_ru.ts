@@ -1381,6 +1381,10 @@ Please verify the correct file name was given.</source>
         <source>the CCITT RLEW strip %2 ends inside its row %1</source>
         <translation>полоса CCITT RLEW %2 заканчивается внутри своей строки %1</translation>
     </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>его версия %1 новее последней версии ICC (5.0), теги которой он может не содержать</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>
