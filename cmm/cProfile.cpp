@@ -453,6 +453,14 @@ bool cProfile::Load(QDataStream& s, QString name)
     return true;
 }
 
+bool IsLaterThanLastIccRelease(unsigned version)
+{
+    const unsigned major = version >> 24;
+    // (the bytes after the minor and bug-fix byte are reserved)
+    const unsigned minorAndFix = (version >> 16) & 0xFFu;
+    return major > 5 || (major == 5 && minorAndFix != 0);
+}
+
 bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
 {
     whole = 0;
@@ -500,6 +508,14 @@ bool cProfile::Read(QDataStream& s, const QString& name, uint64_t& whole)
         if (s.status() == QDataStream::Ok)
             s.setStatus(QDataStream::ReadCorruptData);
         qCritical("Invalid '%s' profile header\n", local.constData());
+        return false;
+    }
+    if (IsLaterThanLastIccRelease(h.version)) {
+        qCritical("'%s' profile version 0x%08X is later than the last ICC release (5.0): refused\n",
+            local.constData(), unsigned(h.version));
+        refuse(sLoadFailure::LaterVersion);
+        m_failure.version = h.version;
+        s.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
     m_deviceClass = h.deviceClass;

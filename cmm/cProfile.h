@@ -44,12 +44,24 @@ struct sLoadFailure {
         TagPastEnd, // a tag's data runs past the profile's bytes
         TagData, // a tag's data cannot be read as its type (a count past its data, say)
         NoTags, // not a single tag
+        LaterVersion, // a version later than the last ICC release, 5.0 (`version`: the header's)
     };
     eKind kind = None;
     icTagSignature tag = 0; // TagPastEnd, TagData: the tag
     uint64_t have = 0; // CutShort: the bytes there are
     uint64_t declared = 0; // CutShort: the bytes the header counts
+    unsigned version = 0; // LaterVersion: the header's version field
 };
+
+// Whether a header's version field (major byte, then minor and bug-fix
+// nibbles) is later than ICC's last release, 5.0 (iccMAX): a major above 5,
+// or 5 with a minor or bug-fix version. The releases are 2.0 to 2.4, 4.0 to
+// 4.4 and 5.0; a profile of a later version may hold tags of types not yet
+// defined, so its bytes are refused, as Little CMS refuses them. Versions
+// below 5.0 that no release has (0, 1, 3, a minor past its major's last
+// release) are read, as Little CMS reads them: by the version 2 rules below
+// 4.0, by the version 4 rules from it.
+bool IsLaterThanLastIccRelease(unsigned version);
 
 class cProfile : public Nuvel::RefCounted<> {
 public:

@@ -119,6 +119,43 @@ TEST(ProfileLoadFailure, EachDamageGivesItsReason)
     }
 }
 
+// The header's version against ICC's releases (2.0 to 2.4, 4.0 to 4.4,
+// 5.0): later than 5.0 is refused with the version kept for the words;
+// up to it every value loads (as Little CMS takes them: the file-format
+// tests run transicc on each, ProfileDamageTest.cpp). Each bound at 5.0,
+// one below and one above in the minor and the bug-fix nibble and the
+// major byte.
+TEST(ProfileLoadFailure, VersionsLaterThanTheLastReleaseAreRefused)
+{
+    const QByteArray sound = profileBytes();
+    struct VersionRow {
+        uint32_t version;
+        bool refused;
+    };
+    const VersionRow rows[] = {
+        { 0x00000000u, false }, { 0x02100000u, false }, { 0x02400000u, false }, { 0x03100000u, false },
+        { 0x04400000u, false }, { 0x04F00000u, false }, { 0x04FFFFFFu, false }, { 0x05000000u, false },
+        { 0x0500FFFFu, false }, { 0x05010000u, true }, { 0x05100000u, true }, { 0x06000000u, true },
+        { 0x82100000u, true }, { 0xFF000000u, true },
+    };
+    for (const VersionRow& row : rows) {
+        SCOPED_TRACE(row.version);
+        QByteArray bytes = sound;
+        put32(bytes, 8, row.version);
+        cProfile profile;
+        const bool loaded = profile.Load(reinterpret_cast<const unsigned char*>(bytes.constData()),
+            static_cast<unsigned long>(bytes.size()));
+        EXPECT_EQ(loaded, !row.refused);
+        EXPECT_EQ(IsLaterThanLastIccRelease(row.version), row.refused);
+        if (row.refused) {
+            EXPECT_EQ(profile.LastLoadFailure().kind, sLoadFailure::LaterVersion);
+            EXPECT_EQ(profile.LastLoadFailure().version, row.version);
+        } else {
+            EXPECT_EQ(profile.FormatVersion(), row.version);
+        }
+    }
+}
+
 // A failed load followed by a sound one leaves no reason behind; a file
 // that cannot be opened has no data.
 TEST(ProfileLoadFailure, TheReasonIsTheLastLoads)

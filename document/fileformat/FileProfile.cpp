@@ -237,6 +237,14 @@ QString ProfileFailureText(const CMM::sLoadFailure& failure)
             .arg(signatureText(failure.tag));
     case F::NoTags:
         return QCoreApplication::translate("FileFormat", "it holds no tags");
+    case F::LaterVersion:
+        //: %1 is a profile version such as 6.3.0.
+        return QCoreApplication::translate(
+            "FileFormat", "its version %1 is later than the last ICC release (5.0), whose tags it may not hold")
+            .arg(QStringLiteral("%1.%2.%3")
+                     .arg(failure.version >> 24)
+                     .arg((failure.version >> 20) & 0xFu)
+                     .arg((failure.version >> 16) & 0xFu));
     case F::NoData:
     case F::None:
         break;

@@ -591,6 +591,13 @@ TEST_F(HostLossNotes, AnUnreadableProfileIsSaidWhenConvertedAndPainted) {
       {"magic", [](QByteArray& b) { b.replace(36, 4, "xxxx"); }, "it is not an ICC profile"},
       {"curve count", [](QByteArray& b) { put32(b, 540, 100); }, "its tag 'rTRC' is damaged"},
       {"cut in half", [](QByteArray& b) { b.truncate(290); }, "it is cut short: 290 of its 580 bytes are there"},
+      // a version later than ICC's last release, 5.0 (Little CMS refuses
+      // it too), and one that is none but below it
+      {"version 6.1.0", [](QByteArray& b) { put32(b, 8, 0x06100000u); },
+       "its version 6.1.0 is later than the last ICC release (5.0), whose tags it may not hold"},
+      {"version 2.1.0 with the major's high bit flipped", [](QByteArray& b) { put32(b, 8, 0x82100000u); },
+       "its version 130.1.0 is later than the last ICC release (5.0), whose tags it may not hold"},
+      {"version 3.1.0", [](QByteArray& b) { put32(b, 8, 0x03100000u); }, ""},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

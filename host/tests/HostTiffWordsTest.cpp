@@ -90,18 +90,38 @@ const QStringList kFaxPicture{"-size", "1728x300", "xc:white", "-fill", "black",
 
 struct FaxCoding {
   const char* name;
-  // tiffcp's -c value; empty: Pillow's libtiff encoder with `pillow`
+  // tiffcp's -c value; else Pillow's libtiff encoder with `pillow`; else the
+  // file `fixture` of host/tests/data
   const char* tiffcp;
   const char* pillow;
+  const char* fixture = nullptr;
 };
 
-// Every fax coding libtiff writes (RLEW's encoder of libtiff 4.5 writes rows
-// its own decoder reads as too long, so no outside file of it is sound).
+// Every fax coding libtiff writes, and CCITT RLE and RLEW made from
+// libtiff's Group 3 codes by data/make-fax-rle.py (libtiff 4.5's RLEW
+// encoder misplaces rows). The fixtures are kFaxPicture as drawn when they
+// were made; their reference is libtiff's reading of the RLE one, whose rows
+// hold the same codes.
 const FaxCoding kFaxCodings[] = {
     {"Group 3", "g3", nullptr},        {"Group 3 with fill", "g3:fill", nullptr},
     {"Group 3 2-D", "g3:2d", nullptr}, {"Group 3 2-D with fill", "g3:2d:fill", nullptr},
     {"Group 4", "g4", nullptr},        {"CCITT RLE", nullptr, "tiff_ccitt"},
+    {"CCITT RLE of make-fax-rle.py", nullptr, nullptr, "fax-rle.tif"},
+    {"CCITT RLEW of make-fax-rle.py", nullptr, nullptr, "fax-rlew.tif"},
 };
+
+const QString kHostData = QStringLiteral(CORVANTA_SOURCE_DIR "/host/tests/data/");
+
+// libtiff's reading of the TIFF `path` (tiffcp -c none, then ImageMagick
+// to PNG), grey.
+QImage libtiffReading(const QString& path, const QString& scratch) {
+  const QString plain = scratch + "/libtiff-plain.tif", png = scratch + "/libtiff-plain.png";
+  if (!tool(kTiffcp, {"-c", "none", path, plain}) || !tool(kMagick, {plain, png})) return QImage();
+  const QImage image = QImage(png).convertToFormat(QImage::Format_Grayscale8);
+  QFile::remove(plain);
+  QFile::remove(png);
+  return image;
+}
 
 enum class FaxDamage {
   None,           // as written
@@ -150,11 +170,17 @@ TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
   const QString plain = dir.filePath("plain.tif"), plainPng = dir.filePath("plain.png");
   ASSERT_TRUE(tool(kMagick, QStringList(kFaxPicture) << "-compress" << "none" << plain));
   ASSERT_TRUE(tool(kMagick, {plain, plainPng}));
-  const QImage want = QImage(plainPng).convertToFormat(QImage::Format_Grayscale8);
-  ASSERT_FALSE(want.isNull());
+  const QImage drawn = QImage(plainPng).convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(drawn.isNull());
+  const QImage fixtureWant = libtiffReading(kHostData + "fax-rle.tif", dir.path());
+  ASSERT_FALSE(fixtureWant.isNull());
   for (const FaxCoding& coding : kFaxCodings) {
     const QString written = dir.filePath("written.tif");
-    if (coding.tiffcp) {
+    const QImage& want = coding.fixture ? fixtureWant : drawn;
+    QFile::remove(written);
+    if (coding.fixture) {
+      ASSERT_TRUE(QFile::copy(kHostData + coding.fixture, written));
+    } else if (coding.tiffcp) {
       ASSERT_TRUE(tool(kTiffcp, {"-c", coding.tiffcp, "-r", "300", plain, written}));
     } else {
       ASSERT_TRUE(tool(kPython, {"-c", QStringLiteral("import sys; from PIL import Image; "
@@ -201,6 +227,80 @@ TEST(HostTiffWords, FaxPicturesWholeDamagedAndCut) {
         }
         QFile::remove(out);
       }
+    }
+  }
+}
+
+// The strips of a TIFF's first directory with every byte's bits reversed
+// and FillOrder 2 (a byte's lowest bit first).
+void reverseFillOrder(Tiff& t) {
+  const int offsets = t.entry(273), counts = t.entry(279), fill = t.entry(266);
+  ASSERT_GT(offsets, 0);
+  ASSERT_GT(counts, 0);
+  ASSERT_GT(fill, 0);
+  ASSERT_EQ(t.get(offsets + 2, 2), 4u) << "LONG strip offsets";
+  ASSERT_EQ(t.get(counts + 2, 2), 4u) << "LONG strip byte counts";
+  const int n = int(t.get(offsets + 4, 4));
+  auto value = [&](int entry, int i) {
+    return int(n == 1 ? t.get(entry + 8, 4) : t.get(int(t.get(entry + 8, 4)) + 4 * i, 4));
+  };
+  for (int i = 0; i < n; ++i) {
+    const int at = value(offsets, i), bytes = value(counts, i);
+    for (int b = at; b < at + bytes; ++b) {
+      unsigned v = static_cast<unsigned char>(t.bytes[b]), r = 0;
+      for (int k = 0; k < 8; ++k) r |= ((v >> k) & 1u) << (7 - k);
+      t.bytes[b] = char(r);
+    }
+  }
+  t.put(fill + 8, 2, 2);
+}
+
+// Whole CCITT RLE and RLEW files made outside (data/make-fax-rle.py from
+// libtiff's Group 3 codes): the fax page and every run length of both
+// colours up to 2700 in 8 strips, as stored and with FillOrder 2, converted
+// to libtiff's reading of the RLE file of the same codes (libtiff 4.5 reads
+// the RLE files to the pictures they were made from, and misreads the RLEW
+// ones: "Line length mismatch", "Bad code word").
+TEST(HostTiffWords, WholeRleAndRlewFilesReadAsLibtiffReadsTheirCodes) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct RlewFile {
+    const char* file;
+    const char* twin;  // the RLE file of the same codes
+  };
+  const RlewFile files[] = {{"fax-rle.tif", "fax-rle.tif"},
+                            {"fax-rlew.tif", "fax-rle.tif"},
+                            {"runs-rle.tif", "runs-rle.tif"},
+                            {"runs-rlew.tif", "runs-rle.tif"}};
+  for (const RlewFile& file : files) {
+    for (const bool lsbFirst : {false, true}) {
+      SCOPED_TRACE(std::string(file.file) + (lsbFirst ? ", FillOrder 2" : ""));
+      Tiff t(readAll(kHostData + file.file)), twin(readAll(kHostData + file.twin));
+      ASSERT_GT(t.bytes.size(), 0);
+      ASSERT_GT(twin.bytes.size(), 0);
+      if (lsbFirst) {
+        reverseFillOrder(t);
+        reverseFillOrder(twin);
+      }
+      const QString in = dir.filePath("in.tif"), twinFile = dir.filePath("twin.tif"), out = dir.filePath("out.png");
+      ASSERT_TRUE(writeAll(in, t.bytes));
+      ASSERT_TRUE(writeAll(twinFile, twin.bytes));
+      const QImage want = libtiffReading(twinFile, dir.path());
+      ASSERT_FALSE(want.isNull());
+      for (const QStringList& options : {QStringList(), QStringList{"--accept-partial"}}) {
+        QFile::remove(out);
+        const ToolRun r = convert(in, out, options);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        // (--accept-partial: only its word that a TIFF is read whole or not at all)
+        if (options.isEmpty()) EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("corrupt"))) << r.err.toStdString();
+        const QImage got = QImage(out).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
+      }
+      QFile::remove(out);
+      QFile::remove(in);
+      QFile::remove(twinFile);
     }
   }
 }

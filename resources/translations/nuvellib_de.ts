@@ -1369,6 +1369,22 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Ebene &quot;%1&quot;: ihre Mischbereiche belegen %2 Bytes, keine ganze Zahl von Bereichen: %3 Bytes davon wurden nicht gelesen.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>Zeile %1 des CCITT-RLEW-Streifens %2 enthält Bits, die kein Code einer Lauflänge sind</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>die Lauflängen der Zeile %1 des CCITT-RLEW-Streifens %2 reichen über ihre %3 Pixel hinaus</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>der CCITT-RLEW-Streifen %2 endet innerhalb seiner Zeile %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>seine Version %1 ist neuer als die letzte ICC-Version (5.0), deren Tags es womöglich nicht enthält</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1369,6 +1369,22 @@ Please verify the correct file name was given.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>the CCITT RLEW strip %2 ends inside its row %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

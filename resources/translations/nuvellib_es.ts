@@ -1369,6 +1369,22 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Capa &quot;%1&quot;: sus rangos de fusión ocupan %2 bytes, que no son un número entero de rangos: %3 bytes de ellos no se leyeron.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>la fila %1 de la tira CCITT RLEW %2 contiene bits que no son el código de ninguna racha</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>las rachas de la fila %1 de la tira CCITT RLEW %2 van más allá de sus %3 píxeles</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>la tira CCITT RLEW %2 termina dentro de su fila %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>su versión %1 es posterior a la última versión del ICC (5.0), cuyas etiquetas puede no contener</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

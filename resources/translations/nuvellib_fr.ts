@@ -1369,6 +1369,22 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Calque &quot;%1&quot; : ses plages de fusion occupent %2 octets, pas un nombre entier de plages : %3 octets n’en ont pas été lus.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>la ligne %1 de la bande CCITT RLEW %2 contient des bits qui ne sont le code d’aucune plage</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>les plages de la ligne %1 de la bande CCITT RLEW %2 dépassent ses %3 pixels</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>la bande CCITT RLEW %2 se termine à l’intérieur de sa ligne %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>sa version %1 est postérieure à la dernière version de l’ICC (5.0), dont il ne contient peut-être pas les balises</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1369,6 +1369,22 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Livello &quot;%1&quot;: i suoi intervalli di fusione occupano %2 byte, non un numero intero di intervalli: %3 byte non sono stati letti.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>la riga %1 della striscia CCITT RLEW %2 contiene bit che non sono il codice di alcuna sequenza</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>le sequenze della riga %1 della striscia CCITT RLEW %2 vanno oltre i suoi %3 pixel</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>la striscia CCITT RLEW %2 termina all’interno della sua riga %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>la sua versione %1 è successiva all’ultima versione dell’ICC (5.0), di cui potrebbe non contenere i tag</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

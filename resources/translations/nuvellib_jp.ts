@@ -1369,6 +1369,22 @@ Please verify the correct file name was given.</source>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>レイヤー &quot;%1&quot;: ブレンド範囲が %2 バイトで、範囲の整数個になっていません。そのうち %3 バイトは読み込まれませんでした。</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>CCITT RLEW ストリップ %2 の行 %1 に、どのランの符号でもないビットがあります</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>CCITT RLEW ストリップ %2 の行 %1 のランが、その %3 ピクセルを超えています</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>CCITT RLEW ストリップ %2 が、その行 %1 の途中で終わっています</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>バージョン %1 は ICC の最新版 (5.0) より新しく、そのタグを含んでいない可能性があります</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -1369,6 +1369,22 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Camada &quot;%1&quot;: os seus intervalos de mistura ocupam %2 bytes, que não são um número inteiro de intervalos: %3 bytes deles não foram lidos.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>a linha %1 da faixa CCITT RLEW %2 contém bits que não são o código de nenhuma sequência</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>as sequências da linha %1 da faixa CCITT RLEW %2 vão além dos seus %3 pixels</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>a faixa CCITT RLEW %2 termina dentro da sua linha %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>sua versão %1 é posterior à última versão do ICC (5.0), cujas tags pode não conter</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

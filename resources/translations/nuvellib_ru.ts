@@ -1369,6 +1369,22 @@ Please verify the correct file name was given.</source>
         <source>Layer &quot;%1&quot;: its blending ranges take %2 bytes, no whole number of ranges: %3 bytes of them were left unread.</source>
         <translation>Слой &quot;%1&quot;: его диапазоны наложения занимают %2 байт, что не является целым числом диапазонов: %3 байт из них не прочитаны.</translation>
     </message>
+    <message>
+        <source>row %1 of the CCITT RLEW strip %2 holds bits that are no run&apos;s code</source>
+        <translation>строка %1 полосы CCITT RLEW %2 содержит биты, не являющиеся кодом ни одной серии</translation>
+    </message>
+    <message>
+        <source>the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels</source>
+        <translation>серии строки %1 полосы CCITT RLEW %2 выходят за её %3 пикселей</translation>
+    </message>
+    <message>
+        <source>the CCITT RLEW strip %2 ends inside its row %1</source>
+        <translation>полоса CCITT RLEW %2 заканчивается внутри своей строки %1</translation>
+    </message>
+    <message>
+        <source>its version %1 is later than the last ICC release (5.0), whose tags it may not hold</source>
+        <translation>его версия %1 новее последней версии ICC (5.0), теги которой он может не содержать</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -81,3 +81,18 @@ python3 regif.py photo.gif gif-data-ends-early.gif 800
 convert "$src" -resize 100x95! -strip -monochrome photo.xbm
 n=$(stat -c %s photo.xbm); head -c $((n / 2)) photo.xbm >xbm-cut.xbm
 { head -n 50 photo.xbm; echo '};'; } >xbm-bits-short.xbm
+# CCITT RLE (Compression 2) and RLEW (32771) fax pictures, made from libtiff's
+# Group 3 one-dimensional codes (tiffcp -c g3:1d) by make-fax-rle.py, which
+# drops the rows' end-of-line codes and pads each row to a byte or a 16-bit
+# word (no RLE or RLEW encoder is used: libtiff 4.5's RLEW encoder and
+# decoder both misplace rows). fax-rle*.tif: a fax page of text and shapes in
+# one strip; runs-rle*.tif: every run length of both colours up to 2700 in
+# strips of 700 rows. libtiff reads the RLE files to their source's pixels.
+convert -size 1728x300 xc:white -fill black -draw "circle 800,150 900,200" -draw "rectangle 40,20 600,60" \
+  -draw "text 700,40 'fax page'" -monochrome -depth 1 -compress none fax-plain.tif
+tiffcp -c g3:1d -r 300 fax-plain.tif fax-g3.tif
+/usr/bin/python3 make-fax-rle.py fax-g3.tif fax-rle.tif fax-rlew.tif
+/usr/bin/python3 make-fax-rle.py --runs runs-plain.tif
+tiffcp -c g3:1d -r 700 runs-plain.tif runs-g3.tif
+/usr/bin/python3 make-fax-rle.py runs-g3.tif runs-rle.tif runs-rlew.tif
+rm fax-plain.tif fax-g3.tif runs-plain.tif runs-g3.tif

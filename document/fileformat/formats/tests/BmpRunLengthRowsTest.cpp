@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -271,6 +272,81 @@ INSTANTIATE_TEST_SUITE_P(
         // in the last row it ends the picture where the picture ends: no word
         BmpEndRow{"in_the_last_row", 6, 2, 8, "0601 0000 0302 0001", "222000 111111", -1}),
     [](const ::testing::TestParamInfo<BmpEndRow>& info) { return std::string(info.param.name); });
+
+// Run-length pictures ImageMagick wrote (8 bits: it codes each row to its
+// stored length, a multiple of 4) with the width made narrower: runs past
+// the new row's end are cut there, the codes after them up to the
+// end-of-line left out, as Pillow reads them, and as ImageMagick does where
+// the width lost 8 pixels or fewer (at widths of 1 to 4 its reading differs
+// from Pillow's and ours); said wherever the codes pass the new stored row,
+// silent where they fill only its padding.
+TEST(BmpRunLength, Rle8OfImageMagickMadeNarrowerReadsAsPillowAndImageMagick)
+{
+    const char* const python = "/usr/bin/python3"; // python3-pil
+    ASSERT_TRUE(toolsPresent({kConvert, python}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    struct Rle8Source {
+        const char* name;
+        QStringList drawing; // ImageMagick's arguments before the output
+    };
+    const QString photo = QStringLiteral(CORVANTA_SOURCE_DIR "/resources/examples/chelsea.png");
+    const Rle8Source sources[] = {
+        {"photo 37 wide", {photo, "-resize", "37x23!", "-colors", "200"}},
+        {"photo 38 wide", {photo, "-resize", "38x11!", "-colors", "120"}},
+        {"shapes 41 wide", {"-size", "41x9", "xc:white", "-fill", "black", "-draw", "line 0,0 40,8", "-fill", "red",
+                            "-draw", "rectangle 5,2 30,6", "-colors", "8"}},
+    };
+    for (const Rle8Source& source : sources) {
+        const QString made = dir->filePath("made.bmp");
+        bool ok = false;
+        runTool(QString::fromLatin1(kConvert),
+                QStringList(source.drawing) << "-type" << "Palette" << "-compress" << "RLE" << "BMP3:" + made, &ok);
+        ASSERT_TRUE(ok) << source.name;
+        QFile f(made);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        ASSERT_GT(bytes.size(), 54);
+        ASSERT_EQ(bytes[30], char(1)) << source.name << ": RLE8";
+        const int width = int(std::uint8_t(bytes[18])) | int(std::uint8_t(bytes[19])) << 8;
+        for (const int narrower : {width - 1, width - 2, width - 3, width - 4, width - 5, width - 8, 4, 3, 2, 1}) {
+            SCOPED_TRACE(std::string(source.name) + ", width " + std::to_string(narrower));
+            QByteArray edited = bytes;
+            edited[18] = char(narrower & 0xFF);
+            edited[19] = char(narrower >> 8);
+            const QString in = dir->filePath("narrower.bmp");
+            {
+                QFile out(in);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(out.write(edited), edited.size());
+            }
+            runTool(QString::fromLatin1(python),
+                    {"-c", "import sys; from PIL import Image; Image.open(sys.argv[1]).convert('RGB').save(sys.argv[2])",
+                     in, dir->filePath("pillow.png")},
+                    &ok);
+            ASSERT_TRUE(ok);
+            const QImage pillow = QImage(dir->filePath("pillow.png")).convertToFormat(QImage::Format_RGB32);
+            runTool(QString::fromLatin1(kConvert), {in, dir->filePath("magick.png")}, &ok);
+            ASSERT_TRUE(ok);
+            const QImage magick = QImage(dir->filePath("magick.png")).convertToFormat(QImage::Format_RGB32);
+            const HostConvert got = hostConvert(in, dir->filePath("ours.png"));
+            EXPECT_EQ(got.status, 0) << got.said.toStdString();
+            const QImage ours = got.written.convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(ours.size(), pillow.size());
+            EXPECT_TRUE(ours == pillow);
+            if (narrower >= width - 8) {
+                EXPECT_TRUE(ours == magick);
+            }
+            // (the stored row: the width rounded up to 4 bytes)
+            const bool past = (narrower + 3) / 4 < (width + 3) / 4;
+            EXPECT_EQ(got.said.contains(QLatin1String("run-length codes past the end of their row")), past)
+                << got.said.toStdString();
+            if (!past) {
+                EXPECT_TRUE(got.said.isEmpty()) << got.said.toStdString();
+            }
+        }
+    }
+}
 
 TEST(BmpRunLength, NewWordsAreInEveryCatalogue)
 {

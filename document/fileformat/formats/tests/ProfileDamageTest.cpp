@@ -3,7 +3,9 @@
 // and the load says so in one warning with the reason (LastWarnings, and
 // ShowWarning, the window's way of showing a load's warnings). The profile
 // is a real one of icc-profiles-free, damaged five ways that Little CMS
-// (transicc) refuses as well; the sound profile is used and says nothing.
+// (transicc) refuses as well, and given versions later than ICC's last
+// release (refused by both) and others up to it (read by both); the sound
+// profile is used and says nothing.
 
 #include "cmm/cProfile.h"
 #include "document/fileformat/FileFormatManager.h"
@@ -60,6 +62,22 @@ const Damage kDamages[] = {
     { "cut in half", [](QByteArray& b) { b.truncate(290); }, "it is cut short: 290 of its 580 bytes are there" },
     // bTRC (directory entry 10, its offset at 244) starts where the profile ends
     { "a tag at the end", [](QByteArray& b) { put32(b, 244, 580); }, "its tag 'bTRC' runs past its end" },
+    // The header's version (bytes 8 to 11: major, minor and bug-fix
+    // nibbles, two reserved bytes): later than ICC's last release, 5.0, is
+    // refused, as Little CMS refuses it; below it (releases or not) read.
+    { "version 6.1.0", [](QByteArray& b) { put32(b, 8, 0x06100000u); },
+        "its version 6.1.0 is later than the last ICC release (5.0), whose tags it may not hold" },
+    { "version 5.0.1, one above the last release", [](QByteArray& b) { put32(b, 8, 0x05010000u); },
+        "its version 5.0.1 is later than the last ICC release (5.0), whose tags it may not hold" },
+    { "version 5.1.0", [](QByteArray& b) { put32(b, 8, 0x05100000u); },
+        "its version 5.1.0 is later than the last ICC release (5.0), whose tags it may not hold" },
+    { "version 2.1.0 with the major's high bit flipped", [](QByteArray& b) { put32(b, 8, 0x82100000u); },
+        "its version 130.1.0 is later than the last ICC release (5.0), whose tags it may not hold" },
+    { "version 5.0.0, the last release", [](QByteArray& b) { put32(b, 8, 0x05000000u); }, "" },
+    { "version 5.0.0 with its reserved bytes set", [](QByteArray& b) { put32(b, 8, 0x0500FFFFu); }, "" },
+    { "version 4.15.0, no release below 5.0", [](QByteArray& b) { put32(b, 8, 0x04F00000u); }, "" },
+    { "version 3.1.0, no release below 5.0", [](QByteArray& b) { put32(b, 8, 0x03100000u); }, "" },
+    { "version 0", [](QByteArray& b) { put32(b, 8, 0u); }, "" },
 };
 
 // 2 x 2 RGB pictures, 8 bits, with `icc` embedded (the TIFF without
@@ -702,6 +720,7 @@ TEST(ProfileDamage, TheTextsAreInEveryCatalogue)
         QStringLiteral("its tag '%1' runs past its end"),
         QStringLiteral("its tag '%1' is damaged"),
         QStringLiteral("it holds no tags"),
+        QStringLiteral("its version %1 is later than the last ICC release (5.0), whose tags it may not hold"),
         QStringLiteral("it holds no data"),
         QStringLiteral("it is cut short: %1 of its %2 bytes are there"),
         QStringLiteral("its compressed data is damaged"),

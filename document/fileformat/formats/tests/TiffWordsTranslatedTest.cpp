@@ -24,3 +24,14 @@ TEST(TiffWordsTranslated, ValuesPastTheEndAndResolutionsRuledOut)
                        "read by its contents"),
     });
 }
+
+// The CCITT RLEW decoder's words for rows whose codes make no row
+// (tiff/TiffFaxRle.cpp; said through corvanta-host as corrupt data).
+TEST(TiffWordsTranslated, RlewRowFaults)
+{
+    expectInEveryCatalogue({
+        QStringLiteral("row %1 of the CCITT RLEW strip %2 holds bits that are no run's code"),
+        QStringLiteral("the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels"),
+        QStringLiteral("the CCITT RLEW strip %2 ends inside its row %1"),
+    });
+}

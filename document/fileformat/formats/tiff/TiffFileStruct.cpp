@@ -2,6 +2,7 @@
 // handlers, the directory queries and the row and tile reads.
 
 #include "document/fileformat/formats/tiff/TiffFileStruct.h"
+#include "document/fileformat/formats/tiff/TiffFaxRle.h"
 #include "document/fileformat/formats/tiff/TiffResolutions.h"
 
 #include "document/fileformat/FileProfile.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -839,9 +841,10 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     TIFFGetField(m_tif, TIFFTAG_PHOTOMETRIC, &photometric);
     TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
     const bool upsampled = photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG;
+    const bool rlew = OwnRlewDecoding();
     const tmsize_t line = TIFFScanlineSize(m_tif);
     const tmsize_t size = TIFFStripSize(m_tif);
-    if (!upsampled && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
+    if (!upsampled && !rlew && (size <= 0 || std::uint64_t(size) > kMaxStripBuffer)) {
         // The rule of whole strips (DecodedAsFarAsItWent) row by row: a row
         // whose codec failed with warnings and no error, in a strip lying
         // wholly inside the file, is kept as far as decoded, the rest of it
@@ -893,7 +896,9 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
         m_error.clear();
         const int warnedBefore = m_dataWarnings;
         tmsize_t got = -1;
-        {
+        if (rlew) {
+            got = DecodeRlewStrip(strip, row - row % rowsPerStrip, rowsPerStrip, std::size_t(line)) ? size : -1;
+        } else {
             const DataRead marked(m_readingData);
             got = TIFFReadEncodedStrip(m_tif, strip, m_strip.data(), size);
         }
@@ -910,6 +915,71 @@ void TiffFileStruct::ReadScanline(void* buffer, std::uint32_t row, std::uint16_t
     if (at + std::uint64_t(line) > m_strip.size())
         throw FileFormatError::readError();
     std::memcpy(buffer, m_strip.data() + at, std::size_t(line));
+}
+
+bool TiffFileStruct::OwnRlewDecoding() const
+{
+    std::uint16_t compression = COMPRESSION_NONE, bits = 1, samples = 1;
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    // (other samples: libtiff's codec refuses them in its words)
+    return compression == COMPRESSION_CCITTRLEW && bits == 1 && samples == 1 && !TIFFIsTiled(m_tif);
+}
+
+bool TiffFileStruct::DecodeRlewStrip(std::uint32_t strip, std::uint32_t firstRow, std::uint32_t rowsPerStrip,
+                                     std::size_t rowBytes)
+{
+    // A strip that runs past the end of the file is a file cut short, as
+    // for every other coding.
+    const std::uint64_t offset = TIFFGetStrileOffset(m_tif, strip);
+    const std::uint64_t bytes = TIFFGetStrileByteCount(m_tif, strip);
+    const std::uint64_t fileSize = std::uint64_t(std::max<qint64>(DeviceSize(), 0));
+    if (offset > fileSize || bytes > fileSize - offset)
+        throw FileFormatError::readError();
+    ReaderLimits::current().checkAllocation(bytes, "TIFF strip");
+    std::vector<unsigned char> coded(static_cast<std::size_t>(bytes));
+    if (bytes > 0) {
+        tmsize_t got = -1;
+        {
+            const DataRead marked(m_readingData);
+            got = TIFFReadRawStrip(m_tif, strip, coded.data(), tmsize_t(bytes));
+        }
+        if (got != tmsize_t(bytes))
+            return false;
+    }
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+    TIFFGetField(m_tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(m_tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(m_tif, TIFFTAG_FILLORDER, &fillOrder);
+    const std::uint32_t rows = height > firstRow ? std::min(rowsPerStrip, height - firstRow) : 0;
+    if (std::uint64_t(rows) * rowBytes > m_strip.size() || std::uint64_t(width) > rowBytes * 8)
+        throw FileFormatError::readError();
+    const FaxRleDecoded decoded = DecodeFaxRlew(coded.data(), coded.size(), width, rows, rowBytes,
+                                                fillOrder == FILLORDER_LSB2MSB, m_strip.data());
+    if (decoded.fault == FaxRleDecoded::Fault::None)
+        return true;
+    // kept as far as decoded, the rest 0, and said as corrupt data, as the
+    // other fax codecs' damaged rows are
+    if (m_dataWarnings++ == 0) {
+        const std::uint32_t at = firstRow + decoded.rows;
+        m_firstDataWarning
+            = (decoded.fault == FaxRleDecoded::Fault::NoCode
+                      ? QCoreApplication::translate(
+                          "FileFormat", "row %1 of the CCITT RLEW strip %2 holds bits that are no run's code")
+                      : decoded.fault == FaxRleDecoded::Fault::PastWidth
+                      ? QCoreApplication::translate(
+                          "FileFormat", "the runs of row %1 of the CCITT RLEW strip %2 go past its %3 pixels")
+                      : QCoreApplication::translate(
+                          "FileFormat", "the CCITT RLEW strip %2 ends inside its row %1"))
+                  .arg(at)
+                  .arg(strip)
+                  .arg(width);
+        m_firstWarningFromJpeg = false;
+        m_firstWarningOwn = true;
+    }
+    return true;
 }
 
 void TiffFileStruct::RequireStoredBytes(std::uint32_t index, std::uint64_t needed, bool tile) const

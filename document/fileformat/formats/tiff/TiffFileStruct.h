@@ -250,6 +250,16 @@ private:
     // compression and libtiff's words (a whole chunk its codec cannot
     // decode).
     [[noreturn]] void RefuseFailedRead(std::uint32_t index, bool tile) const;
+    // Whether the strips are CCITT RLEW of 1-bit samples, which this reader
+    // decodes itself (TiffFaxRle.h: libtiff's decoder misreads sound rows).
+    bool OwnRlewDecoding() const;
+    // Decodes the RLEW strip `strip` (its first row `firstRow`) into
+    // m_strip (zeroed, rows `rowBytes` apart): false when its bytes cannot
+    // be read (libtiff's error recorded); throws "Read error!" for a strip
+    // that runs past the end of the file. Rows whose codes fail are kept as
+    // far as decoded, the rest 0, and said as corrupt data.
+    bool DecodeRlewStrip(std::uint32_t strip, std::uint32_t firstRow, std::uint32_t rowsPerStrip,
+                         std::size_t rowBytes);
     // After libtiff failed to read the strip or tile `index`: whether its
     // codec stopped inside data that the file holds whole, having said why in
     // warnings of its own since `warnedBefore` and no error (the fax codecs

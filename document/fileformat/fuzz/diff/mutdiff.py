@@ -343,6 +343,15 @@ def locate_psd(data, pos):
     return 'merged image'
 
 
+def bmp_run_length(data):
+    """' (RLE8)' or ' (RLE4)' for a run-length picture (compression 1 or 2
+    of an info header of 40 bytes or more), else '': its width and height
+    edits are named so, since the two codings are read by different rules."""
+    if len(data) < 34 or get(data, 14, 4, False) < 40:
+        return ''
+    return {1: ' (RLE8)', 2: ' (RLE4)'}.get(get(data, 30, 4, False), '')
+
+
 def locate_bmp(data, pos):
     if pos < 14:
         return 'file header'
@@ -352,7 +361,7 @@ def locate_bmp(data, pos):
         fields = ((18, 'size'), (22, 'width'), (26, 'height'), (28, 'planes'), (30, 'bits'), (34, 'compression'),
                   (38, 'image size'), (46, 'resolution'), (50, 'colours used'), (54, 'important colours'))
         name = next((n for end, n in fields if pos < end), 'masks and colour space')
-        return 'info header %s' % name
+        return 'info header %s' % name + (bmp_run_length(data) if name in ('width', 'height') else '')
     if pos < offset:
         return 'palette or masks'
     return 'pixel data'
@@ -1017,7 +1026,10 @@ def bmp_mutate(data, rng):
                        (134, 4, 'reserved')]
     fields = [f for f in fields if f[0] + f[1] <= len(data)]
     at, size, name = rng.choice(fields)
-    return set_field(data, at, size, False, rng, name)
+    r = set_field(data, at, size, False, rng, name)
+    if r is not None and name in ('width', 'height'):
+        r = (r[0], r[1] + bmp_run_length(data))
+    return r
 
 
 # HDR -----------------------------------------------------------------------
