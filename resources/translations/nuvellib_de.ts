@@ -308,6 +308,14 @@
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses von %2 Bytes hinaus (das Kopffeld %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Der Eintrag %1 steht zweimal im Fuji-Verzeichnis, mit anderen Werten.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>sein Wert %1 ist die Farbe %2, keine von 0 bis 3 (Rot, Grün, Blau, Grün)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Das Tag %1 ist mit dem Feldtyp %2 (%3) gespeichert, den es nicht hat (es ist %4).</translation>
     </message>

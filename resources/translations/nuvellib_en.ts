@@ -308,6 +308,14 @@
         <translation>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>The record %1 is in the Fuji directory twice, with other values.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</translation>
     </message>

@@ -308,6 +308,14 @@
         <translation>El registro %1 sobrepasa el final de su directorio de %2 bytes (el campo de cabecera %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>El registro %1 está dos veces en el directorio Fuji, con otros valores.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>su valor %1 es el color %2, no uno de 0 a 3 (rojo, verde, azul, verde)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La etiqueta %1 está guardada con el tipo de campo %2 (%3), que no tiene (es %4).</translation>
     </message>

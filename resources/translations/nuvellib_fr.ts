@@ -308,6 +308,14 @@
         <translation>L’enregistrement %1 dépasse la fin de son répertoire de %2 octets (le champ d’en-tête %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>L’enregistrement %1 figure deux fois dans le répertoire Fuji, avec d’autres valeurs.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>sa valeur %1 est la couleur %2, aucune de 0 à 3 (rouge, vert, bleu, vert)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La balise %1 est enregistrée avec le type de champ %2 (%3), qu’elle n’a pas (elle est %4).</translation>
     </message>

@@ -308,6 +308,14 @@
         <translation>Il record %1 va oltre la fine della sua directory di %2 byte (il campo di intestazione %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Il record %1 compare due volte nella directory Fuji, con altri valori.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>il suo valore %1 è il colore %2, non uno da 0 a 3 (rosso, verde, blu, verde)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Il tag %1 è memorizzato con il tipo di campo %2 (%3), che non ha (è %4).</translation>
     </message>

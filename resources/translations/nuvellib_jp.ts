@@ -308,6 +308,14 @@
         <translation>レコード %1 が %2 バイトのディレクトリの終わりを越えています (ヘッダーのフィールド %3)。</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>レコード %1 が Fuji ディレクトリに異なる値で二度あります。</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>値 %1 は色 %2 で、0 から 3 (赤、緑、青、緑) のいずれでもありません</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>タグ %1 は、そのタグにはないフィールド型 %2 (%3) で保存されています (正しくは %4)。</translation>
     </message>

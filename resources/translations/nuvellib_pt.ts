@@ -308,6 +308,14 @@
         <translation>O registo %1 ultrapassa o fim do seu diretório de %2 bytes (o campo de cabeçalho %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>O registro %1 aparece duas vezes no diretório Fuji, com outros valores.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>seu valor %1 é a cor %2, nenhuma de 0 a 3 (vermelho, verde, azul, verde)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>A etiqueta %1 está guardada com o tipo de campo %2 (%3), que não tem (é %4).</translation>
     </message>

@@ -308,6 +308,14 @@
         <translation>Запись %1 выходит за конец своего каталога размером %2 байт (поле заголовка %3).</translation>
     </message>
     <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Запись %1 встречается в каталоге Fuji дважды, с другими значениями.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>его значение %1 — цвет %2, не один из 0–3 (красный, зелёный, синий, зелёный)</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Тег %1 сохранён с типом поля %2 (%3), которого у него нет (его тип %4).</translation>
     </message>
