@@ -316,6 +316,10 @@
         <translation>sein Wert %1 ist die Farbe %2, keine von 0 bis 3 (Rot, Grün, Blau, Grün)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>seine Farben enthalten nicht jede von Rot, Grün und Blau mindestens einmal</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Das Tag %1 ist mit dem Feldtyp %2 (%3) gespeichert, den es nicht hat (es ist %4).</translation>
     </message>

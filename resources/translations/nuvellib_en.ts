@@ -316,6 +316,10 @@
         <translation>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>its colours do not hold red, green and blue each at least once</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</translation>
     </message>

@@ -316,6 +316,10 @@
         <translation>su valor %1 es el color %2, no uno de 0 a 3 (rojo, verde, azul, verde)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>sus colores no contienen rojo, verde y azul al menos una vez cada uno</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La etiqueta %1 está guardada con el tipo de campo %2 (%3), que no tiene (es %4).</translation>
     </message>

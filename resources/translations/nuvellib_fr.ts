@@ -316,6 +316,10 @@
         <translation>sa valeur %1 est la couleur %2, aucune de 0 à 3 (rouge, vert, bleu, vert)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>ses couleurs ne contiennent pas chacune du rouge, du vert et du bleu au moins une fois</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>La balise %1 est enregistrée avec le type de champ %2 (%3), qu’elle n’a pas (elle est %4).</translation>
     </message>

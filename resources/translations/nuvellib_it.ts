@@ -316,6 +316,10 @@
         <translation>il suo valore %1 è il colore %2, non uno da 0 a 3 (rosso, verde, blu, verde)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>i suoi colori non contengono rosso, verde e blu almeno una volta ciascuno</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Il tag %1 è memorizzato con il tipo di campo %2 (%3), che non ha (è %4).</translation>
     </message>

@@ -316,6 +316,10 @@
         <translation>値 %1 は色 %2 で、0 から 3 (赤、緑、青、緑) のいずれでもありません</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>その色には赤、緑、青がそれぞれ少なくとも一度含まれていません</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>タグ %1 は、そのタグにはないフィールド型 %2 (%3) で保存されています (正しくは %4)。</translation>
     </message>

@@ -316,6 +316,10 @@
         <translation>seu valor %1 é a cor %2, nenhuma de 0 a 3 (vermelho, verde, azul, verde)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>suas cores não contêm vermelho, verde e azul ao menos uma vez cada</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>A etiqueta %1 está guardada com o tipo de campo %2 (%3), que não tem (é %4).</translation>
     </message>

@@ -316,6 +316,10 @@
         <translation>его значение %1 — цвет %2, не один из 0–3 (красный, зелёный, синий, зелёный)</translation>
     </message>
     <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>его цвета не содержат красный, зелёный и синий хотя бы по одному разу</translation>
+    </message>
+    <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>
         <translation>Тег %1 сохранён с типом поля %2 (%3), которого у него нет (его тип %4).</translation>
     </message>

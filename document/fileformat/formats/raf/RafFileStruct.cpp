@@ -428,6 +428,19 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
                                                                             "of 0 to 3 (red, green, blue, green)")
                                                     .arg(i + 1)
                                                     .arg(static_cast<unsigned char>(p[i]))));
+            // (Nor is a pattern without red, green or blue a sensor's: its
+            // picture would lack that colour; the renamed layout record of
+            // a diagonal file, four zeros, is all red.)
+            bool seen[3] = {false, false, false};
+            for (int i = 0; i < n; ++i)
+                seen[CfaRgb(static_cast<unsigned char>(p[i]))] = true;
+            if (n > 0 && !(seen[0] && seen[1] && seen[2]))
+                throw FileFormatError(
+                    ErrorKind::ReadError,
+                    CameraTags::RefusalText(D::CFAPattern.name,
+                                            QCoreApplication::translate("FileFormat",
+                                                                        "its colours do not hold red, green and "
+                                                                        "blue each at least once")));
             // Thirty-six colours are the six-by-six layout, also where
             // no FujiLayout record says so (dcraw and LibRaw take the
             // record of 36 colours for that layout by itself).

@@ -994,11 +994,27 @@ TEST(RafContainer, ARenamedLayoutRecordIsReadOrRefusedByName)
     EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its value 1 is the colour 8, "
                                       "not one of 0 to 3 (red, green, blue, green)).");
     // Each colour at its bound: 3 is read (green), 4 refused.
-    bayer.cfaRecord = QByteArray("\x03\x01\x01\x02", 4);
+    bayer.cfaRecord = QByteArray("\x00\x03\x01\x02", 4);
     p.reset(parseRaf(bayer));
     EXPECT_TRUE(p->ok) << p->error.toStdString();
     bayer.cfaRecord = QByteArray("\x01\x04\x01\x02", 4);
     p.reset(parseRaf(bayer));
     EXPECT_FALSE(p->ok);
     EXPECT_NE(p->error.indexOf(QLatin1String("its value 2 is the colour 4")), -1) << p->error.toStdString();
+    // A diagonal file's layout record (four zeros) renamed to 0x0131: all
+    // red. Each of the three colours missing once.
+    const struct {
+        const char* bytes;
+        bool read;
+    } patterns[] = {{"\0\0\0\0", false}, {"\1\1\2\2", false}, {"\0\1\1\3", false},
+                    {"\0\0\2\2", false}, {"\0\3\3\2", true},  {"\2\1\1\0", true}};
+    for (const auto& c : patterns) {
+        bayer.cfaRecord = QByteArray(c.bytes, 4);
+        p.reset(parseRaf(bayer));
+        SCOPED_TRACE(bayer.cfaRecord.toHex().toStdString());
+        EXPECT_EQ(p->ok, c.read) << p->error.toStdString();
+        if (!c.read)
+            EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its colours do not "
+                                              "hold red, green and blue each at least once).");
+    }
 }
