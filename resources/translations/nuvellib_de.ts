@@ -264,6 +264,10 @@
         <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in den Datensatz %4 (0x%5) von %6 Bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>Die Eintragstabelle des Wurzel-Heaps bietet Platz für %1 Einträge, und ihre Anzahl nennt %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>seine %1 Bytes sind keine ganze Zahl von Werten zu %2 Bytes</translation>
     </message>

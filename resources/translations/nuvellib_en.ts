@@ -264,6 +264,10 @@
         <translation>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>The root heap&apos;s record table has room for %1 records, and its count gives %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>its %1 bytes are no whole number of values of %2 bytes</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro del registro %4 (0x%5) de %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La tabla de registros del montón raíz tiene espacio para %1 registros, y su recuento indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>sus %1 bytes no son un número entero de valores de %2 bytes</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans l’enregistrement %4 (0x%5) de %6 octets.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La table des enregistrements du tas racine a de la place pour %1 enregistrements, et son nombre indique %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>ses %1 octets ne sont pas un nombre entier de valeurs de %2 octets</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro il record %4 (0x%5) di %6 byte.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La tabella dei record dello heap radice ha spazio per %1 record, e il suo conteggio indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>i suoi %1 byte non sono un numero intero di valori di %2 byte</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>レコード %1 (0x%2) はセンサーデータを %6 バイトのレコード %4 (0x%5) の %3 バイト目に置いています。</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>ルートヒープのレコード表には %1 件分の領域があり、その件数は %2 を示しています。</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>その %1 バイトは %2 バイトの値の整数個になっていません</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro do registo %4 (0x%5) de %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>A tabela de registros do heap raiz tem espaço para %1 registros, e sua contagem indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>os seus %1 bytes não são um número inteiro de valores de %2 bytes</translation>
     </message>

@@ -264,6 +264,10 @@
         <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи %4 (0x%5) размером %6 байт.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>Таблица записей корневой кучи вмещает %1 записей, а её счётчик указывает %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>её %1 байт не составляют целого числа значений по %2 байта</translation>
     </message>
