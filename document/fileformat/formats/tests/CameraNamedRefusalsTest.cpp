@@ -459,6 +459,8 @@ TEST(CameraNamedRefusals, ACrwRecordCountOtherThanItsTableIsNamed)
             }
         }
     }
+    FormatTests::expectInEveryCatalogue(
+        {QStringLiteral("The root heap's record table has room for %1 records, and its count gives %2.")});
 }
 
 // CR2: a bit flipped in the lossless JPEG stream (bytes 16 to 1951 of the

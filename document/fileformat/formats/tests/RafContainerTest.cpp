@@ -1017,4 +1017,8 @@ TEST(RafContainer, ARenamedLayoutRecordIsReadOrRefusedByName)
             EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its colours do not "
                                               "hold red, green and blue each at least once).");
     }
+    FormatTests::expectInEveryCatalogue(
+        {QStringLiteral("The record %1 is in the Fuji directory twice, with other values."),
+         QStringLiteral("its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)"),
+         QStringLiteral("its colours do not hold red, green and blue each at least once")});
 }
