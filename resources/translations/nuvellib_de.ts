@@ -264,6 +264,10 @@
         <translation>Der Datensatz %1 (0x%2) legt die Sensordaten %3 Bytes tief in den Datensatz %4 (0x%5) von %6 Bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>Die Eintragstabelle des Wurzel-Heaps bietet Platz für %1 Einträge, und ihre Anzahl nennt %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>seine %1 Bytes sind keine ganze Zahl von Werten zu %2 Bytes</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Der Eintrag %1 reicht über das Ende seines Verzeichnisses von %2 Bytes hinaus (das Kopffeld %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Der Eintrag %1 steht zweimal im Fuji-Verzeichnis, mit anderen Werten.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>sein Wert %1 ist die Farbe %2, keine von 0 bis 3 (Rot, Grün, Blau, Grün)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>seine Farben enthalten nicht jede von Rot, Grün und Blau mindestens einmal</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

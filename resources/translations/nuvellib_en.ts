@@ -264,6 +264,10 @@
         <translation>The record %1 (0x%2) puts the sensor data %3 bytes into the record %4 (0x%5) of %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>The root heap&apos;s record table has room for %1 records, and its count gives %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>its %1 bytes are no whole number of values of %2 bytes</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>The record %1 is in the Fuji directory twice, with other values.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>its colours do not hold red, green and blue each at least once</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

@@ -264,6 +264,10 @@
         <translation>El registro %1 (0x%2) sitúa los datos del sensor a %3 bytes dentro del registro %4 (0x%5) de %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La tabla de registros del montón raíz tiene espacio para %1 registros, y su recuento indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>sus %1 bytes no son un número entero de valores de %2 bytes</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>El registro %1 sobrepasa el final de su directorio de %2 bytes (el campo de cabecera %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>El registro %1 está dos veces en el directorio Fuji, con otros valores.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>su valor %1 es el color %2, no uno de 0 a 3 (rojo, verde, azul, verde)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>sus colores no contienen rojo, verde y azul al menos una vez cada uno</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

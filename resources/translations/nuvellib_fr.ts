@@ -264,6 +264,10 @@
         <translation>L’enregistrement %1 (0x%2) place les données du capteur à %3 octets dans l’enregistrement %4 (0x%5) de %6 octets.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La table des enregistrements du tas racine a de la place pour %1 enregistrements, et son nombre indique %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>ses %1 octets ne sont pas un nombre entier de valeurs de %2 octets</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>L’enregistrement %1 dépasse la fin de son répertoire de %2 octets (le champ d’en-tête %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>L’enregistrement %1 figure deux fois dans le répertoire Fuji, avec d’autres valeurs.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>sa valeur %1 est la couleur %2, aucune de 0 à 3 (rouge, vert, bleu, vert)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>ses couleurs ne contiennent pas chacune du rouge, du vert et du bleu au moins une fois</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

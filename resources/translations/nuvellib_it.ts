@@ -264,6 +264,10 @@
         <translation>Il record %1 (0x%2) pone i dati del sensore a %3 byte dentro il record %4 (0x%5) di %6 byte.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>La tabella dei record dello heap radice ha spazio per %1 record, e il suo conteggio indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>i suoi %1 byte non sono un numero intero di valori di %2 byte</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Il record %1 va oltre la fine della sua directory di %2 byte (il campo di intestazione %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Il record %1 compare due volte nella directory Fuji, con altri valori.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>il suo valore %1 è il colore %2, non uno da 0 a 3 (rosso, verde, blu, verde)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>i suoi colori non contengono rosso, verde e blu almeno una volta ciascuno</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

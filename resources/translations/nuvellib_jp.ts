@@ -264,6 +264,10 @@
         <translation>レコード %1 (0x%2) はセンサーデータを %6 バイトのレコード %4 (0x%5) の %3 バイト目に置いています。</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>ルートヒープのレコード表には %1 件分の領域があり、その件数は %2 を示しています。</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>その %1 バイトは %2 バイトの値の整数個になっていません</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>レコード %1 が %2 バイトのディレクトリの終わりを越えています (ヘッダーのフィールド %3)。</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>レコード %1 が Fuji ディレクトリに異なる値で二度あります。</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>値 %1 は色 %2 で、0 から 3 (赤、緑、青、緑) のいずれでもありません</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>その色には赤、緑、青がそれぞれ少なくとも一度含まれていません</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

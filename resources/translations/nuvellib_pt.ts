@@ -264,6 +264,10 @@
         <translation>O registo %1 (0x%2) coloca os dados do sensor a %3 bytes dentro do registo %4 (0x%5) de %6 bytes.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>A tabela de registros do heap raiz tem espaço para %1 registros, e sua contagem indica %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>os seus %1 bytes não são um número inteiro de valores de %2 bytes</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>O registo %1 ultrapassa o fim do seu diretório de %2 bytes (o campo de cabeçalho %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>O registro %1 aparece duas vezes no diretório Fuji, com outros valores.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>seu valor %1 é a cor %2, nenhuma de 0 a 3 (vermelho, verde, azul, verde)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>suas cores não contêm vermelho, verde e azul ao menos uma vez cada</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

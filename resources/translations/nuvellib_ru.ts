@@ -264,6 +264,10 @@
         <translation>Запись %1 (0x%2) помещает данные сенсора на %3 байт внутрь записи %4 (0x%5) размером %6 байт.</translation>
     </message>
     <message>
+        <source>The root heap&apos;s record table has room for %1 records, and its count gives %2.</source>
+        <translation>Таблица записей корневой кучи вмещает %1 записей, а её счётчик указывает %2.</translation>
+    </message>
+    <message>
         <source>its %1 bytes are no whole number of values of %2 bytes</source>
         <translation>её %1 байт не составляют целого числа значений по %2 байта</translation>
     </message>
@@ -306,6 +310,18 @@
     <message>
         <source>The record %1 runs past the end of its directory of %2 bytes (the header field %3).</source>
         <translation>Запись %1 выходит за конец своего каталога размером %2 байт (поле заголовка %3).</translation>
+    </message>
+    <message>
+        <source>The record %1 is in the Fuji directory twice, with other values.</source>
+        <translation>Запись %1 встречается в каталоге Fuji дважды, с другими значениями.</translation>
+    </message>
+    <message>
+        <source>its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)</source>
+        <translation>его значение %1 — цвет %2, не один из 0–3 (красный, зелёный, синий, зелёный)</translation>
+    </message>
+    <message>
+        <source>its colours do not hold red, green and blue each at least once</source>
+        <translation>его цвета не содержат красный, зелёный и синий хотя бы по одному разу</translation>
     </message>
     <message>
         <source>The tag %1 is stored with the field type %2 (%3), which it does not have (it is %4).</source>

@@ -270,6 +270,33 @@ bool CrwFileStruct::ReadMetaData(PContainerNode root)
                 if (table + 2 > size - heap - 4 || !Seek(heap + table))
                     throw HeapRefusal{FileFormatError::readError()};
                 const std::uint64_t count = ReadWord();
+                // A table that ends at its pointer with room for other than
+                // its count, whose records there all lie before it and hold
+                // the sensor data and the image properties: a whole file
+                // whose count is damaged, said so (a cut file's last bytes,
+                // taken for a pointer, do not give such a table: its records
+                // run into the part cut).
+                const std::uint64_t room = size - heap - 4 - table - 2;
+                if (room % 10 == 0 && room / 10 != count) {
+                    bool raw = false, props = false, inside = true;
+                    for (std::uint64_t i = 0; i < room / 10 && inside && Seek(heap + table + 2 + 10 * i); ++i) {
+                        const unsigned tag = ReadWord();
+                        const std::uint64_t length = ReadLong(), at = ReadLong();
+                        const unsigned id = tag & 0x3FFF;
+                        // (Records of values in their entry, 0x4000, have
+                        // no place in the heap.)
+                        inside = (tag & 0xC000) == 0x4000 || at + length <= table;
+                        raw = raw || id == CrwTags::Root::RawData.number;
+                        props = props || id == CrwTags::Root::ImageProps.number;
+                    }
+                    if (raw && props && inside)
+                        throw HeapRefusal{recordDamaged(
+                            QCoreApplication::translate("FileFormat", "The root heap's record table has room for "
+                                                                      "%1 records, and its count gives %2.")
+                                .arg(room / 10)
+                                .arg(count))};
+                    Seek(heap + table + 2);
+                }
                 if (table + 2 + 10 * count > size - heap - 4)
                     throw HeapRefusal{FileFormatError::readError()};
                 // A camera's table ends where its pointer begins; one that

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -413,6 +416,36 @@ bool RafFileStruct::ReadMetaData(PContainerNode root)
         if (td.has(D::CFAPattern)) {
             const QByteArray p = td.bytes(D::CFAPattern);
             const int n = p.size();
+            // (A colour beyond 3, the second green, is no site's: a
+            // FujiLayout record renamed into this one makes such.)
+            for (int i = 0; i < n; ++i)
+                if (static_cast<unsigned char>(p[i]) > 3)
+                    throw FileFormatError(
+                        ErrorKind::ReadError,
+                        CameraTags::RefusalText(D::CFAPattern.name,
+                                                QCoreApplication::translate("FileFormat",
+                                                                            "its value %1 is the colour %2, not one "
+                                                                            "of 0 to 3 (red, green, blue, green)")
+                                                    .arg(i + 1)
+                                                    .arg(static_cast<unsigned char>(p[i]))));
+            // (Nor is a pattern without red, green or blue a sensor's: its
+            // picture would lack that colour; the renamed layout record of
+            // a diagonal file, four zeros, is all red.)
+            bool seen[3] = {false, false, false};
+            for (int i = 0; i < n; ++i)
+                seen[CfaRgb(static_cast<unsigned char>(p[i]))] = true;
+            if (n > 0 && !(seen[0] && seen[1] && seen[2]))
+                throw FileFormatError(
+                    ErrorKind::ReadError,
+                    CameraTags::RefusalText(D::CFAPattern.name,
+                                            QCoreApplication::translate("FileFormat",
+                                                                        "its colours do not hold red, green and "
+                                                                        "blue each at least once")));
+            // Thirty-six colours are the six-by-six layout, also where
+            // no FujiLayout record says so (dcraw and LibRaw take the
+            // record of 36 colours for that layout by itself).
+            if (n == 36 && !td.has(D::FujiLayout))
+                Pattern6x6 = true;
             const int size = std::max(16, n);
             CFAPattern = QByteArray(size, '\0');
             for (int block = 0; block < size / n; ++block)
@@ -700,6 +733,7 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
     if (n >= 1 && n <= 255) {
         PContainerNode tmp = root.TakeContainer("TMP");
         PContainerNode note = tmp.TakeContainer("MakerNote");
+        std::vector<std::pair<unsigned, QByteArray>> takenRecords;
         for (unsigned i = 0; i < n; ++i) {
             // Each record is a tag, a size and that many bytes: a record
             // that does not fit in the file is named (its values past the
@@ -726,6 +760,27 @@ void RafFileStruct::ReadMakerNote(PContainerNode root, unsigned int offset, unsi
                                       .arg(QString::fromLatin1(node.GetName()))
                                       .arg(DirectoryLength)
                                       .arg(QLatin1String(RafTags::Header::DirectoryLength.name)));
+            // A record the reader takes, given a second time with other
+            // bytes, says two things of one value (a renamed record can
+            // make one): which is the file's is not known.
+            const unsigned id = node.GetAttribute("Id").toUInt();
+            const bool taken = std::any_of(std::begin(RafTags::Directory::kAll), std::end(RafTags::Directory::kAll),
+                                           [id](const CameraTags::Declaration* d) { return d->number == id; });
+            if (taken) {
+                const unsigned long long after = Position();
+                Seek(start + 4);
+                const QByteArray bytes = Read(node.GetAttribute("Length").toUInt());
+                Seek(after);
+                const auto seen = std::find_if(takenRecords.begin(), takenRecords.end(),
+                                               [id](const std::pair<unsigned, QByteArray>& r) { return r.first == id; });
+                if (seen != takenRecords.end() && seen->second != bytes)
+                    throw damagedWith(QCoreApplication::translate("FileFormat",
+                                                                  "The record %1 is in the Fuji directory twice, "
+                                                                  "with other values.")
+                                          .arg(QString::fromLatin1(node.GetName())));
+                if (seen == takenRecords.end())
+                    takenRecords.push_back({id, bytes});
+            }
             note.AddNode(node);
         }
     }

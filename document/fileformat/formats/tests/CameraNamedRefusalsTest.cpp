@@ -397,6 +397,72 @@ TEST(CameraNamedRefusals, ACrwCutInItsLastBytesEndsEarly)
     }
 }
 
+// CRW: the root heap's record count edited in a whole camera file (its
+// table still ends at its pointer): every count but the table's own is
+// refused naming the room and the count (it was said as a file that ends
+// early; dcraw: "Cannot decode file" or "Unexpected end of file"). The
+// files as made convert, and cut ones still end early (above).
+TEST(CameraNamedRefusals, ACrwRecordCountOtherThanItsTableIsNamed)
+{
+    using Nuvel::DataStorage::PixelPlane;
+    const QString files[] = {QStringLiteral(CORVANTA_TEST_DATA "/crw/Canon_PowerShot_G2_CRW_0305.CRW"),
+                             QStringLiteral(CORVANTA_TEST_DATA "/../../../raw/tests/data/Canon_PowerShot_S40_CRW_0113.CRW")};
+    auto load = [](QByteArray data) {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        Nuvel::Document::FileFormat::FileFormatCRW format;
+        PixelPlane plane;
+        PixelPlane::ProfilePtr profile;
+        Nuvel::Document::shared_ptr<Nuvel::Document::MetaData> metadata(new Nuvel::Document::MetaData);
+        return format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr) ? QString() : format.ErrorText();
+    };
+    auto le32 = [](const QByteArray& b, int at) {
+        return unsigned(std::uint8_t(b[at])) | unsigned(std::uint8_t(b[at + 1])) << 8 |
+               unsigned(std::uint8_t(b[at + 2])) << 16 | unsigned(std::uint8_t(b[at + 3])) << 24;
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        ASSERT_EQ(load(whole), QString());
+        const int table = int(le32(whole, 2) + le32(whole, whole.size() - 4));
+        const unsigned count = unsigned(std::uint8_t(whole[table])) | unsigned(std::uint8_t(whole[table + 1])) << 8;
+        ASSERT_EQ(table + 2 + 10 * int(count) + 4, whole.size());
+        for (const unsigned edited : {0u, 1u, count - 1, count + 1, 65535u}) {
+            SCOPED_TRACE(edited);
+            QByteArray copy = whole;
+            copy[table] = char(edited & 0xFF);
+            copy[table + 1] = char(edited >> 8);
+            const QString said = QStringLiteral("Damaged file! The root heap's record table has room for %1 records, "
+                                                "and its count gives %2.")
+                                     .arg(count)
+                                     .arg(edited);
+            EXPECT_EQ(load(copy).toStdString(), said.toStdString());
+            if (edited == count + 1 || edited == 1) {
+                const QString in = dir.filePath(QStringLiteral("count-%1.crw").arg(edited));
+                QFile out(in);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(copy);
+                out.close();
+                const HostConvert c = hostConvert(in, dir.filePath("out.png"));
+                EXPECT_EQ(c.status, 3);
+                EXPECT_EQ(c.said.toStdString(),
+                          QStringLiteral("corvanta-host: %1 is damaged: The root heap's record table has room for %2 "
+                                         "records, and its count gives %3.\n")
+                              .arg(in)
+                              .arg(count)
+                              .arg(edited)
+                              .toStdString());
+            }
+        }
+    }
+    FormatTests::expectInEveryCatalogue(
+        {QStringLiteral("The root heap's record table has room for %1 records, and its count gives %2.")});
+}
+
 // CR2: a bit flipped in the lossless JPEG stream (bytes 16 to 1951 of the
 // sound file) that makes its decoder run out before the last row, with the
 // strip whole in the file: corrupt data, named with the strip's size (it

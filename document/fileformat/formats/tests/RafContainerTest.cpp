@@ -942,3 +942,83 @@ TEST(RafContainer, BlackLevelsOnePerColour)
         EXPECT_EQ(CameraRawTests::SiteBlacksRggb(*p->raf), c.sites) << c.file.size();
     }
 }
+
+// A FujiLayout record renamed (0x0130 to another number): a file without
+// the record. Its 36-colour pattern still makes the six-by-six layout, as
+// dcraw and LibRaw take it; renamed into a second CFAPattern of other
+// bytes, or into a pattern of colours beyond 3, it is refused by name.
+TEST(RafContainer, ARenamedLayoutRecordIsReadOrRefusedByName)
+{
+    RafOptions six;
+    six.layout = Layout::SixBySix;
+    six.model = "X-Pro1";
+    six.rawWidth = 72;
+    six.rawHeight = 52;
+    six.imageHeight = 48;
+    six.imageWidth = 64;
+    QByteArray record(36, '\0');
+    for (int i = 0; i < 36; ++i)
+        record[i] = char(i % 3);
+    six.cfa36 = record;
+    std::unique_ptr<RafParsed> whole(parseRaf(six));
+    ASSERT_TRUE(whole->ok) << whole->error.toStdString();
+    RafOptions without = six;
+    without.layoutRecord = false;
+    std::unique_ptr<RafParsed> p(parseRaf(without));
+    ASSERT_TRUE(p->ok) << p->error.toStdString();
+    EXPECT_TRUE(p->raf->Pattern6x6);
+    EXPECT_EQ(p->raf->CFAPattern, whole->raf->CFAPattern);
+    EXPECT_EQ(p->raf->MosaicType, whole->raf->MosaicType);
+
+    // The same record twice changes nothing; with other bytes it is refused.
+    RafOptions twice = six;
+    twice.extraRecords = {{0x131, record}};
+    p.reset(parseRaf(twice));
+    ASSERT_TRUE(p->ok) << p->error.toStdString();
+    EXPECT_EQ(p->raf->CFAPattern, whole->raf->CFAPattern);
+    twice.extraRecords = {{0x131, QByteArray("\x0C\x08\0\0", 4)}};
+    p.reset(parseRaf(twice));
+    EXPECT_FALSE(p->ok);
+    EXPECT_EQ(p->error.toStdString(), "Damaged file! The record CFAPattern is in the Fuji directory twice, with other values.");
+    RafOptions layoutTwice;
+    layoutTwice.extraRecords = {{0x130, QByteArray("\0\0\0\0", 4)}};
+    p.reset(parseRaf(layoutTwice));
+    EXPECT_FALSE(p->ok);
+    EXPECT_EQ(p->error.toStdString(), "Damaged file! The record FujiLayout is in the Fuji directory twice, with other values.");
+
+    // A Bayer file's layout record renamed to 0x0131: colours 8 and 0.
+    RafOptions bayer;
+    bayer.cfaRecord = QByteArray("\x08\x08\0\0", 4);
+    p.reset(parseRaf(bayer));
+    EXPECT_FALSE(p->ok);
+    EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its value 1 is the colour 8, "
+                                      "not one of 0 to 3 (red, green, blue, green)).");
+    // Each colour at its bound: 3 is read (green), 4 refused.
+    bayer.cfaRecord = QByteArray("\x00\x03\x01\x02", 4);
+    p.reset(parseRaf(bayer));
+    EXPECT_TRUE(p->ok) << p->error.toStdString();
+    bayer.cfaRecord = QByteArray("\x01\x04\x01\x02", 4);
+    p.reset(parseRaf(bayer));
+    EXPECT_FALSE(p->ok);
+    EXPECT_NE(p->error.indexOf(QLatin1String("its value 2 is the colour 4")), -1) << p->error.toStdString();
+    // A diagonal file's layout record (four zeros) renamed to 0x0131: all
+    // red. Each of the three colours missing once.
+    const struct {
+        const char* bytes;
+        bool read;
+    } patterns[] = {{"\0\0\0\0", false}, {"\1\1\2\2", false}, {"\0\1\1\3", false},
+                    {"\0\0\2\2", false}, {"\0\3\3\2", true},  {"\2\1\1\0", true}};
+    for (const auto& c : patterns) {
+        bayer.cfaRecord = QByteArray(c.bytes, 4);
+        p.reset(parseRaf(bayer));
+        SCOPED_TRACE(bayer.cfaRecord.toHex().toStdString());
+        EXPECT_EQ(p->ok, c.read) << p->error.toStdString();
+        if (!c.read)
+            EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its colours do not "
+                                              "hold red, green and blue each at least once).");
+    }
+    FormatTests::expectInEveryCatalogue(
+        {QStringLiteral("The record %1 is in the Fuji directory twice, with other values."),
+         QStringLiteral("its value %1 is the colour %2, not one of 0 to 3 (red, green, blue, green)"),
+         QStringLiteral("its colours do not hold red, green and blue each at least once")});
+}

@@ -841,3 +841,81 @@ TEST(Rw2Reader, TheWordsDepthIsTheBaselineOneWhereTheFileGivesIt)
 }
 
 } // namespace Rw2ReaderTests
+
+namespace Rw2ReaderTests {
+
+// Two values dcraw reads otherwise, which give the sound file's picture:
+// a SensorHeight (3) above the rows the data hold (rows below the picture,
+// which the reader decodes only to count: dcraw, reading the whole raw,
+// runs out) and a RawDataOffset (280) other than the StripOffsets (273)
+// beside it (the reader takes the data from StripOffsets; dcraw takes the
+// later entry, 280, and decodes other bytes). Through the program, on the
+// fuzz seeds of the Panasonic blocks (SensorHeight 64, RawDataOffset 432)
+// and the 16-bit words (SensorHeight 24); each height one above, the
+// largest and at the file's end, each offset one above, one below and the
+// largest. One below the stored height is a picture one row shorter, as
+// dcraw's.
+TEST(Rw2Reader, ATallerSensorOrAnotherRawDataOffsetGivesTheSoundPicture)
+{
+    ASSERT_TRUE(toolsPresent({kDcraw}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString corpus = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/rw2/fuzz/corpus/");
+    // The value of IFD0's entry `tag` (a SHORT or LONG in its entry) set to `value`.
+    auto edited = [](QByteArray b, unsigned tag, std::uint32_t value) {
+        auto u16 = [&b](int at) { return unsigned(std::uint8_t(b[at])) | unsigned(std::uint8_t(b[at + 1])) << 8; };
+        const int ifd = int(u16(4) | u16(6) << 16);
+        for (unsigned i = 0; i < u16(ifd); ++i) {
+            const int e = ifd + 2 + 12 * int(i);
+            if (u16(e) != tag)
+                continue;
+            const int bytes = u16(e + 2) == 3 ? 2 : 4;
+            for (int k = 0; k < bytes; ++k)
+                b[e + 8 + k] = char(value >> (8 * k));
+            return b;
+        }
+        ADD_FAILURE() << "no entry " << tag;
+        return b;
+    };
+    const struct {
+        const char* file;
+        unsigned tag;
+        std::uint32_t value;
+        bool dcrawReads; // dcraw -D reads it without a word
+        bool sound;      // ours: the sound file's picture
+    } cases[] = {
+        {"blocks-2008.rw2", 3, 65, false, true},         {"blocks-2008.rw2", 3, 65535, false, true},
+        {"blocks-2008.rw2", 3, 63, true, false},         {"blocks-2008.rw2", 280, 433, false, true},
+        {"blocks-2008.rw2", 280, 431, false, true},      {"blocks-2008.rw2", 280, 0xFFFFFFFFu, false, true},
+        {"words.rw2", 3, 25, true, true},                {"words.rw2", 3, 65535, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " tag " << c.tag << " = " << c.value);
+        QFile f(corpus + QLatin1String(c.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        const QString soundPath = dir->path() + QStringLiteral("/sound.rw2");
+        const QString copyPath = dir->path() + QStringLiteral("/copy.rw2");
+        for (const auto& w : {std::make_pair(soundPath, whole), std::make_pair(copyPath, edited(whole, c.tag, c.value))}) {
+            QFile out(w.first);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(w.second);
+        }
+        const HostConvert sound = hostConvert(soundPath, dir->path() + QStringLiteral("/sound.png"));
+        const HostConvert copy = hostConvert(copyPath, dir->path() + QStringLiteral("/copy.png"));
+        ASSERT_EQ(sound.status, 0) << sound.said.toStdString();
+        EXPECT_EQ(copy.status, 0) << copy.said.toStdString();
+        EXPECT_EQ(copy.said, QString());
+        ASSERT_FALSE(copy.written.isNull());
+        EXPECT_EQ(copy.written == sound.written, c.sound);
+        if (!c.sound)
+            EXPECT_EQ(copy.written.height(), sound.written.height() - 1);
+        QProcess dcraw;
+        dcraw.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", copyPath});
+        ASSERT_TRUE(dcraw.waitForFinished(60000));
+        const bool read = dcraw.exitCode() == 0 && !dcraw.readAllStandardOutput().isEmpty() &&
+                          dcraw.readAllStandardError().trimmed().isEmpty();
+        EXPECT_EQ(read, c.dcrawReads) << "dcraw";
+    }
+}
+
+} // namespace Rw2ReaderTests
