@@ -37,11 +37,17 @@ bool cLUT::SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSigna
 {
     if (entry != icSigLabData || exit == icSigLabData)
         return false;
+    // Each of L*, a* and b* from the engine's 16-bit Lab (a* and b* 0 at
+    // 0x8000, L* 100 at 0xFF00) to the words of the version 4 encoding (0 at
+    // 0x8080, 100 at 0xFFFF), the lightness curve of the set: the grid's
+    // nodes then lie where a Lab table's lie (an 8-bit table's at whole
+    // bytes, a* -0.5 at the middle node, as a version 4 table's), not a half
+    // unit of a* and b* beside them.
     cGammaTable t[3];
     cGammaTable::CreateLabPrelinearization(t);
     cGammaTable curves[MaxChannels];
     for (int i = 0; i < std::min(m_inputs, 3); ++i)
-        curves[i] = t[i];
+        curves[i] = t[0];
     SetLinearTable(1, curves);
     return true;
 }

@@ -116,6 +116,11 @@ int ExactSampler(const uint16_t* in, uint16_t* out, void* cargo)
 constexpr int kOneInputGridPoints = 255;
 // The nodes of a precalculated grid of three inputs and one output.
 constexpr int kThreeIntoOneGridPoints = 49;
+// The nodes of a precalculated grid from Lab: twice the usual grid's cells,
+// so that every node of a 33-node Lab table (the tables of output profiles,
+// L* and a* b* in the 8-bit and the version 4 16-bit encodings) is a node
+// of the grid.
+constexpr int kLabInputGridPoints = 65;
 
 SamplerFlags CurveFlagsOf(const cLUT& l)
 {
@@ -148,7 +153,16 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // value from AdobeRGB into a grey of gamma 2.0, 49: 144). Inputs of 8
     // bits keep the usual grid (within half a level of Little CMS's own
     // transform there; the finer table is slower to build and to read).
+    // From Lab: 65 nodes per axis, placed by the Lab prelinearisation
+    // (SetLabPrelinearization) where a Lab table places its own, trilinear
+    // as the table is read. Between the nodes of the output's table the
+    // grid then follows the table's own interpolation, and far outside the
+    // gamut, where the output clips, its cells are half as wide: on 33
+    // nodes, a* and b* 0.5 off the table's, Lab D50 into the press profile
+    // was 6 levels of 8 bits from the exact value and ITULab into it 19.4
+    // (Little CMS's own tetrahedral grid 19.8 and 18.4); on 65, 0.6 and 8.7.
     const int points = ci == 1 ? kOneInputGridPoints
+        : m_inSpace == icSigLabData ? kLabInputGridPoints
         : (ci == 3 && co == 1 && PF_Bytes(m_inCode) != 1) ? kThreeIntoOneGridPoints
                                                           : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);

@@ -149,8 +149,9 @@ public:
     static const char* ClassName() { return "cLUT"; }
 
 private:
-    // The lightness curves of a Lab input into another space; false (and
-    // nothing set) for other spaces.
+    // The curves of a Lab input into another space (L*, a* and b* each to
+    // the version 4 encoding's words); false (and nothing set) for other
+    // spaces.
     bool SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit);
     void PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
         const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack);

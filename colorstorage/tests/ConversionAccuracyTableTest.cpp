@@ -284,11 +284,6 @@ const OpenClass kOpen[] = {
         "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
         "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
         "8 bits, where Little CMS is 1.3)" },
-    { "ITULab.icc", "default 3",
-        "a Lab input into the press profile through the transform's grid, trilinear between its 33 nodes (the "
-        "precalculated grid is tetrahedral only from RGB and CMY), where Little CMS's own grid is tetrahedral: far "
-        "outside the gamut (L* 7, a* 59, b* -94) one level past Little CMS at 8 bits, 213 units at 16. A tetrahedral "
-        "grid from Lab closes both cells and opens eight from Lab into RGB" },
     { "LittleCMS RGB mAB", "default 3",
         "a version 4 input in a perceptual transform into the press profile, black compensated: our black point of "
         "the press profile as an output is the darkest colour its tables give (Y 0.00091), where Little CMS "
