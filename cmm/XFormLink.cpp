@@ -174,7 +174,7 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // between the nodes of the steep start.
     if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
         if (exact) {
-            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace);
+            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace, PF_Bytes(m_inCode) == 1);
         } else {
             const cProcessing* stages[1] = { &proc };
             grid.ComputePrelinearizationTables(stages, 1);

@@ -56,6 +56,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -290,17 +291,6 @@ const OpenClass kOpen[] = {
         "estimates an output's black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 "
         "bits where Little CMS is 15.0, 7888 units at 16 where it is 3762 (with Little CMS's black put in ours: "
         "17.2 and 4372)" },
-    { "*", "LittleCMS RGB lut16",
-        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: the table "
-        "itself reads as Little CMS reads it (to the 16-bit word), and without the grid ours is 0.58 levels from the "
-        "exact value where Little CMS's own transform is 8.2 (from LStar-RGB); through the grid 8.96 where Little "
-        "CMS's own grid gives 8.22: 8 bits only, up to 2.9 levels past Little CMS's own transform (1.7 from a "
-        "curve-and-matrix input; from a Cineon log input 13.5 where 10.6)" },
-    { "*", "LittleCMS RGB mAB",
-        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: without "
-        "the grid ours is 0.67 levels from the exact value where Little CMS's own transform is 7.0 (from "
-        "LStar-RGB); through the grid 7.66 where Little CMS's own grid gives 7.00: 8 bits only, up to 5.4 levels "
-        "past Little CMS's own transform (1.7 from a curve-and-matrix input; from a Cineon log input 12.8 where 7.4)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
