@@ -57,6 +57,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -285,12 +286,6 @@ const OpenClass kOpen[] = {
         "top run (code 171 of 255), so the grey ramp is short of white and the grid gets no curves, the white fix "
         "puts 255 at the grid's white corner, and the last cell interpolates across that jump (up to 71 levels at "
         "8 bits, where Little CMS is 1.3)" },
-    { "LittleCMS RGB mAB", "default 3",
-        "a version 4 input in a perceptual transform into the press profile, black compensated: our black point of "
-        "the press profile as an output is the darkest colour its tables give (Y 0.00091), where Little CMS "
-        "estimates an output's black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 "
-        "bits where Little CMS is 15.0, 7888 units at 16 where it is 3762 (with Little CMS's black put in ours: "
-        "17.2 and 4372)" },
 };
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
