@@ -28,6 +28,14 @@
 //                         black points compensated, the grid sampled with
 //                         the connection-space colour in double precision)
 //  11  Gray_8 -> RGB_8    the default grey -> sRGB (ours a grid of 255 nodes)
+//  12  Lab_8 -> CMYK_8    Lab D50 -> the press profile (ours a grid of 65
+//                         nodes, trilinear; Little CMS 33, tetrahedral)
+//  13  RGB_8 -> RGB_8     sRGB -> an RGB LUT profile made by Little CMS
+//                         (version 2, lut16): into an output's table, behind
+//                         prelinearisation curves
+//  14  RGB_8 -> CMYK_8    path 10's profile -> the press profile (ours: the
+//                         black points compensated, the output's found by its
+//                         round trip; Little CMS without compensation)
 // Each runs on one thread (CPU time) and on every core of the process's
 // CPU affinity (`taskset -c 0-3` runs four Google Benchmark threads, one
 // buffer of 1 Mpx each, wall time; items_per_second is the sum over the
@@ -64,7 +72,7 @@ namespace {
 
 const int kPixels = 1 << 20;
 // The paths of the header, 0 .. kPaths - 1.
-const int kPaths = 12;
+const int kPaths = 15;
 
 cProfile::ptr_t WideRGB()
 {
@@ -87,9 +95,9 @@ cProfile::ptr_t DefaultGrey()
     return cProfile::CreateGray(&d50, &g);
 }
 
-cProfile::ptr_t LutRGB()
+cProfile::ptr_t LutRGB(double version = 4.3)
 {
-    const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(4.3);
+    const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(version);
     cProfile::ptr_t p(new cProfile);
     p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     return p;
@@ -123,6 +131,9 @@ Case MakeCase(int which)
     case 9: return { cProfile::Create_sRGB(), DefaultGrey(), RGB_16, Gray_16, TYPE_RGB_16, TYPE_GRAY_16, 6, 2 };
     case 10: return { LutRGB(), cProfile::Create_sRGB(), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 11: return { DefaultGrey(), cProfile::Create_sRGB(), Gray_8, RGB_8, TYPE_GRAY_8, TYPE_RGB_8, 1, 3 };
+    case 12: return { cProfile::CreateLab(nullptr), cProfile::Create_CMYK(), Lab_8, CMYK_8, TYPE_Lab_8, TYPE_CMYK_8, 3, 4 };
+    case 13: return { cProfile::Create_sRGB(), LutRGB(2.1), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 14: return { LutRGB(), cProfile::Create_CMYK(), RGB_8, CMYK_8, TYPE_RGB_8, TYPE_CMYK_8, 3, 4 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
