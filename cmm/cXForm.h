@@ -66,7 +66,7 @@ bool DetectBlackPoint(sCIEXYZ& result, const cProfile& profile, icRenderingInten
 // (perceptual, relative colorimetric or saturation; a version 4 profile in
 // perceptual or saturation keeps its fixed black), the black its round
 // trip reaches (Lab -> the profile with the intent -> Lab, relative
-// colorimetric), found by fitting the shadow part of the round trip's
+// colorimetric), found by fitting the shadows of the round trip's
 // lightness ramp; every other profile as DetectBlackPoint.
 bool DetectDestinationBlackPoint(sCIEXYZ& result, const cProfile& profile, icRenderingIntent intent,
     bool d50Adapted, const cProfile* lab);
