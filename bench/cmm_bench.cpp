@@ -36,6 +36,14 @@
 //  14  RGB_8 -> RGB_8     path 10's LUT profile -> CineonLog_M_Knee_10.icc:
 //                         a grid whose grey ramp ends below white (its
 //                         curves step to white at their last entry)
+//  15  Lab_8 -> CMYK_8    Lab D50 -> the press profile (ours a grid of 65
+//                         nodes, trilinear; Little CMS 33, tetrahedral)
+//  16  RGB_8 -> RGB_8     sRGB -> an RGB LUT profile made by Little CMS
+//                         (version 2, lut16): into an output's table, behind
+//                         prelinearisation curves
+//  17  RGB_8 -> CMYK_8    path 10's profile -> the press profile (ours: the
+//                         black points compensated, the output's found by its
+//                         round trip; Little CMS without compensation)
 // Each runs on one thread (CPU time) and on every core of the process's
 // CPU affinity (`taskset -c 0-3` runs four Google Benchmark threads, one
 // buffer of 1 Mpx each, wall time; items_per_second is the sum over the
@@ -73,7 +81,7 @@ namespace {
 
 const int kPixels = 1 << 20;
 // The paths of the header, 0 .. kPaths - 1.
-const int kPaths = 15;
+const int kPaths = 18;
 
 cProfile::ptr_t WideRGB()
 {
@@ -96,9 +104,9 @@ cProfile::ptr_t DefaultGrey()
     return cProfile::CreateGray(&d50, &g);
 }
 
-cProfile::ptr_t LutRGB()
+cProfile::ptr_t LutRGB(double version = 4.3)
 {
-    const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(4.3);
+    const QByteArray bytes = Nuvel::TestProfiles::LittleCmsLutProfile(version);
     cProfile::ptr_t p(new cProfile);
     p->Load(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
     return p;
@@ -149,6 +157,9 @@ Case MakeCase(int which)
             6 };
     case 14:
         return { LutRGB(), CorpusProfile("CineonLog_M_Knee_10.icc"), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 15: return { cProfile::CreateLab(nullptr), cProfile::Create_CMYK(), Lab_8, CMYK_8, TYPE_Lab_8, TYPE_CMYK_8, 3, 4 };
+    case 16: return { cProfile::Create_sRGB(), LutRGB(2.1), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
+    case 17: return { LutRGB(), cProfile::Create_CMYK(), RGB_8, CMYK_8, TYPE_RGB_8, TYPE_CMYK_8, 3, 4 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };

@@ -37,11 +37,17 @@ bool cLUT::SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSigna
 {
     if (entry != icSigLabData || exit == icSigLabData)
         return false;
+    // Each of L*, a* and b* from the engine's 16-bit Lab (a* and b* 0 at
+    // 0x8000, L* 100 at 0xFF00) to the words of the version 4 encoding (0 at
+    // 0x8080, 100 at 0xFFFF), the lightness curve of the set: the grid's
+    // nodes then lie where a Lab table's lie (an 8-bit table's at whole
+    // bytes, a* -0.5 at the middle node, as a version 4 table's), not a half
+    // unit of a* and b* beside them.
     cGammaTable t[3];
     cGammaTable::CreateLabPrelinearization(t);
     cGammaTable curves[MaxChannels];
     for (int i = 0; i < std::min(m_inputs, 3); ++i)
-        curves[i] = t[i];
+        curves[i] = t[0];
     SetLinearTable(1, curves);
     return true;
 }
@@ -67,7 +73,7 @@ void cLUT::ComputePrelinearizationTables(const cProcessing** chain, int count)
 }
 
 void cLUT::ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
-    icColorSpaceSignature exit)
+    icColorSpaceSignature exit, bool eightBitInput)
 {
     if (!chain.IsValid() || SetLabPrelinearization(entry, exit))
         return;
@@ -75,14 +81,21 @@ void cLUT::ComputePrelinearizationTables(const cShaperChain& chain, icColorSpace
     // response, without the 16-bit stages' staircase near black. Between
     // two curve-and-matrix sides: no slope limit, which would put the steep
     // start back on the grid. Through a table it is the table's response,
-    // linear between its nodes, limited as the 16-bit chain's.
+    // linear between its nodes, limited as the 16-bit chain's. Of 8-bit
+    // inputs into an output's table: limited at both ends before it is
+    // judged, nearly linear or not (kept as Little CMS keeps its 8-bit
+    // prelinearisation): the table's grey ramp misses the device's black or
+    // white by a few levels (the clipped nodes at the gamut's edge), and a
+    // grid without curves is up to 5 levels farther from the exact value
+    // there than one behind them.
     PrelinearizationFromRamp(entry, exit,
         [&chain](const uint16_t* in, uint16_t* out) { chain.Eval(in, out); }, chain.HasTable(),
-        !chain.HasOutputTable());
+        !chain.HasOutputTable(), eightBitInput && chain.HasOutputTable());
 }
 
 void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
-    const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack)
+    const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack,
+    bool limitBothEnds)
 {
     auto grayOrRGB = [](icColorSpaceSignature s) { return s == icSigGrayData || s == icSigRgbData; };
     if (!grayOrRGB(entry) || !grayOrRGB(exit) || m_inputs <= 0 || m_inputs > MaxChannels)
@@ -154,7 +167,17 @@ void cLUT::PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSig
             }
         }
         curves[t].SetTable(std::move(ramp));
-        bool nearlyLinear = true;
+        if (limitBothEnds) {
+            // The first and the last fiftieth of the ramp a straight line
+            // from 0 and to 0xFFFF (as Little CMS limits its prelinearisation)
+            curves[t].SlopeLimiting();
+            std::vector<uint16_t>& v = curves[t].Table();
+            const size_t n = v.size(), at = n / 50, from = n - 1 - at;
+            const double top = v[from], slope = (65535.0 - top) / double(at);
+            for (size_t i = from; i < n; ++i)
+                v[i] = RoundToWord(top + slope * double(i - from));
+        }
+        bool nearlyLinear = !limitBothEnds;
         for (int i = 5; i < 4096 && nearlyLinear; ++i)
             if (std::abs(int(curves[t].Table()[size_t(i)]) - int(RoundToWord(float(i) * 65535.f / 4095.f))) > 768)
                 nearlyLinear = false;

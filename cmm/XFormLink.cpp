@@ -8,8 +8,10 @@
 #include "cmm/cShaperChain.h"
 #include "cmm/cXForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Nuvel {
 namespace CMM {
@@ -95,6 +97,134 @@ bool DetectBlackPoint(sCIEXYZ& result, const cProfile& p, icRenderingIntent inte
     return DarkestColorant(result, p, intent, d50, lab);
 }
 
+namespace {
+
+// The lightness at which the least-squares parabola through (x, y) reaches
+// 0 (its larger root), within 0 .. 50; 0 when there is none.
+double ParabolaRoot(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const size_t n = x.size();
+    if (n < 4)
+        return 0;
+    double s[5] = {}, t[3] = {};
+    for (size_t i = 0; i < n; ++i) {
+        double p = 1;
+        for (int k = 0; k < 5; ++k) {
+            s[k] += p;
+            if (k < 3)
+                t[k] += y[i] * p;
+            p *= x[i];
+        }
+    }
+    // the normal equations for y = c + b x + a x^2, by Cramer's rule
+    const double m[3][3] = { { s[0], s[1], s[2] }, { s[1], s[2], s[3] }, { s[2], s[3], s[4] } };
+    auto det = [](const double q[3][3]) {
+        return q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0])
+            + q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0]);
+    };
+    const double d = det(m);
+    if (std::fabs(d) < 1e-300)
+        return 0;
+    double coef[3];
+    for (int c = 0; c < 3; ++c) {
+        double q[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                q[r][k] = k == c ? t[r] : m[r][k];
+        coef[c] = det(q) / d;
+    }
+    const double c0 = coef[0], b = coef[1], a = coef[2];
+    if (std::fabs(a) < 1e-10) {
+        if (std::fabs(b) < 1e-10)
+            return 0;
+        return std::max(0.0, std::min(50.0, -c0 / b));
+    }
+    const double disc = b * b - 4 * a * c0;
+    if (disc <= 0)
+        return 0;
+    return std::max(0.0, std::min(50.0, (-b + std::sqrt(disc)) / (2 * a)));
+}
+
+} // namespace
+
+bool DetectDestinationBlackPoint(sCIEXYZ& result, const cProfile& p, icRenderingIntent intent, bool d50,
+    const cProfile* lab)
+{
+    const icColorSpaceSignature space = p.ColorSpace();
+    const icTagSignature toDevice[3] = { icSigBToA0Tag, icSigBToA1Tag, icSigBToA2Tag };
+    const icProfileClassSignature cls = p.DeviceClass();
+    const bool v4Fixed = p.FormatVersion() >= 0x04000000u && (intent == icPerceptual || intent == icSaturation);
+    if (v4Fixed || intent > icSaturation || !p.HasTag(toDevice[intent])
+        || (space != icSigGrayData && space != icSigRgbData && space != icSigCmykData) || cls == icSigLinkClass
+        || cls == icSigAbstractClass || cls == icSigNamedColorClass)
+        return DetectBlackPoint(result, p, intent, d50, lab);
+    result = sCIEXYZ(0, 0, 0);
+    // The first guess: the profile's black as an input for the relative
+    // intent, black itself for the others.
+    sCIELab initial(0.f, 0.f, 0.f);
+    if (intent == icRelativeColorimetric) {
+        sCIEXYZ first;
+        if (!DetectBlackPoint(first, p, intent, true, lab))
+            return false;
+        initial.Set(first);
+    }
+    const uint16_t* black = nullptr;
+    const unsigned n = EndPointsBySpace(space, nullptr, &black);
+    if (n == 0)
+        return false;
+    const CMM_PF device = PF_Make(0, n, 0, 2);
+    cXForm::ptr_t there(new cXForm(lab, Lab_FLT, &p, device, intent, NoDeviceLink));
+    cXForm::ptr_t back(new cXForm(&p, device, lab, Lab_FLT, icRelativeColorimetric, NoDeviceLink));
+    if (!there->IsValid() || !back->IsValid())
+        return false;
+    cInternalProcessing toDevice16(there.get()), toLab(back.get());
+    // The round trip's lightness along the ramp of L* at the first guess's
+    // a* and b* (within 50 of 0), made monotonic from the top.
+    std::vector<double> in(256), out(256);
+    const float a = std::max(-50.f, std::min(50.f, initial.a)), b = std::max(-50.f, std::min(50.f, initial.b));
+    for (int l = 0; l < 256; ++l) {
+        const float v[3] = { float(l * 100.0 / 255.0), a, b };
+        uint16_t dev[16] = {};
+        float w[3] = {};
+        toDevice16.Do(v, dev, 1);
+        toLab.Do(dev, w, 1);
+        in[size_t(l)] = v[0];
+        out[size_t(l)] = w[0];
+    }
+    for (int l = 254; l > 0; --l)
+        out[size_t(l)] = std::min(out[size_t(l)], out[size_t(l) + 1]);
+    if (!(out[0] < out[255]))
+        return false;
+    const double lo = out[0], hi = out[255];
+    if (intent == icRelativeColorimetric) {
+        // a mid range that returns within 4 units of L*: the first guess
+        bool straight = true;
+        for (int l = 0; l < 256; ++l)
+            straight &= in[size_t(l)] <= lo + 0.2 * (hi - lo) || std::fabs(in[size_t(l)] - out[size_t(l)]) < 4.0;
+        if (straight) {
+            FinishBlack(result, initial, p, d50);
+            return true;
+        }
+    }
+    // The shadows of the normalised ramp (between a tenth and a half for the
+    // relative intent, 3 % and 25 % for the others), fitted by a parabola
+    // whose root is the black's lightness.
+    const double from = intent == icRelativeColorimetric ? 0.1 : 0.03;
+    const double to = intent == icRelativeColorimetric ? 0.5 : 0.25;
+    std::vector<double> x, y;
+    for (int l = 0; l < 256; ++l) {
+        const double f = (out[size_t(l)] - lo) / (hi - lo);
+        if (f >= from && f < to) {
+            x.push_back(in[size_t(l)]);
+            y.push_back(f);
+        }
+    }
+    if (x.size() < 3)
+        return false;
+    FinishBlack(result, sCIELab(float(ParabolaRoot(x, y)), initial.a, initial.b), p, d50);
+    return true;
+}
+
 // ---- plain device link ---------------------------------------------------------------------
 
 namespace {
@@ -116,6 +246,11 @@ int ExactSampler(const uint16_t* in, uint16_t* out, void* cargo)
 constexpr int kOneInputGridPoints = 255;
 // The nodes of a precalculated grid of three inputs and one output.
 constexpr int kThreeIntoOneGridPoints = 49;
+// The nodes of a precalculated grid from Lab: twice the usual grid's cells,
+// so that every node of a 33-node Lab table (the tables of output profiles,
+// L* and a* b* in the 8-bit and the version 4 16-bit encodings) is a node
+// of the grid.
+constexpr int kLabInputGridPoints = 65;
 
 SamplerFlags CurveFlagsOf(const cLUT& l)
 {
@@ -148,7 +283,16 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // value from AdobeRGB into a grey of gamma 2.0, 49: 144). Inputs of 8
     // bits keep the usual grid (within half a level of Little CMS's own
     // transform there; the finer table is slower to build and to read).
+    // From Lab: 65 nodes per axis, placed by the Lab prelinearisation
+    // (SetLabPrelinearization) where a Lab table places its own, trilinear
+    // as the table is read. Between the nodes of the output's table the
+    // grid then follows the table's own interpolation, and far outside the
+    // gamut, where the output clips, its cells are half as wide: on 33
+    // nodes, a* and b* 0.5 off the table's, Lab D50 into the press profile
+    // was 6 levels of 8 bits from the exact value and ITULab into it 19.4
+    // (Little CMS's own tetrahedral grid 19.8 and 18.4); on 65, 0.6 and 8.7.
     const int points = ci == 1 ? kOneInputGridPoints
+        : m_inSpace == icSigLabData ? kLabInputGridPoints
         : (ci == 3 && co == 1 && PF_Bytes(m_inCode) != 1) ? kThreeIntoOneGridPoints
                                                           : ReasonableGridpointsByColorspace(m_inSpace, flags);
     grid.Construct3DGrid(points, int(ci), int(co), false);
@@ -160,7 +304,7 @@ void cXForm::PrecalculateDeviceLink(cLUT& grid, XFormFlags flags) const
     // between the nodes of the steep start.
     if (!(flags & NoGridCurves) && (ci > 1 || PF_Bytes(m_inCode) != 1)) {
         if (exact) {
-            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace);
+            grid.ComputePrelinearizationTables(chain, m_inSpace, m_outSpace, PF_Bytes(m_inCode) == 1);
         } else {
             const cProcessing* stages[1] = { &proc };
             grid.ComputePrelinearizationTables(stages, 1);

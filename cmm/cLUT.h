@@ -107,9 +107,10 @@ public:
     // gamut-check table and the soft-proof table.
     void ComputePrelinearizationTables(const cProcessing** chain, int count);
     // The same from a transform's double-precision chain (both sides curves
-    // and a matrix), entering and leaving the spaces given.
+    // and a matrix), entering and leaving the spaces given; `eightBitInput`:
+    // the transform's input samples are of 8 bits.
     void ComputePrelinearizationTables(const cShaperChain& chain, icColorSpaceSignature entry,
-        icColorSpaceSignature exit);
+        icColorSpaceSignature exit, bool eightBitInput = false);
     void ComputeGamutWithInput(const cProfile* input, const cProfile* proof, icRenderingIntent intent,
         const cProfile* lab);
     void ComputeSoftProof(const cProfile* proof, icRenderingIntent intent, const cProfile* lab);
@@ -149,11 +150,13 @@ public:
     static const char* ClassName() { return "cLUT"; }
 
 private:
-    // The lightness curves of a Lab input into another space; false (and
-    // nothing set) for other spaces.
+    // The curves of a Lab input into another space (L*, a* and b* each to
+    // the version 4 encoding's words); false (and nothing set) for other
+    // spaces.
     bool SetLabPrelinearization(icColorSpaceSignature entry, icColorSpaceSignature exit);
     void PrelinearizationFromRamp(icColorSpaceSignature entry, icColorSpaceSignature exit,
-        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack);
+        const std::function<void(const uint16_t*, uint16_t*)>& run, bool slopeLimit, bool stretchBlack,
+        bool limitBothEnds = false);
     friend struct sLUTTagCodec;
 
     void ApplyStages(uint16_t* v, int inputs, int outputs) const;

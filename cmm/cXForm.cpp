@@ -483,7 +483,11 @@ void cXForm::TakeConversionRoutines(const cProfile* input, const cProfile* outpu
         bpc = false;
     if (bpc) {
         DetectBlackPoint(inBlack, *input, m_intent, false, lab);
-        DetectBlackPoint(outBlack, *output, m_intent, false, lab);
+        // the output's black as the round trip through its table reaches it
+        // (the darkest colour its tables give lies beyond it: the press
+        // profile's Y 0.00091 where its round trip reaches 0.00227, 30.6
+        // levels of ink from the exact value where Little CMS is 15)
+        DetectDestinationBlackPoint(outBlack, *output, m_intent, false, lab);
         if (inBlack == outBlack)
             bpc = false;
     }

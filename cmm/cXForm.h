@@ -61,6 +61,15 @@ int ReasonableGridpointsByColorspace(icColorSpaceSignature space, XFormFlags fla
 // profile cannot serve. `lab` is a D50 Lab identity profile.
 bool DetectBlackPoint(sCIEXYZ& result, const cProfile& profile, icRenderingIntent intent, bool d50Adapted,
     const cProfile* lab);
+// The black point of a profile as a transform's output: for a grey, RGB or
+// CMYK profile with a table from the connection space for the intent
+// (perceptual, relative colorimetric or saturation; a version 4 profile in
+// perceptual or saturation keeps its fixed black), the black its round
+// trip reaches (Lab -> the profile with the intent -> Lab, relative
+// colorimetric), found by fitting the shadows of the round trip's
+// lightness ramp; every other profile as DetectBlackPoint.
+bool DetectDestinationBlackPoint(sCIEXYZ& result, const cProfile& profile, icRenderingIntent intent,
+    bool d50Adapted, const cProfile* lab);
 
 class cXForm : public Nuvel::RefCounted<> {
 public:

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <vector>
@@ -754,4 +755,63 @@ TEST(BuiltinAbstract, BrightnessContrastHueSaturationMatchLittleCMS)
                 EXPECT_NEAR(got[0], L * contrast + bright, 1.0) << L << " " << a << " " << b;
             }
     EXPECT_LE(worst, 1.0) << "CIE76 against Little CMS (measured 0.64)";
+}
+
+// 8-bit RGB into an RGB profile's own table (Little CMS's lut16 and
+// lutBtoA): the table's grey ramp misses the device's black and white by a
+// few levels (the nodes it clips at the gamut's edge), which made its
+// curves unsuitable, and a grid without them was up to 1.7 levels farther
+// from the exact value than Little CMS's own 8-bit transform (2.7 from a
+// Cineon log input). The ramp of 8-bit inputs is limited at both ends
+// before it is judged, and kept nearly linear or not: the curves span the
+// whole range, and the transform is as close as Little CMS's. 16-bit inputs
+// keep the rule: a ramp short of black or white gets no curves.
+TEST(PrecalculatedLinkCurves, EightBitsIntoATableLimitTheRampAtBothEnds)
+{
+    const QByteArray inBytes = Fixture("LStar-RGB.icc");
+    cProfile::ptr_t in = LoadOurs(inBytes);
+    ASSERT_TRUE(in);
+    RefProfile refIn(cmsOpenProfileFromMem(inBytes.constData(), cmsUInt32Number(inBytes.size())));
+    for (const double version : { 2.1, 4.3 }) {
+        SCOPED_TRACE(version);
+        const QByteArray outBytes = LutRGB(version);
+        cProfile::ptr_t out = LoadOurs(outBytes);
+        ASSERT_TRUE(out);
+        cXForm x8(in.get(), RGB_8, out.get(), RGB_8, icPerceptual, XFormFlags());
+        cXForm x16(in.get(), RGB_16, out.get(), RGB_16, icPerceptual, XFormFlags());
+        ASSERT_TRUE(x8.IsValid() && x16.IsValid());
+        ASSERT_TRUE(x8.DeviceLink().IsUsable());
+        EXPECT_TRUE(x8.DeviceLink().Flags() & HasInputCurves);
+        EXPECT_FALSE(x16.DeviceLink().Flags() & HasInputCurves);
+        for (int t = 0; t < 3 && (x8.DeviceLink().Flags() & HasInputCurves); ++t) {
+            EXPECT_EQ(x8.DeviceLink().InputCurve(t).Table().front(), 0);
+            EXPECT_EQ(x8.DeviceLink().InputCurve(t).Table().back(), 0xFFFF);
+        }
+        RefProfile refOut(cmsOpenProfileFromMem(outBytes.constData(), cmsUInt32Number(outBytes.size())));
+        RefTransform exact(cmsCreateTransform(refIn.get(), TYPE_RGB_DBL, refOut.get(), TYPE_RGB_DBL,
+            INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+        RefTransform same(
+            cmsCreateTransform(refIn.get(), TYPE_RGB_8, refOut.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+        ASSERT_TRUE(exact && same);
+        cInternalProcessing run(&x8);
+        double ours = 0, theirs = 0;
+        for (int r = 0; r < 256; r += 17)
+            for (int g = 0; g < 256; g += 17)
+                for (int b = 0; b < 256; b += 17) {
+                    const uint8_t px[3] = { uint8_t(r), uint8_t(g), uint8_t(b) };
+                    uint8_t o[3] = {}, l[3] = {};
+                    run.Do(px, o, 1);
+                    cmsDoTransform(same.get(), px, l, 1);
+                    const double d[3] = { r / 255.0, g / 255.0, b / 255.0 };
+                    double e[3];
+                    cmsDoTransform(exact.get(), d, e, 1);
+                    for (int k = 0; k < 3; ++k) {
+                        const double ref = std::min(255.0, std::max(0.0, e[k] * 255.0));
+                        ours = std::max(ours, std::fabs(o[k] - ref));
+                        theirs = std::max(theirs, std::fabs(l[k] - ref));
+                    }
+                }
+        EXPECT_LE(ours, theirs + 0.5) << "Little CMS's own 8-bit transform " << theirs;
+        std::printf("version %.1f: ours %.2f, Little CMS %.2f\n", version, ours, theirs);
+    }
 }

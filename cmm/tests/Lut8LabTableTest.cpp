@@ -1,11 +1,16 @@
 // An 8-bit ("mft1") table from the Lab connection space is read in the ICC's
 // 8-bit Lab encoding (a* and b* 0 at byte 128), as Little CMS reads it: a
 // table Little CMS writes, and the built-in press profile's, give Little
-// CMS's values, not values half a unit of a* and b* away.
+// CMS's values, not values half a unit of a* and b* away. A transform from
+// Lab into such a profile, through its precalculated grid, follows the
+// table's own reading: the grid's nodes lie on the table's.
 
 #include "cmm/CIE.h"
+#include "cmm/PixelFormat.h"
 #include "cmm/cLUT.h"
+#include "cmm/cProcessing.h"
 #include "cmm/cProfile.h"
+#include "cmm/cXForm.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -121,6 +126,65 @@ TEST(Lut8LabTable, ReadAsLittleCmsReadsIt)
                         }
                     }
         EXPECT_LE(worst, pr.bound) << "at Lab " << at;
+        cmsDeleteTransform(t);
+        cmsCloseProfile(h);
+    }
+    cmsCloseProfile(lab);
+}
+
+// From Lab D50 (ours and Little CMS's: the identity) into each table through
+// the transform's precalculated grid, at 16 bits: the grid holds every node
+// of the table and reads trilinearly between them, as the table is read, so
+// that it gives the table's own values (Little CMS's float reading, without
+// optimisation) to a fraction of a level, in the gamut and far outside it.
+// A grid whose a* and b* nodes lay half a unit beside the table's was 6
+// levels of 8 bits off near black in the press profile.
+TEST(Lut8LabTable, TheGridFromLabFollowsTheTable)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } profiles[] = { { "written by Little CMS", LittleCmsLut8CmykProfile() }, { "the press profile", PressProfileBytes() } };
+    sCIExyY d50;
+    d50.Set(D50XYZ());
+    const cProfile::ptr_t ourLab = cProfile::CreateLab(&d50);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    for (const auto& pr : profiles) {
+        SCOPED_TRACE(pr.name);
+        ASSERT_FALSE(pr.bytes.isEmpty());
+        cProfile ours;
+        ASSERT_TRUE(ours.Load(reinterpret_cast<const unsigned char*>(pr.bytes.constData()),
+            static_cast<unsigned long>(pr.bytes.size())));
+        const cXForm::ptr_t x(new cXForm(ourLab.get(), Lab_16, &ours, CMYK_16, icPerceptual, XFormFlags()));
+        ASSERT_TRUE(x->IsValid());
+        ASSERT_TRUE(x->DeviceLink().IsUsable()) << "through the grid";
+        const cInternalProcessing proc(x.get());
+        cmsHPROFILE h = cmsOpenProfileFromMem(pr.bytes.constData(), cmsUInt32Number(pr.bytes.size()));
+        ASSERT_TRUE(h);
+        cmsHTRANSFORM t = cmsCreateTransform(lab, TYPE_Lab_DBL, h, TYPE_CMYK_DBL, INTENT_PERCEPTUAL,
+            cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+        ASSERT_TRUE(t);
+        double worst = 0;
+        std::string at;
+        for (double L = 0; L <= 100; L += 1.25)
+            for (double a = -128; a <= 127; a += 3)
+                for (double b = -128; b <= 127; b += 3) {
+                    const sCIELab v { float(L), float(a), float(b) };
+                    uint16_t in[3], out[4] = {};
+                    v.ToFixed(in);
+                    proc.Do(in, out, 1);
+                    const double lin[3] = { v.L, v.a, v.b };
+                    double theirs[4];
+                    cmsDoTransform(t, lin, theirs, 1);
+                    for (int c = 0; c < 4; ++c) {
+                        const double d = std::fabs(out[c] / 257.0 - theirs[c] * 2.55);
+                        if (d > worst) {
+                            worst = d;
+                            at = std::to_string(v.L) + "," + std::to_string(v.a) + "," + std::to_string(v.b);
+                        }
+                    }
+                }
+        EXPECT_LE(worst, 0.5) << "at Lab " << at;
         cmsDeleteTransform(t);
         cmsCloseProfile(h);
     }

@@ -4,13 +4,17 @@
 #include "cmm/cProcessing.h"
 #include "cmm/cXForm.h"
 
+#include <QByteArray>
 #include <QColor>
+#include <QFile>
+#include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 using namespace Nuvel::CMM;
@@ -349,6 +353,57 @@ TEST(BlackPoint, MatchesLittleCMS)
                 EXPECT_NEAR(ours.Z, ref.Z, 2e-3) << name << " " << intent;
             }
         }
+        cmsCloseProfile(h);
+    }
+}
+
+// The black point of a profile as a transform's output, against Little
+// CMS's cmsDetectDestinationBlackPoint: the press profile (a CMYK table for
+// each intent: the round trip's black, fitted), the committed profiles of
+// other kinds (an RGB and a grey matrix-shaper, Lab tables: as an input's),
+// the three intents, D50 and the media white.
+TEST(BlackPoint, AsAnOutputMatchesLittleCMS)
+{
+    cProfile::ptr_t lab = cProfile::CreateLab(nullptr);
+    QFile press(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/resources/cmyk.icc"));
+    ASSERT_TRUE(press.open(QIODevice::ReadOnly));
+    const QByteArray pressBytes = press.readAll();
+    struct {
+        const char* name;
+        QByteArray bytes;
+    } profiles[] = { { "the press profile", pressBytes }, { "sRGB.icc", QByteArray() }, { "Gray.icc", QByteArray() },
+        { "LCMSLABI.ICM", QByteArray() } };
+    for (auto& pr : profiles) {
+        if (pr.bytes.isEmpty()) {
+            QFile f(QStringLiteral(CORVANTA_SOURCE_DIR "/cmm/tests/data/") + QLatin1String(pr.name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pr.name;
+            pr.bytes = f.readAll();
+        }
+        cProfile p;
+        ASSERT_TRUE(p.Load(reinterpret_cast<const unsigned char*>(pr.bytes.constData()),
+            static_cast<unsigned long>(pr.bytes.size())));
+        cmsHPROFILE h = cmsOpenProfileFromMem(pr.bytes.constData(), cmsUInt32Number(pr.bytes.size()));
+        ASSERT_TRUE(h);
+        for (int intent : { 0, 1, 2 })
+            for (bool d50 : { true, false }) {
+                SCOPED_TRACE(::testing::Message() << pr.name << " intent " << intent << (d50 ? " D50" : " media white"));
+                sCIEXYZ ours;
+                const bool ok = DetectDestinationBlackPoint(ours, p, icRenderingIntent(intent), d50, lab.get());
+                cmsCIEXYZ ref;
+                const bool rok = cmsDetectDestinationBlackPoint(&ref, h, cmsUInt32Number(intent), 0);
+                ASSERT_EQ(ok, rok);
+                if (!d50) { // Little CMS's black is relative to D50
+                    sCIEXYZ media = p.MediaWhitePoint();
+                    cmsCIEXYZ mw = { media.X, media.Y, media.Z }, adapted;
+                    cmsAdaptToIlluminant(&adapted, cmsD50_XYZ(), &mw, &ref);
+                    ref = adapted;
+                }
+                std::printf("%s %d %d: ours %.6f %.6f %.6f, Little CMS %.6f %.6f %.6f\n", pr.name, intent, int(d50),
+                    ours.X, ours.Y, ours.Z, ref.X, ref.Y, ref.Z);
+                EXPECT_NEAR(ours.X, ref.X, 1e-4);
+                EXPECT_NEAR(ours.Y, ref.Y, 1e-4);
+                EXPECT_NEAR(ours.Z, ref.Z, 1e-4);
+            }
         cmsCloseProfile(h);
     }
 }

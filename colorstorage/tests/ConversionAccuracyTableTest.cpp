@@ -29,7 +29,7 @@
 // samples on a flat run of an output curve.
 // Besides the bound, the neutral axis of a grid between curve-and-matrix
 // profiles is held to the float result's rounding. Cells still farther than
-// Little CMS are listed by class (kOpen), each with its reason.
+// Little CMS would be listed by class (kOpen), each with its reason; none is.
 
 #include "cmm/PixelFormat.h"
 #include "cmm/cProfile.h"
@@ -56,6 +56,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -274,30 +276,8 @@ struct OpenClass {
     const char* reason;
 };
 // "flat runs" as the output: any output with a tone curve that has them.
-const OpenClass kOpen[] = {
-    { "ITULab.icc", "default 3",
-        "a Lab input into the press profile through the transform's grid, trilinear between its 33 nodes (the "
-        "precalculated grid is tetrahedral only from RGB and CMY), where Little CMS's own grid is tetrahedral: far "
-        "outside the gamut (L* 7, a* 59, b* -94) one level past Little CMS at 8 bits, 213 units at 16. A tetrahedral "
-        "grid from Lab closes both cells and opens eight from Lab into RGB" },
-    { "LittleCMS RGB mAB", "default 3",
-        "a version 4 input in a perceptual transform into the press profile, black compensated: our black point of "
-        "the press profile as an output is the darkest colour its tables give (Y 0.00091), where Little CMS "
-        "estimates an output's black from the round trip through its tables (Y 0.00227); up to 30.6 levels at 8 "
-        "bits where Little CMS is 15.0, 7888 units at 16 where it is 3762 (with Little CMS's black put in ours: "
-        "17.2 and 4372)" },
-    { "*", "LittleCMS RGB lut16",
-        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: the table "
-        "itself reads as Little CMS reads it (to the 16-bit word), and without the grid ours is 0.58 levels from the "
-        "exact value where Little CMS's own transform is 8.2 (from LStar-RGB); through the grid 8.96 where Little "
-        "CMS's own grid gives 8.22: 8 bits only, up to 2.9 levels past Little CMS's own transform (1.7 from a "
-        "curve-and-matrix input; from a Cineon log input 13.5 where 10.6)" },
-    { "*", "LittleCMS RGB mAB",
-        "the transform's precalculated 33-node grid at the gamut's edge, where the Lab table's nodes clip: without "
-        "the grid ours is 0.67 levels from the exact value where Little CMS's own transform is 7.0 (from "
-        "LStar-RGB); through the grid 7.66 where Little CMS's own grid gives 7.00: 8 bits only, up to 5.4 levels "
-        "past Little CMS's own transform (1.7 from a curve-and-matrix input; from a Cineon log input 12.8 where 7.4)" },
-};
+// None is open: a class put here fails until a cell of it fails.
+const std::vector<OpenClass> kOpen = {};
 
 const OpenClass* OpenClassOf(const std::string& in, const std::string& out, bool outFlatRuns)
 {
