@@ -738,8 +738,8 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: ihr Abschnittsblock enthält vor seinem Füllmethoden-Schlüssel keine Signatur: der Schlüssel wurde ausgelassen.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>Die Ebeneninformation gibt ihre Länge mit %1 Byte an, wo ihre Datensätze und Kanaldaten %2 einnehmen, eine ungerade Länge, die keine Auffüllung ergibt: was darauf folgt, wurde ab dem Ende gelesen, das diese Länge angibt.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Die Ebeneninformation gibt ihre Länge mit %1 Byte an, wo ihre Datensätze und Kanaldaten %2 einnehmen, was keine Auffüllung erklärt: was darauf folgt, wurde ab dem Ende gelesen, das diese Länge angibt.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

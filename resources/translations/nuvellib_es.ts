@@ -738,8 +738,8 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: su bloque de sección no contiene firma antes de su clave de modo de fusión: se omitió la clave.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>La información de capas indica una longitud de %1 bytes donde sus registros y datos de canal ocupan %2, una longitud impar que ningún relleno produce: lo que le sigue se leyó desde donde termina esa longitud.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>La información de capas indica una longitud de %1 bytes donde sus registros y datos de canal ocupan %2, lo que ningún relleno explica: lo que le sigue se leyó desde donde termina esa longitud.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

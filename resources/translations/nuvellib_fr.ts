@@ -738,8 +738,8 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque &quot;%1&quot; : son bloc de section ne contient pas de signature avant sa clé de mode de fusion : la clé a été ignorée.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>Les informations de calques indiquent une longueur de %1 octets là où leurs enregistrements et leurs données de canaux en occupent %2, une longueur impaire qu&apos;aucun remplissage ne donne : ce qui les suit a été lu à partir de la fin que donne cette longueur.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Les informations de calques indiquent une longueur de %1 octets là où leurs enregistrements et leurs données de canaux en occupent %2, ce qu&apos;aucun remplissage n&apos;explique : ce qui les suit a été lu à partir de la fin que donne cette longueur.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

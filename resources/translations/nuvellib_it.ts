@@ -738,8 +738,8 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello &quot;%1&quot;: il suo blocco di sezione non contiene una firma prima della sua chiave del metodo di fusione: la chiave è stata omessa.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>Le informazioni dei livelli indicano una lunghezza di %1 byte dove i loro record e i dati dei canali ne occupano %2, una lunghezza dispari che nessun riempimento produce: ciò che segue è stato letto dal punto in cui finisce quella lunghezza.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Le informazioni dei livelli indicano una lunghezza di %1 byte dove i loro record e i dati dei canali ne occupano %2, cosa che nessun riempimento spiega: ciò che segue è stato letto dal punto in cui finisce quella lunghezza.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

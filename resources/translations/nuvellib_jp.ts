@@ -738,8 +738,8 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー &quot;%1&quot;: セクションブロックの描画モードのキーの前にシグネチャがありません。キーを省略しました。</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>レイヤー情報は長さを %1 バイトとしていますが、そのレコードとチャンネルデータは %2 バイトです。パディングでは生じない奇数の長さです: それ以降はこの長さの終わりから読み込みました。</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>レイヤー情報は長さを %1 バイトとしていますが、そのレコードとチャンネルデータは %2 バイトで、パディングでは説明できません: それ以降はこの長さの終わりから読み込みました。</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

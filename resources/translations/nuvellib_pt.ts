@@ -738,8 +738,8 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: o seu bloco de seção não contém assinatura antes da sua chave de modo de mistura: a chave foi omitida.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>A informação das camadas indica um comprimento de %1 bytes onde seus registros e dados de canal ocupam %2, um comprimento ímpar que nenhum preenchimento produz: o que se segue foi lido a partir de onde esse comprimento termina.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>A informação das camadas indica um comprimento de %1 bytes onde seus registros e dados de canal ocupam %2, o que nenhum preenchimento explica: o que se segue foi lido a partir de onde esse comprimento termina.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

@@ -738,8 +738,8 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: его блок раздела не содержит подписи перед ключом режима наложения: ключ пропущен.</translation>
     </message>
     <message>
-        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, an odd length that no padding makes: what follows it was read from where that length ends.</source>
-        <translation>Информация о слоях указывает длину %1 байт, тогда как её записи и данные каналов занимают %2, — нечётная длина, которой не даёт никакое выравнивание: то, что следует за ней, прочитано с того места, где кончается эта длина.</translation>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Информация о слоях указывает длину %1 байт, тогда как её записи и данные каналов занимают %2, чего не объясняет никакое выравнивание: то, что следует за ней, прочитано с того места, где кончается эта длина.</translation>
     </message>
     <message>
         <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>

@@ -367,17 +367,19 @@ unsigned long long PsdFileStruct::readLayerInfo(unsigned long long end)
     const unsigned long long infoEnd = start + length;
     const bool dropped = droppedRecords;
     readLayerBlock(infoEnd);
-    // Writers pad the layer info to an even length (Photoshop, ImageMagick:
-    // 2 bytes; psd-tools and ours: 4) or write it exact (GIMP, odd lengths
-    // too): bytes after the channel data under an odd length are no
-    // padding, the length is off, and what follows it is read from
-    // another place.
+    // Writers pad the layer info to a length of a multiple of 2 (Photoshop,
+    // ImageMagick: 1 zero byte at most) or of 4 (psd-tools and ours: up to
+    // 3), or write it exact (GIMP, odd lengths too). Bytes after the
+    // channel data that no such padding leaves say the length is off, and
+    // what follows it is read from another place.
     const unsigned long long contentsEnd = Position();
-    if (droppedRecords == dropped && contentsEnd < infoEnd && length % 2 != 0)
+    const unsigned long long slack = infoEnd - std::min(infoEnd, contentsEnd);
+    const bool padded = slack == 0 || (slack == 1 && length % 2 == 0) || (slack <= 3 && length % 4 == 0);
+    if (droppedRecords == dropped && !padded)
         warnings << QCoreApplication::translate("FileFormat",
                                                 "The layer info gives its length as %1 bytes where its records "
-                                                "and channel data take %2, an odd length that no padding makes: "
-                                                "what follows it was read from where that length ends.")
+                                                "and channel data take %2, which no padding explains: what "
+                                                "follows it was read from where that length ends.")
                         .arg(length)
                         .arg(contentsEnd - start);
     seekOrFail(infoEnd);

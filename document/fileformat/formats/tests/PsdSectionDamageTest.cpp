@@ -165,7 +165,7 @@ QString psdSectionPsdTools(const QString& path)
     return p.readAllStandardError().trimmed().isEmpty() ? QStringLiteral("reads") : QStringLiteral("warns");
 }
 
-const char* const kPsdSectionOdd = "an odd length that no padding makes";
+const char* const kPsdSectionOdd = "which no padding explains";
 const char* const kPsdSectionUnsigned = "The layer and mask section holds a block without a signature at byte";
 const char* const kPsdSectionPast = "The layer and mask section holds a length at byte";
 const char* const kPsdSectionRecords = "The layer records are damaged";
@@ -229,9 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdSectionDamage,
         PsdSectionRow { "psdTools16BitSound", "pt-grey16.psd", psdSectionNone, "", true, "reads" },
         PsdSectionRow { "gimpExactOddSound", "gimp-grey8.psd", psdSectionNone, "", true, "reads" },
         PsdSectionRow { "imageMagickThreeZerosSound", "seed-im-rgb-raw.psd", psdSectionNone, "", true, "refuses" },
-        // The layer info one byte longer or shorter. Under an odd length,
-        // bytes after the channel data are no padding: said, the records
-        // read whole.
+        // The layer info one or two bytes longer or shorter. Padding makes
+        // a length of a multiple of 2 with at most 1 byte after the channel
+        // data, or of a multiple of 4 with at most 3: other bytes after the
+        // channel data are no padding, and are said (the records read
+        // whole).
         PsdSectionRow { "paddedTo4InfoPlusOne", "pt-rgb8-zip.psd",
             [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 1); }, kPsdSectionOdd, true, "warns" },
         PsdSectionRow { "paddedTo4InfoMinusOne", "pt-rgb8-zip.psd",
@@ -240,12 +242,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdSectionDamage,
             [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 1); }, kPsdSectionOdd, true, "warns" },
         PsdSectionRow { "exactEvenInfoPlusOne", "im-rgb8.psd",
             [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 1); }, kPsdSectionOdd, true, "warns" },
+        PsdSectionRow { "paddedTo4InfoPlusTwo", "pt-rgb8-zip.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 2); }, kPsdSectionOdd, true, "warns" },
+        PsdSectionRow { "paddedTo4ByThreeInfoPlusOne", "pt-grey8.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 1); }, kPsdSectionOdd, true, "warns" },
+        PsdSectionRow { "exactMultipleOf4InfoPlusTwo", "im-cmyk8.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 2); }, kPsdSectionOdd, true, "warns" },
+        PsdSectionRow { "exactMultipleOf4InfoPlusFour", "im-cmyk8.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 4); }, kPsdSectionOdd, true, "reads" },
         // One shorter where the pad byte was the only one: the records end
         // at the new length exactly, a zero global mask length and a zero
         // byte follow, a layout a writer makes (an exact layer info and the
         // section padded to an even length), with nothing left unread.
         PsdSectionRow { "paddedTo2InfoMinusOne", "pt-rgb8.psd",
             [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, -1); }, "", true, "warns" },
+        // Likewise two shorter over two pad bytes, and two longer over an
+        // exact length of a multiple of 2: the records end under the new
+        // length as padding to 4 leaves them, zeros follow.
+        PsdSectionRow { "paddedTo4InfoMinusTwo", "pt-rgb8-zip.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, -2); }, "", true, "warns" },
+        PsdSectionRow { "exactEvenInfoPlusTwo", "im-rgb8.psd",
+            [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).info, 4, 2); }, "", true, "warns" },
         // Without padding: one shorter cuts the last channel, one longer
         // runs past the section.
         PsdSectionRow { "exactEvenInfoMinusOne", "im-rgb8.psd",
@@ -300,8 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdSectionDamage,
 TEST(PsdSectionDamageTexts, NewWordsAreInEveryCatalogue)
 {
     expectInEveryCatalogue(
-        {QStringLiteral("The layer info gives its length as %1 bytes where its records and channel data take %2, an "
-                        "odd length that no padding makes: what follows it was read from where that length ends."),
+        {QStringLiteral("The layer info gives its length as %1 bytes where its records and channel data take %2, "
+                        "which no padding explains: what follows it was read from where that length ends."),
          QStringLiteral("The layer and mask section holds a block without a signature at byte %1: what follows it "
                         "was left out."),
          QStringLiteral("The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what "
