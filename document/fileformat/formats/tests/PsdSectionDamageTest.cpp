@@ -8,19 +8,23 @@
 // the writers make read without a word.
 
 #include "document/DocumentData.h"
-#include "document/LayerGroup.h"
 #include "document/fileformat/FileFormatManager.h"
 #include "document/fileformat/formats/RegisterFormats.h"
 #include "PsdToolsInterop.h"
 #include "Tools.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace FormatTests;
 
