@@ -746,6 +746,26 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Ebene &quot;%1&quot;: ihre Zusatzdaten enthalten bei Byte %2 einen Block ohne Signatur: was darauf folgt, wurde ausgelassen.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Ebene &quot;%1&quot;: ihre Abschnittsart ist %2, was das Format nicht definiert: sie wurde als Gruppe genommen.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Ebene &quot;%1&quot;: ihr Abschnittsblock enthält vor seinem Füllmethoden-Schlüssel keine Signatur: der Schlüssel wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Die Ebeneninformation gibt ihre Länge mit %1 Byte an, wo ihre Datensätze und Kanaldaten %2 einnehmen, was keine Auffüllung erklärt: was darauf folgt, wurde ab dem Ende gelesen, das diese Länge angibt.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>Der Ebenen- und Maskenabschnitt enthält bei Byte %1 einen Block ohne Signatur: was darauf folgt, wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>Der Ebenen- und Maskenabschnitt enthält bei Byte %1 eine Länge, die über sein Ende bei Byte %2 hinausreicht: was darauf folgt, wurde ausgelassen.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Ebene &quot;%1&quot;: ihre Korrektur (Art %2) kann nicht gelesen werden; die Ebene wurde ohne sie geladen.</translation>
     </message>

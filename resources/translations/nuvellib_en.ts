@@ -746,6 +746,26 @@ Please verify the correct file name was given.</translation>
         <translation>Layer &quot;%1&quot;: its extra data hold a block without a signature at byte %2: what follows it was left out.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</translation>
     </message>

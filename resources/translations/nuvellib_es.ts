@@ -746,6 +746,26 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Capa &quot;%1&quot;: sus datos adicionales contienen un bloque sin firma en el byte %2: se omitió lo que le sigue.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Capa &quot;%1&quot;: su tipo de sección es %2, que el formato no define: se tomó como grupo.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Capa &quot;%1&quot;: su bloque de sección no contiene firma antes de su clave de modo de fusión: se omitió la clave.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>La información de capas indica una longitud de %1 bytes donde sus registros y datos de canal ocupan %2, lo que ningún relleno explica: lo que le sigue se leyó desde donde termina esa longitud.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>La sección de capas y máscaras contiene un bloque sin firma en el byte %1: se omitió lo que le sigue.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>La sección de capas y máscaras contiene en el byte %1 una longitud que sobrepasa su final en el byte %2: se omitió lo que le sigue.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Capa &quot;%1&quot;: su ajuste (tipo %2) no se puede leer; la capa se cargó sin él.</translation>
     </message>

@@ -746,6 +746,26 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Calque &quot;%1&quot; : ses données supplémentaires contiennent un bloc sans signature à l&apos;octet %2 : ce qui le suit a été ignoré.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Calque &quot;%1&quot; : son type de section vaut %2, ce que le format ne définit pas : il a été pris comme groupe.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Calque &quot;%1&quot; : son bloc de section ne contient pas de signature avant sa clé de mode de fusion : la clé a été ignorée.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Les informations de calques indiquent une longueur de %1 octets là où leurs enregistrements et leurs données de canaux en occupent %2, ce qu&apos;aucun remplissage n&apos;explique : ce qui les suit a été lu à partir de la fin que donne cette longueur.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>La section des calques et des masques contient un bloc sans signature à l&apos;octet %1 : ce qui le suit a été ignoré.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>La section des calques et des masques contient à l&apos;octet %1 une longueur qui dépasse sa fin à l&apos;octet %2 : ce qui la suit a été ignoré.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Calque &quot;%1&quot; : son réglage (type %2) ne peut pas être lu ; le calque a été chargé sans lui.</translation>
     </message>

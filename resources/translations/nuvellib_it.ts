@@ -746,6 +746,26 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Livello &quot;%1&quot;: i suoi dati aggiuntivi contengono un blocco senza firma al byte %2: ciò che segue è stato omesso.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Livello &quot;%1&quot;: il suo tipo di sezione è %2, che il formato non definisce: è stato preso come gruppo.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Livello &quot;%1&quot;: il suo blocco di sezione non contiene una firma prima della sua chiave del metodo di fusione: la chiave è stata omessa.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Le informazioni dei livelli indicano una lunghezza di %1 byte dove i loro record e i dati dei canali ne occupano %2, cosa che nessun riempimento spiega: ciò che segue è stato letto dal punto in cui finisce quella lunghezza.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>La sezione dei livelli e delle maschere contiene un blocco senza firma al byte %1: ciò che segue è stato omesso.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>La sezione dei livelli e delle maschere contiene al byte %1 una lunghezza che oltrepassa la sua fine al byte %2: ciò che segue è stato omesso.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Livello &quot;%1&quot;: la sua regolazione (tipo %2) non può essere letta; il livello è stato caricato senza di essa.</translation>
     </message>

@@ -746,6 +746,26 @@ Please verify the correct file name was given.</source>
         <translation>レイヤー &quot;%1&quot;: 追加データのバイト %2 にシグネチャのないブロックがあります。それ以降を省略しました。</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>レイヤー &quot;%1&quot;: セクションの種類が %2 で、これは形式が定めていない値です。グループとして読み込みました。</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>レイヤー &quot;%1&quot;: セクションブロックの描画モードのキーの前にシグネチャがありません。キーを省略しました。</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>レイヤー情報は長さを %1 バイトとしていますが、そのレコードとチャンネルデータは %2 バイトで、パディングでは説明できません: それ以降はこの長さの終わりから読み込みました。</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>レイヤーとマスクのセクションのバイト %1 にシグネチャのないブロックがあります。それ以降を省略しました。</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>レイヤーとマスクのセクションのバイト %1 にある長さが、バイト %2 にあるセクションの終わりを越えています。それ以降を省略しました。</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>レイヤー &quot;%1&quot;: その調整（種類 %2）を読み込めないため、調整なしでレイヤーを読み込みました。</translation>
     </message>

@@ -746,6 +746,26 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Camada &quot;%1&quot;: os seus dados adicionais contêm um bloco sem assinatura no byte %2: o que se segue foi omitido.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Camada &quot;%1&quot;: o seu tipo de seção é %2, que o formato não define: foi tomada como grupo.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Camada &quot;%1&quot;: o seu bloco de seção não contém assinatura antes da sua chave de modo de mistura: a chave foi omitida.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>A informação das camadas indica um comprimento de %1 bytes onde seus registros e dados de canal ocupam %2, o que nenhum preenchimento explica: o que se segue foi lido a partir de onde esse comprimento termina.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>A seção de camadas e máscaras contém um bloco sem assinatura no byte %1: o que se segue foi omitido.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>A seção de camadas e máscaras contém no byte %1 um comprimento que ultrapassa seu fim no byte %2: o que se segue foi omitido.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Camada &quot;%1&quot;: o seu ajuste (tipo %2) não pode ser lido; a camada foi carregada sem ele.</translation>
     </message>

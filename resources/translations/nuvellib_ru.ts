@@ -746,6 +746,26 @@ Please verify the correct file name was given.</source>
         <translation>Слой &quot;%1&quot;: его дополнительные данные содержат блок без подписи в байте %2: всё, что следует за ним, пропущено.</translation>
     </message>
     <message>
+        <source>Layer &quot;%1&quot;: its section kind is %2, which the format does not define: it was taken as a group.</source>
+        <translation>Слой &quot;%1&quot;: его вид раздела равен %2, что формат не определяет: слой принят как группа.</translation>
+    </message>
+    <message>
+        <source>Layer &quot;%1&quot;: its section block holds no signature before its blend key: the key was left out.</source>
+        <translation>Слой &quot;%1&quot;: его блок раздела не содержит подписи перед ключом режима наложения: ключ пропущен.</translation>
+    </message>
+    <message>
+        <source>The layer info gives its length as %1 bytes where its records and channel data take %2, which no padding explains: what follows it was read from where that length ends.</source>
+        <translation>Информация о слоях указывает длину %1 байт, тогда как её записи и данные каналов занимают %2, чего не объясняет никакое выравнивание: то, что следует за ней, прочитано с того места, где кончается эта длина.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a block without a signature at byte %1: what follows it was left out.</source>
+        <translation>Раздел слоёв и масок содержит блок без подписи в байте %1: всё, что следует за ним, пропущено.</translation>
+    </message>
+    <message>
+        <source>The layer and mask section holds a length at byte %1 that runs past its end at byte %2: what follows it was left out.</source>
+        <translation>Раздел слоёв и масок содержит в байте %1 длину, выходящую за его конец в байте %2: всё, что следует за ней, пропущено.</translation>
+    </message>
+    <message>
         <source>Layer &quot;%1&quot;: its adjustment (kind %2) cannot be read; the layer was loaded without it.</source>
         <translation>Слой &quot;%1&quot;: его коррекцию (вид %2) невозможно прочитать; слой загружен без неё.</translation>
     </message>

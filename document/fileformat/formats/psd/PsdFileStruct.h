@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -398,8 +399,20 @@ private:
     std::size_t readLayerRecords(unsigned long long end);
     void readLayerData(std::size_t first, unsigned long long end);
     void readAdditionalLayerInfo(unsigned long long end);
+    void sayBytesLeftInSection(unsigned long long at, unsigned long long end);
+    void sayLengthPastSectionEnd(unsigned long long at, unsigned long long end);
     void readRecord(PSDLayerStruct& record, unsigned long long end);
-    void readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
+    // What a record's section block ("lsct") held: whether there is one,
+    // whether the signature before its blend key is there (a block of 4 or
+    // 8 bytes holds no key), and the group's own blend key.
+    struct GroupBlockRead {
+        bool given = false;
+        bool signed_ = true;
+        std::optional<std::uint32_t> blendKey;
+    };
+    // The blocks of a record's extra data.
+    GroupBlockRead readRecordBlocks(PSDLayerStruct& record, unsigned long long end);
+    void sayUnknownBlendKey(const PSDLayerStruct& record, std::uint32_t key);
     void readBlendingRanges(PSDLayerStruct& record, unsigned long long length);
     void setCombination(Layer& layer, const PSDLayerStruct& record);
     static void setCommonFields(Layer& layer, const PSDLayerStruct& record);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace Nuvel {
 namespace Document {
@@ -318,10 +319,19 @@ bool PsdFileStruct::ReadLayerAndMaskInfo(unsigned long long offset)
             return false;
         const unsigned long long end = layerMaskInfoEnd;
         readLayerInfo(end);
-        if (Position() + 4 <= end) {
+        const unsigned long long globalAt = Position();
+        if (globalAt + 4 <= end) {
             const unsigned int global = ReadLong();
+            if (global > end - Position()) {
+                sayLengthPastSectionEnd(globalAt, end);
+                throw damagedLayers();
+            }
             skipOrFail(global, end);
             readAdditionalLayerInfo(end);
+        } else {
+            // (ImageMagick leaves three zero bytes after the layer info,
+            // where the global mask's length would begin)
+            sayBytesLeftInSection(globalAt, end);
         }
         read = true;
     } catch (const FileFormatError& e) {
@@ -351,10 +361,67 @@ unsigned long long PsdFileStruct::readLayerInfo(unsigned long long end)
     const unsigned long long start = Position();
     if (length > end - std::min(end, start))
         throw damagedLayers();
+    // A count takes 2 bytes: a shorter layer info holds none.
+    if (length < 2)
+        throw damagedLayers();
     const unsigned long long infoEnd = start + length;
+    const bool dropped = droppedRecords;
     readLayerBlock(infoEnd);
+    // Writers pad the layer info to a length of a multiple of 2 (Photoshop,
+    // ImageMagick: 1 zero byte at most) or of 4 (psd-tools and ours: up to
+    // 3), or write it exact (GIMP, odd lengths too). Bytes after the
+    // channel data that no such padding leaves say the length is off, and
+    // what follows it is read from another place.
+    const unsigned long long contentsEnd = Position();
+    const unsigned long long slack = infoEnd - std::min(infoEnd, contentsEnd);
+    const bool padded = slack == 0 || (slack == 1 && length % 2 == 0) || (slack <= 3 && length % 4 == 0);
+    if (droppedRecords == dropped && !padded)
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "The layer info gives its length as %1 bytes where its records "
+                                                "and channel data take %2, which no padding explains: what "
+                                                "follows it was read from where that length ends.")
+                        .arg(length)
+                        .arg(contentsEnd - start);
     seekOrFail(infoEnd);
     return length + lengthWidth();
+}
+
+// Bytes from `at` to the section's `end` that no block holds: zeros are
+// padding some writers leave, any others are said.
+void PsdFileStruct::sayBytesLeftInSection(unsigned long long at, unsigned long long end)
+{
+    if (at >= end)
+        return;
+    seekOrFail(at);
+    bool zeros = true;
+    for (unsigned long long left = end - at; zeros && left > 0;) {
+        const long long piece = static_cast<long long>(std::min<unsigned long long>(left, 1u << 16));
+        const QByteArray bytes = Read(piece);
+        if (bytes.size() != piece)
+            throw FileFormatError::readError();
+        zeros = bytes.count('\0') == bytes.size();
+        left -= static_cast<unsigned long long>(piece);
+    }
+    if (!zeros)
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "The layer and mask section holds a block without a signature at "
+                                                "byte %1: what follows it was left out.")
+                        .arg(at);
+    seekOrFail(end);
+}
+
+// A length at `at` that runs past the section's `end`, which costs what
+// follows: said where records read before it are kept (where none are, the
+// section's records are said to be damaged).
+void PsdFileStruct::sayLengthPastSectionEnd(unsigned long long at, unsigned long long end)
+{
+    if (layers.empty())
+        return;
+    warnings << QCoreApplication::translate("FileFormat",
+                                            "The layer and mask section holds a length at byte %1 that runs past "
+                                            "its end at byte %2: what follows it was left out.")
+                    .arg(at)
+                    .arg(end);
 }
 
 // The records and channel data of one block ending at `end`. Records that
@@ -517,7 +584,7 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
             record.name = QString::fromLocal8Bit(bytes.left(int(n)));
         seekOrFail(nameStart + padded - 1);
     }
-    readRecordBlocks(record, extraEnd);
+    const GroupBlockRead group = readRecordBlocks(record, extraEnd);
     seekOrFail(extraEnd);
 
     // Said once the record's name is known (a "luni" block may give it).
@@ -530,11 +597,6 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
                                                 "define: it was taken as clipped.")
                         .arg(record.name)
                         .arg(unsigned(record.clipping));
-    // ImageMagick writes the keys of its layered files with their bytes the
-    // other way round: its "mron" is drawn as normal, rightly, and is not
-    // said.
-    const std::uint32_t reversed = ((blendKey & 0xFF) << 24) | ((blendKey & 0xFF00) << 8) |
-                                   ((blendKey >> 8) & 0xFF00) | (blendKey >> 24);
     // Blending ranges come in 8-byte pairs: another length is no layout a
     // writer makes (the fields after them are then out of place). The
     // ranges are read as before: the composite one where 8 bytes hold it,
@@ -546,24 +608,52 @@ void PsdFileStruct::readRecord(PSDLayerStruct& record, unsigned long long end)
                         .arg(record.name)
                         .arg(rangesLength)
                         .arg(rangesLength < 8 ? rangesLength : rangesLength - 8);
-    if (!BlendModeKnown(blendKey) && reversed != fourCC("norm")) {
-        // The key by its four characters where they are printable, else by
-        // its number.
-        QString keyText = QStringLiteral("\"");
-        for (int shift = 24; shift >= 0 && !keyText.isEmpty(); shift -= 8) {
-            const unsigned c = (blendKey >> shift) & 0xFF;
-            if (c < 0x20 || c > 0x7E)
-                keyText.clear();
-            else
-                keyText += QLatin1Char(char(c));
-        }
-        keyText = keyText.isEmpty() ? QStringLiteral("0x%1").arg(blendKey, 8, 16, QLatin1Char('0'))
-                                    : keyText + QLatin1Char('"');
+    // The record's key, and a group's own key in its section block, which
+    // the group is drawn by (said once where the two are one).
+    sayUnknownBlendKey(record, blendKey);
+    if (group.blendKey && *group.blendKey != blendKey)
+        sayUnknownBlendKey(record, *group.blendKey);
+    // The section block's kind: 0 a layer, 1 and 2 an open and a closed
+    // group, 3 a group's end; any other is taken as a group, as before.
+    // Without the signature before its key the record's own key draws it.
+    if (group.given && record.sectionType > 3)
         warnings << QCoreApplication::translate("FileFormat",
-                                                "Layer \"%1\": its blend mode key %2 is none the format defines: "
-                                                "it was drawn as normal.")
-                        .arg(record.name, keyText);
+                                                "Layer \"%1\": its section kind is %2, which the format does not "
+                                                "define: it was taken as a group.")
+                        .arg(record.name)
+                        .arg(record.sectionType);
+    if (group.given && !group.signed_)
+        warnings << QCoreApplication::translate("FileFormat",
+                                                "Layer \"%1\": its section block holds no signature before its "
+                                                "blend key: the key was left out.")
+                        .arg(record.name);
+}
+
+void PsdFileStruct::sayUnknownBlendKey(const PSDLayerStruct& record, std::uint32_t blendKey)
+{
+    // ImageMagick writes the keys of its layered files with their bytes the
+    // other way round: its "mron" is drawn as normal, rightly, and is not
+    // said.
+    const std::uint32_t reversed = ((blendKey & 0xFF) << 24) | ((blendKey & 0xFF00) << 8) |
+                                   ((blendKey >> 8) & 0xFF00) | (blendKey >> 24);
+    if (BlendModeKnown(blendKey) || reversed == fourCC("norm"))
+        return;
+    // The key by its four characters where they are printable, else by its
+    // number.
+    QString keyText = QStringLiteral("\"");
+    for (int shift = 24; shift >= 0 && !keyText.isEmpty(); shift -= 8) {
+        const unsigned c = (blendKey >> shift) & 0xFF;
+        if (c < 0x20 || c > 0x7E)
+            keyText.clear();
+        else
+            keyText += QLatin1Char(char(c));
     }
+    keyText = keyText.isEmpty() ? QStringLiteral("0x%1").arg(blendKey, 8, 16, QLatin1Char('0'))
+                                : keyText + QLatin1Char('"');
+    warnings << QCoreApplication::translate("FileFormat",
+                                            "Layer \"%1\": its blend mode key %2 is none the format defines: "
+                                            "it was drawn as normal.")
+                    .arg(record.name, keyText);
 }
 
 void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long long length)
@@ -596,8 +686,9 @@ void PsdFileStruct::readBlendingRanges(PSDLayerStruct& record, unsigned long lon
     seekOrFail(start + length);
 }
 
-void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long extraEnd)
+PsdFileStruct::GroupBlockRead PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long extraEnd)
 {
+    GroupBlockRead group;
     // The effects blocks of a style, by the rank of their key: "lfx2" tells
     // before "lmfx", and "lmfx" before "lfxs", wherever each lies (as
     // psd-tools reads them); of one key the last block tells.
@@ -647,11 +738,16 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
         } else if (key == fourCC("lsct")) {
             if (size >= 4) {
                 record.sectionType = ReadLong();
+                group.given = true;
                 // 12 bytes, or 16 with the sub type that follows the key.
-                if (size >= 12 && ReadLong() == fourCC("8BIM")) {
-                    const std::uint32_t blendKey = ReadLong();
-                    record.blendMode = GetBlendMode(blendKey);
-                    record.blendModeLeftOut = !BlendModeBuilt(blendKey);
+                if (size >= 12) {
+                    group.signed_ = ReadLong() == fourCC("8BIM");
+                    if (group.signed_) {
+                        const std::uint32_t blendKey = ReadLong();
+                        record.blendMode = GetBlendMode(blendKey);
+                        record.blendModeLeftOut = !BlendModeBuilt(blendKey);
+                        group.blendKey = blendKey;
+                    }
                 }
             }
         } else if (key == fourCC("lspf")) {
@@ -717,6 +813,7 @@ void PsdFileStruct::readRecordBlocks(PSDLayerStruct& record, unsigned long long 
     // The old effects block counts where no newer one tells.
     if (styled == 0)
         record.effects = oldEffects;
+    return group;
 }
 
 // Whether an effects block (the device at its data, `size` bytes) shows an
@@ -817,13 +914,24 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
     for (std::size_t r = first; r < layers.size(); ++r) {
         PSDLayerStruct& record = layers[r];
         bool lost = false;
+        // The mode's colour channels. (A bitmap, indexed or duotone file's
+        // layers hold one channel of bits, indexes or ink.)
+        const bool oneChannel = colorMode == 0 || colorMode == 2 || colorMode == 8;
+        const int colours = oneChannel                          ? 1
+                            : colorSpace == DataStorage::csGray ? 1
+                            : colorSpace == DataStorage::csCMYK ? 4
+                            : colorSpace == DataStorage::csNone ? 0
+                                                                : 3;
         // A channel ID the format does not have (below -3, or past its
-        // channels) or one the record gave before: that channel's data say
-        // nothing one can place. They are skipped by their length, and the
-        // layer is said.
+        // channels), one past the mode's colours (a layer's channels are
+        // its colours, its transparency and its masks: the file's extra
+        // channels belong to the merged image alone), or one the record
+        // gave before: that channel's data say nothing one can place. They
+        // are skipped by their length, and the layer is said.
         std::vector<std::int16_t> ids;
         for (ChannelStruct& entry : record.channels) {
-            const bool unknown = entry.id < -3 || entry.id >= std::int16_t(PsdLimits::maxChannels);
+            const bool unknown = entry.id < -3 || entry.id >= std::int16_t(PsdLimits::maxChannels) ||
+                                 (colours > 0 && entry.id >= colours);
             const bool twice = std::find(ids.begin(), ids.end(), entry.id) != ids.end();
             ids.push_back(entry.id);
             if (unknown || twice) {
@@ -833,14 +941,7 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
             }
         }
         // Some of the mode's colour channels without the others: a colour
-        // channel's ID was changed into another one. (A bitmap, indexed or
-        // duotone file's layers hold one channel of bits, indexes or ink.)
-        const bool oneChannel = colorMode == 0 || colorMode == 2 || colorMode == 8;
-        const int colours = oneChannel                          ? 1
-                            : colorSpace == DataStorage::csGray ? 1
-                            : colorSpace == DataStorage::csCMYK ? 4
-                            : colorSpace == DataStorage::csNone ? 0
-                                                                : 3;
+        // channel's ID was changed into another one.
         int given = 0;
         for (int c = 0; c < colours; ++c)
             given += std::find(ids.begin(), ids.end(), std::int16_t(c)) != ids.end() ? 1 : 0;
@@ -934,15 +1035,21 @@ void PsdFileStruct::readLayerData(std::size_t first, unsigned long long end)
 void PsdFileStruct::readAdditionalLayerInfo(unsigned long long end)
 {
     while (Position() + 12 <= end) {
+        const unsigned long long at = Position();
         const std::uint32_t signature = ReadLong();
-        if (signature != fourCC("8BIM") && signature != fourCC("8B64"))
+        if (signature != fourCC("8BIM") && signature != fourCC("8B64")) {
+            sayBytesLeftInSection(at, end);
             return;
+        }
         const std::uint32_t key = ReadLong();
+        const unsigned long long lengthAt = Position();
         unsigned long long length = version == 2 && longLengthKey(key) ? ReadLongLong() : ReadLong();
         const unsigned long long start = Position();
         const bool layerBlock = key == fourCC("Lr16") || key == fourCC("Lr32");
         if (length > end - std::min(end, start)) {
             droppedRecords = droppedRecords || layerBlock;
+            if (!layerBlock)
+                sayLengthPastSectionEnd(lengthAt, end);
             throw damagedLayers();
         }
         length = std::min<unsigned long long>((length + 3) & ~3ull, end - start);
@@ -950,6 +1057,8 @@ void PsdFileStruct::readAdditionalLayerInfo(unsigned long long end)
             readLayerBlock(start + length);
         seekOrFail(start + length);
     }
+    // (bytes too few for a block's head)
+    sayBytesLeftInSection(Position(), end);
 }
 
 } // namespace FileFormat

@@ -272,13 +272,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
     ::testing::Values(
         PsdChannelDamageRow { "gimpSound", "gimp-rgb8.psd", psdChannelDamageNone, "", "", true },
         PsdChannelDamageRow { "zipSound", "pt-rgb8-zip.psd", psdChannelDamageNone, "", "", true },
-        // A layer channel's ID made one the format does not have (below -3,
-        // or past its 56 channels: 55 is the last it has), one the record
-        // gave before, or another colour's place left empty (red made an
-        // extra channel): the channel's data are skipped and the layer said.
+        // A layer channel's ID made one no layer channel has (below -3;
+        // past the mode's colours, up to 55, the last of the file's 56
+        // channels: the file's extra channels belong to the merged image
+        // alone; or past them), one the record gave before, or another
+        // colour's place left empty (red made an extra channel): the
+        // channel's data are skipped and the layer said. (psd-tools takes
+        // IDs up to 9, whatever the mode, and refuses those above.)
         PsdChannelDamageRow { "layerAlphaIdMadeTheLastChannel", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 55); },
-            "", "", false },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "layerAlphaIdMadeTheFirstPastRgb", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 3); },
+            "", kLeftOut, true },
+        PsdChannelDamageRow { "layerAlphaIdMadePsdToolsLast", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 9); },
+            "", kLeftOut, true },
+        PsdChannelDamageRow { "layerAlphaIdMadePastPsdTools", "gimp-rgb8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 10); },
+            "", kLeftOut, false },
+        PsdChannelDamageRow { "greyLayerAlphaIdMadeTheFirstPastGrey", "gimp-grey8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 1); },
+            "", kLeftOut, true },
+        PsdChannelDamageRow { "cmykLayerAlphaIdMadeTheFirstPastCmyk", "pt-cmyk8.psd",
+            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 4); },
+            "", kLeftOut, true },
+        PsdChannelDamageRow { "cmykSound", "pt-cmyk8.psd", psdChannelDamageNone, "", "", true },
         PsdChannelDamageRow { "layerAlphaIdMadePastTheChannels", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamageSetId(b, m, 1, -1, 56); },
             "", kLeftOut, false },

@@ -267,7 +267,7 @@ def put(data, offset, size, value, big):
 
 
 def get(data, offset, size, big):
-    fmt = {1: 'B', 2: 'H', 4: 'I'}[size]
+    fmt = {1: 'B', 2: 'H', 4: 'I', 8: 'Q'}[size]
     return struct.unpack_from(('>' if big else '<') + fmt, data, offset)[0]
 
 
@@ -334,9 +334,11 @@ def locate_psd(data, pos):
         return 'header'
     p = 26
     for name in ('colour mode data', 'image resources', 'layer and mask info'):
-        if p + 4 > len(data):
+        # (a PSB's layer and mask info has an 8-byte length)
+        width = 8 if name == 'layer and mask info' and get(data, 4, 2, True) == 2 else 4
+        if p + width > len(data):
             return name
-        end = p + 4 + get(data, p, 4, True)
+        end = p + width + get(data, p, width, True)
         if pos < end:
             return name
         p = end
