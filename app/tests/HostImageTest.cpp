@@ -377,8 +377,9 @@ TEST(StartUp, TheWaylandProbeConnectsToTheSocket)
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        if (listen)
+        if (listen) {
             EXPECT_EQ(::listen(fd, 4), 0);
+        }
         return fd;
     };
     int const live = listening(folder + "/wayland-live", true);

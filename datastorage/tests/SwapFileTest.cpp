@@ -337,10 +337,12 @@ TEST(ProcessSwapFile, IsMadeInTheTemporaryFolderByThePlaceRule)
         EXPECT_EQ(QDir::cleanPath(QFileInfo(name).path()).toStdString(), QDir::cleanPath(expand(r.folder)).toStdString())
             << row;
         EXPECT_FALSE(QFile::exists(name)) << row;
-        if (std::strcmp(r.tmpdir, "@/rel") != 0)
-            for (const QString& left : planted)
+        if (std::strcmp(r.tmpdir, "@/rel") != 0) {
+            for (const QString& left : planted) {
                 EXPECT_TRUE(QFile::exists(left)) << row << ": the folder " << QFileInfo(left).path().toStdString()
                                                  << " was taken";
+            }
+        }
     }
     EXPECT_FALSE(QFile::exists(planted[0]));
 }
