@@ -77,6 +77,35 @@ QStringList availablePlatforms()
     return keys;
 }
 
+// A QT_QPA_PLATFORM entry ("name" or "name:arguments") as Qt takes it: the
+// name lower case (Qt lowers it itself), here also without the blanks
+// around it, which Qt keeps and then finds no plugin of that name for.
+struct PlatformEntry {
+    std::string name;       // "" for an entry of blanks
+    std::string arguments;  // after the first ':', as given; "" for none
+    bool hasArguments = false;
+    // The entry Qt is given: its plugin's name, then its arguments.
+    std::string forQt() const { return hasArguments ? name + ":" + arguments : name; }
+};
+
+PlatformEntry platformEntry(std::string const& entry)
+{
+    PlatformEntry e;
+    std::size_t const colon = entry.find(':');
+    std::string name = entry.substr(0, colon);
+    std::size_t const first = name.find_first_not_of(" \t\n\r\v\f");
+    std::size_t const last = name.find_last_not_of(" \t\n\r\v\f");
+    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    e.name = name;
+    e.hasArguments = colon != std::string::npos;
+    if (e.hasArguments)
+        e.arguments = entry.substr(colon + 1);
+    return e;
+}
+
 bool xDisplayOpens(char const* display)
 {
     xcb_connection_t* connection = xcb_connect(display, nullptr);
@@ -179,9 +208,9 @@ void chooseOffscreenWithoutDisplay()
         std::size_t end = list.find(';', at);
         if (end == std::string::npos)
             end = list.size();
-        std::string const entry = list.substr(at, end - at);
+        PlatformEntry const entry = platformEntry(list.substr(at, end - at));
         at = end + 1;
-        QString const key = QString::fromLocal8Bit(entry.substr(0, entry.find(':')).c_str()).trimmed().toLower();
+        QString const key = QString::fromLocal8Bit(entry.name.c_str());
         if (key.isEmpty())
             continue;
         WindowRefusal why;
@@ -201,8 +230,11 @@ void chooseOffscreenWithoutDisplay()
             why = {WindowRefusal::Unseen, "QT_QPA_PLATFORM", key.toStdString()};
         }
         if (why.kind == WindowRefusal::None || why.kind == WindowRefusal::Unseen) {
+            // Qt gets the name it knows the plugin by: " offscreen" or
+            // "xcb " passed the probe, and Qt, which keeps the blanks,
+            // found no such plugin and ended the program.
             if (chosen)
-                ::setenv("QT_QPA_PLATFORM", entry.c_str(), 1);
+                ::setenv("QT_QPA_PLATFORM", entry.forQt().c_str(), 1);
             // An unseen platform after one that did not start: the window
             // is refused for the first one's reason.
             g_refusal = why.kind == WindowRefusal::Unseen && firstSet ? first : why;
@@ -279,7 +311,11 @@ bool unseen()
     char const* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform)
         return false;
-    std::string const name(platform, std::strcspn(platform, ":"));
+    // The first entry's name, as Qt takes it (any case, blanks around it,
+    // arguments after it): "Offscreen" left the child started by hand
+    // waiting on a box nobody could close.
+    std::string const list(platform);
+    std::string const name = platformEntry(list.substr(0, list.find(';'))).name;
     return name == "offscreen" || name == "minimal";
 }
 

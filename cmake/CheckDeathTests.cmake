@@ -3,9 +3,11 @@
 # CorvantaTest::DeathTestChildren (base/tests/DeathTestChildren.h), which
 # gives those children a temporary folder of their own and removes it with
 # what they leave when they die (their swap file, their fixture's folders):
-#   cmake -DSOURCE_DIR=<source root> -P cmake/CheckDeathTests.cmake
+#   cmake -DSOURCE_DIR=<source root> [-DTEST_SOURCES=<list>] -P cmake/CheckDeathTests.cmake
 # Every C++ file of the tree's tests/ folders (folders whose name starts
-# with "build" or "." at the top are not the tree's) that names the style
+# with "build" or "." at the top are not the tree's), and every file of the
+# list TEST_SOURCES names (the build writes it: each source file of the tree
+# a test program compiles, corvanta-test-sources.txt), that names the style
 # in any other way than reading it (GTEST_FLAG_GET(death_test_style)) or
 # setting it to the literal "fast" fails the check, named with its line:
 # whatever the spelling (GTEST_FLAG_SET(death_test_style, ...),
@@ -33,6 +35,22 @@ foreach(_d IN LISTS _top)
   list(APPEND _files ${_found})
 endforeach()
 list(FILTER _files INCLUDE REGEX "(^|/)tests/")
+# With TEST_SOURCES (the build's list of every source file of the tree a
+# test program compiles, relative to SOURCE_DIR, one a line), those too:
+# test code outside a tests/ folder (cmake/TestTempGuard.cpp, given to
+# every program) is checked as well.
+if(TEST_SOURCES)
+  if(NOT EXISTS ${TEST_SOURCES})
+    message(FATAL_ERROR "CheckDeathTests.cmake: TEST_SOURCES names no file: ${TEST_SOURCES} (configure the build)")
+  endif()
+  file(STRINGS ${TEST_SOURCES} _listed)
+  foreach(_f IN LISTS _listed)
+    if(EXISTS ${SOURCE_DIR}/${_f})
+      list(APPEND _files ${_f})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _files)
+endif()
 list(SORT _files)
 
 # Within one statement, lower case and without blanks: the reads and the

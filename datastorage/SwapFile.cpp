@@ -1,6 +1,7 @@
 #include "datastorage/SwapFile.h"
 
 #include "datastorage/StorageShutdown.h"
+#include "platform/Places.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,7 +346,11 @@ namespace {
 
 SwapFile* createProcessSwapFile()
 {
-    const QString folder = QDir::tempPath();
+    // The temporary folder by the rule for the variables that name a place:
+    // the file is made before main(), before a program settles TMPDIR, so
+    // it reads the rule itself (QDir::tempPath() took TMPDIR="rel" or " "
+    // for a folder of the current folder, and " /tmp" for the root).
+    const QString folder = QFile::decodeName(Places::placePath(Places::PlaceVariable::TempDir).c_str());
     SwapFile::removeStaleFiles(folder);
     const QString pid = QString::number(qulonglong(::getpid()), 16);
     // Another file of our pid can only be left by a process that died

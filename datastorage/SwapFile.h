@@ -8,7 +8,9 @@
 // free list and are reused lowest first. The file never shrinks.
 //
 // Naming and safety: the process's file is "Nuvel-<pid>.swap" (pid in
-// lower-case hexadecimal) in QDir::tempPath(). It is created exclusively
+// lower-case hexadecimal) in the temporary folder, TMPDIR read by the rule
+// for the variables that name a place (platform/Places.h; it is made before
+// main(), before a program settles the variables). It is created exclusively
 // (O_EXCL, O_NOFOLLOW, mode 0600) so that a planted file or link is never
 // written through and other users cannot read the images in it. At start-up
 // only swap files left by processes that no longer exist are removed: regular

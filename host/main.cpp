@@ -315,9 +315,10 @@ int main(int argc, char** argv) {
 #if defined(CORVANTA_SANITIZE)
   LeakCheckAtReturn leakCheck;
 #endif
-  // Before anything reads a place (the state folder, the swap file, the
-  // plug-in's logs and channel, the child, which inherits them): the
-  // variables that name them, by their one rule.
+  // Before anything reads a place (the state folder, the plug-in's logs
+  // and channel, the child, which inherits them): the variables that name
+  // them, by their one rule. The swap file, made before main, reads the
+  // rule itself.
   const std::vector<Nuvel::Places::Place> placeNotes = Nuvel::Places::settlePlaceVariables();
   Nuvel::RPC::SignalCleanupScope signalCleanup;
   // Photos and paintings go through the format manager.

@@ -36,10 +36,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -830,14 +833,30 @@ INSTANTIATE_TEST_SUITE_P(
         // started by hand waited on a box nobody could close).
         DisplaySetting{"OffscreenWithArguments", nullptr, nullptr, "offscreen:fontengine=freetype",
                        "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
+                       nullptr},
+        // A name with blanks around it is that platform, and Qt is given its
+        // name (" offscreen" passed the probe and Qt, keeping the blanks,
+        // ended the program); in another case it is that platform too
+        // ("Offscreen" left the child started by hand waiting on a box).
+        DisplaySetting{"BlankBeforeThePlatform", nullptr, nullptr, " offscreen",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
+                       nullptr},
+        DisplaySetting{"BlankAfterThePlatform", "stale", nullptr, "offscreen\t",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
+                       nullptr},
+        DisplaySetting{"BlanksAroundTheXPlatform", nullptr, nullptr, " xcb ;offscreen", kNeedsDisplay, nullptr},
+        DisplaySetting{"PlatformInCapitals", nullptr, nullptr, "Offscreen",
+                       "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
                        nullptr}),
     [](::testing::TestParamInfo<DisplaySetting> const& info) { return info.param.name; });
 
 // Every variable that names a place (the rule's own list, platform/Places.h)
 // set empty, blank and relative, through the real host, plug-in and child
-// started from an empty working folder: the run paints, nothing is made in
-// the working folder (a folder " " or "rel"), each value not taken is said
-// by name, and what the run keeps goes to the default place. The child's
+// started from a working folder that holds only the folders "rel" and " "
+// those values would name: the run paints, nothing is made in or removed
+// from the working folder (a folder " " or "rel", a file in one of them),
+// each value not taken is said by name, and what the run keeps goes to the
+// default place. The child's
 // own reading is tried too: a wrapper gives the child alone the value.
 struct PlaceValue {
     char const* kind;
@@ -871,6 +890,21 @@ TEST_P(PlaceVariables, EmptyBlankOrRelativeIsNeverAPlaceInTheWorkingFolder)
     env.insert(QStringLiteral("TMPDIR"), path("tmp"));
     if (d.kind != Places::PlaceKind::Home)
         env.remove(name);  // the folders under HOME: their default, home/...
+    // The folders a relative or blank value names are there, each holding
+    // the swap file of a gone process: a program that takes such a folder
+    // (the swap file is made before main) removes it and makes its own.
+    pid_t const gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    QString const goneSwap = QStringLiteral("Nuvel-%1.swap").arg(QString::number(gone, 16));
+    QStringList const planted{QStringLiteral("rel/") + goneSwap, QStringLiteral(" /") + goneSwap};
+    for (QString const& name : planted) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path("work") + QLatin1Char('/') + name).path()));
+        QFile file(path("work") + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
     if (childOnly) {
         QFile wrapper(path("child"));
         ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
@@ -896,9 +930,15 @@ TEST_P(PlaceVariables, EmptyBlankOrRelativeIsNeverAPlaceInTheWorkingFolder)
     std::string const row = std::string(d.name) + "='" + v.value + "'" + (childOnly ? " (the child)" : "");
     EXPECT_EQ(p.exitCode(), 0) << row << "\n" << errors.toStdString();
     EXPECT_EQ(QImage(path("out.png")).size(), QSize(120, 80)) << row;
-    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList())
-        << row << ": made in the working folder";
+    QStringList left;
+    QDirIterator walk(path("work"), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        left << QDir(path("work")).relativeFilePath(walk.next());
+    left.sort();
+    QStringList expected = planted + QStringList{QStringLiteral("rel"), QStringLiteral(" ")};
+    expected.sort();
+    EXPECT_EQ(left, expected) << row << ": made in or removed from the working folder";
     // A relative value is said by the program that read it; empty or blank
     // is unset, unsaid.
     bool const relative = std::strcmp(v.kind, "relative") == 0;

@@ -377,8 +377,9 @@ TEST(StartUp, TheWaylandProbeConnectsToTheSocket)
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
         EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
-        if (listen)
+        if (listen) {
             EXPECT_EQ(::listen(fd, 4), 0);
+        }
         return fd;
     };
     int const live = listening(folder + "/wayland-live", true);
@@ -425,4 +426,94 @@ TEST(StartUp, TheWaylandProbeConnectsToTheSocket)
         ::unsetenv("XDG_RUNTIME_DIR");
     ::close(live);
     ::close(dead);
+}
+
+#include <QProcess>
+#include <QString>
+
+// Qt is handed the platform by its plugin's name: the probe reads an entry
+// of QT_QPA_PLATFORM without the blanks around its name and in any case, as
+// the user means it, and Qt, which lowers the case but keeps the blanks,
+// must get that same name (" offscreen" and "xcb " passed the probe, and Qt
+// then found no such plugin and ended the program; "Offscreen" was not
+// unseen, and the child started by hand waited on a box nobody could
+// close). Each row on no display, and the X rows on an X server of the
+// test's own (Xvfb, which scripts/install-deps.sh installs).
+TEST(StartUp, QtIsGivenThePlatformByItsPluginsName)
+{
+    QProcess xvfb;
+    // -displayfd: the server picks a free display and writes its number
+    // once it accepts connections.
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("64x64x24")});
+    ASSERT_TRUE(xvfb.waitForStarted(30000)) << "Xvfb (scripts/install-deps.sh installs it)";
+    QByteArray number;
+    while (!number.contains('\n') && xvfb.waitForReadyRead(30000))
+        number += xvfb.readAllStandardOutput();
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << xvfb.readAllStandardError().toStdString();
+    std::string const live = ":" + number.trimmed().toStdString();
+
+    struct Row {
+        char const* display;   // nullptr: unset; "live": the test's X server
+        char const* platform;  // QT_QPA_PLATFORM; nullptr: unset
+        char const* forQt;     // what Qt is given; nullptr: unset
+        bool unseen;
+    } const rows[] = {
+        {nullptr, " offscreen", "offscreen", true},
+        {nullptr, "offscreen ", "offscreen", true},
+        {nullptr, "\toffscreen\t", "offscreen", true},
+        {nullptr, "Offscreen", "offscreen", true},
+        {nullptr, "MINIMAL", "minimal", true},
+        {nullptr, "offscreen", "offscreen", true},
+        {nullptr, "offscreen:fontengine=freetype", "offscreen:fontengine=freetype", true},
+        {nullptr, " Offscreen :fontengine=freetype", "offscreen:fontengine=freetype", true},
+        {nullptr, "nosuch; minimal", "minimal", true},
+        {nullptr, " xcb;offscreen", "offscreen", true},
+        {nullptr, "xcb", "offscreen", true},
+        {nullptr, nullptr, "offscreen", true},
+        {"live", "xcb", "xcb", false},
+        {"live", " xcb", "xcb", false},
+        {"live", "xcb ", "xcb", false},
+        {"live", "XCB", "xcb", false},
+        {"live", " Xcb ;offscreen", "xcb", false},
+        {"live", "nosuch;xcb ", "xcb", false},
+        {"live", " offscreen", "offscreen", true},
+        {"live", nullptr, nullptr, false},
+    };
+    auto saved = [](char const* name) {
+        char const* value = std::getenv(name);
+        return std::make_pair(value != nullptr, std::string(value ? value : ""));
+    };
+    auto const keptDisplay = saved("DISPLAY");
+    auto const keptPlatform = saved("QT_QPA_PLATFORM");
+    auto const keptWayland = saved("WAYLAND_DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (Row const& r : rows) {
+        if (r.display)
+            ::setenv("DISPLAY", live.c_str(), 1);
+        else
+            ::unsetenv("DISPLAY");
+        if (r.platform)
+            ::setenv("QT_QPA_PLATFORM", r.platform, 1);
+        else
+            ::unsetenv("QT_QPA_PLATFORM");
+        Nuvel::StartUp::chooseOffscreenWithoutDisplay();
+        char const* given = std::getenv("QT_QPA_PLATFORM");
+        std::string const row = std::string(r.display ? "on an X display" : "no display") + ", QT_QPA_PLATFORM=" +
+                                (r.platform ? "'" + std::string(r.platform) + "'" : std::string("(unset)"));
+        EXPECT_EQ(given ? std::string(given) : std::string("(unset)"), r.forQt ? r.forQt : "(unset)") << row;
+        EXPECT_EQ(Nuvel::StartUp::unseen(), r.unseen) << row;
+    }
+    auto restore = [](char const* name, std::pair<bool, std::string> const& value) {
+        if (value.first)
+            ::setenv(name, value.second.c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    restore("DISPLAY", keptDisplay);
+    restore("QT_QPA_PLATFORM", keptPlatform);
+    restore("WAYLAND_DISPLAY", keptWayland);
+    xvfb.terminate();
+    EXPECT_TRUE(xvfb.waitForFinished(30000));
 }

@@ -38,7 +38,7 @@ set(_comment_text "// GTEST_FLAG_SET(death_test_style, \"threadsafe\") is the he
 # Each file is written with the text of the variable named beside it (the
 # texts hold ";", which a list would split).
 function(check_case name expect)
-  cmake_parse_arguments(ARG "" "" "MATCH;NOT;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIST" "MATCH;NOT;FILES" ${ARGN})
   set(_dir ${WORK_DIR}/${name})
   file(REMOVE_RECURSE ${_dir})
   file(WRITE ${_dir}/base/tests/DeathTestChildren.h "${_helper_text}\n")
@@ -46,7 +46,12 @@ function(check_case name expect)
     list(POP_FRONT ARG_FILES _path _variable)
     file(WRITE ${_dir}/${_path} "${${_variable}}\n")
   endwhile()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${_dir} -P ${_checker}
+  set(_list_option)
+  if(ARG_LIST)
+    file(WRITE ${_dir}.sources.txt "${${ARG_LIST}}\n")
+    set(_list_option -DTEST_SOURCES=${_dir}.sources.txt)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${_dir} ${_list_option} -P ${_checker}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   set(_all "${_out}${_err}")
   if(expect STREQUAL "PASS" AND NOT _rc EQUAL 0)
@@ -126,8 +131,24 @@ check_case(no-setting PASS
 # Outside a tests/ folder the tree's code is not a test.
 check_case(not-a-test PASS
   FILES a/Library.cpp _set_text)
+# But a file the build's list names as a test program's source is, wherever
+# it lies (cmake/TestTempGuard.cpp is given to every program); a file of the
+# list that is no longer there is passed over.
+set(_list_text "cmake/TestGuard.cpp\na/tests/Good.cpp\ngone/Old.cpp")
+check_case(listed-test-source FAIL
+  LIST _list_text
+  MATCH "cmake/TestGuard\\.cpp:3: GTEST_FLAG_SET\\(death_test_style, \"threadsafe\"\\)"
+  NOT "Library\\.cpp" "Good\\.cpp"
+  FILES cmake/TestGuard.cpp _set_text
+        a/Library.cpp _set_text
+        a/tests/Good.cpp _good_text)
+check_case(listed-and-sound PASS
+  LIST _list_text
+  MATCH "2 test files, none sets"
+  FILES cmake/TestGuard.cpp _good_text
+        a/tests/Good.cpp _good_text)
 
 if(_failed)
   message(FATAL_ERROR "DeathTestCheckTest:${_failed}")
 endif()
-message(STATUS "DeathTestCheckTest: 14 cases as expected")
+message(STATUS "DeathTestCheckTest: 16 cases as expected")

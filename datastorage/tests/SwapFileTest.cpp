@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,75 @@ TEST(ProcessSwapFile, RemovedAtExit)
     const QString name = out.mid(at + 5).section('\n', 0, 0);
     EXPECT_TRUE(name.endsWith(swapName(QString::number(pid, 16))));
     EXPECT_FALSE(QFile::exists(name));
+}
+
+// The process's file is made before main(), before a program settles the
+// variables that name a place: it reads TMPDIR by their rule itself. A value
+// that is not an absolute folder is the default, /tmp (POSIX), never a
+// folder of the current folder ("rel", " ") nor the root (" /abs" was
+// made "/" by Qt): each row's child is started in a folder that holds the
+// folders such a value names, each with a swap file of a gone process, which
+// the child would remove from the folder it takes.
+TEST(ProcessSwapFile, IsMadeInTheTemporaryFolderByThePlaceRule)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const QString stale = swapName(QString::number(deadPid(), 16));
+    const QStringList planted = { work.path() + "/rel/" + stale, work.path() + "/ /" + stale };
+    for (const QString& name : planted) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(name).path())) << name.toStdString();
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+    QFile file(work.path() + "/afile");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Row {
+        const char* tmpdir;  // "$": the test's own absolute folder; "@": the working folder
+        const char* folder;  // where the file goes
+    } const rows[] = {
+        { "$", "$" },           { "$/", "$" },       { "", "/tmp" },        { " ", "/tmp" },
+        { "\t", "/tmp" },       { "rel", "/tmp" },   { "./rel", "/tmp" },   { " $", "/tmp" },
+        { "$ ", "/tmp" },       { "@/afile", "/tmp" }, { "@/missing", "/tmp" },
+        { "@/rel", "@/rel" },  // last: it takes the folder, and so removes the gone process's file there
+    };
+    auto expand = [&](const char* text) {
+        return QString::fromLatin1(text).replace(QLatin1String("$"), own.path()).replace(QLatin1String("@"), work.path());
+    };
+    for (const Row& r : rows) {
+        const QString tmpdir = expand(r.tmpdir);
+        const std::string row = "TMPDIR='" + tmpdir.toStdString() + "'";
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CORVANTA_SWAP_CHILD", "1");
+        for (const char* name : { "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT" })
+            env.remove(QString::fromLatin1(name));
+        env.insert("TMPDIR", tmpdir);
+        child.setProcessEnvironment(env);
+        child.setWorkingDirectory(work.path());
+        child.start(QFile::symLinkTarget("/proc/self/exe"), { "--gtest_filter=ProcessSwapFile.ChildPrintsItsName" });
+        ASSERT_TRUE(child.waitForStarted(30000)) << row;
+        const qint64 pid = child.processId();
+        ASSERT_TRUE(child.waitForFinished(30000)) << row;
+        EXPECT_EQ(child.exitCode(), 0) << row << "\n" << child.readAllStandardError().toStdString();
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const int at = out.indexOf("SWAP=");
+        ASSERT_GE(at, 0) << row;
+        const QString name = out.mid(at + 5).section('\n', 0, 0);
+        EXPECT_EQ(QFileInfo(name).fileName(), swapName(QString::number(pid, 16))) << row;
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(name).path()).toStdString(), QDir::cleanPath(expand(r.folder)).toStdString())
+            << row;
+        EXPECT_FALSE(QFile::exists(name)) << row;
+        if (std::strcmp(r.tmpdir, "@/rel") != 0) {
+            for (const QString& left : planted) {
+                EXPECT_TRUE(QFile::exists(left)) << row << ": the folder " << QFileInfo(left).path().toStdString()
+                                                 << " was taken";
+            }
+        }
+    }
+    EXPECT_FALSE(QFile::exists(planted[0]));
 }
 
 // A full disk: the write that finds no room throws, the chain it was given

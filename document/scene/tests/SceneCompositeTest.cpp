@@ -134,6 +134,70 @@ TEST(SceneComposite, MaskOffTheCanvasHidesTheLayerOutsideItsWhitePart)
     }
 }
 
+// The same for a layer that is no picture of its own: a group, normal or
+// passing through, and an adjustment. The mask's white part lies on the
+// canvas by one column or row, at its edge, or far off (2,000,000), on each
+// side; where it is off, the layer shows nowhere.
+TEST(SceneComposite, MaskOffTheCanvasHidesAGroupOrAnAdjustmentOutsideItsWhitePart)
+{
+    const int W = kCompositeDoc.width, H = kCompositeDoc.height;
+    const ISize maskSize(10, 12);
+    struct Offset {
+        const char* name;
+        IPoint maskOffset;
+        IRect shown;
+    } const offsets[] = {
+        {"left, its edge at 0", IPoint(-10, 20), IRect()},
+        {"left, one column on", IPoint(-9, 20), IRect(0, 20, 1, 32)},
+        {"left, far off", IPoint(-2000000, 20), IRect()},
+        {"right, its edge at the width", IPoint(W, 30), IRect()},
+        {"right, one column on", IPoint(W - 1, 30), IRect(W - 1, 30, W, 42)},
+        {"right, far off", IPoint(2000000, 30), IRect()},
+        {"top, one row on", IPoint(40, -11), IRect(40, 0, 50, 1)},
+        {"top, far off", IPoint(40, -2000000), IRect()},
+        {"bottom, its edge at the height", IPoint(50, H), IRect()},
+        {"bottom, far off", IPoint(50, 2000000), IRect()},
+    };
+    enum Kind { NormalGroup, PassThroughGroup, Adjustment };
+    const char* const kindNames[] = {"a normal group", "a group passing through", "an adjustment"};
+    for (Kind kind : {NormalGroup, PassThroughGroup, Adjustment})
+        for (const Offset& o : offsets) {
+            SCOPED_TRACE(std::string(kindNames[kind]) + ", " + o.name);
+            auto doc = makeDocument(kCompositeDoc);
+            // Under an invert, black shows white where the adjustment acts.
+            const Rgba below = kind == Adjustment ? Rgba{0, 0, 0, 255} : kCompositeWhite;
+            const Rgba shownColour = kind == Adjustment ? Rgba{255, 255, 255, 255} : Rgba{255, 0, 0, 255};
+            addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), below));
+            shared_ptr<Layer> masked = kind == Adjustment ? makeAdjustment(new Adjustment_Invert)
+                                                          : makeGroup(kind == NormalGroup ? LayerCombiner::Normal
+                                                                                          : LayerCombiner::PassThrough);
+            masked->SetMask(makeMask(maskSize, IRect(maskSize)));
+            masked->SetMaskOffset(o.maskOffset);
+            ChannelSet blend = rgba();
+            blend.add(DataStorage::chMask);
+            masked->SetBlendChannels(blend);
+            const unsigned at = addOnTop(*doc, masked);
+            if (kind != Adjustment)
+                addOnTop(*doc, makeRaster(kCompositeDoc, IRect(kCompositeDoc), Rgba{255, 0, 0, 255}), at);
+            TestGraph g;
+            g.build(doc);
+            const PixelPlane& p = g.composeLevel(0);
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool shown = o.shown.contains(IPoint(x, y));
+                    const Rgba want = shown ? shownColour : below;
+                    const Rgba got = pixel(p, x, y);
+                    if (got.r != want.r || got.g != want.g || got.b != want.b || got.a != want.a) {
+                        if (wrong++ < 3)
+                            ADD_FAILURE() << "at " << x << "," << y << (shown ? " shown" : " hidden") << " wanted, "
+                                          << int(got.r) << "," << int(got.g) << "," << int(got.b) << " got";
+                    }
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 TEST(SceneComposite, MaskIgnoredWithoutMaskInTheBlendChannels)
 {
     auto doc = makeDocument(kCompositeDoc);

@@ -1286,6 +1286,48 @@ std::vector<Row> tableRows()
                         return expectJson(psdLayer(f, "Text").value("text").toObject().value("antialias"), "Anno",
                                           "AntA");
                     }});
+    // Sharp text where its glyphs are drawn through a matrix, and where its
+    // runs differ in font, size and weight: each run keeps no anti-aliasing.
+    rows.push_back({"TextLayer::sDataHolder::antialias.turned", "text drawn without anti-aliasing, turned by 30 degrees",
+                    text(QStringLiteral("Oil on"),
+                         [](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat&) {
+                             h.antialias = false;
+                             h.angle = 30;
+                         }),
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        return std::to_string(h.antialias) + " " + textMatrix(h);
+                    }),
+                    all(kEqual), nullptr});
+    rows.push_back({"TextLayer::sDataHolder::antialias.runs", "text drawn without anti-aliasing in two runs of other "
+                                                              "fonts and sizes",
+                    [](DocumentData& d) {
+                        shared_ptr<TextLayer> layer = textLayer(
+                            d, QStringLiteral("Oil on canvas"),
+                            [](TextLayer::sDataHolder& h, QTextCharFormat&, QTextBlockFormat&) { h.antialias = false; });
+                        TextLayer::sDataHolder& h = *layer->rwDataHolder().data();
+                        QTextCursor cursor(h.text);
+                        cursor.setPosition(4);
+                        cursor.setPosition(13, QTextCursor::KeepAnchor);
+                        QTextCharFormat other;
+                        other.setFontFamily(QStringLiteral("DejaVu Serif"));
+                        other.setFontPointSize(19);
+                        other.setFontWeight(QFont::Bold);
+                        cursor.mergeCharFormat(other);
+                        h.UpdateAntialias();
+                        h.UpdateRasterPlane(::Nuvel::Detail::tRegion<int>(), d.Size(),
+                                            QAbstractTextDocumentLayout::PaintContext());
+                        add(d, layer);
+                    },
+                    holderValue([](const TextLayer::sDataHolder& h) {
+                        std::string runs = std::to_string(h.antialias);
+                        for (QTextBlock::iterator it = h.text->begin().begin(); !it.atEnd(); ++it) {
+                            const QTextCharFormat f = it.fragment().charFormat();
+                            runs += " " + std::to_string(int(f.fontPointSize())) + "/" +
+                                    std::to_string((f.intProperty(QTextFormat::FontStyleStrategy) & QFont::NoAntialias) != 0);
+                        }
+                        return runs;
+                    }),
+                    all(kEqual), nullptr});
     for (const char* side : {"boxWidth", "boxHeight"})
         rows.push_back({std::string("TextLayer::sDataHolder::") + side, std::string("a text box (") + side + ")",
                         text(QStringLiteral("Oil on canvas"),
