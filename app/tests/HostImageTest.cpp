@@ -443,10 +443,13 @@ TEST(StartUp, QtIsGivenThePlatformByItsPluginsName)
 {
     QProcess xvfb;
     // -displayfd: the server picks a free display and writes its number
-    // once it accepts connections.
+    // once it accepts connections. -noreset: each row's probe is the
+    // server's only client, and a server that resets when its last client
+    // leaves refuses the next row's probe while it resets (a busy machine
+    // makes that window wide).
     xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("64x64x24")});
+                                        QStringLiteral("tcp"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                                        QStringLiteral("0"), QStringLiteral("64x64x24")});
     ASSERT_TRUE(xvfb.waitForStarted(30000)) << "Xvfb (scripts/install-deps.sh installs it)";
     QByteArray number;
     while (!number.contains('\n') && xvfb.waitForReadyRead(30000))
