@@ -494,7 +494,8 @@ QStringList FileFormatNuvel::MetadataLeftOut(const shared_ptr<MetaData>& metadat
     QStringList out;
     if (!metadata || !metadata->Root())
         return out;
-    // Every section but "TMP" and "STD", which the loaders make again.
+    // Every section but "TMP" and "STD", which the loaders make again (but
+    // what the document keeps of "/TMP").
     std::function<void(const shared_ptr<MetaDataSection>&, const QByteArray&)> walk =
         [&](const shared_ptr<MetaDataSection>& section, const QByteArray& path) {
             if (!section)
@@ -509,6 +510,9 @@ QStringList FileFormatNuvel::MetadataLeftOut(const shared_ptr<MetaData>& metadat
     for (const auto& section : metadata->Root()->Subsections())
         if (section && section->Name() != "TMP" && section->Name() != "STD")
             walk(section, "/" + section->Name());
+    // Of "/TMP", what the document keeps of the file it was read from.
+    if (const shared_ptr<MetaDataSection> kept = NuvelFileStruct::KeptFileSection(metadata))
+        walk(kept, "/TMP");
     return out;
 }
 

@@ -1,12 +1,14 @@
 // A camera's photo with ordinary EXIF, made outside our writers (ImageMagick
 // draws it, exiftool writes the camera's metadata: ComponentsConfiguration
 // 01 02 03 00, GPSVersionID 02 03 00 00, the date-times, the lens, a maker
-// note, Interoperability, XMP, IPTC), opened with the library's open, saved
+// note, Interoperability, XMP, IPTC, and in IFD0 the camera, the artist, the
+// copyright and the description), opened with the library's open, saved
 // with its save in every format that saves metadata and opened again. The
 // reopened metadata equals the photo's, or the save says what it left out;
-// where exiftool reads the saved file, exiftool's reading of it equals its
-// reading of the photo tag by tag. (A .nuvel save of such a photo was
-// refused at its reopening, "Damaged file!".)
+// exiftool's reading of the saved file (of the layered document: of its
+// reopening saved as a JPEG) equals its reading of the photo tag by tag. (A
+// .nuvel save of such a photo was refused at its reopening, "Damaged
+// file!"; later it dropped IFD0, the camera and the copyright, unsaid.)
 
 #include "Tools.h"
 
@@ -39,6 +41,10 @@ const Kept kKept[] = {
     {"/GPS", "GPSVersionID"}, {"/GPS", "GPSLatitudeRef"}, {"/GPS", "GPSLatitude"}, {"/GPS", "GPSLongitudeRef"},
     {"/GPS", "GPSLongitude"}, {"/GPS", "GPSAltitudeRef"}, {"/GPS", "GPSAltitude"}, {"/GPS", "GPSTimeStamp"},
     {"/GPS", "GPSDateStamp"}, {"/XMP", "XMP"}, {"/IPTC", "Keywords"},
+    // The photo's first directory, which the writers copy: the camera, the
+    // artist, the copyright, the description.
+    {"/TMP/IFD0", "Make"}, {"/TMP/IFD0", "Model"}, {"/TMP/IFD0", "Artist"}, {"/TMP/IFD0", "Copyright"},
+    {"/TMP/IFD0", "ImageDescription"},
 };
 
 // exiftool's names of the same values (family 1 groups), as it reads a
@@ -49,7 +55,8 @@ const char* const kExiftoolKept[] = {
     "ExifIFD:LensModel", "ExifIFD:Gamma", "ExifIFD:CompressedBitsPerPixel", "ExifIFD:MakerNoteUnknown",
     "InteropIFD:InteropIndex", "GPS:GPSVersionID", "GPS:GPSLatitudeRef", "GPS:GPSLatitude", "GPS:GPSLongitudeRef",
     "GPS:GPSLongitude", "GPS:GPSAltitudeRef", "GPS:GPSAltitude", "GPS:GPSTimeStamp", "GPS:GPSDateStamp",
-    "XMP-dc:Creator", "IPTC:Keywords",
+    "XMP-dc:Creator", "IPTC:Keywords", "IFD0:Make", "IFD0:Model", "IFD0:Artist", "IFD0:Copyright",
+    "IFD0:ImageDescription",
 };
 
 // exiftool's reading of those tags of a file (asked by name: a maker note
@@ -81,7 +88,8 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
                                             QStringLiteral("gradient:red-blue"), photo});
     runTool(QString::fromLatin1(kExiftool),
             {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
-             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-DateTimeOriginal=2024:05:06 07:08:09"),
+             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-Artist=Ada L"), QStringLiteral("-Copyright=(c) Ada"),
+             QStringLiteral("-ImageDescription=a bridge"), QStringLiteral("-DateTimeOriginal=2024:05:06 07:08:09"),
              QStringLiteral("-CreateDate=2024:05:06 07:08:10"), QStringLiteral("-ComponentsConfiguration#=1 2 3 0"),
              QStringLiteral("-ExposureTime=1/125"), QStringLiteral("-FNumber=2.8"), QStringLiteral("-ISO=200"),
              QStringLiteral("-ExposureCompensation=-0.33"), QStringLiteral("-UserComment=hello"),
@@ -164,9 +172,16 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
                 }
             }
         }
-        if (writer->FileFormatType() == ftNuvel)
-            continue; // (exiftool does not read the layered document)
-        const QJsonObject after = exiftoolTags(saved);
+        // exiftool does not read the layered document: what it reopens to
+        // is saved as a JPEG, and that is read.
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = exiftoolTags(outside);
         for (const char* tag : kExiftoolKept) {
             SCOPED_TRACE(tag);
             if (writer->FileFormatType() == ftTIFF && QByteArray(tag) == "XMP-dc:Creator") {
