@@ -476,8 +476,14 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         entries.emplace_back(TAG_COMPOSITE, file.WritePixelPlane(o->plane));
         entries.emplace_back(TAG_META_INFO, file.WriteMetaData(o->documentMetadata, false));
         const unsigned f = unsigned(o->presentFeatures) & unsigned(o->usedFeatures);
-        for (const SnapshotStruct& s : o->snapshots)
-            entries.emplace_back(TAG_SNAPSHOT, file.WriteSnapshot(s, (f & bcExif) != 0, (f & bcProfile) != 0));
+        for (const SnapshotStruct& s : o->snapshots) {
+            // The metadata of other programs as the save chose it, also
+            // where the picture's only one is a description in the first
+            // directory of its file (which marks no EXIF).
+            const bool exif = (f & bcExif) != 0 ||
+                              ((unsigned(o->usedFeatures) & bcExif) != 0 && DescribedInFirstDirectory(s.metadata));
+            entries.emplace_back(TAG_SNAPSHOT, file.WriteSnapshot(s, exif, (f & bcProfile) != 0));
+        }
         if (file.TileCount() > 0)
             entries.emplace_back(TAG_TILES, file.WriteTiles(o->codecType, progress));
         std::vector<std::pair<unsigned, long long>> written;

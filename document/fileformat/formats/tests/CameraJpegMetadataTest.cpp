@@ -195,3 +195,89 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
         }
     }
 }
+
+// A scanner's TIFF: a first directory that describes the picture (the
+// device, the artist, the copyright, the description, the document's
+// name, the computer), made by ImageMagick and exiftool, and no EXIF
+// directory. Every save that keeps metadata keeps them, as exiftool reads
+// the saved file (the layered document: its reopening saved as a JPEG);
+// a save into a format without metadata says so. (PSD and PSB wrote no
+// EXIF block for a picture without an EXIF directory and dropped them,
+// and a PNG save said nothing.)
+TEST(CameraJpegMetadata, AFirstDirectorysDescriptionWithoutExifIsKeptOrSaidByEverySave)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString scan = dir->filePath(QStringLiteral("scan.tif"));
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:green-white"), scan});
+    // exiftool's names of the first directory's texts, and what is given.
+    const std::vector<std::pair<QString, QString>> given = {
+        {QStringLiteral("Make"), QStringLiteral("Scanwell")},
+        {QStringLiteral("Model"), QStringLiteral("Flatbed 9")},
+        {QStringLiteral("Artist"), QStringLiteral("Ada L")},
+        {QStringLiteral("Copyright"), QStringLiteral("(c) Ada")},
+        {QStringLiteral("ImageDescription"), QStringLiteral("a letter")},
+        {QStringLiteral("DocumentName"), QStringLiteral("letter 3")},
+        {QStringLiteral("HostComputer"), QStringLiteral("desk")},
+    };
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    for (const auto& g : given)
+        args << QStringLiteral("-IFD0:%1=%2").arg(g.first, g.second);
+    runTool(QString::fromLatin1(kExiftool), args << scan);
+    auto firstDirectory = [](const QString& path) {
+        QStringList ask = {QStringLiteral("-j"), QStringLiteral("-G1")};
+        for (const char* tag : {"Make", "Model", "Artist", "Copyright", "ImageDescription", "DocumentName",
+                                "HostComputer"})
+            ask << QStringLiteral("-IFD0:") + QLatin1String(tag);
+        const QByteArray json = runTool(QString::fromLatin1(kExiftool), ask << QStringLiteral("-ExifIFD:All") << path);
+        return QJsonDocument::fromJson(json).array().at(0).toObject();
+    };
+    const QJsonObject before = firstDirectory(scan);
+    for (const auto& g : given)
+        ASSERT_EQ(before.value(QStringLiteral("IFD0:") + g.first).toString(), g.second);
+    for (const QString& key : before.keys())
+        ASSERT_FALSE(key.startsWith(QLatin1String("ExifIFD:"))) << key.toStdString() << " (the scan has no EXIF)";
+
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(scan, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    ASSERT_FALSE(metadata->GetSection("/EXIF"));
+    int keepers = 0;
+    for (const FileFormatBase* writer : manager.Formats()) {
+        if (!writer->BaseCaps().testFlag(bcCanSave))
+            continue;
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        if (!options)
+            continue; // (a format that takes no RGB picture of 8 bits)
+        if (!writer->BaseCaps().testFlag(bcExif)) {
+            EXPECT_TRUE(options->lostFeatures.testFlag(lfExif)) << "a save that drops the description says it";
+            continue;
+        }
+        ++keepers;
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfExif));
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfMetadataParts)) << writer->MetadataLeftOut(metadata).join(
+            QStringLiteral(", ")).toStdString();
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            PixelPlane back;
+            shared_ptr<MetaData> again(new MetaData);
+            ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = firstDirectory(outside);
+        for (const auto& g : given)
+            EXPECT_EQ(after.value(QStringLiteral("IFD0:") + g.first).toString(), g.second) << g.first.toStdString();
+    }
+    EXPECT_GE(keepers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
+}
