@@ -9,6 +9,8 @@
 // reopening saved as a JPEG) equals its reading of the photo tag by tag. (A
 // .nuvel save of such a photo was refused at its reopening, "Damaged
 // file!"; later it dropped IFD0, the camera and the copyright, unsaid.)
+// Every directory written stands in ascending tag order (exiftool's
+// validation).
 
 #include "Tools.h"
 
@@ -190,6 +192,16 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
             }
             EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
         }
+        // Every directory's entries in ascending tag order, as TIFF rules
+        // (exiftool's validation names any out of sequence: the
+        // Interoperability pointer after LensSpecification, a PSD's EXIF in
+        // the metadata's order).
+        const QString validation = QString::fromUtf8(
+            runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-validate"), QStringLiteral("-warning"),
+                                                     QStringLiteral("-a"), outside}));
+        EXPECT_FALSE(validation.contains(QLatin1String("out of order")) ||
+                     validation.contains(QLatin1String("out of sequence")))
+            << validation.toStdString();
         if (writer->FileFormatType() != ftTIFF) {
             EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ComponentsConfiguration")).toString(), QStringLiteral("1 2 3 0"));
         }
