@@ -23,6 +23,8 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace FormatTests;
 
