@@ -2,6 +2,7 @@
 
 #include "colorstorage/GetProcessingCMM.h"
 #include "document/fileformat/FileProfile.h"
+#include "document/fileformat/MetaDataNode.h"
 #include "document/fileformat/ReaderLimits.h"
 #include "colorstorage/ColorTransfer.h"
 #include "cmm/cGammaTable.h"
@@ -477,7 +478,25 @@ void FileFormatBase::CollectFeatures(const PixelPlane& plane, const ProfilePtr& 
             lost |= lfExif;
         else if (!MetadataLeftOut(metadata).isEmpty())
             lost |= lfMetadataParts;
+    } else if (!caps.testFlag(bcExif) && DescribedInFirstDirectory(metadata)) {
+        // A description in the first directory of the file it came from
+        // (the camera, the artist, the copyright) is the photo's metadata
+        // as EXIF is: a format that holds none says it lost it. (The
+        // writers that hold metadata copy it, EXIF or not.)
+        lost |= lfExif;
     }
+}
+
+bool DescribedInFirstDirectory(const shared_ptr<MetaData>& metadata)
+{
+    const shared_ptr<MetaDataSection> ifd0 = metadata ? metadata->GetSection("/TMP/IFD0") : shared_ptr<MetaDataSection>();
+    if (!ifd0)
+        return false;
+    bool described = false;
+#define NUVEL_IFD0_TEXT_DESCRIBES(name, tag) described = described || ifd0->IsExistValue(name);
+    NUVEL_IFD0_DESCRIPTION_TEXTS(NUVEL_IFD0_TEXT_DESCRIBES)
+#undef NUVEL_IFD0_TEXT_DESCRIBES
+    return described;
 }
 
 QStringList FileFormatBase::MetadataLeftOut(const shared_ptr<MetaData>&) const

@@ -497,6 +497,13 @@ public:
     }
 };
 
+// Whether the first directory of the file the metadata was read from
+// ("/TMP/IFD0") holds a text that describes the picture
+// (NUVEL_IFD0_DESCRIPTION_TEXTS: the camera, the artist, the copyright,
+// ...): the photo's metadata as EXIF is, which the writers that hold
+// metadata copy and a save into a format without it says it lost.
+bool DescribedInFirstDirectory(const shared_ptr<MetaData>& metadata);
+
 } // namespace FileFormat
 } // namespace Document
 } // namespace Nuvel

@@ -9,9 +9,12 @@
 #include <QBuffer>
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace Nuvel {
 namespace Document {
@@ -211,6 +214,40 @@ void appendAtEnd(BaseReadWrite& s)
 {
     if (!s.Seek(s.Size()))
         throw FileFormatError::seekError();
+}
+
+// Puts the `count` entries of a directory's entry area (the count word, then
+// 12 bytes an entry) in ascending tag order, as TIFF requires (a sub-
+// directory's pointer is written after the values: the Interoperability
+// pointer 0xA005 stood after LensSpecification 0xA432, and every entry of a
+// PSD's EXIF block in the order of the document's metadata), moving the
+// places to patch with their entries. Entries of one tag keep their order.
+void sortEntriesByTag(QBuffer& area, bool littleEndian, unsigned int count, std::vector<unsigned int>& patches)
+{
+    QByteArray& bytes = area.buffer();
+    if (static_cast<unsigned long long>(bytes.size()) < 2 + 12ull * count)
+        throw FileFormatError::seekError();
+    auto tagAt = [&](unsigned int i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + 2 + 12 * i;
+        return littleEndian ? unsigned(b[0] | b[1] << 8) : unsigned(b[0] << 8 | b[1]);
+    };
+    std::vector<unsigned int> order(count);
+    for (unsigned int i = 0; i < count; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return tagAt(a) < tagAt(b); });
+    std::vector<unsigned int> placeOf(count);
+    QByteArray sorted = bytes;
+    for (unsigned int to = 0; to < count; ++to) {
+        placeOf[order[to]] = to;
+        std::memcpy(sorted.data() + 2 + 12 * to, bytes.constData() + 2 + 12 * order[to], 12);
+    }
+    for (unsigned int& p : patches) {
+        if (p < 2 || p >= 2 + 12 * count)
+            continue;
+        const unsigned int entry = (p - 2) / 12;
+        p = 2 + 12 * placeOf[entry] + (p - 2) % 12;
+    }
+    bytes = sorted;
 }
 
 // Adds `delta` to the 32-bit value at `pos` of the stream.
@@ -626,6 +663,7 @@ unsigned int TagsFileStruct::saveIfd(const Source& source, BaseReadWrite& out, s
 
     if (count == 0)
         return 0;
+    sortEntriesByTag(entryArea.buffer, entries.isLittleEndian(), count, entryPatches);
 
     const unsigned int base = static_cast<unsigned int>(out.Size());
     if (!entries.Seek(0))

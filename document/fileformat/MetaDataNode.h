@@ -66,6 +66,20 @@ namespace FileFormat {
     X(Colour, QMetaType::QColor)                                                                                   \
     X(List, QMetaType::QVariantList)
 
+// The texts of a picture's first directory ("/TMP/IFD0") that describe the
+// picture (who made it, with what, of what) rather than its samples, as
+// X(name, TIFF tag): what the TIFF writer copies into its first directory,
+// and what makes a picture's metadata one a save that leaves it out says it
+// of (FileFormatBase::CollectFeatures), as it does of EXIF.
+#define NUVEL_IFD0_DESCRIPTION_TEXTS(X)                                                                           \
+    X("DocumentName", 269)                                                                                         \
+    X("ImageDescription", 270)                                                                                     \
+    X("Make", 271)                                                                                                 \
+    X("Model", 272)                                                                                                \
+    X("Artist", 315)                                                                                               \
+    X("HostComputer", 316)                                                                                         \
+    X("Copyright", 33432)
+
 // The sections of the metadata that files of other programs carry, by
 // where they stand in the document's metadata: a section path and, for a
 // section that is one value of another, that value's name (empty: every

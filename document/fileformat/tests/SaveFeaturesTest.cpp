@@ -118,6 +118,21 @@ TEST(CollectFeatures, TransparencyProfileAndMetadata)
     fill<std::uint8_t>(opaque, DataStorage::chAlpha, 255);
     jpeg.CollectFeatures(opaque, ProfilePtr(), metadata, features, lost);
     EXPECT_EQ(int(features), 0);
+    // "/TMP" is the file's, not the document's, and marks nothing; but a
+    // description in its first directory (the camera, the artist, the
+    // copyright) is the photo's metadata: BMP, which holds none, says it
+    // lost it (the writers that hold metadata copy it). Its samples' tags
+    // are no description.
+    EXPECT_EQ(int(lost), 0);
+    bmp.CollectFeatures(opaque, ProfilePtr(), metadata, features, lost);
+    EXPECT_TRUE(lost.testFlag(lfExif));
+    {
+        auto samples = shared_ptr<MetaData>(new MetaData);
+        samples->rwGetSection("/TMP/IFD0")->SetValue("Compression", 1);
+        samples->rwGetSection("/TMP/IFD0")->SetValue("StripOffsets", 8u);
+        bmp.CollectFeatures(opaque, ProfilePtr(), samples, features, lost);
+        EXPECT_EQ(int(lost), 0);
+    }
     // GPS is the photo's metadata as EXIF is (it was taken off what a save
     // could lose): BMP, which holds none, says it lost.
     {

@@ -476,8 +476,14 @@ bool FileFormatNuvel::Save(const SaveOptionsPtr& options, ProgressData* progress
         entries.emplace_back(TAG_COMPOSITE, file.WritePixelPlane(o->plane));
         entries.emplace_back(TAG_META_INFO, file.WriteMetaData(o->documentMetadata, false));
         const unsigned f = unsigned(o->presentFeatures) & unsigned(o->usedFeatures);
-        for (const SnapshotStruct& s : o->snapshots)
-            entries.emplace_back(TAG_SNAPSHOT, file.WriteSnapshot(s, (f & bcExif) != 0, (f & bcProfile) != 0));
+        for (const SnapshotStruct& s : o->snapshots) {
+            // The metadata of other programs as the save chose it, also
+            // where the picture's only one is a description in the first
+            // directory of its file (which marks no EXIF).
+            const bool exif = (f & bcExif) != 0 ||
+                              ((unsigned(o->usedFeatures) & bcExif) != 0 && DescribedInFirstDirectory(s.metadata));
+            entries.emplace_back(TAG_SNAPSHOT, file.WriteSnapshot(s, exif, (f & bcProfile) != 0));
+        }
         if (file.TileCount() > 0)
             entries.emplace_back(TAG_TILES, file.WriteTiles(o->codecType, progress));
         std::vector<std::pair<unsigned, long long>> written;
@@ -494,7 +500,8 @@ QStringList FileFormatNuvel::MetadataLeftOut(const shared_ptr<MetaData>& metadat
     QStringList out;
     if (!metadata || !metadata->Root())
         return out;
-    // Every section but "TMP" and "STD", which the loaders make again.
+    // Every section but "TMP" and "STD", which the loaders make again (but
+    // what the document keeps of "/TMP").
     std::function<void(const shared_ptr<MetaDataSection>&, const QByteArray&)> walk =
         [&](const shared_ptr<MetaDataSection>& section, const QByteArray& path) {
             if (!section)
@@ -509,6 +516,9 @@ QStringList FileFormatNuvel::MetadataLeftOut(const shared_ptr<MetaData>& metadat
     for (const auto& section : metadata->Root()->Subsections())
         if (section && section->Name() != "TMP" && section->Name() != "STD")
             walk(section, "/" + section->Name());
+    // Of "/TMP", what the document keeps of the file it was read from.
+    if (const shared_ptr<MetaDataSection> kept = NuvelFileStruct::KeptFileSection(metadata))
+        walk(kept, "/TMP");
     return out;
 }
 

@@ -507,12 +507,13 @@ long long NuvelFileStruct::WriteMetaData(const shared_ptr<MetaData>& metadata, b
             standard->SetValue(name, value);
         }
     }
+    const shared_ptr<MetaDataSection> fileDirectory = withExternal ? KeptFileSection(metadata) : shared_ptr<MetaDataSection>();
     std::vector<QByteArray> names;
     for (const auto& section : metadata->Root()->Subsections()) {
         if (!section)
             continue;
         const QByteArray& name = section->Name();
-        if (name == "TMP" || (name == "STD" && !standard))
+        if ((name == "TMP" && !fileDirectory) || (name == "STD" && !standard))
             continue;
         if (!withExternal && (name == "EXIF" || name == "IPTC" || name == "GPS" || name == "XMP"))
             continue;
@@ -532,12 +533,32 @@ long long NuvelFileStruct::WriteMetaData(const shared_ptr<MetaData>& metadata, b
             }
         if (name == "STD")
             section = standard;
+        if (name == "TMP")
+            section = fileDirectory;
         const long long length = WriteMetaDataSection(section);
         if (length != 0)
             entries.emplace_back(TAG_META_SECTION, length);
         bytes += length;
     }
     return bytes + WriteTagsTable(entries);
+}
+
+shared_ptr<MetaDataSection> NuvelFileStruct::KeptFileSection(const shared_ptr<MetaData>& metadata)
+{
+    shared_ptr<MetaDataSection> kept;
+    if (!metadata)
+        return kept;
+    const shared_ptr<MetaDataSection> ifd0 = metadata->GetSection("/TMP/IFD0");
+    if (!ifd0)
+        return kept;
+    for (const MetaDataSection::Entry& e : ifd0->Entries()) {
+        if (e.name == "DateTime")
+            continue;
+        if (!kept)
+            kept = shared_ptr<MetaDataSection>(new MetaDataSection("/TMP"));
+        kept->rwGetSection("IFD0")->SetValue(e.name.constData(), e.value, e.attribute);
+    }
+    return kept;
 }
 
 long long NuvelFileStruct::WriteMetaDataSection(const shared_ptr<MetaDataSection>& section)

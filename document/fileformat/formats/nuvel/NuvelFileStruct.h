@@ -86,6 +86,16 @@ public:
     // Metadata blocks.
     long long WriteMetaData(const shared_ptr<MetaData>& metadata, bool withExternal);
     long long WriteMetaDataSection(const shared_ptr<MetaDataSection>& section);
+    // What a document keeps of "/TMP", the data of the file it was read
+    // from: the values of that file's first directory, "/TMP/IFD0" (the
+    // camera's make and model, the artist, the copyright, the description,
+    // ...), which the other writers copy into theirs, so that a document
+    // saved and reopened hands them what the photo did. Not its
+    // sub-directories (the pictures of that file) nor its DateTime, which a
+    // reading takes as the file's modification time (a document's is its
+    // own). A "/TMP" section holding "IFD0", or none when there is nothing
+    // to keep.
+    static shared_ptr<MetaDataSection> KeptFileSection(const shared_ptr<MetaData>& metadata);
     // A value block; 0 (nothing written) for a value without a stored form.
     long long WriteMetaDataValue(const MetaDataSection::Entry& entry);
     // One value of a value block in the form of `code` (MetaValueCode);

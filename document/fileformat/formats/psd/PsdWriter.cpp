@@ -3,6 +3,7 @@
 // the whole file.
 
 #include "document/fileformat/formats/psd/FileFormatPSD.h"
+#include "document/fileformat/FileFormatBase.h"
 
 #include "cmm/cProfile.h"
 #include "document/DocumentData.h"
@@ -384,7 +385,12 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
                     << ResolutionNotHeldWarning("PSD ResolutionInfo", x, y, writtenAs(x), writtenAs(y));
         }
         PContainerNode exif;
-        if (options->metadata && written.testFlag(bcExif)) {
+        // (A description in the first directory of the file the picture
+        // came from, which marks no EXIF, is written without it where the
+        // save keeps metadata, as the other writers do.)
+        if (options->metadata &&
+            (written.testFlag(bcExif) ||
+             (options->usedFeatures.testFlag(bcExif) && DescribedInFirstDirectory(options->metadata)))) {
             exifInput.metadata = options->metadata;
             exifInput.xResolution = psd.xResolution;
             exifInput.yResolution = psd.yResolution;
@@ -393,7 +399,7 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             exifInput.height = plane.height();
             exifInput.planeProfile = plane.profile();
             exifInput.jpegColorSpace = psd.colorMode == 3 ? 2 : 1;
-            exifInput.withExif = true;
+            exifInput.withExif = written.testFlag(bcExif);
             exif = MakeExifIfd0(exifInput);
             const QString notHeld = ExifResolutionNotHeld(exifInput);
             if (!notHeld.isEmpty())

@@ -1,12 +1,16 @@
 // A camera's photo with ordinary EXIF, made outside our writers (ImageMagick
 // draws it, exiftool writes the camera's metadata: ComponentsConfiguration
 // 01 02 03 00, GPSVersionID 02 03 00 00, the date-times, the lens, a maker
-// note, Interoperability, XMP, IPTC), opened with the library's open, saved
+// note, Interoperability, XMP, IPTC, and in IFD0 the camera, the artist, the
+// copyright and the description), opened with the library's open, saved
 // with its save in every format that saves metadata and opened again. The
 // reopened metadata equals the photo's, or the save says what it left out;
-// where exiftool reads the saved file, exiftool's reading of it equals its
-// reading of the photo tag by tag. (A .nuvel save of such a photo was
-// refused at its reopening, "Damaged file!".)
+// exiftool's reading of the saved file (of the layered document: of its
+// reopening saved as a JPEG) equals its reading of the photo tag by tag. (A
+// .nuvel save of such a photo was refused at its reopening, "Damaged
+// file!"; later it dropped IFD0, the camera and the copyright, unsaid.)
+// Every directory written stands in ascending tag order (exiftool's
+// validation).
 
 #include "Tools.h"
 
@@ -19,6 +23,8 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace FormatTests;
 
@@ -39,6 +45,10 @@ const Kept kKept[] = {
     {"/GPS", "GPSVersionID"}, {"/GPS", "GPSLatitudeRef"}, {"/GPS", "GPSLatitude"}, {"/GPS", "GPSLongitudeRef"},
     {"/GPS", "GPSLongitude"}, {"/GPS", "GPSAltitudeRef"}, {"/GPS", "GPSAltitude"}, {"/GPS", "GPSTimeStamp"},
     {"/GPS", "GPSDateStamp"}, {"/XMP", "XMP"}, {"/IPTC", "Keywords"},
+    // The photo's first directory, which the writers copy: the camera, the
+    // artist, the copyright, the description.
+    {"/TMP/IFD0", "Make"}, {"/TMP/IFD0", "Model"}, {"/TMP/IFD0", "Artist"}, {"/TMP/IFD0", "Copyright"},
+    {"/TMP/IFD0", "ImageDescription"},
 };
 
 // exiftool's names of the same values (family 1 groups), as it reads a
@@ -49,7 +59,8 @@ const char* const kExiftoolKept[] = {
     "ExifIFD:LensModel", "ExifIFD:Gamma", "ExifIFD:CompressedBitsPerPixel", "ExifIFD:MakerNoteUnknown",
     "InteropIFD:InteropIndex", "GPS:GPSVersionID", "GPS:GPSLatitudeRef", "GPS:GPSLatitude", "GPS:GPSLongitudeRef",
     "GPS:GPSLongitude", "GPS:GPSAltitudeRef", "GPS:GPSAltitude", "GPS:GPSTimeStamp", "GPS:GPSDateStamp",
-    "XMP-dc:Creator", "IPTC:Keywords",
+    "XMP-dc:Creator", "IPTC:Keywords", "IFD0:Make", "IFD0:Model", "IFD0:Artist", "IFD0:Copyright",
+    "IFD0:ImageDescription",
 };
 
 // exiftool's reading of those tags of a file (asked by name: a maker note
@@ -81,7 +92,8 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
                                             QStringLiteral("gradient:red-blue"), photo});
     runTool(QString::fromLatin1(kExiftool),
             {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
-             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-DateTimeOriginal=2024:05:06 07:08:09"),
+             QStringLiteral("-Model=Lumen 7"), QStringLiteral("-Artist=Ada L"), QStringLiteral("-Copyright=(c) Ada"),
+             QStringLiteral("-ImageDescription=a bridge"), QStringLiteral("-DateTimeOriginal=2024:05:06 07:08:09"),
              QStringLiteral("-CreateDate=2024:05:06 07:08:10"), QStringLiteral("-ComponentsConfiguration#=1 2 3 0"),
              QStringLiteral("-ExposureTime=1/125"), QStringLiteral("-FNumber=2.8"), QStringLiteral("-ISO=200"),
              QStringLiteral("-ExposureCompensation=-0.33"), QStringLiteral("-UserComment=hello"),
@@ -164,9 +176,16 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
                 }
             }
         }
-        if (writer->FileFormatType() == ftNuvel)
-            continue; // (exiftool does not read the layered document)
-        const QJsonObject after = exiftoolTags(saved);
+        // exiftool does not read the layered document: what it reopens to
+        // is saved as a JPEG, and that is read.
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = exiftoolTags(outside);
         for (const char* tag : kExiftoolKept) {
             SCOPED_TRACE(tag);
             if (writer->FileFormatType() == ftTIFF && QByteArray(tag) == "XMP-dc:Creator") {
@@ -175,8 +194,104 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
             }
             EXPECT_EQ(after.value(QLatin1String(tag)), before.value(QLatin1String(tag)));
         }
+        // Every directory's entries in ascending tag order, as TIFF rules
+        // (exiftool's validation names any out of sequence: the
+        // Interoperability pointer after LensSpecification, a PSD's EXIF in
+        // the metadata's order).
+        const QString validation = QString::fromUtf8(
+            runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-validate"), QStringLiteral("-warning"),
+                                                     QStringLiteral("-a"), outside}));
+        EXPECT_FALSE(validation.contains(QLatin1String("out of order")) ||
+                     validation.contains(QLatin1String("out of sequence")))
+            << validation.toStdString();
         if (writer->FileFormatType() != ftTIFF) {
             EXPECT_EQ(after.value(QStringLiteral("ExifIFD:ComponentsConfiguration")).toString(), QStringLiteral("1 2 3 0"));
         }
     }
+}
+
+// A scanner's TIFF: a first directory that describes the picture (the
+// device, the artist, the copyright, the description, the document's
+// name, the computer), made by ImageMagick and exiftool, and no EXIF
+// directory. Every save that keeps metadata keeps them, as exiftool reads
+// the saved file (the layered document: its reopening saved as a JPEG);
+// a save into a format without metadata says so. (PSD and PSB wrote no
+// EXIF block for a picture without an EXIF directory and dropped them,
+// and a PNG save said nothing.)
+TEST(CameraJpegMetadata, AFirstDirectorysDescriptionWithoutExifIsKeptOrSaidByEverySave)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString scan = dir->filePath(QStringLiteral("scan.tif"));
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:green-white"), scan});
+    // exiftool's names of the first directory's texts, and what is given.
+    const std::vector<std::pair<QString, QString>> given = {
+        {QStringLiteral("Make"), QStringLiteral("Scanwell")},
+        {QStringLiteral("Model"), QStringLiteral("Flatbed 9")},
+        {QStringLiteral("Artist"), QStringLiteral("Ada L")},
+        {QStringLiteral("Copyright"), QStringLiteral("(c) Ada")},
+        {QStringLiteral("ImageDescription"), QStringLiteral("a letter")},
+        {QStringLiteral("DocumentName"), QStringLiteral("letter 3")},
+        {QStringLiteral("HostComputer"), QStringLiteral("desk")},
+    };
+    QStringList args = {QStringLiteral("-q"), QStringLiteral("-overwrite_original")};
+    for (const auto& g : given)
+        args << QStringLiteral("-IFD0:%1=%2").arg(g.first, g.second);
+    runTool(QString::fromLatin1(kExiftool), args << scan);
+    auto firstDirectory = [](const QString& path) {
+        QStringList ask = {QStringLiteral("-j"), QStringLiteral("-G1")};
+        for (const char* tag : {"Make", "Model", "Artist", "Copyright", "ImageDescription", "DocumentName",
+                                "HostComputer"})
+            ask << QStringLiteral("-IFD0:") + QLatin1String(tag);
+        const QByteArray json = runTool(QString::fromLatin1(kExiftool), ask << QStringLiteral("-ExifIFD:All") << path);
+        return QJsonDocument::fromJson(json).array().at(0).toObject();
+    };
+    const QJsonObject before = firstDirectory(scan);
+    for (const auto& g : given)
+        ASSERT_EQ(before.value(QStringLiteral("IFD0:") + g.first).toString(), g.second);
+    for (const QString& key : before.keys())
+        ASSERT_FALSE(key.startsWith(QLatin1String("ExifIFD:"))) << key.toStdString() << " (the scan has no EXIF)";
+
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(scan, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    ASSERT_FALSE(metadata->GetSection("/EXIF"));
+    int keepers = 0;
+    for (const FileFormatBase* writer : manager.Formats()) {
+        if (!writer->BaseCaps().testFlag(bcCanSave))
+            continue;
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        if (!options)
+            continue; // (a format that takes no RGB picture of 8 bits)
+        if (!writer->BaseCaps().testFlag(bcExif)) {
+            EXPECT_TRUE(options->lostFeatures.testFlag(lfExif)) << "a save that drops the description says it";
+            continue;
+        }
+        ++keepers;
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfExif));
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfMetadataParts)) << writer->MetadataLeftOut(metadata).join(
+            QStringLiteral(", ")).toStdString();
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            PixelPlane back;
+            shared_ptr<MetaData> again(new MetaData);
+            ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = firstDirectory(outside);
+        for (const auto& g : given)
+            EXPECT_EQ(after.value(QStringLiteral("IFD0:") + g.first).toString(), g.second) << g.first.toStdString();
+    }
+    EXPECT_GE(keepers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
 }

@@ -240,15 +240,23 @@ void TiffFileStruct::WriteCommonTags(const shared_ptr<MetaData>& metadata)
             const struct {
                 const char* name;
                 std::uint32_t tag;
-            } texts[] = {{"DocumentName", TIFFTAG_DOCUMENTNAME}, {"ImageDescription", TIFFTAG_IMAGEDESCRIPTION},
-                         {"Make", TIFFTAG_MAKE}, {"Model", TIFFTAG_MODEL}, {"HostComputer", TIFFTAG_HOSTCOMPUTER}};
-            for (const auto& t : texts)
-                if (ifd0->IsExistValue(t.name))
-                    setText(t.tag, ifd0->GetValue(t.name).toString());
-            if (ifd0->IsExistValue("Artist"))
-                artist = ifd0->GetValue("Artist").toString();
-            if (ifd0->IsExistValue("Copyright"))
-                copyright = ifd0->GetValue("Copyright").toString();
+            } texts[] = {
+#define NUVEL_IFD0_TEXT_ROW(name, tag) {name, tag},
+                NUVEL_IFD0_DESCRIPTION_TEXTS(NUVEL_IFD0_TEXT_ROW)
+#undef NUVEL_IFD0_TEXT_ROW
+            };
+            for (const auto& t : texts) {
+                if (!ifd0->IsExistValue(t.name))
+                    continue;
+                const QString text = ifd0->GetValue(t.name).toString();
+                // (The artist and the copyright the document gives win.)
+                if (t.tag == TIFFTAG_ARTIST)
+                    artist = text;
+                else if (t.tag == TIFFTAG_COPYRIGHT)
+                    copyright = text;
+                else
+                    setText(t.tag, text);
+            }
         }
         if (const auto& std = metadata->GetSection("/STD")) {
             if (std->IsExistValue("Author"))
