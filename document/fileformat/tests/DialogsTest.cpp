@@ -75,13 +75,20 @@ void writeFile(const QString& path, const QByteArray& data)
 // QFileDialog keeps its accept() protected; the dialog's own runs.
 void accept(QDialog* d) { d->accept(); }
 
+// Types a name as the user would. The dialog leaves the typed name alone
+// while its editor has focus, and when the editor gets it depends on when
+// the window is activated: take it first.
+void typeDialogName(QFileDialog* d, const QString& name)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    d->selectFile(name);
+}
+
 auto choose(const QString& files)
 {
     return [files](PlainLoadFileDialog* d) {
-        // The dialog leaves the typed name alone while its editor has focus.
-        if (QWidget* focus = QApplication::focusWidget())
-            focus->clearFocus();
-        d->selectFile(files);
+        typeDialogName(d, files);
         accept(d);
     };
 }
@@ -249,7 +256,7 @@ TEST_F(SaveDialog, AcceptedOptionsAreBoundToTheChosenFileAndSave)
         panel = panelOf(d, "SaveOptionsPNGClass");
         EXPECT_NE(panel, nullptr);
         EXPECT_FALSE(warningOf(d)->isVisible());
-        d->selectFile("painted.png");
+        typeDialogName(d, QStringLiteral("painted.png"));
         accept(d);
     }};
     SaveOptionsPtr options = manager.GetSaveOptions(static_cast<QWidget*>(nullptr), dir.filePath("start.png"), plane,
@@ -284,7 +291,7 @@ TEST_F(SaveDialog, NoSuffixTakesTheFormatTheDataCameFrom)
         EXPECT_EQ(d->Format(), format(ftJPEG));
         EXPECT_NE(panelOf(d, "SaveOptionsJpegClass"), nullptr);
         EXPECT_EQ(d->defaultSuffix(), QStringLiteral("jpg"));
-        d->selectFile("photo");
+        typeDialogName(d, QStringLiteral("photo"));
         accept(d);
     }};
     SaveOptionsPtr options =
@@ -358,7 +365,7 @@ TEST_F(SaveDialog, TypedSuffixOfAnotherFormatSwitchesBeforeAccepting)
 {
     const PixelPlane plane = rgbPlane(false);
     User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
-        d->selectFile("b.jpg");
+        typeDialogName(d, QStringLiteral("b.jpg"));
         accept(d);
         // Still open, now showing the JPEG options; a second accept saves.
         EXPECT_TRUE(d->isVisible());
@@ -385,7 +392,7 @@ TEST_F(SaveDialog, SnapshotsVariant)
 
     User<PlainSaveFileDialog> user{[&](PlainSaveFileDialog* d) {
         EXPECT_EQ(d->Format(), format(ftPNG));
-        d->selectFile("doc.png");
+        typeDialogName(d, QStringLiteral("doc.png"));
         accept(d);
     }};
     SaveOptionsPtr options =
