@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -142,6 +143,9 @@ struct FileDialogAnswer {
                     caption = dialog->windowTitle();
                     filters = dialog->nameFilters();
                     start = dialog->directory().absolutePath();
+                    // The name is left alone while its editor has focus.
+                    if (QWidget* focus = QApplication::focusWidget())
+                        focus->clearFocus();
                     dialog->selectFile(name);
                     static_cast<QDialog*>(dialog)->accept();
                 }

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -144,6 +145,10 @@ DialogAnswerer::Step typeIntoOwnDialog(QString const& path, QString* nameShown =
             return true;
         }
         // The file picked as a user picks it: the selection is that file.
+        // The dialog leaves a typed name alone while its editor has focus,
+        // which it may get first on a busy machine: take it away.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
         d->selectFile(path);
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         return true;

@@ -23,6 +23,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
@@ -195,6 +196,9 @@ TEST(PluginUISignature, ADamagedPictureIsRefusedInThePanelWhichKeepsThePreviousO
                 d->reject();
                 return true;
             }
+            // The name is left alone while its editor has focus.
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
             d->selectFile(path);
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
             return true;
