@@ -28,6 +28,8 @@ PACKAGES=(
   liblcms2-dev liblcms2-utils icc-profiles-free colord-data
   imagemagick libimage-exiftool-perl python3-numpy python3-opencv unzip libjpeg-turbo-progs pngcheck
   libtiff-tools python3-tifffile python3-scipy python3-psd-tools python3-pil
+  # gdk-pixbuf's BMP reader (its thumbnailer writes what it read as a PNG)
+  libgdk-pixbuf2.0-bin
   # GIMP's legacy layer modes beside our blend modes (gimp-console, batch mode)
   gimp
   # camera RAW references: sensor data and developed pictures (never linked into the product)

@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -193,6 +194,117 @@ INSTANTIATE_TEST_SUITE_P(
         BitMasksCase{"alpha_beyond_16", 16, {0x7C00, 0x03E0, 0x001F, 0xFF0000},
                      "Damaged file! The bit-field mask 0x00FF0000 lies beyond the 16 bits of a pixel."}),
     [](const ::testing::TestParamInfo<BitMasksCase>& info) { return std::string(info.param.name); });
+
+// Masks of four bits in an ImageMagick-made RGB565 file, edited as a bit flip
+// at the end of a mask's run leaves them (the mutation check's seed 33881794
+// made the red mask 0xF800 the four bits 0xF000) and as X4R4G4B4 masks have
+// them: valid masks, read by the format's rule, which widens a field by
+// repeating its bits (15 to 255). gdk-pixbuf reads every such copy byte for
+// byte as ours; ImageMagick shifts a four-bit field into the high bits (15 to
+// 240: ours with the low four bits cleared) and scales the wider ones (within
+// one level of ours).
+struct FourBitMaskEdit {
+    const char* name;
+    std::uint32_t masks[3]; // red, green, blue written over ImageMagick's
+};
+
+void PrintTo(const FourBitMaskEdit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BmpFourBitMasks : public ::testing::TestWithParam<FourBitMaskEdit> {};
+
+TEST_P(BmpFourBitMasks, ReadAsGdkPixbufReadsThem)
+{
+    const FourBitMaskEdit& c = GetParam();
+    ASSERT_TRUE(toolsPresent({kConvert, kGdkPixbufThumbnailer}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString made = dir->filePath(QStringLiteral("rgb565.bmp"));
+    bool ran = false;
+    runTool(kConvert,
+            {QStringLiteral("-seed"), QStringLiteral("3"), QStringLiteral("-size"), QStringLiteral("37x70"),
+             QStringLiteral("plasma:fractal"), QStringLiteral("-define"), QStringLiteral("bmp:subtype=RGB565"),
+             QStringLiteral("BMP:") + made},
+            &ran);
+    ASSERT_TRUE(ran);
+    QByteArray bytes;
+    {
+        QFile in(made);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        bytes = in.readAll();
+    }
+    ASSERT_GE(bytes.size(), 138);
+    std::uint32_t header = 0, compression = 0, written[3];
+    std::memcpy(&header, bytes.constData() + 14, 4);
+    std::memcpy(&compression, bytes.constData() + 30, 4);
+    std::memcpy(written, bytes.constData() + 54, 12);
+    ASSERT_EQ(header, 124u) << "ImageMagick wrote another header";
+    ASSERT_EQ(compression, 3u) << "ImageMagick wrote no bit fields";
+    ASSERT_EQ(written[0], 0xF800u);
+    ASSERT_EQ(written[1], 0x07E0u);
+    ASSERT_EQ(written[2], 0x001Fu);
+    for (int i = 0; i < 3; ++i)
+        bitMasksPut32(bytes, 54 + 4 * i, c.masks[i]);
+    const QString path = dir->filePath(QStringLiteral("edited.bmp"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    }
+
+    FileFormatBMP format;
+    PixelPlane plane;
+    ProfilePtr profile;
+    shared_ptr<MetaData> metadata(new MetaData);
+    {
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(format.LoadPlane(&buffer, plane, profile, metadata, nullptr, nullptr))
+            << format.ErrorText().toStdString();
+    }
+    const auto got =
+        samples(plane, {DataStorage::chRed, DataStorage::chGreen, DataStorage::chBlue, DataStorage::chAlpha}, 1);
+
+    // gdk-pixbuf: its thumbnail at the picture's own size is the picture
+    const QString gdk = dir->filePath(QStringLiteral("gdk.png"));
+    runTool(kGdkPixbufThumbnailer, {QStringLiteral("-s"), QStringLiteral("70"), path, gdk}, &ran);
+    ASSERT_TRUE(ran);
+    const QByteArray pixbuf =
+        runTool(kConvert, {gdk, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")}, &ran);
+    ASSERT_TRUE(ran);
+    const QByteArray magick =
+        runTool(kConvert, {path, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")}, &ran);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(int(got.size()), 37 * 70 * 4);
+    ASSERT_EQ(pixbuf.size(), int(got.size()));
+    ASSERT_EQ(magick.size(), int(got.size()));
+    int pixbufOff = 0, magickOff = 0;
+    for (int i = 0; i < int(got.size()); ++i) {
+        const int ours = got[std::size_t(i)];
+        if (ours != std::uint8_t(pixbuf[i]))
+            ++pixbufOff;
+        const int m = std::uint8_t(magick[i]);
+        const bool fourBits = i % 4 != 3 && __builtin_popcount(c.masks[i % 4]) == 4;
+        if (fourBits ? m != (ours & 0xF0) : std::abs(m - ours) > 1)
+            ++magickOff;
+    }
+    EXPECT_EQ(pixbufOff, 0) << "samples where gdk-pixbuf reads otherwise";
+    EXPECT_EQ(magickOff, 0) << "samples where ImageMagick reads otherwise";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ImageMagickRgb565, BmpFourBitMasks,
+    ::testing::Values(
+        // as written: every reader agrees
+        FourBitMaskEdit{"unedited", {0xF800, 0x07E0, 0x001F}},
+        // a flip of the lowest bit of red's run (the flagged copy), of blue's
+        FourBitMaskEdit{"red_lowest_bit_off", {0xF000, 0x07E0, 0x001F}},
+        FourBitMaskEdit{"blue_lowest_bit_off", {0xF800, 0x07E0, 0x001E}},
+        // a flip of the highest bit of blue's run: its field begins at bit 0
+        FourBitMaskEdit{"blue_highest_bit_off", {0xF800, 0x07E0, 0x000F}},
+        // all three of four bits
+        FourBitMaskEdit{"x4r4g4b4", {0x0F00, 0x00F0, 0x000F}}),
+    [](const ::testing::TestParamInfo<FourBitMaskEdit>& info) { return std::string(info.param.name); });
 
 // The refusals are translated in every catalogue.
 TEST(BmpBitFieldMasksTexts, AreInEveryCatalogue)

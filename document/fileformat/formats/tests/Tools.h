@@ -41,6 +41,7 @@ inline const char* const kConvert = "/usr/bin/convert";   // imagemagick
 inline const char* const kDjpeg = "/usr/bin/djpeg";       // libjpeg-turbo-progs
 inline const char* const kExiftool = "/usr/bin/exiftool"; // libimage-exiftool-perl
 inline const char* const kPngcheck = "/usr/bin/pngcheck"; // pngcheck
+inline const char* const kGdkPixbufThumbnailer = "/usr/bin/gdk-pixbuf-thumbnailer"; // libgdk-pixbuf2.0-bin
 
 // True when every tool is there; one failure naming each that is not.
 inline bool toolsPresent(std::initializer_list<const char*> paths)

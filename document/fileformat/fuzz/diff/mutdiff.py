@@ -294,7 +294,8 @@ def generic_flip(data, rng, locate=None):
     out = bytearray(data)
     pos = rng.randrange(len(out))
     out[pos] ^= 1 << rng.randrange(8)
-    where = locate(data, pos) if locate else None
+    # (a BMP mask is named with what the flip made of it)
+    where = (locate(data, pos, bytes(out)) if locate is locate_bmp else locate(data, pos)) if locate else None
     return bytes(out), 'bit flip' + (' in ' + where if where else '')
 
 
@@ -354,7 +355,21 @@ def bmp_run_length(data):
     return {1: ' (RLE8)', 2: ' (RLE4)'}.get(get(data, 30, 4, False), '')
 
 
-def locate_bmp(data, pos):
+def bmp_mask_width(mask):
+    """'(N bits)' for a mask of one run of N bits, '(0)' for none, '(not one run)'
+    for one with a gap: what a mask is to a reader (the format takes one run)."""
+    if mask == 0:
+        return '(0)'
+    if (mask + (mask & -mask)) & mask:
+        return '(not one run)'
+    n = bin(mask).count('1')
+    return '(%d bit%s)' % (n, '' if n == 1 else 's')
+
+
+def locate_bmp(data, pos, changed=None):
+    """The part of the file at pos; with `changed` (the copy of a bit flip), a
+    flip in a mask of the info header names the mask and what the flip made of
+    it, since readers widen fields of different widths by different rules."""
     if pos < 14:
         return 'file header'
     hsize = get(data, 14, 4, False) if len(data) >= 18 else 0
@@ -363,6 +378,10 @@ def locate_bmp(data, pos):
         fields = ((18, 'size'), (22, 'width'), (26, 'height'), (28, 'planes'), (30, 'bits'), (34, 'compression'),
                   (38, 'image size'), (46, 'resolution'), (50, 'colours used'), (54, 'important colours'))
         name = next((n for end, n in fields if pos < end), 'masks and colour space')
+        if name == 'masks and colour space' and changed is not None and pos < 70 and len(changed) >= 70:
+            i = (pos - 54) // 4
+            return 'info header %s mask %s' % (('red', 'green', 'blue', 'alpha')[i],
+                                                bmp_mask_width(get(changed, 54 + 4 * i, 4, False)))
         return 'info header %s' % name + (bmp_run_length(data) if name in ('width', 'height') else '')
     if pos < offset:
         return 'palette or masks'
