@@ -2,6 +2,7 @@
 
 #include "RPC/RpcLog.h"
 #include "base/Environment.h"
+#include "base/XDisplay.h"
 #include "platform/Places.h"
 #include "datastorage/TileDataAllocator.h"
 
@@ -106,13 +107,25 @@ PlatformEntry platformEntry(std::string const& entry)
     return e;
 }
 
-bool xDisplayOpens(char const* display)
+// Whether the X display takes a connection and answers it in time
+// (base/XDisplay.h: a server that never answers is one that does not open).
+bool xDisplayOpens(char const* display, bool* answered = nullptr)
 {
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    bool const opened = connection && xcb_connection_has_error(connection) == 0;
+    xcb_connection_t* connection = connectXDisplay(display, nullptr, answered);
     if (connection)
         xcb_disconnect(connection);
-    return opened;
+    return connection != nullptr;
+}
+
+// Qt's offscreen platform opens the X display DISPLAY names (Xlib's
+// XOpenDisplay, which waits on the server without a bound) for its OpenGL
+// contexts: when that display does not open, or does not answer in time,
+// DISPLAY is unset for the process, so that Qt tries none.
+void keepOffscreenOffAnUnopenedDisplay()
+{
+    char const* display = environmentValue("DISPLAY");
+    if (display && !xDisplayOpens(display))
+        ::unsetenv("DISPLAY");
 }
 
 } // namespace
@@ -221,8 +234,9 @@ void chooseOffscreenWithoutDisplay()
             char const* display = environmentValue("DISPLAY");
             if (!display)
                 why = {WindowRefusal::NoDisplay, "DISPLAY", ""};
-            else if (!xDisplayOpens(display))
-                why = {WindowRefusal::XDisplayUnopened, "DISPLAY", display};
+            else if (bool answered = true; !xDisplayOpens(display, &answered))
+                why = {answered ? WindowRefusal::XDisplayUnopened : WindowRefusal::XDisplayUnanswered, "DISPLAY",
+                       display};
         } else if (key.startsWith(QLatin1String("wayland"))) {
             if (!waylandAnswers(&where))
                 why = {WindowRefusal::WaylandUnanswered, "WAYLAND_DISPLAY", where};
@@ -235,6 +249,8 @@ void chooseOffscreenWithoutDisplay()
             // found no such plugin and ended the program.
             if (chosen)
                 ::setenv("QT_QPA_PLATFORM", entry.forQt().c_str(), 1);
+            if (key == QLatin1String("offscreen"))
+                keepOffscreenOffAnUnopenedDisplay();
             // An unseen platform after one that did not start: the window
             // is refused for the first one's reason.
             g_refusal = why.kind == WindowRefusal::Unseen && firstSet ? first : why;
@@ -248,6 +264,7 @@ void chooseOffscreenWithoutDisplay()
     // editor window's call says why.
     g_refusal = firstSet ? first : WindowRefusal{WindowRefusal::NoSuchPlatform, "QT_QPA_PLATFORM", list};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    keepOffscreenOffAnUnopenedDisplay();
 }
 
 WindowRefusal windowRefusal()
@@ -264,6 +281,13 @@ QString windowRefusalText()
         return QCoreApplication::translate("QObject", "The editor window cannot open the X display %1: start an X "
                                                       "server there, or set DISPLAY to a display that runs")
             .arg(value);
+    case WindowRefusal::XDisplayUnanswered:
+        return QCoreApplication::translate("QObject", "The editor window cannot open the X display %1: it takes the "
+                                                      "connection but does not answer within %2 seconds. Restart the "
+                                                      "X server there (or the ssh connection that forwards it), or "
+                                                      "set DISPLAY to a display that runs")
+            .arg(value)
+            .arg(kXDisplayAnswerMs / 1000);
     case WindowRefusal::WaylandUnanswered:
         return QCoreApplication::translate("QObject", "The editor window cannot reach the Wayland display %1 "
                                                       "(WAYLAND_DISPLAY): start a Wayland compositor there, or set "

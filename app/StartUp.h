@@ -19,6 +19,7 @@ struct WindowRefusal {
         None,               // the platform starts and shows windows
         NoDisplay,          // the X platform, and DISPLAY names no display
         XDisplayUnopened,   // the X display in DISPLAY (value) cannot be opened
+        XDisplayUnanswered, // the X display in DISPLAY (value) takes a connection and does not answer in time
         WaylandUnanswered,  // no Wayland compositor answers at the socket (value)
         NoSuchPlatform,     // QT_QPA_PLATFORM names a platform (value) this Qt has no plugin for
         Unseen,             // QT_QPA_PLATFORM names a platform (value) that draws unseen
@@ -29,7 +30,8 @@ struct WindowRefusal {
 
 // Probes the platform Qt would start (QT_QPA_PLATFORM, each of its ';'
 // list in turn, else Qt's default, the X platform) before Qt is started:
-// its plugin is there, and an X display opens (a connection through xcb),
+// its plugin is there, and an X display opens (a connection through xcb,
+// base/XDisplay.h: one that does not answer in time does not open),
 // a Wayland compositor answers at its socket. Empty or blank
 // QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY are unset first (for Qt as
 // well). The first platform that passes is the one Qt gets; when none

@@ -1,4 +1,4 @@
-#include "base/Environment.h"
+#include "base/XDisplay.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "cmm/cXForm.h"
 
@@ -48,15 +48,12 @@ void DestroyRegistry()
 std::vector<unsigned char> XDisplayProfile()
 {
     std::vector<unsigned char> bytes;
-    if (!Nuvel::environmentValue("DISPLAY"))
-        return bytes;
+    // None named, none that opens, or none that answers in time
+    // (base/XDisplay.h): the default, as for a display that is gone.
     int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
+    xcb_connection_t* c = Nuvel::connectXDisplay(nullptr, &screenNumber);
+    if (!c)
         return bytes;
-    }
     const char* atomName = "_ICC_PROFILE";
     xcb_intern_atom_reply_t* atom
         = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(atomName)), atomName), nullptr);

@@ -29,9 +29,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -67,6 +69,31 @@ bool readFile(const QString& path, std::string* bytes) {
 // False with the system's reason in `why`.
 bool writeFile(const QString& path, const std::string& bytes, QString* why = nullptr) {
   return Nuvel::writeFileReplacing(path, QByteArray(bytes.data(), static_cast<int>(bytes.size())), why);
+}
+
+// Makes the folder `folder` and the folders above it that are missing. False
+// with the folder that could not be made and the system's reason in `why`
+// (QDir::mkpath gives neither: a read-only file system was said later as the
+// kept file's "No such file or directory").
+bool makeFolder(const QString& folder, QString* why) {
+  if (QDir().mkpath(folder)) return true;
+  const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+  QString at;
+  for (const QString& part : absolute.split('/', Qt::SkipEmptyParts)) {
+    at += '/' + part;
+    const QFileInfo info(at);
+    if (info.isDir()) continue;
+    int reason = ENOTDIR;  // something other than a folder stands there
+    if (!info.exists() && !info.isSymLink()) {
+      if (::mkdir(QFile::encodeName(at).constData(), 0777) == 0) continue;
+      reason = errno;
+      if (reason == EEXIST) continue;  // made meanwhile by another
+    }
+    *why = tr("the folder %1 cannot be made: %2").arg(at, QString::fromLocal8Bit(std::strerror(reason)));
+    return false;
+  }
+  *why = tr("the folder %1 cannot be made").arg(absolute);
+  return false;
 }
 
 // A recorded action from a file: the binary form as it stands (checked),
@@ -524,7 +551,10 @@ int main(int argc, char** argv) {
                           "replay): the window is not watched"));
   if (stateDir.isEmpty())
     stateDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/corvanta-host";
-  QDir().mkpath(stateDir);
+  // A state folder that cannot be made is said where a kept file is not
+  // written, with the reason (the run goes on without keeping).
+  QString stateFolderWhy;
+  makeFolder(stateDir, &stateFolderWhy);
   const QString parametersFile = QDir(stateDir).filePath("parameters.bin");
   const QString descriptorFile = QDir(stateDir).filePath("descriptor.bin");
 
@@ -741,17 +771,21 @@ int main(int argc, char** argv) {
 
   std::string bytes;
   QString keptWhy;
-  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes, &keptWhy))
+  if (document.parameterBytes(&bytes) && !writeFile(parametersFile, bytes, &keptWhy)) {
+    if (!stateFolderWhy.isEmpty()) keptWhy = stateFolderWhy;
     std::fprintf(stderr, "corvanta-host: cannot keep the parameters in %s: %s\n",
                  parametersFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+  }
   // The action the window applied may name pictures of its own: OUTPUT may
   // be none of them either.
   CorvantaHost::RunInputs finalInputs = inputs;
   if (document.recordedDescriptor(&bytes)) {
     CorvantaHost::actionInputs(bytes, &finalInputs);
-    if (!writeFile(descriptorFile, bytes, &keptWhy))
+    if (!writeFile(descriptorFile, bytes, &keptWhy)) {
+      if (!stateFolderWhy.isEmpty()) keptWhy = stateFolderWhy;
       std::fprintf(stderr, "corvanta-host: cannot keep the descriptor in %s: %s\n",
                    descriptorFile.toLocal8Bit().constData(), keptWhy.toLocal8Bit().constData());
+    }
   }
   // A signal while the output is written leaves no half-written file: the
   // painting goes into a temporary file beside OUTPUT, renamed over it when

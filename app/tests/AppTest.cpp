@@ -6,6 +6,7 @@
 #include "app/HostImage.h"
 #include "app/OptionsBlock.h"
 #include "app/Presets.h"
+#include "base/XDisplay.h"
 #include "colorstorage/ProfileRegistry.h"
 #include "effect/FourCC.h"
 #include "effect/OilstrPlugin.h"
@@ -41,6 +42,9 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -849,6 +853,132 @@ INSTANTIATE_TEST_SUITE_P(
                        "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, which draws unseen",
                        nullptr}),
     [](::testing::TestParamInfo<DisplaySetting> const& info) { return info.param.name; });
+
+// An X server that takes the connection and never answers (a stopped
+// server, a hanging `ssh -X` forward): a socket of the test's own at a
+// free /tmp/.X11-unix/X<n> that listens and reads nothing. xcb_connect
+// waited on it for ever, in the host's screen profile (even for --convert
+// and on the offscreen platform), in the child's probe and in Qt's
+// offscreen platform, which opens the display for its OpenGL contexts.
+// Every run ends: --convert and the painting are made unseen, the editor
+// window is refused naming DISPLAY. The limit of each run (120 s) only
+// catches a hang.
+class HungXServerSocket {
+public:
+    HungXServerSocket()
+    {
+        QDir const folder(QStringLiteral("/tmp/.X11-unix"));
+        if (!folder.exists()) {
+            m_madeFolder = ::mkdir("/tmp/.X11-unix", 01777) == 0;
+            ::chmod("/tmp/.X11-unix", 01777);
+        }
+        for (int n = 700; n < 2000 && m_fd < 0; ++n) {
+            std::string const where = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (QFileInfo::exists(QString::fromStdString(where)) || QFileInfo(QString::fromStdString(where)).isSymLink())
+                continue;
+            int const fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, where.c_str(), where.size() + 1);
+            if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0 &&
+                ::listen(fd, 64) == 0) {
+                m_fd = fd;
+                m_path = where;
+                m_display = QStringLiteral(":%1").arg(n);
+            } else if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    ~HungXServerSocket()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_path.c_str());
+        }
+        if (m_madeFolder)
+            ::rmdir("/tmp/.X11-unix");
+    }
+    HungXServerSocket(HungXServerSocket const&) = delete;
+    HungXServerSocket& operator=(HungXServerSocket const&) = delete;
+    bool listening() const { return m_fd >= 0; }
+    QString display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    std::string m_path;
+    QString m_display;
+    bool m_madeFolder = false;
+};
+
+struct HungDisplayPlatform {
+    char const* name;
+    char const* platform;  // nullptr: unset (Qt's default, the X platform)
+    char const* refusal;   // the window's refusal; $DISPLAY: the fake server's display, $SECONDS: the bound
+};
+
+class HungXDisplay : public Chain, public ::testing::WithParamInterface<HungDisplayPlatform> {};
+
+TEST_P(HungXDisplay, EveryRunEndsAndTheWindowIsRefusedByName)
+{
+    HungDisplayPlatform const& c = GetParam();
+    HungXServerSocket server;
+    ASSERT_TRUE(server.listening()) << "no free /tmp/.X11-unix/X<n> to listen at";
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    if (c.platform)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+    else
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QString const input = fixture("chelsea-120x80.png");
+
+    // --convert: the host alone, its screen profile the default.
+    QProcess convert;
+    convert.setProcessEnvironment(env);
+    convert.start(bin("corvanta-host"), {QStringLiteral("--convert"), input, path("converted.png")});
+    ASSERT_TRUE(convert.waitForStarted());
+    EXPECT_TRUE(convert.waitForFinished(120000)) << "--convert hangs on a display that does not answer";
+    QString const convertSaid = QString::fromLocal8Bit(convert.readAllStandardError());
+    EXPECT_EQ(convert.exitStatus(), QProcess::NormalExit) << convertSaid.toStdString();
+    EXPECT_EQ(convert.exitCode(), 0) << convertSaid.toStdString();
+    EXPECT_EQ(normalised(QImage(path("converted.png")), false), normalised(QImage(input), false));
+
+    HostRun const painted = host({QStringLiteral("--preset"), QStringLiteral("Classic"), QStringLiteral("--quiet")},
+                                 input, path("out.png"), &env);
+    EXPECT_EQ(painted.exitCode, 0) << painted.errors.toStdString();
+    EXPECT_TRUE(QImage(path("out.png")).size() == QImage(input).size());
+
+    HostRun const window = host({QStringLiteral("--dialog")}, input, path("window.png"), &env);
+    EXPECT_EQ(window.exitCode, 5) << window.errors.toStdString();
+    QString const refusal = QStringLiteral("The filter failed: ") +
+                            QString::fromLatin1(c.refusal)
+                                .replace(QLatin1String("$DISPLAY"), server.display())
+                                .replace(QLatin1String("$SECONDS"), QString::number(kXDisplayAnswerMs / 1000));
+    EXPECT_TRUE(window.errors.contains(refusal)) << "wanted: " << refusal.toStdString()
+                                                 << "\ngot: " << window.errors.toStdString();
+    for (HostRun const* r : {&painted, &window}) {
+        EXPECT_FALSE(r->errors.contains(QStringLiteral("platform plugin"))) << r->errors.toStdString();
+        EXPECT_FALSE(r->errors.contains(QStringLiteral("signal"))) << r->errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("window.png")));
+}
+
+char const* const kHungDisplayRefusal =
+    "The editor window cannot open the X display $DISPLAY: it takes the connection but does not answer within $SECONDS "
+    "seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display "
+    "that runs";
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, HungXDisplay,
+    ::testing::Values(HungDisplayPlatform{"Unset", nullptr, kHungDisplayRefusal},
+                      HungDisplayPlatform{"Xcb", "xcb", kHungDisplayRefusal},
+                      HungDisplayPlatform{"XcbThenOffscreen", "xcb;offscreen", kHungDisplayRefusal},
+                      HungDisplayPlatform{"Offscreen", "offscreen",
+                                          "The editor window needs a display, and QT_QPA_PLATFORM names offscreen, "
+                                          "which draws unseen"}),
+    [](::testing::TestParamInfo<HungDisplayPlatform> const& info) { return info.param.name; });
 
 // Every variable that names a place (the rule's own list, platform/Places.h)
 // set empty, blank and relative, through the real host, plug-in and child

@@ -194,4 +194,75 @@ TEST_F(HostState, OversizedRecordedActionIsRefused) {
   EXPECT_EQ(r.status, 0) << r.err.toStdString();
 }
 
+// The state folder (XDG_CONFIG_HOME's, else HOME's .config, then
+// corvanta-host) that cannot be made: the painting is written, and the
+// kept files' message names the folder that could not be made and the
+// system's reason (it said "No such file or directory" of the kept file).
+// A read-only folder is a read-only bind mount in a mount namespace of the
+// run's own (`unshare -rm`: permissions do not stop root), so that the
+// rows hold unprivileged and as root alike.
+TEST_F(HostState, StateFolderThatCannotBeMadeIsSaidWithItsReason) {
+  struct UnmadeStateRow {
+    const char* name;
+    const char* configHome;  // under the test's folder; nullptr: unset
+    const char* home;        // under the test's folder
+    const char* readOnly;    // the folder mounted read-only, or nullptr
+    const char* unmade;      // the folder said
+    const char* reason;      // strerror's words in the C locale
+  };
+  const UnmadeStateRow rows[] = {
+      {"read-only XDG_CONFIG_HOME", "ro-config", "home", "ro-config", "ro-config/corvanta-host",
+       "Read-only file system"},
+      {"read-only HOME", nullptr, "ro-home", "ro-home", "ro-home/.config", "Read-only file system"},
+      {"XDG_CONFIG_HOME under a file", "a-file/config", "home", nullptr, "a-file", "Not a directory"},
+  };
+  put("a-file", "a file, not a folder");
+  for (const UnmadeStateRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const char* folder : {"home", "ro-config", "ro-home"}) ASSERT_TRUE(QDir().mkpath(path(folder)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(QLatin1String(name));
+    env.insert("LANG", "C.UTF-8");
+    env.insert("XDG_DATA_HOME", path("data"));
+    if (row.configHome)
+      env.insert("XDG_CONFIG_HOME", path(row.configHome));
+    else
+      env.remove("XDG_CONFIG_HOME");
+    env.insert("HOME", path(row.home));
+    env.insert("XDG_RUNTIME_DIR", path("run"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("CORVANTA_TEST_CHILD");
+    env.insert("CORVANTA_CHILD_EXECUTABLE", kStateBin + "/Corvanta");
+    env.insert("CORVANTA_TEST_READ_ONLY", row.readOnly ? path(row.readOnly) : QString());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    // No --state: the host's own state folder.
+    p.start("unshare", QStringList{"-rm", "sh", "-c",
+                                   "if [ -n \"$CORVANTA_TEST_READ_ONLY\" ]; then mount --bind "
+                                   "\"$CORVANTA_TEST_READ_ONLY\" \"$CORVANTA_TEST_READ_ONLY\" && mount -o "
+                                   "remount,bind,ro \"$CORVANTA_TEST_READ_ONLY\" || exit 99; fi; exec \"$@\"",
+                                   "sh", kStateBin + "/corvanta-host", "--plugin", kStateBin + "/CorvantaPlugin.so",
+                                   "--quiet", "--preset", "Classic", photo(), path("out.png")});
+    ASSERT_TRUE(p.waitForStarted()) << "unshare (util-linux) is missing";
+    if (!p.waitForFinished(180000)) {
+      ADD_FAILURE() << "corvanta-host did not end";
+      p.kill();
+      p.waitForFinished();
+    }
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    ASSERT_NE(p.exitCode(), 99) << "no read-only bind mount in a namespace of its own: " << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(QImage(path("out.png")).size(), QImage(photo()).size());
+    const QString stateDir = row.configHome ? path(row.configHome) + "/corvanta-host"
+                                            : path(row.home) + "/.config/corvanta-host";
+    const QString said = QString("corvanta-host: cannot keep the parameters in %1/parameters.bin: the folder %2 "
+                                 "cannot be made: %3")
+                             .arg(stateDir, path(row.unmade), QLatin1String(row.reason));
+    EXPECT_TRUE(err.contains(said)) << "wanted: " << said.toStdString() << "\ngot: " << err.toStdString();
+    EXPECT_FALSE(err.contains("No such file or directory")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(stateDir));
+    QFile::remove(path("out.png"));
+  }
+}
+
 }  // namespace

@@ -419,6 +419,10 @@
         <translation>Das Editorfenster kann den X-Bildschirm %1 nicht öffnen: dort einen X-Server starten oder DISPLAY auf einen laufenden Bildschirm setzen</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>Das Editorfenster kann den X-Bildschirm %1 nicht öffnen: er nimmt die Verbindung an, antwortet aber nicht innerhalb von %2 Sekunden. Den X-Server dort (oder die ssh-Verbindung, die ihn weiterleitet) neu starten oder DISPLAY auf einen laufenden Bildschirm setzen</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME nennt keinen Ordner, und das Benutzerkonto hat auch keinen Home-Ordner: HOME auf einen absoluten Ordner setzen</translation>
     </message>

@@ -419,6 +419,10 @@
         <translation>The editor window cannot open the X display %1: start an X server there, or set DISPLAY to a display that runs</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</translation>
     </message>

@@ -419,6 +419,10 @@
         <translation>La ventana del editor no puede abrir la pantalla X %1: inicie allí un servidor X o defina DISPLAY con una pantalla en funcionamiento</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>La ventana del editor no puede abrir la pantalla X %1: acepta la conexión pero no responde en %2 segundos. Reinicie allí el servidor X (o la conexión ssh que lo reenvía) o defina DISPLAY con una pantalla en funcionamiento</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME no designa ninguna carpeta y la cuenta del usuario tampoco tiene carpeta personal: establezca HOME en una carpeta absoluta</translation>
     </message>

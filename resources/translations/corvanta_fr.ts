@@ -419,6 +419,10 @@
         <translation>La fenêtre de l'éditeur ne peut pas ouvrir l'écran X %1 : démarrez-y un serveur X ou donnez à DISPLAY un écran qui fonctionne</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>La fenêtre de l'éditeur ne peut pas ouvrir l'écran X %1 : il accepte la connexion mais ne répond pas en %2 secondes. Redémarrez-y le serveur X (ou la connexion ssh qui le transmet) ou donnez à DISPLAY un écran qui fonctionne</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME ne désigne aucun dossier, et le compte de l'utilisateur n'a pas non plus de dossier personnel : définissez HOME sur un dossier absolu</translation>
     </message>

@@ -419,6 +419,10 @@
         <translation>La finestra dell'editor non può aprire il display X %1: avviare lì un server X o impostare DISPLAY su un display attivo</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>La finestra dell'editor non può aprire il display X %1: accetta la connessione ma non risponde entro %2 secondi. Riavviare lì il server X (o la connessione ssh che lo inoltra) o impostare DISPLAY su un display attivo</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME non indica alcuna cartella e nemmeno l'account dell'utente ha una cartella home: impostare HOME su una cartella assoluta</translation>
     </message>

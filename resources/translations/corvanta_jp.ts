@@ -419,6 +419,10 @@
         <translation>エディタウィンドウは X ディスプレイ %1 を開けません: そこで X サーバーを起動するか、動作中のディスプレイを DISPLAY に設定してください</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>エディタウィンドウは X ディスプレイ %1 を開けません: 接続は受け付けますが、%2 秒以内に応答しません。そこで X サーバー（またはそれを転送する ssh 接続）を再起動するか、動作中のディスプレイを DISPLAY に設定してください</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME はフォルダーを指しておらず、ユーザーのアカウントにもホームフォルダーがありません。HOME に絶対パスのフォルダーを設定してください</translation>
     </message>

@@ -419,6 +419,10 @@
         <translation>A janela do editor não consegue abrir o ecrã X %1: inicie aí um servidor X ou defina DISPLAY para um ecrã em funcionamento</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>A janela do editor não consegue abrir o ecrã X %1: aceita a ligação mas não responde em %2 segundos. Reinicie aí o servidor X (ou a ligação ssh que o reencaminha) ou defina DISPLAY para um ecrã em funcionamento</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME não indica nenhuma pasta, e a conta do usuário também não tem pasta pessoal: defina HOME como uma pasta absoluta</translation>
     </message>

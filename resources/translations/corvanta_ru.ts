@@ -419,6 +419,10 @@
         <translation>Окно редактора не может открыть X-дисплей %1: запустите там X-сервер или укажите в DISPLAY работающий дисплей</translation>
     </message>
     <message>
+        <source>The editor window cannot open the X display %1: it takes the connection but does not answer within %2 seconds. Restart the X server there (or the ssh connection that forwards it), or set DISPLAY to a display that runs</source>
+        <translation>Окно редактора не может открыть X-дисплей %1: он принимает соединение, но не отвечает в течение %2 секунд. Перезапустите там X-сервер (или ssh-соединение, которое его пересылает) или укажите в DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
         <source>HOME names no folder, and the user's account has no home folder either: set HOME to an absolute folder</source>
         <translation>HOME не указывает на папку, и у учётной записи пользователя тоже нет домашней папки: задайте в HOME абсолютный путь к папке</translation>
     </message>
