@@ -1013,9 +1013,10 @@ TEST(RafContainer, ARenamedLayoutRecordIsReadOrRefusedByName)
         p.reset(parseRaf(bayer));
         SCOPED_TRACE(bayer.cfaRecord.toHex().toStdString());
         EXPECT_EQ(p->ok, c.read) << p->error.toStdString();
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(p->error.toStdString(), "Damaged file! The tag CFAPattern cannot be used (its colours do not "
                                               "hold red, green and blue each at least once).");
+        }
     }
     FormatTests::expectInEveryCatalogue(
         {QStringLiteral("The record %1 is in the Fuji directory twice, with other values."),

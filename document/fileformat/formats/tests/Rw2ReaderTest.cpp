@@ -907,8 +907,9 @@ TEST(Rw2Reader, ATallerSensorOrAnotherRawDataOffsetGivesTheSoundPicture)
         EXPECT_EQ(copy.said, QString());
         ASSERT_FALSE(copy.written.isNull());
         EXPECT_EQ(copy.written == sound.written, c.sound);
-        if (!c.sound)
+        if (!c.sound) {
             EXPECT_EQ(copy.written.height(), sound.written.height() - 1);
+        }
         QProcess dcraw;
         dcraw.start(QString::fromLatin1(kDcraw), {"-D", "-4", "-t", "0", "-c", copyPath});
         ASSERT_TRUE(dcraw.waitForFinished(60000));
