@@ -4,7 +4,8 @@
 // ImageMagick (16 bits; exiftool embeds the profile), converted by
 // `corvanta-host --convert --to-srgb`: against transicc's float result on the
 // file's own Lab values (read by tifffile), ours at least as close as
-// tificc's conversion of the same file at the same depth.
+// tificc's conversion of the same file at the same depth, over the file and
+// colour by colour (within half a level of tificc's own distance).
 #include "host/tests/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -162,11 +163,15 @@ TEST_P(LabProfileToSrgb, AtLeastAsCloseToTransiccAsTificcOfTheSameDepth) {
   const std::vector<LabSrgbPixel> a = LabSrgbRead(ours, row.sixteen), b = LabSrgbRead(lcms, row.sixteen);
   ASSERT_EQ(a.size(), px.size());
   ASSERT_EQ(b.size(), px.size());
-  double oursBy = 0, lcmsBy = 0;
-  size_t oursAt = 0, lcmsAt = 0;
+  double oursBy = 0, lcmsBy = 0, beyond = 0;
+  size_t oursAt = 0, lcmsAt = 0, beyondAt = 0;
   for (size_t i = 0; i < px.size(); ++i)
     for (size_t c = 0; c < 3; ++c) {
       const double d = std::fabs(a[i][c] - exact[i][c]), e = std::fabs(b[i][c] - exact[i][c]);
+      if (d - e > beyond) {
+        beyond = d - e;
+        beyondAt = i;
+      }
       if (d > oursBy) {
         oursBy = d;
         oursAt = i;
@@ -181,6 +186,12 @@ TEST_P(LabProfileToSrgb, AtLeastAsCloseToTransiccAsTificcOfTheSameDepth) {
               labs[oursAt].c_str(), lcmsBy / level, labs[lcmsAt].c_str());
   EXPECT_LE(oursBy, lcmsBy) << "ours " << oursBy / level << " at Lab " << labs[oursAt] << ", tificc "
                             << lcmsBy / level << " at Lab " << labs[lcmsAt];
+  // and colour by colour never more than half a level farther than tificc
+  // (where tificc is right, ours is too)
+  std::printf("%s: ours at most %.2f levels farther than tificc, at Lab %s\n", row.name, beyond / level,
+              labs[beyondAt].c_str());
+  EXPECT_LE(beyond, 0.5 * level) << "ours " << beyond / level << " levels farther than tificc at Lab "
+                                 << labs[beyondAt];
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LabProfileToSrgb,
