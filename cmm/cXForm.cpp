@@ -347,13 +347,14 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
 
     // From Lab of 8 or 16 bits through the input profile's own table (a Lab
     // profile such as ITULab.icc, whose table reads the file's Lab in its
-    // own encoding): each colour through the table and the output side in
+    // own encoding; not a Lab identity, whose table is empty): each colour through the table and the output side in
     // double precision, no grid. A grid of the two (65 nodes, trilinear,
     // sampled exactly) put colours near the output's gamut edge, where its
     // nodes clip, up to 5 levels of 8 bits from the exact value where
     // Little CMS's own 8-bit transform is within a quarter of a level (and
     // 15 levels in all); unprecalculated, within a level everywhere.
-    if (m_inSpace == icSigLabData && m_exactChain.HasInputTable() && !(m_flags & ForceGrid)
+    if (m_inSpace == icSigLabData && m_exactChain.HasInputTable() && m_inLUT.Flags() != LUTFlags()
+        && !(m_flags & ForceGrid)
         && (PF_Bytes(m_inCode) == 1 || PF_Bytes(m_inCode) == 2)) {
         const cShaperChain bound = m_exactChain.Bound(&m_inLUT, &m_outLUT);
         if (bound.IsValid()) {
