@@ -28,6 +28,15 @@
 //                         black points compensated, the grid sampled with
 //                         the connection-space colour in double precision)
 //  11  Gray_8 -> RGB_8    the default grey -> sRGB (ours a grid of 255 nodes)
+//  18  Lab_8 -> RGB_8     ITULab.icc (icc-profiles-free; a Lab profile
+//                         whose table reads the ITU encoding) -> sRGB, what
+//                         `--to-srgb` does with a CIELab TIFF tagged with it
+//                         (ours each colour through the table and sRGB in
+//                         double precision, no grid)
+//  19  Lab_16 -> RGB_16   path 18 in 16 bits
+//  20  Lab_8 -> RGB_8     path 18 through our grid forced with ForceGrid
+//                         (the grid this path had before)
+//  21  Lab_16 -> RGB_16   path 19 through our grid forced with ForceGrid
 //  12  RGB_8 -> RGB_8     sRGB -> CineonLog_M.icc (icc-profiles-free), an
 //                         output curve of 256 entries with flat runs at both
 //                         ends (ours the joined matrix-shaper's run, its
@@ -81,7 +90,7 @@ namespace {
 
 const int kPixels = 1 << 20;
 // The paths of the header, 0 .. kPaths - 1.
-const int kPaths = 18;
+const int kPaths = 22;
 
 cProfile::ptr_t WideRGB()
 {
@@ -160,6 +169,12 @@ Case MakeCase(int which)
     case 15: return { cProfile::CreateLab(nullptr), cProfile::Create_CMYK(), Lab_8, CMYK_8, TYPE_Lab_8, TYPE_CMYK_8, 3, 4 };
     case 16: return { cProfile::Create_sRGB(), LutRGB(2.1), RGB_8, RGB_8, TYPE_RGB_8, TYPE_RGB_8, 3, 3 };
     case 17: return { LutRGB(), cProfile::Create_CMYK(), RGB_8, CMYK_8, TYPE_RGB_8, TYPE_CMYK_8, 3, 4 };
+    case 18:
+    case 20:
+        return { CorpusProfile("ITULab.icc"), cProfile::Create_sRGB(), Lab_8, RGB_8, TYPE_Lab_8, TYPE_RGB_8, 3, 3 };
+    case 19:
+    case 21:
+        return { CorpusProfile("ITULab.icc"), cProfile::Create_sRGB(), Lab_16, RGB_16, TYPE_Lab_16, TYPE_RGB_16, 6, 6 };
     case 3:
     default:
         return { cProfile::CreateLab(nullptr), cProfile::Create_sRGB(), Lab_FLT, RGB_8, TYPE_Lab_FLT, TYPE_RGB_8, 12, 3 };
@@ -196,7 +211,10 @@ void Run(benchmark::State& state, const cProcessing& p, const Case& c)
     state.SetItemsProcessed(int64_t(state.iterations()) * kPixels);
 }
 
-XFormFlags FlagsOf(int which) { return which == 5 || which == 7 ? XFormFlags(ForceGrid) : XFormFlags(); }
+XFormFlags FlagsOf(int which)
+{
+    return which == 5 || which == 7 || which == 20 || which == 21 ? XFormFlags(ForceGrid) : XFormFlags();
+}
 
 void BM_Ours(benchmark::State& state)
 {

@@ -61,6 +61,7 @@ public:
     // Whether a side is a table; whether the output side is.
     bool HasTable() const { return m_in.table >= 0 || m_out.table >= 0; }
     bool HasOutputTable() const { return m_out.table >= 0; }
+    bool HasInputTable() const { return m_in.table >= 0; }
     bool IsValid() const
     {
         return m_valid && (m_in.table < 0 || m_inLUT) && (m_out.table < 0 || m_outLUT);

@@ -181,6 +181,7 @@ cXForm::cXForm(const cXForm& o)
     , m_joinedShaper(o.m_joinedShaper)
     , m_labShaper(o.m_labShaper)
     , m_exactChain(o.m_exactChain)
+    , m_boundChain(o.m_boundChain.IsValid() ? o.m_exactChain.Bound(&m_inLUT, &m_outLUT) : cShaperChain())
     , m_labWhiteFix(o.m_labWhiteFix)
     , m_inPCS(o.m_inPCS)
     , m_proofPCS(o.m_proofPCS)
@@ -225,6 +226,12 @@ void cXForm::swap(cXForm& o)
     m_joinedShaper.swap(o.m_joinedShaper);
     swap(m_labShaper, o.m_labShaper);
     swap(m_exactChain, o.m_exactChain);
+    swap(m_boundChain, o.m_boundChain);
+    // the tables swapped their contents in place: each chain to its own
+    if (m_boundChain.IsValid())
+        m_boundChain = m_exactChain.Bound(&m_inLUT, &m_outLUT);
+    if (o.m_boundChain.IsValid())
+        o.m_boundChain = o.m_exactChain.Bound(&o.m_inLUT, &o.m_outLUT);
     swap(m_labWhiteFix, o.m_labWhiteFix);
     swap(m_inPCS, o.m_inPCS);
     swap(m_proofPCS, o.m_proofPCS);
@@ -337,6 +344,25 @@ void cXForm::Build(const cProfile* input, const cProfile* output, const cProfile
     else if (!proof && !m_stage2.HasEvaluator() && !m_previewLUT.IsUsable() && !m_gamutLUT.IsUsable())
         m_exactChain.Build(*input, m_toPCS == &cXForm::LUTtoPCS ? m_inPCS : -1, m_stage1, *output,
             m_fromPCS == &cXForm::PCStoLUT ? m_outPCS : -1);
+
+    // From Lab of 8 or 16 bits through the input profile's own table (a Lab
+    // profile such as ITULab.icc, whose table reads the file's Lab in its
+    // own encoding; not a Lab identity, whose table is empty): each colour through the table and the output side in
+    // double precision, no grid. A grid of the two (65 nodes, trilinear,
+    // sampled exactly) put colours near the output's gamut edge, where its
+    // nodes clip, up to 5 levels of 8 bits from the exact value where
+    // Little CMS's own 8-bit transform is within a quarter of a level (and
+    // 15 levels in all); unprecalculated, within a level everywhere.
+    if (m_inSpace == icSigLabData && m_exactChain.HasInputTable() && m_inLUT.Flags() != LUTFlags()
+        && !(m_flags & ForceGrid)
+        && (PF_Bytes(m_inCode) == 1 || PF_Bytes(m_inCode) == 2)) {
+        const cShaperChain bound = m_exactChain.Bound(&m_inLUT, &m_outLUT);
+        if (bound.IsValid()) {
+            m_boundChain = bound;
+            m_eval = &cXForm::DoExactChain;
+            return;
+        }
+    }
 
     cLUT local;
     if (m_inSpace == icSigCmykData && m_outSpace == icSigCmykData && (m_flags & KeepBlackInk))
@@ -624,6 +650,8 @@ void cXForm::DoLabShaper(const uint16_t* in, uint16_t* out) const
     if (m_labWhiteFix && in[0] == 0xFF00 && in[1] == 0x8000 && in[2] == 0x8000)
         out[0] = out[1] = out[2] = 0xFFFF;
 }
+
+void cXForm::DoExactChain(const uint16_t* in, uint16_t* out) const { m_boundChain.Eval(in, out); }
 
 void cXForm::DoPrecalc(const uint16_t* in, uint16_t* out) const { m_link.Eval(in, out); }
 

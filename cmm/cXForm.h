@@ -117,6 +117,7 @@ public:
     void DoNormal(const uint16_t* in, uint16_t* out) const;
     void DoMatrixShaper(const uint16_t* in, uint16_t* out) const;
     void DoLabShaper(const uint16_t* in, uint16_t* out) const;
+    void DoExactChain(const uint16_t* in, uint16_t* out) const;
     void DoPrecalc(const uint16_t* in, uint16_t* out) const;
     void DoPrecalGamutCheck(const uint16_t* in, uint16_t* out) const;
     void DoPrecalc3Inputs(const uint16_t* in, uint16_t* out) const;
@@ -189,6 +190,11 @@ private:
     // double precision (cmm/cShaperChain.h; its table sides are bound to
     // m_inLUT and m_outLUT while sampling); invalid otherwise.
     cShaperChain m_exactChain;
+    // From Lab through the input profile's table (ITULab.icc and the like):
+    // the evaluation, m_exactChain bound to this transform's own tables
+    // (bound again whenever the tables move: copy and swap); invalid
+    // otherwise.
+    cShaperChain m_boundChain;
     bool m_labWhiteFix = false;
     int m_inPCS = -1;
     int m_proofPCS = -1;
