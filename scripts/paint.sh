@@ -91,8 +91,12 @@
 #                          (a hard link of one gets the painting, and the
 #                          file keeps its bytes under its other name; the
 #                          same file in the same folder by any path, a bind
-#                          mount of the folder too, is the file itself), said
-#                          once the painting is in place. Without
+#                          mount of the folder too, is the file itself; a
+#                          symbolic link is replaced itself, also one to a
+#                          folder), said once the painting is in place. A
+#                          file bind-mounted at the painting's name is that
+#                          file itself, and refused with --force too (no
+#                          file can be renamed over a mount point). Without
 #                          it such a painting is refused, naming which (also
 #                          when it became one while the window was open;
 #                          without --force Apply then keeps the window open
@@ -294,7 +298,9 @@ if ! [ -w "$outdir" ] || ! [ -x "$outdir" ]; then
     fail "cannot write into the folder $outdir: ${why##*: }"
   fi
 fi
-[ ! -d "$painting" ] || fail "the painting $painting is a folder"
+# A symbolic link at the painting's name is replaced itself, never what it
+# points to (a folder too), as corvanta-host does: said as a link below.
+[ -L "$painting" ] || [ ! -d "$painting" ] || fail "the painting $painting is a folder"
 [ -z "$descriptor" ] || { [ -f "$descriptor" ] && [ -r "$descriptor" ]; } ||
   unreadable "recorded action" "$descriptor"
 # A signature picture and a canvas texture file are named from the root, as
@@ -366,6 +372,12 @@ notInputs() {
       # leaves the input as it is (the link's message below says what happens).
       [ $force = 1 ] ||
         fail "the painting $painting is the $what itself$named, through a symbolic link (--force replaces the link, not the $what)"
+    elif mountpoint -q -- "$painting" 2>/dev/null; then
+      # The same file mounted at the painting's name (mount --bind photo.png
+      # p.png) is the input itself, not a hard link: and no file can be
+      # renamed over a mount point, so --force cannot replace it either
+      # (corvanta-host paints and then fails with "Device or resource busy").
+      fail "the painting $painting is the $what itself$named, mounted at that name (a bind mount: no file can be renamed over it, so --force cannot replace it either)"
     elif sameEntry "$file" "$painting"; then
       [ $force = 1 ] || fail "the painting $painting is the $what itself$named (--force replaces the $what)"
       if [ $window = 0 ]; then

@@ -580,6 +580,32 @@ expect "symbolic link --force" 0 "replacing the symbolic link out/link.png"
   bad "symbolic link --force: the link was not replaced by the painting"
 [ "$(cat "$work/out/target.png")" = keep ] || bad "symbolic link --force: the link's target was written"
 
+# A link to a folder is a link like any other (corvanta-host's rule): the
+# link is replaced with --force, never the folder it points to, and refused
+# as a link without it (not "is a folder"). Its spellings: by name, through
+# another path, from the root.
+for painting in out/dirlink.png out/../out/dirlink.png "$work/out/dirlink.png"; do
+  reset
+  mkdir "$work/out/folder"
+  echo inside >"$work/out/folder/inside"
+  ln -s folder "$work/out/dirlink.png"
+  run "$fake" photo.png "$painting"
+  expect "a link to a folder ($painting)" 1 "the painting $painting is a symbolic link to folder (--force replaces the link with the painting)"
+  grep -q "is a folder" "$tmp/err" && bad "a link to a folder ($painting): said as a folder: $err"
+  [ -L "$work/out/dirlink.png" ] || bad "a link to a folder ($painting): the link changed without --force"
+  run "$fake" --force photo.png "$painting"
+  expect "a link to a folder --force ($painting)" 0 "paint.sh: replacing the symbolic link $painting with the painting (--force)"
+  [ ! -L "$work/out/dirlink.png" ] && cmp -s "$work/photo.png" "$work/out/dirlink.png" ||
+    bad "a link to a folder --force ($painting): the link was not replaced by the painting"
+  [ "$(ls -A "$work/out/folder")" = inside ] || bad "a link to a folder --force ($painting): the folder changed: $(ls -A "$work/out/folder")"
+  ls -a "$work/out" | grep -q '^\.corvanta-partial-' && bad "a link to a folder --force ($painting): a partial file was left"
+done
+# A folder itself is refused, with --force too.
+reset
+mkdir "$work/out/plain.png"
+run "$fake" --force photo.png out/plain.png
+expect "a folder at the painting's name --force" 1 "the painting out/plain.png is a folder"
+
 reset
 ln -s nowhere.png "$work/out/dangling.png"
 run "$fake" photo.png out/dangling.png
@@ -678,6 +704,46 @@ for more in "" "$bindTools"; do
     bad "a hard link of the photo: the link did not get the painting"
 done
 rm -rf "$work/out/a" "$work/out/b" "$bindTools"
+
+# A bind mount of one file at the painting's name (mount --bind a/photo.png
+# c/p.png) is the input itself, not a hard link, and no file can be renamed
+# over a mount point: refused before anything is painted, with --force too,
+# the input whole and nothing left in the painting's folder. Each input
+# kind the options name, in a mount namespace of its own.
+bindNamespace=()
+if unshare -m --propagation private true 2>/dev/null; then
+  bindNamespace=(unshare -m --propagation private)
+elif unshare -rm --propagation private true 2>/dev/null; then
+  bindNamespace=(unshare -rm --propagation private)
+fi
+if [ ${#bindNamespace[@]} -gt 0 ]; then
+  for row in "photo|out/a/photo.png|" "signature picture|photo.png|--signature-image out/a/photo.png"; do
+    IFS='|' read -r what photoArg more <<<"$row"
+    for force in "" --force; do
+      name="a bind mount of the $what at the painting's name${force:+ $force}"
+      reset
+      mkdir -p "$work/out/a" "$work/out/c"
+      cp "$photoFixture" "$work/out/a/photo.png"
+      : >"$work/out/c/p.png"
+      rm -f "$FAKE_LOG.args"
+      status=0
+      # shellcheck disable=SC2086
+      (cd "$work" && PATH="$tools:$PATH" BUILD_DIR=$fake "${bindNamespace[@]}" \
+        bash -c 'mount --bind out/a/photo.png out/c/p.png && exec "$@"' _ "$paint" $force $more "$photoArg" out/c/p.png) \
+        >"$tmp/out" 2>"$tmp/err" || status=$?
+      err=$(cat "$tmp/err")
+      expect "$name" 1 "is the $what itself"
+      expect "$name" 1 "mounted at that name (a bind mount: no file can be renamed over it, so --force cannot replace it either)"
+      grep -qE "hard link|keeps its bytes|replacing" "$tmp/err" && bad "$name: said as a hard link or replaced: $err"
+      [ ! -e "$FAKE_LOG.args" ] || bad "$name: the host was started"
+      cmp -s "$photoFixture" "$work/out/a/photo.png" || bad "$name: the $what changed"
+      [ "$(ls -A "$work/out/c")" = p.png ] || bad "$name: the painting's folder holds $(ls -A "$work/out/c")"
+    done
+  done
+  rm -rf "$work/out/a" "$work/out/c"
+else
+  echo "note: no mount namespace here: the bind mount of one file did not run"
+fi
 
 # What --force replaces is said once it has happened: a run that fails
 # replaces nothing and says nothing of it.
