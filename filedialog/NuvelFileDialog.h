@@ -192,6 +192,9 @@ public:
     QStringList addDefaultSuffixToFiles(const QStringList& names) const;
     static QString getEnvironmentVariable(const QString& text);
     static int maxNameLength(const QString& folder);
+    // Why `name` cannot be made in `folder` (longer than its file system
+    // takes), or empty when it can.
+    static QString nameTooLong(const QString& folder, const QString& name);
     void emitFilesSelected(const QStringList& files);
     bool removeDirectory(const QString& path);
     bool itemViewKeyboardEvent(QKeyEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -224,6 +225,19 @@ int NuvelFileDialog::maxNameLength(const QString& folder)
     return n < 0 ? -1 : int(n);
 }
 
+QString NuvelFileDialog::nameTooLong(const QString& folder, const QString& name)
+{
+    // Counted in bytes, as the file system counts a name.
+    const int maxLength = maxNameLength(folder);
+    const int bytes = QFile::encodeName(name).size();
+    if (maxLength < 0 || bytes <= maxLength)
+        return QString();
+    return QCoreApplication::translate("FileFormat",
+                                       "The name %1 is too long: the file system of this folder takes names of at "
+                                       "most %2 bytes, and this one has %3.")
+        .arg(name, QString::number(maxLength), QString::number(bytes));
+}
+
 void NuvelFileDialog::emitFilesSelected(const QStringList& files)
 {
     emit filesSelected(files);
@@ -378,6 +392,7 @@ void NuvelFileDialog::_q_updateOkButton()
                                                                                       : QDialogButtonBox::Open);
     if (!button)
         return;
+    button->setToolTip(QString());
     const QStringList files = selectedFiles();
     const QString text = ui->fileNameEdit->text();
     bool enable = true;
@@ -419,8 +434,14 @@ void NuvelFileDialog::_q_updateOkButton()
             } else if (idx.isValid() && model->isDir(idx)) {
                 enable = true;
             } else if (!idx.isValid()) {
-                const int maxLength = maxNameLength(folderPart);
-                enable = maxLength < 0 || namePart.size() <= maxLength;
+                // The name written (the save rule applied), as Accept checks
+                // it; the disabled button says why, as Accept does.
+                QString written = namePart;
+                if (acceptMode_ == QFileDialog::AcceptSave && saveNameRule_ && !namePart.isEmpty())
+                    written = QFileInfo(saveNameRule_(folderPart + QLatin1Char('/') + namePart)).fileName();
+                const QString tooLong = nameTooLong(folderPart, written);
+                enable = tooLong.isEmpty();
+                button->setToolTip(tooLong);
             } else {
                 enable = info.exists();
             }
@@ -489,9 +510,14 @@ void NuvelFileDialog::accept()
             return;
         }
         if (!info.exists()) {
-            const int maxLength = maxNameLength(info.path());
-            if (maxLength >= 0 && info.fileName().size() > maxLength)
+            // The name written, the save rule's suffix added (a name that fits
+            // while its written form does not), counted in bytes as the file
+            // system counts it: said, never a button that does nothing.
+            const QString tooLong = nameTooLong(info.path(), info.fileName());
+            if (!tooLong.isEmpty()) {
+                QMessageBox::warning(this, windowTitle(), tooLong);
                 return;
+            }
         }
         if (!info.exists() || testOption(DontConfirmOverwrite) || acceptMode_ == QFileDialog::AcceptOpen) {
             emitFilesSelected(QStringList(fn));

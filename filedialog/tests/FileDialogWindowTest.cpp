@@ -414,8 +414,16 @@ TEST_F(WindowFixture, OkButtonRules)
     if (limit > 0) {
         d.lineEdit()->setText(QString(limit + 1, QLatin1Char('x')));
         EXPECT_FALSE(OkButton()->isEnabled());
+        EXPECT_TRUE(OkButton()->toolTip().contains(QStringLiteral("is too long"))) << OkButton()->toolTip().toStdString();
         QSignalSpy selected(&d, &NuvelFileDialog::filesSelected);
-        d.accept();
+        {
+            // Accept says why, never nothing at all.
+            MessageBoxAnswer ok(QMessageBox::Ok);
+            d.accept();
+            EXPECT_TRUE(ok.seen);
+            EXPECT_TRUE(ok.text.contains(QStringLiteral("is too long"))) << ok.text.toStdString();
+            EXPECT_TRUE(ok.text.contains(QString::number(limit + 1))) << ok.text.toStdString();
+        }
         EXPECT_EQ(selected.count(), 0);
     }
 }

@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 existiert bereits. Möchten Sie die Datei ersetzen?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>Der Name %1 ist zu lang: Das Dateisystem dieses Ordners nimmt Namen von höchstens %2 Bytes an, dieser hat %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>El nombre %1 es demasiado largo: el sistema de archivos de esta carpeta admite nombres de %2 bytes como máximo, y este tiene %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

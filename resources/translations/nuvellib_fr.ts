@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>Le nom %1 est trop long : le système de fichiers de ce dossier accepte des noms d’au plus %2 octets, celui-ci en a %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 esiste già. Sostituirlo?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>Il nome %1 è troppo lungo: il file system di questa cartella accetta nomi di al massimo %2 byte, e questo ne ha %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

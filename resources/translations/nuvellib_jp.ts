@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 は既に存在します。置き換えますか?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>名前 %1 は長すぎます。このフォルダーのファイルシステムで使える名前は最大 %2 バイトですが、この名前は %3 バイトです。</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 já existe. Deseja substituí-lo?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>O nome %1 é longo demais: o sistema de arquivos desta pasta aceita nomes de no máximo %2 bytes, e este tem %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

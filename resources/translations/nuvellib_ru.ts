@@ -665,6 +665,10 @@ Do you want to replace it?</source>
         <translation>%1 уже существует. Заменить?</translation>
     </message>
     <message>
+        <source>The name %1 is too long: the file system of this folder takes names of at most %2 bytes, and this one has %3.</source>
+        <translation>Имя %1 слишком длинное: файловая система этой папки допускает имена не длиннее %2 байт, а в этом %3.</translation>
+    </message>
+    <message>
         <source>%1
 File not found.
 Please verify the correct file name was given.</source>

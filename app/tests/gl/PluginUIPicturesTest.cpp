@@ -31,15 +31,20 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -592,6 +597,115 @@ TEST(PluginUIPictures, ExportPresetsAsksAboutTheFileItWrites)
         EXPECT_EQ(chosen, written);
     }
     EXPECT_EQ(bytesOf(photo), original);
+}
+
+// Export presets under a name that fits the folder's limit while the file
+// written (the name with ".corvanta") does not: Accept says why, in bytes as
+// the file system counts them, and keeps the dialog open; one at the limit
+// is chosen. Each bound at the limit, one over, and a name of two-byte
+// letters whose letters fit and bytes do not.
+TEST(PluginUIPictures, ExportPresetsSaysWhyTheWrittenNameIsTooLong)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    int const limit = NuvelFileDialog::maxNameLength(files.path());
+    ASSERT_GT(limit, 20);
+    int const suffix = int(qstrlen(".corvanta"));
+    short code = 0;
+    auto w = shownWindow(&code);
+    // The name typed; a Save button that may be pressed is pressed, else
+    // Return in the name field (its state and tooltip kept in `refused`).
+    struct RefusedButton {
+        bool seen = false;
+        bool enabled = true;
+        QString tip;
+    } refused;
+    auto typed = [&files, &refused](QString const& name) {
+        return DialogAnswerer::Step([path = files.filePath(name), &refused](QWidget* shown) {
+            auto* d = qobject_cast<NuvelFileDialog*>(shown);
+            if (!d)
+                return false;
+            if (path.isEmpty()) {
+                d->reject();
+                return true;
+            }
+            d->setDirectory(QFileInfo(path).absolutePath());
+            d->currentView()->selectionModel()->clearSelection();
+            d->form()->fileNameEdit->setText(QFileInfo(path).fileName());
+            // As a user presses it: the button the dialog offers.
+            QPushButton* accept = d->form()->buttonBox->button(QDialogButtonBox::Save)
+                                      ? d->form()->buttonBox->button(QDialogButtonBox::Save)
+                                      : d->form()->buttonBox->button(QDialogButtonBox::Open);
+            if (!accept)
+                return false;
+            if (!accept->isEnabled()) {
+                refused = {true, false, accept->toolTip()};
+                QLineEdit* edit = d->form()->fileNameEdit;
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+                return true;
+            }
+            QMetaObject::invokeMethod(accept, "click", Qt::QueuedConnection);
+            return true;
+        });
+    };
+    auto cancel = [](QWidget* shown) {
+        auto* d = qobject_cast<NuvelFileDialog*>(shown);
+        if (!d)
+            return false;
+        d->reject();
+        return true;
+    };
+    QString const zhe = QString::fromUtf8("\xd0\xb6"); // two bytes in UTF-8
+    struct TooLongRow {
+        QString name;
+        int bytes; // of the name written, its suffix added
+    };
+    TooLongRow const rows[] = {
+        {QString(limit - suffix, QLatin1Char('x')), limit},
+        {QString(limit - suffix + 1, QLatin1Char('x')), limit + 1},
+        {QString(limit, QLatin1Char('x')), limit + suffix},
+        {zhe.repeated((limit - suffix) / 2), (limit - suffix) / 2 * 2 + suffix},
+        {zhe.repeated((limit - suffix) / 2 + 1), ((limit - suffix) / 2 + 1) * 2 + suffix},
+    };
+    for (TooLongRow const& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        bool const fits = row.bytes <= limit;
+        QString const written = files.filePath(row.name + QStringLiteral(".corvanta"));
+        QString said;
+        auto warning = [&said](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (!box || !box->button(QMessageBox::Ok))
+                return false;
+            said = box->text();
+            QMetaObject::invokeMethod(box->button(QMessageBox::Ok), "click", Qt::QueuedConnection);
+            return true;
+        };
+        std::vector<DialogAnswerer::Step> steps{typed(row.name)};
+        if (!fits) {
+            steps.push_back(warning);
+            steps.push_back(cancel);
+        }
+        refused = RefusedButton();
+        DialogAnswerer user(steps);
+        QString const chosen = PresetsUI::savePresetsFile(w.get());
+        ASSERT_TRUE(runUntil(user)) << user.seen.join(QStringLiteral(", ")).toStdString();
+        if (fits) {
+            EXPECT_EQ(chosen, written);
+            EXPECT_EQ(user.seen.size(), 1) << user.seen.join(QStringLiteral(", ")).toStdString();
+        } else {
+            QString const why = QStringLiteral("The name %1 is too long: the file system of this folder takes "
+                                               "names of at most %2 bytes, and this one has %3.")
+                                    .arg(QFileInfo(written).fileName(), QString::number(limit),
+                                         QString::number(row.bytes));
+            EXPECT_EQ(chosen, QString());
+            EXPECT_EQ(said, why);
+            // The Save button, greyed, says the same.
+            EXPECT_TRUE(refused.seen);
+            EXPECT_FALSE(refused.enabled);
+            EXPECT_EQ(refused.tip, why);
+        }
+        EXPECT_FALSE(QFileInfo::exists(written));
+    }
 }
 
 // A failed outlines export names the system's reason: a full disk
