@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -149,4 +152,61 @@ TEST(SettingsGuard, PlantedSettingsFilesAreNeitherReadNorWritten)
     EXPECT_EQ(contents(victim), QByteArray("device stand-in"));
     EXPECT_EQ(contents(config.filePath(QStringLiteral("Acme/Other.conf"))), QByteArray("[General]\nkept=1\n"));
     qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+namespace {
+QStringList g_settingsGuardWarnings;
+void settingsGuardWarningCollector(QtMsgType, QMessageLogContext const&, QString const& text)
+{
+    g_settingsGuardWarnings << text;
+}
+} // namespace
+
+// The warning names the real reason: a file where a folder of the settings
+// file's path should be (its folder cannot be made, "Not a directory"), a
+// folder, or a pipe at its name; each refused.
+TEST(SettingsGuard, TheWarningNamesWhyTheSettingsFileCannotBeUsed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QString const file = root.filePath(QStringLiteral("a-file"));
+    put(file, "a file, no folder");
+    QString const tail = QStringLiteral(": it is neither read nor written, and the settings of this run are not kept");
+    QString const notAFolder = QStringLiteral(" cannot be made: its folder cannot be made, ") + file +
+                               QStringLiteral(" is a file, not a folder (Not a directory)");
+    struct SettingsGuardRow {
+        QString config;    // XDG_CONFIG_HOME
+        QString planted;   // what stands at Acme.conf: "", "folder", "pipe"
+        QString reason;
+    };
+    SettingsGuardRow const rows[] = {
+        {file + QStringLiteral("/config"), QString(), notAFolder},
+        {file, QString(), notAFolder},
+        {root.filePath(QStringLiteral("folder-there")), QStringLiteral("folder"),
+         QStringLiteral(" is not a regular file (a folder stands there)")},
+        {root.filePath(QStringLiteral("pipe-there")), QStringLiteral("pipe"),
+         QStringLiteral(" is not a regular file (a link, pipe or device stands there)")},
+    };
+    QByteArray const savedConfig = qgetenv("XDG_CONFIG_HOME");
+    for (SettingsGuardRow const& row : rows) {
+        SCOPED_TRACE(row.config.toStdString());
+        QString const settingsFile = row.config + QStringLiteral("/Acme.conf");
+        if (!row.planted.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(row.config));
+        if (row.planted == QLatin1String("folder"))
+            ASSERT_TRUE(QDir().mkpath(settingsFile));
+        if (row.planted == QLatin1String("pipe"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(row.config));
+        g_settingsGuardWarnings.clear();
+        QtMessageHandler const previous = qInstallMessageHandler(settingsGuardWarningCollector);
+        QStringList const refused = Nuvel::guardUserSettings({QStringLiteral("Acme")});
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(refused, QStringList{settingsFile});
+        EXPECT_EQ(g_settingsGuardWarnings,
+                  QStringList{QStringLiteral("settings file ") + settingsFile + row.reason + tail});
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    Nuvel::removeGuardedSettingsFolder();
+    EXPECT_EQ(contents(file), QByteArray("a file, no folder"));
 }
