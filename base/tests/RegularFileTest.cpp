@@ -191,12 +191,15 @@ TEST(SettingsGuard, TheWarningNamesWhyTheSettingsFileCannotBeUsed)
     for (SettingsGuardRow const& row : rows) {
         SCOPED_TRACE(row.config.toStdString());
         QString const settingsFile = row.config + QStringLiteral("/Acme.conf");
-        if (!row.planted.isEmpty())
+        if (!row.planted.isEmpty()) {
             ASSERT_TRUE(QDir().mkpath(row.config));
-        if (row.planted == QLatin1String("folder"))
+        }
+        if (row.planted == QLatin1String("folder")) {
             ASSERT_TRUE(QDir().mkpath(settingsFile));
-        if (row.planted == QLatin1String("pipe"))
+        }
+        if (row.planted == QLatin1String("pipe")) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600), 0);
+        }
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(row.config));
         g_settingsGuardWarnings.clear();
         QtMessageHandler const previous = qInstallMessageHandler(settingsGuardWarningCollector);
