@@ -1348,6 +1348,10 @@ Bitte prüfen Sie, ob der richtige Dateiname angegeben wurde.</translation>
         <translation>Nicht unterstützter Farbraum: %1 (Photometrie %2, Kompression %3), CIE-XYZ-Gleitkommafarben, die dieses Programm nicht liest</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Nicht unterstützter Farbraum: %1 (Photometrie %2), Bilder, die dieses Programm nicht liest</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>sein Wert %1 ist als %2/0 gespeichert, was keine Zahl ist</translation>
     </message>

@@ -1348,6 +1348,10 @@ Please verify the correct file name was given.</translation>
         <translation>Unsupported color space: %1 (photometric %2, compression %3), CIE XYZ floating-point colours this program does not read</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Unsupported color space: %1 (photometric %2), pictures this program does not read</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>its value %1 is stored as %2/0, which is no number</translation>
     </message>

@@ -1348,6 +1348,10 @@ Compruebe que el nombre de archivo indicado es correcto.</translation>
         <translation>Espacio de color no admitido: %1 (fotometría %2, compresión %3), colores CIE XYZ de coma flotante que este programa no lee</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Espacio de color no compatible: %1 (fotométrica %2), imágenes que este programa no lee</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>su valor %1 está guardado como %2/0, que no es un número</translation>
     </message>

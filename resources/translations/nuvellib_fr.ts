@@ -1348,6 +1348,10 @@ Veuillez vérifier que le nom de fichier indiqué est correct.</translation>
         <translation>Espace colorimétrique non pris en charge : %1 (photométrie %2, compression %3), des couleurs CIE XYZ en virgule flottante que ce programme ne lit pas</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Espace colorimétrique non pris en charge : %1 (photométrie %2), images que ce programme ne lit pas</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>sa valeur %1 est enregistrée comme %2/0, ce qui n'est pas un nombre</translation>
     </message>

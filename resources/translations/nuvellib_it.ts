@@ -1348,6 +1348,10 @@ Verificare che il nome del file indicato sia corretto.</translation>
         <translation>Spazio colore non supportato: %1 (fotometria %2, compressione %3), colori CIE XYZ in virgola mobile che questo programma non legge</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Spazio colore non supportato: %1 (fotometria %2), immagini che questo programma non legge</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>il suo valore %1 è memorizzato come %2/0, che non è un numero</translation>
     </message>

@@ -1348,6 +1348,10 @@ Please verify the correct file name was given.</source>
         <translation>サポートされていない色空間: %1 (測光 %2、圧縮 %3)。このプログラムが読み込まない CIE XYZ 浮動小数点の色です</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>サポートされていない色空間: %1 (測光 %2)。このプログラムが読み込まない画像です</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>値 %1 は %2/0 として保存されており、数値ではありません</translation>
     </message>

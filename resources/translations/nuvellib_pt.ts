@@ -1348,6 +1348,10 @@ Verifique se o nome do arquivo informado está correto.</translation>
         <translation>Espaço de cor não suportado: %1 (fotometria %2, compressão %3), cores CIE XYZ de ponto flutuante que este programa não lê</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Espaço de cor não suportado: %1 (fotométrica %2), imagens que este programa não lê</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>o seu valor %1 está guardado como %2/0, que não é um número</translation>
     </message>

@@ -1348,6 +1348,10 @@ Please verify the correct file name was given.</source>
         <translation>Неподдерживаемое цветовое пространство: %1 (фотометрия %2, сжатие %3) — цвета CIE XYZ с плавающей точкой, которые эта программа не читает</translation>
     </message>
     <message>
+        <source>Unsupported color space: %1 (photometric %2), pictures this program does not read</source>
+        <translation>Неподдерживаемое цветовое пространство: %1 (фотометрия %2), изображения, которые эта программа не читает</translation>
+    </message>
+    <message>
         <source>its value %1 is stored as %2/0, which is no number</source>
         <translation>его значение %1 записано как %2/0, а это не число</translation>
     </message>

@@ -201,9 +201,13 @@ using LoadArray1pixelInv = LoadArrayPacked8<1, true>;
 // Lab: positions 1 and 2 (a*, b*) read as signed 1/256 units and turned
 // into the planes' 16-bit Lab, 257 codes a unit with a* 0 at 0x8080
 // (v = (a* + 128) * 257, rounded; a* above 127 is the planes' 65535).
+// IccLab: ICC's 16-bit Lab (version 2): L* 0..65280 for 0..100 (257/256 of
+// it, rounded, the planes' L*; above 100 the planes' top), a* and b*
+// unsigned with an offset of 32768 (256 codes a unit), turned into the
+// planes' Lab as Lab's are.
 // Signed: two's complement samples offset by 32768 at every position;
 // SignedInv: 65535 minus that at positions 0..3.
-enum class Word16 { Plain, Inv, Lab, Signed, SignedInv };
+enum class Word16 { Plain, Inv, Lab, IccLab, Signed, SignedInv };
 
 namespace SampleDetail {
 // A file's signed 16-bit a* or b* (1/256 units) as the planes hold it.
@@ -232,6 +236,8 @@ public:
             return channel < 4 ? static_cast<unsigned short>(65535 - v) : v;
         if (Kind == Word16::Lab)
             return (channel == 1 || channel == 2) ? SampleDetail::LabWordToPlane(v) : v;
+        if (Kind == Word16::IccLab) // L*, a* and b* alike: round(v * 257 / 256), at most 65535
+            return channel < 3 ? SampleDetail::LabWordToPlane(static_cast<unsigned short>(v ^ 0x8000)) : v;
         if (Kind == Word16::Signed)
             return static_cast<unsigned short>(v ^ 0x8000);
         if (Kind == Word16::SignedInv)
@@ -244,6 +250,7 @@ public:
 using LoadArray16 = LoadArray16Base<Word16::Plain>;
 using LoadArray16Inv = LoadArray16Base<Word16::Inv>;
 using LoadArray16Lab = LoadArray16Base<Word16::Lab>;
+using LoadArray16IccLab = LoadArray16Base<Word16::IccLab>;
 using LoadArray16Signed = LoadArray16Base<Word16::Signed>;
 using LoadArray16SignedInv = LoadArray16Base<Word16::SignedInv>;
 

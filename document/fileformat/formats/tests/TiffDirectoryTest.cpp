@@ -154,8 +154,16 @@ TEST(TiffDirectory, UnreadableDirectoriesAreRefusedWithTheirMessage)
         {"gray9.tif", 1, 9, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK); }, 1,
          "Unsupported color space!"},
         {"itulab.tif", 3, 8, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ITULAB); }, 0,
-         "Unsupported color space!"},
-        {"icclab.tif", 3, 8, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ICCLAB); }, 0,
+         "Unsupported color space: ITULab (photometric 10), pictures this program does not read"},
+        {"itulab16.tif", 3, 16, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ITULAB); }, 0,
+         "Unsupported color space: ITULab (photometric 10), pictures this program does not read"},
+        {"icclab-half.tif", 3, 16,
+         [](TIFF* tif) {
+             TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ICCLAB);
+             TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+         },
+         4, "Unsupported color space!"},
+        {"icclab4.tif", 3, 4, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_ICCLAB); }, 4,
          "Unsupported color space!"},
         {"gray7.tif", 1, 7, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK); }, 1,
          "Unsupported color space!"},

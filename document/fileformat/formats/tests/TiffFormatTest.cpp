@@ -398,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Files, TiffMalformed,
                          ::testing::Values(BadCase{"tiff-bad-spp.tif", "Unsupported color space!"},
                                            BadCase{"tiff-bad-extra.tif", "Unsupported color space!"},
                                            BadCase{"tiff-bad-7bit.tif", "Unsupported color space!"},
-                                           BadCase{"tiff-bad-itulab.tif", "Unsupported color space!"},
+                                           BadCase{"tiff-bad-itulab.tif", "Unsupported color space: ITULab (photometric 10), "
+                                                                          "pictures this program does not read"},
                                            // whole files whose Deflate stream is damaged or
                                            // ends early: libtiff's words, not a file cut short
                                            BadCase{"tiff-bad-deflate.tif",

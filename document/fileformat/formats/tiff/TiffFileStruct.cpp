@@ -632,6 +632,7 @@ ColorSpace TiffFileStruct::GetColorSpace()
         }
         return DataStorage::csNone;
     case PHOTOMETRIC_CIELAB:
+    case PHOTOMETRIC_ICCLAB: // ICC's Lab encoding (see withLayout)
         return DataStorage::csLab;
     case PHOTOMETRIC_LOGLUV:
         // SGILog's codec decodes into CIE XYZ floats (three 32-bit samples,

@@ -580,7 +580,13 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
 {
     const bool inv = photometric == PHOTOMETRIC_MINISWHITE;
     const bool lab = cs == DataStorage::csLab;
+    // ICCLab: ICC's Lab encoding (version 2), L* 0..255 or 0..65280 for
+    // 0..100, a* and b* unsigned with an offset of 128 (8 bits: already the
+    // planes' 8-bit Lab) or 32768 (16 bits, 256 codes a unit)
+    const bool iccLab = lab && photometric == PHOTOMETRIC_ICCLAB;
     const bool flt = sampleFormat == SAMPLEFORMAT_IEEEFP;
+    if (iccLab && (flt || (bps != 8 && bps != 16)))
+        throw unsupportedColorSpace();
     // Floating-point samples exist in 16, 24, 32 and 64 bits only: any
     // other width would be read as integers, all wrong.
     if (flt && bps != 16 && bps != 24 && bps != 32 && bps != 64)
@@ -620,6 +626,8 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
     case 5: return inv ? f(Tag<LoadArray5pixelInv>()) : f(Tag<LoadArray5pixel>());
     case 6: return inv ? f(Tag<LoadArray6pixelInv>()) : f(Tag<LoadArray6pixel>());
     case 8:
+        if (iccLab)
+            return f(Tag<LoadArray8>());
         if (lab)
             return f(Tag<LoadArray8Lab>());
         return inv ? f(Tag<LoadArray8Inv>()) : f(Tag<LoadArray8>());
@@ -632,6 +640,8 @@ void withLayout(unsigned bps, unsigned sampleFormat, unsigned photometric, Color
                 throw unsupportedColorSpace();
             return inv ? f(Tag<LoadArrayFloat16Inv>()) : f(Tag<LoadArrayFloat16>());
         }
+        if (iccLab)
+            return f(Tag<LoadArray16IccLab>());
         if (lab)
             return f(Tag<LoadArray16Lab>());
         return inv ? f(Tag<LoadArray16Inv>()) : f(Tag<LoadArray16>());
@@ -691,6 +701,14 @@ ColorSpace readableColorSpace(TiffFileStruct& tiff)
                 .arg(compression == COMPRESSION_SGILOG        ? QStringLiteral("SGILog")
                         : compression == COMPRESSION_SGILOG24 ? QStringLiteral("SGILog24")
                                                               : QString::number(compression)));
+    // ITU-T T.42's Lab (ITULab), whose ranges the Decode tag sets, is not
+    // read: it is refused by name.
+    if (TIFFGetField(tiff.Handle(), TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_ITULAB)
+        throw FileFormatError(ErrorKind::Unsupported,
+            QCoreApplication::translate("FileFormat",
+                "Unsupported color space: %1 (photometric %2), pictures this program does not read")
+                .arg(QStringLiteral("ITULab"))
+                .arg(photometric));
     const ColorSpace cs = tiff.GetColorSpace();
     if (cs == DataStorage::csNone)
         throw unsupportedColorSpace();

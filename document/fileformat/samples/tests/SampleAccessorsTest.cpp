@@ -190,6 +190,36 @@ TEST(SampleAccessors, SixteenBitInvertsFourChannelsAndLabOffsetsAB)
     EXPECT_EQ(inv[2], 1000);
 }
 
+// ICC's 16-bit Lab (ICCLab): L* 0..65280 for 0..100, a* and b* unsigned
+// with an offset of 32768, 256 codes a unit. Every word gives the planes'
+// Lab of the same value (257 codes a unit, a* 0 at 32896, L* 100 at 65535),
+// the nearest, the planes' top above it; alpha as stored.
+TEST(SampleAccessors, SixteenBitIccLabIsIccsVersionTwoLab)
+{
+    for (unsigned v = 0; v <= 65535; ++v) {
+        LoadArray16IccLab lab(8);
+        const unsigned short words[4] = {static_cast<unsigned short>(v), static_cast<unsigned short>(v),
+                                         static_cast<unsigned short>(v), static_cast<unsigned short>(v)};
+        std::memcpy(lab.Data(), words, sizeof words);
+        const double l = std::min(v * 100.0 / 65280.0 * 65535.0 / 100.0, 65535.0);
+        const double a = std::min(((int(v) - 32768) / 256.0 + 128.0) * 257.0, 65535.0);
+        ASSERT_LE(std::fabs(lab.Value(0, 0) - l), 0.5) << v;
+        ASSERT_LE(std::fabs(lab.Value(1, 1) - a), 0.5) << v;
+        ASSERT_EQ(lab.Value(2, 2), lab.Value(1, 1)) << v;
+        ASSERT_EQ(lab.Value(3, 3), v) << v;
+        ASSERT_EQ(lab[1], v) << v;
+    }
+    LoadArray16IccLab lab(10);
+    const unsigned short words[5] = {0x0000, 0x8000, 0xFFFF, 0xFF00, 0xFF01};
+    std::memcpy(lab.Data(), words, sizeof words);
+    EXPECT_EQ(lab.Value(0, 1), 0);     // a* -128
+    EXPECT_EQ(lab.Value(1, 2), 32896); // b* 0
+    EXPECT_EQ(lab.Value(2, 1), 65535); // a* 127.996, past the planes' top
+    EXPECT_EQ(lab.Value(3, 0), 65535); // L* 100
+    EXPECT_EQ(lab.Value(4, 0), 65535); // L* above 100
+    EXPECT_EQ(lab.Value(0, 0), 0);
+}
+
 // Two's complement samples offset by half their range at every position
 // (the smallest black), inverted at positions 0..3 in the Inv forms; the
 // raw sample and the palette index stay as stored.
