@@ -295,3 +295,85 @@ TEST(CameraJpegMetadata, AFirstDirectorysDescriptionWithoutExifIsKeptOrSaidByEve
     }
     EXPECT_GE(keepers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
 }
+
+// A TIFF photo's XMP (its first directory's XMLPacket, tag 700), made by
+// exiftool from a camera JPEG (-tagsFromFile): the TIFF reader keeps it in
+// the XMP section as the JPEG and PSD readers keep theirs, byte for byte as
+// exiftool reads it, and every save that keeps metadata writes it, as
+// exiftool reads the saved file (the layered document: its reopening saved
+// as a JPEG), or says it left it out. (The TIFF reader left it in the first
+// directory, and every save of a TIFF photo lost it, unsaid.)
+TEST(CameraJpegMetadata, ATiffPhotosXmpIsKeptOrSaidByEverySave)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString camera = dir->filePath(QStringLiteral("camera.jpg"));
+    const QString photo = dir->filePath(QStringLiteral("photo.tif"));
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:red-blue"), camera});
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:red-blue"), photo});
+    runTool(QString::fromLatin1(kExiftool),
+            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+             QStringLiteral("-XMP-dc:Creator=Ada"), QStringLiteral("-XMP-dc:Title=a bridge"), camera});
+    runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                             QStringLiteral("-tagsFromFile"), camera, QStringLiteral("-all:all"),
+                                             photo});
+    auto xmpOf = [](const QString& path) {
+        QStringList ask = {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-XMP-dc:Creator"),
+                           QStringLiteral("-XMP-dc:Title"), path};
+        return QJsonDocument::fromJson(runTool(QString::fromLatin1(kExiftool), ask)).array().at(0).toObject();
+    };
+    const QByteArray packet = runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-b"), QStringLiteral("-XMP"),
+                                                                       photo});
+    ASSERT_TRUE(packet.contains("Ada"));
+    const QJsonObject before = xmpOf(photo);
+    ASSERT_EQ(before.value(QStringLiteral("XMP-dc:Creator")).toString(), QStringLiteral("Ada"));
+    ASSERT_EQ(before.value(QStringLiteral("XMP-dc:Title")).toString(), QStringLiteral("a bridge"));
+
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    ASSERT_TRUE(metadata->GetSection("/XMP"));
+    EXPECT_EQ(metadata->GetSection("/XMP")->GetValue("XMP"), QVariant(packet));
+    // (moved, not copied: the first directory holds no second packet)
+    const auto& ifd0 = metadata->GetSection("/TMP/IFD0");
+    EXPECT_FALSE(ifd0 && ifd0->IsExistValue("XMLPacket"));
+
+    int writers = 0;
+    for (const FileFormatBase* writer : manager.Formats()) {
+        if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif))
+            continue;
+        ++writers;
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        ASSERT_TRUE(options);
+        const QStringList leftOut = options->codec->MetadataLeftOut(metadata);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        if (leftOut.contains(QStringLiteral("/XMP/XMP"))) {
+            EXPECT_TRUE(options->lostFeatures.testFlag(lfMetadataParts)); // said at the save
+            continue;
+        }
+        PixelPlane back;
+        shared_ptr<MetaData> again(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        ASSERT_TRUE(again->GetSection("/XMP"));
+        EXPECT_EQ(again->GetSection("/XMP")->GetValue("XMP"), QVariant(packet));
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = xmpOf(outside);
+        for (const QString tag : {QStringLiteral("XMP-dc:Creator"), QStringLiteral("XMP-dc:Title")})
+            EXPECT_EQ(after.value(tag), before.value(tag)) << tag.toStdString();
+    }
+    EXPECT_GE(writers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
+}
