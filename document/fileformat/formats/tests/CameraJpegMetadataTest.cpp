@@ -339,9 +339,10 @@ TEST(CameraJpegMetadata, ATiffPhotosXmpIsKeptOrSaidByEverySave)
     ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
     ASSERT_TRUE(metadata->GetSection("/XMP"));
     EXPECT_EQ(metadata->GetSection("/XMP")->GetValue("XMP"), QVariant(packet));
-    // (moved, not copied: the first directory holds no second packet)
+    // (and the first directory's entry as it was)
     const auto& ifd0 = metadata->GetSection("/TMP/IFD0");
-    EXPECT_FALSE(ifd0 && ifd0->IsExistValue("XMLPacket"));
+    ASSERT_TRUE(ifd0);
+    EXPECT_EQ(ifd0->GetValue("XMLPacket"), QVariant(packet));
 
     int writers = 0;
     for (const FileFormatBase* writer : manager.Formats()) {
