@@ -136,6 +136,16 @@ ProfilePtr SrgbAssumedProfile(ColorSpace space)
     return grey;
 }
 
+bool IsAssumedProfile(const ProfilePtr& profile)
+{
+    if (!profile)
+        return true;
+    for (const ColorSpace space : {DataStorage::csGray, DataStorage::csRGB, DataStorage::csCMYK, DataStorage::csLab})
+        if (profile == DefaultProfile(space) || profile == SrgbAssumedProfile(space))
+            return true;
+    return false;
+}
+
 ProfilePtr UnwrittenProfile(eFileType format, ColorSpace stored)
 {
     const WrittenColours* row = FindWrittenColours(format, stored);

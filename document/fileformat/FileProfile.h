@@ -67,6 +67,11 @@ bool CarriesOwnProfile(eFileType format, ColorSpace stored);
 // registry's sRGB for RGB, an sRGB grey (the sRGB curve, D50 white; shared,
 // never to be changed) for grey, DefaultProfile for other spaces.
 ProfilePtr SrgbAssumedProfile(ColorSpace space);
+// Whether `profile` is none or the one a reader gives a picture whose file
+// states no colours (DefaultProfile, SrgbAssumedProfile of a colour space):
+// the program's assumption, not the file's statement (the handles compared
+// by identity).
+bool IsAssumedProfile(const ProfilePtr& profile);
 
 // The profile a file of `format` holding colours of `stored` stands for
 // when the plane's own profile is not written: DefaultProfile(stored) or

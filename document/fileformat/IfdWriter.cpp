@@ -303,6 +303,18 @@ bool TagsFileStruct::IfdWriterHolds(const QByteArray& directory, const QByteArra
     return false;
 }
 
+unsigned TagsFileStruct::ExifColorSpaceToWrite(const shared_ptr<MetaData>& metadata, bool untagged, unsigned derived)
+{
+    if (!untagged || !metadata)
+        return derived;
+    const shared_ptr<MetaDataSection> exif = metadata->GetSection("/EXIF");
+    if (!exif || !exif->IsExistValue("ColorSpace"))
+        return derived;
+    bool ok = false;
+    const unsigned stored = exif->GetValue("ColorSpace").toUInt(&ok);
+    return ok && (stored == 1 || stored == 65535) ? stored : derived;
+}
+
 QStringList TagsFileStruct::ExifWriterLeftOut(const shared_ptr<MetaData>& metadata, bool withXmp,
                                               const QList<QByteArray>& rewritten)
 {

@@ -846,6 +846,16 @@ bool TagsFileStruct::ReadIFD(PContainerNode root, PContainerNode parent, unsigne
             case 33723:
                 ParseIPTC(root, e.GetByteArrayValue(0));
                 break;
+            case 700:
+                // The first directory's XMP packet (XMLPacket) is the
+                // picture's XMP: kept also where the JPEG and PSD readers
+                // keep theirs, so that every writer that keeps XMP writes it
+                // (and one that does not says so). It stays an entry of its
+                // directory, as one in another directory (a preview's) does.
+                if (nm == "IFD0" && parent.GetName() == "TMP")
+                    ParseXMP(root, e.GetByteArrayValue(0).constData(), unsigned(e.GetByteArrayValue(0).size()));
+                c.AddNode(e);
+                break;
             case 34310:
                 ReadMakerNote(root, e.GetAttribute("Offset").toUInt(), e.GetAttribute("Length").toUInt());
                 checkBudget();

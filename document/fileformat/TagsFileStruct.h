@@ -229,6 +229,14 @@ public:
     // facts (ExifVersion, the picture's size) and are not counted.
     static QStringList ExifWriterLeftOut(const shared_ptr<MetaData>& metadata, bool withXmp,
                                          const QList<QByteArray>& rewritten);
+    // The EXIF ColorSpace an EXIF writer (JPEG, TIFF, PSD) writes: `derived`
+    // (1 sRGB, 65535 uncalibrated, from the picture's own profile) when the
+    // picture has a profile of its own (`untagged` false); for a picture
+    // whose file gave none, the value its EXIF holds (1 or 65535), which no
+    // profile contradicts: the camera's "uncalibrated" stays so, where the
+    // save wrote 1 in silence. (The save's embedded sRGB profile is the
+    // program's default for an untagged picture, not a fact of the photo.)
+    static unsigned ExifColorSpaceToWrite(const shared_ptr<MetaData>& metadata, bool untagged, unsigned derived);
     static bool ValueToTag(const MetaDataSection::Entry& source, PDataNode target, const TAG* table,
                            unsigned int rows);
     static unsigned int WriteTag(PDataNode entry, BaseReadWrite& entries, BaseReadWrite& data);

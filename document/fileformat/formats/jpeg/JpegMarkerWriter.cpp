@@ -123,7 +123,9 @@ PContainerNode MakeExifIfd0(const JpegExifInput& in)
             exif.AddNode(PDataNode("ComponentsConfiguration", QByteArray("\1\0\0\0", 4)));
         exif.AddNode(PDataNode("PixelXDimension", in.width));
         exif.AddNode(PDataNode("PixelYDimension", in.height));
-        exif.AddNode(PDataNode("ColorSpace", int(ExifColorSpace(in.planeProfile, in.jpegColorSpace))));
+        exif.AddNode(PDataNode("ColorSpace", int(TagsFileStruct::ExifColorSpaceToWrite(
+                                                 in.metadata, in.assumedProfile,
+                                                 ExifColorSpace(in.planeProfile, in.jpegColorSpace)))));
         if (in.creationDate.isValid())
             exif.AddNode(PDataNode("DateTimeOriginal", in.creationDate));
         ifd0.AddNode(exif);

@@ -43,6 +43,7 @@ struct JpegExifInput {
     int width = 0;
     int height = 0;
     SmartPtr<CMM::cProfile> planeProfile; // the plane's own profile (may be null)
+    bool assumedProfile = true; // planeProfile is the program's assumption (IsAssumedProfile)
     int jpegColorSpace = 2;               // 1 grey, 2 RGB, 4 CMYK
     bool withExif = true;                 // the EXIF sub-directory is chosen
 };

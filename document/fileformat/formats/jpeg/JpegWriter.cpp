@@ -143,6 +143,7 @@ bool FileFormatJpeg::Save(const SaveOptionsPtr& options, ProgressData* progress)
             in.width = plane.width();
             in.height = plane.height();
             in.planeProfile = plane.profile();
+            in.assumedProfile = IsAssumedProfile(plane.profile());
             in.jpegColorSpace = jo->jpegColorSpace;
             in.withExif = (options->presentFeatures & bcExif) && (options->usedFeatures & bcExif);
             // a JPEG's IFD0 says where its chroma samples lie: centred, as

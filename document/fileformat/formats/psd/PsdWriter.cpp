@@ -398,6 +398,7 @@ bool FileFormatPSD::Save(const SaveOptionsPtr& options, ProgressData* progress) 
             exifInput.width = plane.width();
             exifInput.height = plane.height();
             exifInput.planeProfile = plane.profile();
+            exifInput.assumedProfile = IsAssumedProfile(plane.profile());
             exifInput.jpegColorSpace = psd.colorMode == 3 ? 2 : 1;
             exifInput.withExif = written.testFlag(bcExif);
             exif = MakeExifIfd0(exifInput);

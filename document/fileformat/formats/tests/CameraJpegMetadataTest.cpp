@@ -295,3 +295,209 @@ TEST(CameraJpegMetadata, AFirstDirectorysDescriptionWithoutExifIsKeptOrSaidByEve
     }
     EXPECT_GE(keepers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
 }
+
+// A TIFF photo's XMP (its first directory's XMLPacket, tag 700), made by
+// exiftool from a camera JPEG (-tagsFromFile): the TIFF reader keeps it in
+// the XMP section as the JPEG and PSD readers keep theirs, byte for byte as
+// exiftool reads it, and every save that keeps metadata writes it, as
+// exiftool reads the saved file (the layered document: its reopening saved
+// as a JPEG), or says it left it out. (The TIFF reader left it in the first
+// directory, and every save of a TIFF photo lost it, unsaid.)
+TEST(CameraJpegMetadata, ATiffPhotosXmpIsKeptOrSaidByEverySave)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString camera = dir->filePath(QStringLiteral("camera.jpg"));
+    const QString photo = dir->filePath(QStringLiteral("photo.tif"));
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:red-blue"), camera});
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                            QStringLiteral("gradient:red-blue"), photo});
+    runTool(QString::fromLatin1(kExiftool),
+            {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Make=Acme"),
+             QStringLiteral("-XMP-dc:Creator=Ada"), QStringLiteral("-XMP-dc:Title=a bridge"), camera});
+    runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                             QStringLiteral("-tagsFromFile"), camera, QStringLiteral("-all:all"),
+                                             photo});
+    auto xmpOf = [](const QString& path) {
+        QStringList ask = {QStringLiteral("-j"), QStringLiteral("-G1"), QStringLiteral("-XMP-dc:Creator"),
+                           QStringLiteral("-XMP-dc:Title"), path};
+        return QJsonDocument::fromJson(runTool(QString::fromLatin1(kExiftool), ask)).array().at(0).toObject();
+    };
+    const QByteArray packet = runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-b"), QStringLiteral("-XMP"),
+                                                                       photo});
+    ASSERT_TRUE(packet.contains("Ada"));
+    const QJsonObject before = xmpOf(photo);
+    ASSERT_EQ(before.value(QStringLiteral("XMP-dc:Creator")).toString(), QStringLiteral("Ada"));
+    ASSERT_EQ(before.value(QStringLiteral("XMP-dc:Title")).toString(), QStringLiteral("a bridge"));
+
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    ASSERT_TRUE(metadata->GetSection("/XMP"));
+    EXPECT_EQ(metadata->GetSection("/XMP")->GetValue("XMP"), QVariant(packet));
+    // (and the first directory's entry as it was)
+    const auto& ifd0 = metadata->GetSection("/TMP/IFD0");
+    ASSERT_TRUE(ifd0);
+    EXPECT_EQ(ifd0->GetValue("XMLPacket"), QVariant(packet));
+
+    int writers = 0;
+    for (const FileFormatBase* writer : manager.Formats()) {
+        if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif))
+            continue;
+        ++writers;
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        ASSERT_TRUE(options);
+        const QStringList leftOut = options->codec->MetadataLeftOut(metadata);
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        if (leftOut.contains(QStringLiteral("/XMP/XMP"))) {
+            EXPECT_TRUE(options->lostFeatures.testFlag(lfMetadataParts)); // said at the save
+            continue;
+        }
+        PixelPlane back;
+        shared_ptr<MetaData> again(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+        ASSERT_TRUE(again->GetSection("/XMP"));
+        EXPECT_EQ(again->GetSection("/XMP")->GetValue("XMP"), QVariant(packet));
+        QString outside = saved;
+        if (writer->FileFormatType() == ftNuvel) {
+            outside = dir->filePath(QStringLiteral("reopened.jpg"));
+            SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+            ASSERT_TRUE(jpeg);
+            ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+        }
+        const QJsonObject after = xmpOf(outside);
+        for (const QString tag : {QStringLiteral("XMP-dc:Creator"), QStringLiteral("XMP-dc:Title")})
+            EXPECT_EQ(after.value(tag), before.value(tag)) << tag.toStdString();
+    }
+    EXPECT_GE(writers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
+}
+
+// EXIF ColorSpace through every save that keeps metadata, as exiftool reads
+// the saved file: a photo whose file states no colours keeps the value its
+// EXIF holds (a camera's 65535, "uncalibrated", stayed 65535; the saves
+// wrote 1, sRGB, in silence, from the sRGB the program assumes for it),
+// and keeps it through a second save of the first save's JPEG.
+TEST(CameraJpegMetadata, AnUntaggedPhotosColorSpaceIsKeptByEverySave)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    auto colorSpaceOf = [](const QString& path) {
+        return QString::fromUtf8(runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-s3"), QStringLiteral("-n"),
+                                                                          QStringLiteral("-ExifIFD:ColorSpace"), path}))
+            .trimmed();
+    };
+    for (const char* stored : {"65535", "1"}) {
+        SCOPED_TRACE(stored);
+        const QString photo = dir->filePath(QStringLiteral("untagged.jpg"));
+        QFile::remove(photo);
+        runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("32x24"),
+                                                QStringLiteral("gradient:red-blue"), photo});
+        runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                 QStringLiteral("-Make=Acme"),
+                                                 QStringLiteral("-ColorSpace#=") + QLatin1String(stored), photo});
+        ASSERT_EQ(colorSpaceOf(photo), QLatin1String(stored));
+        ASSERT_TRUE(runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-ICC_Profile:All"), photo}).isEmpty());
+        PixelPlane plane;
+        shared_ptr<MetaData> metadata(new MetaData);
+        ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr))
+            << manager.LastErrorText().toStdString();
+        int writers = 0;
+        for (const FileFormatBase* writer : manager.Formats()) {
+            if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif))
+                continue;
+            ++writers;
+            const QString ext = QLatin1String(writer->Extension());
+            SCOPED_TRACE(ext.toStdString());
+            const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+            SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+            ASSERT_TRUE(options);
+            ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+            // the layered document through its reopening saved as a JPEG
+            QString outside = saved;
+            if (writer->FileFormatType() == ftNuvel) {
+                PixelPlane back;
+                shared_ptr<MetaData> again(new MetaData);
+                ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr));
+                outside = dir->filePath(QStringLiteral("reopened.jpg"));
+                SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(outside, back, again);
+                ASSERT_TRUE(jpeg);
+                ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+            }
+            EXPECT_EQ(colorSpaceOf(outside), QLatin1String(stored));
+            // The saved JPEG embeds the sRGB profile the program assumed,
+            // which its reader takes as the registry's own: reopened and
+            // saved again, the value stays.
+            if (writer->FileFormatType() == ftJPEG) {
+                PixelPlane back;
+                shared_ptr<MetaData> again(new MetaData);
+                ASSERT_TRUE(manager.LoadPlane(saved, back, again, nullptr, nullptr));
+                const QString second = dir->filePath(QStringLiteral("second.jpg"));
+                SaveOptionsPtr jpeg = manager.GetNativeSaveOptions(second, back, again);
+                ASSERT_TRUE(jpeg);
+                ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
+                EXPECT_EQ(colorSpaceOf(second), QLatin1String(stored));
+            }
+        }
+        EXPECT_GE(writers, 5);
+    }
+}
+
+// YCbCrPositioning (IFD0) says where a JPEG's chroma samples lie: a fact of
+// the coding of the file that was read, not of the photo. A JPEG save
+// writes its own (1, centred, as libjpeg samples); the TIFF, PSD and PSB
+// saves, whose pictures are RGB with no chroma samples, write none, and no
+// save counts it as metadata left out (the camera's 2, co-sited, read by
+// exiftool before and after).
+TEST(CameraJpegMetadata, TheChromaSitingOfTheJpegReadIsNoMetadataOfThePhoto)
+{
+    ASSERT_TRUE(toolsPresent({kConvert, kExiftool}));
+    std::unique_ptr<QTemporaryDir> dir(workDir());
+    const QString photo = dir->filePath(QStringLiteral("cosited.jpg"));
+    runTool(QString::fromLatin1(kConvert), {QStringLiteral("-size"), QStringLiteral("32x24"),
+                                            QStringLiteral("gradient:red-blue"), photo});
+    runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                             QStringLiteral("-Make=Acme"), QStringLiteral("-YCbCrPositioning#=2"),
+                                             photo});
+    auto sitingOf = [](const QString& path) {
+        return QString::fromUtf8(runTool(QString::fromLatin1(kExiftool), {QStringLiteral("-s3"), QStringLiteral("-n"),
+                                                                          QStringLiteral("-IFD0:YCbCrPositioning"),
+                                                                          path}))
+            .trimmed();
+    };
+    ASSERT_EQ(sitingOf(photo), QStringLiteral("2"));
+    RegisterImageFormats();
+    FileFormatManager manager(true, true, false, true, true);
+    manager.SetSilentMode(true);
+    PixelPlane plane;
+    shared_ptr<MetaData> metadata(new MetaData);
+    ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
+    ASSERT_EQ(metadata->GetSection("/TMP/IFD0")->GetValue("YCbCrPositioning").toInt(), 2);
+    int writers = 0;
+    for (const FileFormatBase* writer : manager.Formats()) {
+        if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif) ||
+            writer->FileFormatType() == ftNuvel)
+            continue; // (the layered document keeps the metadata as read)
+        ++writers;
+        const QString ext = QLatin1String(writer->Extension());
+        SCOPED_TRACE(ext.toStdString());
+        const QString saved = dir->filePath(QStringLiteral("saved.") + ext);
+        SaveOptionsPtr options = manager.GetNativeSaveOptions(saved, plane, metadata);
+        ASSERT_TRUE(options);
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfMetadataParts))
+            << writer->MetadataLeftOut(metadata).join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(options->lostFeatures.testFlag(lfExif));
+        ASSERT_TRUE(manager.Save(options, nullptr)) << manager.LastErrorText().toStdString();
+        EXPECT_EQ(sitingOf(saved), writer->FileFormatType() == ftJPEG ? QStringLiteral("1") : QString());
+    }
+    EXPECT_GE(writers, 4); // JPEG, TIFF, PSD, PSB
+}

@@ -554,7 +554,8 @@ bool FileFormatTiff::Save(const SaveOptionsPtr& options, ProgressData* progress)
                     // With the profile feature off the file embeds sRGB
                     // for an RGB picture, so ColorSpace describes that.
                     const ProfilePtr profile = withProfile ? plane.profile() : ProfilePtr();
-                    exif->SetValue("ColorSpace", exifSrgb(profile, cs) ? 1 : 65535);
+                    exif->SetValue("ColorSpace", int(TagsFileStruct::ExifColorSpaceToWrite(
+                                                     metadata, IsAssumedProfile(plane.profile()), exifSrgb(profile, cs) ? 1 : 65535)));
                     exif->SetValue("PixelXDimension", plane.width());
                     exif->SetValue("PixelYDimension", plane.height());
                 }
