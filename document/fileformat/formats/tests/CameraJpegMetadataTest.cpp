@@ -373,7 +373,7 @@ TEST(CameraJpegMetadata, ATiffPhotosXmpIsKeptOrSaidByEverySave)
             ASSERT_TRUE(manager.Save(jpeg, nullptr)) << manager.LastErrorText().toStdString();
         }
         const QJsonObject after = xmpOf(outside);
-        for (const QString tag : {QStringLiteral("XMP-dc:Creator"), QStringLiteral("XMP-dc:Title")})
+        for (const QString& tag : {QStringLiteral("XMP-dc:Creator"), QStringLiteral("XMP-dc:Title")})
             EXPECT_EQ(after.value(tag), before.value(tag)) << tag.toStdString();
     }
     EXPECT_GE(writers, 5); // NUVEL, JPEG, TIFF, PSD, PSB
