@@ -75,6 +75,16 @@ QJsonObject exiftoolTags(const QString& path)
     return QJsonDocument::fromJson(json).array().at(0).toObject();
 }
 
+// The writers that save metadata: every table here runs over them.
+std::vector<const FileFormatBase*> metadataWriters(const FileFormatManager& manager)
+{
+    std::vector<const FileFormatBase*> writers;
+    for (const FileFormatBase* f : manager.Formats())
+        if (f->BaseCaps().testFlag(bcCanSave) && f->BaseCaps().testFlag(bcExif))
+            writers.push_back(f);
+    return writers;
+}
+
 } // namespace
 
 TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSame)
@@ -126,10 +136,7 @@ TEST(CameraJpegMetadata, APhotosExifIsKeptOrSaidByEverySaveAndExiftoolReadsTheSa
     EXPECT_EQ(metadata->GetSection("/EXIF")->GetValue("MakerNote"), QVariant(QByteArray("ACME\0\1\2\3note", 12)));
     EXPECT_EQ(metadata->GetSection("/EXIF")->GetValue("DateTimeOriginal").userType(), int(QMetaType::QDateTime));
 
-    std::vector<const FileFormatBase*> writers;
-    for (const FileFormatBase* f : manager.Formats())
-        if (f->BaseCaps().testFlag(bcCanSave) && f->BaseCaps().testFlag(bcExif))
-            writers.push_back(f);
+    const std::vector<const FileFormatBase*> writers = metadataWriters(manager);
     ASSERT_GE(writers.size(), 5u);
     for (const FileFormatBase* writer : writers) {
         const QString ext = QLatin1String(writer->Extension());
@@ -345,9 +352,7 @@ TEST(CameraJpegMetadata, ATiffPhotosXmpIsKeptOrSaidByEverySave)
     EXPECT_EQ(ifd0->GetValue("XMLPacket"), QVariant(packet));
 
     int writers = 0;
-    for (const FileFormatBase* writer : manager.Formats()) {
-        if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif))
-            continue;
+    for (const FileFormatBase* writer : metadataWriters(manager)) {
         ++writers;
         const QString ext = QLatin1String(writer->Extension());
         SCOPED_TRACE(ext.toStdString());
@@ -412,9 +417,7 @@ TEST(CameraJpegMetadata, AnUntaggedPhotosColorSpaceIsKeptByEverySave)
         ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr))
             << manager.LastErrorText().toStdString();
         int writers = 0;
-        for (const FileFormatBase* writer : manager.Formats()) {
-            if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif))
-                continue;
+        for (const FileFormatBase* writer : metadataWriters(manager)) {
             ++writers;
             const QString ext = QLatin1String(writer->Extension());
             SCOPED_TRACE(ext.toStdString());
@@ -483,9 +486,8 @@ TEST(CameraJpegMetadata, TheChromaSitingOfTheJpegReadIsNoMetadataOfThePhoto)
     ASSERT_TRUE(manager.LoadPlane(photo, plane, metadata, nullptr, nullptr)) << manager.LastErrorText().toStdString();
     ASSERT_EQ(metadata->GetSection("/TMP/IFD0")->GetValue("YCbCrPositioning").toInt(), 2);
     int writers = 0;
-    for (const FileFormatBase* writer : manager.Formats()) {
-        if (!writer->BaseCaps().testFlag(bcCanSave) || !writer->BaseCaps().testFlag(bcExif) ||
-            writer->FileFormatType() == ftNuvel)
+    for (const FileFormatBase* writer : metadataWriters(manager)) {
+        if (writer->FileFormatType() == ftNuvel)
             continue; // (the layered document keeps the metadata as read)
         ++writers;
         const QString ext = QLatin1String(writer->Extension());
