@@ -28,18 +28,6 @@ namespace {
 
 const QString kPsdChannelDamageGimp = QStringLiteral(CORVANTA_SOURCE_DIR "/document/fileformat/formats/tests/data/gimp");
 
-quint64 psdChannelDamageGet(const QByteArray& b, qint64 at, int bytes)
-{
-    quint64 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | static_cast<unsigned char>(b[int(at) + i]);
-    return v;
-}
-void psdChannelDamagePut(QByteArray& b, qint64 at, int bytes, quint64 v)
-{
-    for (int i = 0; i < bytes; ++i)
-        b[int(at) + i] = char(v >> (8 * (bytes - 1 - i)));
-}
 
 // Where the channel data of a file lie: the merged image (its compression
 // word) and, per layer record of the layer info, its rectangle and the
@@ -60,37 +48,37 @@ struct PsdChannelDamageMap {
 PsdChannelDamageMap psdChannelDamageMap(const QByteArray& b)
 {
     PsdChannelDamageMap m;
-    m.version = int(psdChannelDamageGet(b, 4, 2));
+    m.version = int(bigEndianAt(b, 4, 2));
     const int wide = m.version == 2 ? 8 : 4;
-    const qint64 resources = 30 + qint64(psdChannelDamageGet(b, 26, 4));
-    const qint64 layers = resources + 4 + qint64(psdChannelDamageGet(b, resources, 4));
-    m.merged = layers + wide + qint64(psdChannelDamageGet(b, layers, wide));
+    const qint64 resources = 30 + qint64(bigEndianAt(b, 26, 4));
+    const qint64 layers = resources + 4 + qint64(bigEndianAt(b, resources, 4));
+    m.merged = layers + wide + qint64(bigEndianAt(b, layers, wide));
     const qint64 info = layers + wide;
     qint64 countAt = info + wide;
-    if (psdChannelDamageGet(b, info, wide) == 0) {
+    if (bigEndianAt(b, info, wide) == 0) {
         // 16 and 32 bits: the records in the first tagged block (after
         // the global layer mask information), the layer info without its
         // length.
         const qint64 mask = info + wide;
-        const qint64 block = mask + 4 + qint64(psdChannelDamageGet(b, mask, 4));
+        const qint64 block = mask + 4 + qint64(bigEndianAt(b, mask, 4));
         if (block + 12 > m.merged)
             return m;
         countAt = block + 12;
     }
-    const int count = std::abs(int(qint16(psdChannelDamageGet(b, countAt, 2))));
+    const int count = std::abs(int(qint16(bigEndianAt(b, countAt, 2))));
     qint64 q = countAt + 2;
     for (int r = 0; r < count; ++r) {
         PsdChannelDamageMap::Record record;
         record.rect = q;
-        const int channels = int(psdChannelDamageGet(b, q + 16, 2));
+        const int channels = int(bigEndianAt(b, q + 16, 2));
         q += 18;
         for (int c = 0; c < channels; ++c) {
-            record.channels.push_back({0, qint64(psdChannelDamageGet(b, q + 2, wide)), q + 2});
+            record.channels.push_back({0, qint64(bigEndianAt(b, q + 2, wide)), q + 2});
             q += 2 + wide;
         }
         q += 12;
         record.extraAt = q;
-        q += 4 + qint64(psdChannelDamageGet(b, q, 4));
+        q += 4 + qint64(bigEndianAt(b, q, 4));
         m.records.push_back(record);
     }
     for (PsdChannelDamageMap::Record& record : m.records)
@@ -105,13 +93,13 @@ PsdChannelDamageMap psdChannelDamageMap(const QByteArray& b)
 // resolution 1005, the layer state 1024, the profile 1039).
 qint64 psdChannelDamageResourceSize(const QByteArray& b, int which)
 {
-    qint64 q = 34 + qint64(psdChannelDamageGet(b, 26, 4));
+    qint64 q = 34 + qint64(bigEndianAt(b, 26, 4));
     for (int i = 0;; ++i) {
         const int nameLength = static_cast<unsigned char>(b[int(q + 6)]);
         const qint64 sizeAt = q + 6 + ((nameLength + 2) & ~1);
         if (i == which)
             return sizeAt;
-        const quint64 size = psdChannelDamageGet(b, sizeAt, 4);
+        const quint64 size = bigEndianAt(b, sizeAt, 4);
         q = sizeAt + 4 + qint64(size + (size & 1));
     }
 }
@@ -124,19 +112,19 @@ qint64 psdChannelDamageCountAt(const PsdChannelDamageMap& m, int record, int cha
 void psdChannelDamageAdd(QByteArray& b, const PsdChannelDamageMap& m, qint64 at, int delta)
 {
     const int entry = m.version == 2 ? 4 : 2;
-    psdChannelDamagePut(b, at, entry, psdChannelDamageGet(b, at, entry) + quint64(qint64(delta)));
+    putBigEndianAt(b, at, entry, bigEndianAt(b, at, entry) + quint64(qint64(delta)));
 }
 // The byte count of `row` of merged channel `channel` (rows per channel:
 // the header's height).
 qint64 psdChannelDamageMergedCountAt(const QByteArray& b, const PsdChannelDamageMap& m, int channel, int row)
 {
-    const qint64 height = qint64(psdChannelDamageGet(b, 14, 4));
+    const qint64 height = qint64(bigEndianAt(b, 14, 4));
     return m.merged + 2 + (qint64(channel) * height + row) * (m.version == 2 ? 4 : 2);
 }
 // The first byte of the rows of the merged image (after its count table).
 qint64 psdChannelDamageMergedRows(const QByteArray& b, const PsdChannelDamageMap& m)
 {
-    const qint64 rows = qint64(psdChannelDamageGet(b, 12, 2)) * qint64(psdChannelDamageGet(b, 14, 4));
+    const qint64 rows = qint64(bigEndianAt(b, 12, 2)) * qint64(bigEndianAt(b, 14, 4));
     return m.merged + 2 + rows * (m.version == 2 ? 4 : 2);
 }
 
@@ -261,8 +249,8 @@ void psdChannelDamageNone(QByteArray&, const PsdChannelDamageMap&) {}
 void psdChannelDamageSetId(QByteArray& b, const PsdChannelDamageMap& m, int record, int from, int to)
 {
     for (const PsdChannelDamageMap::Channel& c : m.records[std::size_t(record)].channels)
-        if (qint16(psdChannelDamageGet(b, c.lengthAt - 2, 2)) == from) {
-            psdChannelDamagePut(b, c.lengthAt - 2, 2, quint16(qint16(to)));
+        if (qint16(bigEndianAt(b, c.lengthAt - 2, 2)) == from) {
+            putBigEndianAt(b, c.lengthAt - 2, 2, quint16(qint16(to)));
             return;
         }
     ADD_FAILURE() << "no channel " << from << " in record " << record;
@@ -344,12 +332,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         PsdChannelDamageRow { "layerBottomMinusOne", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
                 const qint64 at = m.records[1].rect + 8;
-                psdChannelDamagePut(b, at, 4, psdChannelDamageGet(b, at, 4) - 1);
+                putBigEndianAt(b, at, 4, bigEndianAt(b, at, 4) - 1);
             }, "", kLeftOut, false },
         PsdChannelDamageRow { "layerBottomPlusOne", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
                 const qint64 at = m.records[1].rect + 8;
-                psdChannelDamagePut(b, at, 4, psdChannelDamageGet(b, at, 4) + 1);
+                putBigEndianAt(b, at, 4, bigEndianAt(b, at, 4) + 1);
             }, "", kLeftOut, false },
         // The merged image's counts: the first row of the first channel
         // one more and one less; the last row of the last channel one less.
@@ -372,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         // The header's height one less: the count table is read one row
         // short per channel.
         PsdChannelDamageRow { "headerHeightMinusOne", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 14, 4, psdChannelDamageGet(b, 14, 4) - 1); },
+            [](QByteArray& b, const PsdChannelDamageMap&) { putBigEndianAt(b, 14, 4, bigEndianAt(b, 14, 4) - 1); },
             kMergedRow, "", false },
         // A layer rectangle turned inside out (right one left of left, and
         // right -1) while its channels hold rows; at right == left the
@@ -381,65 +369,65 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         PsdChannelDamageRow { "layerRightLeftOfLeft", "gimp-grey16.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
                 const qint64 at = m.records[1].rect;
-                psdChannelDamagePut(b, at + 12, 4, psdChannelDamageGet(b, at + 4, 4) - 1);
+                putBigEndianAt(b, at + 12, 4, bigEndianAt(b, at + 4, 4) - 1);
             }, "", kLeftOut, false },
         PsdChannelDamageRow { "layerRightMinusOne", "gimp-grey16.psd",
-            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records[1].rect + 12, 4, 0xFFFFFFFFu); },
+            [](QByteArray& b, const PsdChannelDamageMap& m) { putBigEndianAt(b, m.records[1].rect + 12, 4, 0xFFFFFFFFu); },
             "", kLeftOut, false },
         PsdChannelDamageRow { "layerRightAtLeft", "gimp-grey16.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
                 const qint64 at = m.records[1].rect;
-                psdChannelDamagePut(b, at + 12, 4, psdChannelDamageGet(b, at + 4, 4));
+                putBigEndianAt(b, at + 12, 4, bigEndianAt(b, at + 4, 4));
             }, "", "", true },
         // A layer channel of length 0 (no room for its compression word)
         // and one of a compression code the format lacks, read as raw (the
         // photo layer's run-length channel is long enough for raw rows).
         PsdChannelDamageRow { "layerChannelLengthZero", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
-                psdChannelDamagePut(b, m.records.back().channels.back().lengthAt, 4, 0);
+                putBigEndianAt(b, m.records.back().channels.back().lengthAt, 4, 0);
             }, "", kLeftOut, false },
         PsdChannelDamageRow { "layerCompressionCode4", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records[0].channels[1].at, 2, 4); },
+            [](QByteArray& b, const PsdChannelDamageMap& m) { putBigEndianAt(b, m.records[0].channels[1].at, 2, 4); },
             "", kLeftOut, false },
         // A layer record's extra data too short for the mask and blending
         // ranges lengths, 7 and 0 bytes (8 is the least): the records are
         // damaged and the merged image is the one layer.
         PsdChannelDamageRow { "layerExtraLength7", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 7); },
+            [](QByteArray& b, const PsdChannelDamageMap& m) { putBigEndianAt(b, m.records.back().extraAt, 4, 7); },
             "", "The layer records are damaged; the merged image was loaded as one layer.", false },
         // At 8 the record is taken (without its name); the rest of its
         // extra data is then read as the start of the channel data.
         PsdChannelDamageRow { "layerExtraLength8", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 8); },
+            [](QByteArray& b, const PsdChannelDamageMap& m) { putBigEndianAt(b, m.records.back().extraAt, 4, 8); },
             "", kLeftOut, false },
         PsdChannelDamageRow { "layerExtraLength0", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap& m) { psdChannelDamagePut(b, m.records.back().extraAt, 4, 0); },
+            [](QByteArray& b, const PsdChannelDamageMap& m) { putBigEndianAt(b, m.records.back().extraAt, 4, 0); },
             "", "The layer records are damaged; the merged image was loaded as one layer.", false },
         // Raw merged rows: a second channel in the header whose rows the
         // file does not hold (the shown channel's rows are all there).
         PsdChannelDamageRow { "mergedRawChannelsPlusOne", "pt-duotone8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, 12, 2, 2); },
+            [](QByteArray& b, const PsdChannelDamageMap&) { putBigEndianAt(b, 12, 2, 2); },
             "its merged image holds 130 bytes of rows where its channels need 260", "", false },
         PsdChannelDamageRow { "mergedRawSound", "pt-duotone8.psd", psdChannelDamageNone, "", "", true },
         // The resolution block one and two bytes short of its 16 (one
         // short ends the block where it ended, its pad byte being the
         // last); the layer state block one short of its 2.
         PsdChannelDamageRow { "resolutionLength15", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, psdChannelDamageResourceSize(b, 0), 4, 15); },
+            [](QByteArray& b, const PsdChannelDamageMap&) { putBigEndianAt(b, psdChannelDamageResourceSize(b, 0), 4, 15); },
             "its image resource 1005 holds 15 bytes, fewer than the 16 its fields take; it was left out",
             "its image resource 1005 holds 15 bytes", false },
         PsdChannelDamageRow { "resolutionLength14", "gimp-rgb8.psd",
             [](QByteArray& b, const PsdChannelDamageMap&) {
                 // The block two shorter, the section with it.
                 const qint64 at = psdChannelDamageResourceSize(b, 0);
-                psdChannelDamagePut(b, at, 4, 14);
+                putBigEndianAt(b, at, 4, 14);
                 b.remove(int(at + 4 + 14), 2);
-                const qint64 section = 30 + qint64(psdChannelDamageGet(b, 26, 4));
-                psdChannelDamagePut(b, section, 4, psdChannelDamageGet(b, section, 4) - 2);
+                const qint64 section = 30 + qint64(bigEndianAt(b, 26, 4));
+                putBigEndianAt(b, section, 4, bigEndianAt(b, section, 4) - 2);
             },
             "its image resource 1005 holds 14 bytes, fewer than the 16", "its image resource 1005 holds 14 bytes", false },
         PsdChannelDamageRow { "layerStateLength1", "gimp-rgb8.psd",
-            [](QByteArray& b, const PsdChannelDamageMap&) { psdChannelDamagePut(b, psdChannelDamageResourceSize(b, 1), 4, 1); },
+            [](QByteArray& b, const PsdChannelDamageMap&) { putBigEndianAt(b, psdChannelDamageResourceSize(b, 1), 4, 1); },
             "its image resource 1024 holds 1 bytes, fewer than the 2", "its image resource 1024 holds 1 bytes", false },
         // Zip: the Adler-32 check of a layer channel's stream and of the
         // merged image's, with and without prediction (the merged image's
@@ -459,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdChannelDamage,
         PsdChannelDamageRow { "layerZipBottomMinusOne", "pt-rgb8-zip.psd",
             [](QByteArray& b, const PsdChannelDamageMap& m) {
                 const qint64 at = m.records[0].rect + 8;
-                psdChannelDamagePut(b, at, 4, psdChannelDamageGet(b, at, 4) - 1);
+                putBigEndianAt(b, at, 4, bigEndianAt(b, at, 4) - 1);
             }, "", kLeftOut, false },
         PsdChannelDamageRow { "mergedZipCheck", "pt-rgb8-zip.psd",
             [](QByteArray& b, const PsdChannelDamageMap&) { b[b.size() - 1] = char(b[b.size() - 1] ^ 1); },

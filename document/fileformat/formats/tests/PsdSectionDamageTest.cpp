@@ -30,18 +30,6 @@ using namespace FormatTests;
 
 namespace {
 
-quint64 psdSectionGet(const QByteArray& b, qint64 at, int bytes)
-{
-    quint64 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = v << 8 | static_cast<unsigned char>(b[int(at) + i]);
-    return v;
-}
-void psdSectionPut(QByteArray& b, qint64 at, int bytes, quint64 v)
-{
-    for (int i = 0; i < bytes; ++i)
-        b[int(at) + i] = char(v >> (8 * (bytes - 1 - i)));
-}
 
 // Where the parts of the layer and mask section lie: its length field, the
 // layer info's length field, the global mask's length field (where the
@@ -54,22 +42,22 @@ struct PsdSectionLayout {
 PsdSectionLayout psdSectionLayout(const QByteArray& b)
 {
     PsdSectionLayout m;
-    m.wide = psdSectionGet(b, 4, 2) == 2 ? 8 : 4;
-    const qint64 resources = 30 + qint64(psdSectionGet(b, 26, 4));
-    m.section = resources + 4 + qint64(psdSectionGet(b, resources, 4));
-    m.end = m.section + m.wide + qint64(psdSectionGet(b, m.section, m.wide));
+    m.wide = bigEndianAt(b, 4, 2) == 2 ? 8 : 4;
+    const qint64 resources = 30 + qint64(bigEndianAt(b, 26, 4));
+    m.section = resources + 4 + qint64(bigEndianAt(b, resources, 4));
+    m.end = m.section + m.wide + qint64(bigEndianAt(b, m.section, m.wide));
     m.info = m.section + m.wide;
-    const qint64 global = m.info + m.wide + qint64(psdSectionGet(b, m.info, m.wide));
+    const qint64 global = m.info + m.wide + qint64(bigEndianAt(b, m.info, m.wide));
     if (global + 4 <= m.end) {
         m.global = global;
-        m.blocks = global + 4 + qint64(psdSectionGet(b, global, 4));
+        m.blocks = global + 4 + qint64(bigEndianAt(b, global, 4));
     }
     return m;
 }
 
 void psdSectionAdd(QByteArray& b, qint64 at, int bytes, int delta)
 {
-    psdSectionPut(b, at, bytes, psdSectionGet(b, at, bytes) + quint64(qint64(delta)));
+    putBigEndianAt(b, at, bytes, bigEndianAt(b, at, bytes) + quint64(qint64(delta)));
 }
 
 // Bytes put in at the section's end, its length grown with them.
@@ -86,8 +74,8 @@ qint64 psdSectionGroupKind(const QByteArray& b)
 {
     const PsdSectionLayout m = psdSectionLayout(b);
     for (int at = b.indexOf("8BIMlsct", int(m.info)); at >= 0 && at < m.end; at = b.indexOf("8BIMlsct", at + 1)) {
-        const quint64 kind = psdSectionGet(b, at + 12, 4);
-        if ((kind == 1 || kind == 2) && psdSectionGet(b, at + 8, 4) >= 12)
+        const quint64 kind = bigEndianAt(b, at + 12, 4);
+        if ((kind == 1 || kind == 2) && bigEndianAt(b, at + 8, 4) >= 12)
             return at + 12;
     }
     ADD_FAILURE() << "no group record";
@@ -286,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdSectionDamage,
         // The global mask length past the section's end: the records read
         // before it are kept.
         PsdSectionRow { "globalMaskLengthPastTheEnd", "pt-rgb8.psd",
-            [](QByteArray& b) { psdSectionPut(b, psdSectionLayout(b).global, 4, 0xFFFFFFFFu); }, kPsdSectionPast, true, "refuses" },
+            [](QByteArray& b) { putBigEndianAt(b, psdSectionLayout(b).global, 4, 0xFFFFFFFFu); }, kPsdSectionPast, true, "refuses" },
         PsdSectionRow { "globalMaskLengthOnePastTheEnd", "pt-rgb8.psd",
             [](QByteArray& b) { psdSectionAdd(b, psdSectionLayout(b).global, 4, 1); }, kPsdSectionPast, true, "warns" },
         // Bytes after the global part: zeros are padding; others are said.
@@ -309,9 +297,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, PsdSectionDamage,
         // before), no signature before its blend key (the record's own key
         // draws the group), a key the format lacks (drawn as normal).
         PsdSectionRow { "groupKindFour", "gimp-rgb8.psd",
-            [](QByteArray& b) { psdSectionPut(b, psdSectionGroupKind(b), 4, 4); }, "its section kind is 4", true, "refuses" },
+            [](QByteArray& b) { putBigEndianAt(b, psdSectionGroupKind(b), 4, 4); }, "its section kind is 4", true, "refuses" },
         PsdSectionRow { "groupKindLarge", "gimp-rgb8.psd",
-            [](QByteArray& b) { psdSectionPut(b, psdSectionGroupKind(b), 4, 0x100); }, "its section kind is 256", true, "refuses" },
+            [](QByteArray& b) { putBigEndianAt(b, psdSectionGroupKind(b), 4, 0x100); }, "its section kind is 256", true, "refuses" },
         PsdSectionRow { "groupKeySignatureFlipped", "gimp-rgb8.psd",
             [](QByteArray& b) { b[int(psdSectionGroupKind(b) + 7)] = 'L'; }, "its section block holds no signature", true, "refuses" },
         PsdSectionRow { "groupKeyOneLetterOff", "gimp-rgb8.psd",

@@ -447,4 +447,19 @@ inline std::vector<unsigned short> everyChannel16(const DataStorage::PixelPlane&
     return all;
 }
 
+// A big-endian number of `bytes` bytes at `at` of a file's bytes, read and
+// written (the PSD tests' edits of lengths and codes).
+inline quint64 bigEndianAt(const QByteArray& b, qint64 at, int bytes)
+{
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = v << 8 | static_cast<unsigned char>(b[int(at) + i]);
+    return v;
+}
+inline void putBigEndianAt(QByteArray& b, qint64 at, int bytes, quint64 v)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[int(at) + i] = char(v >> (8 * (bytes - 1 - i)));
+}
+
 } // namespace FormatTests
