@@ -65,20 +65,8 @@ const char* kLabValues =
     "    print('%.6f %.6f %.6f' % (p[0] * 100.0 / (65535 if w else 255), q[1] / (256.0 if w else 1.0), "
     "q[2] / (256.0 if w else 1.0)))\n";
 
-// The samples of a picture ImageMagick reads, in row order, at `bits`.
 std::vector<LabSrgbPixel> LabSrgbRead(const QString& file, bool sixteen) {
-  const Outcome o = run("convert", {file + "[0]", "-depth", sixteen ? "16" : "8", "-endian", "MSB", "rgb:-"});
-  EXPECT_EQ(o.status, 0) << o.err.toStdString();
-  std::vector<LabSrgbPixel> px;
-  const int step = sixteen ? 2 : 1;
-  const auto* d = reinterpret_cast<const unsigned char*>(o.out.constData());
-  for (int i = 0; i + 3 * step <= o.out.size(); i += 3 * step) {
-    LabSrgbPixel p;
-    for (int c = 0; c < 3; ++c)
-      p[size_t(c)] = sixteen ? (d[i + 2 * c] << 8 | d[i + 2 * c + 1]) : d[i + c];
-    px.push_back(p);
-  }
-  return px;
+  return HostTestTools::imageMagickRgbSamples(file, sixteen);
 }
 
 struct LabSrgbRow {

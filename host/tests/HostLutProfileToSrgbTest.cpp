@@ -69,20 +69,8 @@ std::vector<Pixel> Samples(bool sixteen) {
   return px;
 }
 
-// The samples of a picture ImageMagick reads (its first image), in row order.
 std::vector<Pixel> Read(const QString& file, bool sixteen) {
-  const Outcome o = run("convert", {file + "[0]", "-depth", sixteen ? "16" : "8", "-endian", "MSB", "rgb:-"});
-  EXPECT_EQ(o.status, 0) << o.err.toStdString();
-  std::vector<Pixel> px;
-  const int step = sixteen ? 2 : 1;
-  const auto* d = reinterpret_cast<const unsigned char*>(o.out.constData());
-  for (int i = 0; i + 3 * step <= o.out.size(); i += 3 * step) {
-    Pixel p;
-    for (int c = 0; c < 3; ++c)
-      p[size_t(c)] = sixteen ? (d[i + 2 * c] << 8 | d[i + 2 * c + 1]) : d[i + c];
-    px.push_back(p);
-  }
-  return px;
+  return HostTestTools::imageMagickRgbSamples(file, sixteen);
 }
 
 struct Worst {

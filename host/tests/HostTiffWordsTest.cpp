@@ -292,7 +292,9 @@ TEST(HostTiffWords, WholeRleAndRlewFilesReadAsLibtiffReadsTheirCodes) {
         const ToolRun r = convert(in, out, options);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         // (--accept-partial: only its word that a TIFF is read whole or not at all)
-        if (options.isEmpty()) EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+        if (options.isEmpty()) {
+          EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
+        }
         EXPECT_FALSE(r.err.contains(QLatin1String("corrupt"))) << r.err.toStdString();
         const QImage got = QImage(out).convertToFormat(QImage::Format_Grayscale8);
         ASSERT_EQ(got.size(), want.size());

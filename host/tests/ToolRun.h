@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -67,6 +71,26 @@ inline ToolBytes runBytes(const QString& program, const QStringList& args, const
   r.out = p.readAllStandardOutput();
   r.err = QString::fromLocal8Bit(p.readAllStandardError());
   return r;
+}
+
+// The RGB samples of a picture ImageMagick reads (its first image), in row
+// order, at 8 or 16 bits.
+inline std::vector<std::array<int, 3>> imageMagickRgbSamples(const QString& file, bool sixteen) {
+  const ToolBytes o = runBytes(QStringLiteral("convert"), {file + QStringLiteral("[0]"), QStringLiteral("-depth"),
+                                                           sixteen ? QStringLiteral("16") : QStringLiteral("8"),
+                                                           QStringLiteral("-endian"), QStringLiteral("MSB"),
+                                                           QStringLiteral("rgb:-")});
+  EXPECT_EQ(o.status, 0) << o.err.toStdString();
+  std::vector<std::array<int, 3>> px;
+  const int step = sixteen ? 2 : 1;
+  const auto* d = reinterpret_cast<const unsigned char*>(o.out.constData());
+  for (int i = 0; i + 3 * step <= o.out.size(); i += 3 * step) {
+    std::array<int, 3> p{};
+    for (int c = 0; c < 3; ++c)
+      p[size_t(c)] = sixteen ? (d[i + 2 * c] << 8 | d[i + 2 * c + 1]) : d[i + c];
+    px.push_back(p);
+  }
+  return px;
 }
 
 }  // namespace HostTestTools
